@@ -1,0 +1,11 @@
+# Writes OUT: a C++ source holding every DIR/NNN_*.sql script, in file-name order.
+file(GLOB scripts ${DIR}/*.sql)
+list(SORT scripts)
+set(body "")
+foreach(f IN LISTS scripts)
+  get_filename_component(name ${f} NAME)
+  file(READ ${f} text)
+  string(APPEND body "    {\"${name}\", R\"__sql__(${text})__sql__\"},\n")
+endforeach()
+file(WRITE ${OUT}.tmp "// Generated from server/schema; do not edit.\n#include \"server/SchemaScripts.h\"\nnamespace tallora::server {\nconst std::vector<SchemaScript>& SchemaScripts() {\n  static const std::vector<SchemaScript> all = {\n${body}  };\n  return all;\n}\n}\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different ${OUT}.tmp ${OUT})

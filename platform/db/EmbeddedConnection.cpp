@@ -1,0 +1,70 @@
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "server/Server.h"
+
+namespace tallora {
+
+namespace {
+
+const QString kSource = QStringLiteral("Tallora Database");
+
+class EmbeddedConnection final : public Connection {
+public:
+    explicit EmbeddedConnection(std::shared_ptr<server::Server> server) : m_server(std::move(server)) {}
+
+    void Execute(const QString& sql) override { run(sql); }
+
+    RecordsetPtr OpenRecordset(const QString& sql, int, int) override
+    {
+        auto result = run(sql);
+        // A command that returns no rows opens an empty, closed-at-end recordset.
+        return std::make_shared<Recordset>(result ? std::move(*result) : RowSet{});
+    }
+
+    void BeginTrans() override { guard([&] { m_server->beginTransaction(); }); }
+    void CommitTrans() override { guard([&] { m_server->commitTransaction(); }); }
+    void RollbackTrans() override { guard([&] { m_server->rollbackTransaction(); }); }
+
+    QString DefaultDatabase() const override { return m_server->databaseName(); }
+    bool IsOpen() const override { return true; }
+
+private:
+    std::optional<RowSet> run(const QString& sql)
+    {
+        std::optional<RowSet> result;
+        guard([&] { result = m_server->run(sql); });
+        return result;
+    }
+
+    template <typename F>
+    void guard(F&& f)
+    {
+        try {
+            f();
+        } catch (const server::ServerError& e) {
+            throw DbError(e.text(), kSource);
+        }
+    }
+
+    std::shared_ptr<server::Server> m_server;
+};
+
+} // namespace
+
+std::unique_ptr<Connection> OpenEmbeddedConnection(const QString& databaseFile)
+{
+    try {
+        return ConnectEmbedded(std::make_shared<server::Server>(databaseFile));
+    } catch (const server::ServerError& e) {
+        throw DbError(e.text(), kSource);
+    }
+}
+
+} // namespace tallora
+
+namespace tallora {
+std::unique_ptr<Connection> ConnectEmbedded(std::shared_ptr<server::Server> server)
+{
+    return std::make_unique<EmbeddedConnection>(std::move(server));
+}
+} // namespace tallora

@@ -1,0 +1,101 @@
+#include "platform/db/Recordset.h"
+#include "platform/db/DbError.h"
+
+namespace tallora {
+
+QString Field::Text() const
+{
+    if (m_value.isNull()) return {};
+    if (m_value.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = m_value.toDateTime();
+        if (dt.time() == QTime(0, 0)) return dt.toString(QStringLiteral("MM/dd/yyyy"));
+        return dt.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss"));
+    }
+    if (m_value.typeId() == QMetaType::Double) {
+        const double d = m_value.toDouble();
+        if (d == static_cast<double>(static_cast<qint64>(d))) return QString::number(static_cast<qint64>(d));
+        return QString::number(d, 'g', 15);
+    }
+    return m_value.toString();
+}
+
+int Field::Int() const { return static_cast<int>(Int64()); }
+
+qint64 Field::Int64() const
+{
+    if (m_value.isNull()) return 0;
+    bool ok = false;
+    const qint64 v = m_value.toLongLong(&ok);
+    if (ok) return v;
+    const double d = m_value.toString().trimmed().toDouble(&ok);
+    return ok ? static_cast<qint64>(d) : 0;
+}
+
+double Field::Double() const
+{
+    if (m_value.isNull()) return 0;
+    bool ok = false;
+    const double d = m_value.toString().trimmed().toDouble(&ok);
+    return ok ? d : 0;
+}
+
+QDateTime Field::DateTime() const
+{
+    if (m_value.isNull()) return {};
+    if (m_value.typeId() == QMetaType::QDateTime) return m_value.toDateTime();
+    const QString t = m_value.toString().trimmed();
+    for (const char* f : {"MM/dd/yyyy HH:mm:ss", "MM/dd/yyyy HH:mm", "MM/dd/yyyy", "M/d/yyyy H:mm:ss", "M/d/yyyy H:mm",
+                          "M/d/yyyy", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
+        const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
+        if (dt.isValid()) return dt;
+    }
+    return {};
+}
+
+Recordset::Recordset(RowSet rows) : m_set(std::move(rows)), m_open(true)
+{
+    if (m_set.dateColumns.size() != size_t(m_set.columns.size()))
+        m_set.dateColumns.resize(size_t(m_set.columns.size()), false);
+}
+
+void Recordset::Close()
+{
+    m_open = false;
+    m_set = {};
+    m_pos = 0;
+}
+
+bool Recordset::IsDateColumn(int index) const
+{
+    return index >= 0 && size_t(index) < m_set.dateColumns.size() && m_set.dateColumns[size_t(index)];
+}
+
+int Recordset::indexOf(const QString& name) const
+{
+    const QString wanted = name.trimmed();
+    for (int i = 0; i < m_set.columns.size(); ++i)
+        if (m_set.columns[i].compare(wanted, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+Field Recordset::Fields(const QString& name) const
+{
+    const int i = indexOf(name);
+    if (i < 0) throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
+                             QStringLiteral("ADODB.Recordset"));
+    return Fields(i);
+}
+
+Field Recordset::Fields(int index) const
+{
+    if (!m_open) throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), QStringLiteral("ADODB.Recordset"));
+    if (index < 0 || index >= m_set.columns.size())
+        throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
+                      QStringLiteral("ADODB.Recordset"));
+    if (EOF_() || m_pos < 0)
+        throw DbError(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record."),
+                      QStringLiteral("ADODB.Recordset"));
+    return Field(m_set.columns[index], m_set.rows[size_t(m_pos)][index]);
+}
+
+} // namespace tallora

@@ -1,0 +1,94 @@
+#include "server/CallText.h"
+#include "server/ResultSet.h"
+
+namespace tallora::server {
+
+namespace {
+
+bool IsIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+
+[[noreturn]] void SyntaxError(const QString& text, int pos)
+{
+    QString near = text.mid(pos, 20).trimmed();
+    if (near.isEmpty()) near = text.trimmed().right(20);
+    throw ServerError(QStringLiteral("Incorrect syntax near '%1'.").arg(near));
+}
+
+} // namespace
+
+std::optional<ParsedCall> ParseCall(const QString& text)
+{
+    const int n = int(text.size());
+    int i = 0;
+    while (i < n && IsBlank(text[i])) ++i;
+    const int nameStart = i;
+    while (i < n && IsIdentChar(text[i])) ++i;
+    if (i == nameStart) return std::nullopt;
+    ParsedCall call;
+    call.name = text.mid(nameStart, i - nameStart);
+    if (i < n && !IsBlank(text[i]) && text[i] != QLatin1Char('\'')) return std::nullopt;
+
+    std::vector<std::optional<QString>> values;
+    bool expectValue = true;   // at the start, and after each comma
+    bool first = true;
+    while (true) {
+        while (i < n && IsBlank(text[i])) ++i;
+        if (i >= n) {
+            if (!first && expectValue) SyntaxError(text, n);   // trailing comma
+            break;
+        }
+        const QChar c = text[i];
+        if (!expectValue) {
+            if (c != QLatin1Char(',')) SyntaxError(text, i);
+            ++i;
+            expectValue = true;
+            continue;
+        }
+        if (c == QLatin1Char('\'') || ((c == QLatin1Char('N') || c == QLatin1Char('n')) && i + 1 < n && text[i + 1] == QLatin1Char('\''))) {
+            if (c != QLatin1Char('\'')) ++i;
+            ++i;
+            QString value;
+            bool closed = false;
+            while (i < n) {
+                if (text[i] == QLatin1Char('\'')) {
+                    if (i + 1 < n && text[i + 1] == QLatin1Char('\'')) {
+                        value += QLatin1Char('\'');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                value += text[i++];
+            }
+            if (!closed) throw ServerError(QStringLiteral("Unclosed quotation mark after the character string '%1'.").arg(value));
+            values.emplace_back(value);
+        } else if (c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('+') || c == QLatin1Char('.')) {
+            const int s = i;
+            ++i;
+            while (i < n && (text[i].isDigit() || text[i] == QLatin1Char('.'))) ++i;
+            const QString number = text.mid(s, i - s);
+            bool ok = false;
+            number.toDouble(&ok);
+            if (!ok) SyntaxError(text, s);
+            values.emplace_back(number);
+        } else if (text.mid(i, 4).compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 &&
+                   (i + 4 >= n || !IsIdentChar(text[i + 4]))) {
+            i += 4;
+            values.emplace_back(std::nullopt);
+        } else if (first) {
+            // A word after the name that is not a value: not a call at all ("Select x", "Delete T").
+            return std::nullopt;
+        } else {
+            SyntaxError(text, i);
+        }
+        first = false;
+        expectValue = false;
+    }
+    call.args = ProcArgs(std::move(values));
+    return call;
+}
+
+} // namespace tallora::server

@@ -1,0 +1,261 @@
+#include "server/Engine.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace tallora::server {
+
+namespace {
+
+// Text comparison as the suite's database server does it: letters without regard to case,
+// trailing blanks ignored.
+int CompareTsql(void*, int lenA, const void* a, int lenB, const void* b)
+{
+    auto pa = static_cast<const unsigned char*>(a);
+    auto pb = static_cast<const unsigned char*>(b);
+    while (lenA > 0 && pa[lenA - 1] == ' ') --lenA;
+    while (lenB > 0 && pb[lenB - 1] == ' ') --lenB;
+    const int n = std::min(lenA, lenB);
+    for (int i = 0; i < n; ++i) {
+        unsigned char ca = pa[i], cb = pb[i];
+        if (ca >= 'a' && ca <= 'z') ca -= 32;
+        if (cb >= 'a' && cb <= 'z') cb -= 32;
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    return lenA == lenB ? 0 : (lenA < lenB ? -1 : 1);
+}
+
+bool IsDateType(const char* declType)
+{
+    if (!declType) return false;
+    const QByteArray t = QByteArray(declType).toUpper();
+    return t.contains("DATE") || t == "TIME" || t.startsWith("TIME(");
+}
+
+QVariant ReadColumn(sqlite3_stmt* st, int i, bool dateColumn)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return QVariant::fromValue<qint64>(sqlite3_column_int64(st, i));
+    case SQLITE_FLOAT: return sqlite3_column_double(st, i);
+    default: {
+        const auto text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                            sqlite3_column_bytes(st, i));
+        if (dateColumn) {
+            const QVariant stored = StoredDateTime(text);
+            if (!stored.isNull()) {
+                QDateTime dt = QDateTime::fromString(stored.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                if (!dt.isValid())
+                    dt = QDateTime::fromString(stored.toString().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                if (dt.isValid()) return dt;
+            }
+        }
+        return text;
+    }
+    }
+}
+
+} // namespace
+
+Engine::Engine(const QString& path) : m_path(path)
+{
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+        const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw ServerError(QStringLiteral("Cannot open database \"%1\": %2").arg(path, msg));
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 10000);
+    sqlite3_create_collation(m_db, "TSQL", SQLITE_UTF8, nullptr, &CompareTsql);
+    exec(QStringLiteral("PRAGMA foreign_keys = ON;"));
+    if (path != QLatin1String(":memory:") && !path.isEmpty())
+        exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"));
+}
+
+Engine::~Engine()
+{
+    if (m_db) sqlite3_close_v2(m_db);
+}
+
+void Engine::fail(const QString& context) const
+{
+    QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+    if (!context.isEmpty()) msg += QStringLiteral(" [") + context + QLatin1Char(']');
+    throw ServerError(msg);
+}
+
+void Engine::exec(const QString& sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        QString msg = err ? QString::fromUtf8(err) : QStringLiteral("error");
+        sqlite3_free(err);
+        throw ServerError(msg);
+    }
+}
+
+sqlite3_stmt* Engine::prepare(const QString& sql, const QVariantList& params)
+{
+    sqlite3_stmt* st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+        fail({});
+    if (!st) throw ServerError(QStringLiteral("Empty statement."));
+    const int expected = sqlite3_bind_parameter_count(st);
+    for (int i = 0; i < params.size() && i < expected; ++i) {
+        const QVariant& v = params[i];
+        int rc;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(st, i + 1);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::ULongLong:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(st, i + 1, v.toDouble());
+                break;
+            case QMetaType::QDateTime:
+            case QMetaType::QDate: {
+                const QByteArray t = StoredDateTime(v).toString().toUtf8();
+                rc = sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray t = v.toString().toUtf8();
+                rc = sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            }
+            }
+        }
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            fail({});
+        }
+    }
+    return st;
+}
+
+ResultSet Engine::query(const QString& sql, const QVariantList& params)
+{
+    sqlite3_stmt* st = prepare(sql, params);
+    ResultSet rs;
+    const int cols = sqlite3_column_count(st);
+    for (int i = 0; i < cols; ++i) {
+        rs.columns << QString::fromUtf8(sqlite3_column_name(st, i));
+        rs.dateColumns.push_back(IsDateType(sqlite3_column_decltype(st, i)));
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(cols);
+        for (int i = 0; i < cols; ++i) row << ReadColumn(st, i, rs.dateColumns[i]);
+        rs.rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_finalize(st);
+        throw ServerError(msg);
+    }
+    sqlite3_finalize(st);
+    return rs;
+}
+
+int Engine::execute(const QString& sql, const QVariantList& params)
+{
+    sqlite3_stmt* st = prepare(sql, params);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
+    if (rc != SQLITE_DONE) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_finalize(st);
+        throw ServerError(msg);
+    }
+    sqlite3_finalize(st);
+    return sqlite3_changes(m_db);
+}
+
+QVariant Engine::scalar(const QString& sql, const QVariantList& params)
+{
+    const ResultSet rs = query(sql, params);
+    if (rs.rows.empty() || rs.rows.front().isEmpty()) return {};
+    return rs.rows.front().front();
+}
+
+void Engine::begin() { exec(QStringLiteral("BEGIN IMMEDIATE")); }
+void Engine::commit() { exec(QStringLiteral("COMMIT")); }
+void Engine::rollback()
+{
+    if (inTransaction()) exec(QStringLiteral("ROLLBACK"));
+}
+bool Engine::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
+
+QVariant StoredDateTime(const QVariant& value)
+{
+    if (value.isNull()) return {};
+    if (value.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = value.toDateTime();
+        return dt.isValid() ? QVariant(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QVariant();
+    }
+    if (value.typeId() == QMetaType::QDate) {
+        const QDate d = value.toDate();
+        return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00")) : QVariant();
+    }
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty()) return {};
+    // month/day/year with an optional time, as the program sends them
+    static const QRegularExpression mdy(QStringLiteral(
+        R"(^(\d{1,2})/(\d{1,2})/(\d{2}|\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2})(\.\d{1,3})?)?\s*([AaPp][Mm])?)?$)"));
+    static const QRegularExpression iso(QStringLiteral(
+        R"(^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2})(?::(\d{2})(\.\d{1,3})?)?)?$)"));
+    int y, m, d, hh = 0, mi = 0, ss = 0;
+    QString frac;
+    if (auto mm = mdy.match(text); mm.hasMatch()) {
+        m = mm.captured(1).toInt();
+        d = mm.captured(2).toInt();
+        y = mm.captured(3).toInt();
+        if (mm.captured(3).size() == 2) y += y < 50 ? 2000 : 1900;
+        if (mm.capturedLength(4)) {
+            hh = mm.captured(4).toInt();
+            mi = mm.captured(5).toInt();
+            ss = mm.captured(6).toInt();
+            frac = mm.captured(7);
+            const QString ampm = mm.captured(8).toUpper();
+            if (!ampm.isEmpty()) {
+                if (hh < 1 || hh > 12) return {};
+                if (ampm == QLatin1String("PM") && hh != 12) hh += 12;
+                if (ampm == QLatin1String("AM") && hh == 12) hh = 0;
+            }
+        }
+    } else if (auto im = iso.match(text); im.hasMatch()) {
+        y = im.captured(1).toInt();
+        m = im.captured(2).toInt();
+        d = im.captured(3).toInt();
+        if (im.capturedLength(4)) {
+            hh = im.captured(4).toInt();
+            mi = im.captured(5).toInt();
+            ss = im.captured(6).toInt();
+            frac = im.captured(7);
+        }
+    } else {
+        return {};
+    }
+    if (!QDate::isValid(y, m, d) || !QTime::isValid(hh, mi, ss)) return {};
+    return QStringLiteral("%1-%2-%3 %4:%5:%6%7")
+        .arg(y, 4, 10, QLatin1Char('0'))
+        .arg(m, 2, 10, QLatin1Char('0'))
+        .arg(d, 2, 10, QLatin1Char('0'))
+        .arg(hh, 2, 10, QLatin1Char('0'))
+        .arg(mi, 2, 10, QLatin1Char('0'))
+        .arg(ss, 2, 10, QLatin1Char('0'))
+        .arg(frac);
+}
+
+} // namespace tallora::server

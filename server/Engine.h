@@ -1,0 +1,52 @@
+#pragma once
+#include "server/ResultSet.h"
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tallora::server {
+
+// The small interface the server layer uses to reach SQLite: prepare, bind, step,
+// transactions and custom functions. Parameters are always bound, never pasted.
+class Engine {
+public:
+    // path ":memory:" opens a private in-memory database.
+    explicit Engine(const QString& path);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Runs one or more statements without parameters (schema scripts).
+    void exec(const QString& sql);
+    // Runs one statement with positional parameters (?1, ?2 ... or ?); returns its rows.
+    ResultSet query(const QString& sql, const QVariantList& params = {});
+    // Runs one statement with positional parameters; returns the number of rows changed.
+    int execute(const QString& sql, const QVariantList& params = {});
+    // The first column of the first row, or a null QVariant.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    QString path() const { return m_path; }
+    sqlite3* handle() const { return m_db; }
+
+private:
+    struct Stmt;
+    sqlite3_stmt* prepare(const QString& sql, const QVariantList& params);
+    [[noreturn]] void fail(const QString& context) const;
+    sqlite3* m_db = nullptr;
+    QString m_path;
+};
+
+// Date-times are stored as text "yyyy-MM-dd HH:mm:ss"; this turns the program's
+// month/day/year texts, ISO texts and QDateTime values into that form. Returns a null
+// QVariant for an empty or unreadable value.
+QVariant StoredDateTime(const QVariant& value);
+
+} // namespace tallora::server

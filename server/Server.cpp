@@ -1,0 +1,163 @@
+#include "server/Server.h"
+#include "server/SchemaScripts.h"
+#include "server/tsql/Translator.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace tallora::server {
+
+namespace {
+
+bool IsStatementKeyword(const QString& word)
+{
+    static const QStringList keywords = {
+        QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+        QStringLiteral("DELETE"), QStringLiteral("TRUNCATE"), QStringLiteral("WITH"),
+    };
+    return keywords.contains(word.toUpper());
+}
+
+QString FirstWord(const QString& sql)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*([A-Za-z_][A-Za-z0-9_$]*))"));
+    const auto m = re.match(sql);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// Text columns of our schema compare as the suite's server does: add the collation to every
+// character column that does not name one.
+QString WithTsqlCollation(const QString& script)
+{
+    static const QRegularExpression textType(
+        QStringLiteral(R"(\b(N?VARCHAR|N?CHAR|TEXT)(\s*\(\s*\d+\s*\))?(?!\s*\(|\s+COLLATE\b)(?=[\s,)]))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype last = 0;
+    auto it = textType.globalMatch(script);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += script.mid(last, m.capturedEnd() - last);
+        out += QStringLiteral(" COLLATE TSQL");
+        last = m.capturedEnd();
+    }
+    out += script.mid(last);
+    return out;
+}
+
+} // namespace
+
+Server::Server(const QString& path) : m_engine(std::make_unique<Engine>(path))
+{
+    tsql::RegisterFunctions(m_engine->handle());
+    migrate();
+    RegisterAllProcedures(*this);
+}
+
+QString Server::databaseName() const
+{
+    if (m_engine->path() == QLatin1String(":memory:")) return QStringLiteral("Tallora");
+    return QFileInfo(m_engine->path()).completeBaseName();
+}
+
+int Server::schemaVersion() { return m_engine->scalar(QStringLiteral("PRAGMA user_version")).toInt(); }
+
+void Server::migrate()
+{
+    const int current = schemaVersion();
+    for (const SchemaScript& script : SchemaScripts()) {
+        const int version = QString::fromLatin1(script.name).section(QLatin1Char('_'), 0, 0).toInt();
+        if (version <= current) continue;
+        m_engine->begin();
+        try {
+            m_engine->exec(WithTsqlCollation(QString::fromUtf8(script.sql)));
+            m_engine->exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+            m_engine->commit();
+        } catch (const ServerError& e) {
+            m_engine->rollback();
+            throw ServerError(QStringLiteral("Schema script %1 failed: %2").arg(QString::fromLatin1(script.name), e.text()));
+        }
+    }
+}
+
+void Server::registerProcedure(const QString& name, Procedure proc)
+{
+    m_procedures.insert(name.toUpper(), std::move(proc));
+}
+
+bool Server::hasProcedure(const QString& name) const { return m_procedures.contains(name.toUpper()); }
+
+std::optional<ResultSet> Server::run(const QString& sql)
+{
+    const QString word = FirstWord(sql);
+    if (word.isEmpty()) throw ServerError(QStringLiteral("Incorrect syntax near '%1'.").arg(sql.trimmed().left(20)));
+    if (IsStatementKeyword(word)) return runStatement(sql);
+    const auto call = ParseCall(sql);
+    if (!call) throw ServerError(QStringLiteral("Incorrect syntax near '%1'.").arg(word));
+    return runCall(*call);
+}
+
+std::optional<ResultSet> Server::runStatement(const QString& sql)
+{
+    QString translated;
+    try {
+        translated = tsql::Translate(sql);
+    } catch (const tsql::TranslateError& e) {
+        throw ServerError(QString::fromStdString(e.what()));
+    }
+    ResultSet rs = m_engine->query(translated);
+    if (rs.columns.isEmpty()) return std::nullopt;
+    return rs;
+}
+
+std::optional<ResultSet> Server::runCall(const ParsedCall& call)
+{
+    const auto it = m_procedures.constFind(call.name.toUpper());
+    if (it == m_procedures.constEnd())
+        throw ServerError(QStringLiteral("Could not find stored procedure '%1'.").arg(call.name));
+    // Each call lands whole or not at all, inside or outside the caller's transaction.
+    const QString sp = QStringLiteral("proc%1").arg(++m_savepoint);
+    m_engine->exec(QStringLiteral("SAVEPOINT ") + sp);
+    try {
+        auto result = it.value()(*this, call.args);
+        m_engine->exec(QStringLiteral("RELEASE ") + sp);
+        --m_savepoint;
+        return result;
+    } catch (...) {
+        m_engine->exec(QStringLiteral("ROLLBACK TO ") + sp);
+        m_engine->exec(QStringLiteral("RELEASE ") + sp);
+        --m_savepoint;
+        throw;
+    }
+}
+
+void Server::beginTransaction()
+{
+    if (m_engine->inTransaction()) throw ServerError(QStringLiteral("A transaction is already open."));
+    m_engine->begin();
+}
+
+void Server::commitTransaction()
+{
+    if (!m_engine->inTransaction())
+        throw ServerError(QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."));
+    m_engine->commit();
+}
+
+void Server::rollbackTransaction()
+{
+    if (!m_engine->inTransaction())
+        throw ServerError(QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."));
+    m_engine->rollback();
+}
+
+QVariant DateArg(const ProcArgs& args, int i)
+{
+    if (args.isNull(i) || args.text(i).trimmed().isEmpty()) return {};
+    const QVariant v = StoredDateTime(args.text(i));
+    if (v.isNull())
+        throw ServerError(QStringLiteral("Conversion failed when converting date and/or time from character string."));
+    return v;
+}
+
+} // namespace tallora::server

@@ -1,0 +1,59 @@
+#pragma once
+#include "server/CallText.h"
+#include "server/Engine.h"
+#include "server/ResultSet.h"
+#include <QHash>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tallora::server {
+
+class Server;
+
+// A stored procedure: reads its values by position, runs its SQL with bound parameters on the
+// server's engine, and returns at most one result set.
+using Procedure = std::function<std::optional<ResultSet>(Server&, const ProcArgs&)>;
+
+// The stand-in for the suite's database server. It takes one SQL text at a time: a call of a
+// registered procedure, or an inline statement, which is translated to SQLite and run.
+class Server {
+public:
+    // Opens (creating when missing) the database file and brings its schema up to date.
+    // ":memory:" gives a private in-memory database.
+    explicit Server(const QString& path);
+
+    // Runs one command text. Throws ServerError with the server's message.
+    std::optional<ResultSet> run(const QString& sql);
+
+    void registerProcedure(const QString& name, Procedure proc);
+    bool hasProcedure(const QString& name) const;
+
+    Engine& engine() { return *m_engine; }
+    // Name the program sees as the connection's default database (the file's base name).
+    QString databaseName() const;
+    int schemaVersion();
+
+    void beginTransaction();
+    void commitTransaction();
+    void rollbackTransaction();
+
+private:
+    std::optional<ResultSet> runStatement(const QString& sql);
+    std::optional<ResultSet> runCall(const ParsedCall& call);
+    void migrate();
+
+    std::unique_ptr<Engine> m_engine;
+    QHash<QString, Procedure> m_procedures;   // key: upper-case name
+    int m_savepoint = 0;
+};
+
+// Each feature area's procedures, added by RegisterAllProcedures.
+void RegisterAllProcedures(Server& server);
+
+// The text form of T-SQL dates as procedures receive them, stored as "yyyy-MM-dd HH:mm:ss".
+// Throws ServerError "Conversion failed when converting date and/or time from character string."
+// for a text that is not empty and not a date.
+QVariant DateArg(const ProcArgs& args, int i);
+
+} // namespace tallora::server

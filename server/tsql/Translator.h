@@ -1,0 +1,33 @@
+#pragma once
+// The T-SQL front end of the embedded server: the inline statements the program sends
+// (Select, Insert, Update, Delete, Truncate Table) are rewritten into SQLite SQL, and the
+// SQL functions the rewritten text calls are registered on each connection.
+
+#include <QString>
+#include <stdexcept>
+
+struct sqlite3;
+
+namespace tallora::server::tsql {
+
+// A statement the front end does not understand. The message is in the server's own words,
+// e.g. "Incorrect syntax near 'X'."
+struct TranslateError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// One inline statement in the program's T-SQL dialect -> SQLite SQL text with the same meaning.
+// Throws TranslateError for anything outside the supported dialect rather than guessing.
+QString Translate(const QString& tsql);
+
+// The SQL functions that translated texts call (tsql_add, tsql_getdate, tsql_varchar, ...);
+// register once per sqlite3 connection.
+void RegisterFunctions(sqlite3* db);
+
+// Canonical stored form of a date-time: "yyyy-MM-dd HH:mm:ss" (fraction of a second kept when
+// given: ".99"). Returns a null QString when text is not one of the program's month/day/year
+// date forms ("mm/dd/yyyy", "m/d/yyyy", "mm/dd/yy", each optionally followed by "hh:mm",
+// "hh:mm:ss" or "hh:mm:ss.ff" and trailing blanks).
+QString CanonicalDateTime(const QString& text);
+
+} // namespace tallora::server::tsql

@@ -1,0 +1,122 @@
+#include "platform/db/DbError.h"
+#include "platform/db/ListSave.h"
+#include "platform/db/SqlText.h"
+#include "platform/db/UserLog.h"
+#include "tests/support/TestDatabase.h"
+#include <gtest/gtest.h>
+
+using namespace tallora;
+using tallora::test::TestDatabase;
+
+TEST(Recordset, ReadsFieldsWithoutRegardToCaseAndNullAsEmpty)
+{
+    TestDatabase t;
+    auto rs = t.cn->OpenRecordset(QStringLiteral("Select Empnum, SectionCode, DateHired From tbcMaster Where Empnum = '000003'"),
+                                  adOpenForwardOnly, adLockReadOnly);
+    ASSERT_EQ(rs->State(), adStateOpen);
+    ASSERT_FALSE(rs->AtEnd());
+    EXPECT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->Fields("EMPNUM").Text(), "000003");
+    EXPECT_EQ(rs->Fields("sectioncode").Text(), "");      // NULL reads as empty text
+    EXPECT_EQ(rs->Fields("SectionCode").Int(), 0);
+    EXPECT_TRUE(rs->Fields("DateHired").IsNull());
+    EXPECT_THROW(rs->Fields("NoSuchColumn"), DbError);
+    rs->MoveNext();
+    EXPECT_TRUE(rs->AtEnd());
+    EXPECT_THROW(rs->Fields("Empnum"), DbError);            // no current row
+    rs->Close();
+    EXPECT_EQ(rs->State(), adStateClosed);
+}
+
+TEST(Recordset, DateColumnsComeBackAsDateTimes)
+{
+    TestDatabase t;
+    t.cn->Execute(QStringLiteral("Update tbcMaster Set DateHired = '03/04/2015' Where Empnum = '000001'"));
+    t.server->engine().execute(QStringLiteral("UPDATE tbcMaster SET DateHired = '2016-05-06 07:08:09' WHERE Empnum = '000002'"));
+    auto rs = t.cn->OpenRecordset(QStringLiteral("Select Empnum, DateHired From tbcMaster Where DateHired Is Not Null Order By Empnum"));
+    ASSERT_EQ(rs->RecordCount(), 2);
+    EXPECT_EQ(rs->Fields("DateHired").DateTime(), QDateTime(QDate(2015, 3, 4), QTime(0, 0)));
+    EXPECT_EQ(rs->Fields("DateHired").Text(), "03/04/2015");
+    rs->MoveNext();
+    EXPECT_EQ(rs->Fields("DateHired").Text(), "05/06/2016 07:08:09");
+}
+
+TEST(Connection, AQuotedValueRoundTripsIntact)
+{
+    TestDatabase t;
+    for (const QString value : {QStringLiteral("D'Souza"), QStringLiteral("''"), QStringLiteral("a' Or '1'='1"),
+                                QStringLiteral("Ñiño `x` \"q\"")}) {
+        t.cn->Execute(QStringLiteral("Update tbcMaster Set Lastname = ") + sql::Quote(value) +
+                      QStringLiteral(" Where Empnum = '000002'"));
+        auto rs = t.cn->OpenRecordset(QStringLiteral("Select Lastname From tbcMaster Where Lastname = '") + sql::Esc(value) + "'");
+        ASSERT_FALSE(rs->AtEnd()) << value.toStdString();
+        EXPECT_EQ(rs->Fields("Lastname").Text(), value);
+        EXPECT_EQ(rs->RecordCount(), 1);   // the injection attempt matched nothing else
+    }
+}
+
+TEST(Connection, ServerErrorsArriveAsDbErrorWithTheServersText)
+{
+    TestDatabase t;
+    try {
+        t.cn->Execute(QStringLiteral("proc_NoSuchThing 'x'"));
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.Description(), "Could not find stored procedure 'proc_NoSuchThing'.");
+        EXPECT_FALSE(e.Source().isEmpty());
+    }
+}
+
+TEST(SqlText, QuotesNumbersAndLists)
+{
+    EXPECT_EQ(sql::Quote(QStringLiteral("it's")), "'it''s'");
+    EXPECT_EQ(sql::Esc(QStringLiteral("''")), "''''");
+    EXPECT_EQ(sql::Number(QStringLiteral(" 480 ")), "480");
+    EXPECT_EQ(sql::Number(QStringLiteral("-1.5")), "-1.5");
+    for (const char* bad : {"", "1e3", "4 80", "1;drop", "abc", "--1"}) EXPECT_TRUE(sql::Number(QString::fromLatin1(bad)).isNull()) << bad;
+    EXPECT_EQ(sql::InList(QStringLiteral("D01, D02,X'Y")), "D01','D02','X''Y");
+}
+
+TEST(ListSave, AFailureOnTheThirdRowLeavesTheOldRows)
+{
+    TestDatabase t;
+    t.server->registerProcedure(QStringLiteral("sp_SaveDepartment"), [](server::Server& s, const server::ProcArgs& a) {
+        if (a.text(0) == QLatin1String("BAD")) throw server::ServerError(QStringLiteral("String or binary data would be truncated."));
+        s.engine().execute(QStringLiteral("INSERT INTO tbcDepartment (Code, Description) VALUES (?, ?)"), {a.text(0), a.text(1)});
+        return std::optional<server::ResultSet>();
+    });
+    const auto before = t.rows(QStringLiteral("SELECT Code, Description FROM tbcDepartment ORDER BY Code"));
+    try {
+        SaveList(*t.rec, QStringLiteral("Delete tbcDepartment where Code <> ''"),
+                 {QStringLiteral("sp_SaveDepartment 'N1','One'"), QStringLiteral("sp_SaveDepartment 'N2','Two'"),
+                  QStringLiteral("sp_SaveDepartment 'BAD','Three'"), QStringLiteral("sp_SaveDepartment 'N4','Four'")});
+        FAIL() << "the save should have failed";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.Description(), "String or binary data would be truncated.");
+    }
+    EXPECT_EQ(t.rows(QStringLiteral("SELECT Code, Description FROM tbcDepartment ORDER BY Code")), before);
+    EXPECT_EQ(t.rec->Sent.size(), 4);   // the fourth row was never sent
+
+    SaveList(*t.cn, QStringLiteral("Delete tbcDepartment where Code <> ''"),
+             {QStringLiteral("sp_SaveDepartment 'N1','One'"), QStringLiteral("sp_SaveDepartment 'N2','Two'")});
+    EXPECT_EQ(t.rows(QStringLiteral("SELECT Code FROM tbcDepartment ORDER BY Code")),
+              (std::vector<QStringList>{{"N1"}, {"N2"}}));
+}
+
+TEST(UserLog, StatementTextAndSwitch)
+{
+    EXPECT_EQ(UserLogStatement(QStringLiteral("000010"), QStringLiteral("000001"), QStringLiteral("Processed DTR"),
+                               QStringLiteral("01/01/2027"), QStringLiteral("01/15/2027")),
+              "Insert into tbtUserLogs (UserId, TransDate, Empnum, Remarks)Values ('000010', GetDate() , '000001', "
+              "'Processed DTR for the cutoff 01/01/2027 and 01/15/2027' )");
+    EXPECT_EQ(UserLogStatement("U", "", "Upload to Payroll", "a", "b"),
+              "Insert into tbtUserLogs (UserId, TransDate, Empnum, Remarks)Values ('U', GetDate() , '', 'Upload to Payroll for the cutoff a and b' )");
+
+    TestDatabase t;
+    WriteUserLog(*t.rec, QStringLiteral("0"), "U", "E", "Processed DTR", "01/01/2027", "01/15/2027");
+    EXPECT_TRUE(t.rec->Sent.isEmpty());
+    WriteUserLog(*t.rec, QStringLiteral("1"), "U", "O'Neil", "Processed DTR", "01/01/2027", "01/15/2027");
+    const auto logged = t.rows(QStringLiteral("SELECT UserId, Empnum, Remarks, length(TransDate) FROM tbtUserLogs"));
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0], (QStringList{"U", "O'Neil", "Processed DTR for the cutoff 01/01/2027 and 01/15/2027", "19"}));
+}

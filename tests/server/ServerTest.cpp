@@ -1,0 +1,128 @@
+#include "server/PasswordHash.h"
+#include "server/SchemaScripts.h"
+#include "server/Server.h"
+#include "server/demo/DemoData.h"
+#include "tests/support/TestDatabase.h"
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tallora;
+using namespace tallora::server;
+
+TEST(Server, CallsReachTheRegisteredProcedureWhateverTheCaseAndBlanks)
+{
+    Server srv(QStringLiteral(":memory:"));
+    QStringList seen;
+    srv.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Get_Settings"), [&](Server&, const ProcArgs& a) {
+        seen << QString::number(a.count());
+        ResultSet rs;
+        rs.columns << QStringLiteral("PayrollDate");
+        rs.dateColumns.push_back(false);
+        rs.rows.push_back({QStringLiteral("01/15/2027")});
+        return std::optional<ResultSet>(rs);
+    });
+    auto rs = srv.run(QStringLiteral("proc_TIMEKEEPING_Get_Settings "));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->rows.at(0).at(0).toString(), "01/15/2027");
+    srv.run(QStringLiteral(" PROC_timekeeping_get_settings"));
+    EXPECT_EQ(seen, QStringList({"0", "0"}));
+    try {
+        srv.run(QStringLiteral("proc_Missing 'a'"));
+        FAIL();
+    } catch (const ServerError& e) {
+        EXPECT_EQ(e.text(), "Could not find stored procedure 'proc_Missing'.");
+    }
+}
+
+TEST(Server, AFailingProcedureLeavesNothingHalfWritten)
+{
+    Server srv(QStringLiteral(":memory:"));
+    srv.registerProcedure(QStringLiteral("proc_TwoRows"), [](Server& s, const ProcArgs& a) {
+        s.engine().execute(QStringLiteral("INSERT INTO tbcDepartment (Code, Description) VALUES (?, 'first')"), {a.text(0)});
+        s.engine().execute(QStringLiteral("INSERT INTO tbcDepartment (Code, Description) VALUES (?, 'second')"), {a.text(1)});
+        return std::optional<ResultSet>();
+    });
+    EXPECT_THROW(srv.run(QStringLiteral("proc_TwoRows 'D1','D1'")), ServerError);   // duplicate key on the 2nd insert
+    EXPECT_EQ(srv.engine().scalar(QStringLiteral("SELECT COUNT(*) FROM tbcDepartment")).toInt(), 0);
+    srv.run(QStringLiteral("proc_TwoRows 'D1','D2'"));
+    EXPECT_EQ(srv.engine().scalar(QStringLiteral("SELECT COUNT(*) FROM tbcDepartment")).toInt(), 2);
+}
+
+TEST(Server, TextComparesWithoutCaseAndTrailingBlanks)
+{
+    test::TestDatabase t;
+    auto& e = t.server->engine();
+    EXPECT_EQ(e.scalar(QStringLiteral("SELECT COUNT(*) FROM tbcMaster WHERE DepartmentCode = 'd01  '")).toInt(), 4);
+    EXPECT_EQ(e.scalar(QStringLiteral("SELECT COUNT(*) FROM tbcMaster WHERE Lastname = 'REYES'")).toInt(), 1);
+    EXPECT_EQ(e.scalar(QStringLiteral("SELECT COUNT(*) FROM tbcMaster WHERE Lastname = 'Reye'")).toInt(), 0);
+    // the key is unique in the same sense
+    EXPECT_THROW(e.execute(QStringLiteral("INSERT INTO tbcDepartment (Code) VALUES ('d01 ')")), ServerError);
+}
+
+TEST(Server, SchemaIsAppliedOnceAndVersionKept)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("t.db"));
+    int version = 0;
+    {
+        Server srv(file);
+        version = srv.schemaVersion();
+        EXPECT_EQ(version, QString::fromLatin1(SchemaScripts().back().name).section('_', 0, 0).toInt());
+        srv.engine().execute(QStringLiteral("INSERT INTO tbcDepartment (Code) VALUES ('X')"));
+    }
+    Server again(file);   // reopening must not re-run the scripts (they would fail on existing tables)
+    EXPECT_EQ(again.schemaVersion(), version);
+    EXPECT_EQ(again.engine().scalar(QStringLiteral("SELECT COUNT(*) FROM tbcDepartment")).toInt(), 1);
+}
+
+TEST(Server, DateArgumentsAreStoredInOneForm)
+{
+    struct { const char* in; const char* stored; } cases[] = {
+        {"08/21/2007", "2007-08-21 00:00:00"},
+        {"8/1/2007", "2007-08-01 00:00:00"},
+        {"08/21/07", "2007-08-21 00:00:00"},
+        {"08/21/2007 10:05", "2007-08-21 10:05:00"},
+        {"08/21/2007 22:05:09", "2007-08-21 22:05:09"},
+        {"08/21/2007 23:59:59.99", "2007-08-21 23:59:59.99"},
+        {"08/21/2007 ", "2007-08-21 00:00:00"},
+        {"08/21/2007 10:05 PM", "2007-08-21 22:05:00"},
+        {"2007-08-21 10:05:00", "2007-08-21 10:05:00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DateArg(ProcArgs({QString::fromLatin1(c.in)}), 0).toString(), c.stored) << c.in;
+    EXPECT_TRUE(DateArg(ProcArgs({QString()}), 0).isNull());
+    EXPECT_TRUE(DateArg(ProcArgs({std::nullopt}), 0).isNull());
+    for (const char* bad : {"02/30/2007", "13/01/2007", "hello", "08/21/2007 25:00"})
+        EXPECT_THROW(DateArg(ProcArgs({QString::fromLatin1(bad)}), 0), ServerError) << bad;
+}
+
+TEST(Server, PasswordsAreHashedAndVerified)
+{
+    const QString h = HashPassword(QStringLiteral("s3cret pass"), 1000);
+    EXPECT_FALSE(h.contains(QStringLiteral("s3cret")));
+    EXPECT_NE(h, HashPassword(QStringLiteral("s3cret pass"), 1000));   // salted
+    EXPECT_TRUE(VerifyPassword(QStringLiteral("s3cret pass"), h));
+    EXPECT_FALSE(VerifyPassword(QStringLiteral("s3cret pass "), h));
+    EXPECT_FALSE(VerifyPassword(QStringLiteral("s3cret pass"), QStringLiteral("s3cret pass")));
+}
+
+TEST(DemoData, CreatesARealisticOrganisationOnlyOnce)
+{
+    Server srv(QStringLiteral(":memory:"));
+    DemoOptions o;
+    o.employees = 60;
+    EXPECT_THROW(CreateDemoData(srv, o), ServerError);   // no built-in password
+    o.adminPassword = QStringLiteral("Demo-pass-1");
+    CreateDemoData(srv, o);
+    auto& e = srv.engine();
+    EXPECT_EQ(e.scalar(QStringLiteral("SELECT COUNT(*) FROM tbcMaster WHERE EmployeeStatusCode = '1' AND CompanyCode = '01'")).toInt(), 60);
+    EXPECT_GT(e.scalar(QStringLiteral("SELECT COUNT(*) FROM tbcMaster WHERE EmployeeStatusCode <> '1'")).toInt(), 0);
+    EXPECT_GT(e.scalar(QStringLiteral("SELECT COUNT(*) FROM tbcMaster WHERE CompanyCode = '02'")).toInt(), 0);
+    // every employee's codes resolve
+    EXPECT_EQ(e.scalar(QStringLiteral("SELECT COUNT(*) FROM tbcMaster m LEFT JOIN tbcDepartment d ON m.DepartmentCode = d.Code "
+                                      "LEFT JOIN tbcSectionCode s ON m.SectionCode = s.Code LEFT JOIN tbcReportGroup g ON m.ReportGroupCode = g.Code "
+                                      "WHERE d.Code IS NULL OR s.Code IS NULL OR g.Code IS NULL")).toInt(), 0);
+    const QString hash = e.scalar(QStringLiteral("SELECT PasswordHash FROM tbPasswordMain WHERE EmployeeID = 'ADMIN'")).toString();
+    EXPECT_TRUE(VerifyPassword(QStringLiteral("Demo-pass-1"), hash));
+    EXPECT_THROW(CreateDemoData(srv, o), ServerError);   // not twice
+}

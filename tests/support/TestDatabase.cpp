@@ -1,0 +1,38 @@
+#include "tests/support/TestDatabase.h"
+
+namespace tallora::test {
+
+TestDatabase::TestDatabase()
+    : server(std::make_shared<server::Server>(QStringLiteral(":memory:"))), cn(ConnectEmbedded(server)),
+      rec(std::make_unique<RecordingConnection>(*cn))
+{
+    server->engine().exec(QStringLiteral(R"(
+        INSERT INTO tbcCompanySetup (Code, CompanyName) VALUES ('01', 'Test Company');
+        INSERT INTO tbcDepartment (Code, Description) VALUES ('D01', 'Operations'), ('D02', 'Nursing');
+        INSERT INTO tbcSectionCode (Code, Description, DepartmentCode) VALUES ('S01', 'Day Shift', 'D01'), ('S02', 'Ward', 'D02');
+        INSERT INTO tbcPosition (Code, Description) VALUES ('P01', 'Clerk'), ('P02', 'Nurse');
+        INSERT INTO tbcGender (Code, Description) VALUES ('M', 'Male'), ('F', 'Female');
+        INSERT INTO tbcReportGroup (Code, Description, CompanyCode) VALUES ('RG1', 'Group One', '01'), ('RG2', 'Group Two', '01');
+        INSERT INTO tbcMaster (Empnum, Lastname, Firstname, Middlename, DepartmentCode, SectionCode, PositionCode,
+                               GenderCode, EmployeeStatusCode, CompanyCode, ReportGroupCode, MachineNum) VALUES
+          ('000001', 'Reyes', 'Ana', 'Luna', 'D01', 'S01', 'P01', 'F', '1', '01', 'RG1', '1'),
+          ('000002', 'Santos', 'Jose', 'Cruz', 'D01', 'S01', 'P01', 'M', '1', '01', 'RG1', '2'),
+          ('000003', 'O''Brien', 'Mark', '', 'D01', NULL, 'P99', 'M', '1', '01', 'RG1', '3'),
+          ('000004', 'Garcia', 'Liza', 'Tan', 'D02', 'S02', 'P02', 'F', '1', '01', 'RG2', '4'),
+          ('000009', 'Torres', 'Noel', 'Yap', 'D01', 'S01', 'P01', 'M', '2', '01', 'RG1', '9');
+        INSERT INTO tbcPayrollSetup (Property, Value) VALUES ('WithUserLogs', '1'), ('ClientType', '1');
+    )"));
+}
+
+std::vector<QStringList> TestDatabase::rows(const QString& sqliteQuery)
+{
+    std::vector<QStringList> out;
+    for (const auto& row : server->engine().query(sqliteQuery).rows) {
+        QStringList cells;
+        for (const QVariant& v : row) cells << (v.isNull() ? QStringLiteral("<NULL>") : v.toString());
+        out.push_back(cells);
+    }
+    return out;
+}
+
+} // namespace tallora::test

@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/db/Connection.h"
+#include "server/Server.h"
+#include <memory>
+
+namespace tallora::test {
+
+// An embedded server in memory with the whole schema and a small organisation:
+// company "01", departments D01/D02, sections S01 (D01) and S02 (D02), report groups RG1/RG2,
+// employees 000001..000004 active (000004 in D02/RG2), 000009 inactive.
+// `cn` is the program's connection; `sent` records every text sent through `rec`.
+struct TestDatabase {
+    TestDatabase();
+    std::shared_ptr<server::Server> server;
+    std::unique_ptr<Connection> cn;
+    std::unique_ptr<RecordingConnection> rec;
+
+    // Runs a query on the engine directly and returns the rows as texts (NULL as "<NULL>").
+    std::vector<QStringList> rows(const QString& sqliteQuery);
+};
+
+} // namespace tallora::test
