@@ -1,4 +1,5 @@
 #include "server/demo/DemoData.h"
+#include "server/demo/DemoAreas.h"
 #include "server/PasswordHash.h"
 #include "server/Server.h"
 
@@ -132,6 +133,10 @@ void CreateDemoData(Server& server, const DemoOptions& options)
         db.execute(QStringLiteral("INSERT INTO tbPasswordMain (EmployeeID, Name, AccessGroup, PasswordHash, IsActive) VALUES (?,?,?,?,'1')"),
                    {options.adminId, QStringLiteral("System Administrator"), QStringLiteral("00"),
                     HashPassword(options.adminPassword)});
+
+        DemoContext ctx{db, options, rng};
+        AddStartupDemo(ctx);
+        AddProcessingDemo(ctx);
         db.commit();
     } catch (...) {
         db.rollback();

@@ -2,10 +2,14 @@
 
 namespace tallora::server {
 
+void RegisterStartupProcedures(Server& server);      // Startup.cpp
+void RegisterProcessingProcedures(Server& server);   // Processing.cpp
+
 // One line per feature area; each area keeps its procedures in its own file of this folder.
 void RegisterAllProcedures(Server& server)
 {
-    (void)server;
+    RegisterStartupProcedures(server);
+    RegisterProcessingProcedures(server);
 }
 
 } // namespace tallora::server

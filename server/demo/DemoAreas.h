@@ -1,0 +1,22 @@
+#pragma once
+#include "server/demo/DemoData.h"
+#include <random>
+
+namespace tallora::server {
+
+class Engine;
+
+// What each feature area adds to the demo organisation, called in this order inside the demo's
+// one transaction, after the organisation (companies, departments, sections, positions,
+// report groups, employees, settings rows, administrator) exists.
+struct DemoContext {
+    Engine& db;
+    const DemoOptions& options;
+    std::mt19937& rng;
+    int pick(int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); }
+};
+
+void AddStartupDemo(DemoContext& ctx);      // periods, users, rights, lock rows
+void AddProcessingDemo(DemoContext& ctx);   // shifts, schedules, overtime, punch logs, holidays
+
+} // namespace tallora::server

@@ -1,0 +1,7 @@
+#include "server/Server.h"
+
+namespace tallora::server {
+
+void RegisterProcessingProcedures(Server&) {}
+
+} // namespace tallora::server

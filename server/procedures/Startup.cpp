@@ -1,0 +1,7 @@
+#include "server/Server.h"
+
+namespace tallora::server {
+
+void RegisterStartupProcedures(Server&) {}
+
+} // namespace tallora::server
