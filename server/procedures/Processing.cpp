@@ -1,7 +1,213 @@
+// DTR processing: the employee list, the loads of one employee's schedules, filed overtime and
+// punches, the save and finalisation of processed rows, and the processed-day details.
 #include "server/Server.h"
+
+#include <QDateTime>
 
 namespace tallora::server {
 
-void RegisterProcessingProcedures(Server&) {}
+namespace {
+
+using Result = std::optional<ResultSet>;
+
+// A bare number sent by the program; anything else is refused as the server would.
+qint64 MinutesArg(const ProcArgs& args, int i)
+{
+    if (args.isNull(i) || args.text(i).trimmed().isEmpty()) return 0;
+    bool ok = false;
+    const double v = args.text(i).trimmed().toDouble(&ok);
+    if (!ok) throw ServerError(QStringLiteral("Error converting data type varchar to numeric."));
+    return qint64(v);
+}
+
+QString Stored(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+QDateTime FromStored(const QVariant& v)
+{
+    return QDateTime::fromString(v.toString().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+const char* const kEmployeeName =
+    "m.Lastname || ', ' || m.Firstname || CASE WHEN ifnull(m.Middlename, '') = '' THEN '' "
+    "ELSE ' ' || substr(m.Middlename, 1, 1) || '.' END";
+
+// Employees of a report group (all groups when none is given), active only, by name.
+Result GetProcessEmployee(Server& s, const ProcArgs& a)
+{
+    QString sql = QStringLiteral("SELECT m.Empnum AS Empnum, %1 AS EmployeeName FROM tbcMaster m "
+                                 "WHERE m.EmployeeStatusCode = '1' AND (?1 = '' OR m.ReportGroupCode = ?1) "
+                                 "AND (?2 = '' OR m.CompanyCode = ?2) "
+                                 "ORDER BY m.Lastname, m.Firstname, m.Empnum")
+                      .arg(QLatin1String(kEmployeeName));
+    return s.engine().query(sql, {a.code(0), a.code(1)});
+}
+
+// The employee's dated schedules of the period that have times (rest days have none):
+// time in, time out, pay type of the shift, date, shift code, schedule type code.
+Result LoadSchedule(Server& s, const ProcArgs& a)
+{
+    return s.engine().query(QStringLiteral(
+        "SELECT ms.TimeIn AS TimeIn, ms.TimeOut AS TimeOut, ifnull(nullif(sh.PayType, ''), '1') AS PayType, "
+        "ms.sDate AS sDate, ms.Code AS Code, ifnull(ms.Type, '') AS SchedType "
+        "FROM tbtMultiSched ms LEFT JOIN tbcShifts sh ON sh.Code = ms.Code "
+        "WHERE ms.Empnum = ?1 AND ms.sDate >= ?2 AND ms.sDate <= ?3 "
+        "AND ms.TimeIn IS NOT NULL AND ms.TimeOut IS NOT NULL "
+        "ORDER BY ms.sDate, ms.TimeIn"),
+        {a.code(0), DateArg(a, 1), DateArg(a, 2)});
+}
+
+// The employee's filed overtime of the period: from, to, type, date, code.
+Result LoadOT(Server& s, const ProcArgs& a)
+{
+    return s.engine().query(QStringLiteral(
+        "SELECT ot.TimeFrom AS TimeFrom, ot.TimeTo AS TimeTo, ifnull(ot.Type, '') AS Type, ot.OTDate AS OTDate, "
+        "ifnull(ot.Code, '') AS Code FROM tbtOvertime ot "
+        "WHERE ot.Empnum = ?1 AND ot.OTDate >= ?2 AND ot.OTDate <= ?3 "
+        "AND ot.TimeFrom IS NOT NULL AND ot.TimeTo IS NOT NULL "
+        "ORDER BY ot.OTDate, ot.TimeFrom"),
+        {a.code(0), DateArg(a, 1), DateArg(a, 2)});
+}
+
+// The employee's punches from the period's start. Only the start is sent: the end is the
+// period's end when a period starts on that day, else the last schedule or filing that starts
+// within a month; the read goes on until noon of the next day, so that the morning punches of
+// a night shift on the last day are there.
+Result LoadLogs(Server& s, const ProcArgs& a)
+{
+    Engine& db = s.engine();
+    const QVariant start = DateArg(a, 1);
+    if (start.isNull()) throw ServerError(QStringLiteral("The period's start is required."));
+    const QDateTime from = FromStored(start);
+    QDateTime last;
+    const bool havePeriods = db.scalar(QStringLiteral(
+        "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'tbcPayrollPeriod' COLLATE NOCASE")).toInt() > 0;
+    if (havePeriods) {
+        const QVariant end = db.scalar(QStringLiteral("SELECT MAX(PeriodEnd) FROM tbcPayrollPeriod WHERE PeriodStart = ?1"), {start});
+        if (!end.isNull()) last = FromStored(end);
+    }
+    if (!last.isValid()) {
+        const QString until = Stored(from.addDays(31));
+        const QVariant end = db.scalar(QStringLiteral(
+            "SELECT MAX(d) FROM (SELECT MAX(TimeOut) AS d FROM tbtMultiSched WHERE Empnum = ?1 AND sDate >= ?2 AND sDate < ?3 "
+            "UNION ALL SELECT MAX(TimeTo) FROM tbtOvertime WHERE Empnum = ?1 AND OTDate >= ?2 AND OTDate < ?3)"),
+            {a.code(0), start, until});
+        last = end.isNull() ? from.addDays(15) : FromStored(end);
+    }
+    const QDateTime to(last.date().addDays(1), QTime(12, 0));
+    return db.query(QStringLiteral("SELECT LogDate AS LogDate, Direction AS Direction FROM tbtLogSheet "
+                                   "WHERE Empnum = ?1 AND LogDate >= ?2 AND LogDate <= ?3 ORDER BY LogDate, LogId"),
+                    {a.code(0), start, Stored(to)});
+}
+
+// One processed row: employee, date, time in, time out, scheduled, tardy, undertime, worked,
+// type, shift code, night premium, kind, holiday (legal), holiday (special), night premium on
+// legal holidays, night premium on special holidays.
+Result SaveDataMonth(Server& s, const ProcArgs& a)
+{
+    const QString kind = a.code(11).toUpper();
+    if (kind != QLatin1String("W") && kind != QLatin1String("O"))
+        throw ServerError(QStringLiteral("The kind of a processed row must be 'W' or 'O'."));
+    if (a.code(0).isEmpty()) throw ServerError(QStringLiteral("The employee number is required."));
+    s.engine().execute(QStringLiteral(
+        "INSERT INTO tbtDataMonth (Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, WorkMin, Type, "
+        "ShiftCode, NPMin, Kind, HolidayMin, Holiday2Min, NP2Min, NP3Min) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        {a.code(0), DateArg(a, 1), DateArg(a, 2), DateArg(a, 3), MinutesArg(a, 4), MinutesArg(a, 5), MinutesArg(a, 6),
+         MinutesArg(a, 7), a.code(8), a.code(9), MinutesArg(a, 10), kind, MinutesArg(a, 12), MinutesArg(a, 13),
+         MinutesArg(a, 14), MinutesArg(a, 15)});
+    return std::nullopt;
+}
+
+// Applies what only the server knows to the employee's processed rows: rest-day shifts, leave
+// with pay, employees exempted from punching, employees without holiday privilege and periods
+// exempt from undertime.
+Result FinalizedProcessDTR(Server& s, const ProcArgs& a)
+{
+    Engine& db = s.engine();
+    const QVariantList emp{a.code(0)};
+    db.execute(QStringLiteral(
+        "UPDATE tbtDataMonth SET RestDay = '1' WHERE Empnum = ?1 AND ShiftCode IN "
+        "(SELECT Code FROM tbcShifts WHERE RestDay <> 0)"), emp);
+    // leave with pay counts as worked
+    db.execute(QStringLiteral(
+        "UPDATE tbtDataMonth SET TardyMin = 0, UndertimeMin = 0, WorkMin = SchedMin WHERE Empnum = ?1 AND Kind = 'W' "
+        "AND ShiftCode IN (SELECT Code FROM tbcShifts WHERE PayType = '2')"), emp);
+    db.execute(QStringLiteral(
+        "UPDATE tbtDataMonth SET TardyMin = 0, UndertimeMin = 0, WorkMin = SchedMin, Exempted = '1' "
+        "WHERE Empnum = ?1 AND Kind = 'W' AND Empnum IN (SELECT Empnum FROM tbtExemptedToLog)"), emp);
+    db.execute(QStringLiteral(
+        "UPDATE tbtDataMonth SET HolidayMin = 0, Holiday2Min = 0, NP2Min = 0, NP3Min = 0 "
+        "WHERE Empnum = ?1 AND Empnum IN (SELECT Empnum FROM tbtWithoutHolidayPrivilege)"), emp);
+    db.execute(QStringLiteral(
+        "UPDATE tbtDataMonth SET WorkMin = WorkMin + UndertimeMin, UndertimeMin = 0 "
+        "WHERE Empnum = ?1 AND Kind = 'W' AND UndertimeMin > 0 AND EXISTS (SELECT 1 FROM tbtUndertimeExemption u "
+        "WHERE u.DateStart < tbtDataMonth.TimeOut AND u.DateEnd > tbtDataMonth.TimeIn)"), emp);
+    db.execute(QStringLiteral("UPDATE tbtDataMonth SET Finalized = '1' WHERE Empnum = ?1"), emp);
+    return std::nullopt;
+}
+
+QString Hours(qint64 minutes) { return QString::number(minutes / 60); }
+QString Mins(qint64 minutes) { return QString::number(minutes % 60); }
+
+// The employee's processed days, 26 columns: employee, date, the schedule window's start and
+// end, the work schedule's two parts ("No Schedule" without one), then hours and minutes of
+// regular, tardy, undertime, night premium, rest day, legal holiday, special holiday, legal
+// holiday on a rest day and special holiday on a rest day, the kind, the schedule type.
+Result LoadProcessedDTR(Server& s, const ProcArgs& a)
+{
+    const ResultSet src = s.engine().query(QStringLiteral(
+        "SELECT d.Empnum, d.TransDate, d.TimeIn, d.TimeOut, d.TardyMin, d.UndertimeMin, d.WorkMin, d.NPMin, d.Kind, "
+        "d.HolidayMin, d.Holiday2Min, d.RestDay, "
+        "ifnull((SELECT st.Description FROM tbtMultiSched ms JOIN tbcSchedType st ON st.Code = ms.Type "
+        "        WHERE ms.Empnum = d.Empnum AND ms.sDate = d.TransDate AND ms.Code = d.ShiftCode LIMIT 1), '') "
+        "FROM tbtDataMonth d WHERE d.Empnum = ?1 ORDER BY d.TransDate, d.Kind DESC, d.TimeIn"),
+        {a.code(0)});
+    ResultSet out;
+    out.columns = QStringList{QStringLiteral("Empnum"), QStringLiteral("TransDate"), QStringLiteral("SchedStart"),
+                              QStringLiteral("SchedEnd"), QStringLiteral("SchedIn"), QStringLiteral("SchedOut"),
+                              QStringLiteral("RegHrs"), QStringLiteral("RegMin"), QStringLiteral("TardyHrs"),
+                              QStringLiteral("TardyMin"), QStringLiteral("UTHrs"), QStringLiteral("UTMin"),
+                              QStringLiteral("NPHrs"), QStringLiteral("NPMin"), QStringLiteral("RDHrs"),
+                              QStringLiteral("RDMin"), QStringLiteral("LegalHrs"), QStringLiteral("LegalMin"),
+                              QStringLiteral("SpecialHrs"), QStringLiteral("SpecialMin"), QStringLiteral("LegalRDHrs"),
+                              QStringLiteral("LegalRDMin"), QStringLiteral("SpecialRDHrs"), QStringLiteral("SpecialRDMin"),
+                              QStringLiteral("Kind"), QStringLiteral("SchedType")};
+    out.dateColumns.assign(size_t(out.columns.size()), false);
+    for (const QVariantList& r : src.rows) {
+        const QDateTime date = r[1].toDateTime(), in = r[2].toDateTime(), outTime = r[3].toDateTime();
+        const qint64 tardy = r[4].toLongLong(), under = r[5].toLongLong(), work = r[6].toLongLong(),
+                     np = r[7].toLongLong(), legal = r[9].toLongLong(), special = r[10].toLongLong();
+        const bool rest = r[11].toString() == QLatin1String("1");
+        const qint64 regular = rest ? 0 : std::max<qint64>(0, work - legal - special);
+        const qint64 restOnly = rest ? std::max<qint64>(0, work - legal - special) : 0;
+        const bool hasSchedule = in.isValid() && outTime.isValid();
+        QVariantList row{
+            r[0].toString(),
+            date.isValid() ? date.toString(QStringLiteral("MM/dd/yyyy")) : QString(),
+            in.isValid() ? in.toString(QStringLiteral("MM/dd/yyyy HH:mm")) : QString(),
+            outTime.isValid() ? outTime.toString(QStringLiteral("MM/dd/yyyy HH:mm")) : QString(),
+            hasSchedule ? in.toString(QStringLiteral("hh:mm AP")) : QStringLiteral("No Schedule"),
+            hasSchedule ? outTime.toString(QStringLiteral("hh:mm AP")) : QString(),
+            Hours(regular), Mins(regular), Hours(tardy), Mins(tardy), Hours(under), Mins(under), Hours(np), Mins(np),
+            Hours(restOnly), Mins(restOnly),
+            Hours(rest ? 0 : legal), Mins(rest ? 0 : legal), Hours(rest ? 0 : special), Mins(rest ? 0 : special),
+            Hours(rest ? legal : 0), Mins(rest ? legal : 0), Hours(rest ? special : 0), Mins(rest ? special : 0),
+            r[8].toString(), r[12].toString()};
+        out.rows.push_back(row);
+    }
+    return out;
+}
+
+} // namespace
+
+void RegisterProcessingProcedures(Server& server)
+{
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Get_Process_Employee"), GetProcessEmployee);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_LoadSchedule"), LoadSchedule);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_LoadOT"), LoadOT);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_LoadLogs"), LoadLogs);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Save_DataMonth"), SaveDataMonth);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Finalized_ProcessDTR"), FinalizedProcessDTR);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Load_Processed_DTR"), LoadProcessedDTR);
+}
 
 } // namespace tallora::server

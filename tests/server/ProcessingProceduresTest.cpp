@@ -1,0 +1,122 @@
+#include "tests/support/TestDatabase.h"
+#include "platform/db/DbError.h"
+#include <gtest/gtest.h>
+
+using namespace tallora;
+using tallora::test::TestDatabase;
+
+namespace {
+
+std::vector<QStringList> Texts(Recordset& rs)
+{
+    std::vector<QStringList> out;
+    for (rs.MoveFirst(); !rs.AtEnd(); rs.MoveNext()) {
+        QStringList row;
+        for (int c = 0; c < rs.FieldCount(); ++c) row << rs.Fields(c).Text();
+        out.push_back(row);
+    }
+    return out;
+}
+
+struct ProcessingFixture : ::testing::Test {
+    TestDatabase t;
+    void SetUp() override
+    {
+        t.server->engine().exec(QStringLiteral(R"(
+            INSERT INTO tbcShifts (Code, PayType, RestDay) VALUES ('D8', '1', 0), ('N10', '1', 0), ('R', '1', 1), ('VL', '2', 0);
+            INSERT INTO tbcSchedType (Code, Description) VALUES ('1', 'REGULAR');
+            INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type) VALUES
+              ('000001', '2027-01-05 00:00:00', 'D8', '2027-01-05 13:00:00', '2027-01-05 17:00:00', '1'),
+              ('000001', '2027-01-05 00:00:00', 'D8', '2027-01-05 08:00:00', '2027-01-05 12:00:00', '1'),
+              ('000001', '2027-01-06 00:00:00', 'R', NULL, NULL, '1'),
+              ('000001', '2027-01-15 00:00:00', 'N10', '2027-01-15 22:00:00', '2027-01-16 06:00:00', '1'),
+              ('000001', '2027-01-16 00:00:00', 'D8', '2027-01-16 08:00:00', '2027-01-16 17:00:00', '1'),
+              ('000002', '2027-01-05 00:00:00', 'D8', '2027-01-05 08:00:00', '2027-01-05 17:00:00', '1');
+            INSERT INTO tbtOvertime (Empnum, OTDate, Code, TimeFrom, TimeTo, Type) VALUES
+              ('000001', '2027-01-05 00:00:00', 'OT', '2027-01-05 17:00:00', '2027-01-05 19:00:00', '1');
+            INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES
+              ('000001', '2027-01-04 23:00:00', 'O'),
+              ('000001', '2027-01-05 07:55:00', 'I'),
+              ('000001', '2027-01-15 21:50:00', 'I'),
+              ('000001', '2027-01-16 06:05:00', 'O'),
+              ('000001', '2027-01-16 12:30:00', 'I');
+        )"));
+    }
+};
+
+} // namespace
+
+TEST_F(ProcessingFixture, EmployeeListIsTheActiveMembersOfTheGroupByName)
+{
+    auto rs = t.cn->OpenRecordset(QStringLiteral("proc_TIMEKEEPING_Get_Process_Employee 'RG1'"));
+    EXPECT_EQ(Texts(*rs), (std::vector<QStringList>{{"000003", "O'Brien, Mark"}, {"000001", "Reyes, Ana L."},
+                                                     {"000002", "Santos, Jose C."}}));
+    rs = t.cn->OpenRecordset(QStringLiteral("proc_TIMEKEEPING_Get_Process_Employee 'RG2', '01'"));
+    EXPECT_EQ(Texts(*rs), (std::vector<QStringList>{{"000004", "Garcia, Liza T."}}));
+}
+
+TEST_F(ProcessingFixture, LoadsGiveTheColumnsByPosition)
+{
+    auto rs = t.cn->OpenRecordset(QStringLiteral("proc_TIMEKEEPING_LoadSchedule '000001', '01/01/2027', '01/15/2027' "));
+    // rest days carry no times and are left out; rows in date and time order; the 16th is outside
+    EXPECT_EQ(Texts(*rs), (std::vector<QStringList>{
+                              {"01/05/2027 08:00:00", "01/05/2027 12:00:00", "1", "01/05/2027", "D8", "1"},
+                              {"01/05/2027 13:00:00", "01/05/2027 17:00:00", "1", "01/05/2027", "D8", "1"},
+                              {"01/15/2027 22:00:00", "01/16/2027 06:00:00", "1", "01/15/2027", "N10", "1"}}));
+    rs = t.cn->OpenRecordset(QStringLiteral(" proc_TIMEKEEPING_LoadOT '000001', '01/01/2027' , '01/15/2027' "));
+    EXPECT_EQ(Texts(*rs), (std::vector<QStringList>{{"01/05/2027 17:00:00", "01/05/2027 19:00:00", "1", "01/05/2027", "OT"}}));
+}
+
+TEST_F(ProcessingFixture, LogsReachTheMorningAfterTheLastSchedule)
+{
+    // no period row: the end is the last schedule starting within a month (the 16th's day shift),
+    // read until noon of the next day
+    auto rs = t.cn->OpenRecordset(QStringLiteral(" proc_TIMEKEEPING_LoadLogs '000001', '01/05/2027' "));
+    EXPECT_EQ(Texts(*rs), (std::vector<QStringList>{{"01/05/2027 07:55:00", "I"}, {"01/15/2027 21:50:00", "I"},
+                                                     {"01/16/2027 06:05:00", "O"}, {"01/16/2027 12:30:00", "I"}}));
+}
+
+TEST_F(ProcessingFixture, SavedRowsAreFinalisedWithTheServersLists)
+{
+    const QString save = QStringLiteral(
+        " proc_TIMEKEEPING_Save_DataMonth '%1','01/05/2027', '01/05/2027 08:00', '01/05/2027 17:00',  480, %2, %3, %4,'1', 'D8', 0,'W', 60,  0,  0,  0 ");
+    t.cn->Execute(save.arg("000001").arg(10).arg(20).arg(450));
+    t.cn->Execute(save.arg("000002").arg(10).arg(20).arg(450));
+    t.server->engine().exec(QStringLiteral(
+        "INSERT INTO tbtExemptedToLog VALUES ('000002'); INSERT INTO tbtWithoutHolidayPrivilege VALUES ('000001');"));
+    t.cn->Execute(QStringLiteral(" proc_TIMEKEEPING_Finalized_ProcessDTR  '000001'"));
+    t.cn->Execute(QStringLiteral(" proc_TIMEKEEPING_Finalized_ProcessDTR  '000002'"));
+    EXPECT_EQ(t.rows(QStringLiteral("SELECT Empnum, TardyMin, UndertimeMin, WorkMin, HolidayMin, Finalized FROM tbtDataMonth ORDER BY Empnum")),
+              (std::vector<QStringList>{{"000001", "10", "20", "450", "0", "1"}, {"000002", "0", "0", "480", "60", "1"}}));
+
+    // an undertime exemption covering the schedule gives the minutes back
+    t.server->engine().exec(QStringLiteral(
+        "INSERT INTO tbtUndertimeExemption VALUES ('2027-01-05 16:00:00', '2027-01-05 18:00:00', 'Power outage')"));
+    t.cn->Execute(QStringLiteral(" proc_TIMEKEEPING_Finalized_ProcessDTR  '000001'"));
+    EXPECT_EQ(t.rows(QStringLiteral("SELECT UndertimeMin, WorkMin FROM tbtDataMonth WHERE Empnum = '000001'")),
+              (std::vector<QStringList>{{"0", "470"}}));
+
+    EXPECT_THROW(t.cn->Execute(save.arg("000001").arg("ten").arg(0).arg(0)), DbError);
+    EXPECT_THROW(t.cn->Execute(QStringLiteral(
+                     " proc_TIMEKEEPING_Save_DataMonth '000001','01/05/2027', '', '', 0, 0, 0, 0,'', '', 0,'Q', 0, 0, 0, 0 ")),
+                 DbError);
+}
+
+TEST_F(ProcessingFixture, ProcessedDaysHaveTwentySixColumns)
+{
+    t.cn->Execute(QStringLiteral(
+        " proc_TIMEKEEPING_Save_DataMonth '000001','01/05/2027', '01/05/2027 08:00', '01/05/2027 17:00',  480, 75, 0, 405,'1', 'D8', 30,'W', 0,  0,  0,  0 "));
+    t.cn->Execute(QStringLiteral(
+        " proc_TIMEKEEPING_Save_DataMonth '000001','01/05/2027', '', '',  0, 0, 0, 120,'1', 'OT', 0,'O', 0,  0, 0,  0 "));
+    auto rs = t.cn->OpenRecordset(QStringLiteral(" proc_TIMEKEEPING_Load_Processed_DTR '000001'"));
+    ASSERT_EQ(rs->FieldCount(), 26);
+    const auto rows = Texts(*rs);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].mid(1, 14), (QStringList{"01/05/2027", "01/05/2027 08:00", "01/05/2027 17:00", "08:00 AM", "05:00 PM",
+                                               "6", "45", "1", "15", "0", "0", "0", "30", "0"}));
+    EXPECT_EQ(rows[0][24], "W");
+    EXPECT_EQ(rows[0][25], "REGULAR");
+    EXPECT_EQ(rows[1][4], "No Schedule");
+    EXPECT_EQ(rows[1].mid(6, 2), (QStringList{"2", "0"}));
+    EXPECT_EQ(rows[1][24], "O");
+}
