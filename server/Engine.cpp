@@ -77,7 +77,14 @@ Engine::Engine(const QString& path) : m_path(path)
 
 Engine::~Engine()
 {
+    for (sqlite3_stmt* st : std::as_const(m_cache)) sqlite3_finalize(st);
     if (m_db) sqlite3_close_v2(m_db);
+}
+
+void Engine::release(sqlite3_stmt* st)
+{
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
 }
 
 void Engine::fail(const QString& context) const
@@ -99,11 +106,18 @@ void Engine::exec(const QString& sql)
 
 sqlite3_stmt* Engine::prepare(const QString& sql, const QVariantList& params)
 {
-    sqlite3_stmt* st = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
-        fail({});
-    if (!st) throw ServerError(QStringLiteral("Empty statement."));
+    sqlite3_stmt* st = m_cache.value(sql, nullptr);
+    if (!st) {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+            fail({});
+        if (!st) throw ServerError(QStringLiteral("Empty statement."));
+        if (m_cache.size() >= 256) {
+            for (sqlite3_stmt* old : std::as_const(m_cache)) sqlite3_finalize(old);
+            m_cache.clear();
+        }
+        m_cache.insert(sql, st);
+    }
     const int expected = sqlite3_bind_parameter_count(st);
     for (int i = 0; i < params.size() && i < expected; ++i) {
         const QVariant& v = params[i];
@@ -136,7 +150,7 @@ sqlite3_stmt* Engine::prepare(const QString& sql, const QVariantList& params)
             }
         }
         if (rc != SQLITE_OK) {
-            sqlite3_finalize(st);
+            release(st);
             fail({});
         }
     }
@@ -161,10 +175,10 @@ ResultSet Engine::query(const QString& sql, const QVariantList& params)
     }
     if (rc != SQLITE_DONE) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
-        sqlite3_finalize(st);
+        release(st);
         throw ServerError(msg);
     }
-    sqlite3_finalize(st);
+    release(st);
     return rs;
 }
 
@@ -175,10 +189,10 @@ int Engine::execute(const QString& sql, const QVariantList& params)
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
     if (rc != SQLITE_DONE) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
-        sqlite3_finalize(st);
+        release(st);
         throw ServerError(msg);
     }
-    sqlite3_finalize(st);
+    release(st);
     return sqlite3_changes(m_db);
 }
 

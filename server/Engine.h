@@ -1,5 +1,6 @@
 #pragma once
 #include "server/ResultSet.h"
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -37,8 +38,11 @@ public:
     sqlite3* handle() const { return m_db; }
 
 private:
-    struct Stmt;
+    // Prepared statements are kept by their text and reused: procedures run the same few
+    // statements over and over.
     sqlite3_stmt* prepare(const QString& sql, const QVariantList& params);
+    void release(sqlite3_stmt* st);
+    QHash<QString, sqlite3_stmt*> m_cache;
     [[noreturn]] void fail(const QString& context) const;
     sqlite3* m_db = nullptr;
     QString m_path;

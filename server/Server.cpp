@@ -117,15 +117,15 @@ std::optional<ResultSet> Server::runCall(const ParsedCall& call)
         throw ServerError(QStringLiteral("Could not find stored procedure '%1'.").arg(call.name));
     // Each call lands whole or not at all, inside or outside the caller's transaction.
     const QString sp = QStringLiteral("proc%1").arg(++m_savepoint);
-    m_engine->exec(QStringLiteral("SAVEPOINT ") + sp);
+    m_engine->execute(QStringLiteral("SAVEPOINT ") + sp);
     try {
         auto result = it.value()(*this, call.args);
-        m_engine->exec(QStringLiteral("RELEASE ") + sp);
+        m_engine->execute(QStringLiteral("RELEASE ") + sp);
         --m_savepoint;
         return result;
     } catch (...) {
         m_engine->exec(QStringLiteral("ROLLBACK TO ") + sp);
-        m_engine->exec(QStringLiteral("RELEASE ") + sp);
+        m_engine->execute(QStringLiteral("RELEASE ") + sp);
         --m_savepoint;
         throw;
     }
