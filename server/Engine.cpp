@@ -68,6 +68,9 @@ Engine::Engine(const QString& path) : m_path(path)
         throw ServerError(QStringLiteral("Cannot open database \"%1\": %2").arg(path, msg));
     }
     sqlite3_extended_result_codes(m_db, 1);
+    // A misspelt [name] must fail, not read as a string constant.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_timeout(m_db, 10000);
     sqlite3_create_collation(m_db, "TSQL", SQLITE_UTF8, nullptr, &CompareTsql);
     exec(QStringLiteral("PRAGMA foreign_keys = ON;"));

@@ -342,10 +342,16 @@ void Int(sqlite3_context* ctx, int, sqlite3_value** argv)
     });
 }
 
+// Rounds half away from zero at the given decimal digit, treating values that sit a binary hair
+// off a half (2.345 is 2.34499...) as the half they were written as.
 double RoundAway(double v, int digits)
 {
     const double f = std::pow(10.0, digits);
-    return std::round(v * f) / f;  // std::round goes half away from zero
+    const double scaled = v * f;
+    const double floor = std::floor(scaled);
+    if (std::fabs(scaled - floor - 0.5) < 1e-9 * std::max(1.0, std::fabs(scaled)))
+        return (v >= 0 ? floor + 1 : floor) / f;
+    return std::round(scaled) / f;
 }
 
 void Decimal(sqlite3_context* ctx, int, sqlite3_value** argv)

@@ -65,6 +65,7 @@ struct Expr {
     QString sql;
     bool boolean = false;                  // a search condition rather than a value
     std::optional<QString> stringLiteral;  // the value of a plain string literal
+    QString op;                            // a condition's operator as written, for messages
 };
 
 // A target type of Convert / Cast.
@@ -406,8 +407,12 @@ private:
     // The table reference that a Delete or Update names: its alias, else its table name.
     const TableRef& target(const std::vector<TableRef>& refs, const QString& named, const Token& at) const
     {
-        for (const auto& r : refs)
-            if (!r.alias.isEmpty() && r.alias.compare(named, Qt::CaseInsensitive) == 0) return r;
+        for (const auto& r : refs) {
+            if (!r.alias.isEmpty() && r.alias.compare(named, Qt::CaseInsensitive) == 0) {
+                if (r.table.isEmpty()) fail(at);  // a derived table has no rows of its own to change
+                return r;
+            }
+        }
         const TableRef* found = nullptr;
         for (const auto& r : refs) {
             if (r.alias.isEmpty() && !r.table.isEmpty() && r.table.compare(named, Qt::CaseInsensitive) == 0) {
@@ -517,9 +522,8 @@ private:
     // ---- expressions -----------------------------------------------------------------------
     Expr value()
     {
-        const Token& at = peek();
         Expr e = orExpr();
-        if (e.boolean) fail(at);
+        if (e.boolean) failText(QStringLiteral("Incorrect syntax near '%1'.").arg(e.op));
         return e;
     }
     Expr condition()
@@ -541,7 +545,7 @@ private:
             const Token& op = next();
             Expr right = andExpr();
             if (!left.boolean || !right.boolean) fail(op);
-            left = Expr{QStringLiteral("(%1 OR %2)").arg(left.sql, right.sql), true, {}};
+            left = Expr{QStringLiteral("(%1 OR %2)").arg(left.sql, right.sql), true, {}, op.text};
         }
         return left;
     }
@@ -553,7 +557,7 @@ private:
             const Token& op = next();
             Expr right = notExpr();
             if (!left.boolean || !right.boolean) fail(op);
-            left = Expr{QStringLiteral("(%1 AND %2)").arg(left.sql, right.sql), true, {}};
+            left = Expr{QStringLiteral("(%1 AND %2)").arg(left.sql, right.sql), true, {}, op.text};
         }
         return left;
     }
@@ -564,7 +568,7 @@ private:
             const Token& op = next();
             Expr inner = notExpr();
             if (!inner.boolean) fail(op);
-            return Expr{QStringLiteral("(NOT %1)").arg(inner.sql), true, {}};
+            return Expr{QStringLiteral("(NOT %1)").arg(inner.sql), true, {}, op.text};
         }
         return predicate();
     }
@@ -592,14 +596,15 @@ private:
             else if (op == QLatin1String("!<")) op = QStringLiteral(">=");
             else if (op == QLatin1String("!>")) op = QStringLiteral("<=");
             const Expr right = operand(t);
-            return Expr{QStringLiteral("(%1 %2 %3)").arg(left.sql, op, right.sql), true, {}};
+            return Expr{QStringLiteral("(%1 %2 %3)").arg(left.sql, op, right.sql), true, {}, t.text};
         }
         if (isWord(t, "is")) {
             next();
             if (left.boolean) fail(t);
             const bool negated = acceptWord("not");
             expectWord("null");
-            return Expr{QStringLiteral("(%1 IS %2NULL)").arg(left.sql, negated ? QStringLiteral("NOT ") : QString()), true, {}};
+            return Expr{QStringLiteral("(%1 IS %2NULL)").arg(left.sql, negated ? QStringLiteral("NOT ") : QString()), true,
+                        {}, t.text};
         }
         bool negated = false;
         if (isWord(t, "not") && (isWord(peek(1), "like") || isWord(peek(1), "in") || isWord(peek(1), "between"))) {
@@ -619,7 +624,7 @@ private:
                 if (peek().kind != TokenKind::String) fail(peek());
                 sql += QStringLiteral(" ESCAPE ") + Literal(next().value);
             }
-            return Expr{sql + QLatin1Char(')'), true, {}};
+            return Expr{sql + QLatin1Char(')'), true, {}, op.text};
         }
         if (isWord(op, "in")) {
             next();
@@ -636,7 +641,7 @@ private:
                 list = items.join(QStringLiteral(", "));
             }
             expectSymbol(")");
-            return Expr{QStringLiteral("(%1 %2IN (%3))").arg(left.sql, notSql, list), true, {}};
+            return Expr{QStringLiteral("(%1 %2IN (%3))").arg(left.sql, notSql, list), true, {}, op.text};
         }
         if (isWord(op, "between")) {
             next();
@@ -644,7 +649,8 @@ private:
             const Expr low = operand(op);
             expectWord("and");
             const Expr high = operand(op);
-            return Expr{QStringLiteral("(%1 %2BETWEEN %3 AND %4)").arg(left.sql, notSql, low.sql, high.sql), true, {}};
+            return Expr{QStringLiteral("(%1 %2BETWEEN %3 AND %4)").arg(left.sql, notSql, low.sql, high.sql), true, {},
+                        op.text};
         }
         if (negated) fail(peek());
         return left;
@@ -658,7 +664,7 @@ private:
             const Expr right = multiplicative();
             if (left.boolean || right.boolean) fail(op);
             const QString fn = op.value == QLatin1String("+") ? QStringLiteral("tsql_add") : QStringLiteral("tsql_sub");
-            left = Expr{QStringLiteral("%1(%2, %3)").arg(fn, left.sql, right.sql), false, {}};
+            left = Expr{QStringLiteral("%1(%2, %3)").arg(fn, left.sql, right.sql), false, {}, {}};
         }
         return left;
     }
@@ -670,7 +676,7 @@ private:
             const Token& op = next();
             const Expr right = unary();
             if (left.boolean || right.boolean) fail(op);
-            left = Expr{QStringLiteral("(%1 %2 %3)").arg(left.sql, op.value, right.sql), false, {}};
+            left = Expr{QStringLiteral("(%1 %2 %3)").arg(left.sql, op.value, right.sql), false, {}, {}};
         }
         return left;
     }
@@ -681,7 +687,7 @@ private:
             const Token& op = next();
             const Expr inner = unary();
             if (inner.boolean) fail(op);
-            return Expr{QStringLiteral("(%1%2)").arg(op.value, inner.sql), false, {}};
+            return Expr{QStringLiteral("(%1%2)").arg(op.value, inner.sql), false, {}, {}};
         }
         return primary();
     }
@@ -692,12 +698,12 @@ private:
         switch (t.kind) {
         case TokenKind::Number:
             next();
-            return Expr{t.value, false, {}};
+            return Expr{t.value, false, {}, {}};
         case TokenKind::String: {
             next();
             // A whole literal in one of the program's date forms is the stored form of that date.
             const QString canonical = CanonicalDateTime(t.value);
-            return Expr{Literal(canonical.isNull() ? t.value : canonical), false, t.value};
+            return Expr{Literal(canonical.isNull() ? t.value : canonical), false, t.value, {}};
         }
         case TokenKind::Symbol:
             if (isSymbol(t, "(")) {
@@ -705,11 +711,11 @@ private:
                 if (isWord(peek(), "select")) {
                     const QString sub = query();
                     expectSymbol(")");
-                    return Expr{QStringLiteral("(") + sub + QLatin1Char(')'), false, {}};
+                    return Expr{QStringLiteral("(") + sub + QLatin1Char(')'), false, {}, {}};
                 }
                 Expr inner = orExpr();
                 expectSymbol(")");
-                return Expr{QLatin1Char('(') + inner.sql + QLatin1Char(')'), inner.boolean, {}};
+                return Expr{QLatin1Char('(') + inner.sql + QLatin1Char(')'), inner.boolean, {}, inner.op};
             }
             fail(t);
         case TokenKind::QuotedName:
@@ -723,7 +729,7 @@ private:
             const QString word = t.value.toLower();
             if (word == QLatin1String("null")) {
                 next();
-                return Expr{QStringLiteral("NULL"), false, {}};
+                return Expr{QStringLiteral("NULL"), false, {}, {}};
             }
             if (word == QLatin1String("case")) return caseExpr();
             if (word == QLatin1String("exists")) {
@@ -732,11 +738,11 @@ private:
                 if (!isWord(peek(), "select")) fail(peek());
                 const QString sub = query();
                 expectSymbol(")");
-                return Expr{QStringLiteral("(EXISTS (%1))").arg(sub), true, {}};
+                return Expr{QStringLiteral("(EXISTS (%1))").arg(sub), true, {}, t.text};
             }
             if (word == QLatin1String("current_timestamp")) {
                 next();
-                return Expr{QStringLiteral("tsql_getdate()"), false, {}};
+                return Expr{QStringLiteral("tsql_getdate()"), false, {}, {}};
             }
             if ((word == QLatin1String("left") || word == QLatin1String("right")) && isSymbol(peek(1), "(")) {
                 next();
@@ -753,7 +759,7 @@ private:
         if (parts.size() > 2 || parts.contains(QString())) fail(t);
         QStringList out;
         for (const auto& p : parts) out << Ident(p);
-        return Expr{out.join(QLatin1Char('.')), false, {}};
+        return Expr{out.join(QLatin1Char('.')), false, {}, {}};
     }
 
     Expr caseExpr()
@@ -770,7 +776,7 @@ private:
         }
         if (acceptWord("else")) sql += QStringLiteral(" ELSE ") + value().sql;
         expectWord("end");
-        return Expr{sql + QStringLiteral(" END)"), false, {}};
+        return Expr{sql + QStringLiteral(" END)"), false, {}, {}};
     }
 
     // Functions of another database (Payroll.dbo.fn_X) are registered by the server under
@@ -781,7 +787,7 @@ private:
         if (parts.size() == 2 && !parts[0].isEmpty() && !parts[1].isEmpty()) fn = parts[1];
         else if (parts.size() == 3 && !parts[0].isEmpty() && !parts[2].isEmpty()) fn = parts[0] + QLatin1Char('_') + parts[2];
         else fail(at);
-        return Expr{Ident(fn) + QLatin1Char('(') + arguments().join(QStringLiteral(", ")) + QLatin1Char(')'), false, {}};
+        return Expr{Ident(fn) + QLatin1Char('(') + arguments().join(QStringLiteral(", ")) + QLatin1Char(')'), false, {}, {}};
     }
 
     QStringList arguments()
@@ -811,7 +817,7 @@ private:
 
     Expr builtin(const QString& fn, const Token& at)
     {
-        auto v = [](const QString& sql) { return Expr{sql, false, {}}; };
+        auto v = [](const QString& sql) { return Expr{sql, false, {}, {}}; };
         if (fn == QLatin1String("convert")) return convertExpr();
         if (fn == QLatin1String("cast")) return castExpr();
         if (fn == QLatin1String("dateadd") || fn == QLatin1String("datediff") || fn == QLatin1String("datepart") ||
@@ -993,7 +999,7 @@ private:
             if (d.kind != DataType::Text) style = -1;
         }
         expectSymbol(")");
-        return Expr{converted(d, x, style), false, {}};
+        return Expr{converted(d, x, style), false, {}, {}};
     }
 
     Expr castExpr()
@@ -1003,7 +1009,7 @@ private:
         expectWord("as");
         const DataType d = dataType();
         expectSymbol(")");
-        return Expr{converted(d, x, -1), false, {}};
+        return Expr{converted(d, x, -1), false, {}, {}};
     }
 
     QString datePartName()
@@ -1048,7 +1054,7 @@ private:
             // Adding (or counting) days of the year or of the week is adding (counting) days.
             if (part == QLatin1String("dayofyear") || part == QLatin1String("weekday")) part = QStringLiteral("day");
         }
-        return Expr{QStringLiteral("tsql_%1('%2', %3)").arg(fn, part, args.join(QStringLiteral(", "))), false, {}};
+        return Expr{QStringLiteral("tsql_%1('%2', %3)").arg(fn, part, args.join(QStringLiteral(", "))), false, {}, {}};
     }
 
     std::vector<Token> m_t;
