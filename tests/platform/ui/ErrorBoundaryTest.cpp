@@ -1,0 +1,97 @@
+#include "platform/db/DbError.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/ScriptedMessages.h"
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <memory>
+#include "Printers.h"
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace tallora;
+
+namespace {
+
+// A button whose click handler fails the way a screen's command does.
+class FailingButton : public QPushButton {
+public:
+    std::function<void()> onClick;
+    int clicks = 0;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        ++clicks;
+        if (onClick)
+            onClick();
+        QPushButton::mouseReleaseEvent(e);
+    }
+};
+
+bool SendThroughTheBoundary(QObject* receiver, QEvent* event)
+{
+    return ErrorBoundary::Deliver([&] { return QApplication::instance()->notify(receiver, event); });
+}
+
+std::unique_ptr<QMouseEvent> Release(QWidget* w)
+{
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    return std::make_unique<QMouseEvent>(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton,
+                                         Qt::NoButton, Qt::NoModifier);
+}
+
+} // namespace
+
+TEST(ErrorBoundary, ADbErrorFromAnEventHandlerIsShownAndTheProgramGoesOn)
+{
+    FailingButton button;
+    button.setObjectName(QStringLiteral("cmdProcess"));
+    button.resize(80, 24);
+    button.show();
+    button.onClick = [] {
+        throw DbError("Could not find stored procedure 'proc_TIMEKEEPING_Get_Settings'.", "Tallora Database");
+    };
+
+    ScriptedMessages msgs;
+    msgs.Expect("Could not find stored procedure 'proc_TIMEKEEPING_Get_Settings'.", vbOK, vbCritical,
+                QStringLiteral("Tallora Database"));
+    EXPECT_FALSE(SendThroughTheBoundary(&button, Release(&button).get()));
+
+    // The next event is handled as usual.
+    button.onClick = nullptr;
+    SendThroughTheBoundary(&button, Release(&button).get());
+    EXPECT_EQ(button.clicks, 2);
+    EXPECT_EQ(msgs.Shown.size(), 1);
+}
+
+TEST(ErrorBoundary, OtherErrorsShowTheirTextUnderTheApplicationTitle)
+{
+    ScriptedMessages msgs;
+    msgs.Expect("Subscript out of range", vbOK, vbCritical, QStringLiteral("Tallora"))
+        .Expect("Unknown error", vbOK, vbCritical, QStringLiteral("Tallora"));
+    EXPECT_FALSE(ErrorBoundary::Deliver([]() -> bool { throw std::out_of_range("Subscript out of range"); }));
+    EXPECT_FALSE(ErrorBoundary::Deliver([]() -> bool { throw 42; }));
+    EXPECT_TRUE(ErrorBoundary::Deliver([] { return true; }));
+}
+
+TEST(ErrorBoundary, DescriptionAndSourceOfAnError)
+{
+    const DbError db("Timeout expired", "Microsoft OLE DB Provider");
+    EXPECT_EQ(ErrorDescription(db), QStringLiteral("Timeout expired"));
+    EXPECT_EQ(ErrorSource(db), QStringLiteral("Microsoft OLE DB Provider"));
+    const std::runtime_error plain("disk full");
+    EXPECT_EQ(ErrorDescription(plain), QStringLiteral("disk full"));
+    EXPECT_EQ(ErrorSource(plain), QString());
+}
+
+TEST(ErrorBoundary, AnUnexpectedScriptedBoxIsNotSwallowed)
+{
+    ScriptedMessages::SetFailureReporter(nullptr);   // this test expects the failure itself
+    {
+        ScriptedMessages msgs;
+        EXPECT_THROW(ErrorBoundary::Deliver([]() -> bool { throw DbError("boom"); }), UnexpectedMessageBox);
+        EXPECT_EQ(msgs.Failures.size(), 1);
+    }
+    ScriptedMessages::SetFailureReporter([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
+}
