@@ -1,0 +1,282 @@
+#include "processing/dtr/DtrDateTime.h"
+
+#include <cstdio>
+
+namespace tallora {
+namespace {
+
+// Days from civil date and back (H. Hinnant's algorithms), day 0 = 1970-01-01.
+qint64 DaysFromCivil(int y, int m, int d)
+{
+    y -= m <= 2 ? 1 : 0;
+    const qint64 era = (y >= 0 ? y : y - 399) / 400;
+    const qint64 yoe = y - era * 400;
+    const qint64 doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(qint64 z, int& y, int& m, int& d)
+{
+    z += 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 doe = z - era * 146097;
+    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const qint64 mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
+}
+
+qint64 FloorDiv(qint64 a, qint64 b)
+{
+    qint64 q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+int DaysInMonth(int y, int m)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (m == 2) {
+        const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+        return leap ? 29 : 28;
+    }
+    return days[m - 1];
+}
+
+// A small cursor over the text being read.
+struct Reader {
+    QStringView s;
+    qsizetype i = 0;
+
+    bool atEnd() const { return i >= s.size(); }
+    QChar peek() const { return atEnd() ? QChar() : s[i]; }
+    void skipBlanks()
+    {
+        while (!atEnd() && s[i].isSpace())
+            ++i;
+    }
+    // Reads between minDigits and maxDigits decimal digits.
+    bool number(int minDigits, int maxDigits, int& out)
+    {
+        int n = 0;
+        int value = 0;
+        while (!atEnd() && n < maxDigits && s[i] >= u'0' && s[i] <= u'9') {
+            value = value * 10 + (s[i].unicode() - u'0');
+            ++i;
+            ++n;
+        }
+        out = value;
+        return n >= minDigits;
+    }
+    bool expect(char16_t c)
+    {
+        if (!atEnd() && s[i] == c) {
+            ++i;
+            return true;
+        }
+        return false;
+    }
+};
+
+// Reads "H:mm[:ss[.fff]][ AM|PM]" at the reader's position; the reader must then be at its end
+// (blanks allowed). Returns the seconds after midnight or -1.
+int ReadTime(Reader& r)
+{
+    int h = 0;
+    int mi = 0;
+    int se = 0;
+    if (!r.number(1, 2, h) || !r.expect(u':') || !r.number(2, 2, mi))
+        return -1;
+    if (r.expect(u':')) {
+        if (!r.number(2, 2, se))
+            return -1;
+        if (r.expect(u'.')) {
+            int fraction = 0;
+            if (!r.number(1, 9, fraction))
+                return -1;
+        }
+    }
+    r.skipBlanks();
+    if (!r.atEnd()) {
+        const QStringView rest = r.s.mid(r.i).trimmed();
+        const bool am = rest.compare(u"AM", Qt::CaseInsensitive) == 0;
+        const bool pm = rest.compare(u"PM", Qt::CaseInsensitive) == 0;
+        if (!am && !pm)
+            return -1;
+        if (h < 1 || h > 12)
+            return -1;
+        if (am && h == 12)
+            h = 0;
+        else if (pm && h != 12)
+            h += 12;
+        r.i = r.s.size();
+    }
+    if (h > 23 || mi > 59 || se > 59)
+        return -1;
+    return h * 3600 + mi * 60 + se;
+}
+
+}  // namespace
+
+DtrDateTime DtrDateTime::FromParts(int year, int month, int day, int hour, int minute, int second)
+{
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
+        day > DaysInMonth(year, month) || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
+        second < 0 || second > 59)
+        return {};
+    return DtrDateTime(DaysFromCivil(year, month, day) * kSecondsPerDay + hour * 3600 +
+                       minute * 60 + second);
+}
+
+DtrDateTime DtrDateTime::Parse(QStringView text)
+{
+    Reader r{text.trimmed()};
+    if (r.atEnd())
+        return {};
+    int a = 0;
+    int b = 0;
+    int c = 0;
+    int y = 0;
+    int m = 0;
+    int d = 0;
+    if (!r.number(1, 4, a))
+        return {};
+    if (r.expect(u'/')) {  // month/day/year
+        if (!r.number(1, 2, b) || !r.expect(u'/') || !r.number(4, 4, c))
+            return {};
+        m = a;
+        d = b;
+        y = c;
+    } else if (r.expect(u'-')) {  // year-month-day
+        if (!r.number(2, 2, b) || !r.expect(u'-') || !r.number(2, 2, c))
+            return {};
+        y = a;
+        m = b;
+        d = c;
+        if (r.peek() == u'T')
+            r.expect(u'T');
+    } else {
+        return {};
+    }
+    r.skipBlanks();
+    int tod = 0;
+    if (!r.atEnd()) {
+        tod = ReadTime(r);
+        if (tod < 0)
+            return {};
+    }
+    const DtrDateTime date = FromParts(y, m, d);
+    if (!date.isValid())
+        return {};
+    return DtrDateTime(date.m_secs + tod);
+}
+
+int DtrDateTime::ParseTimeOfDay(QStringView text)
+{
+    Reader r{text.trimmed()};
+    if (r.atEnd())
+        return -1;
+    const int tod = ReadTime(r);
+    return r.atEnd() ? tod : -1;
+}
+
+DtrDateTime DtrDateTime::NoLimit()
+{
+    return FromParts(1900, 1, 1);
+}
+
+qint64 DtrDateTime::dayNumber() const
+{
+    return FloorDiv(m_secs, kSecondsPerDay);
+}
+
+int DtrDateTime::secondsOfDay() const
+{
+    return static_cast<int>(m_secs - dayNumber() * kSecondsPerDay);
+}
+
+void DtrDateTime::civil(int& y, int& m, int& d) const
+{
+    CivilFromDays(dayNumber(), y, m, d);
+}
+
+int DtrDateTime::year() const
+{
+    int y, m, d;
+    civil(y, m, d);
+    return y;
+}
+
+int DtrDateTime::month() const
+{
+    int y, m, d;
+    civil(y, m, d);
+    return m;
+}
+
+int DtrDateTime::dayOfMonth() const
+{
+    int y, m, d;
+    civil(y, m, d);
+    return d;
+}
+
+DtrDateTime DtrDateTime::atSecondsOfDay(int seconds) const
+{
+    if (!isValid())
+        return {};
+    return DtrDateTime(dayNumber() * kSecondsPerDay + seconds);
+}
+
+DtrDateTime DtrDateTime::addDays(int days) const
+{
+    if (!isValid())
+        return {};
+    return DtrDateTime(m_secs + qint64(days) * kSecondsPerDay);
+}
+
+DtrDateTime DtrDateTime::addMinutes(int minutes) const
+{
+    if (!isValid())
+        return {};
+    return DtrDateTime(m_secs + qint64(minutes) * 60);
+}
+
+QString DtrDateTime::toText() const
+{
+    if (!isValid())
+        return {};
+    int y, m, d;
+    civil(y, m, d);
+    const int tod = secondsOfDay();
+    const int h = tod / 3600;
+    const int mi = tod / 60 % 60;
+    const int se = tod % 60;
+    char buf[24];
+    const int n = se == 0 ? std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d", m, d, y, h, mi)
+                          : std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", m, d, y,
+                                          h, mi, se);
+    return QString::fromLatin1(buf, n);
+}
+
+QString DtrDateTime::toDateText() const
+{
+    if (!isValid())
+        return {};
+    int y, m, d;
+    civil(y, m, d);
+    char buf[16];
+    const int n = std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", m, d, y);
+    return QString::fromLatin1(buf, n);
+}
+
+int DtrMinutes(DtrDateTime a, DtrDateTime b)
+{
+    return static_cast<int>(FloorDiv(b.secondsSinceEpoch(), 60) - FloorDiv(a.secondsSinceEpoch(), 60));
+}
+
+}  // namespace tallora

@@ -1,0 +1,74 @@
+#pragma once
+// A date-time of the DTR computation: whole seconds on the proleptic Gregorian calendar, no
+// time zone. The grids of the processing screens carry date-times as texts; the engine reads
+// each text once into this value and compares, shifts and subtracts only values.
+
+#include <QString>
+#include <QStringView>
+#include <QtGlobal>
+
+#include <limits>
+
+namespace tallora {
+
+class DtrDateTime {
+public:
+    static constexpr int kSecondsPerDay = 86400;
+
+    constexpr DtrDateTime() = default;  // invalid
+
+    // Builds a value from its parts; invalid when a part is out of range.
+    static DtrDateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0,
+                                 int second = 0);
+    // Reads "MM/dd/yyyy[ HH:mm[:ss[.fff]]][ AM|PM]" (one or two digits for month, day, hour),
+    // or "yyyy-MM-dd[ |T]HH:mm[:ss[.fff]]". Fractions of a second are dropped. Anything else,
+    // an empty text included, gives an invalid value.
+    static DtrDateTime Parse(QStringView text);
+    // Reads a time of day "H:mm[:ss][ AM|PM]" into seconds after midnight; -1 when it is not one.
+    static int ParseTimeOfDay(QStringView text);
+
+    // The no-limit date of the literal rules: 01/01/1900 00:00.
+    static DtrDateTime NoLimit();
+
+    constexpr bool isValid() const { return m_secs != kInvalid; }
+    constexpr qint64 secondsSinceEpoch() const { return m_secs; }
+    qint64 dayNumber() const;       // days since 01/01/1970 (negative before)
+    int secondsOfDay() const;       // 0 .. 86399
+    int hour() const { return secondsOfDay() / 3600; }
+    int year() const;
+    int month() const;
+    int dayOfMonth() const;
+
+    // The date of this value at the given time of day (seconds after midnight).
+    DtrDateTime atSecondsOfDay(int seconds) const;
+    DtrDateTime addDays(int days) const;
+    DtrDateTime addMinutes(int minutes) const;
+
+    // "MM/dd/yyyy HH:mm", with ":ss" appended only when the seconds are not 0.
+    QString toText() const;
+    // "MM/dd/yyyy".
+    QString toDateText() const;
+
+    friend constexpr bool operator==(DtrDateTime a, DtrDateTime b) { return a.m_secs == b.m_secs; }
+    friend constexpr bool operator!=(DtrDateTime a, DtrDateTime b) { return a.m_secs != b.m_secs; }
+    friend constexpr bool operator<(DtrDateTime a, DtrDateTime b) { return a.m_secs < b.m_secs; }
+    friend constexpr bool operator<=(DtrDateTime a, DtrDateTime b) { return a.m_secs <= b.m_secs; }
+    friend constexpr bool operator>(DtrDateTime a, DtrDateTime b) { return a.m_secs > b.m_secs; }
+    friend constexpr bool operator>=(DtrDateTime a, DtrDateTime b) { return a.m_secs >= b.m_secs; }
+
+private:
+    static constexpr qint64 kInvalid = std::numeric_limits<qint64>::min();
+    explicit constexpr DtrDateTime(qint64 secs) : m_secs(secs) {}
+    void civil(int& y, int& m, int& d) const;
+
+    qint64 m_secs = kInvalid;
+};
+
+// minutes(a, b) of the literal rules: the number of minute boundaries from a to b. The seconds of both
+// are dropped before subtracting; negative when b is earlier than a.
+int DtrMinutes(DtrDateTime a, DtrDateTime b);
+
+inline DtrDateTime DtrLater(DtrDateTime a, DtrDateTime b) { return a < b ? b : a; }
+inline DtrDateTime DtrEarlier(DtrDateTime a, DtrDateTime b) { return b < a ? b : a; }
+
+}  // namespace tallora

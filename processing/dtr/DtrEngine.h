@@ -1,0 +1,92 @@
+#pragma once
+// The DTR engine: one employee's schedules, filed overtime and raw punches in, the punch pairs
+// and the work and overtime result rows out (the regular payroll, and the
+// special-payroll variants, chosen by the context's variant).
+//
+// Typical use by a processing screen:
+//
+//     DtrContext context(settings, holidays);   // once, when the screen loads
+//     DtrEngine engine(context);
+//     for (each employee) {
+//         DtrResult r = engine.Process(input);  // pairs, work rows, overtime rows
+//         ... save r.workRows and r.overtimeRows ...
+//     }
+//
+// The routines are also public, under the routines' own names, for callers that drive them one by one
+// (Load, then PairPunches, ComputeWorkRows, ComputeOvertimeRows).
+
+#include "processing/dtr/DtrContext.h"
+#include "processing/dtr/DtrDateTime.h"
+#include "processing/dtr/DtrTypes.h"
+
+#include <vector>
+
+namespace tallora {
+
+class DtrEngine {
+public:
+    explicit DtrEngine(DtrContext& context);
+
+    DtrContext& context() { return m_ctx; }
+
+    // Loads the employee's grids, pairs the punches, resets the result grids, computes the work
+    // rows and then the overtime rows, and returns everything.
+    DtrResult Process(const DtrEmployeeInput& input);
+
+    // Choosing an employee: keeps the source grids, clears the warnings and pairs the punches
+    //.
+    void Load(const DtrEmployeeInput& input);
+    // Rebuilds the punch pairs from the loaded raw logs.
+    void PairPunches();
+    // Empties both result grids.
+    void ResetResults();
+    // appends one work row per schedule row.
+    void ComputeWorkRows();
+    // appends one overtime row per filing.
+    void ComputeOvertimeRows();
+    // The number of punch pairs whose IN lies in [si, so]; the OUT is not looked at.
+    int CountPairsInSchedule(DtrDateTime si, DtrDateTime so) const;
+
+    const QList<DtrPunchPair>& pairs() const { return m_pairTexts; }
+    const QList<DtrResultRow>& workRows() const { return m_workRows; }
+    const QList<DtrResultRow>& overtimeRows() const { return m_overtimeRows; }
+    const QStringList& warnings() const { return m_warnings; }
+
+private:
+    struct Pair {
+        DtrDateTime in;
+        DtrDateTime out;
+    };
+    // A schedule or filing row with its times read.
+    struct Interval {
+        DtrDateTime from;
+        DtrDateTime to;
+        int plannedMinutes = 0;  // scheduled or filed minutes
+    };
+
+    // Reads the row's two times. Returns 0 when both texts are empty (the stop rule), 1 when
+    // both are date-times, -1 when the row must be skipped (a warning is recorded).
+    int ReadInterval(const QString& fromText, const QString& toText, const char* what, qsizetype row,
+                     Interval& out);
+
+    void WorkRowA(const DtrScheduleRow& s, const Interval& iv, const Pair& p);
+    void WorkRowDE(const DtrScheduleRow& s, const Interval& iv, const Pair& p);
+    void WorkRowG(const DtrScheduleRow& s, const Interval& iv);
+    void OvertimeRowA(const DtrOvertimeRow& f, const Interval& iv, const Pair& p);
+    void OvertimeRowDE(const DtrOvertimeRow& f, const Interval& iv, const Pair& p);
+    void OvertimeRowG(const DtrOvertimeRow& f, const Interval& iv);
+
+    DtrResultRow StartRow(const Interval& iv, const QString& type, const QString& date,
+                          const char* test, const QString& code) const;
+    int Gated(int minutes) const { return m_ctx.nightPremiumOnOvertime() ? minutes : 0; }
+
+    DtrContext& m_ctx;
+    DtrEmployeeInput m_input;
+    std::vector<Pair> m_pairs;
+    QList<DtrPunchPair> m_pairTexts;
+    QList<DtrResultRow> m_workRows;
+    QList<DtrResultRow> m_overtimeRows;
+    QStringList m_warnings;
+};
+
+}  // namespace tallora

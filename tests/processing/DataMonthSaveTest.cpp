@@ -1,0 +1,93 @@
+#include "platform/db/DbError.h"
+#include "processing/DataMonthSave.h"
+#include "tests/support/TestDatabase.h"
+#include <gtest/gtest.h>
+
+using namespace tallora;
+
+namespace {
+
+DtrResultRow Row(const QString& date, const QString& in, const QString& out, QStringList minutes = {"480", "0", "0", "480"})
+{
+    DtrResultRow r;
+    r[kDtrTimeIn] = in;
+    r[kDtrTimeOut] = out;
+    r[kDtrScheduledMin] = minutes[0];
+    r[kDtrTardy] = minutes[1];
+    r[kDtrUndertime] = minutes[2];
+    r[kDtrWorkMin] = minutes[3];
+    r[kDtrType] = "1";
+    r[kDtrTransDate] = date;
+    r[kDtrTest] = "A";
+    r[kDtrCode] = "D8";
+    r[kDtrNp] = "0";
+    r[kDtrHoliday] = "0";
+    r[kDtrHoliday2] = "0";
+    r[kDtrNp2] = "0";
+    r[kDtrNp3] = "0";
+    return r;
+}
+
+const DataMonthPeriod kPeriod{"01/20/2027", "01/01/2027", "01/15/2027"};
+
+} // namespace
+
+TEST(DataMonthSave, StatementTextsAreExact)
+{
+    DtrResultRow w = Row("01/05/2027", "01/05/2027 08:00", "01/05/2027 17:00", {"540", "5", "10", "525"});
+    w[kDtrNp2] = "";   // a day schedule's "D " row leaves NP2 and NP3 empty: sent as 0
+    w[kDtrNp3] = "";
+    EXPECT_EQ(SaveDataMonthStatement("000001", w, false),
+              " proc_TIMEKEEPING_Save_DataMonth '000001','01/05/2027', '01/05/2027 08:00', '01/05/2027 17:00',  540, 5, 10, 525,'1', 'D8', 0,'W', 0,  0,  0,  0 ");
+    DtrResultRow o = Row("01/05/2027", "01/05/2027 17:00", "01/05/2027 19:00", {"120", "0", "0", "120"});
+    o[kDtrHoliday2] = "";
+    EXPECT_EQ(SaveDataMonthStatement("O'Neil", o, true),
+              " proc_TIMEKEEPING_Save_DataMonth 'O''Neil','01/05/2027', '01/05/2027 17:00', '01/05/2027 19:00',  120, 0, 0, 120,'1', 'D8', 0,'O', 0,  0, 0,  0 ");
+    // a work row needs its minutes: an empty or foreign cell is refused, never sent
+    DtrResultRow bad = w;
+    bad[kDtrHoliday2] = "";
+    EXPECT_THROW(SaveDataMonthStatement("000001", bad, false), DataMonthRowError);
+    bad = w;
+    bad[kDtrTardy] = "5; Delete tbcMaster";
+    EXPECT_THROW(SaveDataMonthStatement("000001", bad, false), DataMonthRowError);
+}
+
+TEST(DataMonthSave, OnlyWorkRowsInsideThePeriodAreSent)
+{
+    const QList<DtrResultRow> work{Row("12/31/2026", "12/31/2026 08:00", "12/31/2026 17:00"),
+                                   Row("01/01/2027", "01/01/2027 08:00", "01/01/2027 17:00"),
+                                   Row("01/15/2027", "01/15/2027 22:00", "01/16/2027 06:00"),
+                                   Row("01/16/2027", "01/16/2027 08:00", "01/16/2027 17:00"),
+                                   DtrResultRow{}};
+    DtrResultRow numbersOnly{};
+    numbersOnly[kDtrNp] = "30";   // key cells empty: skipped although other cells hold numbers
+    const QList<DtrResultRow> overtime{Row("01/16/2027", "01/16/2027 17:00", "01/16/2027 19:00"), numbersOnly};
+    const QStringList s = DataMonthSaveStatements("000001", work, overtime, kPeriod, {"1", "1", "000010"});
+    ASSERT_EQ(s.size(), 1 + 2 + 1 + 1 + 2);
+    EXPECT_EQ(s[0], " Delete tbtDataMonth where Empnum = '000001'");
+    EXPECT_TRUE(s[1].contains("'01/01/2027', '01/01/2027 08:00'"));
+    EXPECT_TRUE(s[2].contains("'01/15/2027', '01/15/2027 22:00'"));
+    EXPECT_TRUE(s[3].contains("'01/16/2027', '01/16/2027 17:00'") && s[3].contains(",'O', "));
+    EXPECT_EQ(s[4], " proc_TIMEKEEPING_Finalized_ProcessDTR  '000001'");
+    EXPECT_EQ(s[5], "Insert Into tbcProcessUploadLogs (PayrollDate, PeriodStart, PeriodEnd, ProcessedDate, ProcessedBy) "
+                    "Values ('01/20/2027', '01/01/2027', '01/15/2027', GetDate(), '000010')");
+    EXPECT_EQ(s[6], "Insert into tbtUserLogs (UserId, TransDate, Empnum, Remarks)Values ('000010', GetDate() , '000001', "
+                    "'Processed DTR for the cutoff 01/01/2027 and 01/15/2027' )");
+    EXPECT_EQ(DataMonthSaveStatements("000001", work, {}, kPeriod, {"0", "0", "000010"}).size(), 4);
+}
+
+TEST(DataMonthSave, AFailedSaveKeepsTheEmployeesPreviousRows)
+{
+    test::TestDatabase t;
+    SaveDataMonth(*t.cn, DataMonthSaveStatements("000001", {Row("01/05/2027", "01/05/2027 08:00", "01/05/2027 17:00")}, {},
+                                                 kPeriod, {"0", "0", "U"}));
+    const auto before = t.rows("SELECT Empnum, TransDate, WorkMin, Finalized FROM tbtDataMonth");
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_EQ(before[0][3], "1");
+    QStringList statements = DataMonthSaveStatements(
+        "000001", {Row("01/06/2027", "01/06/2027 08:00", "01/06/2027 17:00"), Row("01/07/2027", "01/07/2027 08:00", "01/07/2027 17:00")},
+        {}, kPeriod, {"0", "0", "U"});
+    statements[2].replace(",'W', ", ",'Z', ");   // the server refuses the second row
+    EXPECT_THROW(SaveDataMonth(*t.cn, statements), DbError);
+    EXPECT_EQ(t.rows("SELECT Empnum, TransDate, WorkMin, Finalized FROM tbtDataMonth"), before);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// DTR case files (tests/data/dtr/*.json): one case per file, read with QJsonDocument, run
+// against the DTR engine and compared cell by cell.
+
+#include "processing/dtr/DtrTypes.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tallora::dtrcases {
+
+struct DtrCase {
+    QString path;
+    QString name;
+    DtrSettings settings;
+    QList<DtrHoliday> holidays;
+    DtrEmployeeInput input;
+    std::optional<QList<DtrPunchPair>> expectPairs;  // absent: not checked
+    std::optional<QList<QStringList>> expectWork;
+    std::optional<QList<QStringList>> expectOvertime;
+};
+
+// Reads one case file. Returns false and sets `error` when the file is not a valid case.
+bool ReadCase(const QString& path, DtrCase& out, QString& error);
+
+// Runs the case; returns an empty text when it passes, else the first difference.
+QString RunCase(const DtrCase& c);
+
+// Every *.json file under `dirOrFile` (recursively, in path order), or the file itself.
+QStringList CaseFiles(const QString& dirOrFile);
+
+}  // namespace tallora::dtrcases
