@@ -1,5 +1,8 @@
-#include "platform/db/Connection.h"
+#include "app/Screens.h"
+#include "core/modStartUp.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/Messages.h"
 #include "server/PasswordHash.h"
 #include "server/Server.h"
 #include "server/demo/DemoData.h"
@@ -8,14 +11,8 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QHeaderView>
-#include <QLabel>
-#include <QMainWindow>
 #include <QMessageBox>
 #include <QStandardPaths>
-#include <QStatusBar>
-#include <QTableWidget>
-#include <QVBoxLayout>
 #include <cstdio>
 
 using namespace tallora;
@@ -24,9 +21,9 @@ namespace {
 
 QString DefaultDatabaseFile()
 {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(QStringLiteral("tallora.db"));
+    const QString file = Norvik_User::DefaultDatabaseLocation();
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    return file;
 }
 
 // Creates the demo organisation in a new database file. The administrator's password comes
@@ -56,7 +53,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         if (qstrcmp(argv[i], "--create-only") == 0 || qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0)
             qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallora"));
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
 
@@ -84,37 +81,22 @@ int main(int argc, char** argv)
         }
         if (parser.isSet(createOnlyOption)) return 0;
 
-        auto cn = OpenEmbeddedConnection(file);
-        auto rs = cn->OpenRecordset(QStringLiteral(
-            "Select A.Empnum, A.Lastname + ', ' + A.Firstname [Name], Isnull(B.Description,'UNKNOWN') [Department], "
-            "Isnull(C.Description,'UNKNOWN') [Position] From tbcMaster A "
-            "Left Outer Join tbcDepartment B On A.DepartmentCode = B.Code "
-            "Left Outer Join tbcPosition C On A.PositionCode = C.Code "
-            "Where A.EmployeeStatusCode = '1' Order By A.Lastname, A.Firstname"), adOpenForwardOnly, adLockReadOnly);
-
-        QMainWindow window;
-        window.setWindowTitle(QStringLiteral("Corvane -  Tallora"));
-        auto* table = new QTableWidget(&window);
-        table->setColumnCount(rs->FieldCount());
-        table->setHorizontalHeaderLabels(rs->FieldNames());
-        table->setRowCount(rs->RecordCount());
-        for (int r = 0; !rs->AtEnd(); rs->MoveNext(), ++r)
-            for (int c = 0; c < rs->FieldCount(); ++c) table->setItem(r, c, new QTableWidgetItem(rs->Fields(c).Text()));
-        table->horizontalHeader()->setStretchLastSection(true);
-        table->resizeColumnsToContents();
-        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        window.setCentralWidget(table);
-        window.statusBar()->showMessage(QStringLiteral("Database: %1 (%2) - %3 active employees")
-                                            .arg(cn->DefaultDatabase(), file).arg(rs->RecordCount()));
-        window.resize(900, 600);
-        window.show();
+        // Start-up either leaves the first window open or ends the program.
+        RegisterScreensAndActions();
+        StartUpOptions options;
+        options.databaseLocation = file;
+        if (!StartUp(options)) return 0;
         return app.exec();
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.Description()));
-        QMessageBox::critical(nullptr, QStringLiteral("Tallora"), e.Description());
+        ShowMessage(e.Description(), vbCritical, e.Source());
         return 1;
     } catch (const server::ServerError& e) {
         std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        ShowMessage(QString::fromStdString(e.what()), vbCritical, QStringLiteral("Tallora"));
         return 1;
     }
 }

@@ -1,0 +1,21 @@
+#pragma once
+// Questions about the logged-in user's reach, answered from the suite's access rows
+// (tbUserSettings, sp_SearchUserSettings), and the company cut-off date. Keeps no state.
+#include <QDateTime>
+#include <QString>
+
+namespace tallora {
+
+class clsSetup {
+public:
+    // True when the user (gUserId) holds an access row for the department.
+    bool AllowedDeptCode(const QString& strDeptCode);
+    // True when the user holds the section of the department, or the whole department.
+    bool AllowedSectCode(const QString& strSectCode, const QString& strDepartmentCode);
+    // True when one of the user's access rows has the level (both trimmed, without regard to case).
+    bool CheckUserLevel(const QString& strUserId, const QString& strLevelToSearch);
+    // The cut-off date of the company set-up (the last row's); now when there is no row.
+    QDateTime getCutOffDate();
+};
+
+} // namespace tallora

@@ -1,0 +1,111 @@
+#include "core/frmProgressWait.h"
+#include "platform/ui/DoEvents.h"
+#include "platform/ui/ScreenRegistry.h"
+#include "platform/ui/Units.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+namespace tallora {
+
+namespace {
+constexpr int kDots = 8;
+}
+
+BusyPicture::BusyPicture(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("picBusy"));
+    setFixedSize(32, 32);
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_timer = new QTimer(this);
+    m_timer->setInterval(90);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        m_step = (m_step + 1) % kDots;
+        update();
+    });
+    m_timer->start();
+}
+
+void BusyPicture::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(width() / 2.0, height() / 2.0);
+    const double radius = width() / 2.0 - 5;
+    for (int i = 0; i < kDots; ++i) {
+        // The dot at the current step is darkest; the ones behind it fade out.
+        const int age = (m_step - i + kDots) % kDots;
+        QColor c(20, 55, 110);
+        c.setAlphaF(1.0 - age * 0.11);
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.save();
+        p.rotate(i * 360.0 / kDots);
+        p.drawEllipse(QPointF(0, -radius), 3.2 - age * 0.18, 3.2 - age * 0.18);
+        p.restore();
+    }
+}
+
+frmProgressWait::frmProgressWait(const QString& displayText, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_displayText(displayText)
+{
+    setObjectName(QStringLiteral("frmProgressWait"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(TwipsToPixels(5088), TwipsToPixels(744));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(125, 173, 225));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    lblDisplay = new QLabel(QStringLiteral("Label1"), this);
+    lblDisplay->setObjectName(QStringLiteral("lblDisplay"));
+    lblDisplay->setGeometry(TwipsToPixels(120), TwipsToPixels(240), TwipsToPixels(4875), TwipsToPixels(210));
+    lblDisplay->setAlignment(Qt::AlignCenter);
+    lblDisplay->setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void frmProgressWait::Form_Load()
+{
+    DoEvents();
+    lblDisplay->setText(m_displayText + QStringLiteral("..."));
+    DoEvents();
+    if (!picBusy) {
+        picBusy = new BusyPicture(this);
+        picBusy->move(300, 10);
+        picBusy->show();
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    DoEvents();
+}
+
+void frmProgressWait::paintEvent(QPaintEvent*)
+{
+    // The dialog frame: a raised edge.
+    QPainter p(this);
+    p.setPen(QColor(255, 255, 255, 170));
+    p.drawLine(0, 0, width() - 1, 0);
+    p.drawLine(0, 0, 0, height() - 1);
+    p.setPen(QColor(40, 60, 90));
+    p.drawLine(width() - 1, 0, width() - 1, height() - 1);
+    p.drawLine(0, height() - 1, width() - 1, height() - 1);
+}
+
+frmProgressWait* ShowProgressWait(const QString& displayText)
+{
+    Screens().Unload<frmProgressWait>();
+    DoEvents();
+    frmProgressWait* wait = Screens().ShowApart<frmProgressWait>(displayText);
+    DoEvents();
+    return wait;
+}
+
+void CloseProgressWait()
+{
+    DoEvents();
+    Screens().Unload<frmProgressWait>();
+}
+
+} // namespace tallora

@@ -1,0 +1,53 @@
+#pragma once
+// The please-wait window: one line of text followed by "..." and an animated busy picture,
+// centred on the screen, without a title bar, shown while a long server procedure runs.
+//
+//   auto* wait = ShowProgressWait("Please wait while uploading data to payroll...");
+//   ... the work, yielding with DoEvents() ...
+//   CloseProgressWait();
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+
+namespace tallora {
+
+// The busy picture: a ring of dots turning, drawn by the program.
+class BusyPicture : public QWidget {
+    Q_OBJECT
+public:
+    explicit BusyPicture(QWidget* parent = nullptr);
+    int Step() const { return m_step; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QTimer* m_timer = nullptr;
+    int m_step = 0;
+};
+
+class frmProgressWait : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmProgressWait(const QString& displayText = QString(), QWidget* parent = nullptr);
+    void setDisplayText(const QString& text) { m_displayText = text; }
+    // The load handling: the label shows DisplayText followed by "..."; the busy picture is put
+    // in place.
+    void Form_Load();
+
+    QLabel* lblDisplay = nullptr;
+    BusyPicture* picBusy = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_displayText;
+};
+
+// Loads and shows the one please-wait window with a text (outside the main window).
+frmProgressWait* ShowProgressWait(const QString& displayText);
+void CloseProgressWait();
+
+} // namespace tallora

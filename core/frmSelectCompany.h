@@ -1,0 +1,29 @@
+#pragma once
+// The company list: picking a company (double-click, Enter or "Select") makes it the company
+// worked on and reloads the company profile; "Cancel" changes nothing.
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace tallora {
+
+class FlexGrid;
+
+class frmSelectCompany : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmSelectCompany(QWidget* parent = nullptr);
+    void Form_Load();
+    // Takes the current row of the list as the company.
+    void Pick();
+
+    QLabel* lblCompanyList = nullptr;
+    FlexGrid* mshlist = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdExit = nullptr;
+
+    static QString ListQuery();
+};
+
+} // namespace tallora

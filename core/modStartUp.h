@@ -1,0 +1,36 @@
+#pragma once
+// Start-up: the login, the refusal of users who may not use the program, the connection record,
+// the pick-list component, the user's context and settings, the report-group and company
+// choice, and the first window.
+#include "suite/clsCurrentUser.h"
+#include <QString>
+
+namespace tallora {
+
+// The two access-group codes: this program's and the one of users of every module. Both are
+// two decimal digits; they are read from the program's settings ("Access/ModuleCode",
+// "Access/AllModulesCode") with the defaults "07" and "00".
+struct AccessCodes {
+    QString module = QStringLiteral("07");
+    QString allModules = QStringLiteral("00");
+};
+AccessCodes LoadAccessCodes();
+
+struct StartUpOptions {
+    AccessCodes codes = LoadAccessCodes();
+    QString databaseLocation;                             // "" = the user's data folder
+    Norvik_User::clsCurrentUser::Connector connector;     // empty = the embedded database file
+    bool splash = true;
+};
+
+// The texts start-up shows.
+QString UnauthorizedLoginText();      // "Unauthorized user!"
+QString UnauthorizedGroupText();      // "Unauthorized User!"
+QString SelectReportGroupText();      // "Please select report group to begin transaction."
+QString LockedReportGroupText(const QString& groupDescription);
+
+// Runs start-up. True when the first window is open and the program goes on; false when it
+// ends (login failed or refused, no report group or company chosen).
+bool StartUp(const StartUpOptions& options = {});
+
+} // namespace tallora

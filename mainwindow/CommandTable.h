@@ -1,0 +1,100 @@
+#pragma once
+// The commands of the main window: every menu key the dispatcher serves and how it is served.
+//
+// A key opens a screen, hands a report code and a date range to the report parameter screen,
+// shows a report directly, or runs an action. The table is fixed here; what is not part of the
+// main window itself is registered by the folder that brings it:
+//
+//   // a screen (from its own folder, at program start): every key whose screen is frmHolidays
+//   RegisterScreen<frmHolidays>();          // shown with Screens().Show<frmHolidays>()
+//   // an action slot
+//   RegisterAction(QStringLiteral("keyLockTimekeeping"), [] { LockTimekeeping(); });
+//
+// Until a screen or an action is registered its keys do nothing.
+#include "platform/ui/ScreenRegistry.h"
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace tallora {
+
+enum class CommandKind { Screen, Report, DirectReport, Action };
+// The date range handed to the report parameter screen: the current period; the payroll date
+// as both dates; the day before the period's start to the day after its end.
+enum class ReportDates { Period, PayrollDate, WidePeriod };
+
+struct CommandInfo {
+    QString key;
+    CommandKind kind = CommandKind::Screen;
+    bool offered = true;          // some menu entry or toolbar button carries the key
+
+    // Screen
+    QString screen;               // the screen's class name
+    bool apart = false;           // a window of its own, outside the main window
+    bool reloadPeriod = false;    // reload the current period before showing
+    bool uploadGuard = false;     // refuse when the period is uploaded (unless allowed)
+    bool needsUserSettingsRight = false;
+
+    // Report
+    int reportCode = 0;
+    ReportDates dates = ReportDates::Period;
+    bool returnToMain = false;    // FormName "frmMDIMain" during Show, "" after it
+    bool rebuildMenu = false;     // reread the settings and rebuild the menu after Show
+
+    // Direct report
+    QString fileText;             // "\REPORTS\NAME.RPT", beside the program
+    QString status;               // value at position 0
+    QString caption;
+
+    // Action
+    bool longRunning = false;     // one at a time: not started again while one runs
+};
+
+class CommandTable {
+public:
+    static const std::vector<CommandInfo>& Rows();
+    // nullptr for a key the dispatcher does not serve (submenu headings, unknown keys).
+    static const CommandInfo* Find(const QString& key);
+    // Every key of a screen.
+    static QStringList KeysOfScreen(const QString& screenClass);
+    // Whether the screen is a window of its own.
+    static bool IsApart(const QString& screenClass);
+};
+
+// How a registered screen is shown: created and loaded on first use, brought to the front after.
+using ScreenOpener = std::function<void()>;
+using CommandAction = std::function<void()>;
+
+// Registers the opener of a screen (by class name); a later registration replaces it.
+void RegisterScreen(const QString& screenClass, ScreenOpener opener);
+// The opener of a screen class; empty when the screen has not been registered.
+ScreenOpener ScreenOpenerOf(const QString& screenClass);
+
+// Registers the action of a key of kind Action; false for a key that is no action slot.
+bool RegisterAction(const QString& key, CommandAction action);
+CommandAction ActionOf(const QString& key);
+
+// Forgets every registration (tests).
+void ClearCommandRegistrations();
+
+// The class name of a screen class, without namespaces ("frmHolidays").
+template <class T> QString ScreenClassName()
+{
+    QString name = QString::fromLatin1(T::staticMetaObject.className());
+    const int colon = name.lastIndexOf(QLatin1Char(':'));
+    return colon < 0 ? name : name.mid(colon + 1);
+}
+
+// Registers a screen class under its own class name, shown in the main window or, for the
+// screens that are windows of their own, apart.
+template <class T> void RegisterScreen()
+{
+    const QString name = ScreenClassName<T>();
+    if (CommandTable::IsApart(name))
+        RegisterScreen(name, [] { Screens().ShowApart<T>(); });
+    else
+        RegisterScreen(name, [] { Screens().Show<T>(); });
+}
+
+} // namespace tallora

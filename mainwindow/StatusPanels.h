@@ -1,0 +1,50 @@
+#pragma once
+// StatusPanels: a status bar of keyed panels, each with a text, a width in twips and a shown
+// flag. The panels stand side by side in the order they were added, each as wide as its width
+// says; what does not fit in the window is cut off at the right edge.
+#include <QStatusBar>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace tallora {
+
+class StatusPanels : public QStatusBar {
+    Q_OBJECT
+public:
+    explicit StatusPanels(QWidget* parent = nullptr);
+
+    void AddPanel(const QString& key, const QString& text, int widthTwips, bool visible);
+
+    bool HasPanel(const QString& key) const;
+    QStringList Keys() const;
+    QString Text(const QString& key) const;
+    void SetText(const QString& key, const QString& text);
+    int Width(const QString& key) const;   // twips
+    void SetWidth(const QString& key, int widthTwips);
+    bool Visible(const QString& key) const;
+    void SetVisible(const QString& key, bool visible);
+
+    // Where a shown panel is drawn (empty for a hidden or unknown panel).
+    QRect PanelRect(const QString& key) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Panel {
+        QString key;
+        QString text;
+        int width = 0;
+        bool visible = true;
+    };
+    Panel* find(const QString& key);
+    const Panel* find(const QString& key) const;
+
+    std::vector<Panel> m_panels;
+};
+
+} // namespace tallora

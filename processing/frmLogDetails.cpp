@@ -1,0 +1,297 @@
+#include "processing/frmLogDetails.h"
+#include "core/SharedRoutines.h"
+#include "core/UserContext.h"
+#include "core/clsEmployeeProfile.h"
+#include "platform/db/SqlText.h"
+#include "platform/ui/DateText.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Units.h"
+#include "suite/clsFenwood.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace tallora {
+
+namespace {
+
+constexpr int kWidth = 9132;
+constexpr int kHeight = 6576;
+
+struct Box { int tab; const char* label; int hour; int column; };
+// The hour box of each row; the minute box is the next one, read from the next column.
+const Box kBoxes[] = {
+    {0, "Regular ", 0, 7},          {0, "Rest Day ", 2, 15},       {0, "Legal Holiday ", 4, 17},
+    {0, "Special Holiday ", 6, 19}, {0, "Legal + RD ", 8, 21},     {0, "Special + RD ", 10, 23},
+    {0, "Undertime ", 12, 11},      {0, "Tardiness ", 14, 9},      {0, "Night Premium ", 16, 13},
+    {1, "Regular Day ", 18, 7},     {1, "Rest Day ", 20, 15},      {1, "Legal Holiday ", 22, 17},
+    {1, "Special Holiday ", 24, 19}, {1, "Legal + RD ", 26, 21},   {1, "Special + RD ", 28, 23},
+};
+
+QLineEdit* HeaderBox(QGridLayout* grid, int row, int col, const QString& label, const char* name, QWidget* parent)
+{
+    auto* l = new QLabel(label, parent);
+    auto* t = new QLineEdit(parent);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setReadOnly(true);
+    grid->addWidget(l, row, col);
+    grid->addWidget(t, row, col + 1);
+    return t;
+}
+
+QDateTime ReadDateTime(const QString& text)
+{
+    const auto dt = ParseDateTime(text);
+    if (!dt) throw std::runtime_error(QStringLiteral("Type mismatch: \"%1\" is not a date.").arg(text).toStdString());
+    return *dt;
+}
+
+} // namespace
+
+frmLogDetails::frmLogDetails(const QString& modeKey, const QList<DtrPunchPair>& pairs, QWidget* parent)
+    : QDialog(parent), m_modeKey(modeKey)
+{
+    setObjectName(QStringLiteral("frmLogDetails"));
+    setWindowTitle(QStringLiteral(" Log Details"));
+    setModal(true);
+    setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(kHeight));
+
+    auto* fraEmployee = new QGroupBox(QStringLiteral(" Employee Information "), this);
+    fraEmployee->setGeometry(TwipsToPixels(120), TwipsToPixels(60), TwipsToPixels(8895), TwipsToPixels(1500));
+    auto* eg = new QGridLayout(fraEmployee);
+    eg->setContentsMargins(8, 4, 8, 4);
+    eg->setVerticalSpacing(2);
+    txtEmpnum = HeaderBox(eg, 0, 0, QStringLiteral("Empnum "), "txtEmpnum", fraEmployee);
+    txtName = HeaderBox(eg, 1, 0, QStringLiteral("Name "), "txtName", fraEmployee);
+    txtDepartment = HeaderBox(eg, 2, 0, QStringLiteral("Department "), "txtDepartment", fraEmployee);
+    txtPosition = HeaderBox(eg, 3, 0, QStringLiteral("Position "), "txtPosition", fraEmployee);
+    txtGender = HeaderBox(eg, 0, 2, QStringLiteral("Gender "), "txtGender", fraEmployee);
+    eg->setColumnStretch(1, 3);
+    eg->setColumnStretch(3, 1);
+
+    auto* lblDate = new QLabel(QStringLiteral("Date"), this);
+    lblDate->setGeometry(TwipsToPixels(120), TwipsToPixels(1650), TwipsToPixels(1800), TwipsToPixels(255));
+    mshProcessedDTR = new FlexGrid(this);
+    mshProcessedDTR->setObjectName(QStringLiteral("mshProcessedDTR"));
+    mshProcessedDTR->setGeometry(TwipsToPixels(120), TwipsToPixels(1920), TwipsToPixels(1800), TwipsToPixels(4000));
+    mshProcessedDTR->setFixedCols(1);
+    mshProcessedDTR->setSelectionMode(flexSelectionByRow);
+    mshProcessedDTR->setFormatString(QStringLiteral("   |    TransDate         "));
+    QFont small = mshProcessedDTR->font();
+    small.setPointSize(8);
+    mshProcessedDTR->setFont(small);
+
+    auto* l1 = new QLabel(QStringLiteral("Schedule Type:"), this);
+    l1->setGeometry(TwipsToPixels(2040), TwipsToPixels(1650), TwipsToPixels(1200), TwipsToPixels(255));
+    lblScheduleType = new QLabel(this);
+    lblScheduleType->setObjectName(QStringLiteral("lblScheduleType"));
+    lblScheduleType->setGeometry(TwipsToPixels(3240), TwipsToPixels(1650), TwipsToPixels(1380), TwipsToPixels(255));
+    auto* l2 = new QLabel(QStringLiteral("Work Schedule:"), this);
+    l2->setGeometry(TwipsToPixels(2040), TwipsToPixels(1950), TwipsToPixels(1200), TwipsToPixels(255));
+    lblWorkSched = new QLabel(this);
+    lblWorkSched->setObjectName(QStringLiteral("lblWorkSched"));
+    lblWorkSched->setGeometry(TwipsToPixels(3240), TwipsToPixels(1950), TwipsToPixels(1380), TwipsToPixels(255));
+
+    auto* fraLogs = new QGroupBox(QStringLiteral(" Logs "), this);
+    fraLogs->setGeometry(TwipsToPixels(2040), TwipsToPixels(2300), TwipsToPixels(2520), TwipsToPixels(3620));
+    mshLogs = new FlexGrid(fraLogs);
+    mshLogs->setObjectName(QStringLiteral("mshLogs"));
+    mshLogs->setGeometry(TwipsToPixels(100), TwipsToPixels(300), TwipsToPixels(2320), TwipsToPixels(3200));
+    ResetLogs();
+
+    mshTabLogs = new FlexGrid(this);
+    mshTabLogs->setObjectName(QStringLiteral("mshTabLogs"));
+    mshTabLogs->hide();
+    mshTabLogs->setFormatString(QStringLiteral("   Time In     | Time Out     "));
+    mshTabLogs->setRows(2);
+
+    sstFileValue = new QTabWidget(this);
+    sstFileValue->setObjectName(QStringLiteral("sstFileValue"));
+    sstFileValue->setGeometry(TwipsToPixels(4680), TwipsToPixels(1650), TwipsToPixels(4335), TwipsToPixels(4270));
+    QWidget* pages[2] = {new QWidget, new QWidget};
+    QGridLayout* grids[2] = {new QGridLayout(pages[0]), new QGridLayout(pages[1])};
+    int nextRow[2] = {1, 1};
+    for (int t = 0; t < 2; ++t) {
+        grids[t]->addWidget(new QLabel(QStringLiteral("HOUR")), 0, 1, Qt::AlignHCenter);
+        grids[t]->addWidget(new QLabel(QStringLiteral("MIN")), 0, 2, Qt::AlignHCenter);
+        grids[t]->setVerticalSpacing(3);
+    }
+    for (const Box& b : kBoxes) {
+        QGridLayout* g = grids[b.tab];
+        const int row = nextRow[b.tab]++;
+        g->addWidget(new QLabel(QString::fromLatin1(b.label)), row, 0);
+        for (int k = 0; k < 2; ++k) {
+            auto* box = new QLineEdit(QStringLiteral("0"));
+            box->setObjectName(QStringLiteral("txtFileValue_%1").arg(b.hour + k));
+            box->setReadOnly(true);
+            box->setAlignment(Qt::AlignRight);
+            box->setFixedWidth(TwipsToPixels(900));
+            txtFileValue[size_t(b.hour + k)] = box;
+            g->addWidget(box, row, 1 + k);
+        }
+    }
+    for (int t = 0; t < 2; ++t) grids[t]->setRowStretch(nextRow[t], 1);
+    sstFileValue->addTab(pages[0], QStringLiteral("Work Load"));
+    sstFileValue->addTab(pages[1], QStringLiteral("Overtime"));
+
+    cmdExit = new QPushButton(QStringLiteral("E&xit"), this);
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    cmdExit->setGeometry(TwipsToPixels(7800), TwipsToPixels(6060), TwipsToPixels(1215), TwipsToPixels(420));
+    connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
+
+    connect(mshProcessedDTR, &FlexGrid::Click, this, [this] { mshProcessedDTR_Click(); });
+    connect(mshProcessedDTR, &FlexGrid::KeyDown, this, [this](int& key, int) {
+        if (key == vbKeyUp || key == vbKeyDown) mshProcessedDTR_Click();
+    });
+
+    // The data loads first, then the pairs arrive.
+    Form_Load();
+    for (int i = 0; i < pairs.size(); ++i) {
+        if (i == 0) {
+            mshTabLogs->setTextMatrix(1, 0, pairs[i].in);
+            mshTabLogs->setTextMatrix(1, 1, pairs[i].out);
+        } else {
+            mshTabLogs->AddItem(pairs[i].in + QLatin1Char('\t') + pairs[i].out);
+        }
+    }
+}
+
+void frmLogDetails::showEvent(QShowEvent* event)
+{
+    if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr) {
+        const QRect r = main->geometry();
+        move(r.left() + (r.width() - width()) / 2, r.top() + (r.height() - height()) / 3);
+    }
+    QDialog::showEvent(event);
+}
+
+void frmLogDetails::Form_Load()
+{
+    if (m_loaded) return;
+    m_loaded = true;
+    LoadEmployee(m_modeKey);
+    LoadProcessedDays(m_modeKey);
+}
+
+void frmLogDetails::ClearEmployeeHeader()
+{
+    for (QLineEdit* t : {txtEmpnum, txtName, txtDepartment, txtPosition, txtGender}) t->clear();
+}
+
+void frmLogDetails::LoadEmployee(const QString& empnum)
+{
+    ClearEmployeeHeader();
+    clsEmployeeProfile& p = Ctx().gEmployeeProfile();
+    p.GetEmployeeProfile(empnum);
+    txtEmpnum->setText(p.Empnum());
+    txtName->setText(FormatEmployeeName(1, p.Firstname(), p.Middlename(), p.Lastname()));
+    if (const auto& lists = Ctx().gListProvider) {
+        txtDepartment->setText(lists->objDepartment().GetItem(p.DepartmentCode()));
+        txtPosition->setText(lists->objposition().GetItem(p.PositionCode()));
+        txtGender->setText(lists->objGender().GetItem(p.GenderCode()));
+    }
+}
+
+void frmLogDetails::LoadProcessedDays(const QString& empnum)
+{
+    mshProcessedDTR->setRows(1);
+    auto rs = Ctx().SQLConnection().OpenRecordset(
+        QStringLiteral(" proc_TIMEKEEPING_Load_Processed_DTR '") + sql::Esc(empnum) + QStringLiteral("'"), adOpenStatic,
+        adLockOptimistic);
+    mshProcessedDTR->setDataSource(rs);
+    rs->Close();
+    mshProcessedDTR->setColWidth(0, 200);
+    mshProcessedDTR->setColWidth(1, 0);
+    mshProcessedDTR->setColWidth(2, 1200);
+    for (int c = 3; c <= 26 && c < mshProcessedDTR->Cols(); ++c) mshProcessedDTR->setColWidth(c, 0);
+}
+
+QString frmLogDetails::Cell(int column) const
+{
+    return mshProcessedDTR->TextMatrix(mshProcessedDTR->Row(), column);
+}
+
+void frmLogDetails::ShowWorkLoad()
+{
+    const QString part1 = Cell(5);
+    lblWorkSched->setText(part1 != QLatin1String("No Schedule") ? part1 + QStringLiteral(" - ") + Cell(6) : part1);
+    lblScheduleType->setText(Cell(26));
+    if (Cell(25) == QLatin1String("W")) {
+        sstFileValue->setTabEnabled(0, true);
+        sstFileValue->setTabEnabled(1, false);
+        for (const Box& b : kBoxes) {
+            if (b.tab != 0) continue;
+            txtFileValue[size_t(b.hour)]->setText(Cell(b.column));
+            txtFileValue[size_t(b.hour + 1)]->setText(Cell(b.column + 1));
+        }
+        for (int i = 18; i <= 29; ++i) txtFileValue[size_t(i)]->setText(QStringLiteral("0"));
+    } else {
+        for (int i = 0; i <= 17; ++i) txtFileValue[size_t(i)]->setText(QStringLiteral("0"));
+    }
+}
+
+void frmLogDetails::ShowOvertime()
+{
+    if (Cell(25) == QLatin1String("O")) {
+        sstFileValue->setTabEnabled(1, true);
+        sstFileValue->setTabEnabled(0, false);
+        for (const Box& b : kBoxes) {
+            if (b.tab != 1) continue;
+            txtFileValue[size_t(b.hour)]->setText(Cell(b.column));
+            txtFileValue[size_t(b.hour + 1)]->setText(Cell(b.column + 1));
+        }
+        for (int i = 0; i <= 17; ++i) txtFileValue[size_t(i)]->setText(QStringLiteral("0"));
+    } else {
+        for (int i = 18; i <= 29; ++i) txtFileValue[size_t(i)]->setText(QStringLiteral("0"));
+    }
+}
+
+void frmLogDetails::ResetLogs()
+{
+    mshLogs->setRows(2);
+    mshLogs->setFormatString(QStringLiteral("Time In | Time Out"));
+    mshLogs->setTextMatrix(1, 0, QString());
+    mshLogs->setTextMatrix(1, 1, QString());
+    mshLogs->setColWidth(0, 1000);
+    mshLogs->setColWidth(1, 1000);
+}
+
+void frmLogDetails::mshProcessedDTR_Click()
+{
+    if (mshProcessedDTR->Rows() <= 1 || mshProcessedDTR->Row() < 1 || mshProcessedDTR->Cols() < 27) return;
+    try {
+        ShowWorkLoad();
+        ShowOvertime();
+        const QDateTime s = ReadDateTime(Cell(3));
+        const QDateTime e = ReadDateTime(Cell(4));
+        ResetLogs();
+        for (int i = 1; i < mshTabLogs->Rows(); ++i) {
+            const QString inText = mshTabLogs->TextMatrix(i, 0), outText = mshTabLogs->TextMatrix(i, 1);
+            if (inText.isEmpty() || outText.isEmpty()) continue;
+            const QDateTime in = ReadDateTime(inText), out = ReadDateTime(outText);
+            const bool listed = (s >= out && s <= in) || (e >= in && e <= out) || (s <= in && e >= out) ||
+                                (s >= in && s < out && e >= out);
+            if (!listed) continue;
+            const QString a = FormatDate(in, QStringLiteral("hh:mm AM/PM"));
+            const QString b = FormatDate(out, QStringLiteral("hh:mm AM/PM"));
+            if (mshLogs->Rows() == 2 && mshLogs->TextMatrix(1, 0).isEmpty() && mshLogs->TextMatrix(1, 1).isEmpty()) {
+                mshLogs->setTextMatrix(1, 0, a);
+                mshLogs->setTextMatrix(1, 1, b);
+            } else {
+                mshLogs->AddItem(a + QLatin1Char('\t') + b);
+            }
+        }
+    } catch (const std::exception& err) {
+        ShowMessage(QStringLiteral("A problem encountered while loading data. \r\n") + ErrorDescription(err), vbExclamation,
+                    ApplicationTitle());
+    }
+}
+
+} // namespace tallora

@@ -1,0 +1,58 @@
+#pragma once
+// " Log Details": one employee's processed DTR as the server returns it, the day's schedule
+// window, hours and minutes by kind of day, and the punch pairs that touch the day's window.
+// A modal dialog; it only reads.
+#include "processing/dtr/DtrTypes.h"
+#include <QDialog>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace tallora {
+
+class FlexGrid;
+
+class frmLogDetails : public QDialog {
+    Q_OBJECT
+public:
+    // `modeKey` is the employee; `pairs` the punch pairs the processing screen holds for him.
+    frmLogDetails(const QString& modeKey, const QList<DtrPunchPair>& pairs, QWidget* parent = nullptr);
+
+    QString ModeKey() const { return m_modeKey; }
+
+    void Form_Load();
+    void LoadEmployee(const QString& empnum);
+    void ClearEmployeeHeader();
+    void LoadProcessedDays(const QString& empnum);
+    void mshProcessedDTR_Click();
+    void ShowWorkLoad();
+    void ShowOvertime();
+
+    QLineEdit* txtEmpnum = nullptr;
+    QLineEdit* txtName = nullptr;
+    QLineEdit* txtDepartment = nullptr;
+    QLineEdit* txtPosition = nullptr;
+    QLineEdit* txtGender = nullptr;
+    QLabel* lblWorkSched = nullptr;
+    QLabel* lblScheduleType = nullptr;
+    FlexGrid* mshProcessedDTR = nullptr;
+    FlexGrid* mshLogs = nullptr;
+    FlexGrid* mshTabLogs = nullptr;
+    QTabWidget* sstFileValue = nullptr;
+    std::array<QLineEdit*, 30> txtFileValue{};
+    QPushButton* cmdExit = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QString Cell(int column) const;
+    void ResetLogs();
+    QString m_modeKey;
+    bool m_loaded = false;
+};
+
+} // namespace tallora

@@ -1,0 +1,39 @@
+#include "reports/frmReportOption.h"
+
+namespace tallora {
+
+namespace {
+frmReportOption::Presenter& ThePresenter()
+{
+    static frmReportOption::Presenter presenter;
+    return presenter;
+}
+} // namespace
+
+frmReportOption& frmReportOption::Instance()
+{
+    static frmReportOption instance;
+    return instance;
+}
+
+void frmReportOption::Show()
+{
+    m_lastShown = Current();
+    ++m_showCount;
+    if (const Presenter& present = ThePresenter())
+        present(*this);
+}
+
+frmReportOption::Presenter frmReportOption::SetPresenter(Presenter presenter)
+{
+    Presenter previous = std::move(ThePresenter());
+    ThePresenter() = std::move(presenter);
+    return previous;
+}
+
+void frmReportOption::Reset()
+{
+    *this = frmReportOption();
+}
+
+} // namespace tallora

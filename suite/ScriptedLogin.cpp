@@ -1,0 +1,42 @@
+#include "suite/ScriptedLogin.h"
+#include <stdexcept>
+
+namespace tallora::Norvik_User {
+
+ScriptedLogin::ScriptedLogin() { m_previous = SetLoginPrompt(this); }
+ScriptedLogin::~ScriptedLogin() { SetLoginPrompt(m_previous); }
+
+ScriptedLogin& ScriptedLogin::Enter(const QString& userId, const QString& password, const std::optional<QString>& database)
+{
+    Step step;
+    step.input.userId = userId;
+    step.input.password = password;
+    if (database) {
+        step.input.database = *database;
+        step.keepDatabase = false;
+    }
+    m_script.push_back(step);
+    return *this;
+}
+
+ScriptedLogin& ScriptedLogin::Cancel()
+{
+    Step step;
+    step.cancel = true;
+    m_script.push_back(step);
+    return *this;
+}
+
+std::optional<LoginInput> ScriptedLogin::Ask(const LoginInput& shown, const QString& error, int, int)
+{
+    Errors << error;
+    Databases << shown.database;
+    if (m_script.empty()) throw std::logic_error("A login form was shown that the test did not script.");
+    Step step = m_script.front();
+    m_script.pop_front();
+    if (step.cancel) return std::nullopt;
+    if (step.keepDatabase) step.input.database = shown.database;
+    return step.input;
+}
+
+} // namespace tallora::Norvik_User

@@ -1,0 +1,46 @@
+#pragma once
+// A login prompt for tests: answers each login form from a queue and records what it was shown.
+//
+//   Norvik_User::ScriptedLogin login;               // installs itself, restores on destruction
+//   login.Enter("ADMIN", "wrong").Enter("ADMIN", "secret");
+//   user.ShowMain();
+//   EXPECT_EQ(login.Errors[1], "Invalid user id or password.");
+//
+// A form with nothing left in the queue throws std::logic_error, so the code under test does not
+// go on with a made-up answer.
+#include "suite/LoginPrompt.h"
+#include <QStringList>
+#include <deque>
+
+namespace tallora::Norvik_User {
+
+class ScriptedLogin : public LoginPrompt {
+public:
+    ScriptedLogin();
+    ~ScriptedLogin() override;
+    ScriptedLogin(const ScriptedLogin&) = delete;
+    ScriptedLogin& operator=(const ScriptedLogin&) = delete;
+
+    // The next form is answered with these values (the database as shown when not given).
+    ScriptedLogin& Enter(const QString& userId, const QString& password,
+                         const std::optional<QString>& database = std::nullopt);
+    // The next form is cancelled.
+    ScriptedLogin& Cancel();
+
+    int Pending() const { return int(m_script.size()); }
+    QStringList Errors;        // the error text of every form shown, in order
+    QStringList Databases;     // the database location every form showed
+
+    std::optional<LoginInput> Ask(const LoginInput& shown, const QString& error, int attempt, int attempts) override;
+
+private:
+    struct Step {
+        bool cancel = false;
+        LoginInput input;
+        bool keepDatabase = true;
+    };
+    std::deque<Step> m_script;
+    LoginPrompt* m_previous = nullptr;
+};
+
+} // namespace tallora::Norvik_User

@@ -1,0 +1,212 @@
+#include "suite/clsFenwood.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SqlText.h"
+#include "suite/ListChooser.h"
+
+namespace tallora::Fenwood {
+
+namespace {
+
+// A table the database does not hold: the server's message for it.
+bool IsMissingTable(const DbError& e)
+{
+    return e.Description().contains(QLatin1String("no such table"), Qt::CaseInsensitive) ||
+           e.Description().contains(QLatin1String("Invalid object name"), Qt::CaseInsensitive);
+}
+
+ListDefinition CodeTable(const QString& name, const QString& title, const QString& table, const QString& codeHeader,
+                         const QString& descriptionHeader)
+{
+    return {name,
+            title,
+            {codeHeader, descriptionHeader},
+            QStringLiteral("Select Code [Code], Isnull(Description,'') [Description] From ") + table,
+            QStringLiteral("Code"),
+            QStringLiteral("Code"),
+            false};
+}
+
+} // namespace
+
+bool IsInCodeList(const QString& commaList, const QString& code)
+{
+    const QString wanted = code.trimmed();
+    if (wanted.isEmpty()) return false;
+    for (const QString& part : commaList.split(QLatin1Char(',')))
+        if (part.trimmed().compare(wanted, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+RecordsetPtr clsList::open(const QString& sql) const
+{
+    try {
+        return m_cn->OpenRecordset(sql, adOpenForwardOnly, adLockReadOnly);
+    } catch (const DbError& e) {
+        if (IsMissingTable(e)) return nullptr;
+        throw;
+    }
+}
+
+QString clsList::where(const EmployeeFilter& f) const
+{
+    if (!m_def.employees) return QString();
+    QStringList terms;
+    if (f.mode.trimmed() != QLatin1String("3")) terms << QStringLiteral("A.EmployeeStatusCode = '1'");
+    if (!f.departments.trimmed().isEmpty()) {
+        terms << QStringLiteral("A.DepartmentCode In ('") + sql::InList(f.departments) + QStringLiteral("')");
+        // The user's own sections of those departments (a row without a section is the whole
+        // department).
+        if (!f.userId.trimmed().isEmpty())
+            terms << QStringLiteral("Exists (Select U.UserID From tbUserSettings U Where U.UserID = '") +
+                         sql::Esc(f.userId.trimmed()) +
+                         QStringLiteral("' And U.DepartmentCode = A.DepartmentCode And (Isnull(U.SectionCode,'') = '' "
+                                        "Or U.SectionCode = A.SectionCode))");
+    }
+    if (!f.companyCode.trimmed().isEmpty())
+        terms << QStringLiteral("A.CompanyCode = '") + sql::Esc(f.companyCode.trimmed()) + QStringLiteral("'");
+    return terms.join(QStringLiteral(" And "));
+}
+
+std::vector<QStringList> clsList::Rows(const EmployeeFilter& filter) const
+{
+    const QString condition = where(filter);
+    QString sql = m_def.select;
+    if (!condition.isEmpty()) sql += QStringLiteral(" Where ") + condition;
+    sql += QStringLiteral(" Order By ") + m_def.orderBy;
+    std::vector<QStringList> rows;
+    const RecordsetPtr rs = open(sql);
+    if (!rs) return rows;
+    for (; !rs->AtEnd(); rs->MoveNext()) {
+        QStringList row;
+        for (int c = 0; c < rs->FieldCount(); ++c) row << rs->Fields(c).Text();
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+bool clsList::show(const QString& text, bool window, const EmployeeFilter& filter)
+{
+    if (window) {
+        ListRequest request{m_def.name, m_def.title, m_def.headers, Rows(filter), text};
+        const std::optional<QString> picked = Chooser().Choose(request);
+        if (!picked) return false;
+        m_code = *picked;
+        return true;
+    }
+    const QString code = text.trimmed();
+    if (code.isEmpty()) return false;
+    QString sql = m_def.select + QStringLiteral(" Where ") + m_def.codeColumn + QStringLiteral(" = '") + sql::Esc(code) +
+                  QStringLiteral("'");
+    const QString condition = where(filter);
+    if (!condition.isEmpty()) sql += QStringLiteral(" And ") + condition;
+    const RecordsetPtr rs = open(sql);
+    if (!rs || rs->AtEnd()) return false;
+    m_code = rs->Fields(0).Text();
+    return true;
+}
+
+bool clsList::ShowList(const QString& text, bool window, bool) { return show(text, window, {}); }
+
+bool clsList::ShowList(const QString& text, bool window, const QString& departments)
+{
+    return show(text, window, {departments, QString(), QString(), QString()});
+}
+
+bool clsList::ShowList(const QString& text, bool window, const QString& departments, const QString& mode,
+                       const QString& userId, bool byCompany, const QString& companyCode)
+{
+    return show(text, window, {departments, mode, userId, byCompany ? companyCode : QString()});
+}
+
+QString clsList::GetItem(const QString& code, const QString&) const
+{
+    const QString wanted = code.trimmed();
+    if (wanted.isEmpty()) return QStringLiteral("UNKNOWN");
+    const RecordsetPtr rs = open(m_def.select + QStringLiteral(" Where ") + m_def.codeColumn + QStringLiteral(" = '") +
+                                 sql::Esc(wanted) + QStringLiteral("'"));
+    if (!rs || rs->AtEnd()) return QStringLiteral("UNKNOWN");
+    return rs->Fields(1).Text();
+}
+
+clsList clsFenwood::objRepGroup() const
+{
+    return {m_cn, CodeTable(QStringLiteral("objRepGroup"), QStringLiteral("Report Groups"), QStringLiteral("tbcReportGroup"),
+                            QStringLiteral("Code"), QStringLiteral("Report Group"))};
+}
+
+clsList clsFenwood::objEmployee() const
+{
+    return {m_cn,
+            {QStringLiteral("objEmployee"),
+             QStringLiteral("Employees"),
+             {QStringLiteral("Employee #"), QStringLiteral("Name"), QStringLiteral("Department")},
+             QStringLiteral("Select A.Empnum [Empnum], Isnull(A.Lastname,'') + ', ' + Isnull(A.Firstname,'') + ' ' + "
+                            "Isnull(A.Middlename,'') [Name], Isnull(B.Description,'UNKNOWN') [Department] "
+                            "From tbcMaster A Left Outer Join tbcDepartment B On A.DepartmentCode = B.Code"),
+             QStringLiteral("A.Empnum"),
+             QStringLiteral("A.Lastname, A.Firstname, A.Empnum"),
+             true}};
+}
+
+clsList clsFenwood::objDepartment() const
+{
+    return {m_cn, CodeTable(QStringLiteral("objDepartment"), QStringLiteral("Departments"), QStringLiteral("tbcDepartment"),
+                            QStringLiteral("Code"), QStringLiteral("Department"))};
+}
+
+clsList clsFenwood::objsectioncode() const
+{
+    return {m_cn,
+            {QStringLiteral("objsectioncode"),
+             QStringLiteral("Sections"),
+             {QStringLiteral("Code"), QStringLiteral("Section"), QStringLiteral("Department")},
+             QStringLiteral("Select A.Code [Code], Isnull(A.Description,'') [Description], Isnull(B.Description,'UNKNOWN') "
+                            "[Department] From tbcSectionCode A Left Outer Join tbcDepartment B On A.DepartmentCode = B.Code"),
+             QStringLiteral("A.Code"),
+             QStringLiteral("A.Code"),
+             false}};
+}
+
+clsList clsFenwood::objShift() const
+{
+    return {m_cn, CodeTable(QStringLiteral("objShift"), QStringLiteral("Shifts"), QStringLiteral("tbcShifts"),
+                            QStringLiteral("Code"), QStringLiteral("Shift"))};
+}
+
+clsList clsFenwood::objposition() const
+{
+    return {m_cn, CodeTable(QStringLiteral("objposition"), QStringLiteral("Positions"), QStringLiteral("tbcPosition"),
+                            QStringLiteral("Code"), QStringLiteral("Position"))};
+}
+
+clsList clsFenwood::objEmployeeStatus() const
+{
+    return {m_cn, CodeTable(QStringLiteral("objEmployeeStatus"), QStringLiteral("Employee Status"),
+                            QStringLiteral("tbcEmployeeStatus"), QStringLiteral("Code"), QStringLiteral("Status"))};
+}
+
+clsList clsFenwood::objUserLevel() const
+{
+    return {m_cn, CodeTable(QStringLiteral("objUserLevel"), QStringLiteral("User Levels"), QStringLiteral("tbcUserLevel"),
+                            QStringLiteral("Code"), QStringLiteral("Level"))};
+}
+
+clsList clsFenwood::objUserRights() const
+{
+    return {m_cn, CodeTable(QStringLiteral("objUserRights"), QStringLiteral("User Rights"), QStringLiteral("tbcUserRights"),
+                            QStringLiteral("Code"), QStringLiteral("Right"))};
+}
+
+clsList clsFenwood::objZIPCode() const
+{
+    return {m_cn, CodeTable(QStringLiteral("objZIPCode"), QStringLiteral("ZIP Codes"), QStringLiteral("tbcZIPCode"),
+                            QStringLiteral("ZIP Code"), QStringLiteral("Place"))};
+}
+
+clsList clsFenwood::objGender() const
+{
+    return {m_cn, CodeTable(QStringLiteral("objGender"), QStringLiteral("Gender"), QStringLiteral("tbcGender"),
+                            QStringLiteral("Code"), QStringLiteral("Gender"))};
+}
+
+} // namespace tallora::Fenwood

@@ -1,0 +1,135 @@
+#include "core/clsSetup.h"
+#include "core/clsUserSettings.h"
+#include "tests/core/CoreFixture.h"
+
+namespace tallora::test {
+namespace {
+
+class SetupTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        Sql(QStringLiteral("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode) VALUES "
+                           "('U1', ' 04 ', 'D01', ''), ('U1', '02', 'D02', 'S02'), ('U2', '02', 'D10', '')"));
+    }
+};
+
+TEST_F(SetupTest, CheckUserLevelComparesTrimmedLevels)
+{
+    clsSetup& setup = Ctx().gSetup();
+    EXPECT_TRUE(setup.CheckUserLevel("U1", "04"));
+    EXPECT_TRUE(setup.CheckUserLevel("U1", "02 "));
+    EXPECT_FALSE(setup.CheckUserLevel("U2", "04"));
+    EXPECT_FALSE(setup.CheckUserLevel("nobody", "02"));
+    EXPECT_EQ(db.rec->Sent.last(), "sp_SearchUserSettings 'nobody'");
+}
+
+TEST_F(SetupTest, AllowedDepartmentsAndSectionsAreTheUsersOwnRows)
+{
+    Ctx().gUserId = "U1";
+    clsSetup& setup = Ctx().gSetup();
+    struct Case {
+        const char* department;
+        const char* section;
+        bool department_allowed;
+        bool section_allowed;
+    };
+    const Case cases[] = {
+        {"D01", "S01", true, true},    // the whole department
+        {"D01", "S99", true, true},
+        {"D02", "S02", true, true},
+        {"D02", "S01", true, false},
+        {"D1", "S02", false, false},   // never a part of a code
+        {"D0", "S0", false, false},
+        {"D10", "", false, false},     // another user's
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(setup.AllowedDeptCode(c.department), c.department_allowed) << c.department;
+        EXPECT_EQ(setup.AllowedSectCode(c.section, c.department), c.section_allowed) << c.department << c.section;
+    }
+    EXPECT_EQ(db.rec->Sent.last(),
+              "Select SectionCode From tbUserSettings Where (SectionCode =  '' Or SectionCode = '') And DepartmentCode =  'D10'  "
+              "And UserID = 'U1'");
+    setup.AllowedDeptCode("D'01");
+    EXPECT_EQ(db.rec->Sent.last(), "Select DepartmentCode From tbUserSettings Where DepartmentCode =  'D''01' And UserID = 'U1'");
+}
+
+TEST_F(SetupTest, CutOffDateIsTheLastCompanyRowsOrNow)
+{
+    clsSetup& setup = Ctx().gSetup();
+    Sql(QStringLiteral("UPDATE tbcCompanySetup SET CutOffDate = '2026-12-15 00:00:00';"
+                       "INSERT INTO tbcCompanySetup (Code, CutOffDate) VALUES ('02', '2026-11-30 00:00:00')"));
+    EXPECT_EQ(setup.getCutOffDate().date(), QDate(2026, 11, 30));
+    Sql(QStringLiteral("DELETE FROM tbcCompanySetup"));
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    EXPECT_GE(setup.getCutOffDate(), before);
+}
+
+class UserSettingsTest : public CoreTest {
+protected:
+    // Answers each group's query with the rows of that group.
+    void Answer(std::map<int, std::vector<QStringList>> groups)
+    {
+        canned.answer = [groups](const QString& sql) {
+            const int group = sql.at(sql.size() - 2).digitValue();
+            const auto it = groups.find(group);
+            return Rows({"Code", "Status"}, it == groups.end() ? std::vector<QStringList>{} : it->second);
+        };
+        Ctx().UseConnection(&canned);
+    }
+    CannedConnection canned;
+};
+
+TEST_F(UserSettingsTest, GroupsAreReadByTheirOwnCodeRules)
+{
+    Ctx().gUserId = "U'1";
+    Answer({{1, {{" keyFile ", "1"}, {"KEYPASSSLIP", "Y"}}},
+            {2, {{"keyshifts", "1"}, {"keyShifts ", "1"}, {"keyHoliday", "0"}, {"keyHoliday", "1"}}},
+            {3, {{"keyUnLockTimekeeping", "<NULL>"}, {"keyMenuPassSettings", "1"}, {"keyShifts", "1"}}},
+            {5, {{"keyUserSettings", "1"}}}});
+    clsUserSettings& rights = Ctx().gUserSettings();
+    rights.Refresh_UserSettings();
+    EXPECT_EQ(canned.Sent.first(), "proc_TIMEKEEPING_Get_UserSettings 'U''1', '1'");
+    EXPECT_EQ(canned.Sent.size(), 5);
+    EXPECT_EQ(rights.File(), "1");
+    EXPECT_EQ(rights.FilePassSlip(), "Y");
+    EXPECT_EQ(rights.SetupShifts(), "");        // neither case nor blanks are forgiven after group 1
+    EXPECT_EQ(rights.SetupHolidays(), "1");     // the later row wins
+    EXPECT_EQ(rights.ActivitiesUnLockTimekeeping(), "");
+    EXPECT_EQ(rights.MaintenanceMenuSettings(), "1");   // group 5 has rows, none for the menu settings
+    EXPECT_EQ(rights.MaintenanceUserSettings(), "1");
+
+    // A group without rows clears its rights, the group-3 menu setting included.
+    Answer({{1, {{"KEYDATAENTRY", "1"}}}, {3, {{"keyMenuPassSettings", "1"}}}});
+    rights.Refresh_UserSettings();
+    EXPECT_EQ(rights.File(), "1");              // group 1 has rows, none for KEYFILE: kept
+    EXPECT_EQ(rights.FileDataEntry(), "1");
+    EXPECT_EQ(rights.SetupHolidays(), "");
+    EXPECT_EQ(rights.MaintenanceUserSettings(), "");
+    EXPECT_EQ(rights.MaintenanceMenuSettings(), "");
+}
+
+TEST_F(UserSettingsTest, TheProcedureListsEveryRightOfAGroupWithTheUsersStatus)
+{
+    Sql(QStringLiteral("INSERT INTO tbTimekeepingUserRights (UserID, GroupNo, Code, Status) VALUES "
+                       "('U1', 3, 'keyUnLockTimekeeping', '1'), ('U1', 5, 'keyMenuPassSettings', '1'), ('U2', 1, 'KEYFILE', '1')"));
+    Ctx().gUserId = "U1";
+    clsUserSettings& rights = Ctx().gUserSettings();
+    rights.Refresh_UserSettings();
+    int granted = 0;
+    for (int i = 0; i < clsUserSettings::kRightCount; ++i) granted += rights.Right(i) == "1" ? 1 : 0;
+    EXPECT_EQ(granted, 2);
+    EXPECT_EQ(rights.ActivitiesUnLockTimekeeping(), "1");
+    EXPECT_EQ(rights.MaintenanceMenuSettings(), "1");
+    EXPECT_EQ(rights.File(), "0");
+
+    const RecordsetPtr rs = db.cn->OpenRecordset("proc_TIMEKEEPING_Get_UserSettings 'U1', '4'", adOpenDynamic, adLockOptimistic);
+    EXPECT_EQ(rs->RecordCount(), 26);
+    EXPECT_EQ(rs->FieldCount(), 6);
+    EXPECT_EQ(rs->Fields(2).Text(), "keyReports");
+    EXPECT_EQ(rs->Fields(5).Text(), "0");
+}
+
+} // namespace
+} // namespace tallora::test

@@ -1,0 +1,185 @@
+// The toolbar and the status bar of the main window.
+#include "MainWindowFixture.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
+
+namespace tallora::test {
+namespace {
+
+int ScreenTwips()
+{
+    return QGuiApplication::primaryScreen()->geometry().width() * 15;
+}
+
+class ToolbarTest : public MainWindowFixture {
+protected:
+    // A stand-in for the processing screen: counts how often the toolbar opened it.
+    void RegisterProcessing()
+    {
+        RegisterScreen(QStringLiteral("frmProcessDTR"), [this] { ++opened; });
+    }
+    bool Click(int position)
+    {
+        window->show();
+        QCoreApplication::processEvents();
+        QToolButton* b = window->Toolbar->ButtonAt(position);
+        if (!b || !b->isVisible())
+            return false;
+        QTest::mouseClick(b, Qt::LeftButton);
+        return true;
+    }
+    int opened = 0;
+};
+
+TEST_F(ToolbarTest, PositionsKeysTooltipsAndPictures)
+{
+    Load();
+    const char* expected[][2] = {
+        {"keyScheduleEntry", "Schedule"}, {"keyMultipleScheduleEntry", "Multiple Schedule"}, {"keyOutbaseDTREntry", "Outbase DTR"},
+        {"", ""}, {"keyShifts", "Shifts"}, {"keyHoliday", "Holiday"}, {"keyTimekeepingSettings", "Timekeeping Settings"},
+        {"keyDepartmentCutoff", "Department Cutoff"}, {"", ""}, {"keyDTRInquiry", "DTR Inquiry"}, {"keyImportDTR", "Import DTR"},
+        {"keyProcessDTR", "Process DTR"}, {"keyUploadToPayroll", "Upload to Payroll"}, {"", ""}, {"keyDTR", "DTR Report"},
+        {"", ""}, {"keyUserSettings", "User Settings"}};
+    const KeyedToolBar& tb = *window->Toolbar;
+    ASSERT_EQ(tb.Count(), 17);
+    for (int p = 1; p <= 17; ++p) {
+        EXPECT_EQ(tb.ButtonKey(p), expected[p - 1][0]) << p;
+        EXPECT_EQ(tb.ButtonToolTip(p), expected[p - 1][1]) << p;
+        EXPECT_EQ(tb.IsSeparator(p), !*expected[p - 1][0]) << p;
+        if (!tb.IsSeparator(p))
+            EXPECT_FALSE(tb.ActionAt(p)->icon().isNull()) << p;
+    }
+    EXPECT_EQ(window->Command1->text(), "Command1");
+    EXPECT_EQ(window->Command2->text(), "...");
+    EXPECT_FALSE(window->Command1->isVisible());
+    EXPECT_FALSE(window->Command2->isVisible());
+}
+
+TEST_F(ToolbarTest, ViewSwitchesHideTheFirstThreeAndDepartmentCutoffIsNeverShown)
+{
+    SetSettings({{"ViewTabularSchedEntry", "0"}, {"ViewMultiSchedEntry", "0"}, {"ViewOutbaseDTR", "0"}, {"ViewDepartmentCutoff", "1"}});
+    Load();
+    const KeyedToolBar& tb = *window->Toolbar;
+    for (int p = 1; p <= 17; ++p)
+        EXPECT_EQ(tb.ButtonVisible(p), p > 3 && p != 8) << p;
+    EXPECT_TRUE(tb.ButtonEnabled(8));   // its right is granted; it stays hidden all the same
+
+    SetSettings({{"ViewMultiSchedEntry", "1"}});
+    window->BuildTimekeepingMenu();
+    EXPECT_FALSE(tb.ButtonVisible(1));
+    EXPECT_TRUE(tb.ButtonVisible(2));
+}
+
+TEST_F(ToolbarTest, EachButtonFollowsItsOwnRight)
+{
+    GrantOnly({"keyHoliday", "keyImportDTR", "KEYOUTBASEDTRENTRY", "keyUserSettings"});
+    Load();
+    const KeyedToolBar& tb = *window->Toolbar;
+    QStringList enabled;
+    for (int p = 1; p <= 17; ++p)
+        if (!tb.IsSeparator(p) && tb.ButtonEnabled(p))
+            enabled << tb.ButtonKey(p);
+    EXPECT_EQ(enabled, QStringList({"keyOutbaseDTREntry", "keyHoliday", "keyImportDTR", "keyUserSettings"}));
+}
+
+TEST_F(ToolbarTest, AButtonRunsTheCommandOfItsMenuEntry)
+{
+    RegisterProcessing();
+    GrantOnly({"keyProcessDTR"});   // the Activities menu itself is disabled
+    Load();
+    ASSERT_FALSE(window->xpTimekeepingMenu->Find("keyActivities")->enabled);
+    ASSERT_TRUE(Click(12));
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(ToolbarTest, AButtonWhoseEntryIsDisabledDoesNothing)
+{
+    RegisterProcessing();
+    GrantOnly({});
+    Load();
+    EXPECT_FALSE(window->Toolbar->ButtonEnabled(12));
+    Click(12);
+    EXPECT_EQ(opened, 0);
+
+    GrantOnly({"keyProcessDTR"});
+    window->BuildTimekeepingMenu();
+    window->xpTimekeepingMenu->SetEnabled("keyProcessDTR", false);   // the entry alone
+    ASSERT_TRUE(Click(12));
+    EXPECT_EQ(opened, 0);
+    // Department Cutoff without its menu entry: nothing happens.
+    SetSettings({{"ViewDepartmentCutoff", "0"}});
+    window->BuildTimekeepingMenu();
+    window->Toolbar_ButtonClick("keyDepartmentCutoff");
+    EXPECT_TRUE(msgs.Shown.isEmpty());
+}
+
+class StatusBarTest : public MainWindowFixture {};
+
+TEST_F(StatusBarTest, PanelsForEachCombinationOfTheSettings)
+{
+    const QString groupName = srv->engine().query("SELECT Description FROM tbcReportGroup WHERE Code = 'RG1'").rows[0][0].toString();
+    for (int combo = 0; combo < 8; ++combo) {
+        const bool logs = combo & 1, byGroup = combo & 2, multiple = combo & 4;
+        SCOPED_TRACE(QStringLiteral("logs %1, by group %2, several companies %3").arg(logs).arg(byGroup).arg(multiple).toStdString());
+        SetSettings({{"WithProcessUploadLogs", logs ? "1" : "0"},
+                     {"WithSelectionByReportGroup", byGroup ? "1" : "0"},
+                     {"IsMultipleCompany", multiple ? "1" : "0"}});
+        Ctx().gCompanyName = QStringLiteral("Corvane Medical Center");
+        Load();
+        const StatusPanels& s = *window->stbMenu;
+        EXPECT_EQ(s.Keys(), QStringList({"keyCompany", "keyCutOff", "keyUser", "keyServer", "keyReportGroup", "keyLastProcessedDate"}));
+        EXPECT_EQ(s.Text("keyServer"), "Server : demo-server");
+        EXPECT_EQ(s.Text("keyUser"), "Current User : System Administrator ( ADMIN ) ");
+        EXPECT_TRUE(s.Text("keyCutOff").startsWith("Payroll Date: "));
+
+        const int part = logs ? ScreenTwips() / 4 : ScreenTwips() / 3;
+        for (const char* key : {"keyServer", "keyUser", "keyCutOff"})
+            EXPECT_EQ(s.Width(key), part) << key;
+        EXPECT_TRUE(s.Visible("keyLastProcessedDate"));
+        EXPECT_EQ(s.Width("keyLastProcessedDate"), logs ? part : 4410);
+        if (logs) {
+            EXPECT_TRUE(s.Text("keyLastProcessedDate").startsWith("Last Processed Date:  "));
+            EXPECT_GT(s.Text("keyLastProcessedDate").size(), QString("Last Processed Date:  ").size());
+        } else {
+            EXPECT_EQ(s.Text("keyLastProcessedDate"), "Last Processed Date:  ");
+        }
+
+        EXPECT_EQ(s.Visible("keyReportGroup"), byGroup);
+        if (byGroup) {
+            EXPECT_EQ(s.Text("keyReportGroup"), "Selected Report Group : " + groupName + " ( RG1 ) ");
+            EXPECT_EQ(s.Width("keyReportGroup"), ScreenTwips() - 5186);
+        } else {
+            EXPECT_EQ(s.Width("keyReportGroup"), 2540);
+        }
+        const bool company = multiple && !byGroup;
+        EXPECT_EQ(s.Visible("keyCompany"), company);
+        EXPECT_EQ(s.Text("keyCompany"), company ? "Company Selected : Corvane Medical Center" : "Company Selected:");
+        EXPECT_EQ(s.Width("keyCompany"), 5292);
+        window.reset();
+    }
+}
+
+TEST_F(StatusBarTest, NoProcessingYetLeavesThePrefixAlone)
+{
+    SetSettings({{"WithProcessUploadLogs", "1"}});
+    srv->engine().execute("DELETE FROM tbcProcessUploadLogs");
+    Load();
+    EXPECT_EQ(window->stbMenu->Text("keyLastProcessedDate"), "Last Processed Date:  ");
+}
+
+TEST_F(StatusBarTest, TheCompanyLoaderWritesTheCompanyPanel)
+{
+    Load();
+    window->SetCompanyPanel("Company Selected : Second Company");
+    const StatusPanels& s = *window->stbMenu;
+    EXPECT_TRUE(s.Visible("keyCompany"));
+    EXPECT_EQ(s.Text("keyCompany"), "Company Selected : Second Company");
+    for (const char* key : {"keyServer", "keyUser", "keyCompany"})
+        EXPECT_EQ(s.Width(key), ScreenTwips() / 3) << key;
+}
+
+} // namespace
+} // namespace tallora::test

@@ -1,0 +1,242 @@
+#include "core/UserContext.h"
+#include "core/clsPayrollSetup.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/ScriptedMessages.h"
+#include "processing/frmLogDetails.h"
+#include "processing/frmProcessDTR.h"
+#include "reports/frmReportOption.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace tallora;
+
+namespace {
+
+// Three employees of RG1 with a day shift on the 5th and the 16th (after the period), a filed
+// overtime, punches; the period is 01/01/2027 - 01/15/2027.
+struct ProcessScreen : ::testing::Test {
+    test::TestDatabase t;
+    ScriptedMessages msgs;
+
+    void SetUp() override
+    {
+        ResetUserContext();
+        t.server->engine().exec(QStringLiteral(R"(
+            INSERT INTO tbcPayrollSetup (Property, Value) VALUES ('WithProcessUploadLogs', '1'),
+              ('LockTimekeepingAfterUploadToPayroll', '1'), ('NightPremiumStart', '0'), ('ComputeNightPremiumOnOT', '1');
+            INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent)
+              VALUES ('2027-01-20 00:00:00', '2027-01-01 00:00:00', '2027-01-15 00:00:00', 'N', '1');
+            INSERT INTO tbpBuildPayroll (Code, Description, Minimum) VALUES ('010', 'Grace Period', 5);
+            INSERT INTO tbcHoliday (Code, Description, Fixed, HolidayDate, HolidayType, Status)
+              VALUES ('XMS', 'Christmas Day', '1', '2020-12-25 00:00:00', '0', '1');
+            INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type) VALUES
+              ('000001', '2027-01-05 00:00:00', 'D8', '2027-01-05 08:00:00', '2027-01-05 17:00:00', '1'),
+              ('000001', '2027-01-16 00:00:00', 'D8', '2027-01-16 08:00:00', '2027-01-16 17:00:00', '1'),
+              ('000002', '2027-01-05 00:00:00', 'D8', '2027-01-05 08:00:00', '2027-01-05 17:00:00', '1'),
+              ('000003', '2027-01-05 00:00:00', 'D8', '2027-01-05 08:00:00', '2027-01-05 17:00:00', '1');
+            INSERT INTO tbtOvertime (Empnum, OTDate, Code, TimeFrom, TimeTo, Type) VALUES
+              ('000001', '2027-01-05 00:00:00', 'OT', '2027-01-05 17:00:00', '2027-01-05 19:00:00', '1');
+            INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES
+              ('000001', '2027-01-05 07:55:00', 'I'), ('000001', '2027-01-05 12:00:00', 'O'),
+              ('000001', '2027-01-05 13:00:00', 'I'), ('000001', '2027-01-05 19:05:00', 'O'),
+              ('000002', '2027-01-05 08:20:00', 'I'), ('000002', '2027-01-05 17:00:00', 'O');
+        )"));
+        Ctx().UseConnection(t.rec.get());
+        Ctx().gReportGroupCode = QStringLiteral("RG1");
+        Ctx().gUserId = QStringLiteral("000010");
+        Ctx().gPayrollSetup().PayrollSetup();
+    }
+    void TearDown() override { ResetUserContext(); }
+
+    std::unique_ptr<frmProcessDTR> Open()
+    {
+        auto f = std::make_unique<frmProcessDTR>();
+        f->Form_Load();
+        return f;
+    }
+    int SentCount(const QString& startsWith) const
+    {
+        int n = 0;
+        for (const QString& s : t.rec->Sent) n += s.startsWith(startsWith) ? 1 : 0;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(ProcessScreen, LoadingListsTheGroupAndChoosingSendsTheThreeLoads)
+{
+    auto f = Open();
+    ASSERT_EQ(f->mshEmpList->Rows(), 4);   // header + three active employees of RG1
+    EXPECT_EQ(f->mshEmpList->TextMatrix(1, 0), "1 ");
+    EXPECT_EQ(f->mshEmpList->TextMatrix(2, 1), "000001");
+    EXPECT_EQ(f->mshEmpList->TextMatrix(2, 2), "Reyes, Ana L.");
+    EXPECT_EQ(f->GracePeriod(), 5);
+    EXPECT_EQ(f->NightPremiumStartText(), " 22:00");
+    EXPECT_TRUE(t.rec->Sent.contains("proc_TIMEKEEPING_Get_Process_Employee 'RG1'"));
+    EXPECT_TRUE(t.rec->Sent.contains("Select HolidayDate, HolidayType, Fixed from tbcHoliday Where Status = '1'"));
+
+    t.rec->Sent.clear();
+    f->mshEmpList->setRow(2);
+    f->mshEmpList_DblClick();
+    EXPECT_EQ(t.rec->Sent, (QStringList{"proc_TIMEKEEPING_LoadSchedule '000001', '01/01/2027', '01/15/2027' ",
+                                        " proc_TIMEKEEPING_LoadOT '000001', '01/01/2027' , '01/15/2027' ",
+                                        " proc_TIMEKEEPING_LoadLogs '000001', '01/01/2027' "}));
+    EXPECT_EQ(f->EmployeeInput().schedules.size(), 1);   // the 16th lies outside the period
+    // the punches pair as they come: 07:55-12:00 and 13:00-19:05
+    ASSERT_EQ(f->EmployeeInput().logs.size(), 4);
+}
+
+TEST_F(ProcessScreen, ProcessingOneEmployeeSavesTheEnginesRowsAndTheLogRows)
+{
+    auto f = Open();
+    f->mshEmpList->setRow(2);
+    f->mshEmpList_DblClick();
+    t.rec->Sent.clear();
+    msgs.Expect("Are you sure you want to process the selected employee?", vbYes, vbQuestion + vbYesNo, "Tallora");
+    msgs.Expect("Processing done!", vbOK, vbInformation, "Tallora");
+    f->cmdCompute_Click();
+
+    const DtrResult& r = f->LastResult();
+    ASSERT_EQ(r.workRows.size(), 1);
+    ASSERT_EQ(r.overtimeRows.size(), 1);
+    EXPECT_EQ(SentCount(" Delete tbtDataMonth where Empnum = '000001'"), 1);
+    EXPECT_EQ(SentCount(" proc_TIMEKEEPING_Save_DataMonth '000001'"), 2);
+    EXPECT_EQ(SentCount(" proc_TIMEKEEPING_Finalized_ProcessDTR  '000001'"), 1);
+    EXPECT_EQ(SentCount("Insert Into tbcProcessUploadLogs"), 1);
+    EXPECT_EQ(SentCount("Insert into tbtUserLogs"), 1);
+
+    const auto saved = t.rows("SELECT Kind, SchedMin, TardyMin, UndertimeMin, WorkMin, NPMin FROM tbtDataMonth "
+                              "WHERE Empnum = '000001' ORDER BY Kind DESC");
+    ASSERT_EQ(saved.size(), 2u);
+    const DtrResultRow& w = r.workRows[0];
+    EXPECT_EQ(saved[0], (QStringList{"W", w[kDtrScheduledMin], w[kDtrTardy], w[kDtrUndertime], w[kDtrWorkMin], w[kDtrNp]}));
+    EXPECT_EQ(saved[1][0], "O");
+    EXPECT_EQ(saved[1][4], r.overtimeRows[0][kDtrWorkMin]);
+    EXPECT_EQ(t.rows("SELECT COUNT(*) FROM tbcProcessUploadLogs")[0][0], "1");
+}
+
+TEST_F(ProcessScreen, TheUploadLockRefusesBothProcessCommandsAndWritesNothing)
+{
+    t.server->engine().exec(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y'"));
+    auto f = Open();
+    t.rec->Sent.clear();
+    msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to process again the DTR, please contact payroll master.",
+                vbOK, vbCritical, "Message");
+    f->cmdCompute_Click();
+    msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to make process again the DTR, please contact payroll master.",
+                vbOK, vbCritical, "Message");
+    f->cmdProcessAll_Click();
+    for (const QString& s : t.rec->Sent) EXPECT_TRUE(s.startsWith("proc_TIMEKEEPING_Get_Settings")) << s.toStdString();
+    EXPECT_EQ(t.rows("SELECT COUNT(*) FROM tbtDataMonth")[0][0], "0");
+}
+
+TEST_F(ProcessScreen, ProcessingAllShowsProgressAndKeepsOtherGroupsRows)
+{
+    t.server->engine().exec(QStringLiteral(
+        "INSERT INTO tbtDataMonth (Empnum, TransDate, Kind, WorkMin) VALUES ('000004', '2027-01-05 00:00:00', 'W', 480)"));
+    auto f = Open();
+    msgs.Expect("Are you sure you want to process all employee?", vbYes, vbQuestion + vbYesNo, "Tallora");
+    msgs.Expect("Processing done!", vbOK, vbInformation, "Tallora");
+    f->cmdProcessAll_Click();
+    EXPECT_EQ(f->lblProcess->text(), "3 / 3");
+    EXPECT_EQ(f->cmdProcessAll->text(), "Process");
+    EXPECT_TRUE(f->cmdCompute->isEnabled());
+    EXPECT_FALSE(f->IsProcessingAll());
+    EXPECT_EQ(SentCount(" proc_TIMEKEEPING_Finalized_ProcessDTR"), 3);
+    for (const QString& s : t.rec->Sent) EXPECT_FALSE(s.contains("Truncate", Qt::CaseInsensitive)) << s.toStdString();
+    // the other report group's processed row is still there
+    EXPECT_EQ(t.rows("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = '000004'")[0][0], "1");
+}
+
+TEST_F(ProcessScreen, ACancelledRunStopsBeforeTheNextEmployee)
+{
+    auto f = Open();
+    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.Expect("Are you sure you want to cancel?", vbYes, vbQuestion + vbYesNo, "Tallora");
+    msgs.Expect("Process has been cancelled", vbOK, vbInformation, "Tallora");
+    // the Cancel click arrives while the run lets events through
+    QTimer::singleShot(0, f.get(), [&] {
+        EXPECT_EQ(f->cmdProcessAll->text(), "Cancel");
+        EXPECT_FALSE(f->cmdExit->isEnabled());
+        f->cmdProcessAll->click();
+    });
+    f->cmdProcessAll_Click();
+    EXPECT_EQ(SentCount(" proc_TIMEKEEPING_Finalized_ProcessDTR"), 0);
+    EXPECT_EQ(f->cmdProcessAll->text(), "Process");
+    EXPECT_TRUE(f->cmdExit->isEnabled());
+}
+
+TEST_F(ProcessScreen, DeleteAllRemovesOnlyTheListedEmployeesRows)
+{
+    t.server->engine().exec(QStringLiteral(
+        "INSERT INTO tbtDataMonth (Empnum, TransDate, Kind) VALUES ('000001', '2027-01-05 00:00:00', 'W'), "
+        "('000004', '2027-01-05 00:00:00', 'W')"));
+    auto f = Open();
+    msgs.Expect("Are you sure you want to delete the processed logs of all employees?", vbYes);
+    msgs.Expect("Processed logs of all employees has been successfully deleted.", vbOK, vbInformation, "Tallora");
+    f->cmdDeleteAll_Click();
+    EXPECT_EQ(t.rows("SELECT Empnum FROM tbtDataMonth"), (std::vector<QStringList>{{"000004"}}));
+}
+
+TEST_F(ProcessScreen, PrintHandsTheDtrReportTheDayAfterThePeriod)
+{
+    auto f = Open();
+    frmReportOption::Instance().Reset();
+    f->cmdPrintDTR_Click();
+    const auto& report = frmReportOption::Instance();
+    EXPECT_EQ(report.LastShown().ReportCode, 12);
+    EXPECT_EQ(report.LastShown().DateFrom, "01/01/2027");
+    EXPECT_EQ(report.LastShown().DateTo, "01/16/2027");
+    EXPECT_EQ(report.LastShown().FormName, "frmProcessDTR");
+}
+
+TEST_F(ProcessScreen, SearchChoosesTheFirstNameThatBeginsWithTheTextBeforeTheKey)
+{
+    auto f = Open();
+    int key = 's';
+    f->txtSearch_KeyPress(key);   // empty box: the first employee
+    EXPECT_EQ(key, 'S');
+    EXPECT_EQ(f->CurrentEmployee(), "000003");
+    f->txtSearch->setText("S");
+    key = 'a';
+    f->txtSearch_KeyPress(key);   // searches "S"
+    EXPECT_EQ(f->CurrentEmployee(), "000002");
+    key = '\'';
+    f->txtSearch_KeyPress(key);
+    EXPECT_EQ(key, '`');
+}
+
+TEST(LogDetails, ListsThePairsThatTouchTheDaysWindow)
+{
+    test::TestDatabase t;
+    ResetUserContext();
+    Ctx().UseConnection(t.cn.get());
+    t.cn->Execute(QStringLiteral(
+        " proc_TIMEKEEPING_Save_DataMonth '000001','01/05/2027', '01/05/2027 08:00', '01/05/2027 17:00',  480, 0, 0, 480,'1', 'D8', 0,'W', 0,  0,  0,  0 "));
+    const QList<DtrPunchPair> pairs{{"01/05/2027 07:55", "01/05/2027 12:00"},
+                                    {"01/05/2027 13:00", "01/05/2027 17:05"},
+                                    {"01/05/2027 17:30", "01/05/2027 18:00"},
+                                    {"01/05/2027 06:00", "01/05/2027 08:00"}};   // ends exactly at the start
+    frmLogDetails d(QStringLiteral("000001"), pairs);
+    EXPECT_EQ(d.txtName->text(), "Reyes, Ana L.");
+    ASSERT_EQ(d.mshProcessedDTR->Rows(), 2);
+    d.mshProcessedDTR->setRow(1);
+    d.mshProcessedDTR_Click();
+    ASSERT_EQ(d.mshLogs->Rows(), 3);
+    EXPECT_EQ(d.mshLogs->TextMatrix(1, 0), "07:55 AM");
+    EXPECT_EQ(d.mshLogs->TextMatrix(1, 1), "12:00 PM");
+    EXPECT_EQ(d.mshLogs->TextMatrix(2, 0), "01:00 PM");
+    EXPECT_EQ(d.mshLogs->TextMatrix(2, 1), "05:05 PM");
+    EXPECT_EQ(d.lblWorkSched->text(), "08:00 AM - 05:00 PM");
+    EXPECT_EQ(d.txtFileValue[0]->text(), "8");    // regular hours
+    EXPECT_EQ(d.txtFileValue[18]->text(), "0");   // the overtime tab zeroed
+    EXPECT_FALSE(d.sstFileValue->isTabEnabled(1));
+    ResetUserContext();
+}

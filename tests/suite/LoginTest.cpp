@@ -1,0 +1,92 @@
+#include "platform/db/DbError.h"
+#include "server/PasswordHash.h"
+#include "suite/ScriptedLogin.h"
+#include "suite/clsCurrentUser.h"
+#include "suite/frmLogin.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace tallora::test {
+namespace {
+
+using Norvik_User::clsCurrentUser;
+using Norvik_User::ScriptedLogin;
+
+class LoginTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db.server->engine().execute(
+            "INSERT INTO tbPasswordMain (EmployeeID, Name, AccessGroup, PasswordHash, IsActive) VALUES "
+            "('ADMIN', 'System Administrator', '00', ?, '1'), ('OLD', 'Former User', '07', ?, '0')",
+            {server::HashPassword("it's-me", 1000), server::HashPassword("it's-me", 1000)});
+        user.setDatabaseLocation(":memory:");
+        user.setConnector([this](const QString& location) {
+            locations << location;
+            return ConnectEmbedded(db.server);
+        });
+    }
+    TestDatabase db;
+    clsCurrentUser user;
+    ScriptedLogin login;
+    QStringList locations;
+};
+
+TEST_F(LoginTest, ASuccessfulLoginOpensTheConnectionAndHandsBackTheGroup)
+{
+    EXPECT_THROW(user.SQLConnection().Execute("Select 1"), DbError);   // closed before the login
+    user.SQLConnection().CommandTimeout = 5000;
+    user.setPasswordDeptCode("07");
+    login.Enter(" ADMIN ", "it's-me");
+    user.ShowMain();
+    ASSERT_TRUE(user.Connected());
+    EXPECT_EQ(user.PasswordDeptCode(), "00");
+    EXPECT_EQ(user.EmployeeCode(), "ADMIN");
+    EXPECT_EQ(user.EmployeeName(), "System Administrator");
+    EXPECT_EQ(user.UserID(), "ADMIN");
+    EXPECT_EQ(user.ServerName(), ":memory:");
+    EXPECT_EQ(user.ServerPassword(), "");
+    EXPECT_EQ(user.SQLConnection().DefaultDatabase(), "Tallora");
+    EXPECT_EQ(user.SQLConnection().CommandTimeout, 5000);
+    EXPECT_FALSE(user.SQLConnection().OpenRecordset("Select Code From tbcDepartment", adOpenForwardOnly, adLockReadOnly)->AtEnd());
+    EXPECT_EQ(login.Databases, QStringList{":memory:"});
+}
+
+TEST_F(LoginTest, ThreeFailedAttemptsEndTheLogin)
+{
+    login.Enter("ADMIN", "wrong").Enter("OLD", "it's-me").Enter("ADMIN", "", QString("/no/such/place.db"));
+    user.ShowMain();
+    EXPECT_FALSE(user.Connected());
+    EXPECT_EQ(login.Errors, (QStringList{"", "Invalid user id or password.", "Invalid user id or password."}));
+    EXPECT_EQ(login.Databases.last(), ":memory:");
+    EXPECT_THROW(user.SQLConnection().Execute("Select 1"), DbError);
+    EXPECT_EQ(user.EmployeeCode(), "");
+
+    // A location that does not exist is refused without being created.
+    clsCurrentUser other;
+    other.setConnector([](const QString&) -> std::unique_ptr<Connection> { throw DbError("must not open"); });
+    ScriptedLogin again;
+    again.Enter("ADMIN", "it's-me", QString("/no/such/place.db")).Cancel();
+    other.ShowMain();
+    EXPECT_FALSE(other.Connected());
+    EXPECT_EQ(again.Errors.last(), "The database /no/such/place.db does not exist.");
+}
+
+TEST_F(LoginTest, TheDialogMasksThePasswordAndNeedsEveryValue)
+{
+    Norvik_User::frmLogin dialog;
+    dialog.Fill({"/data/tallora.db", "ADMIN", "ignored"}, "Invalid user id or password.", 2, 3);
+    EXPECT_EQ(dialog.txtPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dialog.txtPassword->text(), "");
+    EXPECT_FALSE(dialog.cmdOK->isEnabled());
+    dialog.txtPassword->setText("x");
+    EXPECT_TRUE(dialog.cmdOK->isEnabled());
+    EXPECT_EQ(dialog.Entered().userId, "ADMIN");
+    EXPECT_EQ(dialog.Entered().password, "x");
+}
+
+} // namespace
+} // namespace tallora::test
