@@ -88,22 +88,28 @@ frmLogDetails::frmLogDetails(const QString& modeKey, const QList<DtrPunchPair>& 
     small.setPointSize(8);
     mshProcessedDTR->setFont(small);
 
+    // caption above value: the values ("08:00 AM - 05:00 PM") need the column's whole width
     auto* l1 = new QLabel(QStringLiteral("Schedule Type:"), this);
-    l1->setGeometry(TwipsToPixels(2040), TwipsToPixels(1650), TwipsToPixels(1200), TwipsToPixels(255));
+    l1->setGeometry(TwipsToPixels(2040), TwipsToPixels(1650), TwipsToPixels(2520), TwipsToPixels(255));
     lblScheduleType = new QLabel(this);
     lblScheduleType->setObjectName(QStringLiteral("lblScheduleType"));
-    lblScheduleType->setGeometry(TwipsToPixels(3240), TwipsToPixels(1650), TwipsToPixels(1380), TwipsToPixels(255));
+    lblScheduleType->setGeometry(TwipsToPixels(2160), TwipsToPixels(1890), TwipsToPixels(2400), TwipsToPixels(255));
     auto* l2 = new QLabel(QStringLiteral("Work Schedule:"), this);
-    l2->setGeometry(TwipsToPixels(2040), TwipsToPixels(1950), TwipsToPixels(1200), TwipsToPixels(255));
+    l2->setGeometry(TwipsToPixels(2040), TwipsToPixels(2160), TwipsToPixels(2520), TwipsToPixels(255));
     lblWorkSched = new QLabel(this);
     lblWorkSched->setObjectName(QStringLiteral("lblWorkSched"));
-    lblWorkSched->setGeometry(TwipsToPixels(3240), TwipsToPixels(1950), TwipsToPixels(1380), TwipsToPixels(255));
+    lblWorkSched->setGeometry(TwipsToPixels(2160), TwipsToPixels(2400), TwipsToPixels(2400), TwipsToPixels(255));
+    for (QLabel* value : {lblScheduleType, lblWorkSched}) {
+        QFont bold = value->font();
+        bold.setBold(true);
+        value->setFont(bold);
+    }
 
     auto* fraLogs = new QGroupBox(QStringLiteral(" Logs "), this);
-    fraLogs->setGeometry(TwipsToPixels(2040), TwipsToPixels(2300), TwipsToPixels(2520), TwipsToPixels(3620));
+    fraLogs->setGeometry(TwipsToPixels(2040), TwipsToPixels(2700), TwipsToPixels(2520), TwipsToPixels(3220));
     mshLogs = new FlexGrid(fraLogs);
     mshLogs->setObjectName(QStringLiteral("mshLogs"));
-    mshLogs->setGeometry(TwipsToPixels(100), TwipsToPixels(300), TwipsToPixels(2320), TwipsToPixels(3200));
+    mshLogs->setGeometry(TwipsToPixels(100), TwipsToPixels(300), TwipsToPixels(2320), TwipsToPixels(2800));
     ResetLogs();
 
     mshTabLogs = new FlexGrid(this);

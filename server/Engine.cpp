@@ -45,9 +45,7 @@ QVariant ReadColumn(sqlite3_stmt* st, int i, bool dateColumn)
         if (dateColumn) {
             const QVariant stored = StoredDateTime(text);
             if (!stored.isNull()) {
-                QDateTime dt = QDateTime::fromString(stored.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-                if (!dt.isValid())
-                    dt = QDateTime::fromString(stored.toString().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                const QDateTime dt = NaiveDateTime(stored.toString());
                 if (dt.isValid()) return dt;
             }
         }
@@ -213,6 +211,17 @@ void Engine::rollback()
     if (inTransaction()) exec(QStringLiteral("ROLLBACK"));
 }
 bool Engine::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
+
+QDateTime NaiveDateTime(const QString& stored)
+{
+    // "yyyy-MM-dd HH:mm:ss[.ff]"; the time of day as written, no time zone (UTC stands for none,
+    // so that no local-time rule shifts or drops an hour)
+    if (stored.size() < 19) return {};
+    const QDate d(stored.mid(0, 4).toInt(), stored.mid(5, 2).toInt(), stored.mid(8, 2).toInt());
+    const QTime t(stored.mid(11, 2).toInt(), stored.mid(14, 2).toInt(), stored.mid(17, 2).toInt());
+    if (!d.isValid() || !t.isValid()) return {};
+    return QDateTime(d, t, Qt::UTC);
+}
 
 QVariant StoredDateTime(const QVariant& value)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include "server/ResultSet.h"
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -52,5 +53,8 @@ private:
 // month/day/year texts, ISO texts and QDateTime values into that form. Returns a null
 // QVariant for an empty or unreadable value.
 QVariant StoredDateTime(const QVariant& value);
+// The stored form read back as a date-time without a time zone (Qt::UTC); invalid when it is
+// not one.
+QDateTime NaiveDateTime(const QString& stored);
 
 } // namespace tallora::server

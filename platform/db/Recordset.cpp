@@ -46,8 +46,11 @@ QDateTime Field::DateTime() const
     const QString t = m_value.toString().trimmed();
     for (const char* f : {"MM/dd/yyyy HH:mm:ss", "MM/dd/yyyy HH:mm", "MM/dd/yyyy", "M/d/yyyy H:mm:ss", "M/d/yyyy H:mm",
                           "M/d/yyyy", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
-        const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
-        if (dt.isValid()) return dt;
+        QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
+        if (dt.isValid()) {
+            dt.setTimeSpec(Qt::UTC);   // date-times carry no time zone
+            return dt;
+        }
     }
     return {};
 }

@@ -123,7 +123,7 @@ QString FormatDate(const QDateTime& value, const QString& p)
 
 QString FormatDate(const QDate& value, const QString& pattern)
 {
-    return FormatDate(QDateTime(value, QTime(0, 0)), pattern);
+    return FormatDate(QDateTime(value, QTime(0, 0), Qt::UTC), pattern);
 }
 
 QString GeneralDateText(const QDateTime& value)
@@ -186,11 +186,11 @@ std::optional<QDateTime> ParseDateTime(const QString& text)
     if (!date.isValid())
         return std::nullopt;
     if (m.captured(5).isEmpty())
-        return QDateTime(date, QTime(0, 0));
+        return QDateTime(date, QTime(0, 0), Qt::UTC);
     const auto time = MakeTime(m.captured(5), m.captured(6), m.captured(7), m.captured(8), m.captured(9));
     if (!time)
         return std::nullopt;
-    return QDateTime(date, *time);
+    return QDateTime(date, *time, Qt::UTC);
 }
 
 std::optional<QDate> ParseDate(const QString& text)

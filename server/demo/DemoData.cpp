@@ -25,11 +25,16 @@ const char* const kMiddleNames[] = {
     "Macaraeg", "Nicolas", "Ortega", "Pascual", "Quiambao", "Roxas", "Sison", "Tan", "Umali", "Yap",
 };
 
-struct Department { const char* code; const char* name; const char* group; };
+// A department's positions, staff positions repeated so that most employees hold them.
+struct Department { const char* code; const char* name; const char* group; const char* positions; };
 const Department kDepartments[] = {
-    {"ADM", "Administration", "RG1"},  {"HRD", "Human Resources", "RG1"},  {"FIN", "Finance", "RG1"},
-    {"NUR", "Nursing Service", "RG2"}, {"LAB", "Laboratory", "RG2"},       {"ENG", "Engineering", "RG3"},
-    {"SEC", "Security", "RG3"},
+    {"ADM", "Administration", "RG1", "P01,P02,P07,P07,P07"},
+    {"HRD", "Human Resources", "RG1", "P02,P08,P08,P08,P07"},
+    {"FIN", "Finance", "RG1", "P02,P06,P06,P06,P07"},
+    {"NUR", "Nursing Service", "RG2", "P03,P04,P04,P04,P04"},
+    {"LAB", "Laboratory", "RG2", "P03,P05,P05,P05,P12"},
+    {"ENG", "Engineering", "RG3", "P03,P09,P09,P09,P10"},
+    {"SEC", "Security", "RG3", "P03,P11,P11,P11,P11"},
 };
 
 struct Section { const char* code; const char* name; const char* department; };
@@ -143,15 +148,19 @@ void CreateDemoData(Server& server, const DemoOptions& options)
             const auto& section = kSections[i % std::size(kSections)];
             QString department = QString::fromLatin1(section.department);
             QString group;
+            QStringList positions;
             for (const auto& d : kDepartments)
-                if (department == QLatin1String(d.code)) group = QString::fromLatin1(d.group);
+                if (department == QLatin1String(d.code)) {
+                    group = QString::fromLatin1(d.group);
+                    positions = QString::fromLatin1(d.positions).split(QLatin1Char(','));
+                }
             if (secondCompany) group = QStringLiteral("RG4");
             const int firstIdx = pick(int(std::size(kFirstNames)));
             const QString empnum = QStringLiteral("%1").arg(1001 + i, 6, 10, QLatin1Char('0'));
             const QDate hired = QDate(2008, 1, 7).addDays(pick(365 * 17));
             db.execute(insEmp, {empnum, kLastNames[pick(int(std::size(kLastNames)))], kFirstNames[firstIdx],
                                 kMiddleNames[pick(int(std::size(kMiddleNames)))], department, section.code,
-                                kPositions[pick(int(std::size(kPositions)))][0], firstIdx % 2 ? "F" : "M",
+                                positions.at(pick(int(positions.size()))), firstIdx % 2 ? "F" : "M",
                                 isInactive ? (i % 2 ? "2" : "3") : "1", secondCompany ? "02" : "01", group,
                                 QString::number(1001 + i), hired.toString(Qt::ISODate) + QStringLiteral(" 00:00:00")});
         }

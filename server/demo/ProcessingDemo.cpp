@@ -119,7 +119,7 @@ void AddProcessingDemo(DemoContext& ctx)
         "VALUES (?,?,'OT',?,?,'1',?,'ADMIN',?)");
     const QString insLog = QStringLiteral(
         "INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Source) VALUES (?,?,?,?,'C',?)");
-    const QString encoded = Stored(QDateTime(start.addDays(-3), QTime(9, 30)));
+    const QString encoded = Stored(QDateTime(start.addDays(-3), QTime(9, 30), Qt::UTC));
 
     int index = 0;
     for (const QVariantList& e : employees.rows) {
@@ -143,14 +143,14 @@ void AddProcessingDemo(DemoContext& ctx)
             }
             const int roll = ctx.pick(100);
             const Shift& shift = roll < 2 ? kShifts[5] : roll < 4 ? kShifts[6] : work;
-            const QDateTime in(d, QTime(shift.inH, shift.inM));
-            QDateTime out(d, QTime(shift.outH, shift.outM));
+            const QDateTime in(d, QTime(shift.inH, shift.inM), Qt::UTC);
+            QDateTime out(d, QTime(shift.outH, shift.outM), Qt::UTC);
             if (out <= in) out = out.addDays(1);
             const bool hasBreak = shift.boutH || shift.boutM;
             QDateTime bout, bin;
             if (hasBreak) {
-                bout = QDateTime(d, QTime(shift.boutH, shift.boutM));
-                bin = QDateTime(d, QTime(shift.binH, shift.binM));
+                bout = QDateTime(d, QTime(shift.boutH, shift.boutM), Qt::UTC);
+                bin = QDateTime(d, QTime(shift.binH, shift.binM), Qt::UTC);
                 db.execute(insSched, {empnum, StoredDate(d), shift.code, Stored(in), Stored(bout), QString(), dept, encoded});
                 db.execute(insSched, {empnum, StoredDate(d), shift.code, Stored(bin), Stored(out), QString(), dept, encoded});
             } else {

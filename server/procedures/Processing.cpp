@@ -24,7 +24,7 @@ QString Stored(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-MM
 
 QDateTime FromStored(const QVariant& v)
 {
-    return QDateTime::fromString(v.toString().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return NaiveDateTime(v.toString());
 }
 
 const char* const kEmployeeName =
@@ -34,7 +34,7 @@ const char* const kEmployeeName =
 // Employees of a report group (all groups when none is given), active only, by name.
 Result GetProcessEmployee(Server& s, const ProcArgs& a)
 {
-    QString sql = QStringLiteral("SELECT m.Empnum AS Empnum, %1 AS EmployeeName FROM tbcMaster m "
+    QString sql = QStringLiteral("SELECT m.Empnum AS \"EMPNUM\", %1 AS \"EMPLOYEE NAME\" FROM tbcMaster m "
                                  "WHERE m.EmployeeStatusCode = '1' AND (?1 = '' OR m.ReportGroupCode = ?1) "
                                  "AND (?2 = '' OR m.CompanyCode = ?2) "
                                  "ORDER BY m.Lastname, m.Firstname, m.Empnum")

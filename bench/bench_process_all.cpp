@@ -1,0 +1,81 @@
+// Processing every employee of a large demo organisation through the processing screen's own
+// code path (load, pair, compute, save, finalise), offscreen. Reports employee-days per second
+// and the process's peak memory.
+#include "core/UserContext.h"
+#include "core/clsPayrollSetup.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Messages.h"
+#include "processing/frmProcessDTR.h"
+#include "server/Server.h"
+#include "server/demo/DemoData.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+using namespace tallora;
+
+namespace {
+
+// Answers every question with Yes and every notice with OK, without showing anything.
+class YesMessages : public MessageService {
+public:
+    int Show(const QString&, int style, const QString&) override { return (style & 7) == vbYesNo ? vbYes : vbOK; }
+    std::optional<QString> Input(const QString&, const QString&, const QString&) override { return QString(); }
+};
+
+void BM_ProcessAllEmployees(benchmark::State& state)
+{
+    const int employees = int(state.range(0));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bench.db"));
+    {
+        server::Server srv(file);
+        server::DemoOptions options;
+        options.employees = employees;
+        options.adminPassword = QStringLiteral("bench-only");
+        server::CreateDemoData(srv, options);
+    }
+    auto cn = OpenEmbeddedConnection(file);
+    YesMessages answers;
+    SetMessageService(&answers);
+    ResetUserContext();
+    Ctx().UseConnection(cn.get());
+    Ctx().gUserId = QStringLiteral("ADMIN");
+    Ctx().gPayrollSetup().PayrollSetup();
+
+    int listed = 0;
+    int days = 0;
+    for (auto _ : state) {
+        frmProcessDTR screen;
+        screen.Form_Load();   // every report group: the whole organisation
+        listed = screen.mshEmpList->Rows() - 1;
+        const clsPayrollSetup& setup = Ctx().gPayrollSetup();
+        days = int(QDate::fromString(setup.StartDate(), QStringLiteral("MM/dd/yyyy"))
+                       .daysTo(QDate::fromString(setup.EndDate(), QStringLiteral("MM/dd/yyyy")))) + 1;
+        screen.cmdProcessAll_Click();
+    }
+    state.SetItemsProcessed(state.iterations() * qint64(listed) * days);
+    state.counters["employees"] = listed;
+    state.counters["days"] = days;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
+    ResetUserContext();
+    SetMessageService(nullptr);
+}
+BENCHMARK(BM_ProcessAllEmployees)->Arg(2000)->Arg(300)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
