@@ -133,6 +133,11 @@ TEST_F(ProcessScreen, TheUploadLockRefusesBothProcessCommandsAndWritesNothing)
     msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to make process again the DTR, please contact payroll master.",
                 vbOK, vbCritical, "Message");
     f->cmdProcessAll_Click();
+    // the two deletes refuse like the process commands
+    msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to process again the DTR, please contact payroll master.");
+    f->cmdDelete_Click();
+    msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to make process again the DTR, please contact payroll master.");
+    f->cmdDeleteAll_Click();
     for (const QString& s : t.rec->Sent) EXPECT_TRUE(s.startsWith("proc_TIMEKEEPING_Get_Settings")) << s.toStdString();
     EXPECT_EQ(t.rows("SELECT COUNT(*) FROM tbtDataMonth")[0][0], "0");
 }
