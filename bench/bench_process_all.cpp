@@ -44,6 +44,7 @@ void BM_ProcessAllEmployees(benchmark::State& state)
     ResetUserContext();
     Ctx().UseConnection(cn.get());
     Ctx().gUserId = QStringLiteral("ADMIN");
+    Ctx().gUserLevel = QStringLiteral("04");
     Ctx().gPayrollSetup().PayrollSetup();
 
     int listed = 0;

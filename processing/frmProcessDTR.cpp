@@ -12,6 +12,7 @@
 #include "platform/ui/Units.h"
 #include "processing/frmLogDetails.h"
 #include "reports/frmReportOption.h"
+#include "suite/clsFenwood.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -133,9 +134,20 @@ void frmProcessDTR::Form_Load()
     auto rs = ctx.SQLConnection().OpenRecordset(list, adOpenForwardOnly, adLockReadOnly);
     mshEmpList->setDataSource(rs);
     rs->Close();
+    // A user who does not see every department gets only the employees of his own.
+    if (!ctx.SeesAllDepartments() && mshEmpList->Cols() > 3) {
+        for (int r = mshEmpList->Rows() - 1; r >= 1; --r)
+            if (!Fenwood::IsInCodeList(ctx.gUserDepartments, mshEmpList->TextMatrix(r, 3))) {
+                if (mshEmpList->Rows() > 2)
+                    mshEmpList->RemoveItem(r);
+                else
+                    mshEmpList->setRows(1);
+            }
+    }
     mshEmpList->setColWidth(0, 450);
     mshEmpList->setColWidth(1, 1000);
     mshEmpList->setColWidth(2, 3070);
+    for (int c = 3; c < mshEmpList->Cols(); ++c) mshEmpList->setColWidth(c, 0);
     for (int i = 1; i < mshEmpList->Rows(); ++i) mshEmpList->setTextMatrix(i, 0, QString::number(i) + QLatin1Char(' '));
 
     LoadHolidays();

@@ -31,10 +31,12 @@ const char* const kEmployeeName =
     "m.Lastname || ', ' || m.Firstname || CASE WHEN ifnull(m.Middlename, '') = '' THEN '' "
     "ELSE ' ' || substr(m.Middlename, 1, 1) || '.' END";
 
-// Employees of a report group (all groups when none is given), active only, by name.
+// Employees of a report group (all groups when none is given), active only, by name; the
+// department comes last, for the screens that show each user only his own departments.
 Result GetProcessEmployee(Server& s, const ProcArgs& a)
 {
-    QString sql = QStringLiteral("SELECT m.Empnum AS \"EMPNUM\", %1 AS \"EMPLOYEE NAME\" FROM tbcMaster m "
+    QString sql = QStringLiteral("SELECT m.Empnum AS \"EMPNUM\", %1 AS \"EMPLOYEE NAME\", "
+                                 "ifnull(m.DepartmentCode, '') AS \"DEPT\" FROM tbcMaster m "
                                  "WHERE m.EmployeeStatusCode = '1' AND (?1 = '' OR m.ReportGroupCode = ?1) "
                                  "AND (?2 = '' OR m.CompanyCode = ?2) "
                                  "ORDER BY m.Lastname, m.Firstname, m.Empnum")

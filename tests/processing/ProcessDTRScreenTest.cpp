@@ -50,6 +50,7 @@ struct ProcessScreen : ::testing::Test {
         Ctx().UseConnection(t.rec.get());
         Ctx().gReportGroupCode = QStringLiteral("RG1");
         Ctx().gUserId = QStringLiteral("000010");
+        Ctx().gUserLevel = QStringLiteral("04");
         Ctx().gPayrollSetup().PayrollSetup();
     }
     void TearDown() override { ResetUserContext(); }
@@ -91,6 +92,19 @@ TEST_F(ProcessScreen, LoadingListsTheGroupAndChoosingSendsTheThreeLoads)
     EXPECT_EQ(f->EmployeeInput().schedules.size(), 1);   // the 16th lies outside the period
     // the punches pair as they come: 07:55-12:00 and 13:00-19:05
     ASSERT_EQ(f->EmployeeInput().logs.size(), 4);
+}
+
+TEST_F(ProcessScreen, AUserOfOwnDepartmentsListsOnlyThose)
+{
+    t.server->engine().exec(QStringLiteral("UPDATE tbcMaster SET DepartmentCode = 'D02' WHERE Empnum = '000002'"));
+    Ctx().gUserLevel = QStringLiteral("02");
+    Ctx().gUserDepartments = QStringLiteral("D01, D9");
+    auto f = Open();
+    ASSERT_EQ(f->mshEmpList->Rows(), 3);
+    EXPECT_EQ(f->mshEmpList->TextMatrix(1, 1), "000003");
+    EXPECT_EQ(f->mshEmpList->TextMatrix(2, 1), "000001");
+    EXPECT_EQ(f->mshEmpList->TextMatrix(2, 0), "2 ");
+    EXPECT_EQ(f->mshEmpList->ColWidth(3), 0);
 }
 
 TEST_F(ProcessScreen, ProcessingOneEmployeeSavesTheEnginesRowsAndTheLogRows)
