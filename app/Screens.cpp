@@ -1,15 +1,15 @@
 #include "app/Screens.h"
-#include "core/frmSelectCompany.h"
 #include "mainwindow/CommandTable.h"
 #include "mainwindow/frmMDIMain.h"
 #include "processing/frmProcessDTR.h"
+#include "toplevel/TopLevelActions.h"
 
 namespace tallora {
 
 void RegisterScreensAndActions()
 {
     InstallMainWindow();
-    RegisterScreen<frmSelectCompany>();
+    RegisterTopLevelActions();
     RegisterScreen<frmProcessDTR>();
 }
 

@@ -4,12 +4,14 @@ namespace tallora::server {
 
 void RegisterStartupProcedures(Server& server);      // Startup.cpp
 void RegisterProcessingProcedures(Server& server);   // Processing.cpp
+void RegisterTopLevelProcedures(Server& server);     // TopLevel.cpp
 
 // One line per feature area; each area keeps its procedures in its own file of this folder.
 void RegisterAllProcedures(Server& server)
 {
     RegisterStartupProcedures(server);
     RegisterProcessingProcedures(server);
+    RegisterTopLevelProcedures(server);
 }
 
 } // namespace tallora::server

@@ -29,7 +29,10 @@ std::vector<QStringList> TestDatabase::rows(const QString& sqliteQuery)
     std::vector<QStringList> out;
     for (const auto& row : server->engine().query(sqliteQuery).rows) {
         QStringList cells;
-        for (const QVariant& v : row) cells << (v.isNull() ? QStringLiteral("<NULL>") : v.toString());
+        for (const QVariant& v : row)
+            cells << (v.isNull() ? QStringLiteral("<NULL>")
+                      : v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                                           : v.toString());
         out.push_back(cells);
     }
     return out;

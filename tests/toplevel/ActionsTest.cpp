@@ -1,0 +1,155 @@
+// Lock and unlock, the special-payroll and pass-slip uploads, switching the report group.
+#include "TopLevelFixture.h"
+
+#include "mainwindow/StatusPanels.h"
+#include "suite/ScriptedChooser.h"
+
+namespace tallora::test {
+namespace {
+
+class ActionsTest : public TopLevelFixture {
+protected:
+    void SetUp() override
+    {
+        TopLevelFixture::SetUp();
+        SetSettings({{"ClientType", "1"}, {"WithSelectionByReportGroup", "1"}, {"ViewScheduleEntryForLatePayroll", "1"}});
+        Main();
+        TakeSent();
+    }
+
+    bool Shown(const QString& key) { return Main().xpTimekeepingMenu->IsReachable(key); }
+    int LockRows(const QString& status)
+    {
+        return Count(QStringLiteral("SELECT COUNT(*) FROM tbtlocksettings WHERE ReportGroupCode = 'RG1' AND Status = ?"), {status});
+    }
+};
+
+TEST_F(ActionsTest, LockAndUnlockTheReportGroupAndRebuildTheMenu)
+{
+    ASSERT_TRUE(Shown(QStringLiteral("keyLockTimekeeping")));
+    ASSERT_FALSE(Shown(QStringLiteral("keyUnLockTimekeeping")));
+    const QString payrollDate = Ctx().gPayrollSetup().PayrollDate();
+
+    msgs.Expect(QStringLiteral("Are you sure you want to lock Administrative Staff?"), vbYes, vbYesNo + vbQuestion,
+                QStringLiteral("Tallora"));
+    msgs.Expect(QStringLiteral("Timekeeping has been successfully locked."), vbOK, vbInformation + vbOKOnly,
+                QStringLiteral("Tallora"));
+    Main().xpTimekeepingMenu->ChooseKey(QStringLiteral("keyLockTimekeeping"));
+    EXPECT_EQ(SentStarting(QStringLiteral("proc_TIMEKEEPING_Save_LockSettings")),
+              QStringList{" proc_TIMEKEEPING_Save_LockSettings '" + payrollDate + "', 'RG1', 'ADMIN', 'ADMIN','A', '1'"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT Status, OpenedBy FROM tbtlocksettings WHERE ReportGroupCode = 'RG1'")),
+              (std::vector<QStringList>{{"A", "ADMIN"}}));
+    EXPECT_TRUE(Ctx().gPayrollSetup().IsLocked());
+    EXPECT_FALSE(Shown(QStringLiteral("keyLockTimekeeping")));
+    EXPECT_TRUE(Shown(QStringLiteral("keyUnLockTimekeeping")));
+    EXPECT_FALSE(WaitWindowOpen());
+
+    msgs.Expect(QStringLiteral("Are you sure you want to unlock Administrative Staff?"), vbYes);
+    msgs.Expect(QStringLiteral("Timekeeping has been successfully unlocked."));
+    Main().xpTimekeepingMenu->ChooseKey(QStringLiteral("keyUnLockTimekeeping"));
+    EXPECT_EQ(LockRows(QStringLiteral("A")), 0);
+    EXPECT_EQ(LockRows(QStringLiteral("I")), 1);
+    EXPECT_FALSE(Ctx().gPayrollSetup().IsLocked());
+    EXPECT_TRUE(Shown(QStringLiteral("keyLockTimekeeping")));
+    EXPECT_FALSE(Shown(QStringLiteral("keyUnLockTimekeeping")));
+}
+
+TEST_F(ActionsTest, LockAnsweredNoSendsNothing)
+{
+    msgs.Expect(QStringLiteral("Are you sure you want to lock Administrative Staff?"), vbNo);
+    Run(QStringLiteral("keyLockTimekeeping"));
+    EXPECT_TRUE(SentStarting(QStringLiteral("proc_TIMEKEEPING_Save_LockSettings")).isEmpty());
+    EXPECT_EQ(LockRows(QStringLiteral("A")), 0);
+}
+
+// The command behind the menu item checks the item's right too.
+TEST_F(ActionsTest, LockWithoutTheRightDoesNothing)
+{
+    GrantOnly({QStringLiteral("keyActivities"), QStringLiteral("keyUnLockTimekeeping")});
+    Main().BuildTimekeepingMenu();
+    Run(QStringLiteral("keyLockTimekeeping"));
+    EXPECT_TRUE(msgs.Shown.isEmpty());
+    EXPECT_EQ(LockRows(QStringLiteral("A")), 0);
+}
+
+TEST_F(ActionsTest, SpecialPayrollDateIsReadAndSentInOneForm)
+{
+    struct Case {
+        const char* typed;
+        const char* sent;
+    };
+    for (const Case& c : {Case{"1/5/2021", "01/05/2021"}, Case{"01/05/2021", "01/05/2021"}, Case{" 2021-01-05 ", "01/05/2021"},
+                          Case{"02/30/2021", ""}, Case{"5 Jan 2021", ""}, Case{"", ""}})
+        EXPECT_EQ(SpecialPayrollDate(QString::fromLatin1(c.typed)), QString::fromLatin1(c.sent)) << c.typed;
+}
+
+TEST_F(ActionsTest, SpecialPayrollUploadMovesThatPayrollDatesRows)
+{
+    const QString ins = QStringLiteral(
+        "INSERT INTO tbtDataMonth_LatePayroll (PayrollDate, Empnum, TransDate, WorkMin, Kind) VALUES (?, ?, ?, ?, 'W')");
+    srv->engine().execute(ins, {"2021-01-05 00:00:00", "001001", "2020-12-28 00:00:00", 480});
+    srv->engine().execute(ins, {"2021-01-20 00:00:00", "001002", "2021-01-02 00:00:00", 450});
+    const QString question = QStringLiteral("Are you sure you want to upload processed DTR (Special Payroll) to payroll?");
+
+    msgs.Expect(question, vbYes, vbYesNo + vbQuestion, QStringLiteral("Tallora"));
+    msgs.AnswerInput(QStringLiteral("1/5/2021"));
+    msgs.Expect(QStringLiteral("Data has been successfully uploaded to payroll."), vbOK, vbInformation + vbOKOnly);
+    Run(QStringLiteral("keyUploadToPayrollLatePayroll"));
+    ASSERT_GE(msgs.Shown.size(), 2);
+    EXPECT_EQ(msgs.Shown[1].prompt, "Please enter payroll date to upload\r\n\r\nFormat: MM/dd/yyyy");
+    EXPECT_EQ(msgs.Shown[1].title, "Special Payroll");
+    EXPECT_EQ(SentStarting(QStringLiteral("proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll")),
+              QStringList{" proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll '01/05/2021' "});
+    EXPECT_EQ(rows(QStringLiteral("SELECT PayrollDate, Empnum, PayrollType FROM tbpPayrollDTR")),
+              (std::vector<QStringList>{{"2021-01-05 00:00:00", "001001", "S"}}));
+    // No guard, no mark: the regular period is untouched.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT IsUploaded FROM tbcPayrollPeriod WHERE IsCurrent = '1'")), "N");
+
+    for (bool cancel : {false, true}) {
+        TakeSent();
+        msgs.Expect(question, vbYes);
+        if (cancel)
+            msgs.CancelInput();
+        else
+            msgs.AnswerInput(QStringLiteral("13/45/2021"));
+        msgs.Expect(QStringLiteral("Please enter a valid date."), vbOK, vbExclamation + vbOKOnly, QStringLiteral("Tallora"));
+        Run(QStringLiteral("keyUploadToPayrollLatePayroll"));
+        EXPECT_TRUE(SentStarting(QStringLiteral("proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll")).isEmpty());
+    }
+}
+
+TEST_F(ActionsTest, PassSlipUploadSendsThePeriodInOneDateForm)
+{
+    srv->engine().execute(QStringLiteral("UPDATE tbcPayrollPeriod SET PayrollDate = '2021-01-20 00:00:00', "
+                                         "PeriodStart = '2021-01-01 00:00:00', PeriodEnd = '2021-01-15 00:00:00' WHERE IsCurrent = '1'"));
+    msgs.Expect(QStringLiteral("Are you sure you want to upload personal pass slip(s) from 01/01/2021 to 01/15/2021 to payroll?"),
+                vbYes, vbYesNo + vbQuestion, QStringLiteral("Message"));
+    msgs.Expect(QStringLiteral("Pass slip has been successfully uploaded to payroll"), vbOK, vbInformation + vbOKOnly,
+                QStringLiteral("Message"));
+    Run(QStringLiteral("keyUploadPassSlipToPayroll"));
+    EXPECT_EQ(SentStarting(QStringLiteral("proc_TIMEKEEPING_Upload_PassSlip_to_Payroll")),
+              QStringList{"proc_TIMEKEEPING_Upload_PassSlip_to_Payroll '01/20/2021', '01/01/2021','01/15/2021'"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT PayrollDate, PeriodStart, PeriodEnd FROM tbpPassSlipUpload")),
+              (std::vector<QStringList>{{"2021-01-20 00:00:00", "2021-01-01 00:00:00", "2021-01-15 00:00:00"}}));
+}
+
+TEST_F(ActionsTest, SwitchReportGroupShowsTheGroupPickedOrKeepsTheOld)
+{
+    Fenwood::ScriptedChooser lists;
+    lists.Pick(QStringLiteral("RG2")).Close();
+    StatusPanels& bar = *Main().stbMenu;
+    const QString key = QStringLiteral("keyReportGroup");
+
+    Run(QStringLiteral("keySwitchReportGroup"));
+    EXPECT_EQ(Ctx().gReportGroupCode, "RG2");
+    EXPECT_EQ(bar.Text(key), "Selected Report Group : Medical Staff ( RG2 ) ");
+
+    bar.SetVisible(key, false);
+    Run(QStringLiteral("keySwitchReportGroup"));   // closed without a pick
+    EXPECT_EQ(Ctx().gReportGroupCode, "RG2");
+    EXPECT_TRUE(bar.Visible(key));
+    EXPECT_EQ(bar.Text(key), "Selected Report Group : Medical Staff ( RG2 ) ");
+}
+
+} // namespace
+} // namespace tallora::test

@@ -1,0 +1,99 @@
+#pragma once
+// The main window over the demo organisation (logged in as ADMIN), reached as the program
+// reaches it (MainForm()), with this folder's actions and screens registered and every text
+// sent recorded.
+#include "../mainwindow/MainWindowFixture.h"
+
+#include "core/MainWindowHost.h"
+#include "core/frmProgressWait.h"
+#include "platform/ui/ScreenRegistry.h"
+#include "server/PasswordHash.h"
+#include "toplevel/TopLevelActions.h"
+
+#include <QTest>
+
+namespace tallora::test {
+
+class TopLevelFixture : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        rec = std::make_unique<RecordingConnection>(*cn);
+        Ctx().UseConnection(rec.get());
+        RegisterTopLevelActions();
+        InstallMainWindow();
+    }
+
+    void TearDown() override
+    {
+        Screens().UnloadAll();
+        delete MainForm();
+        SetMainWindowHost(nullptr);
+        MainWindowFixture::TearDown();
+    }
+
+    frmMDIMain& Main()
+    {
+        if (!MainForm())
+            MainWindow().Load();
+        return *MainForm();
+    }
+
+    // Runs a command key as the menu does (through the dispatcher and its error handling).
+    void Run(const QString& key) { Main().RunCommand(key); }
+
+    // The texts sent since the last call.
+    QStringList TakeSent()
+    {
+        QStringList sent = rec->Sent;
+        rec->Sent.clear();
+        return sent;
+    }
+    // The texts sent that begin with `prefix` (after leading blanks).
+    QStringList SentStarting(const QString& prefix) const
+    {
+        QStringList out;
+        for (const QString& s : rec->Sent)
+            if (s.trimmed().startsWith(prefix, Qt::CaseInsensitive))
+                out << s;
+        return out;
+    }
+
+    // A value as the database stores it (date-times as "yyyy-MM-dd HH:mm:ss").
+    static QString Text(const QVariant& v)
+    {
+        if (v.typeId() == QMetaType::QDateTime)
+            return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return v.toString();
+    }
+    QString Scalar(const QString& sqliteQuery, const QVariantList& params = {})
+    {
+        return Text(srv->engine().scalar(sqliteQuery, params));
+    }
+    // The rows of a query on the engine, as texts (NULL as "<NULL>").
+    std::vector<QStringList> rows(const QString& sqliteQuery, const QVariantList& params = {})
+    {
+        std::vector<QStringList> out;
+        for (const QVariantList& r : srv->engine().query(sqliteQuery, params).rows) {
+            QStringList line;
+            for (const QVariant& v : r)
+                line << (v.isNull() ? QStringLiteral("<NULL>") : Text(v));
+            out.push_back(line);
+        }
+        return out;
+    }
+    int Count(const QString& sqliteQuery, const QVariantList& params = {}) { return Scalar(sqliteQuery, params).toInt(); }
+
+    // Stores the menu password as the settings screen does.
+    void StoreMenuPassword(const QString& password)
+    {
+        srv->run(QStringLiteral("SHAREDSP_SAVE_NEWMENUPASSWORD '") + password + QStringLiteral("','1', 'ADMIN' "));
+    }
+
+    bool WaitWindowOpen() const { return Screens().Find<frmProgressWait>() != nullptr; }
+
+    std::unique_ptr<RecordingConnection> rec;
+};
+
+} // namespace tallora::test

@@ -1,0 +1,283 @@
+// The user rights maintenance screen: finding a user, the access rows, the menu rights.
+#include "TopLevelFixture.h"
+
+#include "platform/ui/FlexGrid.h"
+#include "toplevel/frmUserSettings.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace tallora::test {
+namespace {
+
+constexpr int kNew = 8, kEdit = 9, kSave = 0, kDelete = 6;
+
+class UserSettingsTest : public TopLevelFixture {
+protected:
+    void SetUp() override
+    {
+        TopLevelFixture::SetUp();
+        timekeeper = Scalar(QStringLiteral("SELECT EmployeeID FROM tbPasswordMain WHERE EmployeeID <> 'ADMIN'"));
+        timekeeperLastname = Scalar(QStringLiteral("SELECT Lastname FROM tbcMaster WHERE Empnum = ?"), {timekeeper});
+    }
+
+    frmUserSettings& Open()
+    {
+        Run(QStringLiteral("keyUserSettings"));
+        auto* screen = Screens().Find<frmUserSettings>();
+        if (!screen)
+            throw std::logic_error("the screen did not open");
+        return *screen;
+    }
+
+    // A click on a cell, as the mouse gives it.
+    static void ClickCell(FlexGrid* grid, int row, int col)
+    {
+        const QPoint at = grid->CellRect(row, col).center() - grid->viewport()->geometry().topLeft();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    // Finds the user by typing the first letters of the name, then picks the row with Enter.
+    void PickUser(frmUserSettings& s, const QString& firstLetters)
+    {
+        QTest::keyClicks(s.txtFileValue, firstLetters);
+        QTest::keyClick(s.mshFileValue, Qt::Key_Return);
+    }
+
+    // The two right codes an access row needs before it can be saved.
+    static void FillRights(frmUserSettings& s)
+    {
+        s.txtEntry[3]->setText(QStringLiteral("keyProcessDTR"));
+        s.txtEntry[4]->setText(QStringLiteral("keyImportDTR"));
+    }
+
+    static int RowOfCode(FlexGrid* grid, const QString& code)
+    {
+        for (int r = 1; r < grid->Rows(); ++r)
+            if (grid->TextMatrix(r, 2) == code)
+                return r;
+        return -1;
+    }
+
+    QString RightStatus(const QString& user, const QString& code)
+    {
+        return Scalar(QStringLiteral("SELECT Status FROM tbTimekeepingUserRights WHERE UserID = ? AND Code = ?"), {user, code});
+    }
+
+    QString timekeeper, timekeeperLastname;
+};
+
+TEST_F(UserSettingsTest, TheSearchStartsWithTheSecondLetterAndMatchesTheNameStart)
+{
+    frmUserSettings& s = Open();
+    EXPECT_TRUE(s.mshFileValue->isHidden());
+    const QString first = timekeeperLastname.left(1).toLower(), second = timekeeperLastname.mid(1, 1).toLower();
+    QTest::keyClicks(s.txtFileValue, first);
+    EXPECT_TRUE(s.mshFileValue->isHidden());
+    QTest::keyClicks(s.txtFileValue, second);
+    EXPECT_FALSE(s.mshFileValue->isHidden());
+    EXPECT_EQ(s.txtFileValue->text(), (first + second).toUpper());
+    EXPECT_EQ(s.mshFileValue->TextMatrix(s.mshFileValue->Row(), 0), timekeeper);
+    QTest::keyClick(s.mshFileValue, Qt::Key_Return);
+    EXPECT_EQ(s.txtEntry[0]->text(), timekeeper);
+    EXPECT_TRUE(s.txtEntry[1]->text().startsWith(timekeeperLastname + QStringLiteral(", ")));
+    EXPECT_TRUE(s.mshFileValue->isHidden());
+    EXPECT_EQ(s.txtFileValue->text(), "");
+    EXPECT_TRUE(s.cmdFileValue[kNew]->isEnabled());
+    EXPECT_TRUE(s.cmdFileValue[kSave]->isEnabled());
+    EXPECT_FALSE(s.cmdFileValue[kEdit]->isEnabled());
+    EXPECT_EQ(s.mshDepartment->Rows(), 3);   // the timekeeper's two access rows
+}
+
+TEST_F(UserSettingsTest, LikePatterns)
+{
+    struct Case {
+        const char* text;
+        const char* pattern;
+        bool match;
+    };
+    for (const Case& c : {Case{"DELA CRUZ", "DE*", true}, Case{"REYES", "DE*", false}, Case{"D1", "D#*", true},
+                          Case{"DX", "D#*", false}, Case{"ABC", "A?C*", true}, Case{"ABC", "[AB]B*", true},
+                          Case{"CBC", "[!AB]B*", true}, Case{"ABC", "[AB*", false}, Case{"A.C", "A.C*", true},
+                          Case{"ABC", "A.C*", false}})
+        EXPECT_EQ(LikeMatches(QString::fromLatin1(c.text), QString::fromLatin1(c.pattern)), c.match) << c.text << " " << c.pattern;
+}
+
+// Ticking two rights of the logged-in user and saving changes the menu at once.
+TEST_F(UserSettingsTest, SavedRightsOfTheCurrentUserShowInTheMenuAtOnce)
+{
+    GrantOnly({QStringLiteral("keySetup"), QStringLiteral("keyMaintenance"), QStringLiteral("keyUserSettings")});
+    Main().BuildTimekeepingMenu();
+    ASSERT_FALSE(Main().xpTimekeepingMenu->IsReachable(QStringLiteral("keyShifts")));
+    ASSERT_FALSE(Main().xpTimekeepingMenu->IsReachable(QStringLiteral("keyHoliday")));
+
+    frmUserSettings& s = Open();
+    PickUser(s, QStringLiteral("sy"));   // "System Administrator"
+    ASSERT_EQ(s.txtEntry[0]->text(), "ADMIN");
+    ClickCell(s.mshDepartment, 1, 2);
+    EXPECT_EQ(s.txtEntry[2]->text(), "04");
+    EXPECT_EQ(s.lblDescription[2]->text(), "All Departments");
+    s.cmdFileValue[kEdit]->click();
+    FillRights(s);
+
+    FlexGrid* setup = s.mshlist[1];
+    s.mshMaintenance->setCurrentIndex(2);
+    for (const char* code : {"keyShifts", "keyHoliday"}) {
+        const int row = RowOfCode(setup, QString::fromLatin1(code));
+        ASSERT_GT(row, 0) << code;
+        ClickCell(setup, row, 3);   // a click beside the tick changes nothing
+        EXPECT_EQ(setup->TextMatrix(row, 5), "0");
+        ClickCell(setup, row, 0);
+        EXPECT_EQ(setup->TextMatrix(row, 5), "1");
+    }
+    msgs.Expect(QStringLiteral("Are you sure you want to save?"), vbYes, vbYesNo + vbQuestion, QStringLiteral("Tallora"));
+    msgs.Expect(QStringLiteral("Data has been successfully saved."), vbOK, vbInformation + vbOKOnly, QStringLiteral("Tallora"));
+    s.cmdFileValue[kSave]->click();
+
+    EXPECT_EQ(RightStatus(QStringLiteral("ADMIN"), QStringLiteral("keyShifts")), "1");
+    EXPECT_EQ(RightStatus(QStringLiteral("ADMIN"), QStringLiteral("keyHoliday")), "1");
+    EXPECT_EQ(RightStatus(QStringLiteral("ADMIN"), QStringLiteral("keyDTRInquiry")), "0");
+    EXPECT_TRUE(Main().xpTimekeepingMenu->IsReachable(QStringLiteral("keyShifts")));
+    EXPECT_TRUE(Main().xpTimekeepingMenu->IsReachable(QStringLiteral("keyHoliday")));
+    EXPECT_FALSE(s.cmdFileValue[kSave]->isEnabled());
+    EXPECT_FALSE(s.txtEntry[2]->isEnabled());
+}
+
+TEST_F(UserSettingsTest, ANewAccessRowIsAddedOnceOnly)
+{
+    frmUserSettings& s = Open();
+    PickUser(s, timekeeperLastname.left(2));
+    s.cmdFileValue[kNew]->click();
+    s.txtEntry[2]->setText(QStringLiteral("02"));
+    s.txtEntry[3]->setText(QStringLiteral("R1"));
+    s.txtEntry[4]->setText(QStringLiteral("R2"));
+    s.txtEntry[5]->setText(QStringLiteral("NUR"));   // already listed with an empty section
+    msgs.Expect(QStringLiteral("There is no valid data to save."), vbOK, vbCritical + vbOKOnly, QStringLiteral("Warning!"));
+    s.cmdFileValue[kSave]->click();
+
+    s.txtEntry[5]->setText(QStringLiteral("ADM"));
+    s.chkStatus->setChecked(true);
+    msgs.Expect(QStringLiteral("Are you sure you want to save?"), vbYes).Expect(QStringLiteral("Data has been successfully saved."));
+    s.cmdFileValue[kSave]->click();
+    EXPECT_EQ(SentStarting(QStringLiteral("sp_SaveUserSettings")),
+              QStringList{"sp_SaveUserSettings '" + timekeeper + "','02','ADM','R1','R2','1', '' "});
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbUserSettings WHERE UserID = ? AND DepartmentCode = 'ADM'"), {timekeeper}), 1);
+    EXPECT_EQ(s.mshDepartment->Rows(), 4);
+}
+
+// Picking another user while the Reports "Select All" box is ticked clears the box without
+// unticking the new user's rights, so a save does not revoke them.
+TEST_F(UserSettingsTest, PickingAnotherUserRevokesNothing)
+{
+    frmUserSettings& s = Open();
+    PickUser(s, QStringLiteral("sy"));
+    ClickCell(s.mshDepartment, 1, 2);
+    s.cmdFileValue[kEdit]->click();
+    s.chkFileValue[3]->click();
+    ASSERT_TRUE(s.chkFileValue[3]->isChecked());
+
+    PickUser(s, timekeeperLastname.left(2));
+    ASSERT_EQ(s.txtEntry[0]->text(), timekeeper);
+    EXPECT_FALSE(s.chkFileValue[3]->isChecked());
+    FlexGrid* reports = s.mshlist[3];
+    ASSERT_GT(reports->Rows(), 2);
+    for (int r = 1; r < reports->Rows(); ++r)
+        EXPECT_EQ(reports->TextMatrix(r, 5), "1") << reports->TextMatrix(r, 2).toStdString();
+
+    ClickCell(s.mshDepartment, 1, 2);
+    s.cmdFileValue[kEdit]->click();
+    FillRights(s);
+    msgs.Expect(QStringLiteral("Are you sure you want to save?"), vbYes).Expect(QStringLiteral("Data has been successfully saved."));
+    s.cmdFileValue[kSave]->click();
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbTimekeepingUserRights WHERE UserID = ? AND GroupNo = 4 AND Status <> '1'"),
+                    {timekeeper}),
+              0);
+}
+
+// Delete removes the row that was shown, even when a box was changed since and even when its
+// section is NULL; when the row is gone already it says so.
+TEST_F(UserSettingsTest, DeleteRemovesExactlyTheRowShown)
+{
+    srv->engine().execute(QStringLiteral("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode, RightCode1, "
+                                         "RightCode2, Status) VALUES (?, '02', 'ENG', NULL, '', '', '1')"),
+                          {timekeeper});
+    frmUserSettings& s = Open();
+    PickUser(s, timekeeperLastname.left(2));
+    ASSERT_EQ(s.mshDepartment->Rows(), 4);
+    ASSERT_EQ(s.mshDepartment->TextMatrix(3, 1), "ENG");
+    ClickCell(s.mshDepartment, 3, 2);
+    EXPECT_TRUE(s.cmdFileValue[kDelete]->isEnabled());
+    s.cmdFileValue[kEdit]->click();
+    s.txtEntry[2]->setText(QStringLiteral("04"));   // changed by hand: still the row shown goes
+
+    msgs.Expect(QStringLiteral("Are you sure you want to delete this record?"), vbYes, vbYesNo + vbCritical,
+                QStringLiteral("Warning!"));
+    msgs.Expect(QStringLiteral("Data was successfully deleted."), vbOK, vbInformation + vbOKOnly, QStringLiteral("Tallora"));
+    s.cmdFileValue[kDelete]->click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT DepartmentCode FROM tbUserSettings WHERE UserID = ? ORDER BY UserSettingId"), {timekeeper}),
+              (std::vector<QStringList>{{"NUR"}, {"LAB"}}));
+    EXPECT_EQ(s.mshDepartment->Rows(), 3);
+    EXPECT_FALSE(s.cmdFileValue[kDelete]->isEnabled());
+
+    ClickCell(s.mshDepartment, 1, 2);
+    srv->engine().execute(QStringLiteral("DELETE FROM tbUserSettings WHERE UserID = ? AND DepartmentCode = 'NUR'"), {timekeeper});
+    msgs.Expect(QStringLiteral("Are you sure you want to delete this record?"), vbYes);
+    msgs.Expect(QStringLiteral("Nothing was deleted: the record is no longer there."), vbOK, vbExclamation + vbOKOnly);
+    s.cmdFileValue[kDelete]->click();
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbUserSettings WHERE UserID = ?"), {timekeeper}), 1);
+}
+
+// A change of a row that is no longer there is an error, and nothing of the save lands.
+TEST_F(UserSettingsTest, AFailedSaveWritesNoRight)
+{
+    frmUserSettings& s = Open();
+    PickUser(s, timekeeperLastname.left(2));
+    ClickCell(s.mshDepartment, 1, 2);
+    s.cmdFileValue[kEdit]->click();
+    FillRights(s);
+    FlexGrid* activities = s.mshlist[2];
+    const int row = RowOfCode(activities, QStringLiteral("keyProcessDTR"));
+    ASSERT_GT(row, 0);
+    ClickCell(activities, row, 0);
+    ASSERT_EQ(activities->TextMatrix(row, 5), "0");
+    srv->engine().execute(QStringLiteral("DELETE FROM tbUserSettings WHERE UserID = ?"), {timekeeper});
+
+    msgs.Expect(QStringLiteral("Are you sure you want to save?"), vbYes);
+    msgs.Answer(vbOK);   // the error
+    s.cmdFileValue[kSave]->click();
+    EXPECT_TRUE(msgs.Shown.last().prompt.contains(QLatin1String("not found"))) << msgs.Shown.last().prompt.toStdString();
+    EXPECT_EQ(RightStatus(timekeeper, QStringLiteral("keyProcessDTR")), "1");
+    EXPECT_EQ(activities->TextMatrix(row, 5), "0");   // the screen keeps what was ticked
+    EXPECT_TRUE(s.cmdFileValue[kSave]->isEnabled());
+}
+
+TEST_F(UserSettingsTest, AListWithASingleRightCanBeToggled)
+{
+    srv->engine().execute(QStringLiteral("DELETE FROM tbcTimekeepingRights WHERE GroupNo = 2 AND Code <> 'keySetup'"));
+    frmUserSettings& s = Open();
+    PickUser(s, timekeeperLastname.left(2));
+    s.cmdFileValue[kNew]->click();
+    FlexGrid* setup = s.mshlist[1];
+    ASSERT_EQ(setup->Rows(), 2);
+    ASSERT_EQ(setup->TextMatrix(1, 5), "1");
+    ClickCell(setup, 1, 0);
+    EXPECT_EQ(setup->TextMatrix(1, 5), "0");
+    ClickCell(setup, 1, 0);
+    EXPECT_EQ(setup->TextMatrix(1, 5), "1");
+}
+
+TEST_F(UserSettingsTest, TheRightsListsTakeClicksOnlyWhileEditing)
+{
+    frmUserSettings& s = Open();
+    PickUser(s, timekeeperLastname.left(2));
+    FlexGrid* file = s.mshlist[0];
+    const QString before = file->TextMatrix(1, 5);
+    ClickCell(file, 1, 0);
+    EXPECT_EQ(file->TextMatrix(1, 5), before);
+}
+
+} // namespace
+} // namespace tallora::test

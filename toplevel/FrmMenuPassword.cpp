@@ -1,0 +1,89 @@
+#include "toplevel/FrmMenuPassword.h"
+
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ScriptedMessages.h"
+#include "platform/ui/Units.h"
+#include "toplevel/MenuPassword.h"
+#include "toplevel/TopLevelActions.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace tallora {
+
+FrmMenuPassword::FrmMenuPassword(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("FrmMenuPassword"));
+    setWindowTitle(QStringLiteral("Security Password"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(TwipsToPixels(180), TwipsToPixels(180), TwipsToPixels(180), TwipsToPixels(120));
+    layout->setSpacing(TwipsToPixels(90));
+
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setMinimumWidth(TwipsToPixels(3600));
+    QFont big = txtPassword->font();
+    big.setPointSize(big.pointSize() + 2);
+    txtPassword->setFont(big);
+    layout->addWidget(txtPassword);
+
+    Label2 = new QLabel(QStringLiteral("Press ESC to Exit"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette pal = Label2->palette();
+    pal.setColor(QPalette::WindowText, QColor(90, 90, 90));
+    Label2->setPalette(pal);
+    layout->addWidget(Label2);
+    setFixedSize(sizeHint());
+
+    connect(KeyEvents::Watch(txtPassword), &KeyEvents::KeyDown, this,
+            [this](int& keyCode, int shift) { txtPassword_KeyDown(keyCode, shift); });
+}
+
+void FrmMenuPassword::txtPassword_KeyDown(int& keyCode, int)
+{
+    if (keyCode == vbKeyEscape) {
+        keyCode = 0;
+        close();
+    } else if (keyCode == vbKeyReturn) {
+        keyCode = 0;
+        Enter();
+    }
+}
+
+void FrmMenuPassword::Enter()
+{
+    if (txtPassword->text().isEmpty()) {
+        ShowMessage(QStringLiteral("Blank Password."), vbCritical + vbOKOnly, QStringLiteral("ERROR"));
+        return;
+    }
+    // What is typed is trimmed: blanks around the password are typing slips.
+    const MenuPasswordCheck check = CheckMenuPassword(txtPassword->text().trimmed());
+    if (!check.stored)
+        return;
+    if (!check.verified) {
+        ShowMessage(QStringLiteral("Incorrect password."), vbCritical + vbOKOnly, QStringLiteral("ERROR"));
+        txtPassword->clear();
+        txtPassword->setFocus();
+        return;
+    }
+    const QString formCode = m_formCode;
+    close();   // the prompt is gone (destroyed later) while the command runs
+    if (formCode != QLatin1String("UploadToPayroll"))
+        return;
+    try {
+        UploadProcessedDTR(UploadEntry::PasswordPrompt);
+    } catch (const UnexpectedMessageBox&) {
+        throw;
+    } catch (const std::exception& e) {
+        MsgBox(ErrorDescription(e) + ErrorSource(e), vbCritical + vbOKOnly, ApplicationTitle());
+    }
+}
+
+} // namespace tallora

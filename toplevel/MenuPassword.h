@@ -1,0 +1,27 @@
+#pragma once
+// The menu password as the client reaches it: the password itself is kept by the server as a
+// salted slow hash and is compared there; the client only learns whether a typed text matches.
+#include <QString>
+
+namespace tallora {
+
+struct MenuPasswordCheck {
+    bool stored = false;     // a password row exists
+    bool verified = false;   // the text is the password (an unset password matches only "")
+};
+
+// "proc_TIMEKEEPING_Verify_MenuPassword '<text>'"
+QString VerifyMenuPasswordStatement(const QString& text);
+// Asks the server whether `text`, exactly as given, is the menu password.
+MenuPasswordCheck CheckMenuPassword(const QString& text);
+
+// The requirement switch: the 'EnableTimeKeepingPassword' value read as a number; no value
+// when the row is missing. A value that is not a number throws DbError ("Type mismatch").
+struct MenuSwitch {
+    bool found = false;
+    double value = 0;
+    bool On() const { return found && value == 1; }
+};
+MenuSwitch ReadMenuSwitch();
+
+} // namespace tallora

@@ -1,0 +1,284 @@
+#include "toplevel/TopLevelActions.h"
+
+#include "core/UserContext.h"
+#include "core/clsPayrollSetup.h"
+#include "core/clsUserSettings.h"
+#include "core/frmProgressWait.h"
+#include "core/frmSelectCompany.h"
+#include "mainwindow/CommandTable.h"
+#include "mainwindow/frmMDIMain.h"
+#include "platform/db/DbError.h"
+#include "platform/db/ListSave.h"
+#include "platform/db/SqlText.h"
+#include "platform/db/UserLog.h"
+#include "platform/ui/DateText.h"
+#include "platform/ui/DoEvents.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ScreenRegistry.h"
+#include "suite/clsFenwood.h"
+#include "toplevel/FrmLiveLogs.h"
+#include "toplevel/FrmMenuPassword.h"
+#include "toplevel/MenuPassword.h"
+#include "toplevel/frmMenuPasswordSetting.h"
+#include "toplevel/frmUserSettings.h"
+
+namespace tallora {
+
+namespace {
+
+const QString kUploadWait = QStringLiteral("Please wait while uploading data to payroll...");
+const QString kUploaded = QStringLiteral("Data has been successfully uploaded to payroll.");
+
+bool On(const QString& value) { return value == QLatin1String("1"); }
+
+// A date of the period object as "MM/dd/yyyy"; a text that is no date goes as it is.
+QString DateForm(const QString& text)
+{
+    if (const auto value = ParseDateTime(text.trimmed()))
+        return FormatDate(value->date(), QStringLiteral("MM/dd/yyyy"));
+    return text;
+}
+
+// The please-wait window for the time of one server call: shown on construction, closed on
+// every way out of the scope, errors included.
+class WaitWindow {
+public:
+    explicit WaitWindow(const QString& text)
+    {
+        DoEvents();
+        ShowProgressWait(text);
+    }
+    ~WaitWindow()
+    {
+        CloseProgressWait();
+        DoEvents();
+    }
+    WaitWindow(const WaitWindow&) = delete;
+    WaitWindow& operator=(const WaitWindow&) = delete;
+};
+
+// One upload of the current period at a time, whichever way it was started.
+bool g_uploading = false;
+
+void LockOrUnlock(bool lock)
+{
+    UserContext& ctx = Ctx();
+    const QString right = lock ? ctx.gUserSettings().ActivitiesLockTimekeeping() : ctx.gUserSettings().ActivitiesUnLockTimekeeping();
+    if (!On(right))
+        return;
+    if (!ctx.gListProvider)
+        throw DbError(QStringLiteral("The pick-list component has not been started."), ApplicationTitle());
+    const QString name = ctx.gListProvider->objRepGroup().GetItem(ctx.gReportGroupCode);
+    const QString question = (lock ? QStringLiteral("Are you sure you want to lock ") : QStringLiteral("Are you sure you want to unlock ")) +
+                             name + QStringLiteral("?");
+    if (ShowMessage(question, vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
+        return;
+
+    clsPayrollSetup& setup = ctx.gPayrollSetup();
+    {
+        WaitWindow wait(lock ? QStringLiteral("Please wait while timekeepng is being lock.")
+                             : QStringLiteral("Please wait while timekeepng is being unlock."));
+        ctx.SQLConnection().Execute(LockStatement(setup.PayrollDate(), ctx.gReportGroupCode, ctx.gUserId, lock));
+        DoEvents();
+    }
+    setup.Load_LockSettings(setup.PayrollDate(), ctx.gReportGroupCode);
+    if (auto* main = MainForm())
+        main->BuildTimekeepingMenu();
+    ShowMessage(lock ? QStringLiteral("Timekeeping has been successfully locked.")
+                     : QStringLiteral("Timekeeping has been successfully unlocked."),
+                vbInformation + vbOKOnly, ApplicationTitle());
+}
+
+} // namespace
+
+// ---- Command texts ----
+
+QString MenuSwitchQuery()
+{
+    return QStringLiteral(" Select value From tbcpayrollsetup where property = 'EnableTimeKeepingPassword'");
+}
+
+QString UploadStatement(bool multipleCompany, const QString& companyCode)
+{
+    if (!multipleCompany)
+        return QStringLiteral("proc_TIMEKEEPING_Upload_to_Payroll ");
+    return QStringLiteral("proc_TIMEKEEPING_Upload_to_Payroll '") + sql::Esc(companyCode) + QStringLiteral("'");
+}
+
+QString UploadLogStatement(const QString& payrollDate, const QString& startDate, const QString& endDate, const QString& userId)
+{
+    return QStringLiteral("Insert Into tbcProcessUploadLogs (PayrollDate, PeriodStart, PeriodEnd, UploadedDate, UploadedBy) Values ('") +
+           sql::Esc(payrollDate) + QStringLiteral("', '") + sql::Esc(startDate) + QStringLiteral("', '") + sql::Esc(endDate) +
+           QStringLiteral("', GetDate(), '") + sql::Esc(userId) + QStringLiteral("')");
+}
+
+QString MarkUploadedStatement(const QString& payrollDate, const QString& startDate, const QString& endDate)
+{
+    return QStringLiteral("proc_TIMEKEEPING_Save_Settings '") + sql::Esc(payrollDate) + QStringLiteral("', '") +
+           sql::Esc(startDate) + QStringLiteral("', '") + sql::Esc(endDate) + QStringLiteral("','Y'  ");
+}
+
+QString LockStatement(const QString& payrollDate, const QString& reportGroup, const QString& userId, bool lock)
+{
+    return QStringLiteral(" proc_TIMEKEEPING_Save_LockSettings '") + sql::Esc(DateForm(payrollDate)) + QStringLiteral("', '") +
+           sql::Esc(reportGroup) + QStringLiteral("', '") + sql::Esc(userId) + QStringLiteral("', '") + sql::Esc(userId) +
+           (lock ? QStringLiteral("','A', '1'") : QStringLiteral("','I', '2'"));
+}
+
+QString SpecialPayrollDate(const QString& typed)
+{
+    const QString text = typed.trimmed();
+    std::optional<QDate> date = ParseDate(text);
+    if (!date) {
+        const QDate iso = QDate::fromString(text, Qt::ISODate);
+        if (iso.isValid()) date = iso;
+    }
+    return date ? date->toString(QStringLiteral("MM/dd/yyyy")) : QString();
+}
+
+// ---- The upload of the current period ----
+
+void UploadToPayroll()
+{
+    if (!On(Ctx().gUserSettings().ActivitiesUploadtoPayroll()))
+        return;
+    const MenuSwitch passwordSwitch = ReadMenuSwitch();
+    if (!passwordSwitch.On()) {
+        UploadProcessedDTR(UploadEntry::MainWindow);
+        return;
+    }
+    FrmMenuPassword* prompt = Screens().Load<FrmMenuPassword>();
+    if (!prompt)
+        return;
+    prompt->setFormCode(QStringLiteral("UploadToPayroll"));
+    Screens().ShowApart<FrmMenuPassword>();
+}
+
+void UploadProcessedDTR(UploadEntry entry)
+{
+    if (g_uploading)
+        return;
+    g_uploading = true;
+    struct Release {
+        ~Release() { g_uploading = false; }
+    } release;
+
+    UserContext& ctx = Ctx();
+    clsPayrollSetup& setup = ctx.gPayrollSetup();
+    setup.Load_CurrentTimekeepingSettings();
+
+    if (!On(setup.AllowUploadWithoutRestriction()) && setup.IsUploadedToPayroll() == QLatin1String("Y")) {
+        ShowMessage(QStringLiteral("WARNING! Data has already been uploaded to payroll.") + QStringLiteral("\r\n") +
+                        QStringLiteral(" If you want to upload the data again please contact payroll master."),
+                    vbCritical + vbOKOnly, QStringLiteral("Message"));
+        return;
+    }
+    if (ShowMessage(QStringLiteral("Are you sure you want to upload processed DTR to payroll?"), vbYesNo + vbQuestion,
+                    ApplicationTitle()) != vbYes)
+        return;
+
+    const QString payrollDate = setup.PayrollDate();
+    const QString startDate = setup.StartDate();
+    const QString endDate = setup.EndDate();
+    Connection& cn = ctx.SQLConnection();
+    {
+        WaitWindow wait(kUploadWait);
+        // The data, its log row and the period's mark land together or not at all.
+        InTransaction(cn, [&] {
+            cn.Execute(UploadStatement(On(setup.IsMultipleCompany()), ctx.gCompanyCode));
+            if (entry == UploadEntry::PasswordPrompt) {
+                WriteUserLog(cn, setup.WithUserLogs(), ctx.gUserId, QString(), QStringLiteral("Upload to Payroll"), startDate,
+                             endDate);
+            } else if (On(setup.WithProcessUploadLogs())) {
+                cn.Execute(UploadLogStatement(payrollDate, startDate, endDate, ctx.gUserId));
+            }
+            cn.Execute(MarkUploadedStatement(payrollDate, startDate, endDate));
+        });
+    }
+    ShowMessage(kUploaded, vbInformation + vbOKOnly, ApplicationTitle());
+}
+
+// ---- The other commands ----
+
+void LockTimekeeping() { LockOrUnlock(true); }
+
+void UnLockTimekeeping() { LockOrUnlock(false); }
+
+void UploadToPayrollLatePayroll()
+{
+    if (!On(Ctx().gUserSettings().ActivitiesProcessLateFiledOT()))
+        return;
+    if (ShowMessage(QStringLiteral("Are you sure you want to upload processed DTR (Special Payroll) to payroll?"),
+                    vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
+        return;
+    const QString typed = InputBox(QStringLiteral("Please enter payroll date to upload") + QStringLiteral("\r\n\r\n") +
+                                       QStringLiteral("Format: MM/dd/yyyy"),
+                                   QStringLiteral("Special Payroll"), QString());
+    const QString date = SpecialPayrollDate(typed);
+    if (date.isEmpty()) {
+        ShowMessage(QStringLiteral("Please enter a valid date."), vbExclamation + vbOKOnly, ApplicationTitle());
+        return;
+    }
+    {
+        WaitWindow wait(kUploadWait);
+        Ctx().SQLConnection().Execute(QStringLiteral(" proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll '") + sql::Esc(date) +
+                                      QStringLiteral("' "));
+        DoEvents();
+    }
+    ShowMessage(kUploaded, vbInformation + vbOKOnly, ApplicationTitle());
+}
+
+void UploadPassSlipToPayroll()
+{
+    UserContext& ctx = Ctx();
+    if (!On(ctx.gUserSettings().ActivitiesUploadPassSliptoPayroll()))
+        return;
+    clsPayrollSetup& setup = ctx.gPayrollSetup();
+    setup.Load_CurrentTimekeepingSettings();
+    if (ShowMessage(QStringLiteral("Are you sure you want to upload personal pass slip(s) from ") + setup.StartDate() +
+                        QStringLiteral(" to ") + setup.EndDate() + QStringLiteral(" to payroll?"),
+                    vbYesNo + vbQuestion, QStringLiteral("Message")) != vbYes)
+        return;
+    DoEvents();
+    ctx.SQLConnection().Execute(QStringLiteral("proc_TIMEKEEPING_Upload_PassSlip_to_Payroll '") +
+                                sql::Esc(DateForm(setup.PayrollDate())) + QStringLiteral("', '") +
+                                sql::Esc(DateForm(setup.StartDate())) + QStringLiteral("','") +
+                                sql::Esc(DateForm(setup.EndDate())) + QStringLiteral("'"));
+    DoEvents();
+    ShowMessage(QStringLiteral("Pass slip has been successfully uploaded to payroll"), vbInformation + vbOKOnly,
+                QStringLiteral("Message"));
+}
+
+void SwitchReportGroup()
+{
+    UserContext& ctx = Ctx();
+    if (!ctx.gListProvider)
+        throw DbError(QStringLiteral("The pick-list component has not been started."), ApplicationTitle());
+    Fenwood::clsList groups = ctx.gListProvider->objRepGroup();
+    if (groups.ShowList(QString(), true, false))
+        ctx.gReportGroupCode = groups.Code();
+    if (auto* main = MainForm())
+        main->ShowReportGroupPanel();
+}
+
+void ShowLiveLogs() { Screens().Show<FrmLiveLogs>(); }
+
+void RegisterTopLevelActions()
+{
+    RegisterAction(QStringLiteral("keyUploadToPayroll"), [] { UploadToPayroll(); });
+    RegisterAction(QStringLiteral("keyUploadToPayrollLatePayroll"), [] { UploadToPayrollLatePayroll(); });
+    RegisterAction(QStringLiteral("keyLockTimekeeping"), [] { LockTimekeeping(); });
+    RegisterAction(QStringLiteral("keyUnLockTimekeeping"), [] { UnLockTimekeeping(); });
+    RegisterAction(QStringLiteral("keyUploadPassSlipToPayroll"), [] { UploadPassSlipToPayroll(); });
+    RegisterAction(QStringLiteral("keySwitchReportGroup"), [] { SwitchReportGroup(); });
+
+    RegisterScreen<frmSelectCompany>();
+    RegisterScreen<frmUserSettings>();
+    // The settings of the menu password open only for a user who holds their right.
+    RegisterScreen(ScreenClassName<frmMenuPasswordSetting>(), [] {
+        if (On(Ctx().gUserSettings().MaintenanceMenuSettings()))
+            Screens().ShowApart<frmMenuPasswordSetting>();
+    });
+}
+
+} // namespace tallora

@@ -1,0 +1,99 @@
+#pragma once
+// " User Settings": an administrator picks a user of the suite and maintains the user's access
+// rows (level, department, section, two right codes, active) and the user's menu rights, five
+// lists of ticks, one per menu (File, Setup, Activities, Reports, Maintenance). A save writes
+// the access row and every menu right shown in one transaction and rebuilds the main window's
+// menu, so that a change to the logged-in user's own rights shows at once.
+#include "platform/db/Recordset.h"
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace tallora {
+
+class FlexGrid;
+
+class frmUserSettings : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmUserSettings(QWidget* parent = nullptr);
+
+    void Form_Load();
+
+    // The menu-right rows of a user and a group ("1" to "5"), still open.
+    RecordsetPtr GetUserSettings(const QString& userId, const QString& group);
+
+    // The users list: the incremental search of the search box (`keyAscii` is the typed
+    // character, before it reaches the box) and picking the list's current row.
+    void txtFileValue_KeyPress(int& keyAscii);
+    void PickUser();
+    // A click on a row of the department list: shows the row and keeps it as the row to change.
+    void mshDepartment_Click();
+    // Look-up button i (2, 3, 4, 5 or 7).
+    void LookUp(int index);
+    // Leaving entry box i.
+    void txtEntry_LostFocus(int index);
+
+    void cmdNew_Click();
+    void cmdEdit_Click();
+    void cmdSave_Click();
+    void cmdDelete_Click();
+    void cmdClose_Click();
+    // A click in rights list k (0 to 4): toggles the tick of the current row in column 0.
+    void mshlist_Click(int k);
+    // The "Select All" box of tab k was clicked by the user.
+    void chkFileValue_Click(int k);
+
+    bool IsAdding() const { return m_adding; }
+
+    QGroupBox* fraUser = nullptr;
+    QLineEdit* txtFileValue = nullptr;
+    FlexGrid* mshFileValue = nullptr;
+    QTabWidget* mshMaintenance = nullptr;
+    QLineEdit* txtEntry[8] = {};        // 0 employee #, 1 name, 2 level, 3 right 1, 4 right 2, 5 department, 7 section
+    QLabel* lblDescription[8] = {};
+    QPushButton* cmdFileValue[10] = {};  // 2, 3, 4, 5, 7 look-ups; 8 New, 9 Edit, 0 Save, 6 Delete, 1 Close
+    QCheckBox* chkStatus = nullptr;
+    FlexGrid* mshDepartment = nullptr;
+    FlexGrid* mshlist[5] = {};
+    QCheckBox* chkFileValue[5] = {};
+    QPixmap imgCheck;
+    QPixmap imgUncheck;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormatUserList();
+    void FormatDepartmentGrid();
+    void LoadUserDepartments();
+    void FormatRightsGrid(int k);
+    void ShowDepartmentRow();
+    void EnableEntry(bool on);
+    void ClearEntry();
+    bool ValidateEntry() const;
+    bool IsDepartmentListed() const;
+    void SetTick(int k, int row, bool ticked);
+    QString AccessRowStatement() const;
+    QString DeleteCondition() const;
+
+    bool m_adding = false;
+    // The access row last shown from the department list: the row a change or a delete acts on.
+    struct KeptRow {
+        bool shown = false;
+        QString level, right1, right2, department, section, status;
+    } m_kept;
+};
+
+// Whether `text` matches a like-pattern: * any run, ? any character, # a digit, [...] one of a
+// set ([!...] none of it); everything else stands for itself.
+bool LikeMatches(const QString& text, const QString& pattern);
+
+} // namespace tallora
