@@ -1,7 +1,7 @@
 #include "server/Engine.h"
+#include "server/tsql/DateTimeText.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace tallora::server {
@@ -236,52 +236,9 @@ QVariant StoredDateTime(const QVariant& value)
     }
     const QString text = value.toString().trimmed();
     if (text.isEmpty()) return {};
-    // month/day/year with an optional time, as the program sends them
-    static const QRegularExpression mdy(QStringLiteral(
-        R"(^(\d{1,2})/(\d{1,2})/(\d{2}|\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2})(\.\d{1,3})?)?\s*([AaPp][Mm])?)?$)"));
-    static const QRegularExpression iso(QStringLiteral(
-        R"(^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2})(?::(\d{2})(\.\d{1,3})?)?)?$)"));
-    int y, m, d, hh = 0, mi = 0, ss = 0;
-    QString frac;
-    if (auto mm = mdy.match(text); mm.hasMatch()) {
-        m = mm.captured(1).toInt();
-        d = mm.captured(2).toInt();
-        y = mm.captured(3).toInt();
-        if (mm.captured(3).size() == 2) y += y < 50 ? 2000 : 1900;
-        if (mm.capturedLength(4)) {
-            hh = mm.captured(4).toInt();
-            mi = mm.captured(5).toInt();
-            ss = mm.captured(6).toInt();
-            frac = mm.captured(7);
-            const QString ampm = mm.captured(8).toUpper();
-            if (!ampm.isEmpty()) {
-                if (hh < 1 || hh > 12) return {};
-                if (ampm == QLatin1String("PM") && hh != 12) hh += 12;
-                if (ampm == QLatin1String("AM") && hh == 12) hh = 0;
-            }
-        }
-    } else if (auto im = iso.match(text); im.hasMatch()) {
-        y = im.captured(1).toInt();
-        m = im.captured(2).toInt();
-        d = im.captured(3).toInt();
-        if (im.capturedLength(4)) {
-            hh = im.captured(4).toInt();
-            mi = im.captured(5).toInt();
-            ss = im.captured(6).toInt();
-            frac = im.captured(7);
-        }
-    } else {
-        return {};
-    }
-    if (!QDate::isValid(y, m, d) || !QTime::isValid(hh, mi, ss)) return {};
-    return QStringLiteral("%1-%2-%3 %4:%5:%6%7")
-        .arg(y, 4, 10, QLatin1Char('0'))
-        .arg(m, 2, 10, QLatin1Char('0'))
-        .arg(d, 2, 10, QLatin1Char('0'))
-        .arg(hh, 2, 10, QLatin1Char('0'))
-        .arg(mi, 2, 10, QLatin1Char('0'))
-        .arg(ss, 2, 10, QLatin1Char('0'))
-        .arg(frac);
+    const auto dt = tsql::detail::ParseDateTimeText(text);
+    if (!dt) return {};
+    return tsql::detail::FormatStored(*dt);
 }
 
 } // namespace tallora::server
