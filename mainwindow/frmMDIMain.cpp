@@ -519,7 +519,9 @@ public:
     void Show() override
     {
         Load();
-        m_window->show();
+        // The status panels are laid out for the whole screen's width: the window fills it.
+        if (QScreen* screen = m_window->screen()) m_window->setGeometry(screen->availableGeometry());
+        m_window->showMaximized();
         m_window->raise();
         m_window->activateWindow();
     }
