@@ -13,6 +13,7 @@
 #include "suite/clsFenwood.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
@@ -31,6 +33,8 @@ namespace {
 
 constexpr int kLookups[] = {2, 3, 4, 5, 7};
 constexpr int kNew = 8, kEdit = 9, kSave = 0, kDelete = 6, kClose = 1;
+
+const QString kDisregardQuestion = QStringLiteral("Data has NOT been saved. Disregard changes?");
 
 QRect Twips(int left, int top, int width, int height)
 {
@@ -261,6 +265,14 @@ frmUserSettings::frmUserSettings(QWidget* parent) : QWidget(parent)
         connect(KeyEvents::Watch(txtEntry[i]), &KeyEvents::KeyPress, this, [](int& k) { EntryKey(k); });
     for (int i : kLookups)
         connect(cmdFileValue[i], &QPushButton::clicked, this, [this, i] { LookUp(i); });
+    // A box is part of the row to save only while New or Edit is on, that is while it is enabled.
+    for (int i : kLookups)
+        connect(txtEntry[i], &QLineEdit::textChanged, this, [this, i] {
+            if (!m_filling && txtEntry[i]->isEnabled())
+                MarkChanged();
+        });
+    // `clicked` only: a row shown sets the box without changing anything.
+    connect(chkStatus, &QCheckBox::clicked, this, &frmUserSettings::MarkChanged);
     connect(mshDepartment, &FlexGrid::Click, this, &frmUserSettings::mshDepartment_Click);
     connect(cmdFileValue[kNew], &QPushButton::clicked, this, &frmUserSettings::cmdNew_Click);
     connect(cmdFileValue[kEdit], &QPushButton::clicked, this, &frmUserSettings::cmdEdit_Click);
@@ -400,6 +412,12 @@ void frmUserSettings::PickUser()
     const int row = mshFileValue->Row();
     if (row < mshFileValue->FixedRows() || row >= mshFileValue->Rows())
         return;
+    if (!DisregardChanges()) {
+        // The user shown and the changes stay; only the search is put away.
+        mshFileValue->hide();
+        txtFileValue->clear();
+        return;
+    }
     txtEntry[0]->setText(mshFileValue->TextMatrix(row, 0));
     // "Last, First Middle"; a user who is no employee has only the first part.
     QString name = mshFileValue->TextMatrix(row, 1);
@@ -430,6 +448,7 @@ void frmUserSettings::PickUser()
     cmdFileValue[kDelete]->setEnabled(false);
     EnableEntry(false);
     mshDepartment->setEnabled(true);
+    m_changed = false;
 }
 
 // ---- The access rows ----
@@ -446,6 +465,7 @@ void frmUserSettings::mshDepartment_Click()
 
 void frmUserSettings::ShowDepartmentRow()
 {
+    const QScopedValueRollback<bool> filling(m_filling, true);
     const int row = mshDepartment->Row();
     auto cell = [&](int c) { return mshDepartment->TextMatrix(row, c); };
     txtEntry[2]->setText(cell(0));
@@ -521,6 +541,7 @@ void frmUserSettings::EnableEntry(bool on)
 
 void frmUserSettings::ClearEntry()
 {
+    const QScopedValueRollback<bool> filling(m_filling, true);
     for (int i : kLookups) {
         txtEntry[i]->clear();
         lblDescription[i]->clear();
@@ -609,10 +630,11 @@ void frmUserSettings::cmdSave_Click()
     } catch (const UnexpectedMessageBox&) {
         throw;
     } catch (const std::exception& e) {
-        // Nothing was written; the screen keeps what was typed and ticked.
+        // Nothing was written; the screen keeps what was typed and ticked, and stays changed.
         ReportError(e);
         return;
     }
+    m_changed = false;
     if (!m_adding) {
         // The changed row is now stored with the new values: they identify it from here on.
         m_kept.level = txtEntry[2]->text().trimmed();
@@ -670,6 +692,7 @@ void frmUserSettings::cmdDelete_Click()
         ReportError(e);
         return;
     }
+    m_changed = false;
     if (deleted > 0)
         ShowMessage(QStringLiteral("Data was successfully deleted."), vbInformation + vbOKOnly, ApplicationTitle());
     else
@@ -688,6 +711,32 @@ void frmUserSettings::cmdDelete_Click()
 
 void frmUserSettings::cmdClose_Click() { close(); }
 
+void frmUserSettings::closeEvent(QCloseEvent* event)
+{
+    if (!DisregardChanges()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void frmUserSettings::MarkChanged()
+{
+    // Nothing can be saved before a user is picked.
+    if (!txtEntry[0]->text().trimmed().isEmpty())
+        m_changed = true;
+}
+
+bool frmUserSettings::DisregardChanges()
+{
+    if (!m_changed)
+        return true;
+    if (ShowMessage(kDisregardQuestion, vbYesNo + vbExclamation, QStringLiteral("Warning!")) != vbYes)
+        return false;
+    m_changed = false;
+    return true;
+}
+
 // ---- The rights lists ----
 
 void frmUserSettings::mshlist_Click(int k)
@@ -699,6 +748,7 @@ void frmUserSettings::mshlist_Click(int k)
     if (row < 1 || row >= grid->Rows())
         return;
     SetTick(k, row, grid->TextMatrix(row, 5) != QLatin1String("1"));
+    MarkChanged();
 }
 
 void frmUserSettings::chkFileValue_Click(int k)
@@ -709,6 +759,7 @@ void frmUserSettings::chkFileValue_Click(int k)
     for (int r = 1; r < grid->Rows(); ++r)
         SetTick(k, r, ticked);
     grid->setRedraw(true);
+    MarkChanged();
 }
 
 } // namespace tallora

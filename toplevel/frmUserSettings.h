@@ -4,12 +4,17 @@
 // lists of ticks, one per menu (File, Setup, Activities, Reports, Maintenance). A save writes
 // the access row and every menu right shown in one transaction and rebuilds the main window's
 // menu, so that a change to the logged-in user's own rights shows at once.
+//
+// A change that a save would write (an access-row box while New or Edit is on, the status box,
+// a tick, a "Select All" box) marks the screen changed until a save, a delete or picking a
+// user; picking another user or closing the screen asks first while the mark is set.
 #include "platform/db/Recordset.h"
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
 
 class QCheckBox;
+class QCloseEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -52,6 +57,8 @@ public:
     void chkFileValue_Click(int k);
 
     bool IsAdding() const { return m_adding; }
+    // Whether the screen holds changes that were not saved.
+    bool IsChanged() const { return m_changed; }
 
     QGroupBox* fraUser = nullptr;
     QLineEdit* txtFileValue = nullptr;
@@ -69,6 +76,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The close button, the window's close box and the program's exit: a No to the unsaved
+    // changes question keeps the screen open.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormatUserList();
@@ -83,8 +93,14 @@ private:
     void SetTick(int k, int row, bool ticked);
     QString AccessRowStatement() const;
     QString DeleteCondition() const;
+    void MarkChanged();
+    // True when there is nothing unsaved or the user agrees to drop it.
+    bool DisregardChanges();
 
     bool m_adding = false;
+    bool m_changed = false;
+    // Set while the screen itself fills the access-row boxes (a row shown, the boxes cleared).
+    bool m_filling = false;
     // The access row last shown from the department list: the row a change or a delete acts on.
     struct KeptRow {
         bool shown = false;

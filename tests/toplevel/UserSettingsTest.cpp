@@ -8,12 +8,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMdiSubWindow>
 #include <QTabWidget>
+
+#include <functional>
 
 namespace tallora::test {
 namespace {
 
-constexpr int kNew = 8, kEdit = 9, kSave = 0, kDelete = 6;
+constexpr int kNew = 8, kEdit = 9, kSave = 0, kDelete = 6, kClose = 1;
+
+const QString kDisregard = QStringLiteral("Data has NOT been saved. Disregard changes?");
 
 class UserSettingsTest : public TopLevelFixture {
 protected:
@@ -61,6 +66,19 @@ protected:
                 return r;
         return -1;
     }
+
+    // The unsaved changes question, answered with `answer`.
+    void ExpectDisregard(int answer) { msgs.Expect(kDisregard, answer, vbYesNo + vbExclamation, QStringLiteral("Warning!")); }
+
+    // Ticks or unticks the first right of the Setup list (the list must take clicks).
+    static void ToggleFirstSetupRight(frmUserSettings& s)
+    {
+        const QString before = s.mshlist[1]->TextMatrix(1, 5);
+        ClickCell(s.mshlist[1], 1, 0);
+        ASSERT_NE(s.mshlist[1]->TextMatrix(1, 5), before);
+    }
+
+    static bool IsOpen() { return Screens().Find<frmUserSettings>() != nullptr; }
 
     QString RightStatus(const QString& user, const QString& code)
     {
@@ -179,6 +197,7 @@ TEST_F(UserSettingsTest, PickingAnotherUserRevokesNothing)
     s.chkFileValue[3]->click();
     ASSERT_TRUE(s.chkFileValue[3]->isChecked());
 
+    ExpectDisregard(vbYes);
     PickUser(s, timekeeperLastname.left(2));
     ASSERT_EQ(s.txtEntry[0]->text(), timekeeper);
     EXPECT_FALSE(s.chkFileValue[3]->isChecked());
@@ -252,6 +271,10 @@ TEST_F(UserSettingsTest, AFailedSaveWritesNoRight)
     EXPECT_EQ(RightStatus(timekeeper, QStringLiteral("keyProcessDTR")), "1");
     EXPECT_EQ(activities->TextMatrix(row, 5), "0");   // the screen keeps what was ticked
     EXPECT_TRUE(s.cmdFileValue[kSave]->isEnabled());
+    EXPECT_TRUE(s.IsChanged());   // and still counts as unsaved
+    ExpectDisregard(vbYes);
+    s.cmdFileValue[kClose]->click();
+    EXPECT_FALSE(IsOpen());
 }
 
 TEST_F(UserSettingsTest, AListWithASingleRightCanBeToggled)
@@ -267,6 +290,8 @@ TEST_F(UserSettingsTest, AListWithASingleRightCanBeToggled)
     EXPECT_EQ(setup->TextMatrix(1, 5), "0");
     ClickCell(setup, 1, 0);
     EXPECT_EQ(setup->TextMatrix(1, 5), "1");
+    ExpectDisregard(vbYes);   // ticked back, but still a change
+    s.cmdFileValue[kClose]->click();
 }
 
 TEST_F(UserSettingsTest, TheRightsListsTakeClicksOnlyWhileEditing)
@@ -277,6 +302,126 @@ TEST_F(UserSettingsTest, TheRightsListsTakeClicksOnlyWhileEditing)
     const QString before = file->TextMatrix(1, 5);
     ClickCell(file, 1, 0);
     EXPECT_EQ(file->TextMatrix(1, 5), before);
+}
+
+// ---- Unsaved changes ----
+
+// Another user, by the search and Enter or by a click in the list, replaces a changed screen only
+// after a Yes; a No keeps the user and the change.
+TEST_F(UserSettingsTest, PickingAnotherUserAsksBeforeDroppingChanges)
+{
+    frmUserSettings& s = Open();
+    PickUser(s, timekeeperLastname.left(2));
+    s.cmdFileValue[kNew]->click();
+    ToggleFirstSetupRight(s);
+    const QString ticked = s.mshlist[1]->TextMatrix(1, 5);
+
+    ExpectDisregard(vbNo);
+    PickUser(s, QStringLiteral("sy"));
+    EXPECT_EQ(msgs.Pending(), 0);
+    EXPECT_EQ(s.txtEntry[0]->text(), timekeeper);
+    EXPECT_EQ(s.mshlist[1]->TextMatrix(1, 5), ticked);
+    EXPECT_TRUE(s.mshFileValue->isHidden());   // the search is put away, the work is reachable again
+    EXPECT_TRUE(s.IsChanged());
+
+    ExpectDisregard(vbYes);
+    QTest::keyClicks(s.txtFileValue, QStringLiteral("sy"));
+    ClickCell(s.mshFileValue, s.mshFileValue->Row(), 1);
+    EXPECT_EQ(msgs.Pending(), 0);
+    EXPECT_EQ(s.txtEntry[0]->text(), "ADMIN");
+    EXPECT_FALSE(s.IsChanged());
+    s.cmdFileValue[kClose]->click();   // nothing unsaved: no question
+    EXPECT_FALSE(IsOpen());
+}
+
+// Every kind of change marks the screen; a No to the question keeps it open, whether the close
+// comes from its Close button or from the program's window closing; a Yes closes it.
+TEST_F(UserSettingsTest, ClosingAChangedScreenAsksFirst)
+{
+    const struct {
+        const char* change;
+        std::function<void(frmUserSettings&)> make;
+    } cases[] = {
+        {"tick", [](frmUserSettings& s) { s.cmdFileValue[kNew]->click(); ToggleFirstSetupRight(s); }},
+        {"select all", [](frmUserSettings& s) { s.cmdFileValue[kNew]->click(); s.chkFileValue[0]->click(); }},
+        {"status", [](frmUserSettings& s) { s.chkStatus->click(); }},
+        {"typed level",
+         [](frmUserSettings& s) {
+             ClickCell(s.mshDepartment, 1, 2);
+             s.cmdFileValue[kEdit]->click();
+             QTest::keyClicks(s.txtEntry[2], QStringLiteral("9"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        frmUserSettings& s = Open();
+        PickUser(s, timekeeperLastname.left(2));
+        c.make(s);
+        ASSERT_TRUE(s.IsChanged());
+
+        ExpectDisregard(vbNo);
+        s.cmdFileValue[kClose]->click();
+        EXPECT_TRUE(IsOpen());
+        ExpectDisregard(vbNo);
+        EXPECT_FALSE(Main().close());   // the program's close stops at the screen
+        EXPECT_TRUE(IsOpen());
+        EXPECT_EQ(s.txtEntry[0]->text(), timekeeper);
+
+        ExpectDisregard(vbYes);
+        Screens().SubWindowOf(&s)->close();   // the window's close box
+        EXPECT_FALSE(IsOpen());
+        EXPECT_EQ(msgs.Pending(), 0);
+    }
+}
+
+// Browsing changes nothing, and a save or a delete settles what was changed: afterwards another
+// user and the close come without a question (any box here fails the test).
+TEST_F(UserSettingsTest, NoQuestionWithoutUnsavedChanges)
+{
+    const struct {
+        const char* what;
+        std::function<void(ScriptedMessages&, frmUserSettings&)> act;
+    } cases[] = {
+        {"browsing",
+         [](ScriptedMessages&, frmUserSettings& s) {
+             ClickCell(s.mshDepartment, 1, 2);
+             s.cmdFileValue[kEdit]->click();
+             ClickCell(s.mshDepartment, 2, 2);   // another row shown while editing
+             s.cmdFileValue[kNew]->click();
+             ClickCell(s.mshlist[1], 1, 3);    // beside the tick
+         }},
+        {"saved",
+         [](ScriptedMessages& msgs, frmUserSettings& s) {
+             ClickCell(s.mshDepartment, 1, 2);
+             s.cmdFileValue[kEdit]->click();
+             FillRights(s);
+             ToggleFirstSetupRight(s);
+             msgs.Expect(QStringLiteral("Are you sure you want to save?"), vbYes)
+                 .Expect(QStringLiteral("Data has been successfully saved."));
+             s.cmdFileValue[kSave]->click();
+         }},
+        {"deleted",
+         [](ScriptedMessages& msgs, frmUserSettings& s) {
+             ClickCell(s.mshDepartment, 1, 2);
+             s.cmdFileValue[kEdit]->click();
+             ToggleFirstSetupRight(s);
+             msgs.Expect(QStringLiteral("Are you sure you want to delete this record?"), vbYes)
+                 .Expect(QStringLiteral("Data was successfully deleted."));
+             s.cmdFileValue[kDelete]->click();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmUserSettings& s = Open();
+        PickUser(s, timekeeperLastname.left(2));
+        c.act(msgs, s);
+        EXPECT_FALSE(s.IsChanged());
+        PickUser(s, QStringLiteral("sy"));
+        EXPECT_EQ(s.txtEntry[0]->text(), "ADMIN");
+        s.cmdFileValue[kClose]->click();
+        EXPECT_FALSE(IsOpen());
+        EXPECT_TRUE(msgs.Failures.isEmpty());
+    }
 }
 
 } // namespace
