@@ -1,16 +1,16 @@
 #include "app/Screens.h"
-#include "mainwindow/CommandTable.h"
 #include "mainwindow/frmMDIMain.h"
-#include "processing/frmProcessDTR.h"
+#include "processing/Registration.h"
 #include "toplevel/TopLevelActions.h"
 
 namespace tallora {
 
+// One line per feature area.
 void RegisterScreensAndActions()
 {
     InstallMainWindow();
-    RegisterTopLevelActions();
-    RegisterScreen<frmProcessDTR>();
+    RegisterTopLevel();
+    RegisterProcessing();
 }
 
 } // namespace tallora

@@ -1,6 +1,7 @@
 #include "core/MainWindowHost.h"
 #include "core/UserContext.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "platform/ui/ServiceSlot.h"
 #include "platform/ui/Units.h"
 
 #include <QGuiApplication>
@@ -14,7 +15,7 @@ namespace tallora {
 
 namespace {
 
-MainWindowHost* g_host = nullptr;
+ServiceSlot<MainWindowHost, InterimMainWindowHost> g_host;
 
 // The client area: a soft blue gradient with the program's name as a watermark.
 class MainArea : public QMdiArea {
@@ -132,17 +133,7 @@ void InterimMainWindowHost::SetCompanyPanel(const QString& text)
     for (QLabel* panel : {m_window->keyServer, m_window->keyUser, m_window->keyCompany}) panel->setMinimumWidth(third);
 }
 
-MainWindowHost& MainWindow()
-{
-    static InterimMainWindowHost interim;
-    return g_host ? *g_host : interim;
-}
-
-MainWindowHost* SetMainWindowHost(MainWindowHost* host)
-{
-    MainWindowHost* previous = g_host;
-    g_host = host;
-    return previous;
-}
+MainWindowHost& MainWindow() { return g_host.Get(); }
+MainWindowHost* SetMainWindowHost(MainWindowHost* host) { return g_host.Install(host); }
 
 } // namespace tallora

@@ -1,4 +1,6 @@
 #include "mainwindow/CommandTable.h"
+#include "reports/ReportRoutines.h"
+#include "reports/frmReportOption.h"
 
 #include <QHash>
 
@@ -223,6 +225,19 @@ CommandAction ActionOf(const QString& key)
 {
     return Registered().actions.value(key);
 }
+
+bool HasOpener(const CommandInfo& command)
+{
+    switch (command.kind) {
+    case CommandKind::Screen: return static_cast<bool>(ScreenOpenerOf(command.screen));
+    case CommandKind::Report: return frmReportOption::HasPresenter();
+    case CommandKind::DirectReport: return HasReportEngine();
+    case CommandKind::Action: return command.key == QLatin1String("keyExit") || static_cast<bool>(ActionOf(command.key));
+    }
+    return false;
+}
+
+QString NotAvailableYetText() { return QStringLiteral("This command is not available yet."); }
 
 void ClearCommandRegistrations()
 {

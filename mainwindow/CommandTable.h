@@ -10,7 +10,9 @@
 //   // an action slot
 //   RegisterAction(QStringLiteral("keyLockTimekeeping"), [] { LockTimekeeping(); });
 //
-// Until a screen or an action is registered its keys do nothing.
+// Each feature folder registers its screens and actions in one function of its own
+// (RegisterProcessing(), RegisterTopLevel(), ...), called by app/ at start. Until a key's screen or
+// action is registered, choosing it tells the user that the command is not available yet.
 #include "platform/ui/ScreenRegistry.h"
 #include <QString>
 #include <QStringList>
@@ -74,6 +76,12 @@ ScreenOpener ScreenOpenerOf(const QString& screenClass);
 // Registers the action of a key of kind Action; false for a key that is no action slot.
 bool RegisterAction(const QString& key, CommandAction action);
 CommandAction ActionOf(const QString& key);
+
+// Whether choosing the command does something: its screen, action or report screen (or report
+// engine, for the reports shown directly) has been registered. "keyExit" always has one.
+bool HasOpener(const CommandInfo& command);
+// What the user is told when he chooses a command that has none yet.
+QString NotAvailableYetText();   // "This command is not available yet."
 
 // Forgets every registration (tests).
 void ClearCommandRegistrations();

@@ -1,4 +1,5 @@
 #include "mainwindow/frmMDIMain.h"
+#include "core/UploadLock.h"
 
 #include "core/MainWindowHost.h"
 #include "core/UserContext.h"
@@ -278,8 +279,6 @@ void frmMDIMain::Toolbar_ButtonClick(const QString& key)
 {
     try {
         xpTimekeepingMenu_Click(xpTimekeepingMenu->IdOf(key));
-    } catch (const UnexpectedMessageBox&) {
-        throw;
     } catch (const std::exception& e) {
         ReportError(e);
     }
@@ -305,6 +304,10 @@ void frmMDIMain::RunCommand(const QString& key)
     const CommandInfo* command = CommandTable::Find(key);
     if (!command)
         return;
+    if (!HasOpener(*command)) {
+        ShowMessage(NotAvailableYetText(), vbInformation, ApplicationTitle());
+        return;
+    }
     try {
         switch (command->kind) {
         case CommandKind::Screen:
@@ -320,8 +323,6 @@ void frmMDIMain::RunCommand(const QString& key)
             RunAction(*command);
             break;
         }
-    } catch (const UnexpectedMessageBox&) {
-        throw;
     } catch (const std::exception& e) {
         ReportError(e);
     }
@@ -338,11 +339,8 @@ void frmMDIMain::OpenScreen(const CommandInfo& command)
     if (command.reloadPeriod)
         ctx.gPayrollSetup().Load_CurrentTimekeepingSettings();
     if (command.uploadGuard) {
-        const clsPayrollSetup& s = ctx.gPayrollSetup();
-        if (!On(s.AllowUploadWithoutRestriction()) && s.IsUploadedToPayroll() == QLatin1String("Y")) {
-            ShowMessage(QStringLiteral("WARNING! Data has already been uploaded to payroll.") + QStringLiteral("\r\n") +
-                            QStringLiteral(" If you want to upload the data again please contact payroll master."),
-                        vbCritical + vbOKOnly, QStringLiteral("Message"));
+        if (IsUploadAgainRefused(ctx.gPayrollSetup())) {
+            WarnAlreadyUploaded(UploadAgainLine());
             return;
         }
     }

@@ -1,35 +1,28 @@
 #include "reports/ReportRoutines.h"
+#include "platform/ui/ServiceSlot.h"
 
 #include <QCoreApplication>
 
 namespace tallora {
 
 namespace {
-ReportEngine* g_engine = nullptr;
+// No desktop engine yet: until one is installed the report routines do nothing.
+ServiceSlot<ReportEngine> g_engine;
 }
 
-ReportEngine* SetReportEngine(ReportEngine* engine)
-{
-    ReportEngine* previous = g_engine;
-    g_engine = engine;
-    return previous;
-}
-
-bool HasReportEngine()
-{
-    return g_engine != nullptr;
-}
+ReportEngine* SetReportEngine(ReportEngine* engine) { return g_engine.Install(engine); }
+bool HasReportEngine() { return g_engine.Installed() != nullptr; }
 
 void PrepareReport(const QString& reportFile, const QStringList& values)
 {
-    if (g_engine)
-        g_engine->PrepareReport(reportFile, values);
+    if (ReportEngine* e = g_engine.Installed())
+        e->PrepareReport(reportFile, values);
 }
 
 void ShowReport(bool groupTree, const QString& caption)
 {
-    if (g_engine)
-        g_engine->ShowReport(groupTree, caption);
+    if (ReportEngine* e = g_engine.Installed())
+        e->ShowReport(groupTree, caption);
 }
 
 QString ReportFilePath(const QString& fileText)

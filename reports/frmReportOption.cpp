@@ -24,6 +24,8 @@ void frmReportOption::Show()
         present(*this);
 }
 
+bool frmReportOption::HasPresenter() { return static_cast<bool>(ThePresenter()); }
+
 frmReportOption::Presenter frmReportOption::SetPresenter(Presenter presenter)
 {
     Presenter previous = std::move(ThePresenter());

@@ -53,6 +53,8 @@ public:
     // The report screen's way of being shown; returns the previous presenter.
     using Presenter = std::function<void(frmReportOption&)>;
     static Presenter SetPresenter(Presenter presenter);
+    // Whether a report screen has been installed to show the values.
+    static bool HasPresenter();
 
     // Empties the values and the record (tests).
     void Reset();

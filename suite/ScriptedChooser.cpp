@@ -3,8 +3,8 @@
 
 namespace tallora::Fenwood {
 
-ScriptedChooser::ScriptedChooser() { m_previous = SetListChooser(this); }
-ScriptedChooser::~ScriptedChooser() { SetListChooser(m_previous); }
+ScriptedChooser::ScriptedChooser() = default;
+ScriptedChooser::~ScriptedChooser() = default;
 
 ScriptedChooser& ScriptedChooser::Pick(const QString& code)
 {

@@ -8,6 +8,7 @@
 //
 // Picking a code the list did not offer, or a list with nothing left in the queue, throws
 // std::logic_error, so the code under test does not go on with a made-up answer.
+#include "platform/ui/ServiceSlot.h"
 #include "suite/ListChooser.h"
 #include <QList>
 #include <deque>
@@ -33,7 +34,7 @@ public:
 
 private:
     std::deque<std::optional<QString>> m_script;
-    ListChooser* m_previous = nullptr;
+    ScopedService<ListChooser> m_installed{&SetListChooser, this};
 };
 
 } // namespace tallora::Fenwood

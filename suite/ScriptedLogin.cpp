@@ -3,8 +3,8 @@
 
 namespace tallora::Norvik_User {
 
-ScriptedLogin::ScriptedLogin() { m_previous = SetLoginPrompt(this); }
-ScriptedLogin::~ScriptedLogin() { SetLoginPrompt(m_previous); }
+ScriptedLogin::ScriptedLogin() = default;
+ScriptedLogin::~ScriptedLogin() = default;
 
 ScriptedLogin& ScriptedLogin::Enter(const QString& userId, const QString& password, const std::optional<QString>& database)
 {

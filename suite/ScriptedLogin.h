@@ -8,6 +8,7 @@
 //
 // A form with nothing left in the queue throws std::logic_error, so the code under test does not
 // go on with a made-up answer.
+#include "platform/ui/ServiceSlot.h"
 #include "suite/LoginPrompt.h"
 #include <QStringList>
 #include <deque>
@@ -40,7 +41,7 @@ private:
         bool keepDatabase = true;
     };
     std::deque<Step> m_script;
-    LoginPrompt* m_previous = nullptr;
+    ScopedService<LoginPrompt> m_installed{&SetLoginPrompt, this};
 };
 
 } // namespace tallora::Norvik_User

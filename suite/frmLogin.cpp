@@ -1,4 +1,5 @@
 #include "suite/frmLogin.h"
+#include "platform/ui/ServiceSlot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -167,20 +168,10 @@ std::optional<LoginInput> DialogLoginPrompt::Ask(const LoginInput& shown, const 
 }
 
 namespace {
-LoginPrompt* g_prompt = nullptr;
+ServiceSlot<LoginPrompt, DialogLoginPrompt> g_prompt;
 }
 
-LoginPrompt& Prompt()
-{
-    static DialogLoginPrompt dialog;
-    return g_prompt ? *g_prompt : dialog;
-}
-
-LoginPrompt* SetLoginPrompt(LoginPrompt* prompt)
-{
-    LoginPrompt* previous = g_prompt;
-    g_prompt = prompt;
-    return previous;
-}
+LoginPrompt& Prompt() { return g_prompt.Get(); }
+LoginPrompt* SetLoginPrompt(LoginPrompt* prompt) { return g_prompt.Install(prompt); }
 
 } // namespace tallora::Norvik_User

@@ -1,4 +1,5 @@
 #include "suite/frmPickList.h"
+#include "platform/ui/ServiceSlot.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -165,20 +166,10 @@ std::optional<QString> DialogListChooser::Choose(const ListRequest& request)
 }
 
 namespace {
-ListChooser* g_chooser = nullptr;
+ServiceSlot<ListChooser, DialogListChooser> g_chooser;
 }
 
-ListChooser& Chooser()
-{
-    static DialogListChooser dialog;
-    return g_chooser ? *g_chooser : dialog;
-}
-
-ListChooser* SetListChooser(ListChooser* chooser)
-{
-    ListChooser* previous = g_chooser;
-    g_chooser = chooser;
-    return previous;
-}
+ListChooser& Chooser() { return g_chooser.Get(); }
+ListChooser* SetListChooser(ListChooser* chooser) { return g_chooser.Install(chooser); }
 
 } // namespace tallora::Fenwood

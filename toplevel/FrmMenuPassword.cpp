@@ -79,8 +79,6 @@ void FrmMenuPassword::Enter()
         return;
     try {
         UploadProcessedDTR(UploadEntry::PasswordPrompt);
-    } catch (const UnexpectedMessageBox&) {
-        throw;
     } catch (const std::exception& e) {
         MsgBox(ErrorDescription(e) + ErrorSource(e), vbCritical + vbOKOnly, ApplicationTitle());
     }

@@ -1,4 +1,5 @@
 #include "toplevel/TopLevelActions.h"
+#include "core/UploadLock.h"
 
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
@@ -164,15 +165,9 @@ void UploadProcessedDTR(UploadEntry entry)
     } release;
 
     UserContext& ctx = Ctx();
-    clsPayrollSetup& setup = ctx.gPayrollSetup();
-    setup.Load_CurrentTimekeepingSettings();
-
-    if (!On(setup.AllowUploadWithoutRestriction()) && setup.IsUploadedToPayroll() == QLatin1String("Y")) {
-        ShowMessage(QStringLiteral("WARNING! Data has already been uploaded to payroll.") + QStringLiteral("\r\n") +
-                        QStringLiteral(" If you want to upload the data again please contact payroll master."),
-                    vbCritical + vbOKOnly, QStringLiteral("Message"));
+    if (RefuseUploadAgain())
         return;
-    }
+    clsPayrollSetup& setup = ctx.gPayrollSetup();
     if (ShowMessage(QStringLiteral("Are you sure you want to upload processed DTR to payroll?"), vbYesNo + vbQuestion,
                     ApplicationTitle()) != vbYes)
         return;
@@ -263,7 +258,7 @@ void SwitchReportGroup()
 
 void ShowLiveLogs() { Screens().Show<FrmLiveLogs>(); }
 
-void RegisterTopLevelActions()
+void RegisterTopLevel()
 {
     RegisterAction(QStringLiteral("keyUploadToPayroll"), [] { UploadToPayroll(); });
     RegisterAction(QStringLiteral("keyUploadToPayrollLatePayroll"), [] { UploadToPayrollLatePayroll(); });

@@ -1,7 +1,7 @@
 #pragma once
 // The commands the main window runs itself, and their registration with the dispatcher:
 //
-//   RegisterTopLevelActions();   // once at program start, after the main window is installed
+//   RegisterTopLevel();   // once at program start, after the main window is installed
 //
 // registers the upload to payroll (behind the optional menu password), the special-payroll and
 // pass-slip uploads, lock and unlock of timekeeping, switching the report group, and the screens
@@ -11,7 +11,7 @@
 namespace tallora {
 
 // Registers every action and screen of this folder with the command table.
-void RegisterTopLevelActions();
+void RegisterTopLevel();
 
 // Where an upload of the current period was started: the menu (no password needed) or the
 // menu-password prompt. They differ only in the log row they write.

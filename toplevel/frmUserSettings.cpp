@@ -516,8 +516,6 @@ bool frmUserSettings::eventFilter(QObject* watched, QEvent* event)
             if (watched == txtEntry[i]) {
                 try {
                     txtEntry_LostFocus(i);
-                } catch (const UnexpectedMessageBox&) {
-                    throw;
                 } catch (const std::exception& e) {
                     ReportError(e);
                 }
@@ -627,8 +625,6 @@ void frmUserSettings::cmdSave_Click()
             for (const QString& command : commands)
                 cn.Execute(command);
         });
-    } catch (const UnexpectedMessageBox&) {
-        throw;
     } catch (const std::exception& e) {
         // Nothing was written; the screen keeps what was typed and ticked, and stays changed.
         ReportError(e);
@@ -686,8 +682,6 @@ void frmUserSettings::cmdDelete_Click()
             if (deleted > 0)
                 cn.Execute(QStringLiteral("Delete From tbUserSettings ") + DeleteCondition());
         });
-    } catch (const UnexpectedMessageBox&) {
-        throw;
     } catch (const std::exception& e) {
         ReportError(e);
         return;

@@ -27,4 +27,42 @@ QString InList(const QString& commaList)
     return parts.join(QStringLiteral("','"));
 }
 
+QString Fill(QStringView text, const QStringList& values)
+{
+    QString out;
+    out.reserve(text.size() + 16 * values.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('{')) {
+            qsizetype j = i + 1;
+            const bool bare = j < text.size() && text[j] == QLatin1Char('#');
+            if (bare)
+                ++j;
+            const qsizetype digits = j;
+            while (j < text.size() && text[j].isDigit())
+                ++j;
+            if (j > digits && j < text.size() && text[j] == QLatin1Char('}')) {
+                const int n = text.mid(digits, j - digits).toInt();
+                if (n < 1 || n > values.size())
+                    throw std::out_of_range("command text placeholder {" + std::to_string(n) + "} has no value");
+                const QString& value = values[n - 1];
+                if (bare) {
+                    const QString number = Number(value);
+                    if (number.isNull())
+                        throw BadValue(QLatin1Char('"') + value + QStringLiteral("\" is not a number."));
+                    out += number;
+                } else {
+                    out += Esc(value);
+                }
+                i = j + 1;
+                continue;
+            }
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
 } // namespace tallora::sql

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/DbError.h"
 #include <QString>
 #include <QStringList>
 
@@ -23,5 +24,36 @@ bool IsNumber(const QString& value);
 // A comma list ("D01,D02") as the inside of an IN list: each element trimmed and escaped,
 // joined by "','" (the caller supplies the outer quotes).
 QString InList(const QString& commaList);
+
+// A value that cannot go into a command text (a bare number that is no number). Nothing is sent.
+class BadValue : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// The command-text template: a literal command text with numbered placeholders, filled with
+// values that all go through Esc. Use it wherever a text carries more than one value.
+//
+//   sql::Cmd("proc_TIMEKEEPING_LoadSchedule '{1}', '{2}', '{3}' ", empnum, from, to)
+//   sql::Cmd("Select * From tbcShifts Where ShiftCode = '{1}' And Minutes > {#2}", code, minutes)
+//
+// {n} stands for value n (from 1) escaped; the text itself supplies the quotes around it.
+// {#n} stands for value n sent bare: it must be a number (Number), else BadValue is thrown.
+// Any other brace stands for itself. A placeholder without a value is a programming error
+// (std::out_of_range).
+QString Fill(QStringView text, const QStringList& values);
+
+inline QString ValueText(const QString& v) { return v; }
+inline QString ValueText(const char* v) { return QString::fromUtf8(v); }
+inline QString ValueText(QStringView v) { return v.toString(); }
+inline QString ValueText(int v) { return QString::number(v); }
+inline QString ValueText(long v) { return QString::number(v); }
+inline QString ValueText(long long v) { return QString::number(v); }
+inline QString ValueText(double v) { return QString::number(v, 'g', 15); }
+
+template <class... V> QString Cmd(QStringView text, const V&... values)
+{
+    return Fill(text, QStringList{ValueText(values)...});
+}
 
 } // namespace tallora::sql

@@ -1,4 +1,5 @@
 #include "platform/ui/Messages.h"
+#include "platform/ui/ServiceSlot.h"
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -9,13 +10,7 @@ namespace tallora {
 
 namespace {
 
-MessageService* g_service = nullptr;
-
-DesktopMessages& Desktop()
-{
-    static DesktopMessages desktop;
-    return desktop;
-}
+ServiceSlot<MessageService, DesktopMessages> g_messages;
 
 struct ButtonChoice {
     QMessageBox::StandardButton button;
@@ -51,14 +46,8 @@ QMessageBox::Icon IconOf(int style)
 
 QString ApplicationTitle() { return QStringLiteral("Tallora"); }
 
-MessageService& Messages() { return g_service ? *g_service : static_cast<MessageService&>(Desktop()); }
-
-MessageService* SetMessageService(MessageService* service)
-{
-    MessageService* previous = g_service;
-    g_service = service;
-    return previous;
-}
+MessageService& Messages() { return g_messages.Get(); }
+MessageService* SetMessageService(MessageService* service) { return g_messages.Install(service); }
 
 int ShowMessage(const QString& prompt, int style, const QString& title)
 {

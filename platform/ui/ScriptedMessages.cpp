@@ -12,11 +12,10 @@ ScriptedMessages::Reporter& GlobalReporter()
 
 void ScriptedMessages::SetFailureReporter(Reporter reporter) { GlobalReporter() = std::move(reporter); }
 
-ScriptedMessages::ScriptedMessages() { m_previous = SetMessageService(this); }
+ScriptedMessages::ScriptedMessages() = default;
 
 ScriptedMessages::~ScriptedMessages()
 {
-    SetMessageService(m_previous);
     if (!m_script.empty()) {
         const Step& s = m_script.front();
         const QString what = QStringLiteral("%1 scripted message answer(s) left unused; the first expected %2")
@@ -87,7 +86,7 @@ void ScriptedMessages::Fail(const QString& what)
     Failures << what;
     if (GlobalReporter())
         GlobalReporter()(what);
-    throw UnexpectedMessageBox(what.toStdString());
+    throw UnexpectedMessageBox(what);
 }
 
 int ScriptedMessages::Show(const QString& prompt, int style, const QString& title)

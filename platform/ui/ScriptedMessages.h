@@ -14,19 +14,25 @@
 // expected never came). The test program installs the reporter once (for GoogleTest:
 // ScriptedMessages::SetFailureReporter([](const QString& m) { ADD_FAILURE() << m.toStdString(); })).
 #include "platform/ui/Messages.h"
+#include "platform/ui/ServiceSlot.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <deque>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 
 namespace tallora {
 
-class UnexpectedMessageBox : public std::logic_error {
+// Deliberately not a std::exception: no handler that reports errors (catch std::exception, or a
+// catch-all of the error boundary) takes it for an error of the program and goes on.
+class UnexpectedMessageBox {
 public:
-    using std::logic_error::logic_error;
+    explicit UnexpectedMessageBox(QString what) : m_what(std::move(what)) {}
+    const QString& What() const { return m_what; }
+
+private:
+    QString m_what;
 };
 
 class ScriptedMessages : public MessageService {
@@ -82,7 +88,7 @@ private:
     static QString Describe(const Box& box);
 
     std::deque<Step> m_script;
-    MessageService* m_previous = nullptr;
+    ScopedService<MessageService> m_installed{&SetMessageService, this};
 };
 
 } // namespace tallora

@@ -210,16 +210,25 @@ TEST_F(DispatcherTest, EveryKeyIsServedAsTheTableSays)
     EXPECT_TRUE(msgs.Shown.isEmpty());
 }
 
-TEST_F(DispatcherTest, UnregisteredScreensHeadingsAndUnknownKeysDoNothing)
+TEST_F(DispatcherTest, UnbuiltCommandsSaySoWhileHeadingsAndUnknownKeysDoNothing)
 {
     Load();
-    for (const QString& key : {"keyProcessDTR", "keyLockTimekeeping", "keyFile", "keyReport", "keyNothing", ""})
+    // Headings and unknown keys: nothing at all.
+    for (const QString& key : {"keyFile", "keyReport", "keyNothing", ""})
         window->RunCommand(key);
     window->xpTimekeepingMenu_Click(0);
     window->xpTimekeepingMenu_Click(window->xpTimekeepingMenu->IdOf("keyDataEntry"));
+    EXPECT_TRUE(msgs.Shown.isEmpty());
+
+    // A screen, an action, a report and a direct report that nothing serves yet: the user is told.
+    frmReportOption::SetPresenter({});
+    for (const QString& key : {"keyProcessDTR", "keyLockTimekeeping", "keyTardiness", "keyPostedSchedule"}) {
+        msgs.Expect(NotAvailableYetText(), vbOK, vbInformation, ApplicationTitle());
+        window->RunCommand(key);
+    }
     EXPECT_TRUE(Screens().LoadedWindows().isEmpty());
     EXPECT_EQ(frmReportOption::Instance().ShowCount(), 0);
-    EXPECT_TRUE(msgs.Shown.isEmpty());
+    EXPECT_EQ(msgs.Pending(), 0);
 }
 
 TEST_F(DispatcherTest, ASecondCommandBringsTheScreenToTheFrontWithoutReloading)

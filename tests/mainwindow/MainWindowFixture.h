@@ -52,6 +52,8 @@ protected:
 
         ClearCommandRegistrations();
         frmReportOption::Instance().Reset();
+        // The report screen stands in as a presenter that only keeps the values.
+        previousPresenter = frmReportOption::SetPresenter([](frmReportOption&) {});
     }
 
     void TearDown() override
@@ -60,6 +62,7 @@ protected:
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ClearCommandRegistrations();
+        frmReportOption::SetPresenter(std::move(previousPresenter));
         ResetUserContext();
     }
 
@@ -95,6 +98,7 @@ protected:
     std::unique_ptr<Connection> cn;
     ScriptedMessages msgs;
     std::unique_ptr<frmMDIMain> window;
+    frmReportOption::Presenter previousPresenter;
 };
 
 } // namespace tallora::test

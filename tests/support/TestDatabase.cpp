@@ -1,11 +1,19 @@
 #include "tests/support/TestDatabase.h"
+#include "server/demo/DemoData.h"
 
 namespace tallora::test {
 
-TestDatabase::TestDatabase()
+TestDatabase::TestDatabase(Organisation organisation)
     : server(std::make_shared<server::Server>(QStringLiteral(":memory:"))), cn(ConnectEmbedded(server)),
       rec(std::make_unique<RecordingConnection>(*cn))
 {
+    if (organisation == Organisation::Demo) {
+        server::DemoOptions options;
+        options.employees = 8;
+        options.adminPassword = kDemoAdminPassword;
+        server::CreateDemoData(*server, options);
+        return;
+    }
     server->engine().exec(QStringLiteral(R"(
         INSERT INTO tbcCompanySetup (Code, CompanyName) VALUES ('01', 'Test Company');
         INSERT INTO tbcDepartment (Code, Description) VALUES ('D01', 'Operations'), ('D02', 'Nursing');

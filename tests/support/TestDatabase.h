@@ -5,12 +5,18 @@
 
 namespace tallora::test {
 
+enum class Organisation {
+    Small,   // the organisation below
+    Demo,    // the demo organisation (CreateDemoData) with 8 active employees, logged-in ADMIN
+};
+
 // An embedded server in memory with the whole schema and a small organisation:
 // company "01", departments D01/D02, sections S01 (D01) and S02 (D02), report groups RG1/RG2,
 // employees 000001..000004 active (000004 in D02/RG2), 000009 inactive.
 // `cn` is the program's connection; `sent` records every text sent through `rec`.
 struct TestDatabase {
-    TestDatabase();
+    explicit TestDatabase(Organisation organisation = Organisation::Small);
+    static inline const QString kDemoAdminPassword = QStringLiteral("demo-password-for-tests");
     std::shared_ptr<server::Server> server;
     std::unique_ptr<Connection> cn;
     std::unique_ptr<RecordingConnection> rec;

@@ -21,7 +21,7 @@ protected:
         MainWindowFixture::SetUp();
         rec = std::make_unique<RecordingConnection>(*cn);
         Ctx().UseConnection(rec.get());
-        RegisterTopLevelActions();
+        RegisterTopLevel();
         InstallMainWindow();
     }
 

@@ -1,0 +1,56 @@
+#include "core/UploadLock.h"
+#include "core/UserContext.h"
+#include "core/clsPayrollSetup.h"
+#include "platform/ui/Messages.h"
+
+namespace tallora {
+
+namespace {
+
+const QLatin1String kOn("1");
+const QLatin1String kUploaded("Y");
+
+clsPayrollSetup& ReloadedPeriod()
+{
+    clsPayrollSetup& setup = Ctx().gPayrollSetup();
+    setup.Load_CurrentTimekeepingSettings();
+    return setup;
+}
+
+} // namespace
+
+void WarnAlreadyUploaded(const QString& secondLine)
+{
+    ShowMessage(QStringLiteral("WARNING! Data has already been uploaded to payroll.\r\n") + secondLine,
+                vbCritical + vbOKOnly, QStringLiteral("Message"));
+}
+
+QString UploadAgainLine() { return QStringLiteral(" If you want to upload the data again please contact payroll master."); }
+
+bool IsLockedByUpload(const clsPayrollSetup& setup)
+{
+    return setup.LockTimekeepingAfterUploadToPayroll() == kOn && setup.IsUploadedToPayroll() == kUploaded;
+}
+
+bool IsUploadAgainRefused(const clsPayrollSetup& setup)
+{
+    return setup.AllowUploadWithoutRestriction() != kOn && setup.IsUploadedToPayroll() == kUploaded;
+}
+
+bool RefuseWhenLockedByUpload(const QString& secondLine)
+{
+    if (!IsLockedByUpload(ReloadedPeriod()))
+        return false;
+    WarnAlreadyUploaded(secondLine);
+    return true;
+}
+
+bool RefuseUploadAgain()
+{
+    if (!IsUploadAgainRefused(ReloadedPeriod()))
+        return false;
+    WarnAlreadyUploaded(UploadAgainLine());
+    return true;
+}
+
+} // namespace tallora

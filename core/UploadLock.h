@@ -1,0 +1,33 @@
+#pragma once
+// The upload lock of the current payroll period.
+//
+// Once the period has been uploaded to payroll ("Y") and the setting
+// LockTimekeepingAfterUploadToPayroll is "1", nothing that feeds the period (logs, schedules,
+// overtime, processing) may change; uploading the period again is refused unless the setting
+// AllowUploadWithoutRestriction is "1". Both checks reread the current period first and, when
+// they refuse, show "WARNING! Data has already been uploaded to payroll." with the caller's
+// second line (critical icon, title "Message").
+#include <QString>
+
+namespace tallora {
+
+class clsPayrollSetup;
+
+// Whether the period's timekeeping is locked by its upload (no message, no reread).
+bool IsLockedByUpload(const clsPayrollSetup& setup);
+// Whether uploading the period again is refused (no message, no reread).
+bool IsUploadAgainRefused(const clsPayrollSetup& setup);
+
+// The warning itself, with the caller's second line.
+void WarnAlreadyUploaded(const QString& secondLine);
+// The second line of a refused upload.
+QString UploadAgainLine();
+
+// Rereads the current period; true, after the warning, when its timekeeping is locked.
+// `secondLine` is what the user cannot do, e.g. " If you want to process again the DTR, please
+// contact payroll master."
+bool RefuseWhenLockedByUpload(const QString& secondLine);
+// Rereads the current period; true, after the warning, when uploading again is refused.
+bool RefuseUploadAgain();
+
+} // namespace tallora

@@ -1,0 +1,92 @@
+#include "platform/ui/EditScreen.h"
+#include "platform/ui/DTPicker.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Messages.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace tallora {
+
+const QString& EditScreen::DisregardQuestion()
+{
+    static const QString q = QStringLiteral("Data has NOT been saved. Disregard changes?");
+    return q;
+}
+
+void EditScreen::MarkChanged()
+{
+    if (IsFilling() || !CanMarkChanged())
+        return;
+    if (!m_changed) {
+        m_changed = true;
+        emit ChangedState(true);
+    }
+}
+
+void EditScreen::MarkSaved()
+{
+    if (m_changed) {
+        m_changed = false;
+        emit ChangedState(false);
+    }
+}
+
+bool EditScreen::DisregardChanges()
+{
+    if (!m_changed)
+        return true;
+    if (ShowMessage(DisregardQuestion(), vbYesNo + vbExclamation, QStringLiteral("Warning!")) != vbYes)
+        return false;
+    MarkSaved();
+    return true;
+}
+
+void EditScreen::WatchEdits(std::initializer_list<QWidget*> controls)
+{
+    for (QWidget* w : controls)
+        WatchEdit(w);
+}
+
+void EditScreen::WatchEdit(QWidget* w)
+{
+    auto mark = [this] { MarkChanged(); };
+    // The most derived kinds first: a masked box is a line edit too.
+    if (auto* m = qobject_cast<MaskEdBox*>(w))
+        connect(m, &QLineEdit::textEdited, this, mark);
+    else if (auto* t = qobject_cast<QLineEdit*>(w))
+        connect(t, &QLineEdit::textEdited, this, mark);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+        connect(b, &QAbstractButton::clicked, this, mark);
+    else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        connect(c, &QComboBox::activated, this, mark);
+        if (c->isEditable())
+            connect(c, &QComboBox::editTextChanged, this, mark);
+    } else if (auto* d = qobject_cast<DTPicker*>(w))
+        connect(d, &DTPicker::Change, this, mark);
+    else if (auto* g = qobject_cast<FlexGrid*>(w))
+        connect(g, &FlexGrid::KeyPress, this, [this](int& keyAscii) {
+            if (keyAscii != 0 && keyAscii != 13 && keyAscii != 27)
+                MarkChanged();
+        });
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        connect(p, &QPlainTextEdit::textChanged, this, mark);
+    else if (auto* x = qobject_cast<QTextEdit*>(w))
+        connect(x, &QTextEdit::textChanged, this, mark);
+}
+
+void EditScreen::closeEvent(QCloseEvent* event)
+{
+    if (!DisregardChanges()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+} // namespace tallora

@@ -1,0 +1,68 @@
+#pragma once
+// EditScreen: the contract of every screen that edits data.
+//
+//   class frmHolidays : public EditScreen { ... };
+//   WatchEdits({txtCode, txtDescription, chkFixed, mshList});   // user edits mark the screen changed
+//   { auto filling = Filling(); txtCode->setText(code); ... }   // the screen's own changes do not mark
+//   if (!DisregardChanges()) return;                             // before another record, a reload
+//   ... save landed ... MarkSaved();
+//
+// - MarkChanged() sets the mark, except inside a Filling() scope; MarkSaved() clears it (after a
+//   save or a delete that landed, or after the screen loaded a record afresh).
+// - DisregardChanges() is true when nothing is unsaved; otherwise it asks "Data has NOT been
+//   saved. Disregard changes?" (Yes/No) and is true, with the mark cleared, on Yes.
+// - Closing the screen (its own close button, the window's close box, the registry's unload at
+//   program exit) asks the same question; No keeps the screen open.
+// - Activating the window does not touch the mark.
+#include <QWidget>
+
+class QCloseEvent;
+
+namespace tallora {
+
+class EditScreen : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+    static const QString& DisregardQuestion();
+
+    bool IsChanged() const { return m_changed; }
+    bool IsFilling() const { return m_filling > 0; }
+    void MarkChanged();
+    void MarkSaved();
+    bool DisregardChanges();
+
+    // While the returned object lives, changes do not mark the screen.
+    class FillingScope {
+    public:
+        explicit FillingScope(EditScreen& s) : m_screen(s) { ++m_screen.m_filling; }
+        ~FillingScope() { --m_screen.m_filling; }
+        FillingScope(const FillingScope&) = delete;
+        FillingScope& operator=(const FillingScope&) = delete;
+
+    private:
+        EditScreen& m_screen;
+    };
+    [[nodiscard]] FillingScope Filling() { return FillingScope(*this); }
+
+    // Marks the screen changed on every user edit of these controls: text boxes and masked boxes
+    // (typing), ticks and options (clicks), lists (a pick), date pickers (a change outside a
+    // Filling scope) and grids (a key typed into a cell).
+    void WatchEdits(std::initializer_list<QWidget*> controls);
+    void WatchEdit(QWidget* control);
+
+signals:
+    void ChangedState(bool changed);
+
+protected:
+    // Whether a change may be marked at all (for example only once a record is shown).
+    virtual bool CanMarkChanged() const { return true; }
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool m_changed = false;
+    int m_filling = 0;
+};
+
+} // namespace tallora

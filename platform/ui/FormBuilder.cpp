@@ -1,0 +1,128 @@
+#include "platform/ui/FormBuilder.h"
+#include "platform/ui/DTPicker.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MaskEdBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace tallora {
+
+QString Indexed(const char* name, int index)
+{
+    return QString::fromLatin1(name) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+}
+
+FormBuilder::FormBuilder(QWidget* form) : m_form(form), m_parent(form) {}
+
+FormBuilder FormBuilder::In(QWidget* container) const { return FormBuilder(m_form, container); }
+
+void FormBuilder::Size(int widthTwips, int heightTwips) const
+{
+    m_form->setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
+}
+
+void FormBuilder::Place(QWidget* w, const QString& name, TwipsRect r) const
+{
+    w->setObjectName(name);
+    w->setGeometry(r.Pixels());
+}
+
+void FormBuilder::OnClick(QObject* sender, Handler handler) const
+{
+    if (!handler)
+        return;
+    // `clicked` comes from the user (or click()), never from setChecked.
+    if (auto* b = qobject_cast<QAbstractButton*>(sender))
+        QObject::connect(b, &QAbstractButton::clicked, m_form, [h = std::move(handler)] { h(); });
+}
+
+QLabel* FormBuilder::Label(const QString& name, const QString& caption, TwipsRect r) const
+{
+    auto* l = new QLabel(caption, m_parent);
+    Place(l, name, r);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return l;
+}
+
+QLineEdit* FormBuilder::Text(const QString& name, TwipsRect r) const
+{
+    auto* t = new QLineEdit(m_parent);
+    Place(t, name, r);
+    return t;
+}
+
+QLineEdit* FormBuilder::Password(const QString& name, TwipsRect r) const
+{
+    QLineEdit* t = Text(name, r);
+    t->setEchoMode(QLineEdit::Password);
+    return t;
+}
+
+QPushButton* FormBuilder::Button(const QString& name, const QString& caption, TwipsRect r, Handler onClick) const
+{
+    auto* b = new QPushButton(caption, m_parent);
+    Place(b, name, r);
+    OnClick(b, std::move(onClick));
+    return b;
+}
+
+QGroupBox* FormBuilder::Frame(const QString& name, const QString& caption, TwipsRect r) const
+{
+    auto* g = new QGroupBox(caption, m_parent);
+    Place(g, name, r);
+    return g;
+}
+
+FlexGrid* FormBuilder::Grid(const QString& name, TwipsRect r) const
+{
+    auto* g = new FlexGrid(m_parent);
+    Place(g, name, r);
+    return g;
+}
+
+QRadioButton* FormBuilder::Option(const QString& name, const QString& caption, TwipsRect r, Handler onClick) const
+{
+    auto* o = new QRadioButton(caption, m_parent);
+    Place(o, name, r);
+    OnClick(o, std::move(onClick));
+    return o;
+}
+
+QCheckBox* FormBuilder::Check(const QString& name, const QString& caption, TwipsRect r, Handler onClick) const
+{
+    auto* c = new QCheckBox(caption, m_parent);
+    Place(c, name, r);
+    OnClick(c, std::move(onClick));
+    return c;
+}
+
+QComboBox* FormBuilder::Combo(const QString& name, TwipsRect r) const { return Add<QComboBox>(name, r); }
+DTPicker* FormBuilder::Date(const QString& name, TwipsRect r) const { return Add<DTPicker>(name, r); }
+MaskEdBox* FormBuilder::Mask(const QString& name, TwipsRect r) const { return Add<MaskEdBox>(name, r); }
+
+QProgressBar* FormBuilder::Progress(const QString& name, TwipsRect r) const
+{
+    auto* p = Add<QProgressBar>(name, r);
+    p->setTextVisible(false);
+    return p;
+}
+
+QTabWidget* FormBuilder::Tabs(const QString& name, TwipsRect r) const { return Add<QTabWidget>(name, r); }
+
+QWidget* FormBuilder::Page(QTabWidget* tabs, const QString& name, const QString& caption) const
+{
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    tabs->addTab(page, caption);
+    return page;
+}
+
+} // namespace tallora

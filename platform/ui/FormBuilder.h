@@ -1,0 +1,97 @@
+#pragma once
+// The twips form builder: every control of a screen is made by one call that names it, puts it
+// at a rectangle given in twips and, for the controls that have one, connects its click.
+//
+//   FormBuilder form(this);                                   // controls go on the screen
+//   form.Size(7410, 6185);                                    // the screen's fixed size
+//   txtSearch = form.Text("txtSearch", {840, 120, 4095, 315});
+//   auto* fraAll = form.Frame("fraAll", "All Employees", {5100, 420, 2100, 1380});
+//   cmdProcessAll = form.In(fraAll).Button("cmdProcessAll", "Process", {180, 300, 1740, 420},
+//                                          [this] { cmdProcessAll_Click(); });
+//
+// Names become the controls' objectName, so code, tests and the screen descriptions speak the
+// same names; a name with an index is written as the control array writes it ("txtEntry(3)",
+// see Indexed). Click handlers are connected with the screen as context, so they die with it.
+#include "platform/ui/Units.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRect>
+#include <QString>
+#include <QTabWidget>
+#include <QWidget>
+#include <functional>
+
+namespace tallora {
+
+class DTPicker;
+class FlexGrid;
+class MaskEdBox;
+
+// A rectangle in twips: left, top, width, height.
+struct TwipsRect {
+    int left = 0, top = 0, width = 0, height = 0;
+    QRect Pixels() const
+    {
+        return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+    }
+};
+
+// The name of element `index` of a control array: "txtEntry(3)".
+QString Indexed(const char* name, int index);
+
+class FormBuilder {
+public:
+    using Handler = std::function<void()>;
+
+    // Controls go on `form`; handlers are connected with `form` as their context.
+    explicit FormBuilder(QWidget* form);
+
+    // A builder that puts its controls inside `container` (a frame or a tab page) of the same form.
+    FormBuilder In(QWidget* container) const;
+    QWidget* Container() const { return m_parent; }
+
+    // The form's fixed size in twips.
+    void Size(int widthTwips, int heightTwips) const;
+
+    QLabel* Label(const QString& name, const QString& caption, TwipsRect r) const;
+    QLineEdit* Text(const QString& name, TwipsRect r) const;
+    // A text box whose typing is masked (passwords).
+    QLineEdit* Password(const QString& name, TwipsRect r) const;
+    QPushButton* Button(const QString& name, const QString& caption, TwipsRect r, Handler onClick = {}) const;
+    QGroupBox* Frame(const QString& name, const QString& caption, TwipsRect r) const;
+    FlexGrid* Grid(const QString& name, TwipsRect r) const;
+    QRadioButton* Option(const QString& name, const QString& caption, TwipsRect r, Handler onClick = {}) const;
+    QCheckBox* Check(const QString& name, const QString& caption, TwipsRect r, Handler onClick = {}) const;
+    QComboBox* Combo(const QString& name, TwipsRect r) const;
+    DTPicker* Date(const QString& name, TwipsRect r) const;
+    MaskEdBox* Mask(const QString& name, TwipsRect r) const;
+    QProgressBar* Progress(const QString& name, TwipsRect r) const;
+    QTabWidget* Tabs(const QString& name, TwipsRect r) const;
+    // A page of a tab control, named, with the tab's caption; controls go on it through In(page).
+    QWidget* Page(QTabWidget* tabs, const QString& name, const QString& caption) const;
+
+    // Any other control: created on the container, named and placed.
+    template <class W> W* Add(const QString& name, TwipsRect r) const
+    {
+        auto* w = new W(m_parent);
+        Place(w, name, r);
+        return w;
+    }
+
+private:
+    FormBuilder(QWidget* form, QWidget* parent) : m_form(form), m_parent(parent) {}
+    void Place(QWidget* w, const QString& name, TwipsRect r) const;
+    void OnClick(QObject* sender, Handler handler) const;
+
+    QWidget* m_form;
+    QWidget* m_parent;
+};
+
+} // namespace tallora

@@ -1,0 +1,64 @@
+// Every command key of the dispatcher has an opener once the program has registered its areas,
+// except the keys listed below, whose screens or reports are not built yet. The list shrinks as
+// they land: a listed key that has an opener fails too, so the list stays true.
+#include "app/Screens.h"
+#include "core/MainWindowHost.h"
+#include "mainwindow/CommandTable.h"
+
+#include <QSet>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+using namespace tallora;
+
+namespace {
+
+const QSet<QString> kNotBuiltYet = {
+    "keyFixedScheduleEntry", "keyFixedScheduleEntryMultiple", "keyScheduleEntry",
+    "keyMultipleScheduleEntry", "keyFileScheduleLatePayroll", "keyOvertimeEntry",
+    "keyLateFiledOvertimeEntry", "keyPassSlip", "keyOutbaseDTREntry", "keyBatchUpdateSchedule",
+    "keyRegisterFingerprint", "keyRetrieveSchedule", "keyShifts", "keyHoliday",
+    "keyTimekeepingSettings", "keyDepartmentCutoff", "keyDTRInquiry", "keyImportDTR",
+    "keyProcessLateFiledOT", "keyUploadToPayrollIndividual", "keyThirdPartyLogs",
+    "keyThirdPartyLogsTabular", "keyDTRComputerName", "keyExemptedToLog",
+    "keyWithoutHolidayPrivilege", "keyUndertimeExemption", "keyEmployeeLogs",
+    "keyEmployeeLogsTabular", "keyFailedLogs", "keyRegisteredFingerPrint", "keyAlteredLogs",
+    "keyIncompleteLogs", "keyWithoutLogsForWholeDay", "keyTardiness", "keyLeavesAbsentReport",
+    "keyTardinessDetailed", "keyUndertimeDetailed", "keyTardinessWith2Hours",
+    "keyTardinessWith10Times", "keyUndertimeSummary", "keyAbsences", "keyOvertime",
+    "keyReportHoliday", "keyWithRestDay", "keyWLogsWORD", "keyDTR", "keyDTRSummary",
+    "keyLeaveSummary", "keyLeaves", "keyLeavesIndividual", "keyLeavesLateFiledIndividual",
+    "keyLeavesLateFiled", "keyLeavesFrequency", "keyFiledOvertime", "keyLateFiledOvertime",
+    "keyScheduleReportMultiple", "keyScheduleReportLatePayroll", "keyQuestionableLogsReport",
+    "keyPassSlipReport", "keyTardinessUndertimeFrequency", "keyWithoutTardy", "keyFailureToPunch",
+    "keyTardinessWith2HoursWithOffenses", "keyTardinessWith10TimesWithOffenses",
+    "keyTardiness3TimesIn15Days", "keyTardiness5TimesIn30Days", "keyTardiness45Minin15Days",
+    "keyScheduleReportbyCode", "keyPostedSchedule", "keyUnpostSchedule",
+};
+
+} // namespace
+
+TEST(KeyOpeners, EveryKeyHasAnOpenerUnlessListedAsNotBuiltYet)
+{
+    ClearCommandRegistrations();
+    RegisterScreensAndActions();
+
+    QStringList missing;
+    for (const CommandInfo& c : CommandTable::Rows()) {
+        const bool has = HasOpener(c);
+        if (!has)
+            missing << c.key;
+        if (kNotBuiltYet.contains(c.key))
+            EXPECT_FALSE(has) << c.key.toStdString() << " has an opener now: take it off the not-built-yet list";
+        else
+            EXPECT_TRUE(has) << c.key.toStdString() << " has no opener and is not on the not-built-yet list";
+    }
+    for (const QString& key : kNotBuiltYet)
+        EXPECT_TRUE(CommandTable::Find(key)) << key.toStdString() << " is no command key";
+
+    std::printf("keys without an opener: %d\n%s\n", int(missing.size()), qPrintable(missing.join(QLatin1Char(' '))));
+    std::fflush(stdout);
+
+    ClearCommandRegistrations();
+    SetMainWindowHost(nullptr);
+}
