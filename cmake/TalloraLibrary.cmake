@@ -1,8 +1,10 @@
-# tallora_library(NAME [DIRS d1 d2 ...] LINKS ...)
+# tallora_library(NAME [DIRS d1 d2 ...] [LINKS ...] [PRIVATE_LINKS ...])
 # One static library per folder: every .cpp/.h under the folder (or the DIRS given,
-# relative to it) is part of it, so adding a file needs no edit here.
+# relative to it) is part of it, so adding a file needs no edit here. LINKS are passed on to
+# whoever links the library; PRIVATE_LINKS serve its own sources only (their headers are not
+# part of its interface).
 function(tallora_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;LINKS;PRIVATE_LINKS" ${ARGN})
   if(NOT ARG_DIRS)
     set(ARG_DIRS .)
   endif()
@@ -15,6 +17,9 @@ function(tallora_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  if(ARG_PRIVATE_LINKS)
+    target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LINKS})
+  endif()
   target_compile_options(${name} PRIVATE -Wall -Wextra)
 endfunction()
 

@@ -2,6 +2,8 @@
 #include "server/SchemaScripts.h"
 #include "server/tsql/Translator.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -45,12 +47,39 @@ QString WithTsqlCollation(const QString& script)
     return out;
 }
 
+// The bookkeeping of applied schema scripts: one row per script, with the SHA-256 of its text
+// as it was applied. Rows adopted from databases made before checksums were kept have no
+// applied date.
+const QString kScriptTable = QStringLiteral("tbsSchemaScript");
+const QString kCreateScriptTable = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS tbsSchemaScript ("
+    " Name VARCHAR(100) NOT NULL PRIMARY KEY,"
+    " Checksum VARCHAR(64),"
+    " AppliedDate DATETIME)");
+const QString kRecordScript = QStringLiteral(
+    "INSERT INTO tbsSchemaScript (Name, Checksum, AppliedDate) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT (Name) DO UPDATE SET Checksum = excluded.Checksum");
+
+int ScriptVersion(const SchemaScript& script)
+{
+    return QString::fromLatin1(script.name).section(QLatin1Char('_'), 0, 0).toInt();
+}
+
+QString ScriptChecksum(const SchemaScript& script)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QByteArrayView(script.sql), QCryptographicHash::Sha256).toHex());
+}
+
 } // namespace
 
-Server::Server(const QString& path) : m_engine(std::make_unique<Engine>(path))
+Server::Server(const QString& path) : Server(path, SchemaScripts()) {}
+
+Server::Server(const QString& path, const std::vector<SchemaScript>& scripts)
+    : m_engine(std::make_unique<Engine>(path))
 {
     tsql::RegisterFunctions(m_engine->handle());
-    migrate();
+    migrate(scripts);
     RegisterAllProcedures(*this);
 }
 
@@ -62,20 +91,71 @@ QString Server::databaseName() const
 
 int Server::schemaVersion() { return m_engine->scalar(QStringLiteral("PRAGMA user_version")).toInt(); }
 
-void Server::migrate()
+void Server::migrate(const std::vector<SchemaScript>& scripts)
 {
     const int current = schemaVersion();
-    for (const SchemaScript& script : SchemaScripts()) {
-        const int version = QString::fromLatin1(script.name).section(QLatin1Char('_'), 0, 0).toInt();
+
+    QHash<QString, QString> checksums;   // script name -> checksum of its text today
+    for (const SchemaScript& script : scripts)
+        checksums.insert(QString::fromLatin1(script.name), ScriptChecksum(script));
+
+    // What the database has recorded: script name -> checksum (null when not recorded yet).
+    QHash<QString, QVariant> recorded;
+    const bool hasTable = m_engine->scalar(
+        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?1"),
+        {kScriptTable}).toInt() > 0;
+    if (hasTable) {
+        const ResultSet rows = m_engine->query(QStringLiteral("SELECT Name, Checksum FROM tbsSchemaScript"));
+        for (const QVariantList& row : rows.rows) recorded.insert(row.at(0).toString(), row.at(1));
+    }
+
+    // Every check comes before the first write: a refused database is left as it was.
+    for (auto it = recorded.cbegin(); it != recorded.cend(); ++it) {
+        const auto known = checksums.constFind(it.key());
+        if (known == checksums.cend())
+            throw ServerError(QStringLiteral(
+                "The schema script %1 applied to this database is not among the schema scripts of "
+                "this program; the database belongs to another version of it and was not opened.")
+                                  .arg(it.key()));
+        if (!it.value().isNull() && it.value().toString() != known.value())
+            throw ServerError(QStringLiteral(
+                "The schema script %1 applied to this database has been changed since; a change to a "
+                "table needs a new numbered script. The database was not opened.")
+                                  .arg(it.key()));
+    }
+
+    // Scripts applied before checksums were kept are adopted as they are today.
+    QStringList adopt;
+    for (const SchemaScript& script : scripts) {
+        const QString name = QString::fromLatin1(script.name);
+        if (ScriptVersion(script) <= current && recorded.value(name).isNull()) adopt << name;
+    }
+    if (!hasTable || !adopt.isEmpty()) {
+        m_engine->begin();
+        try {
+            m_engine->exec(kCreateScriptTable);
+            for (const QString& name : adopt) m_engine->execute(kRecordScript, {name, checksums.value(name), QVariant()});
+            m_engine->commit();
+        } catch (const ServerError&) {
+            m_engine->rollback();
+            throw;
+        }
+    }
+
+    for (const SchemaScript& script : scripts) {
+        const int version = ScriptVersion(script);
         if (version <= current) continue;
+        const QString name = QString::fromLatin1(script.name);
         m_engine->begin();
         try {
             m_engine->exec(WithTsqlCollation(QString::fromUtf8(script.sql)));
+            m_engine->execute(kRecordScript,
+                              {name, checksums.value(name), StoredDateTime(QDateTime::currentDateTime())});
             m_engine->exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
             m_engine->commit();
         } catch (const ServerError& e) {
             m_engine->rollback();
-            throw ServerError(QStringLiteral("Schema script %1 failed: %2").arg(QString::fromLatin1(script.name), e.text()));
+            throw ServerError(QStringLiteral("Schema script %1 failed: %2").arg(name, e.text()));
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "server/CallText.h"
 #include "server/Engine.h"
 #include "server/ResultSet.h"
+#include "server/SchemaScripts.h"
 #include <QHash>
 #include <functional>
 #include <memory>
@@ -22,6 +23,10 @@ public:
     // Opens (creating when missing) the database file and brings its schema up to date.
     // ":memory:" gives a private in-memory database.
     explicit Server(const QString& path);
+    // The same over the given scripts in place of server/schema (tests feed changed lists).
+    // A database whose applied script has changed since, or whose applied script is not in the
+    // list, is refused with ServerError before anything is written to it.
+    Server(const QString& path, const std::vector<SchemaScript>& scripts);
 
     // Runs one command text. Throws ServerError with the server's message.
     std::optional<ResultSet> run(const QString& sql);
@@ -41,7 +46,7 @@ public:
 private:
     std::optional<ResultSet> runStatement(const QString& sql);
     std::optional<ResultSet> runCall(const ParsedCall& call);
-    void migrate();
+    void migrate(const std::vector<SchemaScript>& scripts);
 
     std::unique_ptr<Engine> m_engine;
     QHash<QString, Procedure> m_procedures;   // key: upper-case name

@@ -31,9 +31,11 @@ public:
 private:
     std::optional<RowSet> run(const QString& sql)
     {
-        std::optional<RowSet> result;
+        std::optional<server::ResultSet> result;
         guard([&] { result = m_server->run(sql); });
-        return result;
+        if (!result) return std::nullopt;
+        // The server's rows become the program's: the lists are moved, not copied.
+        return RowSet{std::move(result->columns), std::move(result->dateColumns), std::move(result->rows)};
     }
 
     template <typename F>

@@ -1,5 +1,5 @@
 #pragma once
-#include "server/ResultSet.h"
+#include "platform/db/RowSet.h"
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -14,10 +14,6 @@ namespace tallora {
 enum CursorType { adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
 enum LockType { adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3 };
 enum ObjectState { adStateClosed = 0, adStateOpen = 1 };
-
-// The rows one query returned: column names, which columns hold date-times, and the values
-// (a null QVariant is SQL NULL).
-using RowSet = server::ResultSet;
 
 // One column of the current row. A NULL reads as "" or 0.
 class Field {
