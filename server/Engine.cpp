@@ -223,16 +223,20 @@ QDateTime NaiveDateTime(const QString& stored)
     return QDateTime(d, t, Qt::UTC);
 }
 
+QString StoredText(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString StoredText(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"); }
+QString StoredNow() { return StoredText(QDateTime::currentDateTime()); }
+
 QVariant StoredDateTime(const QVariant& value)
 {
     if (value.isNull()) return {};
     if (value.typeId() == QMetaType::QDateTime) {
         const QDateTime dt = value.toDateTime();
-        return dt.isValid() ? QVariant(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QVariant();
+        return dt.isValid() ? QVariant(StoredText(dt)) : QVariant();
     }
     if (value.typeId() == QMetaType::QDate) {
         const QDate d = value.toDate();
-        return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00")) : QVariant();
+        return d.isValid() ? QVariant(StoredText(d)) : QVariant();
     }
     const QString text = value.toString().trimmed();
     if (text.isEmpty()) return {};

@@ -53,6 +53,11 @@ private:
 // month/day/year texts, ISO texts and QDateTime values into that form. Returns a null
 // QVariant for an empty or unreadable value.
 QVariant StoredDateTime(const QVariant& value);
+// The stored text of a date-time ("yyyy-MM-dd HH:mm:ss"), of a date ("yyyy-MM-dd 00:00:00") and of
+// the present moment.
+QString StoredText(const QDateTime& dt);
+QString StoredText(const QDate& d);
+QString StoredNow();
 // The stored form read back as a date-time without a time zone (Qt::UTC); invalid when it is
 // not one.
 QDateTime NaiveDateTime(const QString& stored);

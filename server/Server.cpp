@@ -150,7 +150,7 @@ void Server::migrate(const std::vector<SchemaScript>& scripts)
         try {
             m_engine->exec(WithTsqlCollation(QString::fromUtf8(script.sql)));
             m_engine->execute(kRecordScript,
-                              {name, checksums.value(name), StoredDateTime(QDateTime::currentDateTime())});
+                              {name, checksums.value(name), StoredNow()});
             m_engine->exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
             m_engine->commit();
         } catch (const ServerError& e) {

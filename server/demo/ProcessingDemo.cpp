@@ -29,8 +29,6 @@ const Shift kShifts[] = {
     {"SL", "Sick Leave", 8, 0, 12, 0, 13, 0, 17, 0, 8, "2", 0},
 };
 
-QString Stored(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
-QString StoredDate(const QDate& d) { return d.toString(Qt::ISODate) + QStringLiteral(" 00:00:00"); }
 
 // The half-month that holds today, unless the start-up data already defined a current period.
 void CurrentPeriod(Engine& db, QDate& start, QDate& end)
@@ -99,7 +97,7 @@ void AddProcessingDemo(DemoContext& ctx)
                                       "VALUES (?,?,?,?,?,?,'1')"),
                        {year == start.year() ? QString::fromLatin1(h.code) : QString::fromLatin1(h.code) + QString::number(year),
                         h.name, QStringLiteral("Happy %1!").arg(QString::fromLatin1(h.name)), h.fixed,
-                        StoredDate(QDate(year, h.month, h.day)), h.type});
+                        StoredText(QDate(year, h.month, h.day)), h.type});
         }
     // and two local holidays of this year only: a legal and a special one
     const QDate charter = start.addDays(std::min<qint64>(3, start.daysTo(end)));
@@ -107,7 +105,7 @@ void AddProcessingDemo(DemoContext& ctx)
     db.execute(QStringLiteral("INSERT INTO tbcHoliday (Code, Description, Greetings, Fixed, HolidayDate, HolidayType, Status) "
                               "VALUES ('CHD', 'City Charter Day', 'Happy Charter Day!', '0', ?, '0', '1'), "
                               "('FDN', 'Foundation Day', 'Happy Foundation Day!', '0', ?, '1', '1')"),
-               {StoredDate(charter), StoredDate(foundation)});
+               {StoredText(charter), StoredText(foundation)});
 
     const ResultSet employees = db.query(QStringLiteral(
         "SELECT Empnum, DepartmentCode, SectionCode, MachineNum FROM tbcMaster WHERE EmployeeStatusCode = '1' ORDER BY Empnum"));
@@ -119,7 +117,7 @@ void AddProcessingDemo(DemoContext& ctx)
         "VALUES (?,?,'OT',?,?,'1',?,'ADMIN',?)");
     const QString insLog = QStringLiteral(
         "INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Source) VALUES (?,?,?,?,'C',?)");
-    const QString encoded = Stored(QDateTime(start.addDays(-3), QTime(9, 30), Qt::UTC));
+    const QString encoded = StoredText(QDateTime(start.addDays(-3), QTime(9, 30), Qt::UTC));
 
     int index = 0;
     for (const QVariantList& e : employees.rows) {
@@ -130,7 +128,7 @@ void AddProcessingDemo(DemoContext& ctx)
         const Shift& work = nightGroup ? kShifts[3] : earlyGroup ? kShifts[1] : (index % 7 == 3 ? kShifts[2] : kShifts[0]);
         const QString clock = QStringLiteral("Time clock %1").arg(nightGroup || earlyGroup ? 2 : 1);
         auto punch = [&](const QDateTime& t, const char* dir) {
-            db.execute(insLog, {machine, empnum, Stored(t), dir, clock});
+            db.execute(insLog, {machine, empnum, StoredText(t), dir, clock});
         };
 
         for (QDate d = start; d <= end; d = d.addDays(1)) {
@@ -138,7 +136,7 @@ void AddProcessingDemo(DemoContext& ctx)
             const int dow = d.dayOfWeek();
             const bool rest = (nightGroup || earlyGroup) ? ((dow + index) % 7 == 0 || (dow + index) % 7 == 1) : dow >= 6;
             if (rest) {
-                db.execute(insSched, {empnum, StoredDate(d), "R", QVariant(), QVariant(), QStringLiteral("Rest day"), dept, encoded});
+                db.execute(insSched, {empnum, StoredText(d), "R", QVariant(), QVariant(), QStringLiteral("Rest day"), dept, encoded});
                 continue;
             }
             const int roll = ctx.pick(100);
@@ -151,10 +149,10 @@ void AddProcessingDemo(DemoContext& ctx)
             if (hasBreak) {
                 bout = QDateTime(d, QTime(shift.boutH, shift.boutM), Qt::UTC);
                 bin = QDateTime(d, QTime(shift.binH, shift.binM), Qt::UTC);
-                db.execute(insSched, {empnum, StoredDate(d), shift.code, Stored(in), Stored(bout), QString(), dept, encoded});
-                db.execute(insSched, {empnum, StoredDate(d), shift.code, Stored(bin), Stored(out), QString(), dept, encoded});
+                db.execute(insSched, {empnum, StoredText(d), shift.code, StoredText(in), StoredText(bout), QString(), dept, encoded});
+                db.execute(insSched, {empnum, StoredText(d), shift.code, StoredText(bin), StoredText(out), QString(), dept, encoded});
             } else {
-                db.execute(insSched, {empnum, StoredDate(d), shift.code, Stored(in), Stored(out), QString(), dept, encoded});
+                db.execute(insSched, {empnum, StoredText(d), shift.code, StoredText(in), StoredText(out), QString(), dept, encoded});
             }
             if (shift.payType[0] == '2') continue;   // on leave: no punches
 
@@ -162,7 +160,7 @@ void AddProcessingDemo(DemoContext& ctx)
             const bool overtime = ctx.pick(8) == 0;
             const QDateTime otFrom = out, otTo = out.addSecs(3600 * (1 + ctx.pick(3)));
             if (overtime)
-                db.execute(insOT, {empnum, StoredDate(d), Stored(otFrom), Stored(otTo), QStringLiteral("Workload"), encoded});
+                db.execute(insOT, {empnum, StoredText(d), StoredText(otFrom), StoredText(otTo), QStringLiteral("Workload"), encoded});
 
             if (ctx.pick(100) < 2) continue;   // absent without leave
 

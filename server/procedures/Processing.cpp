@@ -20,7 +20,6 @@ qint64 MinutesArg(const ProcArgs& args, int i)
     return qint64(v);
 }
 
-QString Stored(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 QDateTime FromStored(const QVariant& v)
 {
@@ -88,7 +87,7 @@ Result LoadLogs(Server& s, const ProcArgs& a)
         if (!end.isNull()) last = FromStored(end);
     }
     if (!last.isValid()) {
-        const QString until = Stored(from.addDays(31));
+        const QString until = StoredText(from.addDays(31));
         const QVariant end = db.scalar(QStringLiteral(
             "SELECT MAX(d) FROM (SELECT MAX(TimeOut) AS d FROM tbtMultiSched WHERE Empnum = ?1 AND sDate >= ?2 AND sDate < ?3 "
             "UNION ALL SELECT MAX(TimeTo) FROM tbtOvertime WHERE Empnum = ?1 AND OTDate >= ?2 AND OTDate < ?3)"),
@@ -98,7 +97,7 @@ Result LoadLogs(Server& s, const ProcArgs& a)
     const QDateTime to(last.date().addDays(1), QTime(12, 0));
     return db.query(QStringLiteral("SELECT LogDate AS LogDate, Direction AS Direction FROM tbtLogSheet "
                                    "WHERE Empnum = ?1 AND LogDate >= ?2 AND LogDate <= ?3 ORDER BY LogDate, LogId"),
-                    {a.code(0), start, Stored(to)});
+                    {a.code(0), start, StoredText(to)});
 }
 
 // One processed row: employee, date, time in, time out, scheduled, tardy, undertime, worked,

@@ -16,7 +16,6 @@ using Result = std::optional<ResultSet>;
 const char* const kMenuPasswordProperty = "TimekeepingMenuPassword";
 const char* const kMenuSwitchProperty = "EnableTimeKeepingPassword";
 
-QString Now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 // A date value that must be given.
 QString RequiredDate(const ProcArgs& a, int i, const char* what)
@@ -62,7 +61,7 @@ Result UploadToPayroll(Server& s, const ProcArgs& a)
                               "SELECT ?1, 'R', %1, ?5 FROM tbtDataMonth WHERE TransDate >= ?3 AND TransDate < ?4")
                        .arg(QLatin1String(kDataMonthColumns)) +
                    ofCompany,
-               {payrollDate, company, start, endExclusive, Now()});
+               {payrollDate, company, start, endExclusive, StoredNow()});
     return std::nullopt;
 }
 
@@ -76,7 +75,7 @@ Result UploadToPayrollLatePayroll(Server& s, const ProcArgs& a)
     db.execute(QStringLiteral("INSERT INTO tbpPayrollDTR (PayrollDate, PayrollType, %1, UploadedDate) "
                               "SELECT PayrollDate, 'S', %1, ?2 FROM tbtDataMonth_LatePayroll WHERE PayrollDate = ?1")
                    .arg(QLatin1String(kDataMonthColumns)),
-               {payrollDate, Now()});
+               {payrollDate, StoredNow()});
     return std::nullopt;
 }
 
@@ -91,7 +90,7 @@ Result UploadPassSlipToPayroll(Server& s, const ProcArgs& a)
     s.engine().execute(QStringLiteral("DELETE FROM tbpPassSlipUpload WHERE PayrollDate = ?"), {payrollDate});
     s.engine().execute(QStringLiteral("INSERT INTO tbpPassSlipUpload (PayrollDate, PeriodStart, PeriodEnd, UploadedDate) "
                                       "VALUES (?, ?, ?, ?)"),
-                       {payrollDate, start, end, Now()});
+                       {payrollDate, start, end, StoredNow()});
     return std::nullopt;
 }
 
@@ -135,13 +134,13 @@ Result SaveLockSettings(Server& s, const ProcArgs& a)
         if (locked == 0)
             db.execute(QStringLiteral("INSERT INTO tbtlocksettings (Payrolldate, ReportGroupCode, Status, OpenedBy, OpenedDate) "
                                       "VALUES (?, ?, 'A', ?, ?)"),
-                       {payrollDate, group, a.code(2), Now()});
+                       {payrollDate, group, a.code(2), StoredNow()});
         return std::nullopt;
     }
     if (mode == QLatin1String("2") && status == QLatin1String("I")) {
         db.execute(QStringLiteral("UPDATE tbtlocksettings SET Status = 'I', LockedBy = ?, LockedDate = ? "
                                   "WHERE Payrolldate = ? AND ReportGroupCode = ? AND Status = 'A'"),
-                   {a.code(3), Now(), payrollDate, group});
+                   {a.code(3), StoredNow(), payrollDate, group});
         return std::nullopt;
     }
     throw ServerError(QStringLiteral("Unknown lock mode '%1' with status '%2'.").arg(mode, status));
@@ -159,7 +158,7 @@ Result SaveNewMenuPassword(Server& s, const ProcArgs& a)
     const QString property = QString::fromLatin1(kMenuPasswordProperty);
     db.execute(QStringLiteral("DELETE FROM tbcsecuritypassword WHERE Property = ?"), {property});
     db.execute(QStringLiteral("INSERT INTO tbcsecuritypassword (Property, Value, UpdatedBy, UpdatedDate) VALUES (?, ?, ?, ?)"),
-               {property, HashPassword(password), a.code(2), Now()});
+               {property, HashPassword(password), a.code(2), StoredNow()});
     return std::nullopt;
 }
 

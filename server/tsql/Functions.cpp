@@ -2,6 +2,7 @@
 // semantics where the two differ: + between texts, conversions with their styles, date
 // arithmetic on the stored date-time text, and case-insensitive text search.
 
+#include "server/Engine.h"
 #include "server/tsql/DateTimeText.h"
 #include "server/tsql/Translator.h"
 
@@ -293,7 +294,7 @@ void Subtract(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 void GetDate(sqlite3_context* ctx, int, sqlite3_value**)
 {
-    ResultText(ctx, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    ResultText(ctx, StoredNow());
 }
 
 // tsql_varchar(value, length (-1 = max), style or NULL, pad)
