@@ -4,12 +4,23 @@
 #include "suite/clsFenwood.h"
 
 #include <QtMath>
+#include <utility>
 
 namespace tallora {
 
 namespace {
 
 QString Text(const RecordsetPtr& rs, int column) { return rs->Fields(column).Text(); }
+
+// Every record as a Row made of the first N columns' texts, in order; the recordset is closed.
+template <class Row, int N> QList<Row> ReadAll(const RecordsetPtr& rs)
+{
+    QList<Row> out;
+    for (; !rs->AtEnd(); rs->MoveNext())
+        [&]<int... I>(std::integer_sequence<int, I...>) { out.append(Row{Text(rs, I)...}); }(std::make_integer_sequence<int, N>());
+    rs->Close();
+    return out;
+}
 
 } // namespace
 
@@ -40,12 +51,9 @@ QList<ProcessEmployee> ProcessingData::OfDepartments(const QList<ProcessEmployee
 QList<DtrHoliday> ProcessingData::Holidays() const
 {
     // The Fixed flag comes along: a holiday that is not fixed falls on its own date only.
-    auto rs = m_cn.OpenRecordset(QStringLiteral("Select HolidayDate, HolidayType, Fixed from tbcHoliday Where Status = '1'"),
-                                 adOpenForwardOnly, adLockReadOnly);
-    QList<DtrHoliday> out;
-    for (; !rs->AtEnd(); rs->MoveNext()) out.append({Text(rs, 0), Text(rs, 1), Text(rs, 2)});
-    rs->Close();
-    return out;
+    return ReadAll<DtrHoliday, 3>(m_cn.OpenRecordset(
+        QStringLiteral("Select HolidayDate, HolidayType, Fixed from tbcHoliday Where Status = '1'"), adOpenForwardOnly,
+        adLockReadOnly));
 }
 
 int ProcessingData::GracePeriod() const
@@ -60,25 +68,16 @@ int ProcessingData::GracePeriod() const
 
 QList<DtrScheduleRow> ProcessingData::Schedules(const QString& empnum, const DataMonthPeriod& period) const
 {
-    auto rs = m_cn.OpenRecordset(sql::Cmd(u"proc_TIMEKEEPING_LoadSchedule '{1}', '{2}', '{3}' ", empnum, period.startDate,
-                                          period.endDate),
-                                 adOpenStatic, adLockOptimistic);
-    QList<DtrScheduleRow> out;
-    for (; !rs->AtEnd(); rs->MoveNext())
-        out.append({Text(rs, 0), Text(rs, 1), Text(rs, 2), Text(rs, 3), Text(rs, 4), Text(rs, 5)});
-    rs->Close();
-    return out;
+    return ReadAll<DtrScheduleRow, 6>(m_cn.OpenRecordset(
+        sql::Cmd(u"proc_TIMEKEEPING_LoadSchedule '{1}', '{2}', '{3}' ", empnum, period.startDate, period.endDate),
+        adOpenStatic, adLockOptimistic));
 }
 
 QList<DtrOvertimeRow> ProcessingData::FiledOvertime(const QString& empnum, const DataMonthPeriod& period) const
 {
-    auto rs = m_cn.OpenRecordset(sql::Cmd(u" proc_TIMEKEEPING_LoadOT '{1}', '{2}' , '{3}' ", empnum, period.startDate,
-                                          period.endDate),
-                                 adOpenForwardOnly, adLockReadOnly);
-    QList<DtrOvertimeRow> out;
-    for (; !rs->AtEnd(); rs->MoveNext()) out.append({Text(rs, 0), Text(rs, 1), Text(rs, 2), Text(rs, 3), Text(rs, 4)});
-    rs->Close();
-    return out;
+    return ReadAll<DtrOvertimeRow, 5>(m_cn.OpenRecordset(
+        sql::Cmd(u" proc_TIMEKEEPING_LoadOT '{1}', '{2}' , '{3}' ", empnum, period.startDate, period.endDate),
+        adOpenForwardOnly, adLockReadOnly));
 }
 
 QList<DtrLogRow> ProcessingData::Punches(const QString& empnum, const DataMonthPeriod& period, QString* directionHeader) const
@@ -86,10 +85,7 @@ QList<DtrLogRow> ProcessingData::Punches(const QString& empnum, const DataMonthP
     auto rs = m_cn.OpenRecordset(sql::Cmd(u" proc_TIMEKEEPING_LoadLogs '{1}', '{2}' ", empnum, period.startDate),
                                  adOpenForwardOnly, adLockReadOnly);
     if (directionHeader) *directionHeader = rs->FieldCount() > 1 ? rs->FieldNames().at(1) : QString();
-    QList<DtrLogRow> out;
-    for (; !rs->AtEnd(); rs->MoveNext()) out.append({Text(rs, 0), Text(rs, 1)});
-    rs->Close();
-    return out;
+    return ReadAll<DtrLogRow, 2>(rs);
 }
 
 DtrEmployeeInput ProcessingData::EmployeeInput(const QString& empnum, const DataMonthPeriod& period) const
