@@ -2,13 +2,14 @@
 #include "core/SharedRoutines.h"
 #include "core/UserContext.h"
 #include "core/clsEmployeeProfile.h"
-#include "platform/db/SqlText.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormBuilder.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Units.h"
+#include "processing/ProcessingData.h"
 #include "suite/clsFenwood.h"
 
 #include <QGridLayout>
@@ -61,10 +62,9 @@ frmLogDetails::frmLogDetails(const QString& modeKey, const QList<DtrPunchPair>& 
     setObjectName(QStringLiteral("frmLogDetails"));
     setWindowTitle(QStringLiteral(" Log Details"));
     setModal(true);
-    setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(kHeight));
-
-    auto* fraEmployee = new QGroupBox(QStringLiteral(" Employee Information "), this);
-    fraEmployee->setGeometry(TwipsToPixels(120), TwipsToPixels(60), TwipsToPixels(8895), TwipsToPixels(1500));
+    FormBuilder form(this);
+    form.Size(kWidth, kHeight);
+    auto* fraEmployee = form.Frame("fraEmployee", " Employee Information ", {120, 60, 8895, 1500});
     auto* eg = new QGridLayout(fraEmployee);
     eg->setContentsMargins(8, 4, 8, 4);
     eg->setVerticalSpacing(2);
@@ -76,11 +76,8 @@ frmLogDetails::frmLogDetails(const QString& modeKey, const QList<DtrPunchPair>& 
     eg->setColumnStretch(1, 3);
     eg->setColumnStretch(3, 1);
 
-    auto* lblDate = new QLabel(QStringLiteral("Date"), this);
-    lblDate->setGeometry(TwipsToPixels(120), TwipsToPixels(1650), TwipsToPixels(1800), TwipsToPixels(255));
-    mshProcessedDTR = new FlexGrid(this);
-    mshProcessedDTR->setObjectName(QStringLiteral("mshProcessedDTR"));
-    mshProcessedDTR->setGeometry(TwipsToPixels(120), TwipsToPixels(1920), TwipsToPixels(1800), TwipsToPixels(4000));
+    form.Label("lblDate", "Date", {120, 1650, 1800, 255});
+    mshProcessedDTR = form.Grid("mshProcessedDTR", {120, 1920, 1800, 4000});
     mshProcessedDTR->setFixedCols(1);
     mshProcessedDTR->setSelectionMode(flexSelectionByRow);
     mshProcessedDTR->setFormatString(QStringLiteral("   |    TransDate         "));
@@ -89,27 +86,17 @@ frmLogDetails::frmLogDetails(const QString& modeKey, const QList<DtrPunchPair>& 
     mshProcessedDTR->setFont(small);
 
     // caption above value: the values ("08:00 AM - 05:00 PM") need the column's whole width
-    auto* l1 = new QLabel(QStringLiteral("Schedule Type:"), this);
-    l1->setGeometry(TwipsToPixels(2040), TwipsToPixels(1650), TwipsToPixels(2520), TwipsToPixels(255));
-    lblScheduleType = new QLabel(this);
-    lblScheduleType->setObjectName(QStringLiteral("lblScheduleType"));
-    lblScheduleType->setGeometry(TwipsToPixels(2160), TwipsToPixels(1890), TwipsToPixels(2400), TwipsToPixels(255));
-    auto* l2 = new QLabel(QStringLiteral("Work Schedule:"), this);
-    l2->setGeometry(TwipsToPixels(2040), TwipsToPixels(2160), TwipsToPixels(2520), TwipsToPixels(255));
-    lblWorkSched = new QLabel(this);
-    lblWorkSched->setObjectName(QStringLiteral("lblWorkSched"));
-    lblWorkSched->setGeometry(TwipsToPixels(2160), TwipsToPixels(2400), TwipsToPixels(2400), TwipsToPixels(255));
+    form.Label("lblScheduleTypeCaption", "Schedule Type:", {2040, 1650, 2520, 255});
+    lblScheduleType = form.Label("lblScheduleType", QString(), {2160, 1890, 2400, 255});
+    form.Label("lblWorkSchedCaption", "Work Schedule:", {2040, 2160, 2520, 255});
+    lblWorkSched = form.Label("lblWorkSched", QString(), {2160, 2400, 2400, 255});
     for (QLabel* value : {lblScheduleType, lblWorkSched}) {
         QFont bold = value->font();
         bold.setBold(true);
         value->setFont(bold);
     }
 
-    auto* fraLogs = new QGroupBox(QStringLiteral(" Logs "), this);
-    fraLogs->setGeometry(TwipsToPixels(2040), TwipsToPixels(2700), TwipsToPixels(2520), TwipsToPixels(3220));
-    mshLogs = new FlexGrid(fraLogs);
-    mshLogs->setObjectName(QStringLiteral("mshLogs"));
-    mshLogs->setGeometry(TwipsToPixels(100), TwipsToPixels(300), TwipsToPixels(2320), TwipsToPixels(2800));
+    mshLogs = form.In(form.Frame("fraLogs", " Logs ", {2040, 2700, 2520, 3220})).Grid("mshLogs", {100, 300, 2320, 2800});
     ResetLogs();
 
     mshTabLogs = new FlexGrid(this);
@@ -118,10 +105,9 @@ frmLogDetails::frmLogDetails(const QString& modeKey, const QList<DtrPunchPair>& 
     mshTabLogs->setFormatString(QStringLiteral("   Time In     | Time Out     "));
     mshTabLogs->setRows(2);
 
-    sstFileValue = new QTabWidget(this);
-    sstFileValue->setObjectName(QStringLiteral("sstFileValue"));
-    sstFileValue->setGeometry(TwipsToPixels(4680), TwipsToPixels(1650), TwipsToPixels(4335), TwipsToPixels(4270));
-    QWidget* pages[2] = {new QWidget, new QWidget};
+    sstFileValue = form.Tabs("sstFileValue", {4680, 1650, 4335, 4270});
+    QWidget* pages[2] = {form.Page(sstFileValue, "tabWorkLoad", "Work Load"),
+                         form.Page(sstFileValue, "tabOvertime", "Overtime")};
     QGridLayout* grids[2] = {new QGridLayout(pages[0]), new QGridLayout(pages[1])};
     int nextRow[2] = {1, 1};
     for (int t = 0; t < 2; ++t) {
@@ -144,13 +130,8 @@ frmLogDetails::frmLogDetails(const QString& modeKey, const QList<DtrPunchPair>& 
         }
     }
     for (int t = 0; t < 2; ++t) grids[t]->setRowStretch(nextRow[t], 1);
-    sstFileValue->addTab(pages[0], QStringLiteral("Work Load"));
-    sstFileValue->addTab(pages[1], QStringLiteral("Overtime"));
 
-    cmdExit = new QPushButton(QStringLiteral("E&xit"), this);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdExit->setGeometry(TwipsToPixels(7800), TwipsToPixels(6060), TwipsToPixels(1215), TwipsToPixels(420));
-    connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
+    cmdExit = form.Button("cmdExit", "E&xit", {7800, 6060, 1215, 420}, [this] { reject(); });
 
     connect(mshProcessedDTR, &FlexGrid::Click, this, [this] { mshProcessedDTR_Click(); });
     connect(mshProcessedDTR, &FlexGrid::KeyDown, this, [this](int& key, int) {
@@ -208,11 +189,7 @@ void frmLogDetails::LoadEmployee(const QString& empnum)
 void frmLogDetails::LoadProcessedDays(const QString& empnum)
 {
     mshProcessedDTR->setRows(1);
-    auto rs = Ctx().SQLConnection().OpenRecordset(
-        QStringLiteral(" proc_TIMEKEEPING_Load_Processed_DTR '") + sql::Esc(empnum) + QStringLiteral("'"), adOpenStatic,
-        adLockOptimistic);
-    mshProcessedDTR->setDataSource(rs);
-    rs->Close();
+    mshProcessedDTR->BindRows(ProcessingData(Ctx().SQLConnection()).ProcessedDays(empnum));
     mshProcessedDTR->setColWidth(0, 200);
     mshProcessedDTR->setColWidth(1, 0);
     mshProcessedDTR->setColWidth(2, 1200);

@@ -1,18 +1,19 @@
 #include "processing/frmProcessDTR.h"
+#include "core/UploadLock.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/db/DbError.h"
-#include "platform/db/SqlText.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormBuilder.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/SearchBox.h"
 #include "platform/ui/Units.h"
 #include "processing/frmLogDetails.h"
 #include "reports/frmReportOption.h"
-#include "suite/clsFenwood.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -29,16 +30,6 @@ constexpr int kWidth = 7410;
 constexpr int kHeight = 6185;
 constexpr int kRunningHeight = 6735;
 
-QString Text(const RecordsetPtr& rs, int column) { return rs->Fields(column).Text(); }
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width, int height)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-    return b;
-}
-
 } // namespace
 
 frmProcessDTR::frmProcessDTR(QWidget* parent) : QWidget(parent)
@@ -47,66 +38,41 @@ frmProcessDTR::frmProcessDTR(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral(" Process Daily Time Record"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    lblFileValue = new QLabel(QStringLiteral("Search :"), this);
-    lblFileValue->setObjectName(QStringLiteral("lblFileValue"));
-    lblFileValue->setGeometry(TwipsToPixels(120), TwipsToPixels(150), TwipsToPixels(700), TwipsToPixels(285));
-    txtSearch = new QLineEdit(this);
-    txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    txtSearch->setGeometry(TwipsToPixels(840), TwipsToPixels(120), TwipsToPixels(4095), TwipsToPixels(315));
+    FormBuilder form(this);
+    lblFileValue = form.Label("lblFileValue", "Search :", {120, 150, 700, 285});
+    txtSearch = form.Text("txtSearch", {840, 120, 4095, 315});
 
-    mshEmpList = new FlexGrid(this);
-    mshEmpList->setObjectName(QStringLiteral("mshEmpList"));
-    mshEmpList->setGeometry(TwipsToPixels(120), TwipsToPixels(540), TwipsToPixels(4815), TwipsToPixels(4845));
+    mshEmpList = form.Grid("mshEmpList", {120, 540, 4815, 4845});
     mshEmpList->setFixedCols(1);
     mshEmpList->setSelectionMode(flexSelectionByRow);
     mshEmpList->setFormatString(QStringLiteral("|EMPNUM|EMPLOYEE NAME"));
 
-    auto* fraAll = new QGroupBox(QStringLiteral("All Employees"), this);
-    fraAll->setObjectName(QStringLiteral("fraAll"));
-    fraAll->setGeometry(TwipsToPixels(5100), TwipsToPixels(420), TwipsToPixels(2100), TwipsToPixels(1380));
-    cmdProcessAll = Button(fraAll, "cmdProcessAll", QStringLiteral("Process"), 180, 300, 1740, 420);
-    cmdDeleteAll = Button(fraAll, "cmdDeleteAll", QStringLiteral("Delete Logs"), 180, 780, 1740, 420);
+    const FormBuilder all = form.In(form.Frame("fraAll", "All Employees", {5100, 420, 2100, 1380}));
+    cmdProcessAll = all.Button("cmdProcessAll", "Process", {180, 300, 1740, 420}, [this] { cmdProcessAll_Click(); });
+    cmdDeleteAll = all.Button("cmdDeleteAll", "Delete Logs", {180, 780, 1740, 420}, [this] { cmdDeleteAll_Click(); });
 
-    auto* fraOne = new QGroupBox(QStringLiteral("Individual Employee"), this);
-    fraOne->setObjectName(QStringLiteral("fraIndividual"));
-    fraOne->setGeometry(TwipsToPixels(5100), TwipsToPixels(1920), TwipsToPixels(2100), TwipsToPixels(1860));
-    cmdCompute = Button(fraOne, "cmdCompute", QStringLiteral("Process"), 180, 300, 1740, 420);
-    cmdDetails = Button(fraOne, "cmdDetails", QStringLiteral("Details"), 180, 780, 1740, 420);
-    cmdDelete = Button(fraOne, "cmdDelete", QStringLiteral("Delete Logs"), 180, 1260, 1740, 420);
+    const FormBuilder one = form.In(form.Frame("fraIndividual", "Individual Employee", {5100, 1920, 2100, 1860}));
+    cmdCompute = one.Button("cmdCompute", "Process", {180, 300, 1740, 420}, [this] { cmdCompute_Click(); });
+    cmdDetails = one.Button("cmdDetails", "Details", {180, 780, 1740, 420}, [this] { cmdDetails_Click(); });
+    cmdDelete = one.Button("cmdDelete", "Delete Logs", {180, 1260, 1740, 420}, [this] { cmdDelete_Click(); });
 
-    cmdPrintDTR = Button(this, "cmdPrintDTR", QStringLiteral("Print DTR"), 5280, 4440, 1740, 420);
-    cmdExit = Button(this, "cmdExit", QStringLiteral("E&xit"), 5280, 4965, 1740, 420);
-    cmdSave = Button(this, "cmdSave", QStringLiteral("&Save"), kWidth + 300, 0, 900, 400);
+    cmdPrintDTR = form.Button("cmdPrintDTR", "Print DTR", {5280, 4440, 1740, 420}, [this] { cmdPrintDTR_Click(); });
+    cmdExit = form.Button("cmdExit", "E&xit", {5280, 4965, 1740, 420}, [this] { cmdExit_Click(); });
+    cmdSave = form.Button("cmdSave", "&Save", {kWidth + 300, 0, 900, 400});
     cmdSave->hide();
 
-    lblInfo = new QLabel(QStringLiteral("Please wait while processing daily time record..."), this);
-    lblInfo->setObjectName(QStringLiteral("lblInfo"));
-    lblInfo->setGeometry(TwipsToPixels(120), TwipsToPixels(5460), TwipsToPixels(4815), TwipsToPixels(255));
-    prbProcess = new QProgressBar(this);
-    prbProcess->setObjectName(QStringLiteral("prbProcess"));
-    prbProcess->setGeometry(TwipsToPixels(120), TwipsToPixels(5745), TwipsToPixels(7080), TwipsToPixels(255));
-    prbProcess->setTextVisible(false);
-    lblProcessName = new QLabel(this);
-    lblProcessName->setObjectName(QStringLiteral("lblProcessName"));
-    lblProcessName->setGeometry(TwipsToPixels(120), TwipsToPixels(6030), TwipsToPixels(4815), TwipsToPixels(255));
-    lblProcess = new QLabel(this);
-    lblProcess->setObjectName(QStringLiteral("lblProcess"));
+    lblInfo = form.Label("lblInfo", "Please wait while processing daily time record...", {120, 5460, 4815, 255});
+    prbProcess = form.Progress("prbProcess", {120, 5745, 7080, 255});
+    lblProcessName = form.Label("lblProcessName", QString(), {120, 6030, 4815, 255});
+    lblProcess = form.Label("lblProcess", QString(), {5100, 6030, 2100, 255});
     lblProcess->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblProcess->setGeometry(TwipsToPixels(5100), TwipsToPixels(6030), TwipsToPixels(2100), TwipsToPixels(255));
     ShowProgressArea(false);
 
     connect(mshEmpList, &FlexGrid::Click, this, [this] { mshEmpList_DblClick(); });
     connect(mshEmpList, &FlexGrid::DblClick, this, [this] { mshEmpList_DblClick(); });
     connect(KeyEvents::Watch(txtSearch), &KeyEvents::KeyPress, this, [this](int& k) { txtSearch_KeyPress(k); });
-    connect(cmdCompute, &QPushButton::clicked, this, [this] { cmdCompute_Click(); });
-    connect(cmdProcessAll, &QPushButton::clicked, this, [this] { cmdProcessAll_Click(); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
-    connect(cmdDeleteAll, &QPushButton::clicked, this, [this] { cmdDeleteAll_Click(); });
-    connect(cmdPrintDTR, &QPushButton::clicked, this, [this] { cmdPrintDTR_Click(); });
-    connect(cmdDetails, &QPushButton::clicked, this, [this] { cmdDetails_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
 
-    setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(kHeight));
+    form.Size(kWidth, kHeight);
 }
 
 frmProcessDTR::~frmProcessDTR() = default;
@@ -120,38 +86,31 @@ void frmProcessDTR::ShowProgressArea(bool show)
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->adjustSize();
 }
 
+ProcessingData frmProcessDTR::Data() { return ProcessingData(Ctx().SQLConnection()); }
+
+DataMonthPeriod frmProcessDTR::Period()
+{
+    const clsPayrollSetup& setup = Ctx().gPayrollSetup();
+    return {setup.PayrollDate(), setup.StartDate(), setup.EndDate()};
+}
+
 void frmProcessDTR::Form_Load()
 {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
     UserContext& ctx = Ctx();
     clsPayrollSetup& setup = ctx.gPayrollSetup();
     setup.Load_CurrentTimekeepingSettings();
+    const ProcessingData data = Data();
 
-    const QString list = setup.IsMultipleCompany() == QLatin1String("1")
-        ? QStringLiteral("proc_TIMEKEEPING_Get_Process_Employee '") + sql::Esc(ctx.gReportGroupCode) +
-              QStringLiteral("', '") + sql::Esc(ctx.gCompanyCode) + QStringLiteral("'")
-        : QStringLiteral("proc_TIMEKEEPING_Get_Process_Employee '") + sql::Esc(ctx.gReportGroupCode) + QStringLiteral("'");
-    auto rs = ctx.SQLConnection().OpenRecordset(list, adOpenForwardOnly, adLockReadOnly);
-    mshEmpList->setDataSource(rs);
-    rs->Close();
+    QList<ProcessEmployee> employees = data.Employees(
+        ctx.gReportGroupCode,
+        setup.IsMultipleCompany() == QLatin1String("1") ? std::optional<QString>(ctx.gCompanyCode) : std::nullopt);
     // A user who does not see every department gets only the employees of his own.
-    if (!ctx.SeesAllDepartments() && mshEmpList->Cols() > 3) {
-        for (int r = mshEmpList->Rows() - 1; r >= 1; --r)
-            if (!Fenwood::IsInCodeList(ctx.gUserDepartments, mshEmpList->TextMatrix(r, 3))) {
-                if (mshEmpList->Rows() > 2)
-                    mshEmpList->RemoveItem(r);
-                else
-                    mshEmpList->setRows(1);
-            }
-    }
-    mshEmpList->setColWidth(0, 450);
-    mshEmpList->setColWidth(1, 1000);
-    mshEmpList->setColWidth(2, 3070);
-    for (int c = 3; c < mshEmpList->Cols(); ++c) mshEmpList->setColWidth(c, 0);
-    for (int i = 1; i < mshEmpList->Rows(); ++i) mshEmpList->setTextMatrix(i, 0, QString::number(i) + QLatin1Char(' '));
+    if (!ctx.SeesAllDepartments()) employees = ProcessingData::OfDepartments(employees, ctx.gUserDepartments);
+    ShowEmployees(employees);
 
-    LoadHolidays();
-    m_gracePeriod = LoadGracePeriod();
+    m_holidays = data.Holidays();
+    m_gracePeriod = data.GracePeriod();
     m_nightPremiumStart = setup.NightPremiumStart();
 
     DtrSettings settings;
@@ -168,93 +127,32 @@ void frmProcessDTR::Form_Load()
     }
 }
 
+void frmProcessDTR::ShowEmployees(const QList<ProcessEmployee>& employees)
+{
+    RowSet rows;
+    rows.columns = {QStringLiteral("EMPNUM"), QStringLiteral("EMPLOYEE NAME"), QStringLiteral("DEPT")};
+    rows.dateColumns.assign(size_t(rows.columns.size()), false);
+    for (const ProcessEmployee& e : employees) rows.rows.push_back({e.empnum, e.name, e.department.value_or(QString())});
+    mshEmpList->BindRows(rows);
+    mshEmpList->setColWidth(0, 450);
+    mshEmpList->setColWidth(1, 1000);
+    mshEmpList->setColWidth(2, 3070);
+    for (int c = 3; c < mshEmpList->Cols(); ++c) mshEmpList->setColWidth(c, 0);
+    for (int i = 1; i < mshEmpList->Rows(); ++i) mshEmpList->setTextMatrix(i, 0, QString::number(i) + QLatin1Char(' '));
+}
+
 QString frmProcessDTR::NightPremiumStartText() const
 {
     return m_nightPremiumStart == QLatin1String("0") ? QStringLiteral(" 22:00") : m_nightPremiumStart;
-}
-
-void frmProcessDTR::LoadHolidays()
-{
-    // The Fixed flag comes along: a holiday that is not fixed falls on its own date only.
-    auto rs = Ctx().SQLConnection().OpenRecordset(
-        QStringLiteral("Select HolidayDate, HolidayType, Fixed from tbcHoliday Where Status = '1'"), adOpenForwardOnly,
-        adLockReadOnly);
-    m_holidays.clear();
-    for (; !rs->AtEnd(); rs->MoveNext()) m_holidays.append({Text(rs, 0), Text(rs, 1), Text(rs, 2)});
-    rs->Close();
-}
-
-int frmProcessDTR::LoadGracePeriod()
-{
-    auto rs = Ctx().SQLConnection().OpenRecordset(
-        QStringLiteral("Select Isnull(minimum,0)[GracePeriod] From tbpBuildPayroll Where Code = '010'"), adOpenForwardOnly,
-        adLockReadOnly);
-    const int grace = rs->AtEnd() ? 0 : qRound(rs->Fields(QStringLiteral("GracePeriod")).Double());
-    rs->Close();
-    return grace;
 }
 
 void frmProcessDTR::mshEmpList_DblClick()
 {
     if (mshEmpList->Rows() <= 1 || mshEmpList->Row() < 1) return;
     m_currentEmployee = mshEmpList->TextMatrix(mshEmpList->Row(), 1);
-    m_input = {};
-    LoadEmployeeSchedule(m_currentEmployee);
-    LoadFiledOvertime(m_currentEmployee);
-    LoadEmployeePunches(m_currentEmployee);
-}
-
-void frmProcessDTR::LoadEmployeeSchedule(const QString& empnum)
-{
-    const clsPayrollSetup& setup = Ctx().gPayrollSetup();
-    auto rs = Ctx().SQLConnection().OpenRecordset(
-        QStringLiteral("proc_TIMEKEEPING_LoadSchedule '") + sql::Esc(empnum) + QStringLiteral("', '") +
-            sql::Esc(setup.StartDate()) + QStringLiteral("', '") + sql::Esc(setup.EndDate()) + QStringLiteral("' "),
-        adOpenStatic, adLockOptimistic);
-    m_input.schedules.clear();
-    for (; !rs->AtEnd(); rs->MoveNext())
-        m_input.schedules.append({Text(rs, 0), Text(rs, 1), Text(rs, 2), Text(rs, 3), Text(rs, 4), Text(rs, 5)});
-    rs->Close();
-}
-
-void frmProcessDTR::LoadFiledOvertime(const QString& empnum)
-{
-    const clsPayrollSetup& setup = Ctx().gPayrollSetup();
-    auto rs = Ctx().SQLConnection().OpenRecordset(
-        QStringLiteral(" proc_TIMEKEEPING_LoadOT '") + sql::Esc(empnum) + QStringLiteral("', '") + sql::Esc(setup.StartDate()) +
-            QStringLiteral("' , '") + sql::Esc(setup.EndDate()) + QStringLiteral("' "),
-        adOpenForwardOnly, adLockReadOnly);
-    m_input.overtime.clear();
-    for (; !rs->AtEnd(); rs->MoveNext())
-        m_input.overtime.append({Text(rs, 0), Text(rs, 1), Text(rs, 2), Text(rs, 3), Text(rs, 4)});
-    rs->Close();
-}
-
-void frmProcessDTR::LoadEmployeePunches(const QString& empnum)
-{
-    const clsPayrollSetup& setup = Ctx().gPayrollSetup();
-    auto rs = Ctx().SQLConnection().OpenRecordset(
-        QStringLiteral(" proc_TIMEKEEPING_LoadLogs '") + sql::Esc(empnum) + QStringLiteral("', '") +
-            sql::Esc(setup.StartDate()) + QStringLiteral("' "),
-        adOpenForwardOnly, adLockReadOnly);
-    m_input.logs.clear();
-    m_input.logDirectionHeader = rs->FieldCount() > 1 ? rs->FieldNames().at(1) : QString();
-    for (; !rs->AtEnd(); rs->MoveNext()) m_input.logs.append({Text(rs, 0), Text(rs, 1)});
-    rs->Close();
+    m_input = {};   // a failed load leaves no other employee's input behind
+    m_input = Data().EmployeeInput(m_currentEmployee, Period());
     m_engine->Load(m_input);   // pairs the punches
-}
-
-bool frmProcessDTR::UploadLocked(const QString& secondLine)
-{
-    clsPayrollSetup& setup = Ctx().gPayrollSetup();
-    setup.Load_CurrentTimekeepingSettings();
-    if (setup.LockTimekeepingAfterUploadToPayroll() == QLatin1String("1") &&
-        setup.IsUploadedToPayroll() == QLatin1String("Y")) {
-        ShowMessage(QStringLiteral("WARNING! Data has already been uploaded to payroll.\r\n") + secondLine, vbCritical,
-                    QStringLiteral("Message"));
-        return true;
-    }
-    return false;
 }
 
 bool frmProcessDTR::ProcessCurrentEmployee()
@@ -263,11 +161,8 @@ bool frmProcessDTR::ProcessCurrentEmployee()
     m_result = m_engine->Process(m_input);
     const clsPayrollSetup& setup = Ctx().gPayrollSetup();
     try {
-        const QStringList statements = DataMonthSaveStatements(
-            m_currentEmployee, m_result.workRows, m_result.overtimeRows,
-            {setup.PayrollDate(), setup.StartDate(), setup.EndDate()},
-            {setup.WithProcessUploadLogs(), setup.WithUserLogs(), Ctx().gUserId});
-        SaveDataMonth(Ctx().SQLConnection(), statements);
+        Data().SaveEmployee(m_currentEmployee, m_result, Period(),
+                            {setup.WithProcessUploadLogs(), setup.WithUserLogs(), Ctx().gUserId});
     } catch (const std::exception& e) {
         QString text = QStringLiteral("The DTR of employee ") + m_currentEmployee +
                        QStringLiteral(" has not been saved; the rows processed before stay as they were.\r\n") +
@@ -285,7 +180,7 @@ void frmProcessDTR::cmdCompute_Click()
     BusyGuard busy(this, {cmdCompute, cmdProcessAll, cmdPrintDTR, cmdDelete, cmdDetails, cmdDeleteAll, cmdExit,
                           mshEmpList, txtSearch});
     if (!busy.Acquired()) return;
-    if (UploadLocked(QStringLiteral(" If you want to process again the DTR, please contact payroll master."))) return;
+    if (RefuseWhenLockedByUpload(QStringLiteral(" If you want to process again the DTR, please contact payroll master."))) return;
     if (ShowMessage(QStringLiteral("Are you sure you want to process the selected employee?"), vbQuestion + vbYesNo,
                     ApplicationTitle()) != vbYes)
         return;
@@ -308,7 +203,7 @@ void frmProcessDTR::cmdProcessAll_Click()
         return;
     }
     if (BusyGuard::IsBusy(this)) return;
-    if (UploadLocked(QStringLiteral(" If you want to make process again the DTR, please contact payroll master."))) return;
+    if (RefuseWhenLockedByUpload(QStringLiteral(" If you want to make process again the DTR, please contact payroll master."))) return;
     if (ShowMessage(QStringLiteral("Are you sure you want to process all employee?"), vbQuestion + vbYesNo,
                     ApplicationTitle()) != vbYes)
         return;
@@ -361,12 +256,11 @@ void frmProcessDTR::cmdProcessAll_Click()
 void frmProcessDTR::cmdDelete_Click()
 {
     if (m_runningAll || BusyGuard::IsBusy(this) || m_currentEmployee.isEmpty()) return;
-    if (UploadLocked(QStringLiteral(" If you want to process again the DTR, please contact payroll master."))) return;
+    if (RefuseWhenLockedByUpload(QStringLiteral(" If you want to process again the DTR, please contact payroll master."))) return;
     if (ShowMessage(QStringLiteral("Are you sure you want to delete the processed logs of the selected employee?"),
                     vbQuestion + vbYesNo, ApplicationTitle()) != vbYes)
         return;
-    Ctx().SQLConnection().Execute(QStringLiteral(" Delete tbtDataMonth where Empnum = '") + sql::Esc(m_currentEmployee) +
-                                  QStringLiteral("'"));
+    Data().DeleteProcessed(m_currentEmployee);
     ShowMessage(QStringLiteral("Processed logs of the selected employee have been successfully deleted."), vbInformation,
                 ApplicationTitle());
 }
@@ -381,18 +275,12 @@ QList<QString> frmProcessDTR::ListedEmployees() const
 void frmProcessDTR::cmdDeleteAll_Click()
 {
     if (m_runningAll || BusyGuard::IsBusy(this)) return;
-    if (UploadLocked(QStringLiteral(" If you want to make process again the DTR, please contact payroll master."))) return;
+    if (RefuseWhenLockedByUpload(QStringLiteral(" If you want to make process again the DTR, please contact payroll master."))) return;
     if (ShowMessage(QStringLiteral("Are you sure you want to delete the processed logs of all employees?"),
                     vbQuestion + vbYesNo, ApplicationTitle()) != vbYes)
         return;
     // Only the employees of this list: other report groups and companies keep their rows.
-    const QList<QString> employees = ListedEmployees();
-    if (!employees.isEmpty()) {
-        QStringList quoted;
-        for (const QString& e : employees) quoted << sql::Quote(e);
-        Ctx().SQLConnection().Execute(QStringLiteral(" Delete tbtDataMonth where Empnum In (") + quoted.join(QLatin1Char(',')) +
-                                      QStringLiteral(")"));
-    }
+    Data().DeleteProcessed(ListedEmployees());
     ShowMessage(QStringLiteral("Processed logs of all employees has been successfully deleted."), vbInformation,
                 ApplicationTitle());
 }
@@ -434,16 +322,12 @@ void frmProcessDTR::cmdExit_Click()
 
 void frmProcessDTR::txtSearch_KeyPress(int& keyAscii)
 {
-    if (keyAscii == 39) keyAscii = 96;
-    keyAscii = QChar(keyAscii).toUpper().unicode();
-    const QString typed = txtSearch->text().toUpper();   // the text before this key
-    for (int r = 1; r < mshEmpList->Rows(); ++r) {
-        if (mshEmpList->TextMatrix(r, 2).toUpper().left(int(typed.size())) == typed) {
-            ChooseRow(r);
-            mshEmpList->setTopRow(r);
-            return;
-        }
-    }
+    UpperCaseKey(keyAscii);
+    // the text before this key
+    const int row = FindRowStartingWith(*mshEmpList, 2, txtSearch->text());
+    if (row < 0) return;
+    ChooseRow(row);
+    mshEmpList->setTopRow(row);
 }
 
 } // namespace tallora

@@ -1,8 +1,9 @@
 #pragma once
 // " Process Daily Time Record": processes the DTR of the current payroll period for one
 // employee or for every employee of the report group, and shows a processed employee's details.
-// The computation is the DTR engine's; this screen loads its inputs, runs it and saves its rows.
-#include "processing/DataMonthSave.h"
+// The computation is the DTR engine's; the loads and the save are ProcessingData's; this screen
+// holds the layout, the events and the messages.
+#include "processing/ProcessingData.h"
 #include "processing/dtr/DtrContext.h"
 #include "processing/dtr/DtrEngine.h"
 #include <QWidget>
@@ -28,11 +29,6 @@ public:
 
     // Choosing an employee: loads the period's schedules, filed overtime and punches and pairs them.
     void mshEmpList_DblClick();
-    void LoadEmployeeSchedule(const QString& empnum);
-    void LoadFiledOvertime(const QString& empnum);
-    void LoadEmployeePunches(const QString& empnum);
-    void LoadHolidays();
-    int LoadGracePeriod();
 
     void cmdCompute_Click();
     void cmdProcessAll_Click();
@@ -69,8 +65,10 @@ public:
     QLabel* lblProcess = nullptr;
 
 private:
-    // The upload lock: true (after the warning) when the period may no longer be processed.
-    bool UploadLocked(const QString& secondLine);
+    // The data of the current connection, and the current payroll period.
+    static ProcessingData Data();
+    static DataMonthPeriod Period();
+    void ShowEmployees(const QList<ProcessEmployee>& employees);
     // Computes and saves the current employee; false (after the error was shown) on a failure.
     bool ProcessCurrentEmployee();
     void ChooseRow(int row);

@@ -1,11 +1,10 @@
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/ScriptedMessages.h"
 #include "processing/frmLogDetails.h"
 #include "processing/frmProcessDTR.h"
 #include "reports/frmReportOption.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -20,14 +19,12 @@ namespace {
 
 // Three employees of RG1 with a day shift on the 5th and the 16th (after the period), a filed
 // overtime, punches; the period is 01/01/2027 - 01/15/2027.
-struct ProcessScreen : ::testing::Test {
-    test::TestDatabase t;
-    ScriptedMessages msgs;
-
+class ProcessScreen : public test::ScreenTest {
+protected:
     void SetUp() override
     {
-        ResetUserContext();
-        t.server->engine().exec(QStringLiteral(R"(
+        ScreenTest::SetUp();
+        Sql(QStringLiteral(R"(
             INSERT INTO tbcPayrollSetup (Property, Value) VALUES ('WithProcessUploadLogs', '1'),
               ('LockTimekeepingAfterUploadToPayroll', '1'), ('NightPremiumStart', '0'), ('ComputeNightPremiumOnOT', '1');
             INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent)
@@ -47,24 +44,17 @@ struct ProcessScreen : ::testing::Test {
               ('000001', '2027-01-05 13:00:00', 'I'), ('000001', '2027-01-05 19:05:00', 'O'),
               ('000002', '2027-01-05 08:20:00', 'I'), ('000002', '2027-01-05 17:00:00', 'O');
         )"));
-        Ctx().UseConnection(t.rec.get());
         Ctx().gReportGroupCode = QStringLiteral("RG1");
         Ctx().gUserId = QStringLiteral("000010");
         Ctx().gUserLevel = QStringLiteral("04");
         Ctx().gPayrollSetup().PayrollSetup();
     }
-    void TearDown() override { ResetUserContext(); }
 
-    std::unique_ptr<frmProcessDTR> Open()
-    {
-        auto f = std::make_unique<frmProcessDTR>();
-        f->Form_Load();
-        return f;
-    }
+    frmProcessDTR* Open() { return ScreenTest::Open<frmProcessDTR>(); }
     int SentCount(const QString& startsWith) const
     {
         int n = 0;
-        for (const QString& s : t.rec->Sent) n += s.startsWith(startsWith) ? 1 : 0;
+        for (const QString& s : Sent()) n += s.startsWith(startsWith) ? 1 : 0;
         return n;
     }
 };
@@ -80,13 +70,13 @@ TEST_F(ProcessScreen, LoadingListsTheGroupAndChoosingSendsTheThreeLoads)
     EXPECT_EQ(f->mshEmpList->TextMatrix(2, 2), "Reyes, Ana L.");
     EXPECT_EQ(f->GracePeriod(), 5);
     EXPECT_EQ(f->NightPremiumStartText(), " 22:00");
-    EXPECT_TRUE(t.rec->Sent.contains("proc_TIMEKEEPING_Get_Process_Employee 'RG1'"));
-    EXPECT_TRUE(t.rec->Sent.contains("Select HolidayDate, HolidayType, Fixed from tbcHoliday Where Status = '1'"));
+    EXPECT_TRUE(Sent().contains("proc_TIMEKEEPING_Get_Process_Employee 'RG1'"));
+    EXPECT_TRUE(Sent().contains("Select HolidayDate, HolidayType, Fixed from tbcHoliday Where Status = '1'"));
 
-    t.rec->Sent.clear();
+    TakeSent();
     f->mshEmpList->setRow(2);
     f->mshEmpList_DblClick();
-    EXPECT_EQ(t.rec->Sent, (QStringList{"proc_TIMEKEEPING_LoadSchedule '000001', '01/01/2027', '01/15/2027' ",
+    EXPECT_EQ(Sent(), (QStringList{"proc_TIMEKEEPING_LoadSchedule '000001', '01/01/2027', '01/15/2027' ",
                                         " proc_TIMEKEEPING_LoadOT '000001', '01/01/2027' , '01/15/2027' ",
                                         " proc_TIMEKEEPING_LoadLogs '000001', '01/01/2027' "}));
     EXPECT_EQ(f->EmployeeInput().schedules.size(), 1);   // the 16th lies outside the period
@@ -96,7 +86,7 @@ TEST_F(ProcessScreen, LoadingListsTheGroupAndChoosingSendsTheThreeLoads)
 
 TEST_F(ProcessScreen, AUserOfOwnDepartmentsListsOnlyThose)
 {
-    t.server->engine().exec(QStringLiteral("UPDATE tbcMaster SET DepartmentCode = 'D02' WHERE Empnum = '000002'"));
+    Sql(QStringLiteral("UPDATE tbcMaster SET DepartmentCode = 'D02' WHERE Empnum = '000002'"));
     Ctx().gUserLevel = QStringLiteral("02");
     Ctx().gUserDepartments = QStringLiteral("D01, D9");
     auto f = Open();
@@ -112,7 +102,7 @@ TEST_F(ProcessScreen, ProcessingOneEmployeeSavesTheEnginesRowsAndTheLogRows)
     auto f = Open();
     f->mshEmpList->setRow(2);
     f->mshEmpList_DblClick();
-    t.rec->Sent.clear();
+    TakeSent();
     msgs.Expect("Are you sure you want to process the selected employee?", vbYes, vbQuestion + vbYesNo, "Tallora");
     msgs.Expect("Processing done!", vbOK, vbInformation, "Tallora");
     f->cmdCompute_Click();
@@ -126,21 +116,21 @@ TEST_F(ProcessScreen, ProcessingOneEmployeeSavesTheEnginesRowsAndTheLogRows)
     EXPECT_EQ(SentCount("Insert Into tbcProcessUploadLogs"), 1);
     EXPECT_EQ(SentCount("Insert into tbtUserLogs"), 1);
 
-    const auto saved = t.rows("SELECT Kind, SchedMin, TardyMin, UndertimeMin, WorkMin, NPMin FROM tbtDataMonth "
+    const auto saved = Rows("SELECT Kind, SchedMin, TardyMin, UndertimeMin, WorkMin, NPMin FROM tbtDataMonth "
                               "WHERE Empnum = '000001' ORDER BY Kind DESC");
     ASSERT_EQ(saved.size(), 2u);
     const DtrResultRow& w = r.workRows[0];
     EXPECT_EQ(saved[0], (QStringList{"W", w[kDtrScheduledMin], w[kDtrTardy], w[kDtrUndertime], w[kDtrWorkMin], w[kDtrNp]}));
     EXPECT_EQ(saved[1][0], "O");
     EXPECT_EQ(saved[1][4], r.overtimeRows[0][kDtrWorkMin]);
-    EXPECT_EQ(t.rows("SELECT COUNT(*) FROM tbcProcessUploadLogs")[0][0], "1");
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM tbcProcessUploadLogs")[0][0], "1");
 }
 
 TEST_F(ProcessScreen, TheUploadLockRefusesBothProcessCommandsAndWritesNothing)
 {
-    t.server->engine().exec(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y'"));
+    Sql(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y'"));
     auto f = Open();
-    t.rec->Sent.clear();
+    TakeSent();
     msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to process again the DTR, please contact payroll master.",
                 vbOK, vbCritical, "Message");
     f->cmdCompute_Click();
@@ -152,13 +142,13 @@ TEST_F(ProcessScreen, TheUploadLockRefusesBothProcessCommandsAndWritesNothing)
     f->cmdDelete_Click();
     msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to make process again the DTR, please contact payroll master.");
     f->cmdDeleteAll_Click();
-    for (const QString& s : t.rec->Sent) EXPECT_TRUE(s.startsWith("proc_TIMEKEEPING_Get_Settings")) << s.toStdString();
-    EXPECT_EQ(t.rows("SELECT COUNT(*) FROM tbtDataMonth")[0][0], "0");
+    for (const QString& s : Sent()) EXPECT_TRUE(s.startsWith("proc_TIMEKEEPING_Get_Settings")) << s.toStdString();
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM tbtDataMonth")[0][0], "0");
 }
 
 TEST_F(ProcessScreen, ProcessingAllShowsProgressAndKeepsOtherGroupsRows)
 {
-    t.server->engine().exec(QStringLiteral(
+    Sql(QStringLiteral(
         "INSERT INTO tbtDataMonth (Empnum, TransDate, Kind, WorkMin) VALUES ('000004', '2027-01-05 00:00:00', 'W', 480)"));
     auto f = Open();
     msgs.Expect("Are you sure you want to process all employee?", vbYes, vbQuestion + vbYesNo, "Tallora");
@@ -169,9 +159,9 @@ TEST_F(ProcessScreen, ProcessingAllShowsProgressAndKeepsOtherGroupsRows)
     EXPECT_TRUE(f->cmdCompute->isEnabled());
     EXPECT_FALSE(f->IsProcessingAll());
     EXPECT_EQ(SentCount(" proc_TIMEKEEPING_Finalized_ProcessDTR"), 3);
-    for (const QString& s : t.rec->Sent) EXPECT_FALSE(s.contains("Truncate", Qt::CaseInsensitive)) << s.toStdString();
+    for (const QString& s : Sent()) EXPECT_FALSE(s.contains("Truncate", Qt::CaseInsensitive)) << s.toStdString();
     // the other report group's processed row is still there
-    EXPECT_EQ(t.rows("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = '000004'")[0][0], "1");
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = '000004'")[0][0], "1");
 }
 
 TEST_F(ProcessScreen, ACancelledRunStopsBeforeTheNextEmployee)
@@ -181,7 +171,7 @@ TEST_F(ProcessScreen, ACancelledRunStopsBeforeTheNextEmployee)
     msgs.Expect("Are you sure you want to cancel?", vbYes, vbQuestion + vbYesNo, "Tallora");
     msgs.Expect("Process has been cancelled", vbOK, vbInformation, "Tallora");
     // the Cancel click arrives while the run lets events through
-    QTimer::singleShot(0, f.get(), [&] {
+    QTimer::singleShot(0, f, [&] {
         EXPECT_EQ(f->cmdProcessAll->text(), "Cancel");
         EXPECT_FALSE(f->cmdExit->isEnabled());
         f->cmdProcessAll->click();
@@ -194,14 +184,14 @@ TEST_F(ProcessScreen, ACancelledRunStopsBeforeTheNextEmployee)
 
 TEST_F(ProcessScreen, DeleteAllRemovesOnlyTheListedEmployeesRows)
 {
-    t.server->engine().exec(QStringLiteral(
+    Sql(QStringLiteral(
         "INSERT INTO tbtDataMonth (Empnum, TransDate, Kind) VALUES ('000001', '2027-01-05 00:00:00', 'W'), "
         "('000004', '2027-01-05 00:00:00', 'W')"));
     auto f = Open();
     msgs.Expect("Are you sure you want to delete the processed logs of all employees?", vbYes);
     msgs.Expect("Processed logs of all employees has been successfully deleted.", vbOK, vbInformation, "Tallora");
     f->cmdDeleteAll_Click();
-    EXPECT_EQ(t.rows("SELECT Empnum FROM tbtDataMonth"), (std::vector<QStringList>{{"000004"}}));
+    EXPECT_EQ(Rows("SELECT Empnum FROM tbtDataMonth"), (std::vector<QStringList>{{"000004"}}));
 }
 
 TEST_F(ProcessScreen, PrintHandsTheDtrReportTheDayAfterThePeriod)
@@ -232,12 +222,11 @@ TEST_F(ProcessScreen, SearchChoosesTheFirstNameThatBeginsWithTheTextBeforeTheKey
     EXPECT_EQ(key, '`');
 }
 
-TEST(LogDetails, ListsThePairsThatTouchTheDaysWindow)
+using LogDetails = test::ScreenTest;
+
+TEST_F(LogDetails, ListsThePairsThatTouchTheDaysWindow)
 {
-    test::TestDatabase t;
-    ResetUserContext();
-    Ctx().UseConnection(t.cn.get());
-    t.cn->Execute(QStringLiteral(
+    db.cn->Execute(QStringLiteral(
         " proc_TIMEKEEPING_Save_DataMonth '000001','01/05/2027', '01/05/2027 08:00', '01/05/2027 17:00',  480, 0, 0, 480,'1', 'D8', 0,'W', 0,  0,  0,  0 "));
     const QList<DtrPunchPair> pairs{{"01/05/2027 07:55", "01/05/2027 12:00"},
                                     {"01/05/2027 13:00", "01/05/2027 17:05"},
@@ -257,5 +246,4 @@ TEST(LogDetails, ListsThePairsThatTouchTheDaysWindow)
     EXPECT_EQ(d.txtFileValue[0]->text(), "8");    // regular hours
     EXPECT_EQ(d.txtFileValue[18]->text(), "0");   // the overtime tab zeroed
     EXPECT_FALSE(d.sstFileValue->isTabEnabled(1));
-    ResetUserContext();
 }

@@ -1,0 +1,128 @@
+#include "processing/ProcessingData.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlText.h"
+#include "suite/clsFenwood.h"
+
+#include <QtMath>
+#include <utility>
+
+namespace tallora {
+
+namespace {
+
+QString Text(const RecordsetPtr& rs, int column) { return rs->Fields(column).Text(); }
+
+// Every record as a Row made of the first N columns' texts, in order; the recordset is closed.
+template <class Row, int N> QList<Row> ReadAll(const RecordsetPtr& rs)
+{
+    QList<Row> out;
+    for (; !rs->AtEnd(); rs->MoveNext())
+        [&]<int... I>(std::integer_sequence<int, I...>) { out.append(Row{Text(rs, I)...}); }(std::make_integer_sequence<int, N>());
+    rs->Close();
+    return out;
+}
+
+} // namespace
+
+QList<ProcessEmployee> ProcessingData::Employees(const QString& reportGroup, const std::optional<QString>& company) const
+{
+    const QString text = company ? sql::Cmd(u"proc_TIMEKEEPING_Get_Process_Employee '{1}', '{2}'", reportGroup, *company)
+                                 : sql::Cmd(u"proc_TIMEKEEPING_Get_Process_Employee '{1}'", reportGroup);
+    auto rs = m_cn.OpenRecordset(text, adOpenForwardOnly, adLockReadOnly);
+    const bool withDepartment = rs->FieldCount() > 2;
+    QList<ProcessEmployee> out;
+    for (; !rs->AtEnd(); rs->MoveNext()) {
+        ProcessEmployee e{Text(rs, 0), Text(rs, 1), std::nullopt};
+        if (withDepartment) e.department = Text(rs, 2);
+        out.append(e);
+    }
+    rs->Close();
+    return out;
+}
+
+QList<ProcessEmployee> ProcessingData::OfDepartments(const QList<ProcessEmployee>& employees, const QString& departments)
+{
+    QList<ProcessEmployee> out;
+    for (const ProcessEmployee& e : employees)
+        if (!e.department || Fenwood::IsInCodeList(departments, *e.department)) out.append(e);
+    return out;
+}
+
+QList<DtrHoliday> ProcessingData::Holidays() const
+{
+    // The Fixed flag comes along: a holiday that is not fixed falls on its own date only.
+    return ReadAll<DtrHoliday, 3>(m_cn.OpenRecordset(
+        QStringLiteral("Select HolidayDate, HolidayType, Fixed from tbcHoliday Where Status = '1'"), adOpenForwardOnly,
+        adLockReadOnly));
+}
+
+int ProcessingData::GracePeriod() const
+{
+    auto rs = m_cn.OpenRecordset(
+        QStringLiteral("Select Isnull(minimum,0)[GracePeriod] From tbpBuildPayroll Where Code = '010'"), adOpenForwardOnly,
+        adLockReadOnly);
+    const int grace = rs->AtEnd() ? 0 : qRound(rs->Fields(QStringLiteral("GracePeriod")).Double());
+    rs->Close();
+    return grace;
+}
+
+QList<DtrScheduleRow> ProcessingData::Schedules(const QString& empnum, const DataMonthPeriod& period) const
+{
+    return ReadAll<DtrScheduleRow, 6>(m_cn.OpenRecordset(
+        sql::Cmd(u"proc_TIMEKEEPING_LoadSchedule '{1}', '{2}', '{3}' ", empnum, period.startDate, period.endDate),
+        adOpenStatic, adLockOptimistic));
+}
+
+QList<DtrOvertimeRow> ProcessingData::FiledOvertime(const QString& empnum, const DataMonthPeriod& period) const
+{
+    return ReadAll<DtrOvertimeRow, 5>(m_cn.OpenRecordset(
+        sql::Cmd(u" proc_TIMEKEEPING_LoadOT '{1}', '{2}' , '{3}' ", empnum, period.startDate, period.endDate),
+        adOpenForwardOnly, adLockReadOnly));
+}
+
+QList<DtrLogRow> ProcessingData::Punches(const QString& empnum, const DataMonthPeriod& period, QString* directionHeader) const
+{
+    auto rs = m_cn.OpenRecordset(sql::Cmd(u" proc_TIMEKEEPING_LoadLogs '{1}', '{2}' ", empnum, period.startDate),
+                                 adOpenForwardOnly, adLockReadOnly);
+    if (directionHeader) *directionHeader = rs->FieldCount() > 1 ? rs->FieldNames().at(1) : QString();
+    return ReadAll<DtrLogRow, 2>(rs);
+}
+
+DtrEmployeeInput ProcessingData::EmployeeInput(const QString& empnum, const DataMonthPeriod& period) const
+{
+    DtrEmployeeInput input;
+    input.schedules = Schedules(empnum, period);
+    input.overtime = FiledOvertime(empnum, period);
+    input.logs = Punches(empnum, period, &input.logDirectionHeader);
+    return input;
+}
+
+void ProcessingData::SaveEmployee(const QString& empnum, const DtrResult& result, const DataMonthPeriod& period,
+                                  const DataMonthLogSwitches& logs) const
+{
+    SaveDataMonth(m_cn, DataMonthSaveStatements(empnum, result.workRows, result.overtimeRows, period, logs));
+}
+
+void ProcessingData::DeleteProcessed(const QString& empnum) const
+{
+    m_cn.Execute(sql::Cmd(u" Delete tbtDataMonth where Empnum = '{1}'", empnum));
+}
+
+void ProcessingData::DeleteProcessed(const QList<QString>& empnums) const
+{
+    if (empnums.isEmpty()) return;
+    QStringList quoted;
+    for (const QString& e : empnums) quoted << sql::Quote(e);
+    m_cn.Execute(QStringLiteral(" Delete tbtDataMonth where Empnum In (") + quoted.join(QLatin1Char(',')) + QStringLiteral(")"));
+}
+
+RowSet ProcessingData::ProcessedDays(const QString& empnum) const
+{
+    auto rs = m_cn.OpenRecordset(sql::Cmd(u" proc_TIMEKEEPING_Load_Processed_DTR '{1}'", empnum), adOpenStatic,
+                                 adLockOptimistic);
+    RowSet rows = rs->Rows();
+    rs->Close();
+    return rows;
+}
+
+} // namespace tallora

@@ -1,0 +1,65 @@
+#pragma once
+// The data of the processing screens, free of widgets: the employees to process, the inputs of
+// one employee's DTR for a period (schedules, filed overtime, punches), the holidays and the
+// grace period, the save of one employee's processed rows and the deletes of processed rows.
+// The period and the save's target are parameters, so the regular and the special payroll
+// processing load and save through the same texts.
+#include "platform/db/Recordset.h"
+#include "processing/DataMonthSave.h"
+#include "processing/dtr/DtrTypes.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace tallora {
+
+class Connection;
+
+// One employee of the processing list.
+struct ProcessEmployee {
+    QString empnum;
+    QString name;
+    // The employee's department; none when the server's list carries no department column.
+    std::optional<QString> department;
+};
+
+class ProcessingData {
+public:
+    explicit ProcessingData(Connection& cn) : m_cn(cn) {}
+
+    // The active employees of a report group, of one company when `company` is given.
+    QList<ProcessEmployee> Employees(const QString& reportGroup, const std::optional<QString>& company) const;
+    // The employees whose department is in `departments` (a comma list); an employee listed
+    // without a department stays.
+    static QList<ProcessEmployee> OfDepartments(const QList<ProcessEmployee>& employees, const QString& departments);
+
+    // The active holidays.
+    QList<DtrHoliday> Holidays() const;
+    // The grace period in minutes (payroll build item "010"; 0 when missing).
+    int GracePeriod() const;
+
+    // One employee's schedules, filed overtime and punches of the period (start to end).
+    QList<DtrScheduleRow> Schedules(const QString& empnum, const DataMonthPeriod& period) const;
+    QList<DtrOvertimeRow> FiledOvertime(const QString& empnum, const DataMonthPeriod& period) const;
+    // The punches from the period's start, and the header of their direction column.
+    QList<DtrLogRow> Punches(const QString& empnum, const DataMonthPeriod& period, QString* directionHeader) const;
+    // All three, as the engine takes them.
+    DtrEmployeeInput EmployeeInput(const QString& empnum, const DataMonthPeriod& period) const;
+
+    // Replaces the employee's processed rows with the result's rows dated in the period, in one
+    // transaction; throws (DataMonthRowError, DbError) with the previous rows left as they were.
+    void SaveEmployee(const QString& empnum, const DtrResult& result, const DataMonthPeriod& period,
+                      const DataMonthLogSwitches& logs) const;
+    // Deletes the processed rows of one employee, or of the listed employees (none: nothing sent).
+    void DeleteProcessed(const QString& empnum) const;
+    void DeleteProcessed(const QList<QString>& empnums) const;
+
+    // One employee's processed days as the server returns them, for the details window's grid.
+    RowSet ProcessedDays(const QString& empnum) const;
+
+private:
+    Connection& m_cn;
+};
+
+} // namespace tallora
