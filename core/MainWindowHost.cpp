@@ -1,5 +1,6 @@
 #include "core/MainWindowHost.h"
 #include "core/UserContext.h"
+#include "platform/ui/Brand.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/ServiceSlot.h"
 #include "platform/ui/Units.h"
@@ -29,18 +30,12 @@ protected:
         {
             QPainter p(viewport());
             const QRect r = viewport()->rect();
-            QLinearGradient g(r.topLeft(), r.bottomRight());
-            g.setColorAt(0, QColor(221, 232, 245));
-            g.setColorAt(1, QColor(125, 173, 225));
-            p.fillRect(r, g);
+            brand::FillGradient(p, r, r.topLeft(), r.bottomRight(), QColor(221, 232, 245), brand::SkyBlue());
             p.setRenderHint(QPainter::Antialiasing);
             const int d = std::min(r.width(), r.height()) / 3;
             const QRectF face(r.right() - d - 48, r.bottom() - d - 48, d, d);
             QColor mark(255, 255, 255, 90);
-            p.setPen(QPen(mark, std::max(4, d / 20)));
-            p.drawEllipse(face);
-            p.drawLine(face.center(), face.center() + QPointF(0, -d * 0.32));
-            p.drawLine(face.center(), face.center() + QPointF(d * 0.24, d * 0.1));
+            brand::DrawClock(p, face, QPen(mark, std::max(4, d / 20)), QPointF(0, -d * 0.32), QPointF(d * 0.24, d * 0.1));
             QFont f = font();
             f.setPointSizeF(std::max(18.0, d / 5.0));
             f.setBold(true);

@@ -133,8 +133,8 @@ QString clsPayrollSetup::LockStatement(const QString& payrollDate, const QString
                           "Isnull(A.OpenedDate,'') [OpenedDate] ") +
            QStringLiteral(" From tbtlocksettings A ") +
            QStringLiteral("     Left Outer Join Password..tbPasswordMain B On A.OpenedBy = B.EmployeeID ") +
-           QStringLiteral(" Where Payrolldate = '") + sql::Esc(DateText(payrollDate)) +
-           QStringLiteral("' And ReportGroupCode = '") + sql::Esc(reportGroup) + QStringLiteral("' And Status = 'A' ") +
+           sql::Cmd(u" Where Payrolldate = '{1}' And ReportGroupCode = '{2}' And Status = 'A' ", DateText(payrollDate),
+                    reportGroup) +
            QStringLiteral(" Order By OpenedBy Desc ");
 }
 

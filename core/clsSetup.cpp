@@ -4,25 +4,28 @@
 
 namespace tallora {
 
+namespace {
+// Whether the query finds a row.
+bool Finds(const QString& query)
+{
+    RecordsetPtr rs = Ctx().SQLConnection().OpenRecordset(query);
+    const bool found = !rs->AtEnd();
+    rs->Close();
+    return found;
+}
+} // namespace
+
 bool clsSetup::AllowedDeptCode(const QString& strDeptCode)
 {
-    RecordsetPtr rs = Ctx().SQLConnection().OpenRecordset(
-        QStringLiteral("Select DepartmentCode From tbUserSettings Where DepartmentCode =  '") + sql::Esc(strDeptCode) +
-        QStringLiteral("' And UserID = '") + sql::Esc(Ctx().gUserId) + QStringLiteral("'"));
-    const bool allowed = !rs->AtEnd();
-    rs->Close();
-    return allowed;
+    return Finds(sql::Cmd(u"Select DepartmentCode From tbUserSettings Where DepartmentCode =  '{1}' And UserID = '{2}'",
+                          strDeptCode, Ctx().gUserId));
 }
 
 bool clsSetup::AllowedSectCode(const QString& strSectCode, const QString& strDepartmentCode)
 {
-    RecordsetPtr rs = Ctx().SQLConnection().OpenRecordset(
-        QStringLiteral("Select SectionCode From tbUserSettings Where (SectionCode =  '") + sql::Esc(strSectCode) +
-        QStringLiteral("' Or SectionCode = '') And DepartmentCode =  '") + sql::Esc(strDepartmentCode) +
-        QStringLiteral("'  And UserID = '") + sql::Esc(Ctx().gUserId) + QStringLiteral("'"));
-    const bool allowed = !rs->AtEnd();
-    rs->Close();
-    return allowed;
+    return Finds(sql::Cmd(u"Select SectionCode From tbUserSettings Where (SectionCode =  '{1}' Or SectionCode = '') "
+                          u"And DepartmentCode =  '{2}'  And UserID = '{3}'",
+                          strSectCode, strDepartmentCode, Ctx().gUserId));
 }
 
 bool clsSetup::CheckUserLevel(const QString& strUserId, const QString& strLevelToSearch)

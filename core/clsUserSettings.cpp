@@ -36,8 +36,7 @@ QString clsUserSettings::RightName(int index)
 
 QString clsUserSettings::GroupCommand(const QString& userId, int group)
 {
-    return QStringLiteral("proc_TIMEKEEPING_Get_UserSettings '") + sql::Esc(userId) + QStringLiteral("', '") +
-           QString::number(group) + QStringLiteral("'");
+    return sql::Cmd(u"proc_TIMEKEEPING_Get_UserSettings '{1}', '{2}'", userId, group);
 }
 
 void clsUserSettings::Refresh_UserSettings()

@@ -1,7 +1,8 @@
 #include "core/frmProgressWait.h"
+#include "platform/ui/Brand.h"
 #include "platform/ui/DoEvents.h"
+#include "platform/ui/FormBuilder.h"
 #include "platform/ui/ScreenRegistry.h"
-#include "platform/ui/Units.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -17,7 +18,6 @@ constexpr int kDots = 8;
 
 BusyPicture::BusyPicture(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("picBusy"));
     setFixedSize(32, 32);
     setAttribute(Qt::WA_TranslucentBackground);
     m_timer = new QTimer(this);
@@ -54,14 +54,13 @@ frmProgressWait::frmProgressWait(const QString& displayText, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmProgressWait"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(TwipsToPixels(5088), TwipsToPixels(744));
+    FormBuilder form(this);
+    form.Size(5088, 744);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(125, 173, 225));
+    pal.setColor(QPalette::Window, brand::SkyBlue());
     setPalette(pal);
     setAutoFillBackground(true);
-    lblDisplay = new QLabel(QStringLiteral("Label1"), this);
-    lblDisplay->setObjectName(QStringLiteral("lblDisplay"));
-    lblDisplay->setGeometry(TwipsToPixels(120), TwipsToPixels(240), TwipsToPixels(4875), TwipsToPixels(210));
+    lblDisplay = form.Label(QStringLiteral("lblDisplay"), QStringLiteral("Label1"), {120, 240, 4875, 210});
     lblDisplay->setAlignment(Qt::AlignCenter);
     lblDisplay->setAttribute(Qt::WA_TranslucentBackground);
 }
@@ -72,8 +71,7 @@ void frmProgressWait::Form_Load()
     lblDisplay->setText(m_displayText + QStringLiteral("..."));
     DoEvents();
     if (!picBusy) {
-        picBusy = new BusyPicture(this);
-        picBusy->move(300, 10);
+        picBusy = FormBuilder(this).Add<BusyPicture>(QStringLiteral("picBusy"), {4500, 150, 480, 480});
         picBusy->show();
     }
     if (const QScreen* screen = QGuiApplication::primaryScreen())

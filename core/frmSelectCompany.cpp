@@ -1,49 +1,34 @@
 #include "core/frmSelectCompany.h"
+#include "core/CompanyList.h"
 #include "core/UserContext.h"
 #include "core/clsCompanySetup.h"
+#include "platform/ui/DialogParts.h"
 #include "platform/ui/FlexGrid.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace tallora {
 
-QString frmSelectCompany::ListQuery()
-{
-    return QStringLiteral("SELECT ISNULL(Code, '') [CODE], ISNULL(CompanyName, '') [COMPANY NAME] FROM TBCCOMPANYSETUP "
-                          "ORDER BY [COMPANY NAME]");
-}
-
 frmSelectCompany::frmSelectCompany(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmSelectCompany"));
-    setWindowTitle(QStringLiteral("Select Company"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    ShapeDialog(this, QStringLiteral("frmSelectCompany"), QStringLiteral("Select Company"));
     auto* layout = new QVBoxLayout(this);
-    lblCompanyList = new QLabel(QStringLiteral("COMPANY LIST"), this);
-    lblCompanyList->setObjectName(QStringLiteral("lblCompanyList"));
+    auto* lblCompanyList = Named<QLabel>(QStringLiteral("lblCompanyList"), QStringLiteral("COMPANY LIST"), this);
     QFont f = lblCompanyList->font();
     f.setBold(true);
     lblCompanyList->setFont(f);
     layout->addWidget(lblCompanyList);
-    mshlist = new FlexGrid(this);
-    mshlist->setObjectName(QStringLiteral("mshlist"));
+    mshlist = Named<FlexGrid>(QStringLiteral("mshlist"), this);
     mshlist->setFixedCols(0);
     mshlist->setSelectionMode(flexSelectionByRow);
     mshlist->setMinimumSize(TwipsToPixels(5370) + 24, 220);
     layout->addWidget(mshlist, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    cmdSave = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Select"), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdExit = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdExit);
-    layout->addLayout(buttons);
+    cmdSave = IconButton(this, QStringLiteral("cmdSave"), QStyle::SP_DialogApplyButton, QStringLiteral("Select"));
+    cmdExit = IconButton(this, QStringLiteral("cmdExit"), QStyle::SP_DialogCancelButton, QStringLiteral("Cancel"));
+    layout->addLayout(ButtonRow(nullptr, {cmdSave, cmdExit}));
 
     connect(cmdSave, &QPushButton::clicked, this, &frmSelectCompany::Pick);
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::close);
@@ -55,13 +40,12 @@ frmSelectCompany::frmSelectCompany(QWidget* parent) : QDialog(parent)
 
 void frmSelectCompany::Form_Load()
 {
-    RecordsetPtr rs = Ctx().SQLConnection().OpenRecordset(ListQuery(), adOpenForwardOnly, adLockReadOnly);
-    if (!rs->AtEnd()) {
-        mshlist->setDataSource(rs);
+    const RowSet companies = ReadCompanyList(Ctx().SQLConnection());
+    if (!companies.rows.empty()) {
+        mshlist->BindRows(companies);
         mshlist->setColWidth(0, 0);
         mshlist->setColWidth(1, 5370);
     }
-    rs->Close();
 }
 
 void frmSelectCompany::Pick()

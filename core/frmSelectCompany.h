@@ -1,9 +1,9 @@
 #pragma once
 // The company list: picking a company (double-click, Enter or "Select") makes it the company
-// worked on and reloads the company profile; "Cancel" changes nothing.
+// worked on and reloads the company profile; "Cancel" changes nothing. The list is read by
+// ReadCompanyList (core/CompanyList.h).
 #include <QDialog>
 
-class QLabel;
 class QPushButton;
 
 namespace tallora {
@@ -18,12 +18,9 @@ public:
     // Takes the current row of the list as the company.
     void Pick();
 
-    QLabel* lblCompanyList = nullptr;
     FlexGrid* mshlist = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdExit = nullptr;
-
-    static QString ListQuery();
 };
 
 } // namespace tallora

@@ -1,4 +1,6 @@
 #include "core/frmSplash.h"
+#include "platform/ui/Brand.h"
+#include "platform/ui/FormBuilder.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -12,11 +14,10 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
 {
     setObjectName(QStringLiteral("frmSplash"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(440, 250);
-    lblMenu = new QLabel(QStringLiteral("Loading your timekeeping workspace..."), this);
-    lblMenu->setObjectName(QStringLiteral("lblMenu"));
-    lblMenu->setGeometry(24, 206, 392, 22);
-    lblMenu->setStyleSheet(QStringLiteral("color: white;"));
+    FormBuilder form(this);
+    form.Size(6600, 3750);
+    form.Label(QStringLiteral("lblMenu"), QStringLiteral("Loading your timekeeping workspace..."), {360, 3090, 5880, 330})
+        ->setStyleSheet(QStringLiteral("color: white;"));
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &QTimer::timeout, this, [this] {
@@ -37,13 +38,9 @@ void frmSplash::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(rect().topLeft(), rect().bottomRight());
-    g.setColorAt(0, QColor(30, 70, 130));
-    g.setColorAt(1, QColor(125, 173, 225));
-    p.fillRect(rect(), g);
+    brand::FillGradient(p, rect(), rect().topLeft(), rect().bottomRight());
     const QRectF face(28, 40, 110, 110);
-    p.setPen(QPen(Qt::white, 6));
-    p.drawEllipse(face);
+    brand::DrawClock(p, face, QPen(Qt::white, 6), QPointF(0, -38), QPointF(28, 10));
     for (int h = 0; h < 12; ++h) {
         p.save();
         p.translate(face.center());
@@ -51,8 +48,6 @@ void frmSplash::paintEvent(QPaintEvent*)
         p.drawLine(QPointF(0, -face.height() / 2 + 10), QPointF(0, -face.height() / 2 + 18));
         p.restore();
     }
-    p.drawLine(face.center(), face.center() + QPointF(0, -38));
-    p.drawLine(face.center(), face.center() + QPointF(28, 10));
     QFont title = font();
     title.setPointSizeF(30);
     title.setBold(true);

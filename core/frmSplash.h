@@ -2,7 +2,6 @@
 // The splash window shown with the main window: it closes itself one second after it loads.
 #include <QWidget>
 
-class QLabel;
 class QTimer;
 
 namespace tallora {
@@ -13,7 +12,6 @@ public:
     explicit frmSplash(QWidget* parent = nullptr);
     void Form_Load();
 
-    QLabel* lblMenu = nullptr;
     QTimer* Timer1 = nullptr;
 
 protected:

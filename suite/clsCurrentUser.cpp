@@ -55,8 +55,7 @@ QString clsCurrentUser::tryLogin(const QString& location, const QString& userId,
     } catch (const DbError& e) {
         return QStringLiteral("The database cannot be opened: %1").arg(e.Description());
     }
-    QString command = QStringLiteral("proc_Login_Verify '") + sql::Esc(userId) + QStringLiteral("','") +
-                      sql::Esc(password) + QStringLiteral("'");
+    QString command = sql::Cmd(u"proc_Login_Verify '{1}','{2}'", userId, password);
     RecordsetPtr rs = cn->OpenRecordset(command, adOpenForwardOnly, adLockReadOnly);
     command.fill(QLatin1Char(' '));
     if (rs->AtEnd()) return InvalidLoginText();

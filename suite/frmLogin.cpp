@@ -1,4 +1,6 @@
 #include "suite/frmLogin.h"
+#include "platform/ui/Brand.h"
+#include "platform/ui/DialogParts.h"
 #include "platform/ui/ServiceSlot.h"
 
 #include <QApplication>
@@ -11,7 +13,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace tallora::Norvik_User {
@@ -28,16 +29,9 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient g(rect().topLeft(), rect().topRight());
-        g.setColorAt(0, QColor(30, 70, 130));
-        g.setColorAt(1, QColor(125, 173, 225));
-        p.fillRect(rect(), g);
+        brand::FillGradient(p, rect(), rect().topLeft(), rect().topRight());
         // A clock face: the program keeps time.
-        const QRectF face(16, 12, 40, 40);
-        p.setPen(QPen(Qt::white, 2.5));
-        p.drawEllipse(face);
-        p.drawLine(face.center(), face.center() + QPointF(0, -13));
-        p.drawLine(face.center(), face.center() + QPointF(10, 4));
+        brand::DrawClock(p, QRectF(16, 12, 40, 40), QPen(Qt::white, 2.5), QPointF(0, -13), QPointF(10, 4));
         QFont f = font();
         f.setPointSizeF(f.pointSizeF() * 1.7);
         f.setBold(true);
@@ -54,9 +48,7 @@ protected:
 
 frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmLogin"));
-    setWindowTitle(QStringLiteral("Log In"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    ShapeDialog(this, QStringLiteral("frmLogin"), QStringLiteral("Log In"));
     setModal(true);
 
     auto* outer = new QVBoxLayout(this);
@@ -68,11 +60,9 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    txtDatabase = new QLineEdit(this);
-    txtDatabase->setObjectName(QStringLiteral("txtDatabase"));
+    txtDatabase = Named<QLineEdit>(QStringLiteral("txtDatabase"), this);
     txtDatabase->setMinimumWidth(300);
-    cmdBrowse = new QPushButton(QStringLiteral("..."), this);
-    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
+    cmdBrowse = Named<QPushButton>(QStringLiteral("cmdBrowse"), QStringLiteral("..."), this);
     cmdBrowse->setFixedWidth(32);
     cmdBrowse->setToolTip(QStringLiteral("Choose the database file"));
     auto* dbRow = new QHBoxLayout;
@@ -82,39 +72,28 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
     lblDatabase->setBuddy(txtDatabase);
     form->addRow(lblDatabase, dbRow);
 
-    txtUserID = new QLineEdit(this);
-    txtUserID->setObjectName(QStringLiteral("txtUserID"));
+    txtUserID = Named<QLineEdit>(QStringLiteral("txtUserID"), this);
     txtUserID->setMaxLength(20);
     form->addRow(QStringLiteral("&User ID:"), txtUserID);
 
-    txtPassword = new QLineEdit(this);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword = Named<QLineEdit>(QStringLiteral("txtPassword"), this);
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setMaxLength(128);
     form->addRow(QStringLiteral("&Password:"), txtPassword);
     body->addLayout(form);
 
-    lblMessage = new QLabel(this);
-    lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    lblMessage = Named<QLabel>(QStringLiteral("lblMessage"), this);
     lblMessage->setStyleSheet(QStringLiteral("color: #b00020;"));
     lblMessage->setWordWrap(true);
     body->addWidget(lblMessage);
 
-    auto* buttons = new QHBoxLayout;
-    lblAttempt = new QLabel(this);
-    lblAttempt->setObjectName(QStringLiteral("lblAttempt"));
+    lblAttempt = Named<QLabel>(QStringLiteral("lblAttempt"), this);
     lblAttempt->setStyleSheet(QStringLiteral("color: palette(mid);"));
-    buttons->addWidget(lblAttempt);
-    buttons->addStretch(1);
-    cmdOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK = IconButton(this, QStringLiteral("cmdOK"), QStyle::SP_DialogOkButton, QStringLiteral("OK"));
     cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    cmdCancel = IconButton(this, QStringLiteral("cmdCancel"), QStyle::SP_DialogCancelButton, QStringLiteral("Cancel"));
     body->addSpacing(6);
-    body->addLayout(buttons);
+    body->addLayout(ButtonRow(lblAttempt, {cmdOK, cmdCancel}));
     outer->addLayout(body);
 
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);

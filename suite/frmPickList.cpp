@@ -1,4 +1,5 @@
 #include "suite/frmPickList.h"
+#include "platform/ui/DialogParts.h"
 #include "platform/ui/ServiceSlot.h"
 
 #include <QApplication>
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -16,16 +16,13 @@ namespace tallora::Fenwood {
 
 frmPickList::frmPickList(const ListRequest& request, QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmPickList"));
-    setWindowTitle(request.title);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    ShapeDialog(this, QStringLiteral("frmPickList"), request.title);
     setModal(true);
 
     auto* layout = new QVBoxLayout(this);
     auto* searchRow = new QHBoxLayout;
     auto* lblSearch = new QLabel(QStringLiteral("&Search:"), this);
-    txtSearch = new QLineEdit(this);
-    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch = Named<QLineEdit>(QStringLiteral("txtSearch"), this);
     txtSearch->setClearButtonEnabled(true);
     txtSearch->setPlaceholderText(QStringLiteral("Type part of a code or a name"));
     lblSearch->setBuddy(txtSearch);
@@ -33,8 +30,7 @@ frmPickList::frmPickList(const ListRequest& request, QWidget* parent) : QDialog(
     searchRow->addWidget(txtSearch, 1);
     layout->addLayout(searchRow);
 
-    mshlist = new QTableWidget(int(request.rows.size()), int(request.headers.size()), this);
-    mshlist->setObjectName(QStringLiteral("mshlist"));
+    mshlist = Named<QTableWidget>(QStringLiteral("mshlist"), int(request.rows.size()), int(request.headers.size()), this);
     mshlist->setHorizontalHeaderLabels(request.headers);
     mshlist->setSelectionBehavior(QAbstractItemView::SelectRows);
     mshlist->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -53,19 +49,11 @@ frmPickList::frmPickList(const ListRequest& request, QWidget* parent) : QDialog(
         mshlist->setColumnWidth(c, std::min(std::max(mshlist->columnWidth(c) + 16, 70), 260));
     layout->addWidget(mshlist, 1);
 
-    auto* buttons = new QHBoxLayout;
-    lblCount = new QLabel(this);
-    lblCount->setObjectName(QStringLiteral("lblCount"));
-    buttons->addWidget(lblCount);
-    buttons->addStretch(1);
-    cmdSelect = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Select"), this);
-    cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
+    lblCount = Named<QLabel>(QStringLiteral("lblCount"), this);
+    cmdSelect = IconButton(this, QStringLiteral("cmdSelect"), QStyle::SP_DialogApplyButton, QStringLiteral("Select"));
     cmdSelect->setDefault(true);
-    cmdCancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    buttons->addWidget(cmdSelect);
-    buttons->addWidget(cmdCancel);
-    layout->addLayout(buttons);
+    cmdCancel = IconButton(this, QStringLiteral("cmdCancel"), QStyle::SP_DialogCancelButton, QStringLiteral("Cancel"));
+    layout->addLayout(ButtonRow(lblCount, {cmdSelect, cmdCancel}));
 
     connect(txtSearch, &QLineEdit::textChanged, this, &frmPickList::Filter);
     connect(mshlist, &QTableWidget::cellDoubleClicked, this, [this] {

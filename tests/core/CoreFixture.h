@@ -1,11 +1,10 @@
 #pragma once
-// Shared set-up of the core tests: the in-memory database of the test fixture as the user
-// context's connection, scripted message boxes, and a few rows of the start-up tables.
-#include "core/UserContext.h"
+// Shared pieces of the core tests: the fixture (the screen-test fixture: the in-memory database
+// as the user context's connection, scripted message boxes), a connection with canned answers
+// and canned rows.
 #include "platform/db/Connection.h"
-#include "platform/ui/ScriptedMessages.h"
 #include "server/PasswordHash.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <QDate>
 #include <functional>
@@ -13,24 +12,14 @@
 
 namespace tallora::test {
 
-class CoreTest : public ::testing::Test {
+inline RowSet Rows(const QStringList& columns, const std::vector<QStringList>& rows);
+
+// The core tests stand on the screen-test fixture (Sql, Setting, db, msgs); Rows also makes
+// canned rows there.
+class CoreTest : public ScreenTest {
 protected:
-    void SetUp() override
-    {
-        ScriptedMessages::SetFailureReporter([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
-        ResetUserContext();
-        Ctx().UseConnection(db.rec.get());
-    }
-    void TearDown() override { ResetUserContext(); }
-
-    void Sql(const QString& sqlite) { db.server->engine().exec(sqlite); }
-    void Setting(const QString& property, const QString& value)
-    {
-        db.server->engine().execute(QStringLiteral("INSERT OR REPLACE INTO tbcPayrollSetup (Property, Value) VALUES (?,?)"),
-                                    {property, value});
-    }
-
-    TestDatabase db;
+    using ScreenTest::Rows;
+    static RowSet Rows(const QStringList& columns, const std::vector<QStringList>& rows) { return test::Rows(columns, rows); }
 };
 
 // A connection that answers every query with rows the test gives, and keeps the texts sent.

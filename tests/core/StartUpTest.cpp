@@ -67,7 +67,6 @@ protected:
     }
 
     StartUpOptions options;
-    ScriptedMessages msgs;
     ScriptedLogin login;
     RecordingConnection* recorder_ = nullptr;
 
