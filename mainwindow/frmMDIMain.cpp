@@ -1,5 +1,6 @@
 #include "mainwindow/frmMDIMain.h"
 #include "core/UploadLock.h"
+#include "core/SharedRoutines.h"
 
 #include "core/MainWindowHost.h"
 #include "core/UserContext.h"
@@ -35,11 +36,6 @@ namespace tallora {
 namespace {
 
 const QString kExitQuestion = QStringLiteral("Are you sure you want to exit?");
-
-bool On(const QString& value)
-{
-    return value == QLatin1String("1");
-}
 
 // The toolbar: key, tooltip and picture size of each position; separators have no key.
 struct ToolbarButton {
@@ -532,6 +528,16 @@ public:
     {
         Load();
         m_window->SetCompanyPanel(text);
+    }
+    void RebuildMenu() override
+    {
+        if (m_window)
+            m_window->BuildTimekeepingMenu();
+    }
+    void ShowReportGroupPanel() override
+    {
+        if (m_window)
+            m_window->ShowReportGroupPanel();
     }
     frmMDIMain* Window() const { return m_window; }
 
