@@ -1,5 +1,6 @@
 #include "shifts/Registration.h"
 #include "mainwindow/CommandTable.h"
+#include "shifts/frmBuildFixedSchedule.h"
 #include "shifts/frmShiftSchedules.h"
 
 namespace tallora {
@@ -7,6 +8,7 @@ namespace tallora {
 void RegisterShifts()
 {
     RegisterScreen<frmShiftSchedules>();
+    RegisterScreen<frmBuildFixedSchedule>();
 }
 
 } // namespace tallora

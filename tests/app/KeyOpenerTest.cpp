@@ -14,7 +14,7 @@ using namespace tallora;
 namespace {
 
 const QSet<QString> kNotBuiltYet = {
-    "keyFixedScheduleEntry", "keyFixedScheduleEntryMultiple", "keyScheduleEntry",
+    "keyFixedScheduleEntryMultiple", "keyScheduleEntry",
     "keyMultipleScheduleEntry", "keyFileScheduleLatePayroll", "keyOvertimeEntry",
     "keyLateFiledOvertimeEntry", "keyPassSlip", "keyOutbaseDTREntry", "keyBatchUpdateSchedule",
     "keyRegisterFingerprint", "keyRetrieveSchedule", "keyHoliday",
