@@ -1,6 +1,8 @@
 #include "shifts/Registration.h"
 #include "mainwindow/CommandTable.h"
+#include "shifts/frmBatchUpdateSchedule.h"
 #include "shifts/frmBuildFixedSchedule.h"
+#include "shifts/frmRetrieveSchedule.h"
 #include "shifts/frmShiftSchedules.h"
 
 namespace tallora {
@@ -9,6 +11,8 @@ void RegisterShifts()
 {
     RegisterScreen<frmShiftSchedules>();
     RegisterScreen<frmBuildFixedSchedule>();
+    RegisterScreen<frmBatchUpdateSchedule>();
+    RegisterScreen<frmRetrieveSchedule>();
 }
 
 } // namespace tallora

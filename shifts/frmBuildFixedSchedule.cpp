@@ -11,6 +11,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/SearchBox.h"
+#include "shifts/EmployeeReach.h"
 #include "shifts/frmBuildFixedScheduleDate.h"
 #include "suite/clsFenwood.h"
 
@@ -186,24 +187,14 @@ void frmBuildFixedSchedule::LoadFixedScheduleList()
     rs->Close();
     // Only the employees of the user's own departments (and, when the program works by report
     // group, of the chosen group) are listed.
-    for (int r = mshlist->Rows() - 1; r >= mshlist->FixedRows(); --r)
-        if (!MayActOn(r)) {
-            if (mshlist->Rows() - 1 > mshlist->FixedRows()) mshlist->RemoveItem(r);
-            else mshlist->setRows(mshlist->FixedRows());
-        }
+    KeepListRows(*mshlist, [this](int r) { return MayActOn(r); });
     FormatFixedScheduleList();
 }
 
 bool frmBuildFixedSchedule::MayActOn(int row) const
 {
-    if (mshlist->Cols() <= kFixedRepGroup) return true;
-    const UserContext& ctx = Ctx();
-    if (!ctx.SeesAllDepartments() && !Fenwood::IsInCodeList(ctx.gUserDepartments, mshlist->TextMatrix(row, kFixedDept)))
-        return false;
-    if (Ctx().gPayrollSetup().WithSelectionByReportGroup() == QLatin1String("1") &&
-        mshlist->TextMatrix(row, kFixedRepGroup) != ctx.gReportGroupCode)
-        return false;
-    return true;
+    return mshlist->Cols() <= kFixedRepGroup ||
+           UserMaySchedule(mshlist->TextMatrix(row, kFixedDept), mshlist->TextMatrix(row, kFixedRepGroup));
 }
 
 void frmBuildFixedSchedule::FormatFixedScheduleList()
@@ -421,13 +412,11 @@ void frmBuildFixedSchedule::cmdSave_Click()
     Initialize_Type();
     PaintUnchecked();
     EnableDayInputs(false);
-    const QString name = txtName->text().toUpper();
-    for (int r = mshlist->FixedRows(); r < mshlist->Rows(); ++r)
-        if (mshlist->TextMatrix(r, kFixedName).left(name.size()).toUpper() == name) {
-            mshlist->setRow(r);
-            mshlist->setTopRow(r);
-            break;
-        }
+    const int found = FindRowStartingWith(*mshlist, kFixedName, txtName->text());
+    if (found > 0) {
+        mshlist->setRow(found);
+        mshlist->setTopRow(found);
+    }
     mshlist->setEnabled(true);
     cmdNew->setEnabled(true);
     cmdNew->setFocus();
@@ -515,13 +504,10 @@ void frmBuildFixedSchedule::cmdShowList_Click(int day)
 void frmBuildFixedSchedule::txtSearch_KeyPress(int& keyAscii)
 {
     UpperCaseKey(keyAscii);
-    const QString text = txtSearch->text().toUpper();
-    for (int r = mshlist->FixedRows(); r < mshlist->Rows(); ++r)
-        if (mshlist->TextMatrix(r, kFixedName).toUpper().left(text.size()) == text) {
-            mshlist->setRow(r);
-            mshlist->setTopRow(r);
-            return;
-        }
+    const int row = FindRowStartingWith(*mshlist, kFixedName, txtSearch->text());
+    if (row < 0) return;
+    mshlist->setRow(row);
+    mshlist->setTopRow(row);
 }
 
 bool frmBuildFixedSchedule::eventFilter(QObject* watched, QEvent* event)

@@ -7,6 +7,7 @@
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/SearchBox.h"
 #include "suite/clsFenwood.h"
 
 #include <QCheckBox>
@@ -490,14 +491,12 @@ void frmShiftSchedules::Search(const QString& text)
 {
     txtSearch->setStyleSheet(QString());
     const int col = search->isChecked() ? kShiftCode : kShiftDesc;
-    for (int r = 1; r < mshPeriodList->Rows(); ++r)
-        if (mshPeriodList->TextMatrix(r, col).toUpper().startsWith(text.toUpper())) {
-            m_quietMove = true;
-            mshPeriodList->setRow(r);
-            mshPeriodList->setTopRow(r);
-            m_quietMove = false;
-            return;
-        }
+    const int row = FindRowStartingWith(*mshPeriodList, col, text);
+    if (row < 0) return;
+    m_quietMove = true;
+    mshPeriodList->setRow(row);
+    mshPeriodList->setTopRow(row);
+    m_quietMove = false;
 }
 
 bool frmShiftSchedules::eventFilter(QObject* watched, QEvent* event)

@@ -16,8 +16,8 @@ namespace {
 const QSet<QString> kNotBuiltYet = {
     "keyFixedScheduleEntryMultiple", "keyScheduleEntry",
     "keyMultipleScheduleEntry", "keyFileScheduleLatePayroll", "keyOvertimeEntry",
-    "keyLateFiledOvertimeEntry", "keyPassSlip", "keyOutbaseDTREntry", "keyBatchUpdateSchedule",
-    "keyRegisterFingerprint", "keyRetrieveSchedule", "keyHoliday",
+    "keyLateFiledOvertimeEntry", "keyPassSlip", "keyOutbaseDTREntry",
+    "keyRegisterFingerprint", "keyHoliday",
     "keyTimekeepingSettings", "keyDepartmentCutoff", "keyDTRInquiry", "keyImportDTR",
     "keyProcessLateFiledOT", "keyUploadToPayrollIndividual", "keyThirdPartyLogs",
     "keyThirdPartyLogsTabular", "keyDTRComputerName", "keyExemptedToLog",
