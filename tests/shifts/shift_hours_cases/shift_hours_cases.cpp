@@ -10,31 +10,17 @@
 // or, for boxes out of range, "expect": {"range_error": "hour" | "minute", "box": "time in" |
 // "time out" | "break in" | "break out"}.
 #include "shifts/ShiftHours.h"
+#include "tests/cases/CaseFileRunner.h"
 
 #include <QCoreApplication>
-#include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTextStream>
-
-#include <algorithm>
 
 using namespace tallora;
 
 namespace {
-
-QStringList CaseFiles(const QString& arg)
-{
-    if (QFileInfo(arg).isFile()) return {arg};
-    QStringList files;
-    QDirIterator it(arg, {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) files << it.next();
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 // A box's text as the case writes it: a text or a number.
 QString BoxText(const QJsonValue& v)
@@ -105,36 +91,14 @@ QString RunCase(const QJsonObject& c, QString& name)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    const QStringList args = app.arguments().mid(1);
-    if (args.isEmpty()) {
-        QTextStream(stderr) << "usage: shift_hours_cases DIR|FILE...\n";
-        return 2;
-    }
-    int passed = 0, failed = 0;
-    for (const QString& arg : args) {
-        if (!QFileInfo::exists(arg)) {
-            out << "FAIL " << arg << ": no such file or directory\n";
-            ++failed;
-            continue;
-        }
-        for (const QString& path : CaseFiles(arg)) {
-            QFile f(path);
-            QJsonParseError parse{};
-            const QJsonDocument doc =
-                f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll(), &parse) : QJsonDocument();
-            QString name;
-            const QString diff = doc.isObject() ? RunCase(doc.object(), name)
-                                                : QStringLiteral("unreadable case: ") + parse.errorString();
-            if (diff.isEmpty()) {
-                ++passed;
-            } else {
-                out << "FAIL " << path << (name.isEmpty() ? QString() : " (" + name + ")") << ": " << diff << "\n";
-                ++failed;
-            }
-        }
-    }
-    out << passed << " passed, " << failed << " failed\n";
-    out.flush();
-    return failed > 0 || passed == 0 ? 1 : 0;
+    return test::RunCaseFiles(app.arguments().mid(1), QStringLiteral("shift_hours_cases"),
+                              [](const QString& path, QString& name) {
+                                  QFile f(path);
+                                  QJsonParseError parse{};
+                                  const QJsonDocument doc = f.open(QIODevice::ReadOnly)
+                                                                ? QJsonDocument::fromJson(f.readAll(), &parse)
+                                                                : QJsonDocument();
+                                  if (!doc.isObject()) return QStringLiteral("unreadable case: ") + parse.errorString();
+                                  return RunCase(doc.object(), name);
+                              });
 }
