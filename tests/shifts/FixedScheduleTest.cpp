@@ -295,4 +295,24 @@ TEST_F(WeeklySchedule, ARangeCopyAsksForItsDatesAndLogsTheRange)
     EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Copy_FixedSchedule").isEmpty());
 }
 
+TEST_F(WeeklySchedule, ALockedGroupOnlyListsAndTheSearchFindsANameAsTyped)
+{
+    ArrangeWeeks();
+    Setting("WithSelectionByReportGroup", "1");
+    Ctx().gReportGroupCode = QStringLiteral("RG1");
+    Ctx().gPayrollSetup().PayrollSetup();
+    Ctx().gPayrollSetup().setOpenedBy(QStringLiteral("Ana Reyes (000001)"));
+    auto* f = Open<frmBuildFixedSchedule>();
+    for (const char* name : {"cmdNew", "cmdEdit", "cmdSave", "cmdDelete", "cmdCopy"})
+        EXPECT_TRUE(Control<QPushButton>(f, name)->isHidden()) << name;
+    EXPECT_FALSE(f->cmdExit->isHidden());
+
+    // The search looks at the text before the key just typed: "SA" then "N" finds Santos on "SA".
+    Type(f, "txtSearch", "SA");
+    EXPECT_EQ(f->mshlist->TextMatrix(f->mshlist->Row(), kFixedEmpnum), "000002");
+    Type(f, "txtSearch", "X");
+    EXPECT_EQ(f->txtSearch->text(), "SAX");
+    EXPECT_EQ(f->mshlist->TextMatrix(f->mshlist->Row(), kFixedEmpnum), "000002");
+}
+
 } // namespace

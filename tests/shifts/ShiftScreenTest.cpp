@@ -203,4 +203,17 @@ TEST_F(ShiftScreen, PayrollStatusFollowsTheCompanyAndTheGracePeriodDefaultsToZer
     EXPECT_EQ(f->chkProcessed->isChecked(), processed);
 }
 
+TEST_F(ShiftScreen, TheSearchMovesToTheFirstCodeOrDescriptionBeginningWithTheText)
+{
+    auto* f = OpenScreen();
+    f->txtSearch->clear();
+    Type(f, "txtSearch", "ds");
+    EXPECT_EQ(f->mshPeriodList->TextMatrix(f->mshPeriodList->Row(), kShiftCode), "DS");
+    EXPECT_EQ(f->txtShift->text(), "D");   // the details stay as they were
+    Click(f, "searchOpt(1)");
+    f->txtSearch->clear();
+    Type(f, "txtSearch", "fle");
+    EXPECT_EQ(f->mshPeriodList->TextMatrix(f->mshPeriodList->Row(), kShiftCode), "FB");
+}
+
 } // namespace
