@@ -14,10 +14,10 @@ using namespace tallora;
 namespace {
 
 const QSet<QString> kNotBuiltYet = {
-    "keyFixedScheduleEntry", "keyFixedScheduleEntryMultiple", "keyScheduleEntry",
+    "keyFixedScheduleEntryMultiple", "keyScheduleEntry",
     "keyMultipleScheduleEntry", "keyFileScheduleLatePayroll", "keyOvertimeEntry",
-    "keyLateFiledOvertimeEntry", "keyPassSlip", "keyOutbaseDTREntry", "keyBatchUpdateSchedule",
-    "keyRegisterFingerprint", "keyRetrieveSchedule", "keyShifts", "keyHoliday",
+    "keyLateFiledOvertimeEntry", "keyPassSlip", "keyOutbaseDTREntry",
+    "keyRegisterFingerprint", "keyHoliday",
     "keyTimekeepingSettings", "keyDepartmentCutoff", "keyDTRInquiry", "keyImportDTR",
     "keyProcessLateFiledOT", "keyUploadToPayrollIndividual", "keyThirdPartyLogs",
     "keyThirdPartyLogsTabular", "keyDTRComputerName", "keyExemptedToLog",
