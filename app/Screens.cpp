@@ -1,5 +1,6 @@
 #include "app/Screens.h"
 #include "mainwindow/frmMDIMain.h"
+#include "periods/Registration.h"
 #include "processing/Registration.h"
 #include "toplevel/TopLevelActions.h"
 
@@ -11,6 +12,7 @@ void RegisterScreensAndActions()
     InstallMainWindow();
     RegisterTopLevel();
     RegisterProcessing();
+    RegisterPeriods();
 }
 
 } // namespace tallora

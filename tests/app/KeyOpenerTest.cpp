@@ -17,7 +17,7 @@ const QSet<QString> kNotBuiltYet = {
     "keyFixedScheduleEntry", "keyFixedScheduleEntryMultiple", "keyScheduleEntry",
     "keyMultipleScheduleEntry", "keyFileScheduleLatePayroll", "keyOvertimeEntry",
     "keyLateFiledOvertimeEntry", "keyPassSlip", "keyOutbaseDTREntry", "keyBatchUpdateSchedule",
-    "keyRegisterFingerprint", "keyRetrieveSchedule", "keyShifts", "keyHoliday",
+    "keyRegisterFingerprint", "keyRetrieveSchedule", "keyShifts",
     "keyTimekeepingSettings", "keyDepartmentCutoff", "keyDTRInquiry", "keyImportDTR",
     "keyProcessLateFiledOT", "keyUploadToPayrollIndividual", "keyThirdPartyLogs",
     "keyThirdPartyLogsTabular", "keyDTRComputerName", "keyExemptedToLog",
