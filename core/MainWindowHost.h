@@ -25,6 +25,9 @@ public:
     // Shows the company panel with this text and gives the server, user and company panels a
     // third of the screen's width each; loads the window first when needed.
     virtual void SetCompanyPanel(const QString& text) = 0;
+    // Shows the current period anew in the cut-off panel, when the window is loaded and has one
+    // (after a new period was saved).
+    virtual void RefreshCutOffPanel() {}
 };
 
 // The host in use.

@@ -1,8 +1,11 @@
 // The calendar screens reached as the user reaches them: a menu key through the main window's
 // dispatcher over the demo organisation, and their pictures.
 #include "../mainwindow/MainWindowFixture.h"
+#include "core/MainWindowHost.h"
 #include "periods/Registration.h"
 #include "periods/frmHolidays.h"
+#include "periods/frmPayrollPeriod.h"
+#include "platform/ui/DateText.h"
 #include "platform/ui/FlexGrid.h"
 
 #include <QDir>
@@ -20,9 +23,19 @@ protected:
     {
         MainWindowFixture::SetUp();
         RegisterPeriods();
-        Load();
-        window->resize(1100, 760);
+        InstallMainWindow();
+        main = static_cast<frmMDIMain*>(MainWindow().Load());
+        main->resize(1100, 760);
+        main->show();
     }
+    void TearDown() override
+    {
+        Screens().UnloadAll();
+        delete MainForm();
+        SetMainWindowHost(nullptr);
+        MainWindowFixture::TearDown();
+    }
+    frmMDIMain* main = nullptr;
     // Saves a picture of a screen when TALLORA_SCREENSHOTS names a folder (outside the sources).
     static void Picture(QWidget* w, const QString& name)
     {
@@ -36,15 +49,32 @@ protected:
 
 TEST_F(PeriodsWalk, TheHolidayKeyOpensTheCalendarWithTheDemoHolidays)
 {
-    window->show();
-    window->RunCommand(QStringLiteral("keyHoliday"));
+    main->RunCommand(QStringLiteral("keyHoliday"));
     auto* f = Screens().Find<frmHolidays>();
     ASSERT_NE(f, nullptr);
     EXPECT_GE(f->mshFileValue->Rows(), 10);
     f->mshFileValue->setRow(2);
     f->mshFileValue_EnterCell();
     EXPECT_FALSE(f->txtFileValue[1]->text().isEmpty());
-    Picture(window.get(), QStringLiteral("frmHolidays.png"));
+    Picture(main, QStringLiteral("frmHolidays.png"));
+}
+
+TEST_F(PeriodsWalk, ANewPeriodSavedFromTheSettingsKeyShowsInTheStatusBar)
+{
+    srv->engine().exec(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y'"));
+    main->RunCommand(QStringLiteral("keyTimekeepingSettings"));
+    auto* f = Screens().Find<frmPayrollPeriod>();
+    ASSERT_NE(f, nullptr);
+    Picture(main, QStringLiteral("frmPayrollPeriod.png"));
+    const QString before = main->stbMenu->Text(QStringLiteral("keyCutOff"));
+    const PayrollPeriod next = f->NewPeriod();
+    ScriptedMessages msgs;
+    msgs.Expect(QStringLiteral("Data has been successfully saved."));
+    f->cmdSave_Click();
+    const QString after = main->stbMenu->Text(QStringLiteral("keyCutOff"));
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(after.endsWith(FormatDate(next.start, "MM/dd/yyyy") + " - " + FormatDate(next.end, "MM/dd/yyyy")))
+        << after.toStdString();
 }
 
 } // namespace
