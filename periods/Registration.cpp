@@ -1,5 +1,6 @@
 #include "periods/Registration.h"
 #include "mainwindow/CommandTable.h"
+#include "periods/frmDepartmentCutOff.h"
 #include "periods/frmHolidays.h"
 #include "periods/frmPayrollPeriod.h"
 
@@ -9,6 +10,7 @@ void RegisterPeriods()
 {
     RegisterScreen<frmHolidays>();
     RegisterScreen<frmPayrollPeriod>();
+    RegisterScreen<frmDepartmentCutOff>();
 }
 
 } // namespace tallora

@@ -18,7 +18,7 @@ const QSet<QString> kNotBuiltYet = {
     "keyMultipleScheduleEntry", "keyFileScheduleLatePayroll", "keyOvertimeEntry",
     "keyLateFiledOvertimeEntry", "keyPassSlip", "keyOutbaseDTREntry", "keyBatchUpdateSchedule",
     "keyRegisterFingerprint", "keyRetrieveSchedule", "keyShifts",
-    "keyDepartmentCutoff", "keyDTRInquiry", "keyImportDTR",
+    "keyDTRInquiry", "keyImportDTR",
     "keyProcessLateFiledOT", "keyUploadToPayrollIndividual", "keyThirdPartyLogs",
     "keyThirdPartyLogsTabular", "keyDTRComputerName", "keyExemptedToLog",
     "keyWithoutHolidayPrivilege", "keyUndertimeExemption", "keyEmployeeLogs",

@@ -3,7 +3,9 @@
 #include "../mainwindow/MainWindowFixture.h"
 #include "core/MainWindowHost.h"
 #include "periods/Registration.h"
+#include "periods/frmDepartmentCutOff.h"
 #include "periods/frmHolidays.h"
+#include "suite/ScriptedChooser.h"
 #include "periods/frmPayrollPeriod.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/FlexGrid.h"
@@ -75,6 +77,19 @@ TEST_F(PeriodsWalk, ANewPeriodSavedFromTheSettingsKeyShowsInTheStatusBar)
     EXPECT_NE(after, before);
     EXPECT_TRUE(after.endsWith(FormatDate(next.start, "MM/dd/yyyy") + " - " + FormatDate(next.end, "MM/dd/yyyy")))
         << after.toStdString();
+}
+
+TEST_F(PeriodsWalk, TheCutOffKeyOpensTheDepartmentsCutOff)
+{
+    main->RunCommand(QStringLiteral("keyDepartmentCutoff"));
+    auto* f = Screens().Find<frmDepartmentCutOff>();
+    ASSERT_NE(f, nullptr);
+    Fenwood::ScriptedChooser lists;
+    const QString department = srv->engine().scalar(QStringLiteral("SELECT MIN(Code) FROM tbcDepartment")).toString();
+    lists.Pick(department);
+    f->cmdShowList_Click(2);
+    EXPECT_EQ(f->Dates().start, QDate::fromString(Ctx().gPayrollSetup().StartDate(), QStringLiteral("MM/dd/yyyy")));
+    Picture(main, QStringLiteral("frmDepartmentCutOff.png"));
 }
 
 } // namespace
