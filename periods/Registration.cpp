@@ -1,8 +1,10 @@
 #include "periods/Registration.h"
 #include "mainwindow/CommandTable.h"
 #include "periods/frmDepartmentCutOff.h"
+#include "periods/frmExemptedToLog.h"
 #include "periods/frmHolidays.h"
 #include "periods/frmPayrollPeriod.h"
+#include "periods/frmWithoutHolidayPrivilege.h"
 
 namespace tallora {
 
@@ -11,6 +13,8 @@ void RegisterPeriods()
     RegisterScreen<frmHolidays>();
     RegisterScreen<frmPayrollPeriod>();
     RegisterScreen<frmDepartmentCutOff>();
+    RegisterScreen<frmExemptedToLog>();
+    RegisterScreen<frmWithoutHolidayPrivilege>();
 }
 
 } // namespace tallora

@@ -200,7 +200,7 @@ Result UpdateSchedulePostStatus(Server& s, const ProcArgs& a)
 Result LoadEmployeeList(Server& s, const QString& table)
 {
     return s.engine().query(QStringLiteral(
-        "SELECT x.Empnum AS \"EMPLOYEE NO.\", COALESCE(m.Lastname || ', ' || m.Firstname || "
+        "SELECT x.Empnum AS \"EMP. NO.\", COALESCE(m.Lastname || ', ' || m.Firstname || "
         "CASE WHEN COALESCE(m.Middlename, '') = '' THEN '' ELSE ' ' || substr(m.Middlename, 1, 1) || '.' END, '') "
         "AS \"EMPLOYEE NAME\" FROM %1 x LEFT JOIN tbcMaster m ON m.Empnum = x.Empnum ORDER BY x.Empnum").arg(table));
 }

@@ -4,6 +4,7 @@
 #include "core/MainWindowHost.h"
 #include "periods/Registration.h"
 #include "periods/frmDepartmentCutOff.h"
+#include "periods/frmExemptedToLog.h"
 #include "periods/frmHolidays.h"
 #include "suite/ScriptedChooser.h"
 #include "periods/frmPayrollPeriod.h"
@@ -90,6 +91,16 @@ TEST_F(PeriodsWalk, TheCutOffKeyOpensTheDepartmentsCutOff)
     f->cmdShowList_Click(2);
     EXPECT_EQ(f->Dates().start, QDate::fromString(Ctx().gPayrollSetup().StartDate(), QStringLiteral("MM/dd/yyyy")));
     Picture(main, QStringLiteral("frmDepartmentCutOff.png"));
+}
+
+TEST_F(PeriodsWalk, TheExemptionKeyOpensTheListOfEmployeesWhoDoNotPunch)
+{
+    main->RunCommand(QStringLiteral("keyExemptedToLog"));
+    auto* f = Screens().Find<frmExemptedToLog>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->mshlist->Rows(), 2);   // the demo's one employee
+    EXPECT_FALSE(f->mshlist->TextMatrix(1, 2).isEmpty());
+    Picture(main, QStringLiteral("frmExemptedToLog.png"));
 }
 
 } // namespace
