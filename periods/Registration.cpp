@@ -4,6 +4,7 @@
 #include "periods/frmExemptedToLog.h"
 #include "periods/frmHolidays.h"
 #include "periods/frmPayrollPeriod.h"
+#include "periods/frmUndertimeExemption.h"
 #include "periods/frmWithoutHolidayPrivilege.h"
 
 namespace tallora {
@@ -15,6 +16,7 @@ void RegisterPeriods()
     RegisterScreen<frmDepartmentCutOff>();
     RegisterScreen<frmExemptedToLog>();
     RegisterScreen<frmWithoutHolidayPrivilege>();
+    RegisterScreen<frmUndertimeExemption>();
 }
 
 } // namespace tallora

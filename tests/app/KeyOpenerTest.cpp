@@ -21,7 +21,7 @@ const QSet<QString> kNotBuiltYet = {
     "keyDTRInquiry", "keyImportDTR",
     "keyProcessLateFiledOT", "keyUploadToPayrollIndividual", "keyThirdPartyLogs",
     "keyThirdPartyLogsTabular", "keyDTRComputerName",
-    "keyUndertimeExemption", "keyEmployeeLogs",
+    "keyEmployeeLogs",
     "keyEmployeeLogsTabular", "keyFailedLogs", "keyRegisteredFingerPrint", "keyAlteredLogs",
     "keyIncompleteLogs", "keyWithoutLogsForWholeDay", "keyTardiness", "keyLeavesAbsentReport",
     "keyTardinessDetailed", "keyUndertimeDetailed", "keyTardinessWith2Hours",

@@ -109,7 +109,7 @@ TEST_F(ExemptionLists, AnEmployeeAddedHereIsTreatedSoByTheFinalisation)
 {
     Sql("INSERT INTO tbcHoliday (Code, Description, Fixed, HolidayDate, HolidayType, Status) "
         "VALUES ('FST', 'Town Fiesta', '0', '2027-01-05 00:00:00', '0', '1')");
-    EXPECT_EQ(ProcessOn0105("000002"), (QStringList{"520", "0", "20", "0"}));   // 20 minutes late
+    EXPECT_EQ(ProcessOn0105("000002"), (QStringList{"520", "0", "20", "0", "0"}));   // 20 minutes late
     EXPECT_EQ(ProcessOn0105("000001").value(0), "540");
 
     auto* exempted = Open<frmExemptedToLog>();

@@ -36,7 +36,7 @@ protected:
 
     // Processes one employee through the Process DTR screen (loaded afresh, so that it reads
     // the holidays as they are now) and returns the saved work row of 01/05/2027:
-    // HolidayMin, Holiday2Min, TardyMin, Exempted.
+    // HolidayMin, Holiday2Min, TardyMin, Exempted, UndertimeMin.
     QStringList ProcessOn0105(const QString& empnum)
     {
         Screens().Unload<frmProcessDTR>();
@@ -48,7 +48,7 @@ protected:
         msgs.Expect(QStringLiteral("Processing done!"));
         f->cmdCompute_Click();
         Screens().Unload<frmProcessDTR>();
-        const auto rows = Rows(QStringLiteral("SELECT HolidayMin, Holiday2Min, TardyMin, Exempted FROM tbtDataMonth "
+        const auto rows = Rows(QStringLiteral("SELECT HolidayMin, Holiday2Min, TardyMin, Exempted, UndertimeMin FROM tbtDataMonth "
                                               "WHERE Empnum = '%1' AND Kind = 'W' AND TransDate = '2027-01-05 00:00:00'")
                                    .arg(empnum));
         return rows.empty() ? QStringList() : rows.front();

@@ -8,6 +8,7 @@
 #include "periods/frmHolidays.h"
 #include "suite/ScriptedChooser.h"
 #include "periods/frmPayrollPeriod.h"
+#include "periods/frmUndertimeExemption.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/FlexGrid.h"
 
@@ -101,6 +102,18 @@ TEST_F(PeriodsWalk, TheExemptionKeyOpensTheListOfEmployeesWhoDoNotPunch)
     EXPECT_EQ(f->mshlist->Rows(), 2);   // the demo's one employee
     EXPECT_FALSE(f->mshlist->TextMatrix(1, 2).isEmpty());
     Picture(main, QStringLiteral("frmExemptedToLog.png"));
+}
+
+TEST_F(PeriodsWalk, TheUndertimeExemptionKeyOpensThePeriods)
+{
+    main->RunCommand(QStringLiteral("keyUndertimeExemption"));
+    auto* f = Screens().Find<frmUndertimeExemption>();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->mshlist->Rows(), 2);   // the demo's sports fest
+    f->mshlist->setRow(1);
+    f->mshlist_Click();
+    EXPECT_EQ(f->mshlist->TextMatrix(1, 2), "Company sports fest");
+    Picture(main, QStringLiteral("frmUndertimeExemption.png"));
 }
 
 } // namespace
