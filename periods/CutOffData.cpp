@@ -9,15 +9,13 @@ namespace tallora {
 
 namespace {
 
-QString Day(const QDate& d) { return FormatDate(d, QStringLiteral("MM/dd/yyyy")); }
-
 bool UserMayUse(const QString& ownCodes, const QString& code)
 {
     UserContext& ctx = Ctx();
     return Fenwood::IsInCodeList(ownCodes, code) || ctx.gSetup().CheckUserLevel(ctx.gUserId, QStringLiteral("04"));
 }
 
-} // namespace
+}   // namespace
 
 QString CutOffData::LoadText(const QString& department, const QString& section, const QString& scope)
 {
@@ -29,7 +27,8 @@ std::optional<CutOff> CutOffData::Load(const QString& department, const QString&
     auto rs = m_cn.OpenRecordset(LoadText(department, section, scope), adOpenForwardOnly, adLockReadOnly);
     std::optional<CutOff> found;
     if (!rs->AtEnd())
-        found = CutOff{rs->Fields(QStringLiteral("StartDate")).DateTime().date(), rs->Fields(QStringLiteral("EndDate")).DateTime().date()};
+        found = CutOff{rs->Fields(QStringLiteral("StartDate")).DateTime().date(),
+                       rs->Fields(QStringLiteral("EndDate")).DateTime().date()};
     rs->Close();
     return found;
 }
@@ -37,7 +36,7 @@ std::optional<CutOff> CutOffData::Load(const QString& department, const QString&
 QString CutOffData::StatusText(const QString& department, const QString& section, const CutOff& c, const QString& scope)
 {
     return sql::Cmd(u" proc_TIMEKEEPING_Search_ScheduleEntryStatus '{1}','{2}','{3}', '{4}', '{5}'", department, section,
-                    Day(c.start), Day(c.end), scope);
+                    FormatDate(c.start, kDateForm), FormatDate(c.end, kDateForm), scope);
 }
 
 PostingStatus CutOffData::Status(const QString& department, const QString& section, const CutOff& c, const QString& scope)
@@ -55,18 +54,18 @@ PostingStatus CutOffData::Status(const QString& department, const QString& secti
 
 QString CutOffData::SaveText(const QString& department, const QString& section, const CutOff& c)
 {
-    return sql::Cmd(u"proc_TIMEKEEPING_Save_DepartmentCutoff '{1}', '{2}', '{3}', '{4}'", department, section, Day(c.start),
-                    Day(c.end));
+    return sql::Cmd(u"proc_TIMEKEEPING_Save_DepartmentCutoff '{1}', '{2}', '{3}', '{4}'", department, section,
+                    FormatDate(c.start, kDateForm), FormatDate(c.end, kDateForm));
 }
 
 QString CutOffData::PostText(const QString& department, const QString& section, const CutOff& c, bool post)
 {
     return sql::Cmd(u"proc_TIMEKEEPING_Update_SchedulePostStatus '{1}', '{2}', '{3}', '{4}' ,'{5}'", department, section,
-                    Day(c.start), Day(c.end), post ? "1" : "0");
+                    FormatDate(c.start, kDateForm), FormatDate(c.end, kDateForm), post ? "1" : "0");
 }
 
 bool CutOffData::UserMayUseDepartment(const QString& code) { return UserMayUse(Ctx().gUserDepartments, code); }
 
 bool CutOffData::UserMayUseSection(const QString& code) { return UserMayUse(Ctx().gUserSections, code); }
 
-} // namespace tallora
+}   // namespace tallora

@@ -29,7 +29,10 @@ public:
     // An empty department stands for every department.
     static QString SaveText(const QString& department, const QString& section, const CutOff& c);
     static QString PostText(const QString& department, const QString& section, const CutOff& c, bool post);
-    void Save(const QString& department, const QString& section, const CutOff& c) { m_cn.Execute(SaveText(department, section, c)); }
+    void Save(const QString& department, const QString& section, const CutOff& c)
+    {
+        m_cn.Execute(SaveText(department, section, c));
+    }
     void Post(const QString& department, const QString& section, const CutOff& c, bool post)
     {
         m_cn.Execute(PostText(department, section, c, post));
@@ -47,4 +50,4 @@ private:
     Connection& m_cn;
 };
 
-} // namespace tallora
+}   // namespace tallora

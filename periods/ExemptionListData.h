@@ -10,10 +10,10 @@ namespace tallora {
 
 // What tells the two lists apart.
 struct ExemptionListKind {
-    const char* heading;          // the screen's heading label
-    const char* emptying;         // the statement that empties the stored list
-    const char* loadProcedure;    // the whole text of the load
-    const char* saveProcedure;    // called once per employee: number, name
+    const char* heading;         // the screen's heading label
+    const char* emptying;        // the statement that empties the stored list
+    const char* loadProcedure;   // the whole text of the load
+    const char* saveProcedure;   // called once per employee: number, name
 };
 const ExemptionListKind& ExemptedToLogList();
 const ExemptionListKind& WithoutHolidayPrivilegeList();
@@ -41,4 +41,4 @@ private:
     const ExemptionListKind& m_kind;
 };
 
-} // namespace tallora
+}   // namespace tallora

@@ -30,7 +30,8 @@ ExemptionListScreen::ExemptionListScreen(const ExemptionListKind& kind, const QS
     cmdAdd = form.Button(QStringLiteral("cmdAdd"), QStringLiteral("&Add"), {5655, 435, 1230, 465}, [this] { cmdAdd_Click(); });
     cmdRemove = form.Button(QStringLiteral("cmdRemove"), QStringLiteral("&Remove"), {5655, 975, 1230, 465},
                             [this] { cmdRemove_Click(); });
-    cmdSave = form.Button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), {5655, 1515, 1230, 465}, [this] { cmdSave_Click(); });
+    cmdSave =
+        form.Button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), {5655, 1515, 1230, 465}, [this] { cmdSave_Click(); });
     cmdExit = form.Button(QStringLiteral("cmdExit"), QStringLiteral("&Close"), {5655, 2055, 1230, 465}, [this] { close(); });
 }
 
@@ -94,8 +95,8 @@ void ExemptionListScreen::cmdAdd_Click()
 void ExemptionListScreen::cmdRemove_Click()
 {
     if (DataRows() < 1) return;
-    if (ShowMessage(QStringLiteral("Are you sure you want to remove the selected employee from the list?"), vbYesNo + vbQuestion,
-                    ApplicationTitle()) != vbYes)
+    if (ShowMessage(QStringLiteral("Are you sure you want to remove the selected employee from the list?"),
+                    vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
         return;
     if (DataRows() == 1) {
         mshlist->setTextMatrix(1, 1, QString());
@@ -108,10 +109,11 @@ void ExemptionListScreen::cmdRemove_Click()
 
 void ExemptionListScreen::cmdSave_Click()
 {
-    if (ShowMessage(QStringLiteral("Are you sure you want to save?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes) return;
+    if (ShowMessage(QStringLiteral("Are you sure you want to save?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
+        return;
     m_data.Save(ListedEmployees());
     MarkSaved();
     ShowMessage(QStringLiteral("Data has been successfully saved."), vbInformation, QStringLiteral("Message"));
 }
 
-} // namespace tallora
+}   // namespace tallora

@@ -37,4 +37,4 @@ private:
     ExemptionListData m_data;
 };
 
-} // namespace tallora
+}   // namespace tallora

@@ -8,7 +8,7 @@ namespace {
 
 QString BackQuoted(QString text) { return text.replace(QLatin1Char('\''), QLatin1Char('`')); }
 
-} // namespace
+}   // namespace
 
 QString HolidayData::ListText() { return QStringLiteral("sp_GetHolidayFile '', '0'"); }
 
@@ -25,14 +25,11 @@ QString HolidayData::NewCode()
 QString HolidayData::CallText(const Holiday& h, const QString& description, const QString& greeting, const char* action)
 {
     return sql::Cmd(u"sp_SaveHolidayFile'{1}','{2}','{3}','{4}','{5}','{6}','{7}','{8}'", h.code, description, greeting,
-                    FormatDate(h.date, QStringLiteral("MM/dd/yyyy")), h.type, h.fixed, h.active, action);
+                    FormatDate(h.date, kDateForm), h.type, h.fixed, h.active, action);
 }
 
-QString HolidayData::SaveText(const Holiday& h)
-{
-    return CallText(h, BackQuoted(h.description), BackQuoted(h.greeting), "0");
-}
+QString HolidayData::SaveText(const Holiday& h) { return CallText(h, BackQuoted(h.description), BackQuoted(h.greeting), "0"); }
 
 QString HolidayData::DeleteText(const Holiday& h) { return CallText(h, h.description, h.greeting, "1"); }
 
-} // namespace tallora
+}   // namespace tallora

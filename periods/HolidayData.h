@@ -41,4 +41,4 @@ private:
     Connection& m_cn;
 };
 
-} // namespace tallora
+}   // namespace tallora

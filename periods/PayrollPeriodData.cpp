@@ -6,11 +6,7 @@
 
 namespace tallora {
 
-namespace {
-
-QString Day(const QDate& d) { return FormatDate(d, QStringLiteral("MM/dd/yyyy")); }
-
-} // namespace
+namespace {}   // namespace
 
 PayrollPeriod ProposeNextPeriod(const PayrollPeriod& current)
 {
@@ -48,10 +44,10 @@ QString PayrollPeriodData::CollisionText(const PayrollPeriod& p, const std::opti
     // stored period lying wholly inside the new one.
     QString text = sql::Cmd(u" Select count(*) [Ctr]  From tbcPayrollPeriod  Where (( '{1}' <= PeriodEnd ) AND "
                             u"( '{2}' >= PeriodStart ) OR Payrolldate = '{3}')",
-                            Day(p.start), Day(p.end), Day(p.payrollDate));
+                            FormatDate(p.start, kDateForm), FormatDate(p.end, kDateForm), FormatDate(p.payrollDate, kDateForm));
     if (edited)
-        text += sql::Cmd(u" And Not ( PayrollDate = '{1}' and PeriodStart = '{2}' and PeriodEnd = '{3}' )",
-                         edited->payrollDate, edited->start, edited->end);
+        text += sql::Cmd(u" And Not ( PayrollDate = '{1}' and PeriodStart = '{2}' and PeriodEnd = '{3}' )", edited->payrollDate,
+                         edited->start, edited->end);
     return text;
 }
 
@@ -80,16 +76,19 @@ QStringList PayrollPeriodData::SaveCommands(const PayrollPeriod& p, const std::o
 {
     QStringList commands{QStringLiteral("Truncate Table tmpPayrollPeriod ")};
     for (QDate d = p.start; d <= p.end; d = d.addDays(1))
-        commands << sql::Cmd(u"Insert into tmpPayrollPeriod (TransDate) Values ('{1}') ", Day(d));
+        commands << sql::Cmd(u"Insert into tmpPayrollPeriod (TransDate) Values ('{1}') ", FormatDate(d, kDateForm));
     if (edited)
-        commands << sql::Cmd(u"Delete tbcPayrollPeriod Where PayrollDate = '{1}' and PeriodStart = '{2}' and PeriodEnd = '{3}' ",
-                             edited->payrollDate, edited->start, edited->end);
-    const QString makeCurrent = sql::Cmd(u"proc_TIMEKEEPING_Save_Settings '{1}', '{2}', '{3}','N'  ", Day(p.payrollDate),
-                                         Day(p.start), Day(p.end));
+        commands << sql::Cmd(
+            u"Delete tbcPayrollPeriod Where PayrollDate = '{1}' and PeriodStart = '{2}' and PeriodEnd = '{3}' ",
+            edited->payrollDate, edited->start, edited->end);
+    const QString makeCurrent =
+        sql::Cmd(u"proc_TIMEKEEPING_Save_Settings '{1}', '{2}', '{3}','N'  ", FormatDate(p.payrollDate, kDateForm),
+                 FormatDate(p.start, kDateForm), FormatDate(p.end, kDateForm));
     commands << makeCurrent;
     if (copyFixedSchedules) commands << QStringLiteral(" proc_TIMEKEEPING_AutoCopy_FixedSchedule ");
     commands << makeCurrent;
-    commands << sql::Cmd(u"proc_TIMEKEEPING_Save_AllDepartmentCutoff '{1}', '{2}'", Day(p.start), Day(p.end));
+    commands << sql::Cmd(u"proc_TIMEKEEPING_Save_AllDepartmentCutoff '{1}', '{2}'", FormatDate(p.start, kDateForm),
+                         FormatDate(p.end, kDateForm));
     return commands;
 }
 
@@ -101,4 +100,4 @@ void PayrollPeriodData::Save(const PayrollPeriod& p, const std::optional<StoredP
     });
 }
 
-} // namespace tallora
+}   // namespace tallora

@@ -50,7 +50,8 @@ public:
     // The commands of a save, in order: the day table refilled, the edited period removed,
     // the period made current (twice, the fixed schedules copied in between when asked), every
     // department's cut-off set to it.
-    static QStringList SaveCommands(const PayrollPeriod& p, const std::optional<StoredPeriodKey>& edited, bool copyFixedSchedules);
+    static QStringList SaveCommands(const PayrollPeriod& p, const std::optional<StoredPeriodKey>& edited,
+                                    bool copyFixedSchedules);
     // Runs them in one transaction: the period lands whole or not at all.
     void Save(const PayrollPeriod& p, const std::optional<StoredPeriodKey>& edited, bool copyFixedSchedules);
 
@@ -58,4 +59,4 @@ private:
     Connection& m_cn;
 };
 
-} // namespace tallora
+}   // namespace tallora

@@ -19,4 +19,4 @@ void RegisterPeriods()
     RegisterScreen<frmUndertimeExemption>();
 }
 
-} // namespace tallora
+}   // namespace tallora

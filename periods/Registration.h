@@ -6,4 +6,4 @@ namespace tallora {
 // holidays, the two employee exemption lists and the undertime exemption periods.
 void RegisterPeriods();
 
-} // namespace tallora
+}   // namespace tallora

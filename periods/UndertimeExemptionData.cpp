@@ -6,9 +6,9 @@ namespace tallora {
 
 namespace {
 
-QString Stamp(const QDateTime& t) { return FormatDate(t, QStringLiteral("MM/dd/yyyy HH:mm")); }
+QString Stamp(const QDateTime& t) { return FormatDate(t, kDateTimeForm); }
 
-} // namespace
+}   // namespace
 
 ExemptionOverlap FindOverlap(const std::vector<ExemptionPeriod>& listed, const QDateTime& from, const QDateTime& to,
                              const std::optional<ExemptionPeriod>& edited)
@@ -50,4 +50,4 @@ QString UndertimeExemptionData::DeleteText(const ExemptionPeriod& key)
                     Stamp(key.end));
 }
 
-} // namespace tallora
+}   // namespace tallora

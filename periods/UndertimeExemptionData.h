@@ -46,4 +46,4 @@ private:
     Connection& m_cn;
 };
 
-} // namespace tallora
+}   // namespace tallora

@@ -25,15 +25,13 @@ enum { kSave = 0, kExit = 3, kPost = 5, kUnpost = 6 };
 
 const QString kUnknown = QStringLiteral("UNKNOWN");
 
-QString Day(const QDate& d) { return FormatDate(d, QStringLiteral("MM/dd/yyyy")); }
-
 Fenwood::clsList ListOf(int index)
 {
     Fenwood::clsFenwood& lists = *Ctx().gListProvider;
     return index == kDepartment ? lists.objDepartment() : lists.objsectioncode();
 }
 
-} // namespace
+}   // namespace
 
 frmDepartmentCutOff::frmDepartmentCutOff(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
 {
@@ -45,7 +43,12 @@ frmDepartmentCutOff::frmDepartmentCutOff(QWidget* parent) : EditScreen(parent), 
     form.Size(6795, 3060);
     auto* fraFields = form.Frame(QStringLiteral("fraFields"), QString(), {120, 60, 6555, 2010});
     FormBuilder fields = form.In(fraFields);
-    const struct { int index; const char* label; const char* name; int top; } rows[] = {
+    const struct {
+        int index;
+        const char* label;
+        const char* name;
+        int top;
+    } rows[] = {
         {kDepartment, "Department ", "lblDepartment", 300},
         {kSection, "Section ", "lblSection", 690},
     };
@@ -82,12 +85,17 @@ frmDepartmentCutOff::frmDepartmentCutOff(QWidget* parent) : EditScreen(parent), 
     }
 
     auto* fraButtons = form.Frame(QStringLiteral("fraButtons"), QString(), {120, 2130, 6555, 810});
-    const struct { int index; const char* caption; int left; } buttons[] = {
+    const struct {
+        int index;
+        const char* caption;
+        int left;
+    } buttons[] = {
         {kSave, "&Save", 180}, {kPost, "Pos&t Schedule", 1770}, {kUnpost, "Unpost Schedule", 3360}, {kExit, "E&xit", 4950}};
     for (const auto& b : buttons) {
         const int index = b.index;
-        cmdButton[index] = form.In(fraButtons).Button(Indexed("cmdButton", index), QString::fromLatin1(b.caption),
-                                                      {b.left, 210, 1500, 435}, [this, index] { cmdButton_Click(index); });
+        cmdButton[index] = form.In(fraButtons)
+                               .Button(Indexed("cmdButton", index), QString::fromLatin1(b.caption), {b.left, 210, 1500, 435},
+                                       [this, index] { cmdButton_Click(index); });
     }
     SetSectionEnabled(false);
     WatchEdits({dtpStartDate, dtpEndDate});
@@ -185,9 +193,9 @@ void frmDepartmentCutOff::cmdShowList_Click(int index)
     lblDescription[kSection]->setText(list.GetItem(code));
     if (!LoadDepartmentCutOff(department, code, QStringLiteral("2"))) {
         const bool unit = Ctx().gCompanySetup().CompanyName().toUpper().contains(QLatin1String("QUILLENDALE"));
-        ShowMessage(QStringLiteral("Cutoff for the department ") + lblDescription[kDepartment]->text() + QStringLiteral(" and ") +
-                        (unit ? QStringLiteral("unit ") : QStringLiteral("section ")) + lblDescription[kSection]->text() +
-                        QStringLiteral(" cannot found."),
+        ShowMessage(QStringLiteral("Cutoff for the department ") + lblDescription[kDepartment]->text() +
+                        QStringLiteral(" and ") + (unit ? QStringLiteral("unit ") : QStringLiteral("section ")) +
+                        lblDescription[kSection]->text() + QStringLiteral(" cannot found."),
                     vbExclamation, ApplicationTitle());
         LoadDepartmentCutOff(department, QString(), QStringLiteral("1"));
         txtFileValue[kSection]->clear();
@@ -243,8 +251,8 @@ bool frmDepartmentCutOff::ValidateCutOff()
             return false;
         }
         if (c.start.daysTo(c.end) > CutOffData::kMaxDays) {
-            ShowMessage(QStringLiteral("End date should not be greater than ") + Day(c.start.addDays(CutOffData::kMaxDays)) +
-                            QStringLiteral("."),
+            ShowMessage(QStringLiteral("End date should not be greater than ") +
+                            FormatDate(c.start.addDays(CutOffData::kMaxDays), kDateForm) + QStringLiteral("."),
                         vbExclamation, ApplicationTitle());
             dtpEndDate->setFocus();
             return false;
@@ -271,7 +279,8 @@ void frmDepartmentCutOff::cmdButton_Click(int index)
 void frmDepartmentCutOff::SaveCutOff()
 {
     if (!ValidateCutOff()) return;
-    if (ShowMessage(QStringLiteral("Are you sure you want to save the new cutoff?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
+    if (ShowMessage(QStringLiteral("Are you sure you want to save the new cutoff?"), vbYesNo + vbQuestion,
+                    ApplicationTitle()) != vbYes)
         return;
     m_data.Save(txtFileValue[kDepartment]->text(), txtFileValue[kSection]->text(), Dates());
     MarkSaved();
@@ -286,14 +295,17 @@ void frmDepartmentCutOff::PostSchedules(bool post)
     const bool withSection = !lblDescription[kSection]->text().isEmpty();
     QString question;
     if (AllDepartments()) {
-        question = post && withSection
-            ? QStringLiteral("Are you sure you want to POST the schedules of ALL the department for this current cut-off?")
-            : QStringLiteral("Are you sure you want to %1 the schedules of ALL DEPARTMENT for this current Cut-Off?").arg(verb);
+        question =
+            post && withSection
+                ? QStringLiteral("Are you sure you want to POST the schedules of ALL the department for this current cut-off?")
+                : QStringLiteral("Are you sure you want to %1 the schedules of ALL DEPARTMENT for this current Cut-Off?")
+                      .arg(verb);
     } else {
         question = QStringLiteral("Are you sure you want to %1 the schedules of the department ").arg(verb) +
                    lblDescription[kDepartment]->text() +
                    (withSection ? QStringLiteral(" and section ") + lblDescription[kSection]->text() : QString()) +
-                   QStringLiteral("\n from ") + Day(Dates().start) + QStringLiteral(" to ") + Day(Dates().end) + QStringLiteral("?");
+                   QStringLiteral("\n from ") + FormatDate(Dates().start, kDateForm) + QStringLiteral(" to ") +
+                   FormatDate(Dates().end, kDateForm) + QStringLiteral("?");
     }
     if (ShowMessage(question, vbYesNo + vbQuestion, ApplicationTitle()) != vbYes) return;
     m_data.Post(txtFileValue[kDepartment]->text(), txtFileValue[kSection]->text(), Dates(), post);
@@ -301,4 +313,4 @@ void frmDepartmentCutOff::PostSchedules(bool post)
     ShowStatusOfBoxes();
 }
 
-} // namespace tallora
+}   // namespace tallora

@@ -27,12 +27,12 @@ public:
 
     CutOff Dates() const;
 
-    QLineEdit* txtFileValue[3] = {};     // [2] department, [0] section
+    QLineEdit* txtFileValue[3] = {};   // [2] department, [0] section
     QPushButton* cmdShowList[3] = {};
     QLineEdit* lblDescription[3] = {};
     DTPicker* dtpStartDate = nullptr;
     DTPicker* dtpEndDate = nullptr;
-    QLabel* picPosted[2] = {};           // [0] all posted, [1] not all posted
+    QLabel* picPosted[2] = {};   // [0] all posted, [1] not all posted
     QPushButton* cmdButton[7] = {};
 
 protected:
@@ -54,4 +54,4 @@ private:
     bool m_placed = false;
 };
 
-} // namespace tallora
+}   // namespace tallora

@@ -4,7 +4,6 @@ namespace tallora {
 
 frmExemptedToLog::frmExemptedToLog(QWidget* parent)
     : ExemptionListScreen(ExemptedToLogList(), QStringLiteral("frmExemptedToLog"), QStringLiteral(" Exempted to Log"), parent)
-{
-}
+{}
 
-} // namespace tallora
+}   // namespace tallora

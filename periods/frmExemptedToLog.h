@@ -10,4 +10,4 @@ public:
     explicit frmExemptedToLog(QWidget* parent = nullptr);
 };
 
-} // namespace tallora
+}   // namespace tallora

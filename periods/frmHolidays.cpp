@@ -36,7 +36,7 @@ void SetGrey(QLineEdit* box, bool grey)
     box->setPalette(p);
 }
 
-} // namespace
+}   // namespace
 
 frmHolidays::frmHolidays(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
 {
@@ -75,9 +75,14 @@ frmHolidays::frmHolidays(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQL
     info->setWordWrap(true);
     info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    const struct { int index; const char* caption; const char* tip; int left; } buttons[] = {
-        {kNew, "New", "Add New Record", 3555},       {kDelete, "Delete", "Delete Existing Record", 4590},
-        {kSave, "Save", "Save Record", 5625},        {kPrint, "Print List", "Print the List of Holidays", 6660},
+    const struct {
+        int index;
+        const char* caption;
+        const char* tip;
+        int left;
+    } buttons[] = {
+        {kNew, "New", "Add New Record", 3555}, {kDelete, "Delete", "Delete Existing Record", 4590},
+        {kSave, "Save", "Save Record", 5625},  {kPrint, "Print List", "Print the List of Holidays", 6660},
         {kClose, "Close", "Close Form", 7695},
     };
     for (const auto& b : buttons) {
@@ -87,9 +92,9 @@ frmHolidays::frmHolidays(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQL
         cmdFileValue[index]->setToolTip(QString::fromLatin1(b.tip));
     }
 
-    QWidget* order[] = {mshFileValue, txtFileValue[0], txtFileValue[1], txtFileValue[2], dtFileValue, optFileValue[0],
-                        optFileValue[1], chkFileValue[0], chkFileValue[1], cmdFileValue[kSave], cmdFileValue[kClose],
-                        cmdFileValue[kNew], cmdFileValue[kDelete]};
+    QWidget* order[] = {mshFileValue,         txtFileValue[0],    txtFileValue[1],      txtFileValue[2], dtFileValue,
+                        optFileValue[0],      optFileValue[1],    chkFileValue[0],      chkFileValue[1], cmdFileValue[kSave],
+                        cmdFileValue[kClose], cmdFileValue[kNew], cmdFileValue[kDelete]};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     for (QLineEdit* box : txtFileValue) {
@@ -327,4 +332,4 @@ void frmHolidays::PrintList()
     ShowReport(false, QStringLiteral("LIST OF HOLIDAYS"));
 }
 
-} // namespace tallora
+}   // namespace tallora

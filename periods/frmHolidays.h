@@ -35,10 +35,10 @@ public:
     QLineEdit* txtSearch = nullptr;
     QRadioButton* optSearchCode = nullptr;          // search(0) "Code"
     QRadioButton* optSearchDescription = nullptr;   // searchOpt(1) "Description"
-    QLineEdit* txtFileValue[3] = {};                 // code, description, greeting
+    QLineEdit* txtFileValue[3] = {};                // code, description, greeting
     DTPicker* dtFileValue = nullptr;
-    QRadioButton* optFileValue[2] = {};              // Legal, Special
-    QCheckBox* chkFileValue[2] = {};                 // Fixed, Active
+    QRadioButton* optFileValue[2] = {};   // Legal, Special
+    QCheckBox* chkFileValue[2] = {};      // Fixed, Active
     QPushButton* cmdFileValue[5] = {};
 
 protected:
@@ -58,9 +58,9 @@ private:
     void SetButtons(bool newEnabled, bool deleteEnabled, bool saveEnabled);
 
     HolidayData m_data;
-    int m_shownRow = -1;        // the list row the details show; -1 for none
-    bool m_moving = false;      // the screen itself moves the list's current row
-    bool m_searchPrompt = true; // the search box still shows its grey "Search"
+    int m_shownRow = -1;          // the list row the details show; -1 for none
+    bool m_moving = false;        // the screen itself moves the list's current row
+    bool m_searchPrompt = true;   // the search box still shows its grey "Search"
 };
 
-} // namespace tallora
+}   // namespace tallora

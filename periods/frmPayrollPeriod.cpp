@@ -20,7 +20,7 @@ enum { kColPayrollDate = 1, kColStart = 2, kColEnd = 3, kColUploaded = 4 };
 
 const char* const kNotSaved = "\nData has NOT been saved.";
 
-} // namespace
+}   // namespace
 
 frmPayrollPeriod::frmPayrollPeriod(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
 {
@@ -32,8 +32,8 @@ frmPayrollPeriod::frmPayrollPeriod(QWidget* parent) : EditScreen(parent), m_data
     form.Size(8400, 5370);
     const char* labels[] = {" Payroll Date : ", " Start Date : ", " End Date : "};
 
-    auto* fraCurrent = form.Frame(QStringLiteral("fraCurrentSettings"), QStringLiteral("Current Timekeeping Settings"),
-                                  {120, 60, 3240, 1575});
+    auto* fraCurrent =
+        form.Frame(QStringLiteral("fraCurrentSettings"), QStringLiteral("Current Timekeeping Settings"), {120, 60, 3240, 1575});
     MaskEdBox** prev[] = {&dtpPrevPayrollDate, &dtpPrevStartDate, &dtpPrevEndDate};
     const char* prevNames[] = {"dtpPrevPayrollDate", "dtpPrevStartDate", "dtpPrevEndDate"};
     for (int i = 0; i < 3; ++i) {
@@ -44,7 +44,8 @@ frmPayrollPeriod::frmPayrollPeriod(QWidget* parent) : EditScreen(parent), m_data
         (*prev[i])->setFocusPolicy(Qt::NoFocus);
     }
 
-    auto* fmeNew = form.Frame(QStringLiteral("fmeNewSettings"), QStringLiteral("NewTimekeeping Settings"), {3480, 60, 3300, 1575});
+    auto* fmeNew =
+        form.Frame(QStringLiteral("fmeNewSettings"), QStringLiteral("NewTimekeeping Settings"), {3480, 60, 3300, 1575});
     DTPicker** next[] = {&dtpNewPayrollDate, &dtpNewStartDate, &dtpNewEndDate};
     const char* nextNames[] = {"dtpNewPayrollDate", "dtpNewStartDate", "dtpNewEndDate"};
     for (int i = 0; i < 3; ++i) {
@@ -61,8 +62,10 @@ frmPayrollPeriod::frmPayrollPeriod(QWidget* parent) : EditScreen(parent), m_data
     mshlist->setFixedCols(1);
     mshlist->setFormatString(QStringLiteral("|Payroll Date|Start Date|End Date|Is Uploaded"));
 
-    cmdEdit = form.Button(QStringLiteral("cmdEdit"), QStringLiteral("&Edit"), {6960, 150, 1260, 465}, [this] { cmdEdit_Click(); });
-    cmdSave = form.Button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), {6960, 690, 1260, 465}, [this] { cmdSave_Click(); });
+    cmdEdit =
+        form.Button(QStringLiteral("cmdEdit"), QStringLiteral("&Edit"), {6960, 150, 1260, 465}, [this] { cmdEdit_Click(); });
+    cmdSave =
+        form.Button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), {6960, 690, 1260, 465}, [this] { cmdSave_Click(); });
     cmdSave->setToolTip(QStringLiteral("Save Record"));
     cmdClose = form.Button(QStringLiteral("cmdClose"), QStringLiteral("&Close"), {6960, 1230, 1260, 465},
                            [this] { cmdClose_Click(); });
@@ -104,10 +107,9 @@ void frmPayrollPeriod::LoadCurrentSettings()
 {
     const std::optional<PayrollPeriod> current = m_data.CurrentPeriod();
     if (!current) return;   // no current period: the user enters the three dates
-    const QString form = QStringLiteral("MM/dd/yyyy");
-    dtpPrevPayrollDate->setDigits(FormatDate(current->payrollDate, form));
-    dtpPrevStartDate->setDigits(FormatDate(current->start, form));
-    dtpPrevEndDate->setDigits(FormatDate(current->end, form));
+    dtpPrevPayrollDate->setDigits(FormatDate(current->payrollDate, kDateForm));
+    dtpPrevStartDate->setDigits(FormatDate(current->start, kDateForm));
+    dtpPrevEndDate->setDigits(FormatDate(current->end, kDateForm));
     ShowNewPeriod(ProposeNextPeriod(*current));
     MarkSaved();
 }
@@ -210,4 +212,4 @@ void frmPayrollPeriod::cmdEdit_Click()
     m_editKey = m_selectedKey;
 }
 
-} // namespace tallora
+}   // namespace tallora

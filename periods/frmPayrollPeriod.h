@@ -55,4 +55,4 @@ private:
     std::optional<StoredPeriodKey> m_selectedKey;
 };
 
-} // namespace tallora
+}   // namespace tallora

@@ -21,7 +21,7 @@ const QString kTitle = QStringLiteral("Message");
 
 std::optional<QDateTime> Stamp(const QString& text) { return ParseDateTime(text); }
 
-} // namespace
+}   // namespace
 
 frmUndertimeExemption::frmUndertimeExemption(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
 {
@@ -49,8 +49,13 @@ frmUndertimeExemption::frmUndertimeExemption(QWidget* parent) : EditScreen(paren
     entry.Label(QStringLiteral("lblRemarks"), QStringLiteral("REMARKS"), {180, 780, 1140, 255});
     txtRemarks = entry.Text(QStringLiteral("txtRemarks"), {1320, 750, 6840, 315});
 
-    const struct { QPushButton** button; const char* name; const char* caption; int left; } buttons[] = {
-        {&cmdNew, "cmdNew", "&New", 2535},   {&cmdEdit, "cmdEdit", "&Edit", 3750}, {&cmdDelete, "cmdDelete", "&Delete", 4965},
+    const struct {
+        QPushButton** button;
+        const char* name;
+        const char* caption;
+        int left;
+    } buttons[] = {
+        {&cmdNew, "cmdNew", "&New", 2535},    {&cmdEdit, "cmdEdit", "&Edit", 3750},  {&cmdDelete, "cmdDelete", "&Delete", 4965},
         {&cmdSave, "cmdSave", "&Save", 6180}, {&cmdExit, "cmdExit", "&Close", 7395},
     };
     for (const auto& b : buttons)
@@ -212,7 +217,9 @@ bool frmUndertimeExemption::ValidateExemptionPeriod()
         return false;
     }
     switch (FindOverlap(ListedPeriods(), *from, *to, m_key)) {
-    case ExemptionOverlap::From: Refuse("DATE FROM is in conflict with the previous dates. Please check.", nullptr); return false;
+    case ExemptionOverlap::From:
+        Refuse("DATE FROM is in conflict with the previous dates. Please check.", nullptr);
+        return false;
     case ExemptionOverlap::To: Refuse("DATE TO is in conflict with the previous dates. Please check.", nullptr); return false;
     case ExemptionOverlap::Both:
         Refuse("DATE FROM and DATE TO is in conflict with the previous dates. Please check.", nullptr);
@@ -247,7 +254,8 @@ void frmUndertimeExemption::cmdDelete_Click()
         ShowMessage(QStringLiteral("There are no data to be deleted."), vbInformation, kTitle);
         return;
     }
-    if (ShowMessage(QStringLiteral("Are you sure you want to delete the selected record?"), vbYesNo + vbQuestion, kTitle) != vbYes)
+    if (ShowMessage(QStringLiteral("Are you sure you want to delete the selected record?"), vbYesNo + vbQuestion, kTitle) !=
+        vbYes)
         return;
     m_data.Delete(*m_key);
     m_key.reset();
@@ -258,4 +266,4 @@ void frmUndertimeExemption::cmdDelete_Click()
     ShowMessage(QStringLiteral("Data has been successfully deleted."), vbInformation, kTitle);
 }
 
-} // namespace tallora
+}   // namespace tallora

@@ -52,4 +52,4 @@ private:
     std::optional<ExemptionPeriod> m_key;
 };
 
-} // namespace tallora
+}   // namespace tallora

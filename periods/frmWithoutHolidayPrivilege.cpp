@@ -3,8 +3,8 @@
 namespace tallora {
 
 frmWithoutHolidayPrivilege::frmWithoutHolidayPrivilege(QWidget* parent)
-    : ExemptionListScreen(WithoutHolidayPrivilegeList(), QStringLiteral("frmWithoutHolidayPrivilege"), QStringLiteral(" Without Holiday Privilege"), parent)
-{
-}
+    : ExemptionListScreen(WithoutHolidayPrivilegeList(), QStringLiteral("frmWithoutHolidayPrivilege"),
+                          QStringLiteral(" Without Holiday Privilege"), parent)
+{}
 
-} // namespace tallora
+}   // namespace tallora

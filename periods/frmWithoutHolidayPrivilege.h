@@ -10,4 +10,4 @@ public:
     explicit frmWithoutHolidayPrivilege(QWidget* parent = nullptr);
 };
 
-} // namespace tallora
+}   // namespace tallora
