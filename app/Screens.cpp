@@ -1,5 +1,6 @@
 #include "app/Screens.h"
 #include "mainwindow/frmMDIMain.h"
+#include "periods/Registration.h"
 #include "processing/Registration.h"
 #include "shifts/Registration.h"
 #include "toplevel/TopLevelActions.h"
@@ -13,6 +14,7 @@ void RegisterScreensAndActions()
     RegisterTopLevel();
     RegisterProcessing();
     RegisterShifts();
+    RegisterPeriods();
 }
 
 } // namespace tallora

@@ -31,6 +31,9 @@ public:
     // Shows the current report group in its status panel; nothing while the window is not
     // loaded or has no such panel (the interim window).
     virtual void ShowReportGroupPanel() {}
+    // Shows the current period anew in the cut-off panel, when the window is loaded and has one
+    // (after a new period was saved).
+    virtual void RefreshCutOffPanel() {}
 };
 
 // The host in use.

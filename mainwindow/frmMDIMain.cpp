@@ -175,7 +175,7 @@ void frmMDIMain::Form_Load()
     stbMenu->SetText(QStringLiteral("keyServer"), QStringLiteral("Server : ") + ctx.gConnection.DbServer);
     stbMenu->SetText(QStringLiteral("keyUser"), QStringLiteral("Current User : ") + ctx.gUserName + QStringLiteral(" ( ") +
                                                     ctx.gUserId + QStringLiteral(" ) "));
-    stbMenu->SetText(QStringLiteral("keyCutOff"), ctx.gCompanySetup().GetCutOff());
+    RefreshCutOffPanel();
 
     const bool withLogs = On(settings.WithProcessUploadLogs());
     if (withLogs) {
@@ -217,6 +217,11 @@ void frmMDIMain::ShowReportGroupPanel()
                               ctx.gListProvider->objRepGroup().GetItem(ctx.gReportGroupCode) + QStringLiteral(" ( ") +
                               ctx.gReportGroupCode + QStringLiteral(" ) "));
     stbMenu->SetVisible(key, true);
+}
+
+void frmMDIMain::RefreshCutOffPanel()
+{
+    stbMenu->SetText(QStringLiteral("keyCutOff"), Ctx().gCompanySetup().GetCutOff());
 }
 
 void frmMDIMain::SetCompanyPanel(const QString& text)
@@ -538,6 +543,10 @@ public:
     {
         if (m_window)
             m_window->ShowReportGroupPanel();
+    }
+    void RefreshCutOffPanel() override
+    {
+        if (m_window) m_window->RefreshCutOffPanel();
     }
     frmMDIMain* Window() const { return m_window; }
 

@@ -65,6 +65,8 @@ public:
     // The company panel as the company-profile load writes it: shown, this text, and the
     // server, user and company panels a third of the screen's width each.
     void SetCompanyPanel(const QString& text);
+    // The cut-off panel: the newest payroll period.
+    void RefreshCutOffPanel();
     // The report-group panel: the screen's width less the server and user panels, the group's
     // name and code, shown.
     void ShowReportGroupPanel();

@@ -6,6 +6,7 @@ void RegisterStartupProcedures(Server& server);      // Startup.cpp
 void RegisterProcessingProcedures(Server& server);   // Processing.cpp
 void RegisterTopLevelProcedures(Server& server);     // TopLevel.cpp
 void RegisterShiftProcedures(Server& server);        // Shifts.cpp
+void RegisterPeriodsProcedures(Server& server);      // Periods.cpp
 
 // One line per feature area; each area keeps its procedures in its own file of this folder.
 void RegisterAllProcedures(Server& server)
@@ -14,6 +15,7 @@ void RegisterAllProcedures(Server& server)
     RegisterProcessingProcedures(server);
     RegisterTopLevelProcedures(server);
     RegisterShiftProcedures(server);
+    RegisterPeriodsProcedures(server);
 }
 
 } // namespace tallora::server

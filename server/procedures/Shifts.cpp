@@ -223,6 +223,18 @@ Result CopyFixedSchedule(Server& s, const ProcArgs& a)
     return std::nullopt;
 }
 
+// No values: the fixed weeks of every active employee who has one, copied into the current period
+// (saving a new period calls it when fixed schedules are copied automatically).
+Result AutoCopyFixedSchedule(Server& s, const ProcArgs&)
+{
+    const ResultSet employees = s.engine().query(QStringLiteral(
+        "SELECT DISTINCT f.Empnum FROM tbtFixedSchedule f JOIN tbcMaster m ON m.Empnum = f.Empnum "
+        "WHERE m.EmployeeStatusCode = '1' ORDER BY f.Empnum"));
+    for (const QVariantList& r : employees.rows)
+        CopyFixedSchedule(s, ProcArgs(std::vector<std::optional<QString>>{r[0].toString()}));
+    return std::nullopt;
+}
+
 // ---- batch update and retrieval ---------------------------------------------------------------
 
 // Status, department, report group, section (an empty value takes every one) and optionally the
@@ -301,6 +313,7 @@ void RegisterShiftProcedures(Server& server)
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Save_FixedSchedule"), SaveFixedSchedule);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Delete_FixedSchedule"), DeleteFixedSchedule);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Copy_FixedSchedule"), CopyFixedSchedule);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_AutoCopy_FixedSchedule"), AutoCopyFixedSchedule);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_BatchScheduleUpdate_EmployeeList"), BatchEmployeeList);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Save_BatchUpdateSchedule"), SaveBatchUpdateSchedule);
     server.registerProcedure(QStringLiteral("proc_Timekeeping_RetrievePreviousMonthSchedule"), RetrievePreviousMonthSchedule);
