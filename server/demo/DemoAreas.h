@@ -18,5 +18,8 @@ struct DemoContext {
 
 void AddStartupDemo(DemoContext& ctx);      // periods, users, rights, lock rows
 void AddProcessingDemo(DemoContext& ctx);   // shifts, schedules, overtime, punch logs, holidays
+void AddPunchLogsDemo(DemoContext& ctx);    // the clocks' punches, the last days waiting to be imported
+// The waiting punches as a clock's attlog export (the sample file beside the demo database).
+bool WriteDemoPunchFile(Engine& db, const QString& path);
 
 } // namespace tallora::server

@@ -18,7 +18,7 @@ const QSet<QString> kNotBuiltYet = {
     "keyMultipleScheduleEntry", "keyFileScheduleLatePayroll", "keyOvertimeEntry",
     "keyLateFiledOvertimeEntry", "keyPassSlip", "keyOutbaseDTREntry", "keyBatchUpdateSchedule",
     "keyRegisterFingerprint", "keyRetrieveSchedule", "keyShifts", "keyHoliday",
-    "keyTimekeepingSettings", "keyDepartmentCutoff", "keyDTRInquiry", "keyImportDTR",
+    "keyTimekeepingSettings", "keyDepartmentCutoff", "keyDTRInquiry",
     "keyProcessLateFiledOT", "keyUploadToPayrollIndividual", "keyThirdPartyLogs",
     "keyThirdPartyLogsTabular", "keyDTRComputerName", "keyExemptedToLog",
     "keyWithoutHolidayPrivilege", "keyUndertimeExemption", "keyEmployeeLogs",
