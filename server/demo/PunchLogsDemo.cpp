@@ -1,7 +1,7 @@
-// The demo's punch logs as the clocks hold them: every punch of the current period in the clocks'
-// transactions; the punches of the period's last three days not yet uploaded to the log sheet
-// (waiting to be imported), and the same punches in a sample "attlog.dat" beside the database, as
-// a clock's USB export would give them.
+// The demo's punch logs as the clocks hold them: every punch from the current period's start in the
+// clocks' transactions; the punches from the period's last three days on (the morning after the
+// period's end included) not yet uploaded to the log sheet, waiting to be imported, and the same
+// punches in a sample "attlog.dat" beside the database, as a clock's USB export gives them.
 #include "server/Engine.h"
 #include "server/demo/DemoAreas.h"
 
@@ -34,15 +34,14 @@ void AddPunchLogsDemo(DemoContext& ctx)
     QString start, end;
     if (!CurrentPeriod(db, start, end)) return;
     const QDate last = NaiveDateTime(end).date();
-    const QString until = StoredText(last.addDays(1)), waitingFrom = StoredText(last.addDays(1 - kWaitingDays));
+    const QString waitingFrom = StoredText(last.addDays(1 - kWaitingDays));
 
     db.execute(QStringLiteral("INSERT INTO tbtClockTransaction (MachineNum, TransDate, Direction, Status, DeviceNo, Source, ImportedDate) "
                               "SELECT MachineNum, LogDate, Direction, CASE Direction WHEN 'I' THEN '0' ELSE '1' END, "
                               "CASE Source WHEN 'Time clock 2' THEN '2' ELSE '1' END, Source, NULL FROM tbtLogSheet "
-                              "WHERE EntryMode = 'C' AND LogDate >= ?1 AND LogDate < ?2 AND MachineNum IS NOT NULL "
-                              "ON CONFLICT DO NOTHING"),
-               {start, until});
-    db.execute(QStringLiteral("DELETE FROM tbtLogSheet WHERE EntryMode = 'C' AND LogDate >= ?1 AND LogDate < ?2"), {waitingFrom, until});
+                              "WHERE EntryMode = 'C' AND LogDate >= ?1 AND MachineNum IS NOT NULL ON CONFLICT DO NOTHING"),
+               {start});
+    db.execute(QStringLiteral("DELETE FROM tbtLogSheet WHERE EntryMode = 'C' AND LogDate >= ?1"), {waitingFrom});
 
     if (db.path().isEmpty() || db.path() == QLatin1String(":memory:")) return;
     WriteDemoPunchFile(db, QFileInfo(db.path()).absoluteDir().filePath(QStringLiteral("attlog.dat")));
@@ -54,8 +53,8 @@ bool WriteDemoPunchFile(Engine& db, const QString& path)
     if (!CurrentPeriod(db, start, end)) return false;
     const QDate last = NaiveDateTime(end).date();
     const ResultSet waiting = db.query(QStringLiteral("SELECT MachineNum, TransDate, Status, DeviceNo FROM tbtClockTransaction "
-                                                      "WHERE TransDate >= ?1 AND TransDate < ?2 ORDER BY TransDate, MachineNum"),
-                                       {StoredText(last.addDays(1 - kWaitingDays)), StoredText(last.addDays(1))});
+                                                      "WHERE TransDate >= ?1 ORDER BY TransDate, MachineNum"),
+                                       {StoredText(last.addDays(1 - kWaitingDays))});
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;   // the sample is a convenience only
     QByteArray out;

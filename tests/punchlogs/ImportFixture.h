@@ -7,6 +7,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "punchlogs/frmImportDTR.h"
 #include "platform/db/SqlText.h"
+#include "platform/ui/DateText.h"
+#include "platform/ui/SearchBox.h"
 #include "tests/platform/ui/Printers.h"
 #include "punchlogs/modDTR.h"
 #include "tests/support/ScreenFixture.h"
