@@ -98,6 +98,7 @@ frmImportDTR::frmImportDTR(QWidget* parent) : QWidget(parent), m_data(Ctx().SQLC
     lblStatus->hide();
     mshPreview = preview.Grid(QStringLiteral("mshPreview"), {120, 640, 8940, 3800});
     mshPreview->setSelectionMode(flexSelectionByRow);
+    mshPreview->setBackColorBkg(vbWhite);
 
     cmdImport = form.Button(QStringLiteral("cmdImport"), QStringLiteral("Import DTR Records"), {120, 6960, 2100, 450},
                             [this] { cmdImport_Click(); });
@@ -172,7 +173,12 @@ void frmImportDTR::Form_Load()
         cmdBrowse->hide();
         for (QLabel* l : {lblDateRange, lblFrom, lblTo}) l->move(l->x(), TwipsToPixels(1200));
         for (DTPicker* p : dtpRange) p->move(p->x(), TwipsToPixels(1150));
+        // the file row's place is taken: the preview moves up into it and grows by as much
+        const int gained = TwipsToPixels(2160 - 1660);
         m_fraFile->resize(m_fraFile->width(), TwipsToPixels(1660));
+        m_fraPreview->setGeometry(m_fraPreview->x(), m_fraPreview->y() - gained, m_fraPreview->width(), m_fraPreview->height() + gained);
+        for (QWidget* w : {static_cast<QWidget*>(mshPreview), static_cast<QWidget*>(lblStatus)})
+            w->resize(w->width(), w->height() + gained);
     } else {
         cmdImport->setEnabled(false);
         lblFilename->show();

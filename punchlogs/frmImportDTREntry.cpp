@@ -38,8 +38,8 @@ frmImportDTREntry::frmImportDTREntry(QWidget* parent) : EditScreen(parent)
     setAttribute(Qt::WA_DeleteOnClose);
 
     FormBuilder form(this);
-    form.Size(4380, 3330);
-    fraDetails = form.Frame(QStringLiteral("fraDetails"), QStringLiteral(" Details "), {120, 60, 4140, 2520});
+    form.Size(4380, 2880);
+    fraDetails = form.Frame(QStringLiteral("fraDetails"), QStringLiteral(" Details "), {120, 60, 4140, 2160});
     const FormBuilder in = form.In(fraDetails);
     in.Label(QStringLiteral("lblDate"), QStringLiteral("Date :"), {180, 360, 900, 285});
     meboxFileValue = in.Mask(QStringLiteral("meboxFileValue"), {1140, 320, 1500, 315});
@@ -67,8 +67,8 @@ frmImportDTREntry::frmImportDTREntry(QWidget* parent) : EditScreen(parent)
     UpperCaseTyping(cboFileValue->lineEdit());
     UpperCaseTyping(cboRemarks->lineEdit());
 
-    cmdSave = form.Button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), {1560, 2700, 1300, 420}, [this] { cmdSave_Click(); });
-    cmdExit = form.Button(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), {2960, 2700, 1300, 420}, [this] { cmdExit_Click(); });
+    cmdSave = form.Button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), {1560, 2310, 1300, 420}, [this] { cmdSave_Click(); });
+    cmdExit = form.Button(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), {2960, 2310, 1300, 420}, [this] { cmdExit_Click(); });
 
     WatchEdits({meboxFileValue, cmbHour, cmbMin, cmbSec, cboFileValue, chkIsWithPassSlip, cboRemarks});
 }

@@ -67,7 +67,7 @@ ResultSet StagedPunches(Engine& db, const DayRange& range, const QString& machin
             CompanyFilter("h.MachineNum", 4) + QStringLiteral(" ORDER BY h.MachineNum, h.Transdate, h.HandpunchId"),
         {range.from, range.until, machine, company});
     ResultSet out;
-    out.columns = QStringList{QStringLiteral("MACHINE NO."), QStringLiteral("EMPLOYEE NAME"), QStringLiteral("DATE"),
+    out.columns = QStringList{QStringLiteral("MACH. NO."), QStringLiteral("EMPLOYEE NAME"), QStringLiteral("DATE"),
                               QStringLiteral("TIME"), QStringLiteral("TYPE"), QStringLiteral("DATE TIME"),
                               QStringLiteral("EMPNUM")};
     out.dateColumns = {false, false, false, false, false, true, false};
