@@ -95,11 +95,24 @@ RecordsetPtr ImportDtrData::ReadBack(const QDate& from, const QDate& to)
 
 QString ImportDtrData::RowDateTime(const LogSheetRow& row)
 {
-    const QString text = row.date.trimmed() + QLatin1Char(' ') + row.time.trimmed();
-    std::optional<QDateTime> dt = ParseDateTime(text.trimmed());
-    if (!dt && row.date.trimmed().isEmpty()) {
+    const QString date = row.date.trimmed(), time = row.time.trimmed();
+    // the preview's own form, "MM/dd/yyyy" and "hh:mm AM", read without the general parser
+    if (date.size() == 10 && time.size() == 8 && time[2] == QLatin1Char(':') && time[5] == QLatin1Char(' ')) {
+        bool ok[5];
+        const int month = date.left(2).toInt(&ok[0]), day = date.mid(3, 2).toInt(&ok[1]), year = date.right(4).toInt(&ok[2]);
+        const int hour = time.left(2).toInt(&ok[3]), minute = time.mid(3, 2).toInt(&ok[4]);
+        const QString half = time.right(2).toUpper();
+        if (ok[0] && ok[1] && ok[2] && ok[3] && ok[4] && date[2] == QLatin1Char('/') && date[5] == QLatin1Char('/') &&
+            (half == QLatin1String("AM") || half == QLatin1String("PM")) && hour >= 1 && hour <= 12 && minute < 60 &&
+            QDate(year, month, day).isValid())
+            return date + QLatin1Char(' ') + QStringLiteral("%1:%2:00")
+                                                 .arg(hour % 12 + (half == QLatin1String("PM") ? 12 : 0), 2, 10, QLatin1Char('0'))
+                                                 .arg(minute, 2, 10, QLatin1Char('0'));
+    }
+    std::optional<QDateTime> dt = ParseDateTime((date + QLatin1Char(' ') + time).trimmed());
+    if (!dt && date.isEmpty()) {
         // a time alone reads as that time of the day the date-time count starts from
-        if (const auto t = ParseTime(row.time.trimmed())) dt = QDateTime(QDate(1899, 12, 30), *t);
+        if (const auto t = ParseTime(time)) dt = QDateTime(QDate(1899, 12, 30), *t);
     }
     return dt ? FormatDate(*dt, QStringLiteral("MM/dd/yyyy HH:mm:ss")) : QString();
 }

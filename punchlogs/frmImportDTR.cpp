@@ -511,7 +511,7 @@ void frmImportDTR::cmdUpdate_Click()
         mshPreview->setRedraw(false);
         m_data.UploadToLogSheet(rows, setup.ClientType(), setup.IsMultipleCompany() == QLatin1String("1"), Ctx().gCompanyCode,
                                 [this](int r) {
-                                    prbImport->setValue(r);
+                                    if (r % 64 == 0 || r == mshPreview->Rows() - 1) prbImport->setValue(r);
                                     if (r % 256 == 0) DoEvents();
                                 });
         ok = true;

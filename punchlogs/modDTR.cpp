@@ -22,14 +22,35 @@ QProgressBar* ImportProgressBar(FlexGrid& grid)
     return nullptr;
 }
 
+// "HH:mm:ss" (what the import's queries give) read without the general parser; -1 otherwise.
+int PlainTimeMinutes(const QString& t)
+{
+    if (t.size() != 8 || t[2] != QLatin1Char(':') || t[5] != QLatin1Char(':')) return -1;
+    int v[3];
+    for (int i = 0; i < 3; ++i) {
+        const QChar a = t[i * 3], b = t[i * 3 + 1];
+        if (!a.isDigit() || !b.isDigit()) return -1;
+        v[i] = (a.unicode() - '0') * 10 + (b.unicode() - '0');
+    }
+    return v[0] < 24 && v[1] < 60 && v[2] < 60 ? v[0] * 60 + v[1] : -1;
+}
+
 void RewriteTime(FlexGrid& grid, int row)
 {
     const QString text = grid.TextMatrix(row, 4).trimmed();
-    std::optional<QTime> t = ParseTime(text);
-    if (!t) {
-        if (const auto dt = ParseDateTime(text)) t = dt->time();
+    std::optional<QTime> t;
+    if (const int minutes = PlainTimeMinutes(text); minutes >= 0) {
+        t = QTime(minutes / 60, minutes % 60);
+    } else if ((t = ParseTime(text))) {
+    } else if (const auto dt = ParseDateTime(text)) {
+        t = dt->time();
     }
-    if (t) grid.setTextMatrix(row, 4, FormatDate(QDateTime(QDate(1899, 12, 30), *t), QString::fromLatin1(kTimeAmPmForm)));
+    if (!t) return;
+    const int h12 = t->hour() % 12 == 0 ? 12 : t->hour() % 12;
+    grid.setTextMatrix(row, 4, QStringLiteral("%1:%2 %3")
+                                   .arg(h12, 2, 10, QLatin1Char('0'))
+                                   .arg(t->minute(), 2, 10, QLatin1Char('0'))
+                                   .arg(t->hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM")));
 }
 
 } // namespace

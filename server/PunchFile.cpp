@@ -1,6 +1,7 @@
 #include "server/PunchFile.h"
 #include "server/ResultSet.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,19 +23,53 @@ bool AllDigits(const QString& s)
     return true;
 }
 
-std::optional<QDateTime> ReadDateTime(const QString& text, bool isoWithSecondsOnly)
+// Digits at [from, from + n) of the text as a number; -1 when one of them is no digit.
+int Digits(QStringView t, qsizetype from, int n)
 {
-    const QString t = text.trimmed();
-    const int blank = t.indexOf(QLatin1Char(' '));
-    if (blank < 0) return std::nullopt;
-    const QString datePart = t.left(blank), timePart = t.mid(blank + 1).trimmed();
-    QDate d = QDate::fromString(datePart, QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid() && !isoWithSecondsOnly) d = QDate::fromString(datePart, QStringLiteral("MM/dd/yyyy"));
-    if (!d.isValid()) return std::nullopt;
-    QTime tm = QTime::fromString(timePart, QStringLiteral("HH:mm:ss"));
-    if (!tm.isValid() && !isoWithSecondsOnly) tm = QTime::fromString(timePart, QStringLiteral("HH:mm"));
-    if (!tm.isValid()) return std::nullopt;
-    return QDateTime(d, tm, Qt::UTC);
+    if (from + n > t.size()) return -1;
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const QChar c = t[from + i];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
+        v = v * 10 + (c.unicode() - '0');
+    }
+    return v;
+}
+
+// "yyyy-MM-dd HH:mm:ss", and for CSV also "yyyy-MM-dd HH:mm", "MM/dd/yyyy HH:mm:ss" and
+// "MM/dd/yyyy HH:mm"; two-digit fields throughout.
+std::optional<QString> ReadDateTime(const QString& text, bool isoWithSecondsOnly)
+{
+    const QString trimmed = text.trimmed();
+    const QStringView t(trimmed);
+    int y, mo, d;
+    if (t.size() >= 10 && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-')) {
+        y = Digits(t, 0, 4), mo = Digits(t, 5, 2), d = Digits(t, 8, 2);
+    } else if (!isoWithSecondsOnly && t.size() >= 10 && t[2] == QLatin1Char('/') && t[5] == QLatin1Char('/')) {
+        mo = Digits(t, 0, 2), d = Digits(t, 3, 2), y = Digits(t, 6, 4);
+    } else {
+        return std::nullopt;
+    }
+    if (t.size() < 16 || t[10] != QLatin1Char(' ') || t[13] != QLatin1Char(':')) return std::nullopt;
+    const int h = Digits(t, 11, 2), mi = Digits(t, 14, 2);
+    int sec = 0;
+    if (t.size() == 19 && t[16] == QLatin1Char(':'))
+        sec = Digits(t, 17, 2);
+    else if (t.size() != 16 || isoWithSecondsOnly)
+        return std::nullopt;
+    if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || sec < 0) return std::nullopt;
+    if (!QDate::isValid(y, mo, d) || h > 23 || mi > 59 || sec > 59) return std::nullopt;
+    QString out(19, QLatin1Char('0'));
+    const int fields[] = {y / 100, y % 100, mo, d, h, mi, sec};
+    const int at[] = {0, 2, 5, 8, 11, 14, 17};
+    for (int i = 0; i < 7; ++i) {
+        out[at[i]] = QChar(u'0' + fields[i] / 10);
+        out[at[i] + 1] = QChar(u'0' + fields[i] % 10);
+    }
+    out[4] = out[7] = QLatin1Char('-');
+    out[10] = QLatin1Char(' ');
+    out[13] = out[16] = QLatin1Char(':');
+    return out;
 }
 
 // The status as a punch type and the key it is compared under; nothing when it is unreadable.
@@ -149,7 +184,7 @@ PunchFileContents ReadPunchFile(const QByteArray& content)
             ++out.unreadable;
             continue;
         }
-        const QString key = badge + QLatin1Char('\t') + when->toString(Qt::ISODate) + QLatin1Char('\t') + type->second;
+        const QString key = badge + QLatin1Char('\t') + *when + QLatin1Char('\t') + type->second;
         if (seen.contains(key)) {
             ++out.duplicates;
             continue;

@@ -13,7 +13,6 @@
 // and skipped; a line equal to an earlier punch of the file (badge, date-time, status) is a
 // duplicate, counted and left out.
 #include <QByteArray>
-#include <QDateTime>
 #include <QString>
 #include <vector>
 
@@ -21,7 +20,7 @@ namespace tallora::server {
 
 struct FilePunch {
     QString badge;
-    QDateTime when;   // no time zone (Qt::UTC), whole seconds
+    QString when;     // "yyyy-MM-dd HH:mm:ss"
     QString type;     // "I", "O" or "X"
 };
 

@@ -6,6 +6,9 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <algorithm>
 
 namespace tallora::server {
 
@@ -55,27 +58,52 @@ QString CompanyFilter(const char* machineColumn, int param)
         .arg(QLatin1String(machineColumn));
 }
 
+// Every machine number's employee (the first by employee number when two carry it).
+struct Carrier {
+    QString empnum, name;
+};
+QHash<QString, Carrier> Carriers(Engine& db)
+{
+    QHash<QString, Carrier> out;
+    const ResultSet rs = db.query(QStringLiteral("SELECT m.MachineNum, m.Empnum, %1 FROM tbcMaster m "
+                                                 "WHERE m.MachineNum IS NOT NULL ORDER BY m.Empnum")
+                                      .arg(QLatin1String(kName)));
+    for (const QVariantList& r : rs.rows)
+        if (!out.contains(r[0].toString())) out.insert(r[0].toString(), {r[1].toString(), r[2].toString()});
+    return out;
+}
+
 // The staged punches of a range as the preview shows them: machine number, employee name, date,
 // time, type, date and time, employee number; each employee's punches together, in time order.
 ResultSet StagedPunches(Engine& db, const DayRange& range, const QString& machine, const QString& company)
 {
+    // the stored date-time is read as its text ("yyyy-MM-dd HH:mm:ss") and cut into the columns
     const ResultSet src = db.query(
-        QStringLiteral("SELECT h.MachineNum, coalesce((SELECT %1 FROM tbcMaster m WHERE m.MachineNum = h.MachineNum LIMIT 1), "
-                       "'UNKNOWN'), h.Transdate, h.PunchType, coalesce(h.Empnum, '') FROM tbtHandpunch h "
-                       "WHERE h.Transdate >= ?1 AND h.Transdate < ?2 AND (?3 = '' OR h.MachineNum = ?3)")
-                .arg(QLatin1String(kName)) +
-            CompanyFilter("h.MachineNum", 4) + QStringLiteral(" ORDER BY h.MachineNum, h.Transdate, h.HandpunchId"),
+        QStringLiteral("SELECT h.MachineNum, h.Transdate || '', h.PunchType FROM tbtHandpunch h "
+                       "WHERE h.Transdate >= ?1 AND h.Transdate < ?2 AND (?3 = '' OR h.MachineNum = ?3)") +
+            CompanyFilter("h.MachineNum", 4) + QStringLiteral(" ORDER BY h.Transdate, h.HandpunchId"),
         {range.from, range.until, machine, company});
+    std::vector<const QVariantList*> order;
+    order.reserve(src.rows.size());
+    for (const QVariantList& r : src.rows) order.push_back(&r);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const QVariantList* a, const QVariantList* b) { return (*a)[0].toString() < (*b)[0].toString(); });
+    const QHash<QString, Carrier> carriers = Carriers(db);
     ResultSet out;
     out.columns = QStringList{QStringLiteral("MACH. NO."), QStringLiteral("EMPLOYEE NAME"), QStringLiteral("DATE"),
                               QStringLiteral("TIME"), QStringLiteral("TYPE"), QStringLiteral("DATE TIME"),
                               QStringLiteral("EMPNUM")};
-    out.dateColumns = {false, false, false, false, false, true, false};
+    out.dateColumns.assign(7, false);
     out.rows.reserve(src.rows.size());
-    for (const QVariantList& r : src.rows) {
-        const QDateTime when = r[2].toDateTime();
-        out.rows.push_back({r[0], r[1], when.toString(QStringLiteral("MM/dd/yyyy")), when.toString(QStringLiteral("HH:mm:ss")),
-                            r[3], when, r[4]});
+    for (const QVariantList* r : order) {
+        const QString number = (*r)[0].toString();
+        const QString stored = (*r)[1].toString();
+        const QString date = stored.mid(5, 2) + QLatin1Char('/') + stored.mid(8, 2) + QLatin1Char('/') + stored.left(4);
+        const QString time = stored.mid(11, 8);
+        const auto carrier = carriers.constFind(number);
+        const bool known = carrier != carriers.constEnd();
+        out.rows.push_back({number, known ? carrier->name : QStringLiteral("UNKNOWN"), date, time, (*r)[2],
+                            date + QLatin1Char(' ') + time, known ? carrier->empnum : QString()});
     }
     return out;
 }
@@ -88,8 +116,10 @@ Result InitializedImportDTR(Server& s, const ProcArgs& a)
     s.engine().execute(QStringLiteral("INSERT INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType, Uploaded) "
                                       "SELECT c.MachineNum, (SELECT m.Empnum FROM tbcMaster m WHERE m.MachineNum = c.MachineNum LIMIT 1), "
                                       "c.TransDate, c.Direction, '0' FROM tbtClockTransaction c "
-                                      "WHERE c.TransDate >= ?1 AND c.TransDate < ?2 AND c.Voided = '0'") +
-                           CompanyFilter("c.MachineNum", 3) + QStringLiteral(" ON CONFLICT DO NOTHING"),
+                                      "WHERE c.TransDate >= ?1 AND c.TransDate < ?2 AND c.Voided = '0' "
+                                      "AND NOT EXISTS (SELECT 1 FROM tbtHandpunch h WHERE h.Transdate = c.TransDate "
+                                      "AND h.MachineNum = c.MachineNum AND h.PunchType = c.Direction)") +
+                           CompanyFilter("c.MachineNum", 3),
                        {range.from, range.until, a.code(2)});
     return std::nullopt;
 }
@@ -105,6 +135,35 @@ Result GetImportedData(Server& s, const ProcArgs& a)
     return StagedPunches(s.engine(), Days(a, 0), QString(), QString());
 }
 
+// Rows inserted many to a statement: a large file goes in without a statement per punch.
+class BatchInsert {
+public:
+    BatchInsert(Engine& db, QString target, int columns) : m_db(db), m_target(std::move(target)), m_columns(columns) {}
+    void Add(const QVariantList& row)
+    {
+        m_values += row;
+        if (++m_rows == kRows) Flush();
+    }
+    void Flush()
+    {
+        if (m_rows == 0) return;
+        QString sql = QStringLiteral("INSERT INTO ") + m_target + QStringLiteral(" VALUES ");
+        const QString tuple = QLatin1Char('(') + QStringLiteral("?,").repeated(m_columns - 1) + QStringLiteral("?)");
+        for (int i = 0; i < m_rows; ++i) sql += (i ? QStringLiteral(",") : QString()) + tuple;
+        m_db.execute(sql, m_values);
+        m_values.clear();
+        m_rows = 0;
+    }
+
+private:
+    static constexpr int kRows = 100;
+    Engine& m_db;
+    QString m_target;
+    int m_columns;
+    QVariantList m_values;
+    int m_rows = 0;
+};
+
 // Reads a punch file (the path is the server's own: checked, never run) into the clocks'
 // transactions and the staging table; a punch already there is not added again. Answers one row:
 // the punches read, those new to the staging table, the duplicates and the unreadable lines.
@@ -116,16 +175,47 @@ Result ImportPunchFile(Server& s, const ProcArgs& a)
     const QString source = QFileInfo(path).fileName();
     const QString now = StoredNow();
     int added = 0;
-    for (const FilePunch& p : file.punches) {
-        const QString when = StoredText(p.when);
-        db.execute(QStringLiteral("INSERT INTO tbtClockTransaction (MachineNum, TransDate, Direction, Source, ImportedDate) "
-                                  "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT DO NOTHING"),
-                   {p.badge, when, p.type, source, now});
-        added += db.execute(QStringLiteral("INSERT INTO tbtHandpunch (MachineNum, Transdate, PunchType, Uploaded) "
-                                           "SELECT ?1, ?2, ?3, '0' WHERE NOT EXISTS (SELECT 1 FROM tbtClockTransaction c "
-                                           "WHERE c.MachineNum = ?1 AND c.TransDate = ?2 AND c.Direction = ?3 AND c.Voided = '1') "
-                                           "ON CONFLICT DO NOTHING"),
-                            {p.badge, when, p.type});
+    if (!file.punches.empty()) {
+        // what the clocks' table and the staging table hold already over the file's days
+        QString first = file.punches.front().when, last = first;
+        for (const FilePunch& p : file.punches) {
+            first = std::min(first, p.when);
+            last = std::max(last, p.when);
+        }
+        const QVariantList span{first, last};
+        auto key = [](const QVariant& machine, const QString& when, const QVariant& direction) {
+            return machine.toString() + QLatin1Char('\t') + when + QLatin1Char('\t') + direction.toString();
+        };
+        QSet<QString> clock, voided, staged;
+        for (const QVariantList& r : db.query(QStringLiteral("SELECT MachineNum, TransDate || '', Direction, Voided "
+                                                             "FROM tbtClockTransaction WHERE TransDate >= ?1 AND TransDate <= ?2"),
+                                              span).rows) {
+            const QString k = key(r[0], r[1].toString(), r[2]);
+            clock.insert(k);
+            if (r[3].toString() == QLatin1String("1")) voided.insert(k);
+        }
+        for (const QVariantList& r : db.query(QStringLiteral("SELECT MachineNum, Transdate || '', PunchType FROM tbtHandpunch "
+                                                             "WHERE Transdate >= ?1 AND Transdate <= ?2"), span).rows)
+            staged.insert(key(r[0], r[1].toString(), r[2]));
+        const QHash<QString, Carrier> carriers = Carriers(db);
+        BatchInsert clockRows(db, QStringLiteral("tbtClockTransaction (MachineNum, TransDate, Direction, Source, ImportedDate)"), 5);
+        BatchInsert stagedRows(db, QStringLiteral("tbtHandpunch (MachineNum, Empnum, Transdate, PunchType, Uploaded)"), 5);
+        for (const FilePunch& p : file.punches) {
+            const QString& when = p.when;
+            const QString k = key(p.badge, when, p.type);
+            if (!clock.contains(k)) {
+                clockRows.Add({p.badge, when, p.type, source, now});
+                clock.insert(k);
+            }
+            if (staged.contains(k) || voided.contains(k)) continue;
+            const auto carrier = carriers.constFind(p.badge);
+            stagedRows.Add({p.badge, carrier == carriers.constEnd() ? QVariant() : QVariant(carrier->empnum), when, p.type,
+                            QStringLiteral("0")});
+            staged.insert(k);
+            ++added;
+        }
+        clockRows.Flush();
+        stagedRows.Flush();
     }
     ResultSet out;
     out.columns = QStringList{QStringLiteral("Punches"), QStringLiteral("Imported"), QStringLiteral("Duplicates"),
@@ -135,14 +225,14 @@ Result ImportPunchFile(Server& s, const ProcArgs& a)
     return out;
 }
 
-// Gives the staged punches (of a range, when one is sent) their employee numbers.
+// Gives the staged punches (of a range, when one is sent) that have none their employee numbers.
 Result InitializedImportedData(Server& s, const ProcArgs& a)
 {
     const bool ranged = !a.code(0).isEmpty();
     const DayRange range = ranged ? Days(a, 0) : DayRange{QStringLiteral("1900-01-01 00:00:00"), QStringLiteral("9999-12-31 00:00:00")};
     s.engine().execute(QStringLiteral("UPDATE tbtHandpunch SET Empnum = (SELECT m.Empnum FROM tbcMaster m "
                                       "WHERE m.MachineNum = tbtHandpunch.MachineNum LIMIT 1) "
-                                      "WHERE Transdate >= ?1 AND Transdate < ?2"),
+                                      "WHERE Transdate >= ?1 AND Transdate < ?2 AND Empnum IS NULL"),
                        {range.from, range.until});
     return std::nullopt;
 }
@@ -212,10 +302,6 @@ Result SaveToLogSheetNEW(Server& s, const ProcArgs& a)
                               "AND NOT EXISTS (SELECT 1 FROM tbtLogSheet l WHERE l.Empnum = m.Empnum AND l.LogDate = ?2 "
                               "AND l.Direction = ?3) LIMIT 1"),
                {machine, when, direction, StoredNow()});
-    const auto [first, last] = MinuteOf(NaiveDateTime(when.toString()));
-    db.execute(QStringLiteral("UPDATE tbtHandpunch SET Uploaded = '1' WHERE MachineNum = ?1 AND PunchType = ?2 "
-                              "AND Transdate >= ?3 AND Transdate <= ?4"),
-               {machine, direction, first, last});
     return std::nullopt;
 }
 
@@ -276,7 +362,8 @@ Result AlteredLogSave(Server& s, const ProcArgs& a)
         AddToLogSheet(db, machine, empnum, when.toString(), direction, entryMode, remark, user);
         if (!machine.isEmpty())
             db.execute(QStringLiteral("INSERT INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType, Uploaded) "
-                                      "VALUES (?1, ?2, ?3, ?4, '1') ON CONFLICT DO NOTHING"),
+                                      "SELECT ?1, ?2, ?3, ?4, '1' WHERE NOT EXISTS (SELECT 1 FROM tbtHandpunch h "
+                                      "WHERE h.Transdate = ?3 AND h.MachineNum = ?1 AND h.PunchType = ?4)"),
                        {machine, empnum, when, direction});
     };
     if (mode == QLatin1String("2")) {

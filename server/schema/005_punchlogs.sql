@@ -3,7 +3,7 @@
 
 -- Every punch a time clock has given us, by date-range pull (the clocks' feed) or from a punch
 -- file the server read. Direction 'I' in, 'O' out, 'X' a punch that is neither; Status is the
--- clock's own code. A punch is kept once.
+-- clock's own code. A punch is kept once (the procedures see to it).
 CREATE TABLE tbtClockTransaction (
     TransId    INTEGER PRIMARY KEY AUTOINCREMENT,
     MachineNum VARCHAR(20) NOT NULL,
@@ -16,11 +16,11 @@ CREATE TABLE tbtClockTransaction (
     -- '1' once a timekeeper deleted or corrected the punch: it is not staged again
     Voided     VARCHAR(1) DEFAULT '0'
 );
-CREATE UNIQUE INDEX uxClockTransaction ON tbtClockTransaction (MachineNum, TransDate, Direction);
 CREATE INDEX ixClockTransactionDate ON tbtClockTransaction (TransDate);
 
 -- The import's staging table: the punches of an import, as the preview shows them, until they
--- are uploaded to the log sheet. Uploaded '1' once the log sheet holds the punch.
+-- are uploaded to the log sheet; a punch is staged once (the procedures see to it). Uploaded '1'
+-- once the upload without values (or a manual addition) put it into the log sheet.
 CREATE TABLE tbtHandpunch (
     HandpunchId INTEGER PRIMARY KEY AUTOINCREMENT,
     MachineNum  VARCHAR(20) NOT NULL,
@@ -29,7 +29,6 @@ CREATE TABLE tbtHandpunch (
     PunchType   VARCHAR(1) NOT NULL,
     Uploaded    VARCHAR(1) DEFAULT '0'
 );
-CREATE UNIQUE INDEX uxHandpunch ON tbtHandpunch (MachineNum, Transdate, PunchType);
 CREATE INDEX ixHandpunchDate ON tbtHandpunch (Transdate);
 
 -- One row per manual change of a punch: who and when, the punch's new and old values, what was

@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 
 namespace tallora::test {
 namespace {
@@ -71,6 +72,30 @@ TEST_F(ImportDateRange, ThePreviewShowsThePunchesChecked)
     EXPECT_EQ(f->mshPreview->CellBackColorAt(3, 1), kFailedLogColor);   // a lone in
     EXPECT_EQ(f->mshPreview->ColWidth(6), 0);
     EXPECT_EQ(f->mshPreview->ColWidth(2), 2500);
+}
+
+TEST_F(ImportDateRange, SearchAndThePopUpMenuWorkOnTheLoadedPreview)
+{
+    Clock("1", "2027-01-05 07:55:00", "I");
+    Clock("2", "2027-01-05 08:20:00", "I");
+    Clock("4", "2027-01-05 09:00:00", "I");
+    auto* f = OpenImport();
+    f->mshPreview_RightButton(QPoint(10, 30));   // Import still enabled: no menu
+    EXPECT_FALSE(f->keyPopUp->isVisible());
+    msgs.Answer(vbOK);
+    Click(f, "cmdImport");
+
+    f->mshPreview->setRow(3);
+    Type(f, QStringLiteral("txtSearch"), QStringLiteral("s"));   // the first key searches with the empty box
+    EXPECT_EQ(f->mshPreview->Row(), 1);
+    EXPECT_EQ(f->txtSearch->text(), QStringLiteral("S"));
+    Type(f, QStringLiteral("txtSearch"), QStringLiteral("a"));   // searches "S"
+    EXPECT_EQ(f->mshPreview->Row(), 2);
+    EXPECT_EQ(f->mshPreview->TextMatrix(2, 2), QStringLiteral("Santos, Jose C."));
+
+    f->mshPreview_RightButton(QPoint(10, 30));
+    EXPECT_TRUE(f->keyPopUp->isVisible());
+    f->keyPopUp->hide();
 }
 
 TEST_F(ImportDateRange, RefusesARangeThatEndsBeforeItStartsAndALockedPeriod)

@@ -58,7 +58,7 @@ TEST_F(ImportToProcessing, TheDemoPunchFileReachesTheLogSheetAndProcessingPairsI
     // the log sheet keeps whole minutes: a button pressed twice within a minute is one punch there
     QSet<QString> minutes;
     for (const server::FilePunch& p : file.punches)
-        minutes << p.badge + p.when.toString(QStringLiteral("yyyyMMddHHmm")) + p.type;
+        minutes << p.badge + p.when.left(16) + p.type;
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet WHERE LogDate >= '%1'").arg(from.toString(Qt::ISODate))),
               int(minutes.size()));
 
@@ -68,7 +68,8 @@ TEST_F(ImportToProcessing, TheDemoPunchFileReachesTheLogSheetAndProcessingPairsI
     DtrEmployeeInput fromFile;
     for (const server::FilePunch& p : file.punches)
         if (p.badge == machine) {
-            const QDateTime minute(p.when.date(), QTime(p.when.time().hour(), p.when.time().minute()));
+            const QDateTime at = QDateTime::fromString(p.when, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            const QDateTime minute(at.date(), QTime(at.time().hour(), at.time().minute()));
             const DtrLogRow row{minute.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")), p.type};
             if (fromFile.logs.isEmpty() || fromFile.logs.last().dateTime != row.dateTime ||
                 fromFile.logs.last().direction != row.direction)

@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     const tallora::server::PunchFileContents c = tallora::server::ReadPunchFile(file.readAll());
     QTextStream out(stdout);
     for (const auto& p : c.punches)
-        out << p.badge << '\t' << p.when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << '\t' << p.type << '\n';
+        out << p.badge << '\t' << p.when << '\t' << p.type << '\n';
     out << c.punches.size() << " punches, " << c.duplicates << " duplicates, " << c.unreadable << " unreadable\n";
     return 0;
 }
