@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include "platform/ui/FileDialog.h"
 
 namespace tallora::test {
 namespace {
@@ -213,6 +214,66 @@ TEST_F(ImportFile, RefusesPathsTheServerMayNotRead)
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtHandpunch")), 1);
         EXPECT_FALSE(Enabled(f, "cmdUpdate"));
     }
+}
+
+// The Open dialog as the user answers it: a path, or nothing for a cancel; the filters it was given.
+class ScriptedFileDialog : public FileDialogService {
+public:
+    ScriptedFileDialog() { m_previous = SetFileDialogService(this); }
+    ~ScriptedFileDialog() override { SetFileDialogService(m_previous); }
+    std::optional<QString> OpenFileName(const QString& filter, const QString&) override
+    {
+        Filters << filter;
+        if (Answers.isEmpty()) return std::nullopt;
+        return Answers.takeFirst();
+    }
+    QStringList Answers;
+    QStringList Filters;
+
+private:
+    FileDialogService* m_previous = nullptr;
+};
+
+TEST_F(ImportFile, BrowseFillsTheBoxAndACancelBeforeAnyChoiceEmptiesIt)
+{
+    FileMode();
+    ScriptedFileDialog dialog;
+    auto* f = OpenImport();
+    f->txtFilename->setText(QStringLiteral("typed"));
+    Click(f, "cmdBrowse");   // cancelled: the dialog never held a name
+    EXPECT_EQ(f->txtFilename->text(), QString());
+    EXPECT_TRUE(Enabled(f, "cmdImport"));
+    EXPECT_EQ(dialog.Filters, (QStringList{"Text Files(*.txt)|*.txt;|"}));
+    msgs.Expect(QStringLiteral("Invalid procedure call or argument"));
+    Click(f, "cmdImport");
+
+    const QString path = File(QStringLiteral("punches.csv"), "badge,datetime,status\n1,2027-01-05 07:55,I\n");
+    dialog.Answers << path;
+    Click(f, "cmdBrowse");
+    EXPECT_EQ(f->txtFilename->text(), path);
+    Click(f, "cmdBrowse");   // cancelled: the dialog keeps the name chosen before
+    EXPECT_EQ(f->txtFilename->text(), path);
+    msgs.Expect(QStringLiteral("1 record has been imported."));
+    Click(f, "cmdImport");
+    EXPECT_TRUE(Enabled(f, "cmdUpdate"));   // one row from a file may be uploaded
+}
+
+TEST_F(ImportFile, SpreadsheetModeLoadsNothing)
+{
+    FileMode();
+    Set(QStringLiteral("BioScriptFilter"), QStringLiteral("0"));
+    ScriptedFileDialog dialog;
+    auto* f = OpenImport();
+    Click(f, "cmdBrowse");
+    EXPECT_EQ(dialog.Filters, (QStringList{"Microsoft Excel Files (*.XLS)|*.XLS;|"}));
+    f->txtFilename->setText(QStringLiteral("/tmp/book.xls"));
+    const QSize before = f->size();
+    TakeSent();
+    msgs.Expect(QStringLiteral("ERROR: "), vbOK, vbOKOnly);
+    Click(f, "cmdImport");
+    EXPECT_EQ(TakeSent(), (QStringList{"proc_TIMEKEEPING_Get_Settings "}));
+    EXPECT_EQ(f->size(), before);
+    EXPECT_FALSE(Enabled(f, "cmdUpdate"));
 }
 
 TEST_F(ImportFile, AWindowsStylePathIsAcceptedAsAFullPath)
