@@ -8,6 +8,9 @@
 #include "server/Server.h"
 #include "server/demo/DemoData.h"
 
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
 namespace tallora::bench {
 
 // Answers every question with Yes and every notice with OK, without showing anything.
@@ -38,6 +41,17 @@ inline void LogInAdministrator(Connection& cn)
     Ctx().gUserId = QStringLiteral("ADMIN");
     Ctx().gUserLevel = QStringLiteral("04");
     Ctx().gPayrollSetup().PayrollSetup();
+}
+
+// The main program of a benchmark that drives screens: offscreen, with an application object.
+inline int RunScreenBenchmarks(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace tallora::bench

@@ -229,6 +229,7 @@ void frmImportDTR::SetStatus(const QString& text)
 void frmImportDTR::BeginBusy(const QString& status)
 {
     m_running = true;
+    m_busy = std::make_unique<BusyGuard>(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (QWidget* w : {static_cast<QWidget*>(cmdImport), static_cast<QWidget*>(cmdUpdate), static_cast<QWidget*>(cmdRefresh),
                        static_cast<QWidget*>(cmdBrowse), static_cast<QWidget*>(txtFilename),
@@ -250,6 +251,7 @@ void frmImportDTR::EndBusy()
     setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(kFullHeight - kBusyExtra));
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->adjustSize();
     mshPreview->show();
+    m_busy.reset();
     m_running = false;
 }
 

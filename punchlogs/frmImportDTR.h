@@ -5,6 +5,7 @@
 // punches to the log sheet that DTR processing reads.
 #include "punchlogs/ImportDtrData.h"
 #include <QWidget>
+#include <memory>
 
 class QGroupBox;
 class QLabel;
@@ -16,6 +17,7 @@ class QPushButton;
 
 namespace tallora {
 
+class BusyGuard;
 class DTPicker;
 class FlexGrid;
 class KeyedMenu;
@@ -93,6 +95,7 @@ private:
     QString m_dialogFileName;
     bool m_refreshOnly = false;
     bool m_running = false;
+    std::unique_ptr<BusyGuard> m_busy;   // the screen does not close while a step runs
 };
 
 } // namespace tallora
