@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include "platform/ui/KeyedMenu.h"
 #include "platform/ui/FileDialog.h"
 
 namespace tallora::test {
@@ -97,6 +98,14 @@ TEST_F(ImportDateRange, SearchAndThePopUpMenuWorkOnTheLoadedPreview)
     f->mshPreview_RightButton(QPoint(10, 30));
     EXPECT_TRUE(f->keyPopUp->isVisible());
     f->keyPopUp->hide();
+
+    // both menus reach the same commands
+    msgs.Expect(QStringLiteral("Are you sure you want to delete this transaction?"), vbNo);
+    EXPECT_TRUE(f->Menu->ChooseKey(QStringLiteral("keyDelete")));
+    msgs.Expect(QStringLiteral("Are you sure you want to delete this transaction?"), vbNo);
+    f->keyPopUp->findChild<QAction*>(QStringLiteral("keyDelete"))->trigger();
+    EXPECT_EQ(f->Menu->ActionOf(QStringLiteral("keyDelete"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    EXPECT_TRUE(msgs.Pending() == 0);
 }
 
 TEST_F(ImportDateRange, RefusesARangeThatEndsBeforeItStartsAndALockedPeriod)
