@@ -212,6 +212,7 @@ TEST_F(ImportFile, RefusesPathsTheServerMayNotRead)
         const char* reason;
     } bad[] = {{QDir(tmp.path()).filePath(QStringLiteral("missing.dat")), "does not exist"},
                {tmp.path(), "is not a file"},
+               {QStringLiteral("/dev/zero"), "is not a file"},
                {QStringLiteral("/x; rm -rf ~"), "does not exist"}};
     for (const auto& b : bad) {
         f->txtFilename->setText(b.path);
