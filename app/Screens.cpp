@@ -3,6 +3,7 @@
 #include "periods/Registration.h"
 #include "processing/Registration.h"
 #include "shifts/Registration.h"
+#include "punchlogs/Registration.h"
 #include "toplevel/TopLevelActions.h"
 
 namespace tallora {
@@ -15,6 +16,7 @@ void RegisterScreensAndActions()
     RegisterProcessing();
     RegisterShifts();
     RegisterPeriods();
+    RegisterPunchLogs();
 }
 
 } // namespace tallora

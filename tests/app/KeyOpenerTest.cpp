@@ -16,7 +16,7 @@ namespace {
 const QSet<QString> kNotBuiltYet = {
     "keyFixedScheduleEntryMultiple", "keyScheduleEntry",
     "keyMultipleScheduleEntry", "keyFileScheduleLatePayroll", "keyOvertimeEntry",
-    "keyLateFiledOvertimeEntry", "keyPassSlip", "keyOutbaseDTREntry", "keyRegisterFingerprint", "keyDTRInquiry", "keyImportDTR",
+    "keyLateFiledOvertimeEntry", "keyPassSlip", "keyOutbaseDTREntry", "keyRegisterFingerprint", "keyDTRInquiry",
     "keyProcessLateFiledOT", "keyUploadToPayrollIndividual", "keyThirdPartyLogs",
     "keyThirdPartyLogsTabular", "keyDTRComputerName",
     "keyEmployeeLogs",
