@@ -15,7 +15,7 @@ namespace {
 
 const QSet<QString> kNotBuiltYet = {
     "keyFixedScheduleEntry", "keyFixedScheduleEntryMultiple", "keyScheduleEntry",
-    "keyMultipleScheduleEntry", "keyFileScheduleLatePayroll", "keyOvertimeEntry",
+    "keyFileScheduleLatePayroll", "keyOvertimeEntry",
     "keyLateFiledOvertimeEntry", "keyPassSlip", "keyOutbaseDTREntry", "keyBatchUpdateSchedule",
     "keyRegisterFingerprint", "keyRetrieveSchedule", "keyShifts", "keyHoliday",
     "keyTimekeepingSettings", "keyDepartmentCutoff", "keyDTRInquiry", "keyImportDTR",

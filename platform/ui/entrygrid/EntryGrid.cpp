@@ -1,6 +1,7 @@
 #include "platform/ui/entrygrid/EntryGrid.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyCodes.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/entrygrid/EntryTexts.h"
 
@@ -108,8 +109,8 @@ void EntryGrid::HideEditors()
 
 bool EntryGrid::AnyEditorVisible() const
 {
-    return m_editors.text->isVisible() || m_editors.date->isVisible() || m_editors.dateTime->isVisible() ||
-           m_editors.type->isVisible();
+    return !m_editors.text->isHidden() || !m_editors.date->isHidden() || !m_editors.dateTime->isHidden() ||
+           !m_editors.type->isHidden();
 }
 
 EntryGrid::Editor EntryGrid::Open(int row, int col)
@@ -160,6 +161,45 @@ EntryGrid::Editor EntryGrid::Open(int row, int col)
     editor->raise();
     editor->setFocus();
     return kind;
+}
+
+bool EntryGrid::CommandKey(int keyCode, int shift, const EntryKeys& keys)
+{
+    switch (keyCode) {
+    case vbKeyF2: keys.save(); return true;
+    case vbKeyEscape: keys.close(); return true;
+    case vbKeyF9: keys.search(); return true;
+    default: break;
+    }
+    if (keyCode == 'S' && shift == vbCtrlMask) {
+        if (keys.saveEnabled()) keys.save();
+        return true;
+    }
+    return false;
+}
+
+bool EntryGrid::GridKey(int& keyCode, int shift, const EntryKeys& keys, const std::function<void()>& deleted)
+{
+    if (CommandKey(keyCode, shift, keys)) {
+        keyCode = 0;
+        return true;
+    }
+    const int row = m_grid->Row(), col = m_grid->Col();
+    if (keyCode == vbKeyDown || keyCode == vbKeyUp) {
+        const int target = keyCode == vbKeyDown ? std::min(row + 1, LastRow()) : std::max(row - 1, 1);
+        keyCode = 0;
+        m_grid->setRow(target);
+        if (EditorOf(col) != Editor::None) Open(target, col);
+        return true;
+    }
+    if (keyCode == vbKeyDelete) {
+        keyCode = 0;
+        DeleteRow(row);
+        if (deleted) deleted();
+        Open(m_grid->Row(), m_grid->Col());
+        return true;
+    }
+    return false;
 }
 
 bool EntryGrid::InsertRow(InsertMode mode)

@@ -11,6 +11,7 @@
 #include "platform/ui/entrygrid/EntryChecks.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -60,6 +61,14 @@ struct EntryEditors {
     QComboBox* type = nullptr;     // the type descriptions
 };
 
+// The screen's commands reached by keys.
+struct EntryKeys {
+    std::function<void()> save;
+    std::function<void()> close;
+    std::function<void()> search;
+    std::function<bool()> saveEnabled;
+};
+
 class EntryGrid {
 public:
     enum InsertMode { NextDay = 1, SameDay = 2 };
@@ -88,6 +97,14 @@ public:
     int EditCol() const { return m_editCol; }
     QString OldValue() const { return m_oldValue; }
     void SetEditRow(int row) { m_editRow = row; }
+
+    // The key map. F2 saves (also while the save button is disabled), Ctrl+S saves while it is
+    // enabled, Esc closes, F9 goes to the search box: true when the key was one of them.
+    static bool CommandKey(int keyCode, int shift, const EntryKeys& keys);
+    // The grid's keys: the commands, Up and Down open the editor of the row reached (same column),
+    // Delete removes the current row (then `deleted` runs and the editor of the current cell
+    // opens). True when the key was handled; the grid then does not move.
+    bool GridKey(int& keyCode, int shift, const EntryKeys& keys, const std::function<void()>& deleted);
 
     // Adds a row at the end: NextDay dates it one day after the last row (with its day name and
     // number); SameDay copies the last row's date and starts its TIME IN at that date's 00:00.
