@@ -27,7 +27,7 @@ using namespace entrygrid;
 
 namespace {
 
-constexpr int kWidth = 14100;
+constexpr int kWidth = 14400;
 constexpr int kHeight = 8700;
 
 const char* const kTipSelect = "Please select an employee from the list.";
@@ -63,18 +63,18 @@ frmMultipleScheduleEntry::frmMultipleScheduleEntry(QWidget* parent)
     const FormBuilder by = form.In(form.Frame("fraSearch", "Search by", {120, 390, 3720, 1515}));
     search[0] = by.Option(Indexed("search", 0), "Employee", {180, 285, 1400, 255}, [this] { search_Click(0); });
     search[1] = by.Option(Indexed("search", 1), "Department", {1800, 285, 1500, 255}, [this] { search_Click(1); });
-    by.Label("lblCode", "Code :", {180, 660, 1000, 255});
-    txtFileValue[2] = by.Text(Indexed("txtFileValue", 2), {1200, 630, 1860, 315});
+    by.Label("lblCode", "Code :", {180, 660, 1100, 255});
+    txtFileValue[2] = by.Text(Indexed("txtFileValue", 2), {1320, 630, 1740, 315});
     cmdShowList1 = by.Button(Indexed("cmdShowList", 1), "...", {3120, 630, 450, 315}, [this] { cmdShowList_Click(); });
-    by.Label("lblDept", "Department :", {180, 1050, 1000, 255});
-    txtFileValue[3] = by.Text(Indexed("txtFileValue", 3), {1200, 1020, 2370, 315});
+    by.Label("lblDept", "Department :", {180, 1050, 1100, 255});
+    txtFileValue[3] = by.Text(Indexed("txtFileValue", 3), {1320, 1020, 2250, 315});
 
     form.Label("lblSearch", "Search :", {120, 2025, 800, 255});
     txtSearch = form.Text("txtSearch", {960, 1995, 2880, 315});
     mshlist = form.Grid("mshlist", {120, 2400, 3720, 4950});
     mshlist->setSelectionMode(flexSelectionByRow);
 
-    const FormBuilder info = form.In(form.Frame("fraInfo", " Employee Information ", {3960, 90, 10020, 1410}));
+    const FormBuilder info = form.In(form.Frame("fraInfo", " Employee Information ", {3960, 90, 10320, 1410}));
     const struct {
         int index;
         const char* caption;
@@ -82,7 +82,7 @@ frmMultipleScheduleEntry::frmMultipleScheduleEntry(QWidget* parent)
     } boxes[] = {
         {0, "Empnum :", {180, 300, 1000, 255}, {1200, 270, 2200, 315}},
         {1, "Name :", {3600, 300, 900, 255}, {4560, 270, 5280, 315}},
-        {4, "Department :", {180, 660, 1000, 255}, {1200, 630, 3600, 315}},
+        {4, "Department :", {180, 660, 1100, 255}, {1320, 630, 3480, 315}},
         {5, "Position :", {4920, 660, 900, 255}, {5880, 630, 3960, 315}},
         {6, "Gender :", {180, 1020, 1000, 255}, {1200, 990, 2200, 315}},
         {7, "Section :", {3600, 1020, 900, 255}, {4560, 990, 5280, 315}},
@@ -93,17 +93,22 @@ frmMultipleScheduleEntry::frmMultipleScheduleEntry(QWidget* parent)
         if (b.index != 0) txtFileValue[b.index]->setReadOnly(true);
     }
 
-    mshList1 = form.Grid("mshList1", {3960, 1620, 10020, 5730});
+    mshList1 = form.Grid("mshList1", {3960, 1620, 10320, 5730});
     mshlist2 = form.Grid("mshlist2", {3960, 1620, 3000, 1000});
     mshlist2->hide();
+    // The schedule's cells are narrow: the grid and its editors use a smaller type.
+    QFont small = mshList1->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    mshList1->setFont(small);
 
     // The floating editors, over the schedule grid's cells while one is open.
     txtEntry = form.Text("txtEntry", {0, 0, 1000, 285});
     dtpFileValue = form.Mask("dtpFileValue", {0, 0, 1100, 285});
     dtpFileValue2 = form.Mask("dtpFileValue2", {0, 0, 1800, 285});
     CboType = form.Combo("CboType", {0, 0, 1100, 315});
+    for (QWidget* editor : std::initializer_list<QWidget*>{txtEntry, dtpFileValue, dtpFileValue2, CboType}) editor->setFont(small);
 
-    const FormBuilder tip = form.In(form.Frame("fraTip", " Quick Tip", {120, 7410, 13860, 1170}));
+    const FormBuilder tip = form.In(form.Frame("fraTip", " Quick Tip", {120, 7410, 14160, 1170}));
     lblpic = tip.Label("lblpic", QStringLiteral("\u2139"), {180, 330, 420, 420});
     lblpic1 = tip.Label("lblpic1", QStringLiteral("\u270E"), {180, 330, 420, 420});
     for (QLabel* pic : {lblpic, lblpic1}) pic->setStyleSheet(QStringLiteral("font-size: 18px; color: #1f4e8c;"));

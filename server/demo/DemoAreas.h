@@ -18,5 +18,6 @@ struct DemoContext {
 
 void AddStartupDemo(DemoContext& ctx);      // periods, users, rights, lock rows
 void AddProcessingDemo(DemoContext& ctx);   // shifts, schedules, overtime, punch logs, holidays
+void AddScheduleEntryDemo(DemoContext& ctx);   // the planned week after the period
 
 } // namespace tallora::server

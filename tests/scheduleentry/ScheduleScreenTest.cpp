@@ -3,6 +3,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/MaskEdBox.h"
+#include "platform/ui/DateText.h"
 #include "processing/frmProcessDTR.h"
 #include "scheduleentry/frmMultipleScheduleEntry.h"
 #include "suite/ScriptedChooser.h"
@@ -342,4 +343,27 @@ TEST_F(ScheduleScreen, PicturesOfTheLoadedScreen)
     const QString out = qEnvironmentVariable("TALLORA_SCREENSHOTS");
     if (!out.isEmpty()) f->grab().save(out + QStringLiteral("/frmMultipleScheduleEntry.png"));
     EXPECT_FALSE(f->dtpFileValue2->isHidden());
+}
+
+namespace {
+
+class ScheduleScreenDemo : public test::ScreenTest {
+protected:
+    ScheduleScreenDemo() : ScreenTest(test::Organisation::Demo) {}
+};
+
+} // namespace
+
+TEST_F(ScheduleScreenDemo, AnEmployeeOpensOnThePeriodAndThePlannedWeek)
+{
+    Ctx().gUserLevel = QStringLiteral("04");
+    Ctx().gPayrollSetup().PayrollSetup();
+    auto* f = Open<frmMultipleScheduleEntry>();
+    ASSERT_GT(f->mshlist->Rows(), 1);
+    f->mshlist->setRow(1);
+    f->mshlist_Click();
+    EntryGrid& g = f->Entry();
+    ASSERT_GT(g.LastRow(), 7);
+    EXPECT_EQ(g.Cell(g.LastRow(), Role::Remarks), "Planned");
+    EXPECT_GT(*ParseDate(g.Cell(g.LastRow(), Role::Date)), *f->CutOffDate());
 }
