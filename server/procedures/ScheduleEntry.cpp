@@ -39,11 +39,19 @@ QString DayText(const QVariant& stored)
     return t.isValid() ? QString::fromLatin1(kDays[t.date().dayOfWeek() - 1]) : QString();
 }
 
-ResultSet Texts(const QStringList& columns)
+// Rows of an entry grid from a query whose first four columns are the stored date, code, start
+// and end, and whose further columns are texts: DATE, DAY, CODE, TIME IN, TIME OUT, then the others.
+ResultSet GridRows(Engine& db, const QString& sql, const QString& empnum, const QStringList& columns)
 {
+    const ResultSet src = db.query(sql, {empnum, CutOff(db)});
     ResultSet out;
     out.columns = columns;
     out.dateColumns.assign(size_t(columns.size()), false);
+    for (const QVariantList& r : src.rows) {
+        QVariantList row{DateText(r[0]), DayText(r[0]), r[1].toString(), DateTimeText(r[2]), DateTimeText(r[3])};
+        for (int c = 4; c < r.size(); ++c) row << r[c].toString();
+        out.rows.push_back(row);
+    }
     return out;
 }
 
@@ -51,38 +59,26 @@ ResultSet Texts(const QStringList& columns)
 // CODE, TIME IN, TIME OUT, TYPE, type code, DEPT. CODE, DEPARTMENT NAME, REMARKS.
 Result GetMultipleScheduleEntry(Server& s, const ProcArgs& a)
 {
-    Engine& db = s.engine();
-    const ResultSet src = db.query(QStringLiteral(
+    return GridRows(s.engine(), QStringLiteral(
         "SELECT ms.sDate, ifnull(ms.Code, ''), ms.TimeIn, ms.TimeOut, ifnull(t.Description, ''), ifnull(ms.Type, ''), "
         "ifnull(ms.DepartmentCode, ''), ifnull(d.Description, ''), ifnull(ms.Remarks, '') "
         "FROM tbtMultiSched ms LEFT JOIN tbcSchedType t ON t.Code = ms.Type "
         "LEFT JOIN tbcDepartment d ON d.Code = ms.DepartmentCode "
         "WHERE ms.Empnum = ?1 AND (?2 IS NULL OR ms.sDate >= ?2) ORDER BY ms.sDate, ms.TimeIn, ms.SchedId"),
-        {a.code(0), CutOff(db)});
-    ResultSet out = Texts({"DATE", "DAY", "CODE", "TIME IN", "TIME OUT", "TYPE", "TYPECODE", "DEPT. CODE",
-                           "DEPARTMENT NAME", "REMARKS"});
-    for (const QVariantList& r : src.rows)
-        out.rows.push_back({DateText(r[0]), DayText(r[0]), r[1].toString(), DateTimeText(r[2]), DateTimeText(r[3]),
-                            r[4].toString(), r[5].toString(), r[6].toString(), r[7].toString(), r[8].toString()});
-    return out;
+        a.code(0), {"DATE", "DAY", "CODE", "TIME IN", "TIME OUT", "TYPE", "TYPECODE", "DEPT. CODE", "DEPARTMENT NAME", "REMARKS"});
 }
 
-// The employee's overtime filings from the cut-off on, in the overtime grid's columns: DATE, DAY,
-// CODE, TIME IN, TIME OUT, TYPE, type code, REMARKS.
+// The employee's overtime filings from the day before the cut-off on (a filing of that night may
+// run into the first day), in the overtime grid's columns: DATE, DAY, CODE, TIME IN, TIME OUT,
+// TYPE, type code, REMARKS.
 Result GetOvertimeEntry(Server& s, const ProcArgs& a)
 {
-    Engine& db = s.engine();
-    const ResultSet src = db.query(QStringLiteral(
+    return GridRows(s.engine(), QStringLiteral(
         "SELECT ot.OTDate, ifnull(ot.Code, ''), ot.TimeFrom, ot.TimeTo, ifnull(t.Description, ''), ifnull(ot.Type, ''), "
         "ifnull(ot.Remarks, '') FROM tbtOvertime ot LEFT JOIN tbcSchedType t ON t.Code = ot.Type "
         "WHERE ot.Empnum = ?1 AND ot.OTDate IS NOT NULL AND (?2 IS NULL OR ot.OTDate >= date(?2, '-1 day')) "
         "ORDER BY ot.OTDate, ot.TimeFrom, ot.OvertimeId"),
-        {a.code(0), CutOff(db)});
-    ResultSet out = Texts({"DATE", "DAY", "CODE", "TIME IN", "TIME OUT", "TYPE", "TYPECODE", "REMARKS"});
-    for (const QVariantList& r : src.rows)
-        out.rows.push_back({DateText(r[0]), DayText(r[0]), r[1].toString(), DateTimeText(r[2]), DateTimeText(r[3]),
-                            r[4].toString(), r[5].toString(), r[6].toString()});
-    return out;
+        a.code(0), {"DATE", "DAY", "CODE", "TIME IN", "TIME OUT", "TYPE", "TYPECODE", "REMARKS"});
 }
 
 // One schedule row: employee, date, code, time in, time out, type code, remarks, [department,]

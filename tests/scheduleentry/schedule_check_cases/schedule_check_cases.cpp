@@ -11,28 +11,16 @@
 
 #include "platform/ui/entrygrid/EntryChecks.h"
 
-#include <QCoreApplication>
-#include <QDirIterator>
+#include "tests/support/CaseRunner.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTextStream>
 
 using namespace tallora::entrygrid;
 
 namespace {
-
-QStringList CaseFiles(const QString& arg)
-{
-    if (QFileInfo(arg).isFile()) return {arg};
-    QStringList files;
-    QDirIterator it(arg, {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) files << it.next();
-    files.sort();
-    return files;
-}
 
 bool ReadRows(const QJsonValue& v, EntryRows& rows, QString& error)
 {
@@ -107,40 +95,16 @@ QString RunCase(const QJsonObject& c, QString& error)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    const QStringList args = app.arguments().mid(1);
-    if (args.isEmpty()) {
-        QTextStream(stderr) << "usage: schedule_check_cases DIR|FILE...\n";
-        return 2;
-    }
-    int passed = 0, failed = 0;
-    for (const QString& arg : args) {
-        if (!QFileInfo::exists(arg)) {
-            out << "FAIL " << arg << ": no such file or directory\n";
-            ++failed;
-            continue;
+    return tallora::test::RunCaseFiles(argc, argv, "schedule_check_cases", [](const QString& path) {
+        tallora::test::CaseOutcome out;
+        QFile f(path);
+        const QJsonDocument doc = f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()) : QJsonDocument();
+        if (!doc.isObject()) {
+            out.error = QStringLiteral("not a JSON object");
+            return out;
         }
-        for (const QString& path : CaseFiles(arg)) {
-            QFile f(path);
-            QJsonParseError pe;
-            const QJsonDocument doc = f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll(), &pe)
-                                                                  : QJsonDocument();
-            QString error = doc.isObject() ? QString() : QStringLiteral("not a JSON object");
-            const QString diff = error.isEmpty() ? RunCase(doc.object(), error) : QString();
-            if (!error.isEmpty()) {
-                out << "FAIL " << path << ": unreadable case: " << error << "\n";
-                ++failed;
-            } else if (!diff.isEmpty()) {
-                out << "FAIL " << path << " (" << doc.object().value(QStringLiteral("name")).toString() << "): " << diff
-                    << "\n";
-                ++failed;
-            } else {
-                ++passed;
-            }
-        }
-    }
-    out << passed << " passed, " << failed << " failed\n";
-    out.flush();
-    return failed > 0 || passed == 0 ? 1 : 0;
+        out.name = doc.object().value(QStringLiteral("name")).toString();
+        out.diff = RunCase(doc.object(), out.error);
+        return out;
+    });
 }
