@@ -335,6 +335,7 @@ void frmMultipleScheduleEntry::mshlist_Click()
     if (mshlist->Row() < 1 || mshlist->TextMatrix(mshlist->Row(), 0).isEmpty()) return;
     if (!DisregardChanges()) return;
     DisplayData();
+    m_employee = txtFileValue[0]->text().trimmed();
     LoadRows();
     m_firstDate = {};
     m_lastDate = {};
@@ -352,7 +353,7 @@ void frmMultipleScheduleEntry::mshlist_Click()
 
 void frmMultipleScheduleEntry::LoadRows()
 {
-    const QString empnum = txtFileValue[0]->text().trimmed();
+    const QString empnum = m_employee;
     Initialize_Grid();
     mshList1->setDataSource(m_data.Schedules(empnum, m_entryMode));
     mshlist2->setDataSource(m_data.Overtime(empnum, m_entryMode));
@@ -366,12 +367,34 @@ void frmMultipleScheduleEntry::LoadRows()
     m_entry->Shade();
 }
 
+bool frmMultipleScheduleEntry::MayViewDepartment(const QString& code) const
+{
+    return Fenwood::IsInCodeList(Ctx().gUserDepartments, code) || Ctx().gSetup().CheckUserLevel(Ctx().gUserId, QStringLiteral("04"));
+}
+
+// A typed employee number reaches only an employee of the list (the employees the user may see);
+// the list row is chosen as a click chooses it.
 void frmMultipleScheduleEntry::ReloadEmployee()
 {
-    if (!DisregardChanges()) return;
-    LoadRows();
-    MarkSaved();
-    cmdSave->setEnabled(false);
+    const QString typed = txtFileValue[0]->text().trimmed();
+    int row = -1;
+    for (int r = 1; r < mshlist->Rows() && !typed.isEmpty(); ++r)
+        if (mshlist->TextMatrix(r, 0) == typed) row = r;
+    if (row < 0) {
+        Warn(QStringLiteral("You are not allowed to view this department"));
+    } else if (typed == m_employee) {
+        if (DisregardChanges()) {
+            LoadRows();
+            MarkSaved();
+            cmdSave->setEnabled(false);
+        }
+    } else {
+        mshlist->setRow(row);
+        mshlist_Click();
+    }
+    // The box names the employee whose rows the grid holds.
+    auto filling = Filling();
+    txtFileValue[0]->setText(m_employee);
 }
 
 void frmMultipleScheduleEntry::search_Click(int index)
@@ -387,7 +410,7 @@ void frmMultipleScheduleEntry::cmdShowList_Click()
     Fenwood::clsList departments = Ctx().gListProvider->objDepartment();
     if (!departments.ShowList(txtFileValue[2]->text(), true, false)) return;
     const QString code = departments.Code();
-    if (!Fenwood::IsInCodeList(Ctx().gUserDepartments, code) && !Ctx().SeesAllDepartments()) {
+    if (!MayViewDepartment(code)) {
         Warn(QStringLiteral("You are not allowed to view this department"));
         return;
     }
@@ -414,7 +437,7 @@ void frmMultipleScheduleEntry::LookUpDepartment()
         return;
     }
     txtFileValue[3]->setText(dept->description);
-    if (!Fenwood::IsInCodeList(Ctx().gUserDepartments, dept->code) && !Ctx().SeesAllDepartments()) {
+    if (!MayViewDepartment(dept->code)) {
         Warn(QStringLiteral("You are not allowed to view this department"));
         return;
     }
@@ -953,7 +976,7 @@ void frmMultipleScheduleEntry::cmdSave_Click()
 // Cleans the grid, checks every row and writes the employee's rows in one transaction.
 bool frmMultipleScheduleEntry::SaveRows()
 {
-    const QString empnum = txtFileValue[0]->text().trimmed();
+    const QString empnum = m_employee;
     if (empnum.isEmpty()) return false;
     HideCellEditors();
     m_entry->RemoveInvalidRows(TypeRequired());

@@ -48,7 +48,7 @@ public:
     void txtEntry_Enter();
     void CboType_Enter();
     void txtSearch_KeyPress(int& keyAscii);
-    // Enter in the employee number box: reloads the employee's rows (asks first).
+    // Enter in the employee number box: chooses that employee when the list holds him (asks first).
     void ReloadEmployee();
     // Enter in the department code box.
     void LookUpDepartment();
@@ -82,6 +82,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool MayViewDepartment(const QString& code) const;
     bool ShowTypes() const;
     bool WithDepartment() const;
     bool TypeRequired() const;
@@ -115,6 +116,7 @@ private:
     QString m_entryMode = QStringLiteral("5");
     std::optional<QDate> m_cutOff;
     QString m_departmentName;
+    QString m_employee;   // whose rows the grid holds
     QDate m_firstDate;
     QDate m_lastDate;
     int m_scheduleTopRow = 1;

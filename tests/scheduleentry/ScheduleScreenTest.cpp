@@ -367,3 +367,44 @@ TEST_F(ScheduleScreenDemo, AnEmployeeOpensOnThePeriodAndThePlannedWeek)
     EXPECT_EQ(g.Cell(g.LastRow(), Role::Remarks), "Planned");
     EXPECT_GT(*ParseDate(g.Cell(g.LastRow(), Role::Date)), *f->CutOffDate());
 }
+
+TEST_F(ScheduleScreen, ATypedNumberReachesOnlyTheEmployeesOfTheList)
+{
+    Ctx().gUserLevel = QStringLiteral("03");
+    Sql(QStringLiteral("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode) VALUES "
+                       "('000010', '03', 'D01', 'S01')"));
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    QStringList listed;
+    for (int r = 1; r < f->mshlist->Rows(); ++r) listed << f->mshlist->TextMatrix(r, 0);
+    EXPECT_EQ(listed, (QStringList{"000001", "000002"}));   // D01, section S01
+
+    // 000004 of D02 is not the user's: nothing of it is loaded.
+    f->txtFileValue[0]->setText(QStringLiteral("000004"));
+    msgs.Expect("You are not allowed to view this department", vbOK, vbExclamation, "Warning!");
+    f->ReloadEmployee();
+    EXPECT_EQ(f->txtFileValue[0]->text(), "000001");
+    EXPECT_EQ(f->Entry().Cell(1, Role::Remarks), "first");
+
+    f->txtFileValue[0]->setText(QStringLiteral("000002"));
+    f->ReloadEmployee();
+    EXPECT_EQ(f->txtFileValue[1]->text(), "Santos, Jose");
+    EXPECT_EQ(f->Entry().Cell(1, Role::Remarks), "keep");
+}
+
+TEST_F(ScheduleScreen, ALevel02UserWithTwoDepartmentsSeesBoth)
+{
+    Ctx().gUserLevel = QStringLiteral("02");
+    Ctx().gUserDepartments = QStringLiteral("D01, D02");
+    Sql(QStringLiteral("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode) VALUES "
+                       "('000010', '02', 'D01', 'S01'), ('000010', '02', 'D02', 'S02')"));
+    auto* f = Open<frmMultipleScheduleEntry>();
+    EXPECT_EQ(f->EntryMode(), "4");
+    EXPECT_TRUE(f->search[1]->isChecked());
+    EXPECT_FALSE(f->search[0]->isEnabled());
+    EXPECT_FALSE(f->txtFileValue[0]->isEnabled());
+    EXPECT_EQ(f->txtFileValue[2]->text(), "D01, D02");
+    EXPECT_EQ(f->txtFileValue[3]->text(), "Operations");
+    QStringList listed;
+    for (int r = 1; r < f->mshlist->Rows(); ++r) listed << f->mshlist->TextMatrix(r, 0);
+    EXPECT_EQ(listed, (QStringList{"000004", "000001", "000002"}));
+}
