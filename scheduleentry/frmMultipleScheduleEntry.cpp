@@ -527,22 +527,19 @@ void frmMultipleScheduleEntry::MarkEdited(const QString& now)
 void frmMultipleScheduleEntry::dtpFileValue_Enter()
 {
     const int row = mshList1->Row();
-    const int dateCol = m_entry->Col(Role::Date);
-    if (!dtpFileValue->Digits().isEmpty()) {
-        const QString text = CompleteYear(dtpFileValue->DisplayText(), QDate::currentDate().year());
-        const std::optional<QDate> date = ParseDate(text);
-        if (!date) {
-            Warn(QStringLiteral("Invalid Date on record #") + QString::number(row) + QStringLiteral("."));
-        } else if (m_cutOff && *date < *m_cutOff) {
-            // A refused date leaves nothing in the cell.
-            Warn(QStringLiteral("You are not allowed to enter schedule below cut off date!"));
-            mshList1->setTextMatrix(row, dateCol, m_entry->OldValue());
-        } else {
-            mshList1->setTextMatrix(row, dateCol, text);
-            m_entry->SetCell(row, Role::Day, DayNameText(text));
-            if (text != m_entry->OldValue()) MarkChanged();
-            mshList1->setCol(m_entry->Col(Role::Code));
-        }
+    switch (m_entry->CommitDate(row, m_cutOff, QDate::currentDate().year())) {
+    case EntryGrid::DateCommit::Invalid:
+        Warn(QStringLiteral("Invalid Date on record #") + QString::number(row) + QStringLiteral("."));
+        break;
+    case EntryGrid::DateCommit::BeforeCutOff:
+        // A refused date leaves nothing in the cell.
+        Warn(QStringLiteral("You are not allowed to enter schedule below cut off date!"));
+        break;
+    case EntryGrid::DateCommit::Accepted:
+        if (m_entry->Cell(row, Role::Date) != m_entry->OldValue()) MarkChanged();
+        mshList1->setCol(m_entry->Col(Role::Code));
+        break;
+    case EntryGrid::DateCommit::Empty: break;
     }
     HideCellEditors();
     m_entry->Shade();
@@ -573,13 +570,11 @@ void frmMultipleScheduleEntry::dtpFileValue2_Enter()
     const int row = mshList1->Row();
     const int col = mshList1->Col();
     const Role role = m_entry->Layout().RoleOf(col);
-    if (!dtpFileValue2->Digits().isEmpty())
-        mshList1->setTextMatrix(row, col, CompleteMinutes(dtpFileValue2->DisplayText()));
     const auto finish = [this] {
         HideCellEditors();
         Continue();
     };
-    if (!CellTime(mshList1->TextMatrix(row, col))) {
+    if (!m_entry->CommitTime(row, col)) {
         Warn(QStringLiteral("Invalid Date on record #") + QString::number(row) + QStringLiteral("."));
         return finish();
     }

@@ -408,3 +408,28 @@ TEST_F(ScheduleScreen, ALevel02UserWithTwoDepartmentsSeesBoth)
     for (int r = 1; r < f->mshlist->Rows(); ++r) listed << f->mshlist->TextMatrix(r, 0);
     EXPECT_EQ(listed, (QStringList{"000004", "000001", "000002"}));
 }
+
+TEST_F(ScheduleScreen, EnterInRemarksKeepsTheRemarkAndOpensTheNextRow)
+{
+    auto* f = OpenEmployee(QStringLiteral("000002"));
+    auto remark = [&](int row, const QString& text) {
+        ClickCell(f, row, Role::Remarks);
+        f->txtEntry->setText(text);
+        f->txtEntry_Enter();
+    };
+    msgs.Expect("Add schedule for the next day?", vbYes, vbYesNo + vbInformation, " Message");
+    remark(1, QStringLiteral("ok"));
+    ASSERT_EQ(f->Entry().LastRow(), 2);
+    EXPECT_EQ(f->Entry().Cell(1, Role::Remarks), "ok");
+    EXPECT_EQ(f->Entry().Cell(2, Role::Date), "01/06/2027");
+    EXPECT_FALSE(f->dtpFileValue->isHidden());   // on to the new row's DATE
+
+    // No: the unfinished row 2 is dropped first, then a same-day row follows the first.
+    msgs.Expect("Add schedule for the next day?", vbNo);
+    remark(1, QStringLiteral("again"));
+    ASSERT_EQ(f->Entry().LastRow(), 2);
+    EXPECT_EQ(f->Entry().Cell(1, Role::Remarks), "again");
+    EXPECT_EQ(f->Entry().Cell(2, Role::Date), "01/05/2027");
+    EXPECT_EQ(f->Entry().Cell(2, Role::TimeIn), "01/05/2027 00:00");
+    EXPECT_TRUE(f->IsChanged());
+}

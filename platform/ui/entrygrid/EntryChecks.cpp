@@ -40,9 +40,9 @@ bool CodeHasDigit(const QString& code)
 const CheckRules& ScheduleRules()
 {
     static const CheckRules rules{
-        {"HD", "UD", "ED", "ULX", "ALX", "BLX", "ELX", "PLX", "MLX", "SLX", "VLX", "LOA",
+        QSet<QString>{"HD", "UD", "ED", "ULX", "ALX", "BLX", "ELX", "PLX", "MLX", "SLX", "VLX", "LOA",
          "HR", "UL", "AL", "BL", "OB", "EL", "PL", "ML", "SL", "VL", "R"},
-        QStringLiteral("R")};
+        std::nullopt, QStringLiteral("R")};
     return rules;
 }
 
@@ -109,6 +109,7 @@ CheckVerdict CheckTimeOut(const EntryRows& rows, const EntryRows& companion, int
     const std::optional<QDate> D = CellDate(t.date);
     const Time s = CellTime(t.timeIn);
     const Time e = CellTime(t.timeOut);
+    const QSet<QString>& exempt = rules.exemptTimeOut ? *rules.exemptTimeOut : rules.exempt;
 
     if (!rows.front().date.isEmpty()) {
         for (int r = 1; r <= n; ++r)
@@ -119,7 +120,7 @@ CheckVerdict CheckTimeOut(const EntryRows& rows, const EntryRows& companion, int
         } else {
             for (int k = 1; k <= n; ++k) {
                 const EntryRow& o = rows[size_t(k - 1)];
-                if (rules.exempt.contains(o.code)) continue;
+                if (exempt.contains(o.code)) continue;
                 if (*e <= *s) return {CheckVerdict::Order, false, tested};
                 const Time sk = CellTime(o.timeIn);
                 const Time ek = CellTime(o.timeOut);

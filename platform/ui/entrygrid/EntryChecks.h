@@ -42,8 +42,10 @@ struct CheckVerdict {
 
 // The rules of one screen.
 struct CheckRules {
-    // Codes whose rows are passed over by the comparisons (compared exactly).
+    // Codes whose rows are passed over by the comparisons (compared exactly); the TIME OUT check
+    // uses its own list when the screen gives one.
     QSet<QString> exempt;
+    std::optional<QSet<QString>> exemptTimeOut;
     // The rest-day code: a tested row with it never conflicts with a row of another day, and
     // a rest day from 00:00 to 00:00 never conflicts with a filing of its day.
     QString restDay;

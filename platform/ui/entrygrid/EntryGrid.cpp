@@ -163,6 +163,28 @@ EntryGrid::Editor EntryGrid::Open(int row, int col)
     return kind;
 }
 
+EntryGrid::DateCommit EntryGrid::CommitDate(int row, const std::optional<QDate>& cutOff, int currentYear)
+{
+    if (m_editors.date->Digits().isEmpty()) return DateCommit::Empty;
+    const QString text = CompleteYear(m_editors.date->DisplayText(), currentYear);
+    const std::optional<QDate> date = ParseDate(text);
+    if (!date) return DateCommit::Invalid;
+    if (cutOff && *date < *cutOff) return DateCommit::BeforeCutOff;
+    SetCell(row, Role::Date, text);
+    SetCell(row, Role::Day, DayNameText(text));
+    return DateCommit::Accepted;
+}
+
+bool EntryGrid::CommitTime(int row, int col)
+{
+    if (!m_editors.dateTime->Digits().isEmpty()) {
+        QString text = CompleteMinutes(m_editors.dateTime->DisplayText());
+        if (timeHook) text = timeHook(text);
+        m_grid->setTextMatrix(row, col, text);
+    }
+    return CellTime(m_grid->TextMatrix(row, col)).has_value();
+}
+
 bool EntryGrid::CommandKey(int keyCode, int shift, const EntryKeys& keys)
 {
     switch (keyCode) {

@@ -10,8 +10,10 @@
 //   grid.InsertRow(EntryGrid::NextDay);
 #include "platform/ui/entrygrid/EntryChecks.h"
 
+#include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -97,6 +99,16 @@ public:
     int EditCol() const { return m_editCol; }
     QString OldValue() const { return m_oldValue; }
     void SetEditRow(int row) { m_editRow = row; }
+
+    // Cell commits. The DATE editor's text (the year completed when none was typed) goes into the
+    // DATE cell with its day name, unless it is no date or lies before `cutOff`: then the cell
+    // keeps what it had.
+    enum class DateCommit { Empty, Invalid, BeforeCutOff, Accepted };
+    DateCommit CommitDate(int row, const std::optional<QDate>& cutOff, int currentYear);
+    // The date-time editor's text (minutes completed, then passed through `timeHook` when the
+    // screen sets one) goes into cell (row, col); true when the cell then holds a date-time.
+    bool CommitTime(int row, int col);
+    std::function<QString(const QString&)> timeHook;
 
     // The key map. F2 saves (also while the save button is disabled), Ctrl+S saves while it is
     // enabled, Esc closes, F9 goes to the search box: true when the key was one of them.
