@@ -421,8 +421,21 @@ void frmMultipleScheduleEntry::cmdShowList_Click()
         txtFileValue[3]->setText(departments.GetItem(code));
     }
     LoadEmployeeList();
+    ForgetEmployee();
+}
+
+void frmMultipleScheduleEntry::ForgetEmployee()
+{
     Initialize_Grid();
+    m_employee.clear();
+    m_firstDate = {};
+    m_lastDate = {};
+    {
+        auto filling = Filling();
+        for (int i : {0, 1, 4, 5, 6, 7}) txtFileValue[i]->clear();
+    }
     MarkSaved();
+    cmdSave->setEnabled(false);
 }
 
 void frmMultipleScheduleEntry::LookUpDepartment()
@@ -444,8 +457,7 @@ void frmMultipleScheduleEntry::LookUpDepartment()
     m_departmentName = dept->description;
     if (search[1]->isChecked() && DisregardChanges()) {
         LoadEmployeeList();
-        Initialize_Grid();
-        MarkSaved();
+        ForgetEmployee();
     }
 }
 

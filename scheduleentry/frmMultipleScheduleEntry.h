@@ -91,6 +91,8 @@ private:
     void Initialize_Type();
     void LoadEmployeeList();
     void DisplayData();
+    // After the employee list changed: no employee chosen, an empty grid.
+    void ForgetEmployee();
     void LoadRows();
     void HideCellEditors();
     void ShowTip(const QString& tip, bool editing);

@@ -433,3 +433,31 @@ TEST_F(ScheduleScreen, EnterInRemarksKeepsTheRemarkAndOpensTheNextRow)
     EXPECT_EQ(f->Entry().Cell(2, Role::TimeIn), "01/05/2027 00:00");
     EXPECT_TRUE(f->IsChanged());
 }
+
+TEST_F(ScheduleScreen, ADepartmentLookUpNarrowsTheListAndLeavesNoEmployeeToSave)
+{
+    Sql(QStringLiteral("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode) VALUES "
+                       "('000010', '04', 'D01', 'S01'), ('000010', '04', 'D02', 'S02')"));
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    f->search[1]->click();
+    EXPECT_FALSE(f->txtFileValue[2]->isReadOnly());
+    f->txtFileValue[2]->setText(QStringLiteral("D99"));
+    msgs.Expect("Department not found!", vbOK, vbInformation, "Tallora");
+    f->LookUpDepartment();
+    EXPECT_EQ(f->txtFileValue[3]->text(), "");
+
+    f->txtFileValue[2]->setText(QStringLiteral("D02"));
+    f->LookUpDepartment();
+    EXPECT_EQ(f->txtFileValue[3]->text(), "Nursing");
+    ASSERT_EQ(f->mshlist->Rows(), 2);
+    EXPECT_EQ(f->mshlist->TextMatrix(1, 0), "000004");
+    EXPECT_EQ(f->txtFileValue[0]->text(), "");
+    EXPECT_EQ(f->Entry().Cell(1, Role::Date), "");
+
+    // F2 now has no employee to save: the previous employee's rows stay.
+    TakeSent();
+    int key = vbKeyF2;
+    emit f->mshList1->KeyDown(key, 0);
+    EXPECT_TRUE(SentStarting("DELETE").isEmpty());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000001'"), 2);
+}
