@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWheelEvent>
@@ -244,7 +245,10 @@ int frmMultipleScheduleEntry::TypeColumn() const
 
 void frmMultipleScheduleEntry::Form_Load()
 {
-    move(0, 0);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->move(0, 0);
+    else
+        move(0, 0);
     UserContext& ctx = Ctx();
     m_departmentName = m_data.DepartmentName(ctx.gUserDepartments);
     if (ctx.gUserLevel.startsWith(QLatin1String("04"))) {
