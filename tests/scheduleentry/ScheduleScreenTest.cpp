@@ -461,3 +461,30 @@ TEST_F(ScheduleScreen, ADepartmentLookUpNarrowsTheListAndLeavesNoEmployeeToSave)
     EXPECT_TRUE(SentStarting("DELETE").isEmpty());
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000001'"), 2);
 }
+
+TEST_F(ScheduleScreen, TheSaveRefusesARowBeforeTheCutOff)
+{
+    auto* f = OpenEmployee(QStringLiteral("000002"));
+    f->Entry().SetCell(1, Role::Date, QStringLiteral("12/31/2026"));
+    f->Entry().SetCell(1, Role::TimeIn, QStringLiteral("12/31/2026 08:00"));
+    f->Entry().SetCell(1, Role::TimeOut, QStringLiteral("12/31/2026 17:00"));
+    TakeSent();
+    msgs.Expect("You are not allowed to enter schedule below cut off date!", vbOK, vbExclamation, "Warning!");
+    f->cmdSave_Click();
+    EXPECT_TRUE(SentStarting("DELETE").isEmpty());
+    EXPECT_EQ(Stored("000002").size(), 1u);
+}
+
+TEST_F(ScheduleScreen, CloseAsksWhileChangesArePending)
+{
+    auto* f = OpenEmployee(QStringLiteral("000002"));
+    AddNextDay(f);
+    msgs.Expect("Data has NOT been saved. Disregard changes?", vbNo);
+    f->cmdExit_Click();
+    EXPECT_TRUE(Screens().IsLoaded<frmMultipleScheduleEntry>());
+    EXPECT_FALSE(f->dtpFileValue->isHidden());   // back in the editor
+    msgs.Expect("Data has NOT been saved. Disregard changes?", vbYes);
+    f->cmdExit_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(Screens().IsLoaded<frmMultipleScheduleEntry>());
+}
