@@ -141,7 +141,9 @@ TEST_F(ScheduleScreen, AClickOnAnEmptyTimeInOpensTheHourOverTheCell)
     ASSERT_EQ(f->Entry().LastRow(), 3);
     EXPECT_EQ(f->Entry().Cell(3, Role::Date), "01/07/2027");
     EXPECT_EQ(f->Entry().Cell(3, Role::Day), "Thu");
+    f->MarkSaved();
     ClickCell(f, 3, Role::TimeIn);
+    EXPECT_FALSE(f->IsChanged());   // opening an editor changes nothing
     EXPECT_FALSE(f->dtpFileValue2->isHidden());
     EXPECT_TRUE(f->txtEntry->isHidden());
     EXPECT_EQ(f->Entry().Cell(3, Role::TimeIn), "01/07/2027 00:00");

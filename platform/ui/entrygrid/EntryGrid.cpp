@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace tallora::entrygrid {
 
@@ -127,6 +128,9 @@ EntryGrid::Editor EntryGrid::Open(int row, int col)
     m_grid->setCol(col);
     const QString text = m_grid->TextMatrix(row, col);
     QWidget* editor = nullptr;
+    // Filling an editor is no edit: its change events stay quiet.
+    const QSignalBlocker quiet[] = {QSignalBlocker(m_editors.text), QSignalBlocker(m_editors.date),
+                                    QSignalBlocker(m_editors.dateTime), QSignalBlocker(m_editors.type)};
     switch (kind) {
     case Editor::Date:
         m_editors.date->setDigits(text);
