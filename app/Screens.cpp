@@ -4,6 +4,7 @@
 #include "processing/Registration.h"
 #include "shifts/Registration.h"
 #include "punchlogs/Registration.h"
+#include "scheduleentry/Registration.h"
 #include "toplevel/TopLevelActions.h"
 
 namespace tallora {
@@ -17,6 +18,7 @@ void RegisterScreensAndActions()
     RegisterShifts();
     RegisterPeriods();
     RegisterPunchLogs();
+    RegisterScheduleEntry();
 }
 
 } // namespace tallora

@@ -175,6 +175,7 @@ void CreateDemoData(Server& server, const DemoOptions& options)
         AddShiftsDemo(ctx);
         AddPeriodsDemo(ctx);
         AddPunchLogsDemo(ctx);
+        AddScheduleEntryDemo(ctx);
         db.commit();
     } catch (...) {
         db.rollback();

@@ -8,6 +8,7 @@ void RegisterTopLevelProcedures(Server& server);     // TopLevel.cpp
 void RegisterShiftProcedures(Server& server);        // Shifts.cpp
 void RegisterPeriodsProcedures(Server& server);      // Periods.cpp
 void RegisterPunchLogProcedures(Server& server);     // PunchLogs.cpp
+void RegisterScheduleEntryProcedures(Server& server); // ScheduleEntry.cpp
 
 // One line per feature area; each area keeps its procedures in its own file of this folder.
 void RegisterAllProcedures(Server& server)
@@ -18,6 +19,7 @@ void RegisterAllProcedures(Server& server)
     RegisterShiftProcedures(server);
     RegisterPeriodsProcedures(server);
     RegisterPunchLogProcedures(server);
+    RegisterScheduleEntryProcedures(server);
 }
 
 } // namespace tallora::server

@@ -14,9 +14,7 @@ using namespace tallora;
 namespace {
 
 const QSet<QString> kNotBuiltYet = {
-    "keyFixedScheduleEntryMultiple", "keyScheduleEntry",
-    "keyMultipleScheduleEntry", "keyFileScheduleLatePayroll", "keyOvertimeEntry",
-    "keyLateFiledOvertimeEntry", "keyPassSlip", "keyOutbaseDTREntry", "keyRegisterFingerprint", "keyDTRInquiry",
+    "keyFixedScheduleEntryMultiple", "keyScheduleEntry", "keyFileScheduleLatePayroll", "keyOvertimeEntry", "keyLateFiledOvertimeEntry", "keyPassSlip", "keyOutbaseDTREntry", "keyRegisterFingerprint", "keyDTRInquiry",
     "keyProcessLateFiledOT", "keyUploadToPayrollIndividual", "keyThirdPartyLogs",
     "keyThirdPartyLogsTabular", "keyDTRComputerName",
     "keyEmployeeLogs",
