@@ -1,6 +1,7 @@
 #include "app/Screens.h"
 #include "mainwindow/frmMDIMain.h"
 #include "processing/Registration.h"
+#include "reports/Registration.h"
 #include "toplevel/TopLevelActions.h"
 
 namespace tallora {
@@ -11,6 +12,7 @@ void RegisterScreensAndActions()
     InstallMainWindow();
     RegisterTopLevel();
     RegisterProcessing();
+    RegisterReports();
 }
 
 } // namespace tallora

@@ -69,6 +69,9 @@ const CrossEdge kCrossEdges[] = {
     {"toplevel/frmMenuPasswordSetting.cpp", "mainwindow/frmMDIMain.h"},
     // a saved right rebuilds the timekeeping menu; to be removed (core/MainWindowHost.h)
     {"toplevel/frmUserSettings.cpp", "mainwindow/frmMDIMain.h"},
+    // the report area registers its date-range screen with the dispatcher's table (a library of
+    // its own, since mainwindow itself uses the report routines)
+    {"reports/Registration.cpp", "mainwindow/CommandTable.h"},
 };
 
 const Layer* LayerOf(const QString& folder)
