@@ -189,6 +189,12 @@ QString PreparedReport::FormatValue(const QVariant& value, const QString& format
     return value.toString().trimmed();
 }
 
+QString PreparedReport::DetailCell(const QVariantList& row, const ReportColumn& column) const
+{
+    // a counting column only counts: its lines stay empty
+    return column.total == QLatin1String("count") ? QString() : FormatValue(RowValue(row, column.field), column.format);
+}
+
 QString PreparedReport::Fill(const QString& text, const QVariantList* row) const
 {
     static const QRegularExpression field(QStringLiteral("\\{([A-Za-z0-9_]+)(?::([a-z]+))?\\}"));
@@ -298,7 +304,7 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
         ReportLine d;
         d.kind = ReportLine::Detail;
         d.height = kDetail;
-        for (const ReportColumn& c : m_def.columns) d.cells << FormatValue(RowValue(row, c.field), c.format);
+        for (const ReportColumn& c : m_def.columns) d.cells << DetailCell(row, c);
         lines.push_back({d, false});
         accumulate(row);
         previous = &row;
@@ -488,7 +494,8 @@ QStringList PreparedReport::TableHeader() const
 {
     QStringList header;
     for (const ReportGroup& g : m_def.groups) header << g.field;
-    for (const ReportColumn& c : m_def.columns) header << c.caption;
+    for (const ReportColumn& c : m_def.columns)
+        if (c.total != QLatin1String("count")) header << c.caption;
     return header;
 }
 
@@ -499,7 +506,8 @@ std::vector<QStringList> PreparedReport::Table() const
     for (const QVariantList& row : m_rows) {
         QStringList cells;
         for (const ReportGroup& g : m_def.groups) cells << FormatValue(RowValue(row, g.field), QStringLiteral("text"));
-        for (const ReportColumn& c : m_def.columns) cells << FormatValue(RowValue(row, c.field), c.format);
+        for (const ReportColumn& c : m_def.columns)
+            if (c.total != QLatin1String("count")) cells << DetailCell(row, c);
         table.push_back(cells);
     }
     return table;

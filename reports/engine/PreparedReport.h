@@ -98,7 +98,8 @@ public:
     // Paints every page on a paged device (a printer or a PDF writer), one sheet each.
     void PaintAll(QPagedPaintDevice& device) const;
 
-    // The report's rows as a table: the group columns, then the report's columns, formatted.
+    // The report's rows as a table: the group columns, then the report's columns (those that
+    // only count left out), formatted.
     std::vector<QStringList> Table() const;
     QStringList TableHeader() const;
 
@@ -116,6 +117,7 @@ public:
 private:
     int ColumnIndex(const QString& field) const;
     QVariant RowValue(const QVariantList& row, const QString& field) const;
+    QString DetailCell(const QVariantList& row, const ReportColumn& column) const;
     void PaintHeader(QPainter& painter, int index) const;
 
     ReportDefinition m_def;
