@@ -236,6 +236,9 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
     std::vector<std::vector<double>> sums(levels + 1, std::vector<double>(ncol, 0));
     std::vector<QVariant> keys(levels);
     const QVariantList* previous = nullptr;
+    // A report that starts a page for each group is a sheet per group: each is signed. Any other
+    // report is signed once, at its end.
+    const bool sheetPerGroup = levels > 0 && m_def.groups[0].newPage;
 
     auto accumulate = [&](const QVariantList& row) {
         for (size_t c = 0; c < ncol; ++c) {
@@ -274,7 +277,7 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
                     l.text = Fill(t, row);
                     lines.push_back({l, false});
                 }
-                if (!m_def.signs.empty()) lines.push_back({signLine(row), false});
+                if (sheetPerGroup && !m_def.signs.empty()) lines.push_back({signLine(row), false});
             }
             std::fill(sums[lv + 1].begin(), sums[lv + 1].end(), 0.0);
         }
@@ -326,7 +329,7 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
         l.text = Fill(t);
         lines.push_back({l, false});
     }
-    if (levels == 0 && !m_def.signs.empty()) lines.push_back({signLine(nullptr), false});
+    if (!sheetPerGroup && !m_def.signs.empty()) lines.push_back({signLine(nullptr), false});
 
     // Pages.
     const double top = m_geometry.margin + kHeading1 + kHeading2 + kGap + kTitle + (m_def.subtitle.isEmpty() ? 0 : kSubtitle) +
@@ -386,7 +389,7 @@ void PreparedReport::PaintHeader(QPainter& painter, int index) const
     double x = left;
     for (const ReportColumn& c : m_def.columns) {
         const double w = width * c.width / total;
-        painter.drawText(QRectF(x + 2, y, w - 4, kColumnHeads), int(c.align) | Qt::AlignVCenter, c.caption);
+        painter.drawText(QRectF(x + 3, y, w - 6, kColumnHeads), int(c.align) | Qt::AlignVCenter, c.caption);
         x += w;
     }
     // footer
@@ -420,7 +423,7 @@ void PreparedReport::PaintPage(QPainter& painter, int index) const
         painter.setFont(font);
         const QFontMetricsF fm(font);
         for (size_t c = 0; c < cols.size() && c < size_t(l.cells.size()); ++c) {
-            const QRectF r(cols[c].first + 2, y, cols[c].second - 4, l.height);
+            const QRectF r(cols[c].first + 3, y, cols[c].second - 6, l.height);
             painter.drawText(r, int(m_def.columns[c].align) | Qt::AlignVCenter, fm.elidedText(l.cells[int(c)], Qt::ElideRight, r.width()));
         }
     };

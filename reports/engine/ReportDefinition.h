@@ -20,8 +20,8 @@
 //   column DATE | TransDate | 10 | left | date | none   caption, column, width, alignment,
 //                                                        format, total (sum, count, none)
 //   groupfooter Certified true and correct: ____________   a line under each group's totals
-//   sign Prepared by | {UserName}          a signature line at the end of each group (when the
-//                                          report is grouped) or of the report
+//   sign Prepared by | {UserName}          a signature line at the end of each group (when its
+//                                          groups start new pages) or of the report
 //   grandtotal GRAND TOTAL                 the report's totals line
 //   note {Sig1}                            a free line at the end of the report
 //

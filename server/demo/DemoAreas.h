@@ -18,5 +18,6 @@ struct DemoContext {
 
 void AddStartupDemo(DemoContext& ctx);      // periods, users, rights, lock rows
 void AddProcessingDemo(DemoContext& ctx);   // shifts, schedules, overtime, punch logs, holidays
+void AddReportsDemo(DemoContext& ctx);      // corrected punches, gaps, a late leave, a late payroll
 
 } // namespace tallora::server

@@ -172,6 +172,7 @@ void CreateDemoData(Server& server, const DemoOptions& options)
         DemoContext ctx{db, options, rng};
         AddStartupDemo(ctx);
         AddProcessingDemo(ctx);
+        AddReportsDemo(ctx);
         db.commit();
     } catch (...) {
         db.rollback();
