@@ -156,15 +156,15 @@ Result ReportDtrInitialized(Server& s, const ProcArgs& a)
                        "WHERE date(d, '+1 day') < date(?7)) "
                        "INSERT INTO tbrReportDTR (Empnum, TransDate, ShiftCode, Kind) "
                        "SELECT m.Empnum, days.d || ' 00:00:00', "
-                       "(SELECT s.Code FROM tbtMultiSched s WHERE s.Empnum = m.Empnum AND date(s.sDate) = days.d "
-                       " ORDER BY s.TimeIn LIMIT 1), '' "
+                       "(SELECT s.Code FROM tbtMultiSched s WHERE s.Empnum = m.Empnum AND s.sDate >= days.d "
+                       " AND s.sDate < date(days.d, '+1 day') ORDER BY s.TimeIn LIMIT 1), '' "
                        "FROM tbcMaster m CROSS JOIN days "
                        "WHERE ") + QLatin1String(kEmployeeFilter) +
                        QStringLiteral(" AND (EXISTS (SELECT 1 FROM tbtDataMonth x WHERE x.Empnum = m.Empnum AND x.TransDate >= ?6 "
                                       "AND x.TransDate < ?7) OR EXISTS (SELECT 1 FROM tbtMultiSched y WHERE y.Empnum = m.Empnum "
                                       "AND y.sDate >= ?6 AND y.sDate < ?7)) "
                                       "AND NOT EXISTS (SELECT 1 FROM tbtDataMonth z WHERE z.Empnum = m.Empnum "
-                                      "AND date(z.TransDate) = days.d)"),
+                                      "AND z.TransDate >= days.d AND z.TransDate < date(days.d, '+1 day'))"),
                    filters);
         if (own) db.commit();
     } catch (...) {

@@ -84,6 +84,9 @@ TEST_F(DemoReports, TheDtrTotalsOfEachEmployeeEqualTheSumsOfHisProcessedRows)
     frmReportViewer* v = Run(12);
     ASSERT_TRUE(v);
     Shot(v, QStringLiteral("dtr-sheet"));
+    if (!qEnvironmentVariable("TALLORA_REPORT_SHOTS").isEmpty())
+        Screens().Find<frmReportOptionForm>()->grab().save(qEnvironmentVariable("TALLORA_REPORT_SHOTS") +
+                                                           QStringLiteral("/report-parameters.png"));
     const PreparedReport& r = *v->Report();
     // The sheet's group totals, by employee (the group header begins with the number).
     QMap<QString, QStringList> totals;
