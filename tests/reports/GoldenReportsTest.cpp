@@ -4,6 +4,7 @@
 #include "reports/ReportCatalogue.h"
 #include "platform/db/DbError.h"
 #include "reports/engine/PreparedReport.h"
+#include "tests/reports/FixedContext.h"
 #include "tests/support/ScreenFixture.h"
 
 #include <QDir>
@@ -81,18 +82,6 @@ INSERT INTO tbtLeaveUsage (Empnum, LeaveYear, VLDays, SLDays) VALUES ('000001', 
 const QString kReports = QStringLiteral(TALLORA_REPORTS_DIR);
 const QString kGolden = QStringLiteral(TALLORA_REPORT_GOLDEN_DIR);
 
-ReportContextValues Context()
-{
-    ReportContextValues c;
-    c.companyName = QStringLiteral("Test Company");
-    c.companyAddress = QStringLiteral("1 Main Street");
-    c.payrollDate = QStringLiteral("01/25/2021");
-    c.userId = QStringLiteral("ADMIN");
-    c.userName = QStringLiteral("Ada Admin");
-    for (int i = 0; i < 10; ++i) c.signatories[i] = QStringLiteral("Signatory %1").arg(i + 1);
-    return c;
-}
-
 class GoldenReports : public test::ScreenTest {
 protected:
     void SetUp() override
@@ -145,7 +134,7 @@ TEST_F(GoldenReports, EveryCatalogueReportMatchesItsReference)
             filters.scheduleCode = QStringLiteral("VL");
             filters.scheduleDescription = QStringLiteral("Vacation Leave");
         }
-        const QStringList values = BuildReportValues(e.code, filters, Context());
+        const QStringList values = BuildReportValues(e.code, filters, test::FixedContext());
         const QString prepare = PreparationCommand(e.code, values);
         if (!prepare.isEmpty()) Ctx().SQLConnection().Execute(prepare);
         Check(e.file, values, QStringLiteral("%1_%2.csv").arg(e.code, 2, 10, QLatin1Char('0')).arg(QFileInfo(e.file).completeBaseName()));

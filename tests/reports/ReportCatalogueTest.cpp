@@ -1,5 +1,6 @@
 // The catalogue over every code: title, file, the per-code values and the preparation sent.
 #include "reports/ReportCatalogue.h"
+#include "tests/reports/FixedContext.h"
 
 #include <gtest/gtest.h>
 
@@ -64,20 +65,6 @@ const Row kCatalogue[] = {
     {47, "DTR SUMMARY", "DTR_Payroll_Summary.RPT", "", "", 'p', true},
 };
 
-ReportContextValues Context(bool multipleCompany)
-{
-    ReportContextValues c;
-    c.companyName = QStringLiteral("ACME");
-    c.companyAddress = QStringLiteral("Main St.");
-    c.payrollDate = QStringLiteral("01/25/2021");
-    c.userId = QStringLiteral("U1");
-    c.userName = QStringLiteral("Ada");
-    for (int i = 0; i < 10; ++i) c.signatories[i] = QStringLiteral("S%1").arg(i + 1);
-    c.multipleCompany = multipleCompany;
-    c.companyCode = QStringLiteral("02");
-    return c;
-}
-
 TEST(ReportCatalogue, EveryCodeHasItsTitleFileAndValues)
 {
     ASSERT_EQ(ReportCatalogue().size(), std::size(kCatalogue));
@@ -98,7 +85,7 @@ TEST(ReportCatalogue, EveryCodeHasItsTitleFileAndValues)
         EXPECT_EQ(e->title, QString::fromUtf8(r.title));
         EXPECT_EQ(e->file, QString::fromUtf8(r.file));
         EXPECT_EQ(e->groupTree, r.groupTree);
-        const QStringList v = BuildReportValues(r.code, f, Context(false));
+        const QStringList v = BuildReportValues(r.code, f, test::FixedContext(false));
         ASSERT_EQ(v.size(), 30);
         QString title = QString::fromUtf8(r.title);
         if (r.code == 21) title = QStringLiteral("Vacation Leave REPORT");
@@ -109,9 +96,9 @@ TEST(ReportCatalogue, EveryCodeHasItsTitleFileAndValues)
                             QStringLiteral("01/16/2021 - 01/31/2021"));
         EXPECT_EQ(v[8], QString::fromUtf8(r.value8));
         EXPECT_EQ(v[18], QString::fromUtf8(r.value18));
-        const QStringList fixed = {"ACME", "Main St.", v[2], v[3], "01/25/2021", "U1", "", "Ada", v[8], "U1", "000001", "1",
-                                   "D01", "RG1", "01/16/2021", "01/31/2021", "S01", "VL", v[18], "",
-                                   "S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S9", "S10"};
+        QStringList fixed = {"Test Company", "1 Main Street", v[2], v[3], "01/25/2021", "ADMIN", "", "Ada Admin", v[8], "ADMIN",
+                             "000001", "1", "D01", "RG1", "01/16/2021", "01/31/2021", "S01", "VL", v[18], ""};
+        for (int i = 1; i <= 10; ++i) fixed << QStringLiteral("Signatory %1").arg(i);
         EXPECT_EQ(v, fixed);
         const QString prep = PreparationCommand(r.code, v);
         switch (r.preparation) {
@@ -133,15 +120,15 @@ TEST(ReportCatalogue, CompanyCodeOrTenthSignatoryEmptyDatesAndQuotedFilters)
 {
     ReportFilters f;
     f.dateFrom = QDate(2021, 1, 16);
-    EXPECT_EQ(BuildReportValues(2, f, Context(false))[29], QStringLiteral("S10"));
-    EXPECT_EQ(BuildReportValues(2, f, Context(true))[29], QStringLiteral("02"));
-    const QStringList v = BuildReportValues(2, f, Context(false));
+    EXPECT_EQ(BuildReportValues(2, f, test::FixedContext(false))[29], QStringLiteral("Signatory 10"));
+    EXPECT_EQ(BuildReportValues(2, f, test::FixedContext(true))[29], QStringLiteral("02"));
+    const QStringList v = BuildReportValues(2, f, test::FixedContext(false));
     EXPECT_EQ(v[3], QStringLiteral("FOR THE PERIOD OF 01/16/2021 - "));
     EXPECT_EQ(v[15], QString());
     // A filter value with a quote is escaped in the preparation text.
     f.empnum = QStringLiteral("O'X");
     f.dateTo = QDate(2021, 1, 31);
-    EXPECT_EQ(PreparationCommand(12, BuildReportValues(12, f, Context(false))),
+    EXPECT_EQ(PreparationCommand(12, BuildReportValues(12, f, test::FixedContext(false))),
               QStringLiteral("proc_TIMEKEEPING_Report_DTR_New_Intialized 'O''X','','','','01/16/2021','01/31/2021',''"));
 }
 
