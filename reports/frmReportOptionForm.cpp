@@ -115,6 +115,11 @@ void frmReportOptionForm::BuildControls()
     cmdOK = form.Button(QStringLiteral("cmdOK"), QStringLiteral("Print/View"), {3240, 5880, 1620, 480}, [this] { cmdOK_Click(); });
     cmdExit = form.Button(QStringLiteral("cmdExit"), QStringLiteral("Close"), {4980, 5880, 1620, 480}, [this] { cmdExit_Click(); });
 
+    // The two picture buttons light up under the pointer.
+    for (QPushButton* b : {cmdOK, cmdExit}) {
+        b->installEventFilter(this);
+        Highlight(b, false);
+    }
     for (DTPicker* p : dtpRange) {
         p->setCheckBox(true);
         p->setFormat(dtpShortDate);
@@ -408,8 +413,20 @@ void frmReportOptionForm::cmdShowList_Click(int k)
     }
 }
 
+void frmReportOptionForm::Highlight(QPushButton* button, bool on)
+{
+    // The button colours 10539234 and 8955846 and the second colour 192 and 0, as BGR numbers.
+    button->setStyleSheet(on ? QStringLiteral("QPushButton { background-color: #e2d1a0; color: #c00000; }")
+                             : QStringLiteral("QPushButton { background-color: #c6a788; color: #000000; }"));
+}
+
 bool frmReportOptionForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == cmdOK || watched == cmdExit) {
+        if (event->type() == QEvent::Enter) Highlight(static_cast<QPushButton*>(watched), true);
+        if (event->type() == QEvent::Leave || event->type() == QEvent::FocusOut)
+            Highlight(static_cast<QPushButton*>(watched), false);
+    }
     if (event->type() == QEvent::FocusOut && (watched == dtpRange[0]->editor() || watched == dtpRange[1]->editor())) {
         if (dtpRange[1]->IsNull()) dtpRange[1]->setValue(dtpRange[0]->Value());
         if (dtpRange[0]->IsNull()) dtpRange[0]->setValue(dtpRange[1]->Value());

@@ -66,6 +66,7 @@ private:
     void ShowEmployeeName(const QString& empnum);
     bool IsLevel(const QString& level) const;
     bool CheckReach();
+    static void Highlight(QPushButton* button, bool on);
 
     QString m_folder;
     QString m_title;

@@ -575,10 +575,20 @@ void PreparedReport::ExportXlsx(const QString& file) const
         put(4, c, header[c], boldFormat);
         worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), 14, nullptr);
     }
+    // number columns go in as numbers
+    std::vector<bool> numeric(m_def.groups.size(), false);
+    for (const ReportColumn& c : m_def.columns)
+        if (c.total != QLatin1String("count"))
+            numeric.push_back(c.format == QLatin1String("number") || c.format == QLatin1String("decimal"));
     int r = 5;
     for (const QStringList& row : Table()) {
-        for (int c = 0; c < row.size(); ++c)
-            if (!row[c].isEmpty()) put(r, c, row[c], nullptr);
+        for (int c = 0; c < row.size(); ++c) {
+            if (row[c].isEmpty()) continue;
+            bool isNumber = false;
+            const double n = row[c].toDouble(&isNumber);
+            if (isNumber && numeric[size_t(c)]) worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), n, nullptr);
+            else put(r, c, row[c], nullptr);
+        }
         ++r;
     }
     const lxw_error rc = workbook_close(book);

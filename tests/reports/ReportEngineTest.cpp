@@ -8,6 +8,8 @@
 #include "tests/support/ScreenFixture.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -238,6 +240,24 @@ TEST_F(ReportEngine, ExportsWriteTheirFilesOrSayWhyNot)
         EXPECT_TRUE(bytes.startsWith("PK"));
         EXPECT_TRUE(bytes.contains("xl/workbook.xml"));
         EXPECT_TRUE(bytes.contains("xl/worksheets/sheet1.xml"));
+        // where an unzip tool is at hand, the workbook unzips whole and holds the rows
+        const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+        if (!unzip.isEmpty()) {
+            QProcess test;
+            test.start(unzip, {QStringLiteral("-t"), xlsx});
+            ASSERT_TRUE(test.waitForFinished());
+            EXPECT_EQ(test.exitCode(), 0) << test.readAll().toStdString();
+            QProcess strings;
+            strings.start(unzip, {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")});
+            ASSERT_TRUE(strings.waitForFinished());
+            const QByteArray text = strings.readAllStandardOutput();
+            EXPECT_TRUE(text.contains("Garcia") && text.contains("O'Brien")) << text.toStdString();
+            QProcess sheet;
+            sheet.start(unzip, {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
+            ASSERT_TRUE(sheet.waitForFinished());
+            // the letters column holds numbers, not texts
+            EXPECT_TRUE(sheet.readAllStandardOutput().contains("<v>7</v>"));
+        }
     }
 
     const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/staff.csv"));
