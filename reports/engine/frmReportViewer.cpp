@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -31,15 +32,6 @@ frmReportViewer::SaveFileChooser& Chooser()
         return QFileDialog::getSaveFileName(parent, title, QDir::homePath(), filter);
     };
     return chooser;
-}
-
-void SetUpPrinter(QPrinter& printer, const reports::PreparedReport& report)
-{
-    const auto& g = report.Geometry();
-    printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(QSizeF(std::min(g.width, g.height), std::max(g.width, g.height)), QPageSize::Point),
-                                      g.width > g.height ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    printer.setDocName(report.Fill(report.Definition().title));
 }
 
 } // namespace
@@ -105,7 +97,7 @@ frmReportViewer::frmReportViewer(std::shared_ptr<reports::PreparedReport> report
         auto* l = new QLabel(label, pctMore);
         l->setObjectName(QLatin1String(labelName));
         l->setWordWrap(true);
-        l->setMaximumWidth(150);
+        l->setMaximumWidth(230);
         more->addWidget(b);
         more->addWidget(l);
     };
@@ -207,26 +199,42 @@ void frmReportViewer::ShowPage(int index)
 void frmReportViewer::SetZoom(int percent)
 {
     m_zoom = std::clamp(percent, 25, 400);
+    const int index = cboZoom->findData(m_zoom);
+    if (index >= 0 && index != cboZoom->currentIndex()) {
+        const QSignalBlocker quiet(cboZoom);
+        cboZoom->setCurrentIndex(index);
+    }
     if (m_report && m_report->PageCount() > 0) ShowPage(m_page);
 }
 
 void frmReportViewer::cmdMore_Click() { pctMore->setVisible(pctMore->isHidden()); }
 
+void frmReportViewer::SetUpPrinter(QPrinter& printer) const
+{
+    const auto& g = m_report->Geometry();
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(QPageSize(QSizeF(std::min(g.width, g.height), std::max(g.width, g.height)), QPageSize::Point),
+                                      g.width > g.height ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    printer.setDocName(m_report->Fill(m_report->Definition().title));
+}
+
+void frmReportViewer::Print(QPrinter& printer) const { m_report->PaintAll(printer); }
+
 void frmReportViewer::imgPrint_Click()
 {
     QPrinter printer(QPrinter::HighResolution);
-    SetUpPrinter(printer, *m_report);
+    SetUpPrinter(printer);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    m_report->PaintAll(printer);
+    Print(printer);
 }
 
 void frmReportViewer::imgPreview_Click()
 {
     QPrinter printer(QPrinter::HighResolution);
-    SetUpPrinter(printer, *m_report);
+    SetUpPrinter(printer);
     QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { m_report->PaintAll(*p); });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { Print(*p); });
     preview.exec();
 }
 

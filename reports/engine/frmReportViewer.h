@@ -15,6 +15,7 @@
 
 class QComboBox;
 class QLabel;
+class QPrinter;
 class QPushButton;
 class QScrollArea;
 class QTreeWidget;
@@ -39,6 +40,11 @@ public:
     int Zoom() const { return m_zoom; }
     // The page at the current zoom, as the window shows it.
     QImage RenderPage(int index) const;
+
+    // Gives the printer the report's page size and orientation, and prints every page on it (the
+    // print command asks for the printer first; the preview draws through the same road).
+    void SetUpPrinter(QPrinter& printer) const;
+    void Print(QPrinter& printer) const;
 
     enum class ExportKind { Workbook, Pdf, Csv };
     // Asks for the file name and exports; a cancelled dialog does nothing. The outcome (where the

@@ -74,6 +74,7 @@ protected:
         v->SetZoom(150);
         v->RenderPage(0).save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
         v->resize(1000, 760);
+        v->cmdMore->click();
         v->grab().save(folder + QLatin1Char('/') + name + QStringLiteral("-window.png"));
     }
 };

@@ -8,6 +8,7 @@
 #include "tests/support/ScreenFixture.h"
 
 #include <QFile>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -259,6 +260,17 @@ TEST_F(ReportEngine, ExportsWriteTheirFilesOrSayWhyNot)
             EXPECT_TRUE(sheet.readAllStandardOutput().contains("<v>7</v>"));
         }
     }
+
+    // Printing goes page by page to the printer, here one that writes a PDF file.
+    QPrinter printer(QPrinter::HighResolution);
+    v->SetUpPrinter(printer);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    v->Print(printer);
+    QFile printed(printer.outputFileName());
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.read(5) == "%PDF-");
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
 
     const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/staff.csv"));
     msgs.Expect(QStringLiteral("The report could not be exported: The file ") + nowhere +
