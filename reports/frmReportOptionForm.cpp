@@ -17,6 +17,8 @@
 #include <QCloseEvent>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 
 namespace tallora {
@@ -135,6 +137,19 @@ void frmReportOptionForm::BuildControls()
         connect(box, &QLineEdit::editingFinished, this, [this, k] { RefreshDescription(k); });
         cmdShowList[size_t(k)]->installEventFilter(this);
     }
+}
+
+void frmReportOptionForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Coming back to the screen from another window of the main window activates it again.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (m_watchingArea || !sub || !sub->mdiArea()) return;
+    m_watchingArea = true;
+    connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
+        if (active == sub && m_leftArea) Activate();
+        m_leftArea = active != sub;
+    });
 }
 
 void frmReportOptionForm::Form_Load()

@@ -57,6 +57,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -74,6 +75,8 @@ private:
     QString m_leaveKind;
     QStringList m_values;
     bool m_groupTree = true;
+    bool m_watchingArea = false;
+    bool m_leftArea = false;   // another window of the main window was active since
 };
 
 } // namespace tallora

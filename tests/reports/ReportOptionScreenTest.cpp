@@ -13,6 +13,8 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -210,6 +212,29 @@ TEST_F(ReportOptionScreen, TheProcessingScreensEmployeeIsPreselectedAndItsScreen
     EXPECT_TRUE(r.FormName().isEmpty());
     EXPECT_TRUE(r.Empnum().isEmpty());
     EXPECT_EQ(r.ReportCode(), 12);   // only "Close" forgets the code and the dates
+}
+
+TEST_F(ReportOptionScreen, ReturningFromAnotherWindowResetsTheFiltersAndKeepsTheDates)
+{
+    Level(QStringLiteral("04"), QStringLiteral("D01"), QString());
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    Screens().setMdiArea(&area);
+    auto* f = ShowReport(3);
+    Click(f, QStringLiteral("optEmployee(2)"));
+    Control<QLineEdit>(f, "txtReport(0)")->setText(QStringLiteral("000001"));
+    f->dtpRange[0]->setValue(QDate(2021, 1, 20));
+
+    QMdiSubWindow* other = area.addSubWindow(new QWidget);
+    other->show();
+    area.setActiveSubWindow(other);
+    area.setActiveSubWindow(Screens().SubWindowOf(f));
+    EXPECT_TRUE(Checked(f, "optEmployee(1)"));
+    EXPECT_TRUE(Text(f, "txtReport(0)").isEmpty());
+    EXPECT_EQ(f->dtpRange[0]->Date(), QDate(2021, 1, 20));
+    Screens().UnloadAll();
+    Screens().setMdiArea(nullptr);
 }
 
 TEST_F(ReportOptionScreen, TheCloseButtonForgetsTheRequest)
