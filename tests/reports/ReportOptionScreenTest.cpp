@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -235,6 +236,29 @@ TEST_F(ReportOptionScreen, ReturningFromAnotherWindowResetsTheFiltersAndKeepsThe
     EXPECT_EQ(f->dtpRange[0]->Date(), QDate(2021, 1, 20));
     Screens().UnloadAll();
     Screens().setMdiArea(nullptr);
+}
+
+TEST_F(ReportOptionScreen, KeysOnAListButtonPickCloseOrPrint)
+{
+    Level(QStringLiteral("04"), QStringLiteral("D01"), QString());
+    auto* f = ShowReport(3);
+    Fenwood::ScriptedChooser lists;
+    lists.Pick(QStringLiteral("RG2"));
+    QTest::keyClick(f->cmdShowList[3], Qt::Key_F3);
+    ASSERT_EQ(lists.Shown.size(), 1);
+    EXPECT_EQ(lists.Shown[0].list, QStringLiteral("objRepGroup"));
+    EXPECT_EQ(Text(f, "txtReport(3)"), QStringLiteral("RG2"));
+    EXPECT_TRUE(Checked(f, "optGroup(2)"));
+    QTest::keyClick(f->cmdShowList[4], Qt::Key_F3);   // no list for the schedule code's key
+    EXPECT_EQ(lists.Shown.size(), 1);
+
+    QTest::keyClick(f->cmdShowList[0], Qt::Key_Return);
+    ASSERT_EQ(Reports().Viewers().size(), 1);
+    EXPECT_EQ(Reports().Viewers()[0]->Report()->Value(QStringLiteral("ReportGroup")), QStringLiteral("RG2"));
+
+    QTest::keyClick(f->cmdShowList[0], Qt::Key_Escape);
+    EXPECT_FALSE(Screens().IsLoaded<frmReportOptionForm>());
+    EXPECT_EQ(frmReportOption::Instance().ReportCode(), 0);
 }
 
 TEST_F(ReportOptionScreen, TheCloseButtonForgetsTheRequest)
