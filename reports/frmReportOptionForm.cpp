@@ -307,6 +307,14 @@ bool frmReportOptionForm::CheckReach()
         ShowMessage(QStringLiteral("You are not allowed to view this department"), vbCritical, QStringLiteral("Warning!"));
         return false;
     }
+    const QString empnum = txtReport[0]->text().trimmed();
+    if (!empnum.isEmpty()) {
+        clsEmployeeProfile& profile = Ctx().gEmployeeProfile();
+        if (!profile.GetEmployeeProfile(empnum) || !setup.AllowedDeptCode(profile.DepartmentCode())) {
+            ShowMessage(QStringLiteral("You are not allowed to view this employee"), vbCritical, QStringLiteral("Warning!"));
+            return false;
+        }
+    }
     const QString sect = txtReport[5]->text().trimmed();
     if (!sect.isEmpty() && !setup.AllowedSectCode(sect, dept)) {
         ShowMessage(QStringLiteral("You are not allowed to view this section"), vbCritical, QStringLiteral("Warning!"));

@@ -140,6 +140,17 @@ TEST_F(ReportOptionScreen, ALevel02UserMayNotPickOrTypeAnotherDepartment)
     Click(f, QStringLiteral("cmdOK"));
     EXPECT_TRUE(SentStarting(QStringLiteral("proc_TIMEKEEPING_Report")).isEmpty());
     EXPECT_TRUE(Reports().Viewers().isEmpty());
+
+    // So is an employee of another department typed into the employee box.
+    Control<QLineEdit>(f, "txtReport(2)")->setText(QStringLiteral("D01"));
+    Click(f, QStringLiteral("optEmployee(2)"));
+    Control<QLineEdit>(f, "txtReport(0)")->setText(QStringLiteral("000004"));
+    msgs.Expect(QStringLiteral("You are not allowed to view this employee"), vbOK, vbCritical, QStringLiteral("Warning!"));
+    Click(f, QStringLiteral("cmdOK"));
+    EXPECT_TRUE(Reports().Viewers().isEmpty());
+    Control<QLineEdit>(f, "txtReport(0)")->setText(QStringLiteral("000001"));
+    Click(f, QStringLiteral("cmdOK"));
+    EXPECT_EQ(Reports().Viewers().size(), 1);
 }
 
 TEST_F(ReportOptionScreen, TheLeaveReportOfOneCodeNeedsAScheduleCode)
