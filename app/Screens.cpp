@@ -5,6 +5,7 @@
 #include "shifts/Registration.h"
 #include "punchlogs/Registration.h"
 #include "scheduleentry/Registration.h"
+#include "reports/Registration.h"
 #include "toplevel/TopLevelActions.h"
 
 namespace tallora {
@@ -19,6 +20,7 @@ void RegisterScreensAndActions()
     RegisterPeriods();
     RegisterPunchLogs();
     RegisterScheduleEntry();
+    RegisterReports();
 }
 
 } // namespace tallora

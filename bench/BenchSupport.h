@@ -9,6 +9,8 @@
 #include "server/demo/DemoData.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
+#include <memory>
 #include <benchmark/benchmark.h>
 
 namespace tallora::bench {
@@ -42,6 +44,30 @@ inline void LogInAdministrator(Connection& cn)
     Ctx().gUserLevel = QStringLiteral("04");
     Ctx().gPayrollSetup().PayrollSetup();
 }
+
+// A demo organisation of `employees` in a temporary file, the administrator logged in over it and
+// every question answered Yes, for as long as the object lives.
+class BenchDemo {
+public:
+    explicit BenchDemo(int employees) : m_cn(DemoDatabase(m_dir.filePath(QStringLiteral("bench.db")), employees))
+    {
+        SetMessageService(&m_answers);
+        LogInAdministrator(*m_cn);
+    }
+    ~BenchDemo()
+    {
+        ResetUserContext();
+        SetMessageService(nullptr);
+    }
+    BenchDemo(const BenchDemo&) = delete;
+    BenchDemo& operator=(const BenchDemo&) = delete;
+    Connection& Cn() { return *m_cn; }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Connection> m_cn;
+    YesMessages m_answers;
+};
 
 // The main program of a benchmark that drives screens: offscreen, with an application object.
 inline int RunScreenBenchmarks(int argc, char** argv)

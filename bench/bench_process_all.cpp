@@ -6,13 +6,8 @@
 #include "core/clsPayrollSetup.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Messages.h"
 #include "processing/frmProcessDTR.h"
-#include "server/Server.h"
-#include "server/demo/DemoData.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -46,8 +41,6 @@ void BM_ProcessAllEmployees(benchmark::State& state)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
-    ResetUserContext();
-    SetMessageService(nullptr);
 }
 BENCHMARK(BM_ProcessAllEmployees)->Arg(2000)->Arg(300)->Unit(benchmark::kSecond)->Iterations(1);
 

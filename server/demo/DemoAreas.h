@@ -24,5 +24,6 @@ void AddPunchLogsDemo(DemoContext& ctx);    // the clocks' punches, the last day
 // The waiting punches as a clock's attlog export (the sample file beside the demo database).
 bool WriteDemoPunchFile(Engine& db, const QString& path);
 void AddScheduleEntryDemo(DemoContext& ctx);   // the planned week after the period
+void AddReportsDemo(DemoContext& ctx);      // corrected punches, gaps, a late leave, a late payroll
 
 } // namespace tallora::server

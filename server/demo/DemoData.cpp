@@ -176,6 +176,7 @@ void CreateDemoData(Server& server, const DemoOptions& options)
         AddPeriodsDemo(ctx);
         AddPunchLogsDemo(ctx);
         AddScheduleEntryDemo(ctx);
+        AddReportsDemo(ctx);
         db.commit();
     } catch (...) {
         db.rollback();

@@ -9,6 +9,7 @@ void RegisterShiftProcedures(Server& server);        // Shifts.cpp
 void RegisterPeriodsProcedures(Server& server);      // Periods.cpp
 void RegisterPunchLogProcedures(Server& server);     // PunchLogs.cpp
 void RegisterScheduleEntryProcedures(Server& server); // ScheduleEntry.cpp
+void RegisterReportProcedures(Server& server);       // Reports.cpp
 
 // One line per feature area; each area keeps its procedures in its own file of this folder.
 void RegisterAllProcedures(Server& server)
@@ -20,6 +21,7 @@ void RegisterAllProcedures(Server& server)
     RegisterPeriodsProcedures(server);
     RegisterPunchLogProcedures(server);
     RegisterScheduleEntryProcedures(server);
+    RegisterReportProcedures(server);
 }
 
 } // namespace tallora::server

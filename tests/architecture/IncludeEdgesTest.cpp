@@ -62,8 +62,10 @@ struct CrossEdge {
     const char* file;
     const char* header;
 };
-// None today: every feature folder reaches the main window through core/MainWindowHost.h.
 const std::vector<CrossEdge> kCrossEdges = {
+    // the report area registers its date-range screen with the dispatcher's table (a library of
+    // its own, since mainwindow itself uses the report routines)
+    {"reports/Registration.cpp", "mainwindow/CommandTable.h"},
 };
 
 const Layer* LayerOf(const QString& folder)
