@@ -45,6 +45,16 @@ bool ErrorBoundary::Deliver(const std::function<bool()>& deliver)
     }
 }
 
+std::function<void()> ErrorBoundary::Guarded(std::function<void()> handler)
+{
+    return [h = std::move(handler)] {
+        Deliver([&] {
+            h();
+            return true;
+        });
+    };
+}
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(ApplicationTitle());

@@ -1,5 +1,10 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FormBuilder.h"
+#include "platform/ui/KeyedMenu.h"
+#include <QAction>
+#include <QMainWindow>
+#include <QMenuBar>
 #include "platform/ui/ScriptedMessages.h"
 #include <QApplication>
 #include <QMouseEvent>
@@ -94,4 +99,32 @@ TEST(ErrorBoundary, AnUnexpectedScriptedBoxIsNotSwallowed)
         EXPECT_EQ(msgs.Failures.size(), 1);
     }
     ScriptedMessages::SetFailureReporter([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
+}
+
+TEST(ErrorBoundary, AHandlersErrorIsShownWhereQtCalledItAndGoesNoFurther)
+{
+    // Without a catch at the handler the error would unwind through the button's click and Qt's
+    // event delivery, which are not built to be unwound: click() would throw here.
+    QWidget form;
+    FormBuilder builder(&form);
+    int clicks = 0;
+    QPushButton* cmdSave = builder.Button("cmdSave", "&Save", {0, 0, 1200, 400}, [&] {
+        ++clicks;
+        throw DbError("Violation of PRIMARY KEY constraint.", "Tallora Database");
+    });
+    QMainWindow window;
+    auto* menu = new KeyedMenu(window.menuBar(), &window);
+    menu->Add(KeyedMenu::kTopLevel, "keyFile", 1, "&File", {}, 0, 0, 0, true, true);
+    menu->Add("keyFile", "keyProcess", 1, "Process", {}, 0, 0, 0, true, true);
+    QObject::connect(menu, &KeyedMenu::Click, &window, [](qint32) { throw std::runtime_error("Subscript out of range"); });
+
+    ScriptedMessages msgs;
+    msgs.Expect("Violation of PRIMARY KEY constraint.", vbOK, vbCritical, QStringLiteral("Tallora Database"))
+        .Expect("Subscript out of range", vbOK, vbCritical, QStringLiteral("Tallora"));
+    EXPECT_NO_THROW(cmdSave->click());
+    EXPECT_EQ(clicks, 1);
+    QAction* process = menu->ActionOf("keyProcess");
+    ASSERT_NE(process, nullptr);
+    EXPECT_NO_THROW(process->trigger());
+    EXPECT_EQ(msgs.Shown.size(), 2);
 }
