@@ -1,13 +1,14 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormBuilder.h"
+#include <QTest>
 #include "platform/ui/KeyedMenu.h"
 #include <QAction>
 #include <QMainWindow>
 #include <QMenuBar>
 #include "platform/ui/ScriptedMessages.h"
 #include <QApplication>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <memory>
 #include "Printers.h"
@@ -18,19 +19,23 @@ using namespace tallora;
 
 namespace {
 
-// A button whose click handler fails the way a screen's command does.
-class FailingButton : public QPushButton {
+// An object whose event handler fails the way a screen's command does. (A widget's event would
+// unwind through Qt's own delivery, which leaks what it holds: our widgets catch in their
+// handlers, see the test at the end; notify() is the last resort.)
+class FailingObject : public QObject {
 public:
-    std::function<void()> onClick;
-    int clicks = 0;
+    std::function<void()> onEvent;
+    int events = 0;
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
+    bool event(QEvent* e) override
     {
-        ++clicks;
-        if (onClick)
-            onClick();
-        QPushButton::mouseReleaseEvent(e);
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        ++events;
+        if (onEvent)
+            onEvent();
+        return true;
     }
 };
 
@@ -39,34 +44,25 @@ bool SendThroughTheBoundary(QObject* receiver, QEvent* event)
     return ErrorBoundary::Deliver([&] { return QApplication::instance()->notify(receiver, event); });
 }
 
-std::unique_ptr<QMouseEvent> Release(QWidget* w)
-{
-    const QPointF at(w->width() / 2.0, w->height() / 2.0);
-    return std::make_unique<QMouseEvent>(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton,
-                                         Qt::NoButton, Qt::NoModifier);
-}
-
 } // namespace
 
 TEST(ErrorBoundary, ADbErrorFromAnEventHandlerIsShownAndTheProgramGoesOn)
 {
-    FailingButton button;
-    button.setObjectName(QStringLiteral("cmdProcess"));
-    button.resize(80, 24);
-    button.show();
-    button.onClick = [] {
+    FailingObject receiver;
+    receiver.onEvent = [] {
         throw DbError("Could not find stored procedure 'proc_TIMEKEEPING_Get_Settings'.", "Tallora Database");
     };
 
     ScriptedMessages msgs;
     msgs.Expect("Could not find stored procedure 'proc_TIMEKEEPING_Get_Settings'.", vbOK, vbCritical,
                 QStringLiteral("Tallora Database"));
-    EXPECT_FALSE(SendThroughTheBoundary(&button, Release(&button).get()));
+    QEvent event(QEvent::User);
+    EXPECT_FALSE(SendThroughTheBoundary(&receiver, &event));
 
     // The next event is handled as usual.
-    button.onClick = nullptr;
-    SendThroughTheBoundary(&button, Release(&button).get());
-    EXPECT_EQ(button.clicks, 2);
+    receiver.onEvent = nullptr;
+    EXPECT_TRUE(SendThroughTheBoundary(&receiver, &event));
+    EXPECT_EQ(receiver.events, 2);
     EXPECT_EQ(msgs.Shown.size(), 1);
 }
 
@@ -126,5 +122,13 @@ TEST(ErrorBoundary, AHandlersErrorIsShownWhereQtCalledItAndGoesNoFurther)
     QAction* process = menu->ActionOf("keyProcess");
     ASSERT_NE(process, nullptr);
     EXPECT_NO_THROW(process->trigger());
-    EXPECT_EQ(msgs.Shown.size(), 2);
+
+    // A grid's key handler, reached from the grid's own key event.
+    FlexGrid grid;
+    grid.setCols(2);
+    grid.setRows(3);
+    QObject::connect(&grid, &FlexGrid::KeyDown, [](int&, int) { throw DbError("Timeout expired", "Tallora Database"); });
+    msgs.Expect("Timeout expired", vbOK, vbCritical, QStringLiteral("Tallora Database"));
+    EXPECT_NO_THROW(QTest::keyClick(&grid, Qt::Key_Down));
+    EXPECT_EQ(msgs.Shown.size(), 3);
 }
