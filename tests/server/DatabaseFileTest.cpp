@@ -128,7 +128,7 @@ TEST(DatabaseFile, ATruncatedDatabaseIsRefusedWithoutFilesBesideIt)
 TEST(DatabaseFile, NewEmptyAndEarlierTalloraFilesOpen)
 {
     QTemporaryDir dir;
-    const QString fresh = dir.filePath(QStringLiteral("fresh.db"));
+    const QString fresh = dir.filePath(QStringLiteral("fresh copy #1?.db"));   // read back through a file URI
     const QString empty = dir.filePath(QStringLiteral("empty.db"));
     QFile(empty).open(QIODevice::WriteOnly);
     for (const QString& path : {fresh, empty}) {
