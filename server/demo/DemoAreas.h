@@ -19,5 +19,6 @@ struct DemoContext {
 void AddStartupDemo(DemoContext& ctx);      // periods, users, rights, lock rows
 void AddProcessingDemo(DemoContext& ctx);   // shifts, schedules, overtime, punch logs, holidays
 void AddShiftsDemo(DemoContext& ctx);       // more shifts, weekly fixed schedules
+void AddSchoolYearDemo(DemoContext& ctx);   // school-year timetables of the current school year
 
 } // namespace tallora::server

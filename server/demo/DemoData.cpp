@@ -173,6 +173,7 @@ void CreateDemoData(Server& server, const DemoOptions& options)
         AddStartupDemo(ctx);
         AddProcessingDemo(ctx);
         AddShiftsDemo(ctx);
+        AddSchoolYearDemo(ctx);
         db.commit();
     } catch (...) {
         db.rollback();

@@ -14,7 +14,7 @@ using namespace tallora;
 namespace {
 
 const QSet<QString> kNotBuiltYet = {
-    "keyFixedScheduleEntryMultiple", "keyScheduleEntry",
+    "keyScheduleEntry",
     "keyMultipleScheduleEntry", "keyFileScheduleLatePayroll", "keyOvertimeEntry",
     "keyLateFiledOvertimeEntry", "keyPassSlip", "keyOutbaseDTREntry",
     "keyRegisterFingerprint", "keyHoliday",
