@@ -240,11 +240,14 @@ void frmFixedScheduleMultiple::LoadEmployeeList()
     }
     rs->Close();
     if (mshEmpList->Cols() > kTlMark) {
-        mshEmpList->setColWidth(kTlEmpnum, 0);
-        mshEmpList->setColWidth(kTlName, 3500);
-        mshEmpList->setColWidth(kTlMark, 1000);
+        // The mark shows as its picture; its value column stays out of sight.
+        mshEmpList->setColWidth(0, 240);
         mshEmpList->setColWidth(kTlPicture, 350);
         mshEmpList->setColAlignment(kTlPicture, flexAlignCenterCenter);
+        mshEmpList->setTextMatrix(0, kTlPicture, QString());
+        mshEmpList->setColWidth(kTlEmpnum, 0);
+        mshEmpList->setColWidth(kTlName, 4200);
+        mshEmpList->setColWidth(kTlMark, 0);
     }
     PaintUnchecked();
 }
@@ -458,22 +461,8 @@ void frmFixedScheduleMultiple::txtEntry_KeyDown(int& keyCode, int shift)
             MoveGridCursor(vbKeyReturn);
         }
         break;
-    case vbKeyRight: case vbKeyLeft: case vbKeyDown: case vbKeyUp: {
-        const int key = keyCode;
-        keyCode = 0;
-        MoveGridCursor(key);
-        break;
-    }
-    case vbKeyDelete:
-        if (shift == vbCtrlMask) {
-            keyCode = 0;
-            DeleteRow();
-        } else {
-            SetCell(mshlist->Row(), mshlist->Col(), QString());
-        }
-        break;
     default:
-        break;
+        EditorKey(keyCode, shift, true);
     }
 }
 
@@ -590,19 +579,9 @@ void frmFixedScheduleMultiple::CboType_KeyDown(int& keyCode, int shift)
         }
         MoveGridCursor(vbKeyReturn);
         break;
-    case vbKeyDelete:
-        keyCode = 0;
-        if (shift == vbCtrlMask) DeleteRow();
-        else SetCell(row, kTtType, QString());
-        break;
-    case vbKeyRight: case vbKeyLeft: {
-        const int key = keyCode;
-        keyCode = 0;
-        MoveGridCursor(key);
-        break;
-    }
     default:
-        break;
+        // Up and Down are left to the list, which changes its choice with them.
+        EditorKey(keyCode, shift, false);
     }
 }
 
@@ -625,22 +604,24 @@ void frmFixedScheduleMultiple::dtpFileValue_KeyDown(int& keyCode, int shift)
         MoveGridCursor(vbKeyReturn);
         break;
     }
-    case vbKeyDelete:
+    default:
+        EditorKey(keyCode, shift, true);
+    }
+}
+
+void frmFixedScheduleMultiple::EditorKey(int& keyCode, int shift, bool upDown)
+{
+    const int key = keyCode;
+    if (key == vbKeyDelete) {
         if (shift == vbCtrlMask) {
             keyCode = 0;
             DeleteRow();
         } else {
-            SetCell(row, col, QString());
+            SetCell(mshlist->Row(), mshlist->Col(), QString());
         }
-        break;
-    case vbKeyRight: case vbKeyLeft: case vbKeyDown: case vbKeyUp: {
-        const int key = keyCode;
+    } else if (key == vbKeyRight || key == vbKeyLeft || (upDown && (key == vbKeyDown || key == vbKeyUp))) {
         keyCode = 0;
         MoveGridCursor(key);
-        break;
-    }
-    default:
-        break;
     }
 }
 

@@ -103,6 +103,9 @@ private:
     void txtEntry_KeyDown(int& keyCode, int shift);
     void CboType_KeyDown(int& keyCode, int shift);
     void dtpFileValue_KeyDown(int& keyCode, int shift);
+    // The keys every editor shares: the arrows move between cells (Up and Down only when
+    // `upDown`), Delete empties the cell and Ctrl+Delete removes a further row of a day.
+    void EditorKey(int& keyCode, int shift, bool upDown);
     void CommitCode();
     void CommitDepartment();
     void CommitRemarks();

@@ -8,6 +8,8 @@
 #include "server/Server.h"
 
 #include <QDateTime>
+#include <tuple>
+#include <utility>
 
 namespace tallora::server {
 
@@ -108,6 +110,15 @@ void WriteDatedSchedule(Engine& db, const QString& empnum, const QDate& date, co
 
 QDate DateOf(const QVariant& stored) { return NaiveDateTime(stored.toString()).date(); }
 
+// The first and last day of the current payroll period, which the copies fill.
+std::pair<QDate, QDate> CurrentPeriod(Engine& db)
+{
+    const ResultSet p = db.query(QStringLiteral(
+        "SELECT PeriodStart, PeriodEnd FROM tbcPayrollPeriod WHERE IsCurrent = '1' ORDER BY PayrollDate DESC LIMIT 1"));
+    if (p.rows.empty()) throw ServerError(QStringLiteral("There is no current payroll period."));
+    return {DateOf(p.rows[0][0]), DateOf(p.rows[0][1])};
+}
+
 // ---- the shift table ---------------------------------------------------------------------------
 
 // 19 columns read by position: 0 not read, 1 code, 2 description, 3 description again, 4-11 the
@@ -203,11 +214,7 @@ Result CopyFixedSchedule(Server& s, const ProcArgs& a)
         from = DateOf(DateArg(a, 1));
         to = DateOf(DateArg(a, 2));
     } else {
-        const ResultSet p = db.query(QStringLiteral(
-            "SELECT PeriodStart, PeriodEnd FROM tbcPayrollPeriod WHERE IsCurrent = '1' ORDER BY PayrollDate DESC LIMIT 1"));
-        if (p.rows.empty()) throw ServerError(QStringLiteral("There is no current payroll period."));
-        from = DateOf(p.rows[0][0]);
-        to = DateOf(p.rows[0][1]);
+        std::tie(from, to) = CurrentPeriod(db);
     }
     if (!from.isValid() || !to.isValid()) throw ServerError(QStringLiteral("The date range is required."));
     const ResultSet week = db.query(QStringLiteral(
@@ -276,10 +283,7 @@ Result CopyFixedScheduleMultiple(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
     const QString empnum = a.code(0);
-    const ResultSet p = db.query(QStringLiteral(
-        "SELECT PeriodStart, PeriodEnd FROM tbcPayrollPeriod WHERE IsCurrent = '1' ORDER BY PayrollDate DESC LIMIT 1"));
-    if (p.rows.empty()) throw ServerError(QStringLiteral("There is no current payroll period."));
-    const QDate from = DateOf(p.rows[0][0]), to = DateOf(p.rows[0][1]);
+    const auto [from, to] = CurrentPeriod(db);
     const ResultSet rows = db.query(QStringLiteral(
         "SELECT f.DayNum, ifnull(f.Code, ''), f.TimeIn, f.TimeOut, ifnull(f.SchedType, ''), ifnull(f.Remarks, ''), "
         "coalesce(nullif(f.DepartmentCode, ''), m.DepartmentCode), ifnull(sh.RestDay, 0) "

@@ -2,18 +2,18 @@
 // questions before unsaved edits are dropped, cell-by-cell editing, the delete and the copy into
 // dated schedules, wheel scrolling, and the road from the menu key through a copy to processing.
 #include "platform/db/DbError.h"
-#include "platform/ui/DateText.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/MaskEdBox.h"
-#include "platform/ui/SearchBox.h"
 #include "processing/Registration.h"
 #include "processing/frmProcessDTR.h"
 #include "shifts/Registration.h"
 #include "shifts/frmFixedScheduleMultiple.h"
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/shifts/ProcessedNights.h"
 #include "tests/shifts/ShiftsFixture.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QPointer>
 #include <QWheelEvent>
 
@@ -363,6 +363,20 @@ TEST_F(SchoolYearScreen, TheWheelScrollsTheGridUnderThePointerAndEndsWithItsScre
     EXPECT_EQ(again->mshlist->TopRow(), 2);
 }
 
+TEST_F(SchoolYearScreen, ScreenPictures)
+{
+    const QString folder = qEnvironmentVariable("TALLORA_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "TALLORA_SCREENSHOTS is not set";
+    QDir().mkpath(folder);
+    auto* f = OpenOn("000001");
+    f->show();
+    Click(f, "cmdEdit");
+    f->mshEmpList->setRow(ListRow(f, QStringLiteral("000001")));
+    f->mshEmpList_DblClick();
+    QTest::qWait(20);
+    EXPECT_TRUE(f->grab().save(folder + QStringLiteral("/frmFixedScheduleMultiple.png")));
+}
+
 class SchoolYearRoad : public test::MainWindowFixture {};
 
 TEST_F(SchoolYearRoad, ThreeCopiedTimetablesAreProcessed)
@@ -403,19 +417,7 @@ TEST_F(SchoolYearRoad, ThreeCopiedTimetablesAreProcessed)
     main.RunCommand(QStringLiteral("keyProcessDTR"));
     auto* dtr = Screens().Find<frmProcessDTR>();
     ASSERT_NE(dtr, nullptr);
-    for (const QStringList& e : staff) {
-        const int row = FindRowStartingWith(*dtr->mshEmpList, 1, e[0]);
-        ASSERT_GT(row, 0);
-        dtr->mshEmpList->setRow(row);
-        dtr->mshEmpList_DblClick();
-        ASSERT_FALSE(dtr->EmployeeInput().schedules.isEmpty());
-        for (const auto& s : dtr->EmployeeInput().schedules) {
-            const auto in = ParseDateTime(s.timeIn), out = ParseDateTime(s.timeOut);
-            ASSERT_TRUE(in && out) << s.timeIn.toStdString() << " - " << s.timeOut.toStdString();
-            EXPECT_EQ(in->time(), QTime(22, 0));
-            EXPECT_EQ(*out, in->addSecs(8 * 3600));
-        }
-    }
+    for (const QStringList& e : staff) test::ExpectNightShiftsLoaded(*dtr, e[0]);
 }
 
 } // namespace
