@@ -182,6 +182,32 @@ TEST_F(SchoolYearScreen, UnsavedEditsAreAskedAboutBeforeAnotherSemesterEmployeeO
     EXPECT_EQ(f->mshlist->TextMatrix(1, kTtCode), QStringLiteral("DS"));
 }
 
+TEST_F(SchoolYearScreen, NewRefusesAListedEmployeeAndTheSearchFollowsTheNames)
+{
+    auto* f = Open<frmFixedScheduleMultiple>();
+    EXPECT_FALSE(f->cboSchoolYear->isEnabled());
+    Fenwood::ScriptedChooser lists;
+    lists.Pick("000001").Close();
+    msgs.Expect("Employee has already fixed schedule. Please select another employee.", vbOK, vbExclamation);
+    Click(f, "cmdNew");
+    EXPECT_EQ(f->txtEmpnum->text(), QString());
+    EXPECT_FALSE(f->cmdSave->isEnabled());
+
+    lists.Pick("000002");
+    Click(f, "cmdNew");
+    EXPECT_EQ(f->txtEmpnum->text(), QStringLiteral("000002"));
+    EXPECT_EQ(f->txtName->text(), QStringLiteral("Santos, Jose Cruz"));
+    EXPECT_TRUE(f->cmdSave->isEnabled());
+    EXPECT_TRUE(f->cboSchoolYear->isEnabled());
+    EXPECT_FALSE(f->mshlist->isEnabled());
+
+    // The list follows one keystroke behind: the first key finds the first name.
+    Type(f, "txtSearch", "R");
+    EXPECT_EQ(f->mshEmpList->Row(), ListRow(f, QStringLiteral("000004")));
+    Type(f, "txtSearch", "e");
+    EXPECT_EQ(f->mshEmpList->Row(), ListRow(f, QStringLiteral("000001")));
+}
+
 TEST_F(SchoolYearScreen, CellEditingMovesTheCursorFillsShiftsAndAddsAndRemovesRows)
 {
     auto* f = Open<frmFixedScheduleMultiple>();
@@ -384,6 +410,7 @@ TEST_F(SchoolYearRoad, ThreeCopiedTimetablesAreProcessed)
     const QString period = Scalar(QStringLiteral(
         "SELECT PeriodStart || '|' || PeriodEnd FROM tbcPayrollPeriod WHERE IsCurrent = '1'"));
     ASSERT_FALSE(period.isEmpty());
+    EXPECT_GT(Count(QStringLiteral("SELECT COUNT(DISTINCT Empnum) FROM tbtFixedSchedule_Multiple")), 0);   // the demo's
     srv->engine().exec(QStringLiteral("DELETE FROM tbtFixedSchedule_Multiple"));
     const std::vector<QStringList> staff = Rows(QStringLiteral(
         "SELECT Empnum FROM tbcMaster WHERE EmployeeStatusCode = '1' AND ReportGroupCode = 'RG1' ORDER BY Empnum LIMIT 3"));

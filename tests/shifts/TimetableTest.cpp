@@ -48,6 +48,16 @@ TEST(Timetable, CommandTextsCarryTheSemesterCodeBareOrQuotedAsTheServerExpects)
               QStringLiteral("proc_TIMEKEEPING_Copy_FixedSchedule_Multiple 'O''B', '2019-2020', '4'"));
 }
 
+TEST(Timetable, ASaveSendsTheDayRowsOrWithDepartmentsOnlyTheTimedRows)
+{
+    const std::vector<TimetableRow> rows = {Row("1", "", "", ""), Row("2", "D8", "01/02/2026 08:00", "01/02/2026 17:00"),
+                                            Row("", "", "", "")};
+    EXPECT_EQ(TimetableData::RowsToSave(rows, false).size(), 2u);
+    const auto timed = TimetableData::RowsToSave(rows, true);
+    ASSERT_EQ(timed.size(), 1u);
+    EXPECT_EQ(timed[0].code, QStringLiteral("D8"));
+}
+
 TEST(Timetable, FillInPlacesEachTimeThatIsNotLaterOnTheNextDay)
 {
     const struct {
