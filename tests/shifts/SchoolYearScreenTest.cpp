@@ -154,6 +154,37 @@ TEST_F(SchoolYearScreen, LoadsOneSemesterAndSavesItWholeLeavingTheOthers)
     f->MarkSaved();
 }
 
+TEST_F(SchoolYearScreen, WithDepartmentsEachTimedRowIsSavedWithItsDepartment)
+{
+    Setting("WithDepartmentInMultiSchedEntry", "1");
+    Ctx().gPayrollSetup().PayrollSetup();
+    auto* f = OpenOn("000004", "2nd Semester");
+    ASSERT_EQ(f->mshlist->Rows(), 8);
+    EXPECT_GT(f->mshlist->ColWidth(kTtDeptName), 0);
+    Click(f, "cmdEdit");
+    f->mshlist->setRow(2);
+    f->mshlist->setCol(kTtCode);
+    f->mshlist_Click();
+    f->txtEntry->setText(QStringLiteral("FB"));
+    Key(f->txtEntry, Qt::Key_Return);
+    Key(f->CboType, Qt::Key_Right);   // TYPE to DEPT. CODE
+    ASSERT_EQ(f->mshlist->Col(), kTtDeptCode);
+    f->txtEntry->setText(QStringLiteral("d01"));
+    Key(f->txtEntry, Qt::Key_Return);
+    EXPECT_EQ(f->mshlist->TextMatrix(2, kTtDeptCode), QStringLiteral("D01"));
+    EXPECT_EQ(f->mshlist->TextMatrix(2, kTtDeptName), QStringLiteral("Operations"));
+    EXPECT_EQ(f->mshlist->Col(), kTtRemarks);
+
+    TakeSent();
+    msgs.Expect("Are you sure you want to save the changes?", vbYes).Expect("Data has been successfully saved.");
+    Click(f, "cmdSave");
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Save_FixedSchedule_Multiple"),
+              QStringList({QStringLiteral("proc_TIMEKEEPING_Save_FixedSchedule_Multiple '000004',2,'FB','01/02/%1 08:00',"
+                                          "'01/02/%1 17:00','','','2026-2027',2,'D01'").arg(Year())}));
+    EXPECT_EQ(Scalar("SELECT DepartmentCode FROM tbtFixedSchedule_Multiple WHERE Empnum = '000004' AND Semester = '2'"),
+              QStringLiteral("D01"));
+}
+
 TEST_F(SchoolYearScreen, UnsavedEditsAreAskedAboutBeforeAnotherSemesterEmployeeOrClose)
 {
     auto* f = OpenOn("000001");
