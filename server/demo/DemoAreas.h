@@ -25,5 +25,6 @@ void AddPunchLogsDemo(DemoContext& ctx);    // the clocks' punches, the last day
 bool WriteDemoPunchFile(Engine& db, const QString& path);
 void AddScheduleEntryDemo(DemoContext& ctx);   // the planned week after the period
 void AddReportsDemo(DemoContext& ctx);      // corrected punches, gaps, a late leave, a late payroll
+void AddSchoolYearDemo(DemoContext& ctx);   // school-year timetables of the current school year
 
 } // namespace tallora::server
