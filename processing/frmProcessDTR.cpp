@@ -21,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace tallora {
 
@@ -69,6 +70,9 @@ frmProcessDTR::frmProcessDTR(QWidget* parent) : QWidget(parent)
     ShowProgressArea(false);
 
     connect(mshEmpList, &FlexGrid::Click, this, [this] { mshEmpList_DblClick(); });
+    // The arrow keys and Page Up/Down move the current row without a click: the current
+    // row stays the chosen employee, so Process, Delete Logs and Details act on the row shown.
+    connect(mshEmpList, &FlexGrid::RowColChange, this, [this] { mshEmpList_RowColChange(); });
     connect(mshEmpList, &FlexGrid::DblClick, this, [this] { mshEmpList_DblClick(); });
     connect(KeyEvents::Watch(txtSearch), &KeyEvents::KeyPress, this, [this](int& k) { txtSearch_KeyPress(k); });
 
@@ -121,10 +125,7 @@ void frmProcessDTR::Form_Load()
     m_context = std::make_unique<DtrContext>(settings, m_holidays);
     m_engine = std::make_unique<DtrEngine>(*m_context);
 
-    if (mshEmpList->Rows() > 1) {
-        mshEmpList->setRow(1);
-        mshEmpList_DblClick();
-    }
+    if (mshEmpList->Rows() > 1) ChooseRow(1);
 }
 
 void frmProcessDTR::ShowEmployees(const QList<ProcessEmployee>& employees)
@@ -144,6 +145,12 @@ void frmProcessDTR::ShowEmployees(const QList<ProcessEmployee>& employees)
 QString frmProcessDTR::NightPremiumStartText() const
 {
     return m_nightPremiumStart == QLatin1String("0") ? QStringLiteral(" 22:00") : m_nightPremiumStart;
+}
+
+void frmProcessDTR::mshEmpList_RowColChange()
+{
+    if (m_choosingRow || !m_engine || mshEmpList->Rows() <= 1 || mshEmpList->Row() < 1) return;
+    if (mshEmpList->TextMatrix(mshEmpList->Row(), 1) != m_currentEmployee) mshEmpList_DblClick();
 }
 
 void frmProcessDTR::mshEmpList_DblClick()
@@ -190,7 +197,11 @@ void frmProcessDTR::cmdCompute_Click()
 
 void frmProcessDTR::ChooseRow(int row)
 {
-    mshEmpList->setRow(row);
+    {
+        // one load per choice: the row change does not load it a second time
+        const QScopedValueRollback<bool> choosing(m_choosingRow, true);
+        mshEmpList->setRow(row);
+    }
     mshEmpList_DblClick();
 }
 

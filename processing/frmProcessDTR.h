@@ -29,6 +29,9 @@ public:
 
     // Choosing an employee: loads the period's schedules, filed overtime and punches and pairs them.
     void mshEmpList_DblClick();
+    // The current row moved (keys, or a click before its Click): chooses the row's employee when
+    // another one is chosen.
+    void mshEmpList_RowColChange();
 
     void cmdCompute_Click();
     void cmdProcessAll_Click();
@@ -86,6 +89,7 @@ private:
     QString m_nightPremiumStart;
     bool m_cancel = false;
     bool m_runningAll = false;
+    bool m_choosingRow = false;
 };
 
 } // namespace tallora

@@ -73,12 +73,14 @@ TEST_F(ProcessScreen, LoadingListsTheGroupAndChoosingSendsTheThreeLoads)
     EXPECT_TRUE(Sent().contains("proc_TIMEKEEPING_Get_Process_Employee 'RG1'"));
     EXPECT_TRUE(Sent().contains("Select HolidayDate, HolidayType, Fixed from tbcHoliday Where Status = '1'"));
 
+    const QStringList loads{"proc_TIMEKEEPING_LoadSchedule '000001', '01/01/2027', '01/15/2027' ",
+                            " proc_TIMEKEEPING_LoadOT '000001', '01/01/2027' , '01/15/2027' ",
+                            " proc_TIMEKEEPING_LoadLogs '000001', '01/01/2027' "};
     TakeSent();
-    f->mshEmpList->setRow(2);
-    f->mshEmpList_DblClick();
-    EXPECT_EQ(Sent(), (QStringList{"proc_TIMEKEEPING_LoadSchedule '000001', '01/01/2027', '01/15/2027' ",
-                                        " proc_TIMEKEEPING_LoadOT '000001', '01/01/2027' , '01/15/2027' ",
-                                        " proc_TIMEKEEPING_LoadLogs '000001', '01/01/2027' "}));
+    f->mshEmpList->setRow(2);   // moving to the row chooses its employee
+    EXPECT_EQ(TakeSent(), loads);
+    f->mshEmpList_DblClick();   // and choosing it again loads it again
+    EXPECT_EQ(Sent(), loads);
     EXPECT_EQ(f->EmployeeInput().schedules.size(), 1);   // the 16th lies outside the period
     // the punches pair as they come: 07:55-12:00 and 13:00-19:05
     ASSERT_EQ(f->EmployeeInput().logs.size(), 4);
@@ -220,6 +222,31 @@ TEST_F(ProcessScreen, SearchChoosesTheFirstNameThatBeginsWithTheTextBeforeTheKey
     key = '\'';
     f->txtSearch_KeyPress(key);
     EXPECT_EQ(key, '`');
+}
+
+TEST_F(ProcessScreen, TheRowMovedToWithTheKeysIsTheEmployeeProcessed)
+{
+    auto f = Open();
+    ASSERT_EQ(f->CurrentEmployee(), "000003");   // row 1 chosen at load
+    TakeSent();
+    QTest::keyClick(f->mshEmpList, Qt::Key_Down);
+    ASSERT_EQ(f->mshEmpList->Row(), 2);
+    EXPECT_EQ(f->CurrentEmployee(), f->mshEmpList->TextMatrix(2, 1));
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_LoadSchedule"),
+              QStringList{"proc_TIMEKEEPING_LoadSchedule '000001', '01/01/2027', '01/15/2027' "});
+    EXPECT_EQ(f->EmployeeInput().logs.size(), 4);   // 000001's punches, not 000003's
+
+    msgs.Expect("Are you sure you want to process the selected employee?", vbYes);
+    msgs.Expect("Processing done!");
+    f->cmdCompute_Click();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = '000001'"), 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum <> '000001'"), 0);
+
+    QTest::keyClick(f->mshEmpList, Qt::Key_Down);
+    EXPECT_EQ(f->CurrentEmployee(), "000002");
+    QTest::keyClick(f->mshEmpList, Qt::Key_Up);
+    QTest::keyClick(f->mshEmpList, Qt::Key_Up);
+    EXPECT_EQ(f->CurrentEmployee(), "000003");
 }
 
 using LogDetails = test::ScreenTest;
