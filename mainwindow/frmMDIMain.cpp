@@ -1,4 +1,5 @@
 #include "mainwindow/frmMDIMain.h"
+#include "core/PeriodRun.h"
 #include "core/UploadLock.h"
 
 #include "core/MainWindowHost.h"
@@ -308,6 +309,8 @@ void frmMDIMain::RunCommand(const QString& key)
         ShowMessage(NotAvailableYetText(), vbInformation, ApplicationTitle());
         return;
     }
+    if (command->changesPeriod && RefuseWhilePeriodRun())
+        return;
     try {
         switch (command->kind) {
         case CommandKind::Screen:

@@ -1,4 +1,5 @@
 #include "processing/frmProcessDTR.h"
+#include "core/PeriodRun.h"
 #include "core/UploadLock.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
@@ -221,6 +222,8 @@ void frmProcessDTR::cmdProcessAll_Click()
 
     BusyGuard busy(this, {cmdCompute, cmdPrintDTR, cmdDelete, cmdDetails, cmdDeleteAll, cmdExit, mshEmpList, txtSearch});
     if (!busy.Acquired()) return;
+    // the uploads, lock and unlock and the period's definition wait for the end of the run
+    const PeriodRun periodRun(QStringLiteral("Processing of all employees"));
     m_runningAll = true;
     m_cancel = false;
     cmdProcessAll->setText(QStringLiteral("Cancel"));

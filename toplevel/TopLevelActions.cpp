@@ -1,4 +1,5 @@
 #include "toplevel/TopLevelActions.h"
+#include "core/PeriodRun.h"
 #include "core/UploadLock.h"
 
 #include "core/UserContext.h"
@@ -165,7 +166,8 @@ void UploadProcessedDTR(UploadEntry entry)
     } release;
 
     UserContext& ctx = Ctx();
-    if (RefuseUploadAgain())
+    // the password prompt reaches here without the dispatcher
+    if (RefuseWhilePeriodRun() || RefuseUploadAgain())
         return;
     clsPayrollSetup& setup = ctx.gPayrollSetup();
     if (ShowMessage(QStringLiteral("Are you sure you want to upload processed DTR to payroll?"), vbYesNo + vbQuestion,

@@ -1,3 +1,4 @@
+#include "core/PeriodRun.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/ui/FlexGrid.h"
@@ -247,6 +248,18 @@ TEST_F(ProcessScreen, TheRowMovedToWithTheKeysIsTheEmployeeProcessed)
     QTest::keyClick(f->mshEmpList, Qt::Key_Up);
     QTest::keyClick(f->mshEmpList, Qt::Key_Up);
     EXPECT_EQ(f->CurrentEmployee(), "000003");
+}
+
+TEST_F(ProcessScreen, CommandsThatChangeThePeriodWaitForTheEndOfProcessingAll)
+{
+    auto f = Open();
+    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    bool activeDuringRun = false;
+    QTimer::singleShot(0, f, [&] { activeDuringRun = PeriodRun::Active(); });
+    msgs.Expect("Processing done!");
+    f->cmdProcessAll_Click();
+    EXPECT_TRUE(activeDuringRun);
+    EXPECT_FALSE(PeriodRun::Active());
 }
 
 using LogDetails = test::ScreenTest;

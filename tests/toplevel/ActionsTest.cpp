@@ -1,6 +1,7 @@
 // Lock and unlock, the special-payroll and pass-slip uploads, switching the report group.
 #include "TopLevelFixture.h"
 
+#include "core/PeriodRun.h"
 #include "mainwindow/StatusPanels.h"
 #include "suite/ScriptedChooser.h"
 
@@ -52,6 +53,30 @@ TEST_F(ActionsTest, LockAndUnlockTheReportGroupAndRebuildTheMenu)
     EXPECT_FALSE(Ctx().gPayrollSetup().IsLocked());
     EXPECT_TRUE(Shown(QStringLiteral("keyLockTimekeeping")));
     EXPECT_FALSE(Shown(QStringLiteral("keyUnLockTimekeeping")));
+}
+
+// While the processing of all employees runs, no command changes the period under it.
+TEST_F(ActionsTest, CommandsThatChangeThePeriodAreRefusedWhileProcessingAllRuns)
+{
+    {
+        const PeriodRun run(QStringLiteral("Processing of all employees"));
+        const QString refusal = QStringLiteral("Processing of all employees is going on. Wait until it ends, or cancel it, "
+                                               "before changing the payroll period.");
+        for (const char* key : {"keyUploadToPayroll", "keyUploadToPayrollLatePayroll", "keyLockTimekeeping",
+                                "keyUnLockTimekeeping", "keyUploadPassSlipToPayroll", "keySwitchReportGroup"}) {
+            msgs.Expect(refusal, vbOK, vbExclamation, QStringLiteral("Tallora"));
+            Run(QString::fromLatin1(key));
+        }
+        // the menu password's prompt reaches the upload without the dispatcher
+        msgs.Expect(refusal);
+        UploadProcessedDTR(UploadEntry::PasswordPrompt);
+        EXPECT_EQ(msgs.Pending(), 0);
+        EXPECT_TRUE(TakeSent().isEmpty());
+        EXPECT_EQ(LockRows(QStringLiteral("A")), 0);
+    }
+    // once it has ended they run again
+    msgs.Expect(QStringLiteral("Are you sure you want to lock Administrative Staff?"), vbNo);
+    Run(QStringLiteral("keyLockTimekeeping"));
 }
 
 TEST_F(ActionsTest, LockAnsweredNoSendsNothing)
