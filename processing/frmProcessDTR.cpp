@@ -163,10 +163,25 @@ void frmProcessDTR::mshEmpList_DblClick()
     m_engine->Load(m_input);   // pairs the punches
 }
 
+QString frmProcessDTR::CurrentEmployeeName() const
+{
+    const int row = mshEmpList->Row();
+    return row >= 1 && row < mshEmpList->Rows() && mshEmpList->TextMatrix(row, 1) == m_currentEmployee
+               ? mshEmpList->TextMatrix(row, 2)
+               : QString();
+}
+
+void frmProcessDTR::ShowDone()
+{
+    const bool skipped = !m_skipped.isEmpty();
+    ShowMessage(ProcessingDoneText(m_skipped), skipped ? vbExclamation : vbInformation, ApplicationTitle());
+}
+
 bool frmProcessDTR::ProcessCurrentEmployee()
 {
     if (m_currentEmployee.isEmpty()) return false;
     m_result = m_engine->Process(m_input);
+    m_skipped += SkippedRows(m_currentEmployee, CurrentEmployeeName(), m_input, m_result.warnings);
     const clsPayrollSetup& setup = Ctx().gPayrollSetup();
     try {
         Data().SaveEmployee(m_currentEmployee, m_result, Period(),
@@ -192,8 +207,8 @@ void frmProcessDTR::cmdCompute_Click()
     if (ShowMessage(QStringLiteral("Are you sure you want to process the selected employee?"), vbQuestion + vbYesNo,
                     ApplicationTitle()) != vbYes)
         return;
-    if (ProcessCurrentEmployee())
-        ShowMessage(QStringLiteral("Processing done!"), vbInformation, ApplicationTitle());
+    m_skipped.clear();
+    if (ProcessCurrentEmployee()) ShowDone();
 }
 
 void frmProcessDTR::ChooseRow(int row)
@@ -226,6 +241,7 @@ void frmProcessDTR::cmdProcessAll_Click()
     const PeriodRun periodRun(QStringLiteral("Processing of all employees"));
     m_runningAll = true;
     m_cancel = false;
+    m_skipped.clear();
     cmdProcessAll->setText(QStringLiteral("Cancel"));
     ShowProgressArea(true);
     const int count = mshEmpList->Rows() - 1;
@@ -259,7 +275,7 @@ void frmProcessDTR::cmdProcessAll_Click()
         lblProcess->setText(QString::number(i) + QStringLiteral(" / ") + QString::number(count));
     }
     DoEvents();
-    if (!m_cancel && !failed) ShowMessage(QStringLiteral("Processing done!"), vbInformation, ApplicationTitle());
+    if (!m_cancel && !failed) ShowDone();
     cmdProcessAll->setText(QStringLiteral("Process"));
     mshEmpList->setRedraw(true);
     ShowProgressArea(false);

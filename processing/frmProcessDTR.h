@@ -75,6 +75,9 @@ private:
     // Computes and saves the current employee; false (after the error was shown) on a failure.
     bool ProcessCurrentEmployee();
     void ChooseRow(int row);
+    QString CurrentEmployeeName() const;
+    // "Processing done!", or the rows skipped since the command began.
+    void ShowDone();
     void ShowProgressArea(bool show);
     QList<QString> ListedEmployees() const;
 
@@ -90,6 +93,7 @@ private:
     bool m_cancel = false;
     bool m_runningAll = false;
     bool m_choosingRow = false;
+    QList<SkippedRow> m_skipped;   // of the command that runs
 };
 
 } // namespace tallora

@@ -262,6 +262,51 @@ TEST_F(ProcessScreen, CommandsThatChangeThePeriodWaitForTheEndOfProcessingAll)
     EXPECT_FALSE(PeriodRun::Active());
 }
 
+TEST_F(ProcessScreen, SkippedRowsAreNamedByEmployeeAndDay)
+{
+    // a schedule whose start is no date-time, and a punch whose time is none
+    Sql(QStringLiteral(R"(
+        INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type) VALUES
+          ('000002', '2027-01-06 00:00:00', 'D8', '2027-01-06 eight', '2027-01-06 17:00:00', '1');
+        INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES ('000003', '2027-01-06 8 o''clock', 'I');
+    )"));
+    auto f = Open();
+    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.Answer(vbOK);
+    f->cmdProcessAll_Click();
+    ASSERT_EQ(msgs.Shown.size(), 2);
+    const QString done = msgs.Shown[1].prompt;
+    EXPECT_TRUE(done.startsWith("Processing done, but these rows could not be read and were skipped:")) << done.toStdString();
+    EXPECT_TRUE(done.contains("\r\n000002 ")) << done.toStdString();
+    EXPECT_TRUE(done.contains("- 01/06/2027 (schedule)")) << done.toStdString();
+    EXPECT_TRUE(done.contains("\r\n000003 ")) << done.toStdString();
+    EXPECT_TRUE(done.contains("(punch)")) << done.toStdString();
+    EXPECT_FALSE(done.contains("000001")) << done.toStdString();
+    EXPECT_EQ(msgs.Shown[1].style, vbExclamation);
+}
+
+TEST(SkippedRowsText, NamesEachRowByEmployeeDayAndKind)
+{
+    DtrEmployeeInput input;
+    input.schedules = {{"01/05/2027 08:00", "01/05/2027 17:00", "1", "01/05/2027", "D8", "1"},
+                       {"01/06/2027 08:00", "noon", "1", "01/06/2027", "D8", "1"}};
+    input.overtime = {{"x", "y", "1", "01/07/2027", "OT"}};
+    input.logs = {{"01/05/2027 07:55", "I"}, {"garbled", "O"}};
+    const QStringList warnings{"schedule row 2: \"01/06/2027 08:00\" to \"noon\" is not a pair of date-times; row skipped",
+                               "overtime row 1: \"x\" to \"y\" is not a pair of date-times; row skipped",
+                               "log row 2: \"garbled\" is not a date-time; punch ignored", "something else"};
+    const QList<SkippedRow> rows = SkippedRows("000001", "Reyes, Ana L.", input, warnings);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(ProcessingDoneText(rows).toStdString(),
+              "Processing done, but these rows could not be read and were skipped:\r\n"
+              "000001 Reyes, Ana L. - 01/06/2027 (schedule)\r\n"
+              "000001 Reyes, Ana L. - 01/07/2027 (overtime)\r\n"
+              "000001 Reyes, Ana L. - \"garbled\" (punch)");
+    EXPECT_EQ(ProcessingDoneText({}), "Processing done!");
+    QList<SkippedRow> many(25, rows[0]);
+    EXPECT_TRUE(ProcessingDoneText(many).endsWith("\r\n... and 5 more."));
+}
+
 using LogDetails = test::ScreenTest;
 
 TEST_F(LogDetails, ListsThePairsThatTouchTheDaysWindow)
