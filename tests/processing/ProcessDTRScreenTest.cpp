@@ -285,6 +285,62 @@ TEST_F(ProcessScreen, SkippedRowsAreNamedByEmployeeAndDay)
     EXPECT_EQ(msgs.Shown[1].style, vbExclamation);
 }
 
+// Employee 000002 works a day shift on a special holiday (the 6th), a night shift from a legal
+// holiday into an ordinary day (the 7th), and overtime on a rest day (the 9th).
+TEST_F(ProcessScreen, DetailsShowHolidayKindsHolidayNightsAndRestDaysFromTheProcessedRows)
+{
+    Sql(QStringLiteral(R"(
+        INSERT INTO tbcHoliday (Code, Description, Fixed, HolidayDate, HolidayType, Status) VALUES
+          ('SPH', 'Special Day', '0', '2027-01-06 00:00:00', '1', '1'),
+          ('LGH', 'Legal Day', '0', '2027-01-07 00:00:00', '0', '1');
+        INSERT INTO tbcShifts (Code, Description, RestDay) VALUES ('R', 'Rest Day', 1);
+        INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type) VALUES
+          ('000002', '2027-01-06 00:00:00', 'D8', '2027-01-06 08:00:00', '2027-01-06 17:00:00', '1'),
+          ('000002', '2027-01-07 00:00:00', 'N8', '2027-01-07 22:00:00', '2027-01-08 06:00:00', '1'),
+          ('000002', '2027-01-09 00:00:00', 'R', NULL, NULL, '1');
+        INSERT INTO tbtOvertime (Empnum, OTDate, Code, TimeFrom, TimeTo, Type) VALUES
+          ('000002', '2027-01-09 00:00:00', 'OT', '2027-01-09 08:00:00', '2027-01-09 12:00:00', '1');
+        INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES
+          ('000002', '2027-01-06 08:00:00', 'I'), ('000002', '2027-01-06 17:00:00', 'O'),
+          ('000002', '2027-01-07 22:00:00', 'I'), ('000002', '2027-01-08 06:00:00', 'O'),
+          ('000002', '2027-01-09 08:00:00', 'I'), ('000002', '2027-01-09 12:00:00', 'O');
+    )"));
+    auto f = Open();
+    for (int r = 1; r < f->mshEmpList->Rows(); ++r)
+        if (f->mshEmpList->TextMatrix(r, 1) == "000002") f->mshEmpList->setRow(r);
+    ASSERT_EQ(f->CurrentEmployee(), "000002");
+    msgs.Expect("Are you sure you want to process the selected employee?", vbYes);
+    msgs.Expect("Processing done!");
+    f->cmdCompute_Click();
+
+    frmLogDetails d(QStringLiteral("000002"), f->LastResult().pairs);
+    // Shows the day of `date` and `kind`; the boxes' texts by box number.
+    const auto show = [&](const QString& date, const QString& kind) {
+        for (int r = 1; r < d.mshProcessedDTR->Rows(); ++r)
+            if (d.mshProcessedDTR->TextMatrix(r, 2) == date && d.mshProcessedDTR->TextMatrix(r, 25) == kind) {
+                d.mshProcessedDTR->setRow(r);
+                d.mshProcessedDTR_Click();
+                return true;
+            }
+        return false;
+    };
+    const auto box = [&](int i) { return d.txtFileValue[size_t(i)]->text(); };
+
+    ASSERT_TRUE(show("01/06/2027", "W"));   // special holiday: 9 hours
+    EXPECT_EQ(box(4) + ":" + box(5), "0:0") << "legal holiday";
+    EXPECT_EQ(box(6) + ":" + box(7), "9:0") << "special holiday";
+
+    ASSERT_TRUE(show("01/07/2027", "W"));   // legal holiday until midnight
+    EXPECT_EQ(box(4) + ":" + box(5), "2:0") << "legal holiday";
+    EXPECT_EQ(box(6) + ":" + box(7), "0:0") << "special holiday";
+    // the night: 22:00-24:00 on the holiday and 00:00-06:00 after it
+    EXPECT_EQ(box(16) + ":" + box(17), "8:0") << "night premium";
+
+    ASSERT_TRUE(show("01/09/2027", "O"));   // overtime on the rest day
+    EXPECT_EQ(box(18) + ":" + box(19), "0:0") << "regular day";
+    EXPECT_EQ(box(20) + ":" + box(21), "4:0") << "rest day";
+}
+
 TEST(SkippedRowsText, NamesEachRowByEmployeeDayAndKind)
 {
     DtrEmployeeInput input;
