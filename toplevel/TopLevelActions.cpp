@@ -59,6 +59,16 @@ public:
     WaitWindow& operator=(const WaitWindow&) = delete;
 };
 
+// Sends an upload whose procedure answers the number of rows it moved; that number (0 when the
+// answer has no row).
+int MovedCount(const QString& text)
+{
+    RecordsetPtr rs = Ctx().SQLConnection().OpenRecordset(text, adOpenForwardOnly, adLockReadOnly);
+    const int count = rs->AtEnd() ? 0 : rs->Fields(0).Int();
+    rs->Close();
+    return count;
+}
+
 // One upload of the current period at a time, whichever way it was started.
 bool g_uploading = false;
 
@@ -216,13 +226,21 @@ void UploadToPayrollLatePayroll()
         ShowMessage(QStringLiteral("Please enter a valid date."), vbExclamation + vbOKOnly, ApplicationTitle());
         return;
     }
+    int moved = 0;
     {
         WaitWindow wait(kUploadWait);
-        Ctx().SQLConnection().Execute(QStringLiteral(" proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll '") + sql::Esc(date) +
-                                      QStringLiteral("' "));
+        moved = MovedCount(QStringLiteral(" proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll '") + sql::Esc(date) +
+                           QStringLiteral("' "));
         DoEvents();
     }
-    ShowMessage(kUploaded, vbInformation + vbOKOnly, ApplicationTitle());
+    if (moved == 0) {
+        ShowMessage(QStringLiteral("Nothing to upload: there is no processed DTR for the special payroll date ") + date +
+                        QStringLiteral("."),
+                    vbInformation + vbOKOnly, ApplicationTitle());
+        return;
+    }
+    ShowMessage(kUploaded + QStringLiteral("\r\n") + QString::number(moved) + QStringLiteral(" processed row(s) moved."),
+                vbInformation + vbOKOnly, ApplicationTitle());
 }
 
 void UploadPassSlipToPayroll()
@@ -237,13 +255,20 @@ void UploadPassSlipToPayroll()
                     vbYesNo + vbQuestion, QStringLiteral("Message")) != vbYes)
         return;
     DoEvents();
-    ctx.SQLConnection().Execute(QStringLiteral("proc_TIMEKEEPING_Upload_PassSlip_to_Payroll '") +
-                                sql::Esc(DateForm(setup.PayrollDate())) + QStringLiteral("', '") +
-                                sql::Esc(DateForm(setup.StartDate())) + QStringLiteral("','") +
-                                sql::Esc(DateForm(setup.EndDate())) + QStringLiteral("'"));
+    const int moved = MovedCount(QStringLiteral("proc_TIMEKEEPING_Upload_PassSlip_to_Payroll '") +
+                                 sql::Esc(DateForm(setup.PayrollDate())) + QStringLiteral("', '") +
+                                 sql::Esc(DateForm(setup.StartDate())) + QStringLiteral("','") +
+                                 sql::Esc(DateForm(setup.EndDate())) + QStringLiteral("'"));
     DoEvents();
-    ShowMessage(QStringLiteral("Pass slip has been successfully uploaded to payroll"), vbInformation + vbOKOnly,
-                QStringLiteral("Message"));
+    if (moved == 0) {
+        ShowMessage(QStringLiteral("Nothing to upload: there is no pass slip from ") + setup.StartDate() +
+                        QStringLiteral(" to ") + setup.EndDate() + QStringLiteral("."),
+                    vbInformation + vbOKOnly, QStringLiteral("Message"));
+        return;
+    }
+    ShowMessage(QStringLiteral("Pass slip has been successfully uploaded to payroll") + QStringLiteral("\r\n") +
+                    QString::number(moved) + QStringLiteral(" pass slip(s) moved."),
+                vbInformation + vbOKOnly, QStringLiteral("Message"));
 }
 
 void SwitchReportGroup()
