@@ -44,7 +44,6 @@ protected:
             "('2026-12-20 00:00:00','RG3','I','ADMIN');"
             "INSERT INTO tbTimekeepingUserRights (UserID, GroupNo, Code, Status) "
             "  SELECT 'ADMIN', GroupNo, Code, '1' FROM tbcTimekeepingRights;"));
-        options.codes = AccessCodes{};
         options.databaseLocation = QStringLiteral(":memory:");
         options.splash = false;
         options.connector = [this](const QString&) {
@@ -101,6 +100,35 @@ TEST_F(StartUpTest, AUserOfAnotherModuleSeesTheLoginFirstThenTheRefusal)
     EXPECT_FALSE(Ctx().gCurrentUser);
 }
 
+// The access-group codes are the database's settings: no file of the user's can widen them.
+TEST_F(StartUpTest, TheAccessGroupCodesComeFromTheDatabasesSettings)
+{
+    struct Case {
+        const char* moduleCode;   // TimekeepingAccessGroupCode; nullptr: no row
+        const char* allCode;      // AllModulesAccessGroupCode
+        const char* user;
+        bool admitted;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "000002", false},   // "05" is neither "07" nor "00"
+        {"05", nullptr, "000002", true},
+        {"05", nullptr, "000004", false},      // "07" is no longer this program's
+        {nullptr, "05", "000002", true},
+        {"5", "x5", "000002", false},          // not two digits: the defaults
+        {"5", "x5", "000004", true},
+    };
+    for (const Case& c : cases) {
+        ResetUserContext();
+        Sql(QStringLiteral("DELETE FROM tbcPayrollSetup WHERE Property LIKE '%AccessGroupCode'"));
+        if (c.moduleCode) Setting("TimekeepingAccessGroupCode", c.moduleCode);
+        if (c.allCode) Setting("AllModulesAccessGroupCode", c.allCode);
+        login.Enter(c.user, "s3cret'pw");
+        if (!c.admitted) msgs.Expect("Unauthorized User!", vbOK, vbOKOnly, QStringLiteral("Tallora"));
+        EXPECT_EQ(StartUp(options), c.admitted) << c.user << " " << (c.moduleCode ? c.moduleCode : "-");
+        MainWindow().Unload();
+    }
+}
+
 TEST_F(StartUpTest, UsersOfThisModuleAndOfAllModulesAreAdmittedInTheOrderOfStartUp)
 {
     struct Case {
@@ -138,7 +166,7 @@ TEST_F(StartUpTest, UsersOfThisModuleAndOfAllModulesAreAdmittedInTheOrderOfStart
 
         QStringList sent = recorder_->Sent;
         EXPECT_TRUE(sent.takeFirst().startsWith("proc_Login_Verify '"));
-        EXPECT_EQ(sent, (QStringList{"sp_GetCompanyProfile ", QStringLiteral("sp_SearchPayrollUserLevel '%1'").arg(c.user),
+        EXPECT_EQ(sent, (QStringList{AccessCodesQuery(), "sp_GetCompanyProfile ", QStringLiteral("sp_SearchPayrollUserLevel '%1'").arg(c.user),
                                      clsPayrollSetup::SettingsStatement(), "proc_TIMEKEEPING_Get_Settings ",
                                      clsUserSettings::GroupCommand(c.user, 1), clsUserSettings::GroupCommand(c.user, 2),
                                      clsUserSettings::GroupCommand(c.user, 3), clsUserSettings::GroupCommand(c.user, 4),
@@ -274,7 +302,6 @@ TEST(StartUpDemo, TheTimekeeperOfTheDemoStartsInAFreeReportGroup)
     ASSERT_FALSE(timekeeper.isEmpty());
 
     StartUpOptions options;
-    options.codes = AccessCodes{};
     options.databaseLocation = QStringLiteral(":memory:");
     options.splash = false;
     options.connector = [srv](const QString&) { return ConnectEmbedded(srv); };
