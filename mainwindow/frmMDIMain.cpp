@@ -469,6 +469,12 @@ bool frmMDIMain::ExitCommand()
     return true;
 }
 
+void frmMDIMain::CloseUnasked()
+{
+    m_exitConfirmed = true;
+    close();
+}
+
 void frmMDIMain::closeEvent(QCloseEvent* event)
 {
     if (m_exitConfirmed) {
@@ -526,10 +532,12 @@ public:
         m_window->raise();
         m_window->activateWindow();
     }
+    // Start-up ends here when no company was picked: nothing was worked on, so the window goes
+    // without the exit question.
     void Unload() override
     {
         if (m_window)
-            m_window->close();
+            m_window->CloseUnasked();
     }
     void SetCompanyPanel(const QString& text) override
     {

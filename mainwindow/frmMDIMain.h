@@ -61,6 +61,8 @@ public:
     // Closes every loaded window, the most recently loaded first, this window last; false when a
     // screen refused.
     bool UnloadAll();
+    // Closes the window without the exit question (start-up ending before any work).
+    void CloseUnasked();
 
     // The company panel as the company-profile load writes it: shown, this text, and the
     // server, user and company panels a third of the screen's width each.
