@@ -67,9 +67,11 @@ public:
     // The company panel as the company-profile load writes it: shown, this text, and the
     // server, user and company panels a third of the screen's width each.
     void SetCompanyPanel(const QString& text);
-    // The report-group panel: the screen's width less the server and user panels, the group's
-    // name and code, shown.
+    // The report-group panel: the group's name and code, shown, as wide as the room the other
+    // shown panels leave on the screen (FitReportGroupPanel).
     void ShowReportGroupPanel();
+    // Widens or narrows the shown report-group panel so that every shown panel fits the screen.
+    void FitReportGroupPanel();
 
     // True while an upload, lock or unlock runs.
     bool IsActionRunning() const { return m_actionRunning; }
