@@ -5,6 +5,7 @@ namespace tallora::server {
 void RegisterStartupProcedures(Server& server);      // Startup.cpp
 void RegisterProcessingProcedures(Server& server);   // Processing.cpp
 void RegisterTopLevelProcedures(Server& server);     // TopLevel.cpp
+void RegisterPayrollFunctions(Server& server);       // PayrollFunctions.cpp
 
 // One line per feature area; each area keeps its procedures in its own file of this folder.
 void RegisterAllProcedures(Server& server)
@@ -12,6 +13,7 @@ void RegisterAllProcedures(Server& server)
     RegisterStartupProcedures(server);
     RegisterProcessingProcedures(server);
     RegisterTopLevelProcedures(server);
+    RegisterPayrollFunctions(server);
 }
 
 } // namespace tallora::server
