@@ -12,6 +12,7 @@
 #include "suite/clsCurrentUser.h"
 #include "suite/clsFenwood.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/support/WhenLoaded.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -242,18 +243,8 @@ protected:
         Setting("IsMultipleCompany", "1");
         Sql(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName) VALUES ('02', 'Alpha Clinic')"));
     }
-    // Acts on the company list once it is open.
-    void WhenListOpens(std::function<void(frmSelectCompany&)> act)
-    {
-        auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = QObject::connect(&Screens(), &ScreenRegistry::ScreenLoaded, [act, connection](QWidget* screen) {
-            auto* list = qobject_cast<frmSelectCompany*>(screen);
-            if (!list) return;
-            QObject::disconnect(*connection);
-            // Once the list runs modally.
-            QTimer::singleShot(0, list, [act, list] { act(*list); });
-        });
-    }
+    // Acts on the company list once it runs modally.
+    static void WhenListOpens(std::function<void(frmSelectCompany&)> act) { WhenLoaded<frmSelectCompany>(std::move(act)); }
 };
 
 TEST_F(CompanyChoiceTest, PickingACompanyLoadsItsProfileAndWritesTheCompanyPanel)

@@ -13,6 +13,7 @@
 #include "server/Server.h"
 #include "server/demo/DemoData.h"
 #include "suite/ScriptedLogin.h"
+#include "tests/support/WhenLoaded.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -56,16 +57,7 @@ protected:
     }
 
     // Acts on the company list once it runs modally.
-    void WhenListOpens(std::function<void(frmSelectCompany&)> act)
-    {
-        auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = QObject::connect(&Screens(), &ScreenRegistry::ScreenLoaded, [act, connection](QWidget* screen) {
-            auto* list = qobject_cast<frmSelectCompany*>(screen);
-            if (!list) return;
-            QObject::disconnect(*connection);
-            QTimer::singleShot(0, list, [act, list] { act(*list); });
-        });
-    }
+    static void WhenListOpens(std::function<void(frmSelectCompany&)> act) { WhenLoaded<frmSelectCompany>(std::move(act)); }
     static int RowOf(const frmSelectCompany& list, const QString& name)
     {
         for (int r = 1; r < list.mshlist->Rows(); ++r)
