@@ -102,15 +102,16 @@ std::optional<ResultSet> GetCompanyProfile(Server& s, const ProcArgs& a)
 
 // Stores the status flags of the two halves of a company (the default company, first by code,
 // when no code is given): data entered and processed of the first half, then of the second.
-// Each flag is '0' or '1'; an unknown company is an error.
+// Each flag is '0' or '1' (an empty one, as a profile whose flag was never set loads it, is
+// stored as '0'); an unknown company is an error.
 std::optional<ResultSet> SaveCompanyProfile(Server& s, const ProcArgs& a)
 {
     QVariantList flags;
     for (int i = 1; i <= 4; ++i) {
-        const QString flag = a.code(i);
-        if (flag != QLatin1String("0") && flag != QLatin1String("1"))
+        const QString flag = a.code(i).trimmed();
+        if (!flag.isEmpty() && flag != QLatin1String("0") && flag != QLatin1String("1"))
             throw ServerError(QStringLiteral("A status flag of the company profile must be '0' or '1', not '%1'.").arg(flag));
-        flags << flag;
+        flags << (flag.isEmpty() ? QStringLiteral("0") : flag);
     }
     const int changed = s.engine().execute(
         QStringLiteral("UPDATE tbcCompanySetup SET DataEntryStatus = ?2, DataProcessStatus = ?3, DataEntryStatus2 = ?4, "

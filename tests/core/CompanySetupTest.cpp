@@ -103,7 +103,11 @@ TEST_F(CompanySetupTest, SavingStoresTheStatusFlagsOfTheCompanyLoaded)
     EXPECT_EQ(Scalar("SELECT DataProcessStatus2 FROM tbcCompanySetup WHERE Code = '02'"), "1");
     EXPECT_EQ(Scalar("SELECT DataProcessStatus2 FROM tbcCompanySetup WHERE Code = '01'"), "0");
 
-    // a flag that is neither '0' nor '1' stores nothing
+    // a flag never set is stored as not set; one that is neither '0' nor '1' stores nothing
+    Sql("UPDATE tbcCompanySetup SET DataEntryStatus2 = NULL WHERE Code = '02'");
+    company.RefreshCompany();
+    company.SaveCompanyProfile();
+    EXPECT_EQ(Scalar("SELECT DataEntryStatus2 FROM tbcCompanySetup WHERE Code = '02'"), "0");
     company.setDataEntryStatus("Y");
     EXPECT_THROW(company.SaveCompanyProfile(), std::exception);
     EXPECT_EQ(Scalar("SELECT DataEntryStatus FROM tbcCompanySetup WHERE Code = '02'"), "0");
