@@ -1,6 +1,10 @@
 #include "app/Screens.h"
 #include "mainwindow/frmMDIMain.h"
+#include "periods/Registration.h"
 #include "processing/Registration.h"
+#include "shifts/Registration.h"
+#include "punchlogs/Registration.h"
+#include "scheduleentry/Registration.h"
 #include "toplevel/TopLevelActions.h"
 
 namespace tallora {
@@ -11,6 +15,10 @@ void RegisterScreensAndActions()
     InstallMainWindow();
     RegisterTopLevel();
     RegisterProcessing();
+    RegisterShifts();
+    RegisterPeriods();
+    RegisterPunchLogs();
+    RegisterScheduleEntry();
 }
 
 } // namespace tallora

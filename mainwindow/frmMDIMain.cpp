@@ -1,6 +1,7 @@
 #include "mainwindow/frmMDIMain.h"
 #include "core/PeriodRun.h"
 #include "core/UploadLock.h"
+#include "core/SharedRoutines.h"
 
 #include "core/MainWindowHost.h"
 #include "core/UserContext.h"
@@ -36,11 +37,6 @@ namespace tallora {
 namespace {
 
 const QString kExitQuestion = QStringLiteral("Are you sure you want to exit?");
-
-bool On(const QString& value)
-{
-    return value == QLatin1String("1");
-}
 
 // The toolbar: key, tooltip and picture size of each position; separators have no key.
 struct ToolbarButton {
@@ -180,7 +176,7 @@ void frmMDIMain::Form_Load()
     stbMenu->SetText(QStringLiteral("keyServer"), QStringLiteral("Server : ") + ctx.gConnection.DbServer);
     stbMenu->SetText(QStringLiteral("keyUser"), QStringLiteral("Current User : ") + ctx.gUserName + QStringLiteral(" ( ") +
                                                     ctx.gUserId + QStringLiteral(" ) "));
-    stbMenu->SetText(QStringLiteral("keyCutOff"), ctx.gCompanySetup().GetCutOff());
+    RefreshCutOffPanel();
 
     const bool withLogs = On(settings.WithProcessUploadLogs());
     if (withLogs) {
@@ -245,6 +241,11 @@ void frmMDIMain::FitReportGroupPanel()
         othersWidth = share * int(others.size());
     }
     stbMenu->SetWidth(key, screen - othersWidth);
+}
+
+void frmMDIMain::RefreshCutOffPanel()
+{
+    stbMenu->SetText(QStringLiteral("keyCutOff"), Ctx().gCompanySetup().GetCutOff());
 }
 
 void frmMDIMain::SetCompanyPanel(const QString& text)
@@ -568,6 +569,20 @@ public:
     {
         Load();
         m_window->SetCompanyPanel(text);
+    }
+    void RebuildMenu() override
+    {
+        if (m_window)
+            m_window->BuildTimekeepingMenu();
+    }
+    void ShowReportGroupPanel() override
+    {
+        if (m_window)
+            m_window->ShowReportGroupPanel();
+    }
+    void RefreshCutOffPanel() override
+    {
+        if (m_window) m_window->RefreshCutOffPanel();
     }
     frmMDIMain* Window() const { return m_window; }
 

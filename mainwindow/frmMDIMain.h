@@ -67,6 +67,8 @@ public:
     // The company panel as the company-profile load writes it: shown, this text, and the
     // server, user and company panels a third of the screen's width each.
     void SetCompanyPanel(const QString& text);
+    // The cut-off panel: the newest payroll period.
+    void RefreshCutOffPanel();
     // The report-group panel: the group's name and code, shown, as wide as the room the other
     // shown panels leave on the screen (FitReportGroupPanel).
     void ShowReportGroupPanel();

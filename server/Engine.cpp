@@ -73,7 +73,7 @@ Engine::Engine(const QString& path) : m_path(path)
     sqlite3_create_collation(m_db, "TSQL", SQLITE_UTF8, nullptr, &CompareTsql);
     exec(QStringLiteral("PRAGMA foreign_keys = ON;"));
     if (path != QLatin1String(":memory:") && !path.isEmpty())
-        exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"));
+        exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536;"));
 }
 
 Engine::~Engine()

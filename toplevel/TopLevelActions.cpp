@@ -1,6 +1,7 @@
 #include "toplevel/TopLevelActions.h"
 #include "core/PeriodRun.h"
 #include "core/UploadLock.h"
+#include "core/SharedRoutines.h"
 
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
@@ -8,7 +9,7 @@
 #include "core/frmProgressWait.h"
 #include "core/frmSelectCompany.h"
 #include "mainwindow/CommandTable.h"
-#include "mainwindow/frmMDIMain.h"
+#include "core/MainWindowHost.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ListSave.h"
 #include "platform/db/SqlText.h"
@@ -30,8 +31,6 @@ namespace {
 
 const QString kUploadWait = QStringLiteral("Please wait while uploading data to payroll...");
 const QString kUploaded = QStringLiteral("Data has been successfully uploaded to payroll.");
-
-bool On(const QString& value) { return value == QLatin1String("1"); }
 
 // A date of the period object as "MM/dd/yyyy"; a text that is no date goes as it is.
 QString DateForm(const QString& text)
@@ -94,8 +93,7 @@ void LockOrUnlock(bool lock)
         DoEvents();
     }
     setup.Load_LockSettings(setup.PayrollDate(), ctx.gReportGroupCode);
-    if (auto* main = MainForm())
-        main->BuildTimekeepingMenu();
+    MainWindow().RebuildMenu();
     ShowMessage(lock ? QStringLiteral("Timekeeping has been successfully locked.")
                      : QStringLiteral("Timekeeping has been successfully unlocked."),
                 vbInformation + vbOKOnly, ApplicationTitle());
@@ -279,8 +277,7 @@ void SwitchReportGroup()
     Fenwood::clsList groups = ctx.gListProvider->objRepGroup();
     if (groups.ShowList(QString(), true, false))
         ctx.gReportGroupCode = groups.Code();
-    if (auto* main = MainForm())
-        main->ShowReportGroupPanel();
+    MainWindow().ShowReportGroupPanel();
 }
 
 void ShowLiveLogs() { Screens().Show<FrmLiveLogs>(); }

@@ -68,10 +68,7 @@ QLineEdit* FormBuilder::Password(const QString& name, TwipsRect r) const
 
 QPushButton* FormBuilder::Button(const QString& name, const QString& caption, TwipsRect r, Handler onClick) const
 {
-    auto* b = new QPushButton(caption, m_parent);
-    Place(b, name, r);
-    OnClick(b, std::move(onClick));
-    return b;
+    return Clickable<QPushButton>(name, caption, r, std::move(onClick));
 }
 
 QGroupBox* FormBuilder::Frame(const QString& name, const QString& caption, TwipsRect r) const
@@ -90,18 +87,12 @@ FlexGrid* FormBuilder::Grid(const QString& name, TwipsRect r) const
 
 QRadioButton* FormBuilder::Option(const QString& name, const QString& caption, TwipsRect r, Handler onClick) const
 {
-    auto* o = new QRadioButton(caption, m_parent);
-    Place(o, name, r);
-    OnClick(o, std::move(onClick));
-    return o;
+    return Clickable<QRadioButton>(name, caption, r, std::move(onClick));
 }
 
 QCheckBox* FormBuilder::Check(const QString& name, const QString& caption, TwipsRect r, Handler onClick) const
 {
-    auto* c = new QCheckBox(caption, m_parent);
-    Place(c, name, r);
-    OnClick(c, std::move(onClick));
-    return c;
+    return Clickable<QCheckBox>(name, caption, r, std::move(onClick));
 }
 
 QComboBox* FormBuilder::Combo(const QString& name, TwipsRect r) const { return Add<QComboBox>(name, r); }

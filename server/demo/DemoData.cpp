@@ -172,6 +172,10 @@ void CreateDemoData(Server& server, const DemoOptions& options)
         DemoContext ctx{db, options, rng};
         AddStartupDemo(ctx);
         AddProcessingDemo(ctx);
+        AddShiftsDemo(ctx);
+        AddPeriodsDemo(ctx);
+        AddPunchLogsDemo(ctx);
+        AddScheduleEntryDemo(ctx);
         db.commit();
     } catch (...) {
         db.rollback();

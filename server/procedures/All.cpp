@@ -5,6 +5,10 @@ namespace tallora::server {
 void RegisterStartupProcedures(Server& server);      // Startup.cpp
 void RegisterProcessingProcedures(Server& server);   // Processing.cpp
 void RegisterTopLevelProcedures(Server& server);     // TopLevel.cpp
+void RegisterShiftProcedures(Server& server);        // Shifts.cpp
+void RegisterPeriodsProcedures(Server& server);      // Periods.cpp
+void RegisterPunchLogProcedures(Server& server);     // PunchLogs.cpp
+void RegisterScheduleEntryProcedures(Server& server); // ScheduleEntry.cpp
 void RegisterPayrollFunctions(Server& server);       // PayrollFunctions.cpp
 
 // One line per feature area; each area keeps its procedures in its own file of this folder.
@@ -13,6 +17,10 @@ void RegisterAllProcedures(Server& server)
     RegisterStartupProcedures(server);
     RegisterProcessingProcedures(server);
     RegisterTopLevelProcedures(server);
+    RegisterShiftProcedures(server);
+    RegisterPeriodsProcedures(server);
+    RegisterPunchLogProcedures(server);
+    RegisterScheduleEntryProcedures(server);
     RegisterPayrollFunctions(server);
 }
 

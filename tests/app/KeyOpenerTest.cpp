@@ -14,14 +14,10 @@ using namespace tallora;
 namespace {
 
 const QSet<QString> kNotBuiltYet = {
-    "keyFixedScheduleEntry", "keyFixedScheduleEntryMultiple", "keyScheduleEntry",
-    "keyMultipleScheduleEntry", "keyFileScheduleLatePayroll", "keyOvertimeEntry",
-    "keyLateFiledOvertimeEntry", "keyPassSlip", "keyOutbaseDTREntry", "keyBatchUpdateSchedule",
-    "keyRegisterFingerprint", "keyRetrieveSchedule", "keyShifts", "keyHoliday",
-    "keyTimekeepingSettings", "keyDepartmentCutoff", "keyDTRInquiry", "keyImportDTR",
+    "keyFixedScheduleEntryMultiple", "keyScheduleEntry", "keyFileScheduleLatePayroll", "keyOvertimeEntry", "keyLateFiledOvertimeEntry", "keyPassSlip", "keyOutbaseDTREntry", "keyRegisterFingerprint", "keyDTRInquiry",
     "keyProcessLateFiledOT", "keyUploadToPayrollIndividual", "keyThirdPartyLogs",
-    "keyThirdPartyLogsTabular", "keyDTRComputerName", "keyExemptedToLog",
-    "keyWithoutHolidayPrivilege", "keyUndertimeExemption", "keyEmployeeLogs",
+    "keyThirdPartyLogsTabular", "keyDTRComputerName",
+    "keyEmployeeLogs",
     "keyEmployeeLogsTabular", "keyFailedLogs", "keyRegisteredFingerPrint", "keyAlteredLogs",
     "keyIncompleteLogs", "keyWithoutLogsForWholeDay", "keyTardiness", "keyLeavesAbsentReport",
     "keyTardinessDetailed", "keyUndertimeDetailed", "keyTardinessWith2Hours",
