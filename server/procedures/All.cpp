@@ -10,6 +10,7 @@ void RegisterPeriodsProcedures(Server& server);      // Periods.cpp
 void RegisterPunchLogProcedures(Server& server);     // PunchLogs.cpp
 void RegisterScheduleEntryProcedures(Server& server); // ScheduleEntry.cpp
 void RegisterReportProcedures(Server& server);       // Reports.cpp
+void RegisterPayrollFunctions(Server& server);       // PayrollFunctions.cpp
 
 // One line per feature area; each area keeps its procedures in its own file of this folder.
 void RegisterAllProcedures(Server& server)
@@ -22,6 +23,7 @@ void RegisterAllProcedures(Server& server)
     RegisterPunchLogProcedures(server);
     RegisterScheduleEntryProcedures(server);
     RegisterReportProcedures(server);
+    RegisterPayrollFunctions(server);
 }
 
 } // namespace tallora::server

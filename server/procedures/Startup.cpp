@@ -103,6 +103,28 @@ std::optional<ResultSet> GetCompanyProfile(Server& s, const ProcArgs& a)
     return Project(rows, CompanyProfileColumns(), defaults);
 }
 
+// Stores the status flags of the two halves of a company (the default company, first by code,
+// when no code is given): data entered and processed of the first half, then of the second.
+// Each flag is '0' or '1' (an empty one, as a profile whose flag was never set loads it, is
+// stored as '0'); an unknown company is an error.
+std::optional<ResultSet> SaveCompanyProfile(Server& s, const ProcArgs& a)
+{
+    QVariantList flags;
+    for (int i = 1; i <= 4; ++i) {
+        const QString flag = a.code(i).trimmed();
+        if (!flag.isEmpty() && flag != QLatin1String("0") && flag != QLatin1String("1"))
+            throw ServerError(QStringLiteral("A status flag of the company profile must be '0' or '1', not '%1'.").arg(flag));
+        flags << (flag.isEmpty() ? QStringLiteral("0") : flag);
+    }
+    const int changed = s.engine().execute(
+        QStringLiteral("UPDATE tbcCompanySetup SET DataEntryStatus = ?2, DataProcessStatus = ?3, DataEntryStatus2 = ?4, "
+                       "DataProcessStatus2 = ?5 WHERE Code = CASE WHEN ?1 = '' THEN "
+                       "(SELECT MIN(Code) FROM tbcCompanySetup) ELSE ?1 END"),
+        QVariantList{a.code(0)} + flags);
+    if (changed == 0) throw ServerError(QStringLiteral("There is no company '%1'.").arg(a.code(0)));
+    return std::nullopt;
+}
+
 const QStringList& EmployeeColumns()
 {
     // In the order the employee record reads them.
@@ -209,6 +231,7 @@ void RegisterStartupProcedures(Server& server)
     server.registerProcedure(QStringLiteral("proc_Login_Verify"), LoginVerify);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Get_Settings"), GetSettings);
     server.registerProcedure(QStringLiteral("sp_GetCompanyProfile"), GetCompanyProfile);
+    server.registerProcedure(QStringLiteral("sp_SaveCompanyProfile"), SaveCompanyProfile);
     server.registerProcedure(QStringLiteral("sp_GetEmployeeAllFields"), GetEmployeeAllFields);
     server.registerProcedure(QStringLiteral("sp_GetEmployeeLeaveUsage"), GetEmployeeLeaveUsage);
     server.registerProcedure(QStringLiteral("sp_SearchPayrollUserLevel"), SearchPayrollUserLevel);

@@ -65,33 +65,57 @@ Result UploadToPayroll(Server& s, const ProcArgs& a)
     return std::nullopt;
 }
 
+// The one-row answer of an upload: how many rows it moved.
+ResultSet MovedRows(qint64 count)
+{
+    ResultSet out;
+    out.columns = QStringList{QStringLiteral("Uploaded")};
+    out.dateColumns.assign(1, false);
+    out.rows.push_back(QVariantList{count});
+    return out;
+}
+
 // Moves the processed rows of a special payroll date into payroll, replacing an earlier upload
-// of that date.
+// of that date; answers the number of rows moved. A date without processed rows changes nothing.
 Result UploadToPayrollLatePayroll(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
     const QString payrollDate = RequiredDate(a, 0, "payroll date");
+    const qint64 count =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth_LatePayroll WHERE PayrollDate = ?1"), {payrollDate})
+            .toLongLong();
+    if (count == 0) return MovedRows(0);
     db.execute(QStringLiteral("DELETE FROM tbpPayrollDTR WHERE PayrollDate = ? AND PayrollType = 'S'"), {payrollDate});
-    db.execute(QStringLiteral("INSERT INTO tbpPayrollDTR (PayrollDate, PayrollType, %1, UploadedDate) "
-                              "SELECT PayrollDate, 'S', %1, ?2 FROM tbtDataMonth_LatePayroll WHERE PayrollDate = ?1")
-                   .arg(QLatin1String(kDataMonthColumns)),
-               {payrollDate, StoredNow()});
-    return std::nullopt;
+    const int moved = db.execute(QStringLiteral("INSERT INTO tbpPayrollDTR (PayrollDate, PayrollType, %1, UploadedDate) "
+                                                "SELECT PayrollDate, 'S', %1, ?2 FROM tbtDataMonth_LatePayroll WHERE PayrollDate = ?1")
+                                     .arg(QLatin1String(kDataMonthColumns)),
+                                 {payrollDate, StoredNow()});
+    return MovedRows(moved);
 }
 
-// Records the pass-slip upload of a period (payroll date, start, end); a second upload of the
-// same payroll date replaces the first.
+// Records the pass-slip upload of a period (payroll date, start, end) and answers the number
+// of pass slips filed in it (tbtPassSlip, PassSlipDate, kept by the pass-slip screen's
+// procedures; none while that table does not exist). A period without pass slips records
+// nothing; a second upload of the same payroll date replaces the first.
 Result UploadPassSlipToPayroll(Server& s, const ProcArgs& a)
 {
+    Engine& db = s.engine();
     const QString payrollDate = RequiredDate(a, 0, "payroll date");
     const QString start = RequiredDate(a, 1, "period start");
     const QString end = RequiredDate(a, 2, "period end");
     if (end < start) throw ServerError(QStringLiteral("The period ends before it starts."));
-    s.engine().execute(QStringLiteral("DELETE FROM tbpPassSlipUpload WHERE PayrollDate = ?"), {payrollDate});
-    s.engine().execute(QStringLiteral("INSERT INTO tbpPassSlipUpload (PayrollDate, PeriodStart, PeriodEnd, UploadedDate) "
-                                      "VALUES (?, ?, ?, ?)"),
-                       {payrollDate, start, end, StoredNow()});
-    return std::nullopt;
+    const bool haveSlips = db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
+                                                    "AND name = 'tbtPassSlip' COLLATE NOCASE")).toInt() > 0;
+    const qint64 count = haveSlips ? db.scalar(QStringLiteral("SELECT COUNT(*) FROM tbtPassSlip WHERE PassSlipDate >= ?1 "
+                                                              "AND PassSlipDate < ?2"),
+                                               {start, DayAfter(end)}).toLongLong()
+                                   : 0;
+    if (count == 0) return MovedRows(0);
+    db.execute(QStringLiteral("DELETE FROM tbpPassSlipUpload WHERE PayrollDate = ?"), {payrollDate});
+    db.execute(QStringLiteral("INSERT INTO tbpPassSlipUpload (PayrollDate, PeriodStart, PeriodEnd, UploadedDate) "
+                              "VALUES (?, ?, ?, ?)"),
+               {payrollDate, start, end, StoredNow()});
+    return MovedRows(count);
 }
 
 // Stores a payroll period (payroll date, start, end, uploaded flag 'N' or 'Y') and makes it the
