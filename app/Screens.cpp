@@ -2,6 +2,7 @@
 #include "mainwindow/frmMDIMain.h"
 #include "periods/Registration.h"
 #include "processing/Registration.h"
+#include "scheduleentry/ScheduleGridRegistration.h"
 #include "shifts/Registration.h"
 #include "toplevel/TopLevelActions.h"
 
@@ -15,6 +16,7 @@ void RegisterScreensAndActions()
     RegisterProcessing();
     RegisterShifts();
     RegisterPeriods();
+    RegisterScheduleGrid();
 }
 
 } // namespace tallora

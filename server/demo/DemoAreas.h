@@ -20,5 +20,6 @@ void AddStartupDemo(DemoContext& ctx);      // periods, users, rights, lock rows
 void AddProcessingDemo(DemoContext& ctx);   // shifts, schedules, overtime, punch logs, holidays
 void AddShiftsDemo(DemoContext& ctx);       // more shifts, weekly fixed schedules
 void AddPeriodsDemo(DemoContext& ctx);      // cut-offs, exemption lists, undertime exemptions
+void AddScheduleGridDemo(DemoContext& ctx); // the head of a department, a half-posted cut-off
 
 } // namespace tallora::server

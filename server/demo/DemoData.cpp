@@ -174,6 +174,7 @@ void CreateDemoData(Server& server, const DemoOptions& options)
         AddProcessingDemo(ctx);
         AddShiftsDemo(ctx);
         AddPeriodsDemo(ctx);
+        AddScheduleGridDemo(ctx);
         db.commit();
     } catch (...) {
         db.rollback();

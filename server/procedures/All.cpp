@@ -7,6 +7,7 @@ void RegisterProcessingProcedures(Server& server);   // Processing.cpp
 void RegisterTopLevelProcedures(Server& server);     // TopLevel.cpp
 void RegisterShiftProcedures(Server& server);        // Shifts.cpp
 void RegisterPeriodsProcedures(Server& server);      // Periods.cpp
+void RegisterScheduleGridProcedures(Server& server); // ScheduleGrid.cpp
 
 // One line per feature area; each area keeps its procedures in its own file of this folder.
 void RegisterAllProcedures(Server& server)
@@ -16,6 +17,7 @@ void RegisterAllProcedures(Server& server)
     RegisterTopLevelProcedures(server);
     RegisterShiftProcedures(server);
     RegisterPeriodsProcedures(server);
+    RegisterScheduleGridProcedures(server);
 }
 
 } // namespace tallora::server

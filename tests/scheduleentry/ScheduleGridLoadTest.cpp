@@ -1,0 +1,2 @@
+#include "tests/scheduleentry/ScheduleGridFixture.h"
+using namespace tallora;
