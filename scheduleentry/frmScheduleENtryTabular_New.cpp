@@ -527,8 +527,10 @@ void frmScheduleENtryTabular_New::mshlist_Click()
 {
     if (UserHolds("02") && IsPosted() && Ctx().gPayrollSetup().LockPostedSchedule() == kOn) return;
     const int row = mshlist->Row(), col = mshlist->Col();
-    if (mshlist->CellWidth() <= 0 || mshlist->CellHeight() <= 0 || mshlist->FixedRows() < 1 || row < mshlist->FixedRows())
+    if (mshlist->CellWidth() <= 0 || mshlist->CellHeight() <= 0 || mshlist->FixedRows() < 1 || row < mshlist->FixedRows()) {
+        HideEditor();   // left over another cell, Enter would write into this hidden one
         return;
+    }
     // Only a code column takes a code: never its hidden posted flag.
     const QString flag = IsCodeCol(col) && col <= mshlist->Cols() - 2 ? mshlist->TextMatrix(row, col + 1) : QString();
     if (flag == QLatin1String("0")) {

@@ -8,6 +8,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "scheduleentry/frmScheduleENtryTabular_New.h"
 #include "suite/ScriptedChooser.h"
+#include "suite/clsFenwood.h"
 #include "tests/support/ScreenFixture.h"
 
 namespace tallora::test {
@@ -34,11 +35,19 @@ protected:
               ('NUL', 'No pay type', 8, 0, 0, 0, 0, 0, 17, 0, '1', 8, NULL, 0);
             INSERT INTO tbpBuildPayroll (Code, Description, Minimum) VALUES ('010', 'Grace Period', 0);
         )"));
+        Ctx().gListProvider = std::make_unique<Fenwood::clsFenwood>(Ctx().SQLConnection());
         Ctx().gUserId = QStringLiteral("000010");
         Ctx().gReportGroupCode = QStringLiteral("RG1");
         User("04", {"D01", "D02"});
         Ctx().gPayrollSetup().PayrollSetup();
         Ctx().gPayrollSetup().Load_CurrentTimekeepingSettings();
+    }
+
+    void TearDown() override
+    {
+        // What a test left plotted and unsaved is dropped without the question.
+        if (auto* f = Screens().Find<frmScheduleENtryTabular_New>()) f->MarkSaved();
+        ScreenTest::TearDown();
     }
 
     // The user's access rows: one per department, all of one level.
