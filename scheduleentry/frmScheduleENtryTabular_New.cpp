@@ -36,6 +36,7 @@ const QString kUnknown = QStringLiteral("UNKNOWN");
 const QLatin1String kOn("1");
 constexpr VbColor kRed = 255;
 constexpr VbColor kWhite = 0xFFFFFF;
+constexpr VbColor kPostedShade = 0xE6E6E6;
 constexpr int kDayWidth = 1200;
 constexpr int kNameWidth = 3000;
 // Where the grid stands without the last-name search; the search row takes 300 twips of it.
@@ -69,12 +70,12 @@ frmScheduleENtryTabular_New::frmScheduleENtryTabular_New(QWidget* parent)
     } rows[] = {{kDepartment, "Label1", "Department ", 120}, {kSection, "lblSection", "Section ", 510}};
     for (const auto& r : rows) {
         const int i = r.index;
-        QLabel* caption = form.Label(QString::fromLatin1(r.name), QString::fromLatin1(r.caption), {120, r.top + 30, 1050, 255});
+        QLabel* caption = form.Label(QString::fromLatin1(r.name), QString::fromLatin1(r.caption), {120, r.top + 30, 1230, 255});
         (i == kDepartment ? Label1 : lblSection) = caption;
-        txtFileValue[i] = form.Text(Indexed("txtFileValue", i), {1200, r.top, 900, 315});
-        cmdShowList[i] = form.Button(Indexed("cmdShowList", i), QStringLiteral("..."), {2130, r.top, 375, 315},
+        txtFileValue[i] = form.Text(Indexed("txtFileValue", i), {1380, r.top, 900, 315});
+        cmdShowList[i] = form.Button(Indexed("cmdShowList", i), QStringLiteral("..."), {2310, r.top, 375, 315},
                                      [this, i] { cmdShowList_Click(i); });
-        lblDescription[i] = form.Text(Indexed("lblDescription", i), {2535, r.top, 3600, 315});
+        lblDescription[i] = form.Text(Indexed("lblDescription", i), {2715, r.top, 3480, 315});
         lblDescription[i]->setReadOnly(true);
         lblDescription[i]->setFocusPolicy(Qt::NoFocus);
         UpperCaseTyping(txtFileValue[i]);   // a typed apostrophe becomes a back-quote
@@ -111,8 +112,8 @@ frmScheduleENtryTabular_New::frmScheduleENtryTabular_New(QWidget* parent)
     }
     picPosted[0]->raise();   // the check mark lies over the cross
 
-    lblSearch = form.Label(QStringLiteral("lblSearch"), QStringLiteral("Search Lastname :"), {120, 1050, 1500, 255});
-    txtSearch = form.Text(QStringLiteral("txtSearch"), {1680, 1020, 3000, 315});
+    lblSearch = form.Label(QStringLiteral("lblSearch"), QStringLiteral("Search Lastname :"), {120, 1050, 1740, 255});
+    txtSearch = form.Text(QStringLiteral("txtSearch"), {1920, 1020, 3000, 315});
     lblSearch->hide();
     txtSearch->hide();
 
@@ -293,6 +294,14 @@ bool frmScheduleENtryTabular_New::Initialize_Grid()
         mshlist->setColWidth(j + kFirstCode, kDayWidth);
         mshlist->setColAlignment(j + kFirstCode, flexAlignCenterCenter);
     }
+    // Posted days are shaded, so that a partly posted range shows which days are.
+    for (int r = mshlist->FixedRows(); r < mshlist->Rows(); ++r)
+        for (int k = 0; k < kDays; ++k)
+            if (mshlist->TextMatrix(r, CodeCol(k) + 1) == kOn) {
+                mshlist->setRow(r);
+                mshlist->setCol(CodeCol(k));
+                mshlist->setCellBackColor(kPostedShade);
+            }
     mshlist->setColAlignment(kEmpnum, flexAlignCenterCenter);
     mshlist->setColAlignment(kName, flexAlignLeftCenter);
     if (mshlist->Rows() > 1)
@@ -684,7 +693,8 @@ void frmScheduleENtryTabular_New::MoveCellCursor(int keyCode)
     mshlist->setCol(col);
     // Keep the current cell in view.
     while (!mshlist->ColIsVisible(col) && mshlist->LeftCol() < col) mshlist->setLeftCol(mshlist->LeftCol() + 1);
-    if (col >= mshlist->FixedCols() && col < mshlist->LeftCol()) mshlist->setLeftCol(col);
+    if (col == kFirstCode) mshlist->setLeftCol(mshlist->FixedCols());   // the first day: the row's beginning in view
+    else if (col >= mshlist->FixedCols() && col < mshlist->LeftCol()) mshlist->setLeftCol(col);
     while (!mshlist->RowIsVisible(row) && mshlist->TopRow() < row) mshlist->setTopRow(mshlist->TopRow() + 1);
     if (row < mshlist->TopRow()) mshlist->setTopRow(row);
     mshlist_Click();
