@@ -16,6 +16,7 @@
 #include "suite/clsFenwood.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -192,6 +193,19 @@ void frmScheduleENtryTabular_New::showEvent(QShowEvent* event)
         if (sub->mdiArea()->activeSubWindow() != sub) return;
     }
     Form_Activate();
+}
+
+// F2 saves and Esc exits from anywhere on the screen; the grid and the editor handle the two keys
+// themselves and do not pass them on.
+void frmScheduleENtryTabular_New::keyPressEvent(QKeyEvent* event)
+{
+    int key = VbKeyCode(event);
+    if (key == vbKeyF2 || key == vbKeyEscape) {
+        txtSchedCode_KeyDown(key, VbShiftState(event->modifiers()));
+        event->accept();
+        return;
+    }
+    EditScreen::keyPressEvent(event);
 }
 
 void frmScheduleENtryTabular_New::Form_Activate()
