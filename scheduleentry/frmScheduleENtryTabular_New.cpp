@@ -236,16 +236,22 @@ void frmScheduleENtryTabular_New::LoadUserDepartment(bool severalDepartments)
     if (!Blank(txtStartDate)) {
         Reload(ctx.gUserSections, QStringLiteral("2"), ctx.gReportGroupCode, QString());
     } else {
-        ShowMessage(QStringLiteral("Cutoff for the department ") + lblDescription[kDepartment]->text() + QStringLiteral(" and ") +
-                        (IsUnitCompany() ? QStringLiteral("unit ") : QStringLiteral("section ")) +
-                        lblDescription[kSection]->text() + QStringLiteral(" cannot found."),
-                    vbExclamation, ApplicationTitle());
-        LoadDepartmentCutOff(department, QString(), QStringLiteral("1"));
-        txtFileValue[kSection]->clear();
-        lblDescription[kSection]->clear();
-        txtFileValue[kSection]->setFocus();
+        SectionCutOffMissing(department);
     }
     EnableDateRange(true);
+}
+
+// A section without a start date: the department's cut-off again, the section cleared.
+void frmScheduleENtryTabular_New::SectionCutOffMissing(const QString& department)
+{
+    ShowMessage(QStringLiteral("Cutoff for the department ") + lblDescription[kDepartment]->text() + QStringLiteral(" and ") +
+                    (IsUnitCompany() ? QStringLiteral("unit ") : QStringLiteral("section ")) + lblDescription[kSection]->text() +
+                    QStringLiteral(" cannot found."),
+                vbExclamation, ApplicationTitle());
+    LoadDepartmentCutOff(department, QString(), QStringLiteral("1"));
+    txtFileValue[kSection]->clear();
+    lblDescription[kSection]->clear();
+    txtFileValue[kSection]->setFocus();
 }
 
 void frmScheduleENtryTabular_New::EnableDateRange(bool enabled)
@@ -463,14 +469,7 @@ void frmScheduleENtryTabular_New::cmdShowList_Click(int index)
         if (!Blank(txtStartDate)) {
             Reload(code, QStringLiteral("2"), ctx.gReportGroupCode, QString());
         } else {
-            ShowMessage(QStringLiteral("Cutoff for the department ") + lblDescription[kDepartment]->text() + QStringLiteral(" and ") +
-                            (IsUnitCompany() ? QStringLiteral("unit ") : QStringLiteral("section ")) +
-                            lblDescription[kSection]->text() + QStringLiteral(" cannot found."),
-                        vbExclamation, ApplicationTitle());
-            LoadDepartmentCutOff(department, QString(), QStringLiteral("1"));
-            txtFileValue[kSection]->clear();
-            lblDescription[kSection]->clear();
-            txtFileValue[kSection]->setFocus();
+            SectionCutOffMissing(department);
         }
         EnableDateRange(true);
     }

@@ -188,11 +188,18 @@ TEST_F(ScheduleGridLoad, AQuillendaleCompanyNamesTheSectionRowUnit)
 {
     Sql(QStringLiteral("UPDATE tbcCompanySetup SET CompanyName = 'The quillenDale Hospital'"));
     Ctx().gCompanySetup().RefreshCompany();
+    // A section without a cut-off, and no period to stand in: the message names the unit.
+    Sql(QStringLiteral("DELETE FROM tbcPayrollPeriod"));
+    User("02", {"D01"}, "S01");
+    msgs.Expect("Cutoff for the department Operations and unit Day Shift cannot found.", vbOK, vbExclamation);
     auto* f = Open<frmScheduleENtryTabular_New>();
     EXPECT_EQ(f->lblSection->text(), "Unit ");
+    EXPECT_EQ(f->txtFileValue[0]->text(), "");
+    EXPECT_EQ(f->txtStartDate->Text(), "01/01/2027");   // the department's cut-off again
     Screens().Unload<frmScheduleENtryTabular_New>();
     Sql(QStringLiteral("UPDATE tbcCompanySetup SET CompanyName = 'Test Company'"));
     Ctx().gCompanySetup().RefreshCompany();
+    msgs.Expect("Cutoff for the department Operations and section Day Shift cannot found.", vbOK, vbExclamation);
     f = Open<frmScheduleENtryTabular_New>();
     EXPECT_EQ(f->lblSection->text(), "Section ");
 }

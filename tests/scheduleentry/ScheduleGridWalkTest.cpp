@@ -7,29 +7,17 @@
 #include "scheduleentry/ScheduleGridRegistration.h"
 #include "scheduleentry/frmScheduleENtryTabular_New.h"
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/support/Screenshots.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTest>
 
 using namespace tallora;
 using namespace tallora::schedgrid;
 
 namespace {
 
-class ScheduleGridWalk : public test::MainWindowFixture {
-protected:
-    // Saves a picture of a screen when TALLORA_SCREENSHOTS names a folder (outside the sources).
-    static void Picture(QWidget* w, const QString& name)
-    {
-        const QString folder = qEnvironmentVariable("TALLORA_SCREENSHOTS");
-        if (folder.isEmpty()) return;
-        QDir().mkpath(folder);
-        QTest::qWait(20);
-        EXPECT_TRUE(w->grab().save(QDir(folder).filePath(name))) << name.toStdString();
-    }
-};
+class ScheduleGridWalk : public test::MainWindowFixture {};
 
 TEST_F(ScheduleGridWalk, TheHeadOfSecurityPlotsAndPostsHisDepartmentFromTheMenuKey)
 {
@@ -71,7 +59,7 @@ TEST_F(ScheduleGridWalk, TheHeadOfSecurityPlotsAndPostsHisDepartmentFromTheMenuK
         int key = 13;
         f->txtSchedCode_KeyDown(key, 0);
     }
-    Picture(&main, QStringLiteral("frmScheduleENtryTabular_New.png"));
+    test::SaveScreenshot(&main, QStringLiteral("frmScheduleENtryTabular_New.png"));
     msgs.Expect(QStringLiteral("Are you sure you want to post the schedule?"), vbYes);
     msgs.Expect(QStringLiteral("Schedule has been successfully posted."));
     f->cmdButton_Click(5);
@@ -83,7 +71,7 @@ TEST_F(ScheduleGridWalk, TheHeadOfSecurityPlotsAndPostsHisDepartmentFromTheMenuK
                   .toInt(),
               f->ShownDays() - 8);
     EXPECT_EQ(srv->engine().scalar(QStringLiteral("SELECT COUNT(*) FROM tbtPostSchedLogs WHERE UserID = ?1"), {head}).toInt(), 1);
-    Picture(&main, QStringLiteral("frmScheduleENtryTabular_New-posted.png"));
+    test::SaveScreenshot(&main, QStringLiteral("frmScheduleENtryTabular_New-posted.png"));
 }
 
 } // namespace
