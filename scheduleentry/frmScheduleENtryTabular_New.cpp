@@ -230,11 +230,13 @@ void frmScheduleENtryTabular_New::LoadUserDepartment(bool severalDepartments)
     EnableDateRange(true);
 
     if (ctx.gUserSections.isEmpty() || severalDepartments) return;
-    txtFileValue[kSection]->setText(ctx.gUserSections);
-    lblDescription[kSection]->setText(ListOf(kSection).GetItem(ctx.gUserSections));
-    LoadDepartmentCutOff(department, ctx.gUserSections, QStringLiteral("2"));
+    // With several sections the first of the list, as with the departments.
+    const QString section = ctx.gUserSections.split(QLatin1Char(',')).front().trimmed();
+    txtFileValue[kSection]->setText(section);
+    lblDescription[kSection]->setText(ListOf(kSection).GetItem(section));
+    LoadDepartmentCutOff(department, section, QStringLiteral("2"));
     if (!Blank(txtStartDate)) {
-        Reload(ctx.gUserSections, QStringLiteral("2"), ctx.gReportGroupCode, QString());
+        Reload(section, QStringLiteral("2"), ctx.gReportGroupCode, QString());
     } else {
         SectionCutOffMissing(department);
     }

@@ -37,8 +37,28 @@ QString ReportGroupOf(Engine& db, const ProcArgs& a)
     return QString();
 }
 
+// The sections of the department that a user named among the fifth and sixth values holds, when
+// his access rows name sections only ("" when he holds the whole department, or is not named).
+QString UserSectionsOf(Engine& db, const ProcArgs& a, const QString& department)
+{
+    for (int i : {4, 5}) {
+        const ResultSet rows = db.query(QStringLiteral("SELECT ifnull(SectionCode, '') FROM tbUserSettings WHERE UserID = ?1 "
+                                                       "AND DepartmentCode = ?2 AND ifnull(Status, '1') = '1'"),
+                                        {a.code(i), department});
+        if (a.code(i).isEmpty() || rows.rows.empty()) continue;
+        QStringList sections;
+        for (const QVariantList& r : rows.rows) {
+            if (r[0].toString().trimmed().isEmpty()) return QString();
+            sections << r[0].toString().trimmed();
+        }
+        return sections.join(QLatin1Char(','));
+    }
+    return QString();
+}
+
 // Start date, department, section, scope ("1" the whole department, "2" its section), two values
-// of which one may name the report group, and optionally the company. One row per active
+// of which one may name the report group and one the user (a user who holds some sections of the
+// department only sees their employees), and optionally the company. One row per active
 // employee, by name: EMPNUM, EMPLOYEE NAME, POSITION, STARTDATE (the first day as "MM/dd/yyyy"),
 // then per day k of 31 the shift code Dk ("" when none) and its posted flag Pk ("1" or "0").
 Result LoadScheduleEntry(Server& s, const ProcArgs& a)
@@ -47,10 +67,12 @@ Result LoadScheduleEntry(Server& s, const ProcArgs& a)
     const QDate start = RequiredDate(a, 0, "start date");
     const QString department = a.code(1);
     const QString section = a.code(3) == QLatin1String("2") ? a.code(2) : QString();
-    const QVariantList filter{department, section, ReportGroupOf(db, a), a.code(6)};
+    const QVariantList filter{department, section, ReportGroupOf(db, a), a.code(6),
+                              QLatin1Char(',') + UserSectionsOf(db, a, department) + QLatin1Char(',')};
     const QString employees = QStringLiteral(
         "FROM tbcMaster m WHERE m.EmployeeStatusCode = '1' AND m.DepartmentCode = ?1 AND (?2 = '' OR m.SectionCode = ?2) "
-        "AND (?3 = '' OR m.ReportGroupCode = ?3) AND (?4 = '' OR m.CompanyCode = ?4)");
+        "AND (?3 = '' OR m.ReportGroupCode = ?3) AND (?4 = '' OR m.CompanyCode = ?4) "
+        "AND (?5 = ',,' OR instr(?5, ',' || ifnull(m.SectionCode, '') || ',') > 0)");
     const ResultSet people = db.query(
         QStringLiteral("SELECT m.Empnum, m.Lastname || ', ' || m.Firstname || CASE WHEN ifnull(m.Middlename, '') = '' THEN '' "
                        "ELSE ' ' || substr(m.Middlename, 1, 1) || '.' END, "
@@ -63,7 +85,7 @@ Result LoadScheduleEntry(Server& s, const ProcArgs& a)
     range << StoredText(start) << StoredText(start.addDays(kGridDays));
     const ResultSet plotted = db.query(
         QStringLiteral("SELECT ms.Empnum, ms.sDate, ifnull(ms.Code, ''), ifnull(ms.Posted, '0') FROM tbtMultiSched ms "
-                       "WHERE ms.sDate >= ?5 AND ms.sDate < ?6 AND ms.Empnum IN (SELECT m.Empnum ") +
+                       "WHERE ms.sDate >= ?6 AND ms.sDate < ?7 AND ms.Empnum IN (SELECT m.Empnum ") +
             employees + QStringLiteral(") ORDER BY ms.Empnum, ms.sDate, ms.TimeIn"),
         range);
     QHash<QString, std::pair<QString, QString>> cells;   // "empnum|day" -> code, flag

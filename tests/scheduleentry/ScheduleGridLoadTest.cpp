@@ -154,6 +154,12 @@ TEST_F(ScheduleGridLoad, TheRightsOfPicksAndTypedCodesAreExact)
     f->cmdShowList_Click(0);
     EXPECT_EQ(f->lblDescription[0]->text(), "Day Shift");
     EXPECT_EQ(f->mshlist->Rows(), 3);   // the two active employees of S01
+    // The whole department, for a user who holds one of its sections, is that section.
+    lists.Pick("D01");
+    f->cmdShowList_Click(2);
+    EXPECT_EQ(f->txtFileValue[0]->text(), "");
+    EXPECT_EQ(f->mshlist->Rows(), 3);
+    EXPECT_EQ(RowOf(f, "000003"), -1);
 
     // Neither level: every pick is refused.
     User("05", {"D01"});
@@ -168,16 +174,21 @@ TEST_F(ScheduleGridLoad, OpeningPreloadsTheFirstOwnDepartmentWhole)
     const struct {
         const char* level;
         QStringList departments;
+        const char* sections;
         const char* loaded;
+        const char* section;
     } cases[] = {
-        {"02", {"D015", "D01"}, "D015"},
-        {"02", {"D02"}, "D02"},
-        {"04", {"D01", "D02"}, ""},
+        {"02", {"D015", "D01"}, "", "D015", ""},
+        {"02", {"D02"}, "", "D02", ""},
+        {"02", {"D01"}, "S01,S03", "D01", "S01"},
+        {"04", {"D01", "D02"}, "", "", ""},
     };
     for (const auto& c : cases) {
         User(c.level, c.departments);
+        Ctx().gUserSections = QString::fromLatin1(c.sections);
         auto* f = Open<frmScheduleENtryTabular_New>();
         EXPECT_EQ(f->txtFileValue[2]->text(), c.loaded);
+        EXPECT_EQ(f->txtFileValue[0]->text(), c.section);
         EXPECT_EQ(f->txtStartDate->isEnabled(), *c.loaded != 0);
         EXPECT_TRUE(f->cmdShowList[0]->isEnabled());   // the own department's sections, or every one
         Screens().Unload<frmScheduleENtryTabular_New>();
