@@ -4,6 +4,9 @@
 #include "processing/Registration.h"
 #include "scheduleentry/ScheduleGridRegistration.h"
 #include "shifts/Registration.h"
+#include "punchlogs/Registration.h"
+#include "scheduleentry/Registration.h"
+#include "reports/Registration.h"
 #include "toplevel/TopLevelActions.h"
 
 namespace tallora {
@@ -16,6 +19,9 @@ void RegisterScreensAndActions()
     RegisterProcessing();
     RegisterShifts();
     RegisterPeriods();
+    RegisterPunchLogs();
+    RegisterScheduleEntry();
+    RegisterReports();
     RegisterScheduleGrid();
 }
 

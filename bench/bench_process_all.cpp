@@ -1,17 +1,13 @@
 // Processing every employee of a large demo organisation through the processing screen's own
 // code path (load, pair, compute, save, finalise), offscreen. Reports employee-days per second
 // and the process's peak memory.
+#include "bench/BenchSupport.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Messages.h"
 #include "processing/frmProcessDTR.h"
-#include "server/Server.h"
-#include "server/demo/DemoData.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -19,33 +15,14 @@ using namespace tallora;
 
 namespace {
 
-// Answers every question with Yes and every notice with OK, without showing anything.
-class YesMessages : public MessageService {
-public:
-    int Show(const QString&, int style, const QString&) override { return (style & 7) == vbYesNo ? vbYes : vbOK; }
-    std::optional<QString> Input(const QString&, const QString&, const QString&) override { return QString(); }
-};
-
 void BM_ProcessAllEmployees(benchmark::State& state)
 {
     const int employees = int(state.range(0));
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("bench.db"));
-    {
-        server::Server srv(file);
-        server::DemoOptions options;
-        options.employees = employees;
-        options.adminPassword = QStringLiteral("bench-only");
-        server::CreateDemoData(srv, options);
-    }
-    auto cn = OpenEmbeddedConnection(file);
-    YesMessages answers;
+    auto cn = bench::DemoDatabase(dir.filePath(QStringLiteral("bench.db")), employees);
+    bench::YesMessages answers;
     SetMessageService(&answers);
-    ResetUserContext();
-    Ctx().UseConnection(cn.get());
-    Ctx().gUserId = QStringLiteral("ADMIN");
-    Ctx().gUserLevel = QStringLiteral("04");
-    Ctx().gPayrollSetup().PayrollSetup();
+    bench::LogInAdministrator(*cn);
 
     int listed = 0;
     int days = 0;
@@ -64,19 +41,9 @@ void BM_ProcessAllEmployees(benchmark::State& state)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
-    ResetUserContext();
-    SetMessageService(nullptr);
 }
 BENCHMARK(BM_ProcessAllEmployees)->Arg(2000)->Arg(300)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunScreenBenchmarks(argc, argv); }

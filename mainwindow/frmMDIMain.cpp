@@ -121,11 +121,11 @@ frmMDIMain::frmMDIMain(QWidget* parent) : QMainWindow(parent)
     Command1 = new QPushButton(QStringLiteral("Command1"), Toolbar);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->hide();
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command1, &QPushButton::clicked, this, ErrorBoundary::Guarded([this] { Command1_Click(); }));
     Command2 = new QPushButton(QStringLiteral("..."), Toolbar);
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->hide();
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command2, &QPushButton::clicked, this, ErrorBoundary::Guarded([this] { Command2_Click(); }));
 
     stbMenu = new StatusPanels(this);
     stbMenu->setObjectName(QStringLiteral("stbMenu"));

@@ -174,6 +174,10 @@ void CreateDemoData(Server& server, const DemoOptions& options)
         AddProcessingDemo(ctx);
         AddShiftsDemo(ctx);
         AddPeriodsDemo(ctx);
+        AddPunchLogsDemo(ctx);
+        AddScheduleEntryDemo(ctx);
+        AddReportsDemo(ctx);
+        AddSchoolYearDemo(ctx);
         AddScheduleGridDemo(ctx);
         db.commit();
     } catch (...) {

@@ -7,6 +7,9 @@ void RegisterProcessingProcedures(Server& server);   // Processing.cpp
 void RegisterTopLevelProcedures(Server& server);     // TopLevel.cpp
 void RegisterShiftProcedures(Server& server);        // Shifts.cpp
 void RegisterPeriodsProcedures(Server& server);      // Periods.cpp
+void RegisterPunchLogProcedures(Server& server);     // PunchLogs.cpp
+void RegisterScheduleEntryProcedures(Server& server); // ScheduleEntry.cpp
+void RegisterReportProcedures(Server& server);       // Reports.cpp
 void RegisterScheduleGridProcedures(Server& server); // ScheduleGrid.cpp
 
 // One line per feature area; each area keeps its procedures in its own file of this folder.
@@ -17,6 +20,9 @@ void RegisterAllProcedures(Server& server)
     RegisterTopLevelProcedures(server);
     RegisterShiftProcedures(server);
     RegisterPeriodsProcedures(server);
+    RegisterPunchLogProcedures(server);
+    RegisterScheduleEntryProcedures(server);
+    RegisterReportProcedures(server);
     RegisterScheduleGridProcedures(server);
 }
 

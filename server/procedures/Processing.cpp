@@ -17,6 +17,9 @@ qint64 MinutesArg(const ProcArgs& args, int i)
     bool ok = false;
     const double v = args.text(i).trimmed().toDouble(&ok);
     if (!ok) throw ServerError(QStringLiteral("Error converting data type varchar to numeric."));
+    // Minutes are stored as int: a number outside it is refused, not wrapped.
+    if (!(v > -2147483649.0 && v < 2147483648.0))
+        throw ServerError(QStringLiteral("Arithmetic overflow error converting expression to data type int."));
     return qint64(v);
 }
 

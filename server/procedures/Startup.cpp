@@ -53,7 +53,10 @@ std::optional<ResultSet> LoginVerify(Server& s, const ProcArgs& a)
                        "WHERE EmployeeID = ? AND IsActive = '1'"),
         {a.code(0)});
     ResultSet out = Columns({QStringLiteral("EmployeeID"), QStringLiteral("Name"), QStringLiteral("AccessGroup")});
-    if (users.rows.size() == 1 && VerifyPassword(a.text(1), users.rows[0][3].toString()))
+    // An unknown user id costs the same verification as a known one: the answer's time tells nothing.
+    const bool verified = users.rows.size() == 1 ? VerifyPassword(a.text(1), users.rows[0][3].toString())
+                                                 : VerifyAgainstNothing(a.text(1));
+    if (verified)
         out.rows.push_back({users.rows[0][0], users.rows[0][1].toString(), users.rows[0][2].toString()});
     return out;
 }

@@ -14,24 +14,7 @@ using namespace tallora;
 namespace {
 
 const QSet<QString> kNotBuiltYet = {
-    "keyFixedScheduleEntryMultiple",
-    "keyMultipleScheduleEntry", "keyFileScheduleLatePayroll", "keyOvertimeEntry",
-    "keyLateFiledOvertimeEntry", "keyPassSlip", "keyOutbaseDTREntry", "keyRegisterFingerprint", "keyDTRInquiry", "keyImportDTR",
-    "keyProcessLateFiledOT", "keyUploadToPayrollIndividual", "keyThirdPartyLogs",
-    "keyThirdPartyLogsTabular", "keyDTRComputerName",
-    "keyEmployeeLogs",
-    "keyEmployeeLogsTabular", "keyFailedLogs", "keyRegisteredFingerPrint", "keyAlteredLogs",
-    "keyIncompleteLogs", "keyWithoutLogsForWholeDay", "keyTardiness", "keyLeavesAbsentReport",
-    "keyTardinessDetailed", "keyUndertimeDetailed", "keyTardinessWith2Hours",
-    "keyTardinessWith10Times", "keyUndertimeSummary", "keyAbsences", "keyOvertime",
-    "keyReportHoliday", "keyWithRestDay", "keyWLogsWORD", "keyDTR", "keyDTRSummary",
-    "keyLeaveSummary", "keyLeaves", "keyLeavesIndividual", "keyLeavesLateFiledIndividual",
-    "keyLeavesLateFiled", "keyLeavesFrequency", "keyFiledOvertime", "keyLateFiledOvertime",
-    "keyScheduleReportMultiple", "keyScheduleReportLatePayroll", "keyQuestionableLogsReport",
-    "keyPassSlipReport", "keyTardinessUndertimeFrequency", "keyWithoutTardy", "keyFailureToPunch",
-    "keyTardinessWith2HoursWithOffenses", "keyTardinessWith10TimesWithOffenses",
-    "keyTardiness3TimesIn15Days", "keyTardiness5TimesIn30Days", "keyTardiness45Minin15Days",
-    "keyScheduleReportbyCode", "keyPostedSchedule", "keyUnpostSchedule",
+    "keyFileScheduleLatePayroll", "keyOvertimeEntry", "keyLateFiledOvertimeEntry", "keyPassSlip", "keyOutbaseDTREntry", "keyRegisterFingerprint", "keyDTRInquiry", "keyProcessLateFiledOT", "keyUploadToPayrollIndividual", "keyDTRComputerName",
 };
 
 } // namespace

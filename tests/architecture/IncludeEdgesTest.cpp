@@ -54,16 +54,18 @@ const std::vector<Layer>& Layers()
     return layers;
 }
 
-// Folders with sources outside the layers: tests and benchmarks may reach any of them.
-const QStringList kOutsideLayers = {QStringLiteral("tests"), QStringLiteral("bench")};
+// Folders with sources outside the layers: tests, benchmarks and fuzz targets may reach any of them.
+const QStringList kOutsideLayers = {QStringLiteral("tests"), QStringLiteral("bench"), QStringLiteral("fuzz")};
 
 // The shared screens of other folders that a feature folder opens, one file at a time.
 struct CrossEdge {
     const char* file;
     const char* header;
 };
-// None today: every feature folder reaches the main window through core/MainWindowHost.h.
 const std::vector<CrossEdge> kCrossEdges = {
+    // the report area registers its date-range screen with the dispatcher's table (a library of
+    // its own, since mainwindow itself uses the report routines)
+    {"reports/Registration.cpp", "mainwindow/CommandTable.h"},
 };
 
 const Layer* LayerOf(const QString& folder)
