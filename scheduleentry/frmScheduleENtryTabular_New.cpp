@@ -232,18 +232,23 @@ void frmScheduleENtryTabular_New::LoadUserDepartment(bool severalDepartments)
     if (ctx.gUserSections.isEmpty() || severalDepartments) return;
     // With several sections the first of the list, as with the departments.
     const QString section = ctx.gUserSections.split(QLatin1Char(',')).front().trimmed();
+    LoadSection(department, section);
+}
+
+// The section's grid on the section's cut-off (or the period); without a start date, the
+// department's cut-off again and the section cleared.
+void frmScheduleENtryTabular_New::LoadSection(const QString& department, const QString& section)
+{
     txtFileValue[kSection]->setText(section);
     lblDescription[kSection]->setText(ListOf(kSection).GetItem(section));
     LoadDepartmentCutOff(department, section, QStringLiteral("2"));
-    if (!Blank(txtStartDate)) {
-        Reload(section, QStringLiteral("2"), ctx.gReportGroupCode, QString());
-    } else {
+    if (!Blank(txtStartDate))
+        Reload(section, QStringLiteral("2"), Ctx().gReportGroupCode, QString());
+    else
         SectionCutOffMissing(department);
-    }
     EnableDateRange(true);
 }
 
-// A section without a start date: the department's cut-off again, the section cleared.
 void frmScheduleENtryTabular_New::SectionCutOffMissing(const QString& department)
 {
     ShowMessage(QStringLiteral("Cutoff for the department ") + lblDescription[kDepartment]->text() + QStringLiteral(" and ") +
@@ -465,15 +470,7 @@ void frmScheduleENtryTabular_New::cmdShowList_Click(int index)
             ShowMessage(QStringLiteral("You are not allowed to view this section"), vbCritical, QStringLiteral("Warning!"));
             return;
         }
-        txtFileValue[kSection]->setText(code);
-        lblDescription[kSection]->setText(list.GetItem(code));
-        LoadDepartmentCutOff(department, code, QStringLiteral("2"));
-        if (!Blank(txtStartDate)) {
-            Reload(code, QStringLiteral("2"), ctx.gReportGroupCode, QString());
-        } else {
-            SectionCutOffMissing(department);
-        }
-        EnableDateRange(true);
+        LoadSection(department, code);
     }
     txtSchedCode->clear();
     txtSchedCode->hide();

@@ -84,6 +84,7 @@ private:
     bool MayViewSection(const QString& section, const QString& department) const;
     bool CheckTypedCodes();
     bool IsUnitCompany() const;
+    void LoadSection(const QString& department, const QString& section);
     void SectionCutOffMissing(const QString& department);
     bool EnterCode(int depth = 0);
     void WriteCell(const QString& code);
