@@ -2,6 +2,7 @@
 #include "mainwindow/frmMDIMain.h"
 #include "periods/Registration.h"
 #include "processing/Registration.h"
+#include "scheduleentry/ScheduleGridRegistration.h"
 #include "shifts/Registration.h"
 #include "punchlogs/Registration.h"
 #include "scheduleentry/Registration.h"
@@ -21,6 +22,7 @@ void RegisterScreensAndActions()
     RegisterPunchLogs();
     RegisterScheduleEntry();
     RegisterReports();
+    RegisterScheduleGrid();
 }
 
 } // namespace tallora

@@ -48,9 +48,12 @@ public:
         int ReportCode = 0;
         QString Empnum;
         QString ReportGroup;
+        QString DepartmentCode;
+        QString SectionCode;
         bool operator==(const Values&) const = default;
     };
-    Values Current() const { return {m_formName, m_dateFrom, m_dateTo, m_reportCode, m_empnum, m_reportGroup}; }
+    Values Current() const { return {m_formName,  m_dateFrom,    m_dateTo,         m_reportCode,
+                                    m_empnum,    m_reportGroup, m_departmentCode, m_sectionCode}; }
 
     // Shows the report parameter screen with the current values.
     void Show();

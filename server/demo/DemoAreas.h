@@ -26,5 +26,6 @@ bool WriteDemoPunchFile(Engine& db, const QString& path);
 void AddScheduleEntryDemo(DemoContext& ctx);   // the planned week after the period
 void AddReportsDemo(DemoContext& ctx);      // corrected punches, gaps, a late leave, a late payroll
 void AddSchoolYearDemo(DemoContext& ctx);   // school-year timetables of the current school year
+void AddScheduleGridDemo(DemoContext& ctx); // the head of a department, a half-posted cut-off
 
 } // namespace tallora::server

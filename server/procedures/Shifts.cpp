@@ -6,6 +6,7 @@
 // shift ends the next morning; its break may start or end after midnight), a shift with a break
 // as two rows split at the break, a rest-day shift as one row without times.
 #include "server/Server.h"
+#include "server/procedures/DatedSchedule.h"
 
 #include <QDateTime>
 #include <tuple>
@@ -88,6 +89,8 @@ std::vector<TimeSpan> PlaceShift(const ShiftTimes& s, const QDate& date)
     return {{in, bout}, {bin, next(bin, s.outH, s.outM)}};
 }
 
+} // namespace
+
 // Replaces the employee's dated rows of a date with the shift's rows.
 void WriteDatedSchedule(Engine& db, const QString& empnum, const QDate& date, const QString& code,
                         const QString& type, const QString& remarks, const QString& by)
@@ -107,6 +110,8 @@ void WriteDatedSchedule(Engine& db, const QString& empnum, const QDate& date, co
     for (const TimeSpan& t : spans)
         db.execute(ins, {empnum, day, code, StoredText(t.from), StoredText(t.to), type, remarks, dept, by, now});
 }
+
+namespace {
 
 QDate DateOf(const QVariant& stored) { return NaiveDateTime(stored.toString()).date(); }
 
