@@ -9,6 +9,9 @@
 
 namespace tallora::server {
 
+// PunchLogFilings.cpp: the period's personal pass slips into payroll.
+void MovePassSlipsToPayroll(Engine& db, const QString& payrollDate, const QString& start, const QString& end);
+
 namespace {
 
 using Result = std::optional<ResultSet>;
@@ -79,14 +82,15 @@ Result UploadToPayrollLatePayroll(Server& s, const ProcArgs& a)
     return std::nullopt;
 }
 
-// Records the pass-slip upload of a period (payroll date, start, end); a second upload of the
-// same payroll date replaces the first.
+// Hands the period's pass slips to payroll (payroll date, start, end) and records the upload; a
+// second upload of the same payroll date replaces the record and moves no slip twice.
 Result UploadPassSlipToPayroll(Server& s, const ProcArgs& a)
 {
     const QString payrollDate = RequiredDate(a, 0, "payroll date");
     const QString start = RequiredDate(a, 1, "period start");
     const QString end = RequiredDate(a, 2, "period end");
     if (end < start) throw ServerError(QStringLiteral("The period ends before it starts."));
+    MovePassSlipsToPayroll(s.engine(), payrollDate, start, end);
     s.engine().execute(QStringLiteral("DELETE FROM tbpPassSlipUpload WHERE PayrollDate = ?"), {payrollDate});
     s.engine().execute(QStringLiteral("INSERT INTO tbpPassSlipUpload (PayrollDate, PeriodStart, PeriodEnd, UploadedDate) "
                                       "VALUES (?, ?, ?, ?)"),
