@@ -233,10 +233,13 @@ void UploadPassSlipToPayroll()
                     vbYesNo + vbQuestion, QStringLiteral("Message")) != vbYes)
         return;
     DoEvents();
-    ctx.SQLConnection().Execute(QStringLiteral("proc_TIMEKEEPING_Upload_PassSlip_to_Payroll '") +
-                                sql::Esc(DateForm(setup.PayrollDate())) + QStringLiteral("', '") +
-                                sql::Esc(DateForm(setup.StartDate())) + QStringLiteral("','") +
-                                sql::Esc(DateForm(setup.EndDate())) + QStringLiteral("'"));
+    // The slips move and are marked in one transaction: all of them or none.
+    InTransaction(ctx.SQLConnection(), [&] {
+        ctx.SQLConnection().Execute(QStringLiteral("proc_TIMEKEEPING_Upload_PassSlip_to_Payroll '") +
+                                    sql::Esc(DateForm(setup.PayrollDate())) + QStringLiteral("', '") +
+                                    sql::Esc(DateForm(setup.StartDate())) + QStringLiteral("','") +
+                                    sql::Esc(DateForm(setup.EndDate())) + QStringLiteral("'"));
+    });
     DoEvents();
     ShowMessage(QStringLiteral("Pass slip has been successfully uploaded to payroll"), vbInformation + vbOKOnly,
                 QStringLiteral("Message"));
