@@ -5,6 +5,7 @@
 #include "punchlogs/frmImportDTR.h"
 #include "punchlogs/frmOutbaseDTR.h"
 #include "punchlogs/frmPassSlip.h"
+#include "punchlogs/frmRegisterFingerPrint.h"
 
 namespace tallora {
 
@@ -15,6 +16,7 @@ void RegisterPunchLogs()
     RegisterScreen<frmOutbaseDTR>();
     RegisterScreen<frmDTRComputerName>();
     RegisterScreen<frmPassSlip>();
+    RegisterScreen<frmRegisterFingerPrint>();
 }
 
 } // namespace tallora
