@@ -45,21 +45,21 @@ frmDTR::frmDTR(QWidget* parent) : QWidget(parent), m_data(Ctx().SQLConnection())
 
     FormBuilder form(this);
     form.Size(7500, 7950);
-    form.Label(QStringLiteral("lblDateRange"), QStringLiteral("Date Range"), {120, 150, 1000, 255});
-    dtpRange[0] = form.Date(Indexed("dtpRange", 0), {1200, 120, 1500, 315});
-    dtpRange[1] = form.Date(Indexed("dtpRange", 1), {2820, 120, 1500, 315});
+    form.Label(QStringLiteral("lblDateRange"), QStringLiteral("Date Range"), {120, 150, 1140, 255});
+    dtpRange[0] = form.Date(Indexed("dtpRange", 0), {1320, 120, 1500, 315});
+    dtpRange[1] = form.Date(Indexed("dtpRange", 1), {2940, 120, 1500, 315});
     for (DTPicker* p : dtpRange) {
         p->setFormat(dtpCustom);
         p->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
     }
-    cmdFind = form.Button(QStringLiteral("cmdFind"), QStringLiteral("Search"), {4440, 90, 1200, 375}, [this] { cmdFind_Click(); });
-    lblNumber = form.Label(QStringLiteral("lblNumber"), QStringLiteral("Empnum "), {120, 590, 1000, 255});
-    txtFileValue0 = form.Text(Indexed("txtFileValue", 0), {1200, 560, 1500, 315});
-    form.Label(QStringLiteral("lblName"), QStringLiteral("Name "), {2820, 590, 600, 255});
-    txtFileValue3 = form.Text(Indexed("txtFileValue", 3), {3420, 560, 3840, 315});
+    cmdFind = form.Button(QStringLiteral("cmdFind"), QStringLiteral("Search"), {4560, 90, 1200, 375}, [this] { cmdFind_Click(); });
+    lblNumber = form.Label(QStringLiteral("lblNumber"), QStringLiteral("Empnum "), {120, 590, 1140, 255});
+    txtFileValue0 = form.Text(Indexed("txtFileValue", 0), {1320, 560, 1500, 315});
+    form.Label(QStringLiteral("lblName"), QStringLiteral("Name "), {2940, 590, 600, 255});
+    txtFileValue3 = form.Text(Indexed("txtFileValue", 3), {3540, 560, 3840, 315});
     txtFileValue3->setReadOnly(true);
-    Label1 = form.Label(QStringLiteral("Label1"), QString(), {120, 1000, 7140, 255});
-    mshPreview = form.Grid(QStringLiteral("mshPreview"), {120, 1320, 7140, 6000});
+    Label1 = form.Label(QStringLiteral("Label1"), QString(), {120, 1000, 7260, 255});
+    mshPreview = form.Grid(QStringLiteral("mshPreview"), {120, 1320, 7260, 6000});
     mshPreview->setSelectionMode(flexSelectionByRow);
 
     form.Label(QStringLiteral("lblLegend"), QStringLiteral("Legend: "), {120, 7470, 800, 255});

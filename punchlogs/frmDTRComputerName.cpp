@@ -23,10 +23,10 @@ frmDTRComputerName::frmDTRComputerName(QWidget* parent) : QWidget(parent), m_dat
     form.Size(6180, 5400);
     QGroupBox* fraDetails = form.Frame(QStringLiteral("fraDetails"), QStringLiteral(" Details "), {120, 60, 5940, 1140});
     const FormBuilder details = form.In(fraDetails);
-    details.Label(QStringLiteral("lblComputerName"), QStringLiteral("Computer Name"), {120, 330, 1400, 255});
-    txtComputerName = details.Text(QStringLiteral("txtComputerName"), {1560, 300, 4200, 315});
-    details.Label(QStringLiteral("lblSaveAs"), QStringLiteral("Save As"), {120, 720, 1400, 255});
-    txtSaveAs = details.Text(QStringLiteral("txtSaveAs"), {1560, 690, 4200, 315});
+    details.Label(QStringLiteral("lblComputerName"), QStringLiteral("Computer Name"), {120, 330, 1560, 255});
+    txtComputerName = details.Text(QStringLiteral("txtComputerName"), {1740, 300, 4020, 315});
+    details.Label(QStringLiteral("lblSaveAs"), QStringLiteral("Save As"), {120, 720, 1560, 255});
+    txtSaveAs = details.Text(QStringLiteral("txtSaveAs"), {1740, 690, 4020, 315});
     mshlist = form.Grid(QStringLiteral("mshlist"), {120, 1320, 5940, 3360});
     mshlist->setSelectionMode(flexSelectionByRow);
     cmdSave = form.Button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), {2400, 4800, 1150, 420}, [this] { cmdSave_Click(); });

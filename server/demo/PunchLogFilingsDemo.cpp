@@ -12,12 +12,13 @@ struct Day {
     QString date, timeIn, timeOut;
 };
 
-// The employee's n-th scheduled working day of the period, clear of the punches still waiting to
+// The employee's n-th scheduled day-time working day of the period, clear of the punches still waiting to
 // be imported at the period's end.
 bool ScheduledDay(Engine& db, const QString& empnum, const QString& start, const QString& until, int n, Day& day)
 {
     const ResultSet rs = db.query(QStringLiteral("SELECT sDate || '', TimeIn || '', TimeOut || '' FROM tbtMultiSched WHERE Empnum = ?1 "
                                                  "AND sDate >= ?2 AND sDate < ?3 AND TimeIn IS NOT NULL AND TimeIn < TimeOut "
+                                                 "AND CAST(strftime('%H', TimeIn) AS INTEGER) BETWEEN 6 AND 13 "
                                                  "ORDER BY sDate LIMIT 1 OFFSET ?4"),
                                   {empnum, start, until, n});
     if (rs.rows.empty()) return false;
