@@ -1,8 +1,6 @@
 // The DTR inquiry: the default range, the search by a typed number or a picked employee, the
 // sequence check on what comes back, and the refusal of an unknown employee.
-#include "mainwindow/CommandTable.h"
 #include "platform/ui/DTPicker.h"
-#include "punchlogs/Registration.h"
 #include "punchlogs/frmDTR.h"
 #include "punchlogs/modDTR.h"
 #include "tests/punchlogs/FilingsFixture.h"
@@ -26,21 +24,12 @@ protected:
         Log("000002", "2027-01-05 17:00:00", "O");
         Log("000001", "2027-01-20 08:00:00", "I");   // outside the range
     }
-    frmDTR* OpenInquiry()
-    {
-        ClearCommandRegistrations();
-        RegisterPunchLogs();
-        EXPECT_TRUE(ScreenOpenerOf(QStringLiteral("frmDTR")));
-        ScreenOpenerOf(QStringLiteral("frmDTR"))();
-        ClearCommandRegistrations();
-        return Screens().Find<frmDTR>();
-    }
     static bool Red(frmDTR* f, int row) { return f->mshPreview->CellBackColorAt(row, 1) == kFailedLogColor; }
 };
 
 TEST_F(DTRInquiry, ATypedMachineNumberSearchesThePeriodPlusADayAndMarksTheOpenIn)
 {
-    auto* f = OpenInquiry();
+    auto* f = OpenByKey<frmDTR>("keyDTRInquiry");
     ASSERT_TRUE(f);
     EXPECT_EQ(f->windowTitle(), " Daily Time Records Inquiry");
     EXPECT_EQ(f->dtpRange[0]->Date(), QDate(2026, 12, 31));
@@ -62,7 +51,7 @@ TEST_F(DTRInquiry, ATypedMachineNumberSearchesThePeriodPlusADayAndMarksTheOpenIn
 
 TEST_F(DTRInquiry, AnEmptyBoxOpensTheListAndAPickSearchesWithTheEmployeeCode)
 {
-    auto* f = OpenInquiry();
+    auto* f = OpenByKey<frmDTR>("keyDTRInquiry");
     lists.Pick("000002");
     TakeSent();
     Click(f, "cmdFind");
@@ -75,7 +64,7 @@ TEST_F(DTRInquiry, AnEmptyBoxOpensTheListAndAPickSearchesWithTheEmployeeCode)
 
 TEST_F(DTRInquiry, CancellingTheListRefusesAndEmptiesTheGrid)
 {
-    auto* f = OpenInquiry();
+    auto* f = OpenByKey<frmDTR>("keyDTRInquiry");
     Type(f, "txtFileValue(0)", "2");
     Click(f, "cmdFind");
     ASSERT_EQ(f->mshPreview->Rows(), 3);
@@ -91,7 +80,7 @@ TEST_F(DTRInquiry, CancellingTheListRefusesAndEmptiesTheGrid)
 
 TEST_F(DTRInquiry, ANumberNoOneCarriesIsRefused)
 {
-    auto* f = OpenInquiry();
+    auto* f = OpenByKey<frmDTR>("keyDTRInquiry");
     msgs.Expect("Employee # not found.", vbOK, vbCritical + vbOKOnly, "Tallora");
     Type(f, "txtFileValue(0)", "77'");
     EXPECT_EQ(f->txtFileValue0->text(), "77`");

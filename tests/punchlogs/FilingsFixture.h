@@ -4,6 +4,8 @@
 // for 000001 on 01/05/2027, the user 000010 who sees every department, and the pick lists.
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
+#include "mainwindow/CommandTable.h"
+#include "punchlogs/Registration.h"
 #include "platform/ui/FlexGrid.h"
 #include "suite/ScriptedChooser.h"
 #include "suite/clsFenwood.h"
@@ -32,6 +34,18 @@ protected:
         Reload();
     }
     void Reload() { Ctx().gPayrollSetup().PayrollSetup(); }
+    // A screen opened by its dispatcher key: the key's screen class through the area's
+    // registration.
+    template <class T> T* OpenByKey(const char* key)
+    {
+        ClearCommandRegistrations();
+        RegisterPunchLogs();
+        const CommandInfo* command = CommandTable::Find(QString::fromLatin1(key));
+        EXPECT_TRUE(command && command->screen == ScreenClassName<T>()) << key;
+        if (command && ScreenOpenerOf(command->screen)) ScreenOpenerOf(command->screen)();
+        ClearCommandRegistrations();
+        return Screens().Find<T>();
+    }
     void Uploaded() { Sql(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y'")); }
     // A log-sheet row: employee, "yyyy-MM-dd HH:mm:ss", direction, entry mode.
     void Log(const QString& empnum, const QString& when, const QString& direction, const QString& mode = QStringLiteral("C"))

@@ -1,9 +1,7 @@
 // Pass slips: opened through the dispatcher key, a slip filed and listed, the checks in their
 // order, a conflicting new slip refused while the same values in edit mode save, the report-group
 // refusal, and the deletion by the slip's old values.
-#include "mainwindow/CommandTable.h"
 #include "platform/ui/DTPicker.h"
-#include "punchlogs/Registration.h"
 #include "punchlogs/frmPassSlip.h"
 #include "tests/punchlogs/FilingsFixture.h"
 
@@ -27,14 +25,6 @@ protected:
                       ('000002', '2026-12-20 00:00:00', 'Bank', 'Loan', '2026-12-20 09:00:00', '2026-12-20 10:00:00',
                        '2026-12-20 10:30:00', '1'))");
     }
-    frmPassSlip* OpenByKey()
-    {
-        ClearCommandRegistrations();
-        RegisterPunchLogs();
-        ScreenOpenerOf(QStringLiteral("frmPassSlip"))();
-        ClearCommandRegistrations();
-        return Screens().Find<frmPassSlip>();
-    }
     static void Times(frmPassSlip* f, const QDate& day, QTime departure, QTime expected, QTime actual)
     {
         f->dtpDate->setValue(day);
@@ -51,7 +41,7 @@ protected:
 
 TEST_F(PassSlip, TheKeyOpensTheListOfThePeriodAndANewSlipIsFiled)
 {
-    auto* f = OpenByKey();
+    auto* f = OpenByKey<frmPassSlip>("keyPassSlip");
     ASSERT_TRUE(f);
     EXPECT_EQ(f->lblList->text(), " LIST OF PASS SLIP FROM 01/01/2027 TO 01/15/2027");
     EXPECT_EQ(GridRows(f->mshlist, {1, 3, 4, 6, 8, 9, 10}),
@@ -85,7 +75,7 @@ TEST_F(PassSlip, TheKeyOpensTheListOfThePeriodAndANewSlipIsFiled)
 
 TEST_F(PassSlip, TheChecksRefuseInTheirOrderAndAConflictOnlyForANewSlip)
 {
-    auto* f = OpenByKey();
+    auto* f = OpenByKey<frmPassSlip>("keyPassSlip");
     lists.Pick("000002");
     Click(f, "cmdShowList");
     const QDate day(2027, 1, 5);
@@ -132,7 +122,7 @@ TEST_F(PassSlip, AnEmployeeOfAnotherReportGroupIsRefused)
 {
     Setting("WithSelectionByReportGroup", "1");
     Reload();
-    auto* f = OpenByKey();
+    auto* f = OpenByKey<frmPassSlip>("keyPassSlip");
     EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Get_PassSlip"),
               QStringList{"proc_TIMEKEEPING_Get_PassSlip '01/01/2027', '01/15/2027','RG1' "});
     lists.Pick("000004");
@@ -146,7 +136,7 @@ TEST_F(PassSlip, AnEmployeeOfAnotherReportGroupIsRefused)
 
 TEST_F(PassSlip, DeleteSendsTheOldValuesAndEmptiesTheList)
 {
-    auto* f = OpenByKey();
+    auto* f = OpenByKey<frmPassSlip>("keyPassSlip");
     f->mshlist->setRow(1);
     f->mshlist_Click();
     EXPECT_EQ(f->txtName->text(), "Santos, Jose Cruz");

@@ -1,9 +1,7 @@
 // Fingerprint enrolment with a scripted reader: four good samples enable Save, the template is
 // stored once per finger, registered fingers are painted red, a typed number is checked, and the
 // program's own reader reports that none is attached.
-#include "mainwindow/CommandTable.h"
 #include "platform/fingerprint/FingerprintReader.h"
-#include "punchlogs/Registration.h"
 #include "punchlogs/frmRegisterFingerPrint.h"
 #include "tests/punchlogs/FilingsFixture.h"
 
@@ -56,14 +54,6 @@ protected:
         FilingsTest::TearDown();
         SetFingerprintReaders(previous);
     }
-    frmRegisterFingerPrint* OpenByKey()
-    {
-        ClearCommandRegistrations();
-        RegisterPunchLogs();
-        ScreenOpenerOf(QStringLiteral("frmRegisterFingerPrint"))();
-        ClearCommandRegistrations();
-        return Screens().Find<frmRegisterFingerPrint>();
-    }
     // New, the finger chosen, four good samples (with a poor one between) and the template.
     void Enrol(frmRegisterFingerPrint* f, int finger, const QByteArray& bytes)
     {
@@ -84,7 +74,7 @@ protected:
 TEST_F(RegisterFingerPrint, FourGoodSamplesEnableSaveAndTheFingerIsStoredOnce)
 {
     Sql("INSERT INTO tbcFingerPrint (Empnum, Finger, FingerPrint) VALUES ('000001', 'LT', 'aa'), ('000001', 'RI', 'bb')");
-    auto* f = OpenByKey();
+    auto* f = OpenByKey<frmRegisterFingerPrint>("keyRegisterFingerprint");
     ASSERT_TRUE(f);
     EXPECT_FALSE(f->fraEmployee->isEnabled());
     EXPECT_FALSE(f->cmdSave->isEnabled());
@@ -136,7 +126,7 @@ TEST_F(RegisterFingerPrint, FourGoodSamplesEnableSaveAndTheFingerIsStoredOnce)
 
 TEST_F(RegisterFingerPrint, MissingValuesAndAnUnknownTypedNumberAreRefused)
 {
-    auto* f = OpenByKey();
+    auto* f = OpenByKey<frmRegisterFingerPrint>("keyRegisterFingerprint");
     Enrol(f, 0, "\x01");
     msgs.Expect("Empnum is empty.", vbOK, vbCritical, "Tallora");
     Click(f, "cmdSave");
@@ -164,7 +154,7 @@ TEST_F(RegisterFingerPrint, MissingValuesAndAnUnknownTypedNumberAreRefused)
 TEST_F(RegisterFingerPrint, WithoutAReaderTheScreenSaysSo)
 {
     SetFingerprintReaders(nullptr);
-    auto* f = OpenByKey();
+    auto* f = OpenByKey<frmRegisterFingerPrint>("keyRegisterFingerprint");
     Click(f, "cmdNew");
     EXPECT_EQ(f->lblMessages->text(), "No fingerprint reader is attached.");
     QCoreApplication::processEvents();
