@@ -6,10 +6,13 @@
 //   connect(op.get(), &FingerprintReader::SampleQuality, this, [](int code) { ... });
 //   op->Start();
 //
-// The program's reader is NoFingerprintReader until a device layer is installed: it reports that
-// no reader is attached. Tests install a provider of scripted readers (SetFingerprintReaders).
+// The program's reader is NoFingerprintReader, which reports that no reader is attached; with the
+// environment variable TALLORA_FINGERPRINT_READER set to "simulated" it is SimulatedFingerprintReader,
+// with which a new user can walk a whole enrolment. Tests install a provider of their own
+// (SetFingerprintReaders).
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -64,6 +67,29 @@ public:
     bool Attached() const override { return false; }
     void Start() override;
     void Cancel() override {}
+};
+
+// A reader without a device: once started, each Step (driven by a timer while it runs) raises the
+// next event of its script: connected, then for every quality of the script a sample picture and
+// the quality, then Done with a template of random bytes.
+class SimulatedFingerprintReader : public FingerprintReader {
+    Q_OBJECT
+public:
+    explicit SimulatedFingerprintReader(QList<int> qualities = {fpQualityGood, fpQualityTooLight, fpQualityGood, fpQualityGood,
+                                                                  fpQualityGood},
+                                        QObject* parent = nullptr);
+    bool Attached() const override { return true; }
+    void Start() override;
+    void Cancel() override;
+    // Raises the next event; false once the script has ended (or before Start).
+    bool Step();
+    bool Running() const { return m_step >= 0; }
+
+private:
+    QList<int> m_qualities;
+    int m_step = -1;   // -1 idle; 0 connect; then two events per sample; then Done
+    int m_enrolment = 0;
+    class QTimer* m_timer = nullptr;
 };
 
 // Makes the reader of each enrolment screen.

@@ -99,7 +99,29 @@ TEST_F(FilingsDemo, ScreenPictures)
     lists.Pick(Scalar("SELECT MIN(Empnum) FROM tbcFingerPrint"));
     Click(fingers, "cmdShowList");
     QCoreApplication::processEvents();
+    save(fingers, "frmRegisterFingerPrint-noreader.png");
+    Screens().UnloadAll();
+
+    // the same enrolment with the simulated reader, three good samples in
+    struct Simulated : FingerprintReaderProvider {
+        std::unique_ptr<FingerprintReader> Create() override
+        {
+            auto r = std::make_unique<SimulatedFingerprintReader>();
+            last = r.get();
+            return r;
+        }
+        SimulatedFingerprintReader* last = nullptr;
+    } simulated;
+    FingerprintReaderProvider* previous = SetFingerprintReaders(&simulated);
+    fingers = Open<frmRegisterFingerPrint>();
+    Click(fingers, "cmdNew");
+    lists.Pick(Scalar("SELECT MIN(Empnum) FROM tbcFingerPrint"));
+    Click(fingers, "cmdShowList");
+    Click(fingers, "optFinger(6)");
+    for (int i = 0; i < 8; ++i) simulated.last->Step();
     save(fingers, "frmRegisterFingerPrint.png");
+    Screens().UnloadAll();
+    SetFingerprintReaders(previous);
 }
 
 } // namespace

@@ -163,3 +163,37 @@ TEST_F(RegisterFingerPrint, WithoutAReaderTheScreenSaysSo)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RegisterFingerPrint, TheSimulatedReaderWalksAWholeEnrolment)
+{
+    struct Simulated : FingerprintReaderProvider {
+        std::unique_ptr<FingerprintReader> Create() override
+        {
+            auto r = std::make_unique<SimulatedFingerprintReader>();
+            last = r.get();
+            return r;
+        }
+        SimulatedFingerprintReader* last = nullptr;
+    } simulated;
+    SetFingerprintReaders(&simulated);
+    auto* f = OpenByKey<frmRegisterFingerPrint>("keyRegisterFingerprint");
+    Click(f, "cmdNew");
+    ASSERT_TRUE(simulated.last->Running());
+    QStringList qualities;
+    while (simulated.last->Step())
+        if (!f->lblQuality->text().isEmpty() && f->lblEvents->text() == "Sample quality") qualities << f->lblQuality->text();
+    EXPECT_EQ(qualities, (QStringList{"Good", "Too light", "Good", "Good", "Good"}));
+    EXPECT_EQ(f->lblEvents->text(), "Done");
+    EXPECT_EQ(f->lblTemplateID->text(), "SIM-1");
+    EXPECT_TRUE(f->cmdSave->isEnabled());
+    f->txtEmpnum->setText("000004");
+    Click(f, "optFinger(9)");
+    msgs.Expect("Finger Print successfully saved!");
+    Click(f, "cmdSave");
+    EXPECT_EQ(Scalar("SELECT length(FingerPrint) FROM tbcFingerPrint WHERE Empnum = '000004' AND Finger = 'RP'"), "256");
+    Click(f, "cmdExit");
+}
+
+} // namespace
