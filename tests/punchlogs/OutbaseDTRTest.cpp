@@ -8,6 +8,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace tallora;
 
@@ -158,6 +159,34 @@ TEST_F(OutbaseDTR, TheChecksRefuseInTheirOrderAndSendNothing)
     Click(f, "cmdSave");
     EXPECT_EQ(Outbase().size(), 4u);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtAlteredLog"), 2);
+}
+
+TEST_F(OutbaseDTR, TheTimeOutStartsFromTheTimeInDateAndEnterFillsTheTypes)
+{
+    auto* f = OpenFor("000001");
+    f->window()->show();
+    f->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
+    Click(f, "cmdNew");
+    EXPECT_EQ(f->focusWidget(), f->dtpFileValue[0]);
+    QTest::keyClicks(f->dtpFileValue[0], "0105202708");
+    msgs.Expect("Invalid entry date. Please check!", vbOK, vbInformation, "Tallora");
+    QTest::keyClick(f->dtpFileValue[0], Qt::Key_Return);
+    EXPECT_TRUE(f->txtFileValueType[1]->text().isEmpty());
+    EXPECT_EQ(f->dtpFileValue[0]->Text(), "01/05/2027 08:--");
+    f->dtpFileValue[0]->setSelStart(14);
+    QTest::keyClicks(f->dtpFileValue[0], "00");
+    QTest::keyClick(f->dtpFileValue[0], Qt::Key_Return);
+    EXPECT_EQ(f->txtFileValueType[1]->text(), "I");
+    EXPECT_EQ(f->focusWidget(), f->dtpFileValue[1]);
+    EXPECT_EQ(f->dtpFileValue[1]->Text(), "01/05/2027 --:--");
+    EXPECT_EQ(f->dtpFileValue[1]->selectedText(), "--:--");
+    QTest::keyClicks(f->dtpFileValue[1], "1700");
+    QTest::keyClick(f->dtpFileValue[1], Qt::Key_Return);
+    EXPECT_EQ(f->txtFileValueType[2]->text(), "O");
+    EXPECT_EQ(f->focusWidget(), f->cmdSave);
+    EXPECT_TRUE(f->IsChanged());   // typing marks the entry: closing would ask
+    f->MarkSaved();
 }
 
 TEST_F(OutbaseDTR, AChangeUpdatesTheOldLogsWithoutTheSearchesAndAFailureChangesNothing)
