@@ -202,8 +202,8 @@ void frmImportDTR::SetPlaceholder()
     mshPreview->setCols(1);
     mshPreview->setFixedRows(1);
     mshPreview->Clear();
-    mshPreview->setColWidth(0, PixelsToTwips(mshPreview->viewport()->width() > 0 ? mshPreview->viewport()->width()
-                                                                                   : mshPreview->width()));
+    // The grid's own width: its viewport is not laid out yet while the screen is being built.
+    mshPreview->setColWidth(0, PixelsToTwips(mshPreview->width() - 2 * mshPreview->frameWidth()));
     mshPreview->setTextMatrix(0, 0, QStringLiteral("No items to display."));
 }
 

@@ -2,6 +2,7 @@
 #include "mainwindow/CommandTable.h"
 #include "shifts/frmBatchUpdateSchedule.h"
 #include "shifts/frmBuildFixedSchedule.h"
+#include "shifts/frmFixedScheduleMultiple.h"
 #include "shifts/frmRetrieveSchedule.h"
 #include "shifts/frmShiftSchedules.h"
 
@@ -11,6 +12,7 @@ void RegisterShifts()
 {
     RegisterScreen<frmShiftSchedules>();
     RegisterScreen<frmBuildFixedSchedule>();
+    RegisterScreen<frmFixedScheduleMultiple>();
     RegisterScreen<frmBatchUpdateSchedule>();
     RegisterScreen<frmRetrieveSchedule>();
 }

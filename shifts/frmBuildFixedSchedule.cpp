@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPainter>
 #include <QPushButton>
 
 namespace tallora {
@@ -32,22 +31,6 @@ namespace {
 const char* const kDayCaptions[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 const char* const kListFormat = "   |   |  Empnum | Employee Name | Sun | Mon | Tue | Wed | Thu | Fri | Sat |  ";
 const QString kCrLf = QStringLiteral("\r\n");
-
-// A tick box picture: empty, or ticked.
-QPixmap MarkPicture(bool ticked)
-{
-    QPixmap pm(13, 13);
-    pm.fill(Qt::white);
-    QPainter p(&pm);
-    p.setPen(QColor(0x40, 0x40, 0x40));
-    p.drawRect(0, 0, 12, 12);
-    if (ticked) {
-        p.setPen(QPen(Qt::black, 2));
-        p.drawLine(3, 6, 5, 9);
-        p.drawLine(5, 9, 10, 3);
-    }
-    return pm;
-}
 
 Fenwood::clsFenwood& Lists() { return *Ctx().gListProvider; }
 

@@ -1,4 +1,5 @@
 #include "platform/ui/FormBuilder.h"
+#include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MaskEdBox.h"
@@ -41,7 +42,7 @@ void FormBuilder::OnClick(QObject* sender, Handler handler) const
         return;
     // `clicked` comes from the user (or click()), never from setChecked.
     if (auto* b = qobject_cast<QAbstractButton*>(sender))
-        QObject::connect(b, &QAbstractButton::clicked, m_form, [h = std::move(handler)] { h(); });
+        QObject::connect(b, &QAbstractButton::clicked, m_form, ErrorBoundary::Guarded(std::move(handler)));
 }
 
 QLabel* FormBuilder::Label(const QString& name, const QString& caption, TwipsRect r) const

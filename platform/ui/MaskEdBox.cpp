@@ -1,4 +1,5 @@
 #include "platform/ui/MaskEdBox.h"
+#include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/KeyCodes.h"
 #include <QApplication>
 #include <QClipboard>
@@ -250,15 +251,73 @@ void MaskEdBox::keyPressEvent(QKeyEvent* event)
 {
     std::optional<UserEdit> edit;
     if (!m_layout.empty()) edit.emplace(this);
-    int code = VbKeyCode(event);
-    if (code != 0) {
-        emit KeyDown(code, VbShiftState(event->modifiers()));
-        if (code == 0) {
+    ErrorBoundary::Run([&] {
+        int code = VbKeyCode(event);
+        if (code != 0) {
+            emit KeyDown(code, VbShiftState(event->modifiers()));
+            if (code == 0) {
+                event->accept();
+                return;
+            }
+        }
+        if (m_layout.empty()) {
+            int ascii = VbKeyAscii(event);
+            if (ascii != 0) {
+                emit KeyPress(ascii);
+                if (ascii == 0) {
+                    event->accept();
+                    return;
+                }
+            }
+            QLineEdit::keyPressEvent(event);
+            return;
+        }
+        if (event == QKeySequence::Paste) {
+            const QString clip = QApplication::clipboard()->text();
+            for (const QChar ch : clip)
+                typeChar(ch);
             event->accept();
             return;
         }
-    }
-    if (m_layout.empty()) {
+        if (event == QKeySequence::Cut) {
+            if (hasSelectedText()) {
+                QApplication::clipboard()->setText(selectedText());
+                const int start = selectionStart();
+                clearRange(start, start + static_cast<int>(selectedText().size()));
+                show_(start);
+            }
+            event->accept();
+            return;
+        }
+        if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+            int ascii = event->key() == Qt::Key_Backspace ? 8 : 0;
+            if (ascii) {
+                emit KeyPress(ascii);
+                if (ascii == 0) {
+                    event->accept();
+                    return;
+                }
+            }
+            if (hasSelectedText()) {
+                const int start = selectionStart();
+                clearRange(start, start + static_cast<int>(selectedText().size()));
+                show_(start);
+            } else if (event->key() == Qt::Key_Backspace) {
+                const int p = previousInput(cursorPosition());
+                if (p >= 0) {
+                    m_typed[static_cast<size_t>(p)] = QChar();
+                    show_(p);
+                }
+            } else {
+                const int p = nextInput(cursorPosition());
+                if (p >= 0) {
+                    m_typed[static_cast<size_t>(p)] = QChar();
+                    show_(cursorPosition());
+                }
+            }
+            event->accept();
+            return;
+        }
         int ascii = VbKeyAscii(event);
         if (ascii != 0) {
             emit KeyPress(ascii);
@@ -266,83 +325,29 @@ void MaskEdBox::keyPressEvent(QKeyEvent* event)
                 event->accept();
                 return;
             }
-        }
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    if (event == QKeySequence::Paste) {
-        const QString clip = QApplication::clipboard()->text();
-        for (const QChar ch : clip)
-            typeChar(ch);
-        event->accept();
-        return;
-    }
-    if (event == QKeySequence::Cut) {
-        if (hasSelectedText()) {
-            QApplication::clipboard()->setText(selectedText());
-            const int start = selectionStart();
-            clearRange(start, start + static_cast<int>(selectedText().size()));
-            show_(start);
-        }
-        event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
-        int ascii = event->key() == Qt::Key_Backspace ? 8 : 0;
-        if (ascii) {
-            emit KeyPress(ascii);
-            if (ascii == 0) {
+            if (ascii >= 32) {
+                typeChar(QChar(static_cast<char16_t>(ascii)));
                 event->accept();
                 return;
             }
         }
-        if (hasSelectedText()) {
-            const int start = selectionStart();
-            clearRange(start, start + static_cast<int>(selectedText().size()));
-            show_(start);
-        } else if (event->key() == Qt::Key_Backspace) {
-            const int p = previousInput(cursorPosition());
-            if (p >= 0) {
-                m_typed[static_cast<size_t>(p)] = QChar();
-                show_(p);
-            }
-        } else {
-            const int p = nextInput(cursorPosition());
-            if (p >= 0) {
-                m_typed[static_cast<size_t>(p)] = QChar();
-                show_(cursorPosition());
-            }
-        }
-        event->accept();
-        return;
-    }
-    int ascii = VbKeyAscii(event);
-    if (ascii != 0) {
-        emit KeyPress(ascii);
-        if (ascii == 0) {
+        // Cursor movement, selection, copy, Enter and the like are the line edit's own.
+        if (event == QKeySequence::Undo || event == QKeySequence::Redo) {
             event->accept();
             return;
         }
-        if (ascii >= 32) {
-            typeChar(QChar(static_cast<char16_t>(ascii)));
-            event->accept();
-            return;
-        }
-    }
-    // Cursor movement, selection, copy, Enter and the like are the line edit's own.
-    if (event == QKeySequence::Undo || event == QKeySequence::Redo) {
-        event->accept();
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
+        QLineEdit::keyPressEvent(event);
+    });
 }
 
 void MaskEdBox::keyReleaseEvent(QKeyEvent* event)
 {
-    int code = VbKeyCode(event);
-    if (code != 0)
-        emit KeyUp(code, VbShiftState(event->modifiers()));
-    QLineEdit::keyReleaseEvent(event);
+    ErrorBoundary::Run([&] {
+        int code = VbKeyCode(event);
+        if (code != 0)
+            emit KeyUp(code, VbShiftState(event->modifiers()));
+        QLineEdit::keyReleaseEvent(event);
+    });
 }
 
 void MaskEdBox::inputMethodEvent(QInputMethodEvent* event)

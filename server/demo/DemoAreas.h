@@ -26,5 +26,6 @@ bool WriteDemoPunchFile(Engine& db, const QString& path);
 void AddPunchLogFilingsDemo(DemoContext& ctx);   // outbase days, DTR computers, pass slips, fingers
 void AddScheduleEntryDemo(DemoContext& ctx);   // the planned week after the period
 void AddReportsDemo(DemoContext& ctx);      // corrected punches, gaps, a late leave, a late payroll
+void AddSchoolYearDemo(DemoContext& ctx);   // school-year timetables of the current school year
 
 } // namespace tallora::server

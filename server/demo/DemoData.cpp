@@ -178,6 +178,7 @@ void CreateDemoData(Server& server, const DemoOptions& options)
         AddPunchLogsDemo(ctx);
         AddScheduleEntryDemo(ctx);
         AddReportsDemo(ctx);
+        AddSchoolYearDemo(ctx);
         db.commit();
     } catch (...) {
         db.rollback();

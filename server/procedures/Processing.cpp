@@ -17,6 +17,9 @@ qint64 MinutesArg(const ProcArgs& args, int i)
     bool ok = false;
     const double v = args.text(i).trimmed().toDouble(&ok);
     if (!ok) throw ServerError(QStringLiteral("Error converting data type varchar to numeric."));
+    // Minutes are stored as int: a number outside it is refused, not wrapped.
+    if (!(v > -2147483649.0 && v < 2147483648.0))
+        throw ServerError(QStringLiteral("Arithmetic overflow error converting expression to data type int."));
     return qint64(v);
 }
 
@@ -125,9 +128,13 @@ Result FinalizedProcessDTR(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
     const QVariantList emp{a.code(0)};
+    // A rest day is a row of a rest-day shift, or any row (overtime on the day off) dated on a
+    // day the employee's schedule gives a rest-day shift.
     db.execute(QStringLiteral(
-        "UPDATE tbtDataMonth SET RestDay = '1' WHERE Empnum = ?1 AND ShiftCode IN "
-        "(SELECT Code FROM tbcShifts WHERE RestDay <> 0)"), emp);
+        "UPDATE tbtDataMonth SET RestDay = '1' WHERE Empnum = ?1 AND (ShiftCode IN "
+        "(SELECT Code FROM tbcShifts WHERE RestDay <> 0) OR EXISTS (SELECT 1 FROM tbtMultiSched ms "
+        "JOIN tbcShifts sh ON sh.Code = ms.Code WHERE ms.Empnum = tbtDataMonth.Empnum AND sh.RestDay <> 0 "
+        "AND date(ms.sDate) = date(tbtDataMonth.TransDate)))"), emp);
     // leave with pay counts as worked
     db.execute(QStringLiteral(
         "UPDATE tbtDataMonth SET TardyMin = 0, UndertimeMin = 0, WorkMin = SchedMin WHERE Empnum = ?1 AND Kind = 'W' "
@@ -151,13 +158,13 @@ QString Mins(qint64 minutes) { return QString::number(minutes % 60); }
 
 // The employee's processed days, 26 columns: employee, date, the schedule window's start and
 // end, the work schedule's two parts ("No Schedule" without one), then hours and minutes of
-// regular, tardy, undertime, night premium, rest day, legal holiday, special holiday, legal
+// regular, tardy, undertime, night premium (holiday nights included), rest day, legal holiday, special holiday, legal
 // holiday on a rest day and special holiday on a rest day, the kind, the schedule type.
 Result LoadProcessedDTR(Server& s, const ProcArgs& a)
 {
     const ResultSet src = s.engine().query(QStringLiteral(
         "SELECT d.Empnum, d.TransDate, d.TimeIn, d.TimeOut, d.TardyMin, d.UndertimeMin, d.WorkMin, d.NPMin, d.Kind, "
-        "d.HolidayMin, d.Holiday2Min, d.RestDay, "
+        "d.HolidayMin, d.Holiday2Min, d.RestDay, d.NP2Min, d.NP3Min, "
         "ifnull((SELECT st.Description FROM tbtMultiSched ms JOIN tbcSchedType st ON st.Code = ms.Type "
         "        WHERE ms.Empnum = d.Empnum AND ms.sDate = d.TransDate AND ms.Code = d.ShiftCode LIMIT 1), '') "
         "FROM tbtDataMonth d WHERE d.Empnum = ?1 ORDER BY d.TransDate, d.Kind DESC, d.TimeIn"),
@@ -176,7 +183,9 @@ Result LoadProcessedDTR(Server& s, const ProcArgs& a)
     for (const QVariantList& r : src.rows) {
         const QDateTime date = r[1].toDateTime(), in = r[2].toDateTime(), outTime = r[3].toDateTime();
         const qint64 tardy = r[4].toLongLong(), under = r[5].toLongLong(), work = r[6].toLongLong(),
-                     np = r[7].toLongLong(), legal = r[9].toLongLong(), special = r[10].toLongLong();
+                     legal = r[9].toLongLong(), special = r[10].toLongLong();
+        // the night minutes on legal and on special holidays are night minutes too
+        const qint64 np = r[7].toLongLong() + r[12].toLongLong() + r[13].toLongLong();
         const bool rest = r[11].toString() == QLatin1String("1");
         const qint64 regular = rest ? 0 : std::max<qint64>(0, work - legal - special);
         const qint64 restOnly = rest ? std::max<qint64>(0, work - legal - special) : 0;
@@ -192,7 +201,7 @@ Result LoadProcessedDTR(Server& s, const ProcArgs& a)
             Hours(restOnly), Mins(restOnly),
             Hours(rest ? 0 : legal), Mins(rest ? 0 : legal), Hours(rest ? 0 : special), Mins(rest ? 0 : special),
             Hours(rest ? legal : 0), Mins(rest ? legal : 0), Hours(rest ? special : 0), Mins(rest ? special : 0),
-            r[8].toString(), r[12].toString()};
+            r[8].toString(), r[14].toString()};
         out.rows.push_back(row);
     }
     return out;

@@ -303,20 +303,21 @@ Result SearchPassSlip(Server& s, const ProcArgs& a)
 } // namespace
 
 // payroll date, start, end: the personal slips of the period not handed over yet go to payroll
-// with their minutes away and are marked with the payroll date; a second upload moves nothing
-// twice. The upload itself is recorded as before.
-void MovePassSlipsToPayroll(Engine& db, const QString& payrollDate, const QString& start, const QString& end)
+// with their minutes away and are marked with the payroll date, so that none moves twice. The
+// number moved.
+int MovePassSlipsToPayroll(Engine& db, const QString& payrollDate, const QString& start, const QString& end)
 {
     const QString until = StoredText(NaiveDateTime(end).date().addDays(1));
-    db.execute(QStringLiteral("INSERT INTO tbpPassSlip (PayrollDate, PassSlipId, Empnum, PassDate, Departure, ActualArrival, "
+    const int moved = db.execute(QStringLiteral("INSERT INTO tbpPassSlip (PayrollDate, PassSlipId, Empnum, PassDate, Departure, ActualArrival, "
                               "Minutes, UploadedDate) SELECT ?1, PassSlipId, Empnum, PassDate, Departure, ActualArrival, "
                               "CAST(round((julianday(ActualArrival) - julianday(Departure)) * 1440) AS INTEGER), ?4 "
                               "FROM tbtPassSlip WHERE PassType = '1' AND UploadedPayrollDate IS NULL "
                               "AND PassDate >= ?2 AND PassDate < ?3"),
-               {payrollDate, start, until, StoredNow()});
+                                 {payrollDate, start, until, StoredNow()});
     db.execute(QStringLiteral("UPDATE tbtPassSlip SET UploadedPayrollDate = ?1 WHERE PassType = '1' AND UploadedPayrollDate IS NULL "
                               "AND PassDate >= ?2 AND PassDate < ?3"),
                {payrollDate, start, until});
+    return moved;
 }
 
 void RegisterPunchLogFilingProcedures(Server& server)

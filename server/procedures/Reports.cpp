@@ -223,29 +223,6 @@ Result ReportFailedLogsInitialized(Server& s, const ProcArgs& a)
     return std::nullopt;
 }
 
-// Payroll.dbo.fn_GetReportGroupCode() and fn_GetReportGroupDescription(): the report group the
-// payroll side works in, the setting "ReportGroupCode" when set, else the first group by code.
-void ReportGroupFunction(sqlite3_context* ctx, int, sqlite3_value**)
-{
-    const bool description = sqlite3_user_data(ctx) != nullptr;
-    sqlite3* db = sqlite3_context_db_handle(ctx);
-    const char* sql =
-        "SELECT g.Code, g.Description FROM tbcReportGroup g "
-        "ORDER BY CASE WHEN g.Code = (SELECT Value FROM tbcPayrollSetup WHERE Property = 'ReportGroupCode') "
-        "THEN 0 ELSE 1 END, g.Code LIMIT 1";
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
-        return;
-    }
-    if (sqlite3_step(st) == SQLITE_ROW)
-        sqlite3_result_value(ctx, sqlite3_column_value(st, description ? 1 : 0));
-    else
-        sqlite3_result_null(ctx);
-    sqlite3_finalize(st);
-}
-
-int kDescriptionTag = 1;
 
 } // namespace
 
@@ -254,11 +231,6 @@ void RegisterReportProcedures(Server& server)
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Report_Query"), ReportQuery);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Report_DTR_New_Intialized"), ReportDtrInitialized);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_ReportFailedLogs_Initialized"), ReportFailedLogsInitialized);
-    sqlite3* db = server.engine().handle();
-    sqlite3_create_function_v2(db, "Payroll_fn_GetReportGroupCode", 0, SQLITE_UTF8, nullptr, ReportGroupFunction,
-                               nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "Payroll_fn_GetReportGroupDescription", 0, SQLITE_UTF8, &kDescriptionTag,
-                               ReportGroupFunction, nullptr, nullptr, nullptr);
 }
 
 } // namespace tallora::server

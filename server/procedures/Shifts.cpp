@@ -1,5 +1,5 @@
-// Shifts and fixed schedules: the shift table, the weekly fixed schedules and their copy into
-// dated schedules, the batch update of one date and the retrieval of the previous month.
+// Shifts and fixed schedules: the shift table, the weekly fixed schedules and the school-year
+// timetables with their copies into dated schedules, the batch update of one date and the retrieval of the previous month.
 //
 // Every dated row is written in the shape processing reads: the shift's times placed on the
 // date, each time that is not later than the one before it moved to the next day (a night
@@ -8,6 +8,8 @@
 #include "server/Server.h"
 
 #include <QDateTime>
+#include <tuple>
+#include <utility>
 
 namespace tallora::server {
 
@@ -108,6 +110,15 @@ void WriteDatedSchedule(Engine& db, const QString& empnum, const QDate& date, co
 
 QDate DateOf(const QVariant& stored) { return NaiveDateTime(stored.toString()).date(); }
 
+// The first and last day of the current payroll period, which the copies fill.
+std::pair<QDate, QDate> CurrentPeriod(Engine& db)
+{
+    const ResultSet p = db.query(QStringLiteral(
+        "SELECT PeriodStart, PeriodEnd FROM tbcPayrollPeriod WHERE IsCurrent = '1' ORDER BY PayrollDate DESC LIMIT 1"));
+    if (p.rows.empty()) throw ServerError(QStringLiteral("There is no current payroll period."));
+    return {DateOf(p.rows[0][0]), DateOf(p.rows[0][1])};
+}
+
 // ---- the shift table ---------------------------------------------------------------------------
 
 // 19 columns read by position: 0 not read, 1 code, 2 description, 3 description again, 4-11 the
@@ -203,11 +214,7 @@ Result CopyFixedSchedule(Server& s, const ProcArgs& a)
         from = DateOf(DateArg(a, 1));
         to = DateOf(DateArg(a, 2));
     } else {
-        const ResultSet p = db.query(QStringLiteral(
-            "SELECT PeriodStart, PeriodEnd FROM tbcPayrollPeriod WHERE IsCurrent = '1' ORDER BY PayrollDate DESC LIMIT 1"));
-        if (p.rows.empty()) throw ServerError(QStringLiteral("There is no current payroll period."));
-        from = DateOf(p.rows[0][0]);
-        to = DateOf(p.rows[0][1]);
+        std::tie(from, to) = CurrentPeriod(db);
     }
     if (!from.isValid() || !to.isValid()) throw ServerError(QStringLiteral("The date range is required."));
     const ResultSet week = db.query(QStringLiteral(
@@ -232,6 +239,90 @@ Result AutoCopyFixedSchedule(Server& s, const ProcArgs&)
         "WHERE m.EmployeeStatusCode = '1' ORDER BY f.Empnum"));
     for (const QVariantList& r : employees.rows)
         CopyFixedSchedule(s, ProcArgs(std::vector<std::optional<QString>>{r[0].toString()}));
+    return std::nullopt;
+}
+
+// ---- school-year timetables ----------------------------------------------------------------------
+
+// Employee, school year, semester code: the rows in day order and in the order they were saved,
+// eleven columns read by position: marker, day number, day name, code, time in, time out, type
+// code, type, department code, department name, remarks.
+Result LoadFixedScheduleMultiple(Server& s, const ProcArgs& a)
+{
+    return s.engine().query(QStringLiteral(
+        "SELECT '' AS Marker, f.DayNum AS DayNo, CASE f.DayNum WHEN 1 THEN 'SUN' WHEN 2 THEN 'MON' WHEN 3 THEN 'TUE' "
+        "WHEN 4 THEN 'WED' WHEN 5 THEN 'THU' WHEN 6 THEN 'FRI' ELSE 'SAT' END AS Day, ifnull(f.Code, '') AS Code, "
+        "f.TimeIn AS TimeIn, f.TimeOut AS TimeOut, ifnull(f.SchedType, '') AS TypeCode, ifnull(t.Description, '') AS Type, "
+        "ifnull(f.DepartmentCode, '') AS DeptCode, ifnull(d.Description, '') AS DeptName, ifnull(f.Remarks, '') AS Remarks "
+        "FROM tbtFixedSchedule_Multiple f LEFT JOIN tbcSchedType t ON t.Code = f.SchedType "
+        "LEFT JOIN tbcDepartment d ON d.Code = f.DepartmentCode "
+        "WHERE f.Empnum = ?1 AND f.SchoolYear = ?2 AND f.Semester = ?3 ORDER BY f.DayNum, f.RowId"),
+        {a.code(0), a.code(1), a.code(2)});
+}
+
+// Employee, day number, code, time in, time out, type code, remarks, school year, semester code
+// and, optionally, the department code.
+Result SaveFixedScheduleMultiple(Server& s, const ProcArgs& a)
+{
+    const int day = WholeArg(a, 1);
+    if (a.code(0).isEmpty()) throw ServerError(QStringLiteral("The employee number is required."));
+    if (day < 1 || day > 7) throw ServerError(QStringLiteral("The day number must be 1 to 7."));
+    const QString semester = QString::number(WholeArg(a, 8));
+    if (a.code(7).isEmpty() || (semester != QLatin1String("1") && semester != QLatin1String("2") && semester != QLatin1String("4")))
+        throw ServerError(QStringLiteral("The school year and semester are required."));
+    s.engine().execute(QStringLiteral(
+        "INSERT INTO tbtFixedSchedule_Multiple (Empnum, DayNum, Code, TimeIn, TimeOut, SchedType, Remarks, SchoolYear, "
+        "Semester, DepartmentCode, EncodedDate) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),
+        {a.code(0), day, a.code(2), DateArg(a, 3), DateArg(a, 4), a.code(5), a.text(6), a.code(7), semester,
+         a.isNull(9) ? QVariant() : QVariant(a.code(9)), StoredNow()});
+    return std::nullopt;
+}
+
+// A timetable time placed on a date: its day offset from the weekday's own January day (0, or 1
+// for a time past midnight) and its time of day.
+QDateTime OnDate(const QDateTime& stored, int dayNum, const QDate& date)
+{
+    qint64 offset = QDate(stored.date().year(), 1, dayNum).daysTo(stored.date());
+    if (offset < 0 || offset > 1) offset = 0;
+    return QDateTime(date.addDays(offset), stored.time(), Qt::UTC);
+}
+
+// Employee, school year, semester code: the timetable written as dated schedules of the current
+// cut-off. Each date whose weekday has timed rows gets exactly those rows (what was entered for
+// the date is replaced); a time out that is not later than its time in ends on the next day; a
+// rest-day shift or a row without length is written without times. Other dates are left alone.
+Result CopyFixedScheduleMultiple(Server& s, const ProcArgs& a)
+{
+    Engine& db = s.engine();
+    const QString empnum = a.code(0);
+    const auto [from, to] = CurrentPeriod(db);
+    const ResultSet rows = db.query(QStringLiteral(
+        "SELECT f.DayNum, ifnull(f.Code, ''), f.TimeIn, f.TimeOut, ifnull(f.SchedType, ''), ifnull(f.Remarks, ''), "
+        "coalesce(nullif(f.DepartmentCode, ''), m.DepartmentCode), ifnull(sh.RestDay, 0) "
+        "FROM tbtFixedSchedule_Multiple f JOIN tbcMaster m ON m.Empnum = f.Empnum LEFT JOIN tbcShifts sh ON sh.Code = f.Code "
+        "WHERE f.Empnum = ?1 AND f.SchoolYear = ?2 AND f.Semester = ?3 AND f.TimeIn IS NOT NULL AND f.TimeOut IS NOT NULL "
+        "ORDER BY f.DayNum, f.RowId"),
+        {empnum, a.code(1), a.code(2)});
+    QHash<int, QList<QVariantList>> byDay;
+    for (const QVariantList& r : rows.rows) byDay[r[0].toInt()].append(r);
+    const QString ins = QStringLiteral(
+        "INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Remarks, DepartmentCode, Posted, EncodedDate) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, '0', ?9)");
+    const QString now = StoredNow();
+    for (QDate d = from; from.isValid() && d <= to; d = d.addDays(1)) {
+        const int dayNum = d.dayOfWeek() % 7 + 1;   // 1 Sunday .. 7 Saturday
+        const auto it = byDay.constFind(dayNum);
+        if (it == byDay.constEnd()) continue;
+        db.execute(QStringLiteral("DELETE FROM tbtMultiSched WHERE Empnum = ?1 AND sDate = ?2"), {empnum, StoredText(d)});
+        for (const QVariantList& r : *it) {
+            const QDateTime in = OnDate(NaiveDateTime(r[2].toString()), dayNum, d);
+            QDateTime out(in.date(), NaiveDateTime(r[3].toString()).time(), Qt::UTC);
+            if (out < in) out = out.addDays(1);
+            const bool timed = out != in && r[7].toInt() == 0;
+            db.execute(ins, {empnum, StoredText(d), r[1], timed ? QVariant(StoredText(in)) : QVariant(),
+                             timed ? QVariant(StoredText(out)) : QVariant(), r[4], r[5], r[6], now});
+        }
+    }
     return std::nullopt;
 }
 
@@ -314,6 +405,9 @@ void RegisterShiftProcedures(Server& server)
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Delete_FixedSchedule"), DeleteFixedSchedule);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Copy_FixedSchedule"), CopyFixedSchedule);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_AutoCopy_FixedSchedule"), AutoCopyFixedSchedule);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Load_FixedSchedule_Multiple"), LoadFixedScheduleMultiple);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Save_FixedSchedule_Multiple"), SaveFixedScheduleMultiple);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Copy_FixedSchedule_Multiple"), CopyFixedScheduleMultiple);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_BatchScheduleUpdate_EmployeeList"), BatchEmployeeList);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Save_BatchUpdateSchedule"), SaveBatchUpdateSchedule);
     server.registerProcedure(QStringLiteral("proc_Timekeeping_RetrievePreviousMonthSchedule"), RetrievePreviousMonthSchedule);

@@ -14,7 +14,7 @@ using namespace tallora;
 namespace {
 
 const QSet<QString> kNotBuiltYet = {
-    "keyFixedScheduleEntryMultiple", "keyScheduleEntry", "keyFileScheduleLatePayroll", "keyOvertimeEntry", "keyLateFiledOvertimeEntry", "keyProcessLateFiledOT", "keyUploadToPayrollIndividual",
+    "keyScheduleEntry", "keyFileScheduleLatePayroll", "keyOvertimeEntry", "keyLateFiledOvertimeEntry", "keyProcessLateFiledOT", "keyUploadToPayrollIndividual",
 };
 
 } // namespace

@@ -54,8 +54,8 @@ const std::vector<Layer>& Layers()
     return layers;
 }
 
-// Folders with sources outside the layers: tests and benchmarks may reach any of them.
-const QStringList kOutsideLayers = {QStringLiteral("tests"), QStringLiteral("bench")};
+// Folders with sources outside the layers: tests, benchmarks and fuzz targets may reach any of them.
+const QStringList kOutsideLayers = {QStringLiteral("tests"), QStringLiteral("bench"), QStringLiteral("fuzz")};
 
 // The shared screens of other folders that a feature folder opens, one file at a time.
 struct CrossEdge {

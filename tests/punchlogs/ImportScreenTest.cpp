@@ -322,7 +322,11 @@ TEST_F(UploadToLogSheet, SendsEveryRowAndTheLogSheetHoldsThem)
     EXPECT_EQ(sent, (QStringList{"proc_TIMEKEEPING_Import_SaveToLogSheet_Initialize",
                                  "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1','01/05/2027 07:55:00','I'",
                                  "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1','01/05/2027 17:02:00','O'",
-                                 "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '2','01/05/2027 08:20:00','X'"}));
+                                 "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '2','01/05/2027 08:20:00','X'",
+                                 "sp_SaveCompanyProfile '', '1', '0', '0', '0'"}));
+    // the first half's data is entered and not yet processed
+    EXPECT_EQ(Rows(QStringLiteral("SELECT DataEntryStatus, DataProcessStatus FROM tbcCompanySetup WHERE Code = '01'")),
+              (std::vector<QStringList>{{"1", "0"}}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT Empnum, LogDate, Direction FROM tbtLogSheet ORDER BY LogDate")),
               (std::vector<QStringList>{{"000001", "2027-01-05 07:55:00", "I"},
                                         {"000002", "2027-01-05 08:20:00", "X"},

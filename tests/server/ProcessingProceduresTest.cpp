@@ -120,3 +120,20 @@ TEST_F(ProcessingFixture, ProcessedDaysHaveTwentySixColumns)
     EXPECT_EQ(rows[1].mid(6, 2), (QStringList{"2", "0"}));
     EXPECT_EQ(rows[1][24], "O");
 }
+
+TEST_F(ProcessingFixture, MinutesPastTheIntRangeAreRefusedNotWrapped)
+{
+    const QString save = QStringLiteral(
+        " proc_TIMEKEEPING_Save_DataMonth '000001','01/05/2027', '01/05/2027 08:00', '01/05/2027 17:00',  480, %1, 0, 450,'1', 'D8', 0,'W', 0,  0,  0,  0 ");
+    for (const char* minutes : {"1000000000000000000000000", "9223372036854775808", "2147483648", "-2147483649"}) {
+        try {
+            t.cn->Execute(save.arg(QLatin1String(minutes)));
+            ADD_FAILURE() << "saved " << minutes;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.Description().toStdString(), "Arithmetic overflow error converting expression to data type int.") << minutes;
+        }
+    }
+    EXPECT_EQ(t.rows(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth")), (std::vector<QStringList>{{"0"}}));
+    t.cn->Execute(save.arg(QLatin1String("2147483647")));
+    EXPECT_EQ(t.rows(QStringLiteral("SELECT TardyMin FROM tbtDataMonth")), (std::vector<QStringList>{{"2147483647"}}));
+}

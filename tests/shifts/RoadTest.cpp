@@ -10,6 +10,7 @@
 #include "shifts/frmBuildFixedSchedule.h"
 #include "shifts/frmShiftSchedules.h"
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/shifts/ProcessedNights.h"
 
 #include <QCheckBox>
 
@@ -56,18 +57,8 @@ TEST_F(ShiftsRoad, MenuKeysOpenTheScreensAndACopiedWeekReachesProcessing)
     main.RunCommand(QStringLiteral("keyProcessDTR"));
     auto* dtr = Screens().Find<frmProcessDTR>();
     ASSERT_NE(dtr, nullptr);
-    const int row = FindRowStartingWith(*dtr->mshEmpList, 1, empnum);
-    ASSERT_GT(row, 0);
-    dtr->mshEmpList->setRow(row);
-    dtr->mshEmpList_DblClick();
     // The copied night shifts are the schedules processing loaded: each ends on the next day.
-    ASSERT_FALSE(dtr->EmployeeInput().schedules.isEmpty());
-    for (const auto& s : dtr->EmployeeInput().schedules) {
-        const auto in = ParseDateTime(s.timeIn), out = ParseDateTime(s.timeOut);
-        ASSERT_TRUE(in && out) << s.timeIn.toStdString() << " - " << s.timeOut.toStdString();
-        EXPECT_EQ(in->time(), QTime(22, 0));
-        EXPECT_EQ(*out, in->addSecs(8 * 3600));
-    }
+    test::ExpectNightShiftsLoaded(*dtr, empnum);
 }
 
 } // namespace
