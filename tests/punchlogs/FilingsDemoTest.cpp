@@ -5,7 +5,7 @@
 #include "punchlogs/frmOutbaseDTR.h"
 #include "punchlogs/frmRegisterFingerPrint.h"
 #include "punchlogs/frmPassSlip.h"
-#include "tests/support/ScreenFixture.h"
+#include "tests/punchlogs/FilingsFixture.h"
 #include "suite/ScriptedChooser.h"
 #include "suite/clsFenwood.h"
 #include "platform/ui/FlexGrid.h"
@@ -103,15 +103,7 @@ TEST_F(FilingsDemo, ScreenPictures)
     Screens().UnloadAll();
 
     // the same enrolment with the simulated reader, three good samples in
-    struct Simulated : FingerprintReaderProvider {
-        std::unique_ptr<FingerprintReader> Create() override
-        {
-            auto r = std::make_unique<SimulatedFingerprintReader>();
-            last = r.get();
-            return r;
-        }
-        SimulatedFingerprintReader* last = nullptr;
-    } simulated;
+    test::ReaderProvider<SimulatedFingerprintReader> simulated;
     FingerprintReaderProvider* previous = SetFingerprintReaders(&simulated);
     fingers = Open<frmRegisterFingerPrint>();
     Click(fingers, "cmdNew");

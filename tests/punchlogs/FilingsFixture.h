@@ -6,12 +6,25 @@
 #include "core/clsPayrollSetup.h"
 #include "mainwindow/CommandTable.h"
 #include "punchlogs/Registration.h"
+#include "platform/fingerprint/FingerprintReader.h"
 #include "platform/ui/FlexGrid.h"
 #include "suite/ScriptedChooser.h"
 #include "suite/clsFenwood.h"
 #include "tests/support/ScreenFixture.h"
 
 namespace tallora::test {
+
+// Makes readers of one kind and keeps the last one made, for the test to drive.
+template <class Reader> class ReaderProvider : public FingerprintReaderProvider {
+public:
+    std::unique_ptr<FingerprintReader> Create() override
+    {
+        auto r = std::make_unique<Reader>();
+        last = r.get();
+        return r;
+    }
+    Reader* last = nullptr;
+};
 
 class FilingsTest : public ScreenTest {
 protected:

@@ -31,17 +31,6 @@ public:
     int starts = 0, cancels = 0;
 };
 
-class ScriptedReaders : public FingerprintReaderProvider {
-public:
-    std::unique_ptr<FingerprintReader> Create() override
-    {
-        auto r = std::make_unique<ScriptedReader>();
-        last = r.get();
-        return r;
-    }
-    ScriptedReader* last = nullptr;
-};
-
 class RegisterFingerPrint : public test::FilingsTest {
 protected:
     void SetUp() override
@@ -67,7 +56,7 @@ protected:
         return f->optFinger[i]->palette().color(QPalette::WindowText) == QColor(255, 0, 0);
     }
 
-    ScriptedReaders readers;
+    test::ReaderProvider<ScriptedReader> readers;
     FingerprintReaderProvider* previous = nullptr;
 };
 
@@ -168,15 +157,7 @@ namespace {
 
 TEST_F(RegisterFingerPrint, TheSimulatedReaderWalksAWholeEnrolment)
 {
-    struct Simulated : FingerprintReaderProvider {
-        std::unique_ptr<FingerprintReader> Create() override
-        {
-            auto r = std::make_unique<SimulatedFingerprintReader>();
-            last = r.get();
-            return r;
-        }
-        SimulatedFingerprintReader* last = nullptr;
-    } simulated;
+    test::ReaderProvider<SimulatedFingerprintReader> simulated;
     SetFingerprintReaders(&simulated);
     auto* f = OpenByKey<frmRegisterFingerPrint>("keyRegisterFingerprint");
     Click(f, "cmdNew");
