@@ -103,6 +103,9 @@ std::vector<bool> PunchSequenceMarks(const std::vector<PunchKey>& rows)
 
 namespace modDTR {
 
+QString gCurrentMachineNumber;
+
+
 void FormatLogGrid(FlexGrid& grid)
 {
     grid.setCols(6);

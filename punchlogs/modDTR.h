@@ -30,6 +30,10 @@ std::vector<bool> PunchSequenceMarks(const std::vector<PunchKey>& rows);
 
 namespace modDTR {
 
+// The number the DTR inquiry's next search sends: the machine number the server gave for a typed
+// number, or the code of an employee picked from the list. Kept while the program runs.
+extern QString gCurrentMachineNumber;
+
 // Six columns, widths 0, 1200, 2500, 1200, 1200, 820 twips; columns 3 to 5 centred (cells and
 // header cells). No header texts.
 void FormatLogGrid(FlexGrid& grid);

@@ -253,10 +253,13 @@ void UploadPassSlipToPayroll()
                     vbYesNo + vbQuestion, QStringLiteral("Message")) != vbYes)
         return;
     DoEvents();
-    const int moved = MovedCount(QStringLiteral("proc_TIMEKEEPING_Upload_PassSlip_to_Payroll '") +
-                                 sql::Esc(DateForm(setup.PayrollDate())) + QStringLiteral("', '") +
-                                 sql::Esc(DateForm(setup.StartDate())) + QStringLiteral("','") +
-                                 sql::Esc(DateForm(setup.EndDate())) + QStringLiteral("'"));
+    // The slips move and are marked in one transaction: all of them or none.
+    int moved = 0;
+    InTransaction(ctx.SQLConnection(), [&] {
+        moved = MovedCount(QStringLiteral("proc_TIMEKEEPING_Upload_PassSlip_to_Payroll '") + sql::Esc(DateForm(setup.PayrollDate())) +
+                           QStringLiteral("', '") + sql::Esc(DateForm(setup.StartDate())) + QStringLiteral("','") +
+                           sql::Esc(DateForm(setup.EndDate())) + QStringLiteral("'"));
+    });
     DoEvents();
     if (moved == 0) {
         ShowMessage(QStringLiteral("Nothing to upload: there is no pass slip from ") + setup.StartDate() +

@@ -6,6 +6,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <optional>
 
 namespace tallora {
 
@@ -225,8 +226,31 @@ bool MaskEdBox::typeChar(QChar ch)
     return true;
 }
 
+namespace {
+
+// Raises textEdited when what the user did changed the text, as a plain line edit does: the mask
+// writes the box through setText, which raises textChanged only.
+class UserEdit {
+public:
+    explicit UserEdit(QLineEdit* box) : m_box(box), m_before(box->text()) {}
+    ~UserEdit()
+    {
+        if (m_box->text() != m_before) emit m_box->textEdited(m_box->text());
+    }
+    UserEdit(const UserEdit&) = delete;
+    UserEdit& operator=(const UserEdit&) = delete;
+
+private:
+    QLineEdit* m_box;
+    QString m_before;
+};
+
+} // namespace
+
 void MaskEdBox::keyPressEvent(QKeyEvent* event)
 {
+    std::optional<UserEdit> edit;
+    if (!m_layout.empty()) edit.emplace(this);
     ErrorBoundary::Run([&] {
         int code = VbKeyCode(event);
         if (code != 0) {
@@ -328,6 +352,8 @@ void MaskEdBox::keyReleaseEvent(QKeyEvent* event)
 
 void MaskEdBox::inputMethodEvent(QInputMethodEvent* event)
 {
+    std::optional<UserEdit> edit;
+    if (!m_layout.empty()) edit.emplace(this);
     if (m_layout.empty()) {
         QLineEdit::inputMethodEvent(event);
         return;

@@ -23,6 +23,7 @@ void AddPeriodsDemo(DemoContext& ctx);      // cut-offs, exemption lists, undert
 void AddPunchLogsDemo(DemoContext& ctx);    // the clocks' punches, the last days waiting to be imported
 // The waiting punches as a clock's attlog export (the sample file beside the demo database).
 bool WriteDemoPunchFile(Engine& db, const QString& path);
+void AddPunchLogFilingsDemo(DemoContext& ctx);   // outbase days, DTR computers, pass slips, fingers
 void AddScheduleEntryDemo(DemoContext& ctx);   // the planned week after the period
 void AddReportsDemo(DemoContext& ctx);      // corrected punches, gaps, a late leave, a late payroll
 void AddSchoolYearDemo(DemoContext& ctx);   // school-year timetables of the current school year

@@ -174,6 +174,7 @@ void CreateDemoData(Server& server, const DemoOptions& options)
         AddProcessingDemo(ctx);
         AddShiftsDemo(ctx);
         AddPeriodsDemo(ctx);
+        AddPunchLogFilingsDemo(ctx);
         AddPunchLogsDemo(ctx);
         AddScheduleEntryDemo(ctx);
         AddReportsDemo(ctx);

@@ -8,6 +8,7 @@ void RegisterTopLevelProcedures(Server& server);     // TopLevel.cpp
 void RegisterShiftProcedures(Server& server);        // Shifts.cpp
 void RegisterPeriodsProcedures(Server& server);      // Periods.cpp
 void RegisterPunchLogProcedures(Server& server);     // PunchLogs.cpp
+void RegisterPunchLogFilingProcedures(Server& server); // PunchLogFilings.cpp
 void RegisterScheduleEntryProcedures(Server& server); // ScheduleEntry.cpp
 void RegisterReportProcedures(Server& server);       // Reports.cpp
 void RegisterPayrollFunctions(Server& server);       // PayrollFunctions.cpp
@@ -22,6 +23,7 @@ void RegisterAllProcedures(Server& server)
     RegisterShiftProcedures(server);
     RegisterPeriodsProcedures(server);
     RegisterPunchLogProcedures(server);
+    RegisterPunchLogFilingProcedures(server);
     RegisterScheduleEntryProcedures(server);
     RegisterReportProcedures(server);
     RegisterPayrollFunctions(server);

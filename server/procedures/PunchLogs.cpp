@@ -124,9 +124,43 @@ Result InitializedImportDTR(Server& s, const ProcArgs& a)
     return std::nullopt;
 }
 
-// from, to, machine number ('' for all), caller flag, company code.
+// One employee's punches of a range for the DTR inquiry (machine number or employee code): the
+// log sheet's rows (clock, manual and outbase) and the staged punches not uploaded yet, in the
+// staged punches' columns and time order.
+ResultSet InquiryPunches(Engine& db, const DayRange& range, const QString& number)
+{
+    const ResultSet who = db.query(QStringLiteral("SELECT Empnum, coalesce(MachineNum, ''), %1 FROM tbcMaster m "
+                                                  "WHERE MachineNum = ?1 OR Empnum = ?1 "
+                                                  "ORDER BY CASE WHEN MachineNum = ?1 THEN 0 ELSE 1 END, Empnum LIMIT 1")
+                                       .arg(QLatin1String(kName)),
+                                   {number});
+    const QString empnum = who.rows.empty() ? QString() : who.rows[0][0].toString();
+    const QString machine = who.rows.empty() ? number : who.rows[0][1].toString();
+    const QString name = who.rows.empty() ? QStringLiteral("UNKNOWN") : who.rows[0][2].toString();
+    const ResultSet src = db.query(
+        QStringLiteral("SELECT LogDate || '' AS t, Direction FROM tbtLogSheet WHERE Empnum = ?1 AND LogDate >= ?2 AND LogDate < ?3 "
+                       "UNION SELECT h.Transdate || '', h.PunchType FROM tbtHandpunch h WHERE h.MachineNum = ?4 AND ?4 <> '' "
+                       "AND h.Uploaded = '0' AND h.Transdate >= ?2 AND h.Transdate < ?3 ORDER BY 1"),
+        {empnum, range.from, range.until, machine});
+    ResultSet out;
+    out.columns = QStringList{QStringLiteral("MACH. NO."), QStringLiteral("EMPLOYEE NAME"), QStringLiteral("DATE"),
+                              QStringLiteral("TIME"), QStringLiteral("TYPE"), QStringLiteral("DATE TIME"),
+                              QStringLiteral("EMPNUM")};
+    out.dateColumns.assign(7, false);
+    for (const QVariantList& r : src.rows) {
+        const QString stored = r[0].toString();
+        const QString date = stored.mid(5, 2) + QLatin1Char('/') + stored.mid(8, 2) + QLatin1Char('/') + stored.left(4);
+        const QString time = stored.mid(11, 8);
+        out.rows.push_back({machine.isEmpty() ? number : machine, name, date, time, r[1], date + QLatin1Char(' ') + time, empnum});
+    }
+    return out;
+}
+
+// from, to, machine number ('' for all), caller flag ('1' the import, '0' the DTR inquiry),
+// company code.
 Result ImportDTR(Server& s, const ProcArgs& a)
 {
+    if (a.code(3) == QLatin1String("0")) return InquiryPunches(s.engine(), Days(a, 0), a.code(2));
     return StagedPunches(s.engine(), Days(a, 0), a.code(2), a.code(4));
 }
 
@@ -341,9 +375,11 @@ Result AlteredLogSave(Server& s, const ProcArgs& a)
                               "Remarks, WithPassSlip, AlteredBy, AlteredDate) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),
                {machine, empnum, when, direction, oldWhen, oldDirection, mode, remark, passSlip, user, StoredNow()});
 
+    // The outbase screen's own procedures change its logs; its records are the journal only.
+    if (remark.compare(QLatin1String("OUTBASED DTR"), Qt::CaseInsensitive) == 0) return std::nullopt;
+
     const auto [oldFirst, oldLast] = MinuteOf(NaiveDateTime(oldWhen.toString()));
-    const QString entryMode = remark.compare(QLatin1String("OUTBASED DTR"), Qt::CaseInsensitive) == 0 ? QStringLiteral("B")
-                                                                                                      : QStringLiteral("M");
+    const QString entryMode = QStringLiteral("M");
     auto removeOld = [&] {
         const int gone = db.execute(QStringLiteral(
             "DELETE FROM tbtLogSheet WHERE LogId = (SELECT MIN(LogId) FROM tbtLogSheet WHERE Empnum = ?1 AND Direction = ?2 "

@@ -9,6 +9,9 @@
 
 namespace tallora::server {
 
+// PunchLogFilings.cpp: the period's personal pass slips into payroll; the number moved.
+int MovePassSlipsToPayroll(Engine& db, const QString& payrollDate, const QString& start, const QString& end);
+
 namespace {
 
 using Result = std::optional<ResultSet>;
@@ -93,10 +96,9 @@ Result UploadToPayrollLatePayroll(Server& s, const ProcArgs& a)
     return MovedRows(moved);
 }
 
-// Records the pass-slip upload of a period (payroll date, start, end) and answers the number
-// of pass slips filed in it (tbtPassSlip, PassSlipDate, kept by the pass-slip screen's
-// procedures; none while that table does not exist). A period without pass slips records
-// nothing; a second upload of the same payroll date replaces the first.
+// Hands the period's personal pass slips to payroll (payroll date, start, end), records the
+// upload and answers how many slips moved. A slip moves once: a second upload of the period moves
+// only slips filed since; an upload that moves nothing records nothing.
 Result UploadPassSlipToPayroll(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
@@ -104,18 +106,13 @@ Result UploadPassSlipToPayroll(Server& s, const ProcArgs& a)
     const QString start = RequiredDate(a, 1, "period start");
     const QString end = RequiredDate(a, 2, "period end");
     if (end < start) throw ServerError(QStringLiteral("The period ends before it starts."));
-    const bool haveSlips = db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
-                                                    "AND name = 'tbtPassSlip' COLLATE NOCASE")).toInt() > 0;
-    const qint64 count = haveSlips ? db.scalar(QStringLiteral("SELECT COUNT(*) FROM tbtPassSlip WHERE PassSlipDate >= ?1 "
-                                                              "AND PassSlipDate < ?2"),
-                                               {start, DayAfter(end)}).toLongLong()
-                                   : 0;
-    if (count == 0) return MovedRows(0);
+    const int moved = MovePassSlipsToPayroll(db, payrollDate, start, end);
+    if (moved == 0) return MovedRows(0);
     db.execute(QStringLiteral("DELETE FROM tbpPassSlipUpload WHERE PayrollDate = ?"), {payrollDate});
     db.execute(QStringLiteral("INSERT INTO tbpPassSlipUpload (PayrollDate, PeriodStart, PeriodEnd, UploadedDate) "
                               "VALUES (?, ?, ?, ?)"),
                {payrollDate, start, end, StoredNow()});
-    return MovedRows(count);
+    return MovedRows(moved);
 }
 
 // Stores a payroll period (payroll date, start, end, uploaded flag 'N' or 'Y') and makes it the

@@ -14,7 +14,7 @@ using namespace tallora;
 namespace {
 
 const QSet<QString> kNotBuiltYet = {
-    "keyFileScheduleLatePayroll", "keyOvertimeEntry", "keyLateFiledOvertimeEntry", "keyPassSlip", "keyOutbaseDTREntry", "keyRegisterFingerprint", "keyDTRInquiry", "keyProcessLateFiledOT", "keyUploadToPayrollIndividual", "keyDTRComputerName",
+    "keyFileScheduleLatePayroll", "keyOvertimeEntry", "keyLateFiledOvertimeEntry", "keyProcessLateFiledOT", "keyUploadToPayrollIndividual",
 };
 
 } // namespace

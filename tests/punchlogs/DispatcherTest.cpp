@@ -5,9 +5,15 @@
 #include "platform/ui/FlexGrid.h"
 #include "punchlogs/Registration.h"
 #include "punchlogs/frmImportDTR.h"
+#include "punchlogs/frmDTR.h"
+#include "punchlogs/frmDTRComputerName.h"
 #include "punchlogs/frmImportDTREntry.h"
+#include "punchlogs/frmOutbaseDTR.h"
+#include "punchlogs/frmPassSlip.h"
+#include "punchlogs/frmRegisterFingerPrint.h"
 
 #include <QDir>
+#include <functional>
 #include <QPushButton>
 #include <QTest>
 
@@ -68,6 +74,29 @@ TEST_F(ImportThroughTheMenu, TheKeyOpensOneScreenThatPullsTheWaitingPunches)
     f->RunPreviewCommand(QStringLiteral("keyEdit"), true);
     QTest::qWait(30);
     EXPECT_TRUE(MainForm()->grab().save(QDir(folder).filePath(QStringLiteral("frmImportDTR-entry.png"))));
+}
+
+// The filing screens: each key opens its one screen in the main window's corner; the key again
+// brings the same screen to the front.
+TEST_F(ImportThroughTheMenu, TheFilingKeysOpenTheirScreens)
+{
+    const std::pair<const char*, std::function<QWidget*()>> keys[] = {
+        {"keyDTRInquiry", [] { return static_cast<QWidget*>(Screens().Find<frmDTR>()); }},
+        {"keyOutbaseDTREntry", [] { return static_cast<QWidget*>(Screens().Find<frmOutbaseDTR>()); }},
+        {"keyDTRComputerName", [] { return static_cast<QWidget*>(Screens().Find<frmDTRComputerName>()); }},
+        {"keyPassSlip", [] { return static_cast<QWidget*>(Screens().Find<frmPassSlip>()); }},
+        {"keyRegisterFingerprint", [] { return static_cast<QWidget*>(Screens().Find<frmRegisterFingerPrint>()); }},
+    };
+    for (const auto& [key, find] : keys) {
+        SCOPED_TRACE(key);
+        MainForm()->RunCommand(QString::fromLatin1(key));
+        QWidget* f = find();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(Screens().SubWindowOf(f)->pos(), QPoint(0, 0));
+        MainForm()->RunCommand(QString::fromLatin1(key));
+        EXPECT_EQ(find(), f);
+        Screens().UnloadAll();
+    }
 }
 
 } // namespace

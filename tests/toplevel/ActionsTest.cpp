@@ -167,11 +167,12 @@ TEST_F(ActionsTest, PassSlipUploadSendsThePeriodInOneDateFormAndReportsTheCount)
               QStringList{"proc_TIMEKEEPING_Upload_PassSlip_to_Payroll '01/20/2021', '01/01/2021','01/15/2021'"});
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbpPassSlipUpload")), 0);
 
-    // two of the three pass slips lie in the period
+    // two of the three personal pass slips lie in the period
     srv->engine().exec(QStringLiteral(
-        "CREATE TABLE tbtPassSlip (Empnum VARCHAR(20), PassSlipDate DATETIME);"
-        "INSERT INTO tbtPassSlip VALUES ('001001', '2021-01-01 00:00:00'), ('001002', '2021-01-15 00:00:00'), "
-        "('001003', '2021-01-16 00:00:00');"));
+        "INSERT INTO tbtPassSlip (Empnum, PassDate, Departure, ExpectedArrival, ActualArrival, PassType) VALUES "
+        "('001001', '2021-01-01 00:00:00', '2021-01-01 09:00:00', '2021-01-01 10:00:00', '2021-01-01 10:00:00', '1'), "
+        "('001002', '2021-01-15 00:00:00', '2021-01-15 09:00:00', '2021-01-15 10:00:00', '2021-01-15 10:00:00', '1'), "
+        "('001003', '2021-01-16 00:00:00', '2021-01-16 09:00:00', '2021-01-16 10:00:00', '2021-01-16 10:00:00', '1');"));
     msgs.Expect(question, vbYes);
     msgs.Expect(QStringLiteral("Pass slip has been successfully uploaded to payroll\r\n2 pass slip(s) moved."), vbOK,
                 vbInformation + vbOKOnly, QStringLiteral("Message"));
