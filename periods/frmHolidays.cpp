@@ -184,6 +184,8 @@ void frmHolidays::LoadDataGrid()
     rs->Close();
     Initialize_Grid();
     m_shownRow = -1;
+    // No row lights up while the details show none of them.
+    mshFileValue->setHighLight(flexHighlightNever);
 }
 
 void frmHolidays::ClearData()
@@ -209,6 +211,7 @@ void frmHolidays::DisplayData()
     chkFileValue[0]->setChecked(mshFileValue->TextMatrix(r, kColFixed) != QLatin1String("0"));
     chkFileValue[1]->setChecked(mshFileValue->TextMatrix(r, kColStatus) != QLatin1String("0"));
     m_shownRow = r;
+    mshFileValue->setHighLight(flexHighlightAlways);
 }
 
 void frmHolidays::mshFileValue_EnterCell()
