@@ -169,9 +169,9 @@ void frmHolidays::Initialize_Grid()
     mshFileValue->setFixedCols(0);
     mshFileValue->setFixedRows(1);
     mshFileValue->setFormatString(QStringLiteral(" CODE | DESCRIPTION | GREETING | FIXED | DATE | TYPE | STATUS "));
-    mshFileValue->setColWidth(kColCode, 820);   // a five-letter code whole
+    mshFileValue->setColWidth(kColCode, 960);   // a seven-letter code whole
     mshFileValue->setColAlignment(kColCode, flexAlignCenterCenter);
-    mshFileValue->setColWidth(kColDescription, 2180);
+    mshFileValue->setColWidth(kColDescription, 2040);
     mshFileValue->setColAlignment(kColDescription, flexAlignLeftCenter);
     for (int c = kColGreeting; c <= kColStatus; ++c) mshFileValue->setColWidth(c, 0);
 }
