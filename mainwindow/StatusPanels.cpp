@@ -2,9 +2,12 @@
 
 #include "platform/ui/Units.h"
 
+#include <QHelpEvent>
+#include <algorithm>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QToolTip>
 
 namespace tallora {
 
@@ -104,6 +107,34 @@ QRect StatusPanels::PanelRect(const QString& key) const
     return {};
 }
 
+QRect StatusPanels::TextRect(const QRect& panel) { return panel.adjusted(5, 0, -4, 0); }
+
+QString StatusPanels::CutTextAt(const QPoint& pos) const
+{
+    for (const Panel& p : m_panels) {
+        const QRect r = PanelRect(p.key);
+        if (!p.visible || !r.contains(pos))
+            continue;
+        const int room = std::min(TextRect(r).right(), width() - 1) - TextRect(r).left() + 1;
+        return fontMetrics().horizontalAdvance(p.text) > room ? p.text : QString();
+    }
+    return {};
+}
+
+bool StatusPanels::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = CutTextAt(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
+    return QStatusBar::event(event);
+}
+
 QSize StatusPanels::sizeHint() const
 {
     return QSize(200, fontMetrics().height() + 10);
@@ -134,7 +165,7 @@ void StatusPanels::paintEvent(QPaintEvent*)
         painter.setPen(light);
         painter.drawLine(r.bottomLeft(), r.bottomRight());
         painter.drawLine(r.topRight(), r.bottomRight());
-        const QRect textRect = r.adjusted(5, 0, -4, 0);
+        const QRect textRect = TextRect(r);
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                          fontMetrics().elidedText(p.text, Qt::ElideRight, textRect.width()));

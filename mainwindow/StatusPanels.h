@@ -27,12 +27,16 @@ public:
 
     // Where a shown panel is drawn (empty for a hidden or unknown panel).
     QRect PanelRect(const QString& key) const;
+    // The whole text of the panel at a point when the panel shows it cut, else "" (the tip
+    // shown when the mouse rests on the panel).
+    QString CutTextAt(const QPoint& pos) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     struct Panel {
@@ -41,6 +45,7 @@ private:
         int width = 0;
         bool visible = true;
     };
+    static QRect TextRect(const QRect& panel);
     Panel* find(const QString& key);
     const Panel* find(const QString& key) const;
 

@@ -169,9 +169,9 @@ void frmHolidays::Initialize_Grid()
     mshFileValue->setFixedCols(0);
     mshFileValue->setFixedRows(1);
     mshFileValue->setFormatString(QStringLiteral(" CODE | DESCRIPTION | GREETING | FIXED | DATE | TYPE | STATUS "));
-    mshFileValue->setColWidth(kColCode, 700);
+    mshFileValue->setColWidth(kColCode, 960);   // a seven-letter code whole
     mshFileValue->setColAlignment(kColCode, flexAlignCenterCenter);
-    mshFileValue->setColWidth(kColDescription, 2300);
+    mshFileValue->setColWidth(kColDescription, 2040);
     mshFileValue->setColAlignment(kColDescription, flexAlignLeftCenter);
     for (int c = kColGreeting; c <= kColStatus; ++c) mshFileValue->setColWidth(c, 0);
 }
@@ -184,6 +184,8 @@ void frmHolidays::LoadDataGrid()
     rs->Close();
     Initialize_Grid();
     m_shownRow = -1;
+    // No row lights up while the details show none of them.
+    mshFileValue->setHighLight(flexHighlightNever);
 }
 
 void frmHolidays::ClearData()
@@ -209,6 +211,7 @@ void frmHolidays::DisplayData()
     chkFileValue[0]->setChecked(mshFileValue->TextMatrix(r, kColFixed) != QLatin1String("0"));
     chkFileValue[1]->setChecked(mshFileValue->TextMatrix(r, kColStatus) != QLatin1String("0"));
     m_shownRow = r;
+    mshFileValue->setHighLight(flexHighlightAlways);
 }
 
 void frmHolidays::mshFileValue_EnterCell()

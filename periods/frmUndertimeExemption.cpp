@@ -132,6 +132,8 @@ void frmUndertimeExemption::LoadExemptionPeriods()
         mshlist->setColAlignment(c, alignments[c]);
         mshlist->setColAlignmentFixed(c, alignments[c]);
     }
+    // No row lights up until one is chosen and shown in the boxes below.
+    mshlist->setHighLight(flexHighlightNever);
 }
 
 std::vector<ExemptionPeriod> frmUndertimeExemption::ListedPeriods() const
@@ -160,6 +162,7 @@ void frmUndertimeExemption::mshlist_Click()
     const auto end = Stamp(dtpTo->DisplayText());
     m_key.reset();
     if (start && end) m_key = ExemptionPeriod{*start, *end};
+    mshlist->setHighLight(flexHighlightAlways);
     cmdEdit->setEnabled(true);
     cmdDelete->setEnabled(true);
 }

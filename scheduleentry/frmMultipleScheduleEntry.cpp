@@ -48,6 +48,9 @@ int Warn(const QString& text, const QString& title = QString::fromLatin1(kWarnin
     return ShowMessage(text, vbExclamation, title);
 }
 
+// The employee list: the number (its heading whole on this platform's font), the name, hidden codes.
+constexpr int kEmployeeListWidths[] = {950, 2350, 0, 0, 0, 0, 0, 0};
+
 } // namespace
 
 frmMultipleScheduleEntry::frmMultipleScheduleEntry(QWidget* parent)
@@ -286,8 +289,7 @@ void frmMultipleScheduleEntry::Initialize_Grid()
     m_entry->Number();
     mshlist->setFixedCols(0);
     mshlist->setFixedRows(mshlist->Rows() > 0 ? 1 : 0);
-    const int widths[] = {800, 2500, 0, 0, 0, 0, 0, 0};
-    for (int c = 0; c < mshlist->Cols() && c < 8; ++c) mshlist->setColWidth(c, widths[c]);
+    for (int c = 0; c < mshlist->Cols() && c < 8; ++c) mshlist->setColWidth(c, kEmployeeListWidths[c]);
     if (mshlist->Cols() > 0) mshlist->setColAlignment(0, flexAlignLeftCenter);
 }
 
@@ -320,8 +322,7 @@ void frmMultipleScheduleEntry::LoadEmployeeList()
         mshList1->Clear();
     }
     if (a.employeeMode || !rs->AtEnd()) mshlist->setDataSource(rs);
-    const int widths[] = {800, 2500, 0, 0, 0, 0, 0, 0};
-    for (int c = 0; c < mshlist->Cols() && c < 8; ++c) mshlist->setColWidth(c, widths[c]);
+    for (int c = 0; c < mshlist->Cols() && c < 8; ++c) mshlist->setColWidth(c, kEmployeeListWidths[c]);
 }
 
 void frmMultipleScheduleEntry::DisplayData()

@@ -120,6 +120,10 @@ frmScheduleENtryTabular_New::frmScheduleENtryTabular_New(QWidget* parent)
 
     mshlist = form.Grid(QStringLiteral("mshlist"), kGridRect);
     mshlist->setFixedRows(1);
+    // Until a department's range is loaded the grid shows no cell at all (no blank row to type in).
+    mshlist->setRows(1);
+    mshlist->setColWidth(kEmpnum, 0);
+    mshlist->setColWidth(kName, 0);
     txtSchedCode = form.Text(QStringLiteral("txtSchedCode"), {0, 0, 1200, 255});
     txtSchedCode->setAlignment(Qt::AlignCenter);
     txtSchedCode->hide();

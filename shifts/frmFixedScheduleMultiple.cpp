@@ -167,7 +167,7 @@ void frmFixedScheduleMultiple::FormatTimetableGrid(bool loaded)
     const struct { int col, width, align, alignFixed; } layout[] = {
         {kTtMarker, 300, 4, 4}, {kTtDayNo, 0, -1, -1}, {kTtDay, 800, 4, 4}, {kTtCode, 900, 4, 4},
         {kTtTimeIn, 1800, 4, 4}, {kTtTimeOut, 1800, 4, 4}, {kTtTypeCode, 0, -1, -1}, {kTtType, 1500, 1, 4},
-        {kTtDeptCode, dept ? 1100 : 0, -1, -1}, {kTtDeptName, dept ? 3000 : 0, -1, -1}, {kTtRemarks, 3500, 1, 1}};
+        {kTtDeptCode, dept ? 1250 : 0, -1, -1}, {kTtDeptName, dept ? 3000 : 0, -1, -1}, {kTtRemarks, 3500, 1, 1}};
     for (const auto& c : layout) {
         mshlist->setColWidth(c.col, c.width);
         if (c.align >= 0) mshlist->setColAlignment(c.col, c.align);

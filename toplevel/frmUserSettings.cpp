@@ -246,6 +246,7 @@ void frmUserSettings::Form_Load()
     }
     rs->Close();
     FormatDepartmentGrid();
+    mshDepartment->setRows(1);   // no user chosen yet: no empty row standing as a department
     for (int k = 0; k < 5; ++k)
         mshlist[k]->setFormatString(QStringLiteral("|||Description||"));
 

@@ -120,8 +120,10 @@ void FlexGrid::setFixedCols(int cols)
         throw std::out_of_range("Invalid FixedCols value");
     if (cols > m_cols)
         setCols(cols);
+    // A grid shown from its first scrollable column keeps showing it when that column changes.
+    const bool atStart = m_leftCol == m_fixedCols;
     m_fixedCols = cols;
-    if (m_leftCol < cols)
+    if (m_leftCol < cols || atStart)
         m_leftCol = std::min(cols, std::max(0, m_cols - 1));
     if (m_col < cols && cols < m_cols)
         m_col = m_colSel = cols;

@@ -5,6 +5,7 @@
 #include "platform/ui/Messages.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -16,6 +17,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -48,7 +50,9 @@ frmReportViewer::frmReportViewer(std::shared_ptr<reports::PreparedReport> report
 {
     setObjectName(QStringLiteral("frmReportViewer"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(980, 760);
+    // Wide enough for the group tree beside a letter-size page at 100%, within the screen.
+    const QRect room = screen() ? screen()->availableGeometry() : QRect(0, 0, 1140, 760);
+    resize(std::min(1140, room.width()), std::min(760, room.height()));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -123,7 +127,7 @@ frmReportViewer::frmReportViewer(std::shared_ptr<reports::PreparedReport> report
     picPage->setObjectName(QStringLiteral("picPage"));
     m_scroll->setWidget(picPage);
     split->setStretchFactor(1, 1);
-    split->setSizes({200, 780});
+    split->setSizes({260, 880});
     v->addWidget(split, 1);
 
     connect(first, &QPushButton::clicked, this, [this] { ShowPage(0); });
@@ -168,6 +172,7 @@ void frmReportViewer::FillGroupTree()
         parents.resize(size_t(m.level));
         auto* item = parents.empty() ? new QTreeWidgetItem(tvwGroups) : new QTreeWidgetItem(parents.back());
         item->setText(0, m.label);
+        item->setToolTip(0, m.label);   // a long name cut by the pane's width
         item->setData(0, Qt::UserRole, m.page);
         parents.push_back(item);
     }

@@ -215,4 +215,22 @@ TEST_F(StatusBarTest, TheCompanyLoaderWritesTheCompanyPanel)
 }
 
 } // namespace
+// A panel too narrow for its text shows it cut; resting the mouse on it tells the whole text.
+TEST(StatusPanelsTip, ACutPanelTellsItsWholeTextAndAWholeOneNothing)
+{
+    QWidget host;
+    host.resize(800, 60);
+    auto* s = new StatusPanels(&host);
+    s->setGeometry(0, 20, 800, 30);
+    const QString longText = QStringLiteral("Current User : System Administrator ( ADMIN )");
+    s->AddPanel(QStringLiteral("keyShort"), QStringLiteral("Server"), 3000, true);
+    s->AddPanel(QStringLiteral("keyLong"), longText, 900, true);
+    s->AddPanel(QStringLiteral("keyHidden"), longText, 300, false);
+    EXPECT_EQ(s->CutTextAt(s->PanelRect(QStringLiteral("keyLong")).center()), longText);
+    EXPECT_EQ(s->CutTextAt(s->PanelRect(QStringLiteral("keyShort")).center()), QString());
+    EXPECT_EQ(s->CutTextAt(QPoint(790, 10)), QString());   // beyond the last panel
+    s->SetWidth(QStringLiteral("keyLong"), 12000);   // room enough
+    EXPECT_EQ(s->CutTextAt(s->PanelRect(QStringLiteral("keyLong")).topLeft() + QPoint(10, 5)), QString());
+}
+
 } // namespace tallora::test

@@ -61,6 +61,12 @@ TEST_F(Holidays, OpeningListsCodeAndDescriptionAndWaitsForAChoice)
     EXPECT_TRUE(f->chkFileValue[1]->isChecked());
     EXPECT_FALSE(f->chkFileValue[0]->isChecked());
     EXPECT_EQ(Sent(), QStringList{"sp_GetHolidayFile '', '0'"});
+    // The details show no holiday yet, so no row of the list is lit as if it were the one shown.
+    EXPECT_EQ(f->mshFileValue->HighLight(), flexHighlightNever);
+    EXPECT_TRUE(f->txtFileValue[0]->text().isEmpty());
+    Choose(f, "EDSA");   // the first row, as clicked
+    EXPECT_EQ(f->txtFileValue[1]->text(), "People Power Day");
+    EXPECT_EQ(f->mshFileValue->HighLight(), flexHighlightAlways);
 }
 
 TEST_F(Holidays, ANewHolidayIsSavedWithBackQuotesAndTheDateAsMonthDayYear)

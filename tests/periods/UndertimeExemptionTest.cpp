@@ -75,6 +75,7 @@ TEST_F(UndertimeExemptions, OpeningListsThePeriodsWithTheEntryAreaClosed)
     EXPECT_FALSE(f->cmdEdit->isEnabled());
     EXPECT_FALSE(f->cmdDelete->isEnabled());
     EXPECT_FALSE(f->cmdSave->isEnabled());
+    EXPECT_EQ(f->mshlist->HighLight(), flexHighlightNever);   // the boxes show no period yet
 }
 
 TEST_F(UndertimeExemptions, AnInvalidOrOverlappingPeriodIsRefusedAndNothingIsSent)
@@ -136,6 +137,7 @@ TEST_F(UndertimeExemptions, AChosenPeriodIsChangedWithItsOwnDatesAndDeleted)
     f->mshlist->setRow(1);
     f->mshlist_Click();
     EXPECT_EQ(f->dtpFrom->DisplayText(), "01/10/2027 08:00");
+    EXPECT_EQ(f->mshlist->HighLight(), flexHighlightAlways);   // the period shown is lit
     EXPECT_TRUE(f->cmdEdit->isEnabled());
     EXPECT_TRUE(f->cmdDelete->isEnabled());
     Click(f, "cmdEdit");

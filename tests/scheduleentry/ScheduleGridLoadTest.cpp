@@ -85,7 +85,15 @@ TEST_F(ScheduleGridLoad, AFiveDayCutOffShowsFiveNamedDaysWithTheSundayRed)
 TEST_F(ScheduleGridLoad, ADepartmentWithoutCutOffShowsThePeriodAndAnEmptyOneKeepsARow)
 {
     Sql(QStringLiteral("UPDATE tbcMaster SET EmployeeStatusCode = '2' WHERE DepartmentCode = 'D02'"));
-    auto* f = OpenWith(QStringLiteral("D02"));
+    auto* f = Open<frmScheduleENtryTabular_New>();
+    // Before any department the grid offers no cell: no blank row, no visible column.
+    EXPECT_EQ(f->mshlist->Rows(), 1);
+    EXPECT_EQ(f->mshlist->ColWidth(kName), 0);
+    {
+        Fenwood::ScriptedChooser lists;
+        lists.Pick(QStringLiteral("D02"));
+        f->cmdShowList_Click(2);
+    }
     EXPECT_EQ(f->txtStartDate->Text(), "01/01/2027");
     EXPECT_EQ(f->txtEndDate->Text(), "01/15/2027");
     EXPECT_EQ(f->mshlist->Rows(), 2);

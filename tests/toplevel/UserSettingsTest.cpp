@@ -92,6 +92,8 @@ TEST_F(UserSettingsTest, TheSearchStartsWithTheSecondLetterAndMatchesTheNameStar
 {
     frmUserSettings& s = Open();
     EXPECT_TRUE(s.mshFileValue->isHidden());
+    EXPECT_EQ(s.mshDepartment->Rows(), 1);   // no user yet: the heading alone, no blank access row
+    EXPECT_EQ(s.mshDepartment->LeftCol(), 0);   // the level column in view
     const QString first = timekeeperLastname.left(1).toLower(), second = timekeeperLastname.mid(1, 1).toLower();
     QTest::keyClicks(s.txtFileValue, first);
     EXPECT_TRUE(s.mshFileValue->isHidden());

@@ -170,6 +170,8 @@ TEST_F(GridWindow, BindingCopiesRowsAndColumnNamesAfterTheFixedColumn)
     EXPECT_EQ(grid->Cols(), 4);
     EXPECT_EQ(grid->TextMatrix(0, 0), QStringLiteral("Empnum"));
     EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("SANTOS, MARIA L."));
+    // ... and is in view: a grid not scrolled keeps showing from its first column.
+    EXPECT_EQ(grid->LeftCol(), 0);
 }
 
 TEST_F(GridWindow, BindingAnEmptyResultLeavesOnlyTheHeaderRow)
