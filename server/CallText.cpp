@@ -51,17 +51,22 @@ std::optional<ParsedCall> ParseCall(const QString& text)
             QString value;
             bool closed = false;
             while (i < n) {
-                if (text[i] == QLatin1Char('\'')) {
-                    if (i + 1 < n && text[i + 1] == QLatin1Char('\'')) {
-                        value += QLatin1Char('\'');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
+                // the run up to the next quote at once; a doubled quote stands for one
+                const int quote = int(text.indexOf(QLatin1Char('\''), i));
+                if (quote < 0) {
+                    value += QStringView(text).mid(i);
+                    i = n;
                     break;
                 }
-                value += text[i++];
+                value += QStringView(text).mid(i, quote - i);
+                if (quote + 1 < n && text[quote + 1] == QLatin1Char('\'')) {
+                    value += QLatin1Char('\'');
+                    i = quote + 2;
+                    continue;
+                }
+                i = quote + 1;
+                closed = true;
+                break;
             }
             if (!closed) throw ServerError(QStringLiteral("Unclosed quotation mark after the character string '%1'.").arg(value));
             values.emplace_back(value);
@@ -74,7 +79,7 @@ std::optional<ParsedCall> ParseCall(const QString& text)
             number.toDouble(&ok);
             if (!ok) SyntaxError(text, s);
             values.emplace_back(number);
-        } else if (text.mid(i, 4).compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 &&
+        } else if (QStringView(text).mid(i, 4).compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 &&
                    (i + 4 >= n || !IsIdentChar(text[i + 4]))) {
             i += 4;
             values.emplace_back(std::nullopt);

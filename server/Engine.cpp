@@ -43,11 +43,9 @@ QVariant ReadColumn(sqlite3_stmt* st, int i, bool dateColumn)
         const auto text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
                                             sqlite3_column_bytes(st, i));
         if (dateColumn) {
-            const QVariant stored = StoredDateTime(text);
-            if (!stored.isNull()) {
-                const QDateTime dt = NaiveDateTime(stored.toString());
-                if (dt.isValid()) return dt;
-            }
+            // the whole seconds of the text read as a date-time, without a time zone
+            if (const auto dt = tsql::detail::ParseDateTimeText(text.trimmed()))
+                return QDateTime(dt->date, QTime::fromMSecsSinceStartOfDay(int(dt->msecOfDay / 1000 * 1000)), Qt::UTC);
         }
         return text;
     }
@@ -223,8 +221,33 @@ QDateTime NaiveDateTime(const QString& stored)
     return QDateTime(d, t, Qt::UTC);
 }
 
-QString StoredText(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
-QString StoredText(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"); }
+namespace {
+
+// The stored text of a valid date and a time of day in whole seconds; the
+// years the stored form can hold (0 to 9999) are written digit by digit.
+std::optional<QString> FastStoredText(const QDate& d, const QTime& t)
+{
+    if (!d.isValid() || !t.isValid() || d.year() < 0 || d.year() > 9999) return std::nullopt;
+    tsql::detail::DateTime dt;
+    dt.date = d;
+    dt.msecOfDay = qint64(t.msecsSinceStartOfDay() / 1000) * 1000;
+    return tsql::detail::FormatStored(dt);
+}
+
+} // namespace
+
+QString StoredText(const QDateTime& dt)
+{
+    if (dt.isValid())
+        if (auto fast = FastStoredText(dt.date(), dt.time())) return *std::move(fast);
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString StoredText(const QDate& d)
+{
+    if (auto fast = FastStoredText(d, QTime(0, 0))) return *std::move(fast);
+    return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+}
 QString StoredNow() { return StoredText(QDateTime::currentDateTime()); }
 
 QVariant StoredDateTime(const QVariant& value)

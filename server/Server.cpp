@@ -11,20 +11,33 @@ namespace tallora::server {
 
 namespace {
 
-bool IsStatementKeyword(const QString& word)
+bool IsStatementKeyword(QStringView word)
 {
-    static const QStringList keywords = {
-        QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
-        QStringLiteral("DELETE"), QStringLiteral("TRUNCATE"), QStringLiteral("WITH"),
-    };
-    return keywords.contains(word.toUpper());
+    for (const char* keyword : {"SELECT", "INSERT", "UPDATE", "DELETE", "TRUNCATE", "WITH"})
+        if (word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0) return true;
+    return false;
 }
 
-QString FirstWord(const QString& sql)
+bool IsAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; }
+
+QStringView FirstWord(const QString& sql)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*([A-Za-z_][A-Za-z0-9_$]*))"));
-    const auto m = re.match(sql);
-    return m.hasMatch() ? m.captured(1) : QString();
+    // blanks, then a letter or '_' followed by letters, digits, '_' and '$'
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    while (i < n && (sql[i] == u' ' || (sql[i] >= u'\t' && sql[i] <= u'\r'))) ++i;
+    if (i < n && sql[i].unicode() > 127) {
+        // a blank outside ASCII: the full pattern decides
+        static const QRegularExpression re(QStringLiteral(R"(^\s*([A-Za-z_][A-Za-z0-9_$]*))"));
+        const auto m = re.match(sql);
+        return m.hasMatch() ? QStringView(sql).mid(m.capturedStart(1), m.capturedLength(1)) : QStringView();
+    }
+    const qsizetype start = i;
+    if (i < n && IsAsciiLetter(sql[i].unicode())) {
+        ++i;
+        while (i < n && (IsAsciiLetter(sql[i].unicode()) || (sql[i] >= u'0' && sql[i] <= u'9') || sql[i] == u'$')) ++i;
+    }
+    return QStringView(sql).mid(start, i - start);
 }
 
 // Text columns of our schema compare as the suite's server does: add the collation to every
@@ -169,11 +182,11 @@ bool Server::hasProcedure(const QString& name) const { return m_procedures.conta
 
 std::optional<ResultSet> Server::run(const QString& sql)
 {
-    const QString word = FirstWord(sql);
+    const QStringView word = FirstWord(sql);
     if (word.isEmpty()) throw ServerError(QStringLiteral("Incorrect syntax near '%1'.").arg(sql.trimmed().left(20)));
     if (IsStatementKeyword(word)) return runStatement(sql);
     const auto call = ParseCall(sql);
-    if (!call) throw ServerError(QStringLiteral("Incorrect syntax near '%1'.").arg(word));
+    if (!call) throw ServerError(QStringLiteral("Incorrect syntax near '%1'.").arg(word.toString()));
     return runCall(*call);
 }
 

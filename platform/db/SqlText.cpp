@@ -1,5 +1,6 @@
 #include "platform/db/SqlText.h"
 #include <QRegularExpression>
+#include <optional>
 
 namespace tallora::sql {
 
@@ -12,8 +13,37 @@ QString Esc(const QString& value)
 
 QString Quote(const QString& value) { return QLatin1Char('\'') + Esc(value) + QLatin1Char('\''); }
 
+namespace {
+
+// [+-]? (digits [. digits?] | . digits) over ASCII text; nullopt when the text holds other
+// characters, which the full pattern decides.
+std::optional<bool> AsciiNumber(QStringView v)
+{
+    qsizetype i = 0;
+    const qsizetype n = v.size();
+    for (qsizetype k = 0; k < n; ++k)
+        if (v[k].unicode() > 127) return std::nullopt;
+    if (i < n && (v[i] == u'+' || v[i] == u'-')) ++i;
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < n && v[i] >= u'0' && v[i] <= u'9') ++i;
+        return i - from;
+    };
+    const qsizetype whole = digits();
+    qsizetype fraction = 0;
+    if (i < n && v[i] == u'.') {
+        ++i;
+        fraction = digits();
+    }
+    return i == n && (whole > 0 || fraction > 0);
+}
+
+} // namespace
+
 bool IsNumber(const QString& value)
 {
+    const QStringView v = QStringView(value).trimmed();
+    if (const auto ascii = AsciiNumber(v)) return *ascii;
     static const QRegularExpression re(QStringLiteral(R"(^[+-]?(\d+(\.\d*)?|\.\d+)$)"));
     return re.match(value.trimmed()).hasMatch();
 }
