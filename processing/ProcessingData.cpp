@@ -24,6 +24,38 @@ template <class Row, int N> QList<Row> ReadAll(const RecordsetPtr& rs)
 
 } // namespace
 
+ProcessingRun::ProcessingRun(Connection& cn) : m_cn(cn)
+{
+    m_cn.BeginTrans();
+    m_open = true;
+}
+
+ProcessingRun::~ProcessingRun()
+{
+    if (!m_open) return;
+    try {
+        m_cn.RollbackTrans();
+    } catch (...) {
+        // the run's work is gone either way
+    }
+}
+
+void ProcessingRun::Commit()
+{
+    if (!m_open) return;
+    m_open = false;
+    try {
+        m_cn.CommitTrans();
+    } catch (...) {
+        try {
+            m_cn.RollbackTrans();
+        } catch (...) {
+            // the commit's error is the one worth reporting
+        }
+        throw;
+    }
+}
+
 QList<ProcessEmployee> ProcessingData::Employees(const QString& reportGroup, const std::optional<QString>& company) const
 {
     const QString text = company ? sql::Cmd(u"proc_TIMEKEEPING_Get_Process_Employee '{1}', '{2}'", reportGroup, *company)

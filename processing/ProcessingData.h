@@ -24,6 +24,27 @@ struct ProcessEmployee {
     std::optional<QString> department;
 };
 
+// One "Process all" run. The employees' saves share one transaction: each save's own
+// transaction nests as a savepoint of it, so a failed save undoes that employee's commands only
+// and every employee stays either processed anew or as before. Commit() makes the saves of the
+// run durable (after a cancel or a failure too: the employees saved so far are whole); a run
+// left without Commit() is rolled back, and a run the program does not live to finish loses
+// its own work and nothing else.
+class ProcessingRun {
+public:
+    explicit ProcessingRun(Connection& cn);
+    ~ProcessingRun();
+    ProcessingRun(const ProcessingRun&) = delete;
+    ProcessingRun& operator=(const ProcessingRun&) = delete;
+
+    // Throws DbError when the commit fails; nothing of the run is saved then.
+    void Commit();
+
+private:
+    Connection& m_cn;
+    bool m_open = false;
+};
+
 class ProcessingData {
 public:
     explicit ProcessingData(Connection& cn) : m_cn(cn) {}

@@ -224,24 +224,48 @@ std::optional<ResultSet> Server::runCall(const ParsedCall& call)
     }
 }
 
+// A transaction begun inside an open one nests: it is a savepoint of the outer transaction, its
+// commit releases the savepoint and its rollback undoes only its own commands. Only the
+// outermost commit makes the work durable.
 void Server::beginTransaction()
 {
-    if (m_engine->inTransaction()) throw ServerError(QStringLiteral("A transaction is already open."));
-    m_engine->begin();
+    if (!m_engine->inTransaction()) m_transactionDepth = 0;   // the engine ended it on an error
+    if (m_transactionDepth == 0) {
+        if (m_engine->inTransaction()) throw ServerError(QStringLiteral("A transaction is already open."));
+        m_engine->begin();
+    } else {
+        m_engine->execute(QStringLiteral("SAVEPOINT tran%1").arg(m_transactionDepth));
+    }
+    ++m_transactionDepth;
 }
 
 void Server::commitTransaction()
 {
-    if (!m_engine->inTransaction())
+    if (!m_engine->inTransaction() || m_transactionDepth == 0) {
+        m_transactionDepth = 0;
         throw ServerError(QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."));
-    m_engine->commit();
+    }
+    if (m_transactionDepth == 1)
+        m_engine->commit();
+    else
+        m_engine->execute(QStringLiteral("RELEASE tran%1").arg(m_transactionDepth - 1));
+    --m_transactionDepth;
 }
 
 void Server::rollbackTransaction()
 {
-    if (!m_engine->inTransaction())
+    if (!m_engine->inTransaction() || m_transactionDepth == 0) {
+        m_transactionDepth = 0;
         throw ServerError(QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."));
-    m_engine->rollback();
+    }
+    if (m_transactionDepth == 1) {
+        m_engine->rollback();
+    } else {
+        const QString sp = QStringLiteral("tran%1").arg(m_transactionDepth - 1);
+        m_engine->exec(QStringLiteral("ROLLBACK TO ") + sp);
+        m_engine->execute(QStringLiteral("RELEASE ") + sp);
+    }
+    --m_transactionDepth;
 }
 
 QVariant DateArg(const ProcArgs& args, int i)

@@ -39,6 +39,7 @@ public:
     QString databaseName() const;
     int schemaVersion();
 
+    // A transaction begun while one is open nests as a savepoint of it (see Server.cpp).
     void beginTransaction();
     void commitTransaction();
     void rollbackTransaction();
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<Engine> m_engine;
     QHash<QString, Procedure> m_procedures;   // key: upper-case name
     int m_savepoint = 0;
+    int m_transactionDepth = 0;   // transactions begun through beginTransaction and still open
 };
 
 // Each feature area's procedures, added by RegisterAllProcedures.
