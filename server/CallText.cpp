@@ -8,6 +8,23 @@ namespace {
 bool IsIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
 bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
 
+// [+-]digits[.digits]: a number for certain, without the general reader.
+bool IsPlainNumber(QStringView v)
+{
+    qsizetype i = (!v.isEmpty() && (v[0] == u'+' || v[0] == u'-')) ? 1 : 0;
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < v.size() && v[i] >= u'0' && v[i] <= u'9') ++i;
+        return i - from;
+    };
+    if (digits() == 0) return false;
+    if (i < v.size() && v[i] == u'.') {
+        ++i;
+        if (digits() == 0) return false;
+    }
+    return i == v.size();
+}
+
 [[noreturn]] void SyntaxError(const QString& text, int pos)
 {
     QString near = text.mid(pos, 20).trimmed();
@@ -75,9 +92,11 @@ std::optional<ParsedCall> ParseCall(const QString& text)
             ++i;
             while (i < n && (text[i].isDigit() || text[i] == QLatin1Char('.'))) ++i;
             const QString number = text.mid(s, i - s);
-            bool ok = false;
-            number.toDouble(&ok);
-            if (!ok) SyntaxError(text, s);
+            if (!IsPlainNumber(number)) {
+                bool ok = false;
+                number.toDouble(&ok);
+                if (!ok) SyntaxError(text, s);
+            }
             values.emplace_back(number);
         } else if (QStringView(text).mid(i, 4).compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 &&
                    (i + 4 >= n || !IsIdentChar(text[i + 4]))) {

@@ -173,9 +173,9 @@ void Server::migrate(const std::vector<SchemaScript>& scripts)
     }
 }
 
-void Server::registerProcedure(const QString& name, Procedure proc)
+void Server::registerProcedure(const QString& name, Procedure proc, Writes writes)
 {
-    m_procedures.insert(name.toUpper(), std::move(proc));
+    m_procedures.insert(name.toUpper(), Registered{std::move(proc), writes});
 }
 
 bool Server::hasProcedure(const QString& name) const { return m_procedures.contains(name.toUpper()); }
@@ -208,17 +208,28 @@ std::optional<ResultSet> Server::runCall(const ParsedCall& call)
     const auto it = m_procedures.constFind(call.name.toUpper());
     if (it == m_procedures.constEnd())
         throw ServerError(QStringLiteral("Could not find stored procedure '%1'.").arg(call.name));
+    const Registered& registered = it.value();
     // Each call lands whole or not at all, inside or outside the caller's transaction.
-    const QString sp = QStringLiteral("proc%1").arg(++m_savepoint);
-    m_engine->execute(QStringLiteral("SAVEPOINT ") + sp);
+    if (registered.writes == Writes::AtMostOneStatement) return registered.proc(*this, call.args);
+    const int depth = m_savepoint;
+    if (m_savepointTexts.size() <= depth * 3) {
+        const QString sp = QStringLiteral("proc%1").arg(depth + 1);
+        m_savepointTexts << QStringLiteral("SAVEPOINT ") + sp << QStringLiteral("RELEASE ") + sp
+                         << QStringLiteral("ROLLBACK TO ") + sp;
+    }
+    // copies: a procedure that calls another adds texts to the list
+    const QString release = m_savepointTexts[depth * 3 + 1];
+    const QString rollback = m_savepointTexts[depth * 3 + 2];
+    m_engine->execute(m_savepointTexts[depth * 3]);
+    ++m_savepoint;
     try {
-        auto result = it.value()(*this, call.args);
-        m_engine->execute(QStringLiteral("RELEASE ") + sp);
+        auto result = registered.proc(*this, call.args);
+        m_engine->execute(release);
         --m_savepoint;
         return result;
     } catch (...) {
-        m_engine->exec(QStringLiteral("ROLLBACK TO ") + sp);
-        m_engine->execute(QStringLiteral("RELEASE ") + sp);
+        m_engine->exec(rollback);
+        m_engine->execute(release);
         --m_savepoint;
         throw;
     }

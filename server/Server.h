@@ -31,7 +31,10 @@ public:
     // Runs one command text. Throws ServerError with the server's message.
     std::optional<ResultSet> run(const QString& sql);
 
-    void registerProcedure(const QString& name, Procedure proc);
+    // How much of a procedure's work a failure may leave behind without a savepoint around the
+    // call: a procedure that reads only, or writes with one statement, is undone by the engine itself.
+    enum class Writes { Several, AtMostOneStatement };
+    void registerProcedure(const QString& name, Procedure proc, Writes writes = Writes::Several);
     bool hasProcedure(const QString& name) const;
 
     Engine& engine() { return *m_engine; }
@@ -50,8 +53,13 @@ private:
     void migrate(const std::vector<SchemaScript>& scripts);
 
     std::unique_ptr<Engine> m_engine;
-    QHash<QString, Procedure> m_procedures;   // key: upper-case name
+    struct Registered {
+        Procedure proc;
+        Writes writes = Writes::Several;
+    };
+    QHash<QString, Registered> m_procedures;   // key: upper-case name
     int m_savepoint = 0;
+    QStringList m_savepointTexts;   // "SAVEPOINT procN", "RELEASE procN", "ROLLBACK TO procN" by depth
     int m_transactionDepth = 0;   // transactions begun through beginTransaction and still open
 };
 

@@ -6,9 +6,22 @@ namespace tallora::sql {
 
 QString Esc(const QString& value)
 {
-    QString out = value;
-    out.replace(QLatin1Char('\''), QStringLiteral("''"));
+    if (!value.contains(QLatin1Char('\''))) return value;
+    QString out;
+    AppendEsc(out, value);
     return out;
+}
+
+void AppendEsc(QString& text, QStringView value)
+{
+    for (;;) {
+        const qsizetype quote = value.indexOf(QLatin1Char('\''));
+        if (quote < 0) break;
+        text += value.first(quote + 1);
+        text += QLatin1Char('\'');
+        value = value.sliced(quote + 1);
+    }
+    text += value;
 }
 
 QString Quote(const QString& value) { return QLatin1Char('\'') + Esc(value) + QLatin1Char('\''); }
@@ -83,7 +96,7 @@ QString Fill(QStringView text, const QStringList& values)
                         throw BadValue(QLatin1Char('"') + value + QStringLiteral("\" is not a number."));
                     out += number;
                 } else {
-                    out += Esc(value);
+                    AppendEsc(out, value);
                 }
                 i = j + 1;
                 continue;

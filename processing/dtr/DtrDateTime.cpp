@@ -186,7 +186,8 @@ int DtrDateTime::ParseTimeOfDay(QStringView text)
 
 DtrDateTime DtrDateTime::NoLimit()
 {
-    return FromParts(1900, 1, 1);
+    static const DtrDateTime noLimit = FromParts(1900, 1, 1);
+    return noLimit;
 }
 
 qint64 DtrDateTime::dayNumber() const
@@ -246,6 +247,26 @@ DtrDateTime DtrDateTime::addMinutes(int minutes) const
     return DtrDateTime(m_secs + qint64(minutes) * 60);
 }
 
+namespace {
+
+void PutDigits(char16_t* out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        out[i] = char16_t(u'0' + value % 10);
+}
+
+// "MM/dd/yyyy" at out; years outside 0..9999 are not written here.
+void PutDate(char16_t* out, int y, int m, int d)
+{
+    PutDigits(out, m, 2);
+    out[2] = u'/';
+    PutDigits(out + 3, d, 2);
+    out[5] = u'/';
+    PutDigits(out + 6, y, 4);
+}
+
+}  // namespace
+
 QString DtrDateTime::toText() const
 {
     if (!isValid())
@@ -256,11 +277,25 @@ QString DtrDateTime::toText() const
     const int h = tod / 3600;
     const int mi = tod / 60 % 60;
     const int se = tod % 60;
-    char buf[24];
-    const int n = se == 0 ? std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d", m, d, y, h, mi)
-                          : std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", m, d, y,
-                                          h, mi, se);
-    return QString::fromLatin1(buf, n);
+    if (y < 0 || y > 9999) {
+        char buf[40];
+        const int n = se == 0 ? std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d", m, d, y, h, mi)
+                              : std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", m, d,
+                                              y, h, mi, se);
+        return QString::fromLatin1(buf, n);
+    }
+    QString out(se == 0 ? 16 : 19, Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(out.data());
+    PutDate(p, y, m, d);
+    p[10] = u' ';
+    PutDigits(p + 11, h, 2);
+    p[13] = u':';
+    PutDigits(p + 14, mi, 2);
+    if (se != 0) {
+        p[16] = u':';
+        PutDigits(p + 17, se, 2);
+    }
+    return out;
 }
 
 QString DtrDateTime::toDateText() const
@@ -269,9 +304,14 @@ QString DtrDateTime::toDateText() const
         return {};
     int y, m, d;
     civil(y, m, d);
-    char buf[16];
-    const int n = std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", m, d, y);
-    return QString::fromLatin1(buf, n);
+    if (y < 0 || y > 9999) {
+        char buf[24];
+        const int n = std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", m, d, y);
+        return QString::fromLatin1(buf, n);
+    }
+    QString out(10, Qt::Uninitialized);
+    PutDate(reinterpret_cast<char16_t*>(out.data()), y, m, d);
+    return out;
 }
 
 int DtrMinutes(DtrDateTime a, DtrDateTime b)

@@ -5,9 +5,33 @@ namespace {
 
 constexpr int kSixAm = 6 * 3600;
 
+// The texts of the minute counts a day can hold are made once and shared.
 QString Num(int n)
 {
-    return QString::number(n);
+    constexpr int kShared = 2048;
+    static const std::vector<QString> shared = [] {
+        std::vector<QString> texts;
+        texts.reserve(kShared);
+        for (int i = 0; i < kShared; ++i)
+            texts.push_back(QString::number(i));
+        return texts;
+    }();
+    return n >= 0 && n < kShared ? shared[size_t(n)] : QString::number(n);
+}
+
+// The TEST cell: the texts of the four cases point at static data.
+QString TestText(const char* test)
+{
+    const QLatin1String t(test);
+    if (t == QLatin1String("A"))
+        return QStringLiteral("A");
+    if (t == QLatin1String("D "))
+        return QStringLiteral("D ");
+    if (t == QLatin1String("E "))
+        return QStringLiteral("E ");
+    if (t == QLatin1String("G "))
+        return QStringLiteral("G ");
+    return t;
 }
 
 // Scheduled (or filed) minutes: the plain difference, with a day added when the end is not
@@ -23,7 +47,19 @@ DtrEngine::DtrEngine(DtrContext& context) : m_ctx(context) {}
 
 DtrResult DtrEngine::Process(const DtrEmployeeInput& input)
 {
-    Load(input);
+    // The screen loads the employee when it is chosen and processes the same input after: the
+    // pairs of that load stand. An input that shares every list with the loaded one has the same
+    // rows (a change to either list would have detached it).
+    const bool loaded = m_loaded && input.logs.constData() == m_input.logs.constData() &&
+                        input.logs.size() == m_input.logs.size() &&
+                        input.logDirectionHeader == m_input.logDirectionHeader;
+    if (loaded) {
+        m_input.schedules = input.schedules;
+        m_input.overtime = input.overtime;
+        m_warnings.resize(m_pairingWarnings);   // the pairing's own, not an earlier run's
+    } else {
+        Load(input);
+    }
     ResetResults();
     ComputeWorkRows();
     ComputeOvertimeRows();
@@ -40,6 +76,8 @@ void DtrEngine::Load(const DtrEmployeeInput& input)
     m_input = input;
     m_warnings.clear();
     PairPunches();
+    m_pairingWarnings = m_warnings.size();
+    m_loaded = true;
 }
 
 void DtrEngine::ResetResults()
@@ -135,7 +173,7 @@ DtrResultRow DtrEngine::StartRow(const Interval& iv, const QString& type, const 
     row[kDtrScheduledMin] = Num(iv.plannedMinutes);
     row[kDtrType] = type;
     row[kDtrTransDate] = date;
-    row[kDtrTest] = QLatin1String(test);
+    row[kDtrTest] = TestText(test);
     row[kDtrCode] = code;
     return row;
 }

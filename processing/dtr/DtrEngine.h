@@ -87,6 +87,8 @@ private:
     QList<DtrResultRow> m_workRows;
     QList<DtrResultRow> m_overtimeRows;
     QStringList m_warnings;
+    bool m_loaded = false;             // Load has run: m_pairs belong to m_input's logs
+    qsizetype m_pairingWarnings = 0;   // the warnings of that pairing, first in m_warnings
 };
 
 }  // namespace tallora

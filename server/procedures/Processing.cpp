@@ -13,9 +13,19 @@ using Result = std::optional<ResultSet>;
 // A bare number sent by the program; anything else is refused as the server would.
 qint64 MinutesArg(const ProcArgs& args, int i)
 {
-    if (args.isNull(i) || args.text(i).trimmed().isEmpty()) return 0;
+    if (args.isNull(i)) return 0;
+    const QStringView text = QStringView(*args.values()[size_t(i)]).trimmed();
+    if (text.isEmpty()) return 0;
+    if (text.size() <= 15) {
+        // a whole number as the program sends it, read at once
+        qsizetype k = text[0] == u'-' || text[0] == u'+' ? 1 : 0;
+        qint64 whole = 0;
+        const qsizetype digitsFrom = k;
+        while (k < text.size() && text[k] >= u'0' && text[k] <= u'9') whole = whole * 10 + (text[k++].unicode() - u'0');
+        if (k == text.size() && k > digitsFrom) return text[0] == u'-' ? -whole : whole;
+    }
     bool ok = false;
-    const double v = args.text(i).trimmed().toDouble(&ok);
+    const double v = text.toDouble(&ok);
     if (!ok) throw ServerError(QStringLiteral("Error converting data type varchar to numeric."));
     return qint64(v);
 }
@@ -203,10 +213,10 @@ Result LoadProcessedDTR(Server& s, const ProcArgs& a)
 void RegisterProcessingProcedures(Server& server)
 {
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Get_Process_Employee"), GetProcessEmployee);
-    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_LoadSchedule"), LoadSchedule);
-    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_LoadOT"), LoadOT);
-    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_LoadLogs"), LoadLogs);
-    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Save_DataMonth"), SaveDataMonth);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_LoadSchedule"), LoadSchedule, Server::Writes::AtMostOneStatement);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_LoadOT"), LoadOT, Server::Writes::AtMostOneStatement);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_LoadLogs"), LoadLogs, Server::Writes::AtMostOneStatement);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Save_DataMonth"), SaveDataMonth, Server::Writes::AtMostOneStatement);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Finalized_ProcessDTR"), FinalizedProcessDTR);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Load_Processed_DTR"), LoadProcessedDTR);
 }
