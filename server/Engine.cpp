@@ -103,7 +103,7 @@ void Engine::exec(const QString& sql)
     }
 }
 
-sqlite3_stmt* Engine::prepare(const QString& sql, const QVariantList& params)
+sqlite3_stmt* Engine::prepare(const QString& sql, const QVariantList& params, std::vector<QByteArray>& texts)
 {
     sqlite3_stmt* st = m_cache.value(sql, nullptr);
     if (!st) {
@@ -118,6 +118,8 @@ sqlite3_stmt* Engine::prepare(const QString& sql, const QVariantList& params)
         m_cache.insert(sql, st);
     }
     const int expected = sqlite3_bind_parameter_count(st);
+    // The texts bound stay in `texts` until the statement is released: SQLite reads them in place.
+    texts.reserve(size_t(std::min<qsizetype>(params.size(), expected)));
     for (int i = 0; i < params.size() && i < expected; ++i) {
         const QVariant& v = params[i];
         int rc;
@@ -138,13 +140,13 @@ sqlite3_stmt* Engine::prepare(const QString& sql, const QVariantList& params)
                 break;
             case QMetaType::QDateTime:
             case QMetaType::QDate: {
-                const QByteArray t = StoredDateTime(v).toString().toUtf8();
-                rc = sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                const QByteArray& t = texts.emplace_back(StoredDateTime(v).toString().toUtf8());
+                rc = sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_STATIC);
                 break;
             }
             default: {
-                const QByteArray t = v.toString().toUtf8();
-                rc = sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                const QByteArray& t = texts.emplace_back(v.toString().toUtf8());
+                rc = sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_STATIC);
             }
             }
         }
@@ -158,7 +160,8 @@ sqlite3_stmt* Engine::prepare(const QString& sql, const QVariantList& params)
 
 ResultSet Engine::query(const QString& sql, const QVariantList& params)
 {
-    sqlite3_stmt* st = prepare(sql, params);
+    std::vector<QByteArray> texts;
+    sqlite3_stmt* st = prepare(sql, params, texts);
     ResultSet rs;
     const int cols = sqlite3_column_count(st);
     for (int i = 0; i < cols; ++i) {
@@ -183,7 +186,8 @@ ResultSet Engine::query(const QString& sql, const QVariantList& params)
 
 int Engine::execute(const QString& sql, const QVariantList& params)
 {
-    sqlite3_stmt* st = prepare(sql, params);
+    std::vector<QByteArray> texts;
+    sqlite3_stmt* st = prepare(sql, params, texts);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
     if (rc != SQLITE_DONE) {

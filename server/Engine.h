@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -41,7 +42,8 @@ public:
 private:
     // Prepared statements are kept by their text and reused: procedures run the same few
     // statements over and over.
-    sqlite3_stmt* prepare(const QString& sql, const QVariantList& params);
+    // The texts bound are kept in `texts`, which must outlive the statement's use.
+    sqlite3_stmt* prepare(const QString& sql, const QVariantList& params, std::vector<QByteArray>& texts);
     void release(sqlite3_stmt* st);
     QHash<QString, sqlite3_stmt*> m_cache;
     [[noreturn]] void fail(const QString& context) const;

@@ -61,17 +61,22 @@ std::vector<Token> Tokenize(const QString& sql)
             QString value;
             bool closed = false;
             while (i < n) {
-                if (sql[i] == QLatin1Char('\'')) {
-                    if (at(i + 1) == QLatin1Char('\'')) {
-                        value += QLatin1Char('\'');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
+                // the run up to the next quote at once; a doubled quote stands for one
+                const qsizetype quote = sql.indexOf(QLatin1Char('\''), i);
+                if (quote < 0) {
+                    value += QStringView(sql).mid(i);
+                    i = n;
                     break;
                 }
-                value += sql[i++];
+                value += QStringView(sql).mid(i, quote - i);
+                if (at(quote + 1) == QLatin1Char('\'')) {
+                    value += QLatin1Char('\'');
+                    i = quote + 2;
+                    continue;
+                }
+                i = quote + 1;
+                closed = true;
+                break;
             }
             if (!closed) {
                 throw TranslateError(
@@ -119,13 +124,14 @@ std::vector<Token> Tokenize(const QString& sql)
             t.kind = TokenKind::Word;
             t.value = sql.mid(start, i - start);
         } else {
-            static const QStringList twoChar = {QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>"),
-                                                QStringLiteral("!="), QStringLiteral("!<"), QStringLiteral("!>")};
-            const QString two = sql.mid(i, 2);
-            if (twoChar.contains(two)) {
-                t.value = two;
+            const QStringView two = QStringView(sql).mid(i, 2);
+            bool isTwoChar = false;
+            for (const char* op : {"<=", ">=", "<>", "!=", "!<", "!>"})
+                isTwoChar = isTwoChar || two == QLatin1String(op);
+            if (isTwoChar) {
+                t.value = two.toString();
                 i += 2;
-            } else if (QStringLiteral("=<>+-*/%(),.;").contains(c)) {
+            } else if (QLatin1String("=<>+-*/%(),.;").contains(c)) {
                 t.value = c;
                 ++i;
             } else {

@@ -2,7 +2,6 @@
 
 #include "server/tsql/Lexer.h"
 
-#include <QRegularExpression>
 #include <QSet>
 #include <optional>
 #include <sqlite3.h>
@@ -45,9 +44,14 @@ const QSet<QString>& ReservedWords()
 // A name as SQLite should read it: bare when that is safe, else double-quoted.
 QString Ident(const QString& name)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    // [A-Za-z_][A-Za-z0-9_]*
+    bool plain = !name.isEmpty() && !(name[0] >= u'0' && name[0] <= u'9');
+    for (qsizetype i = 0; plain && i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        plain = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
+    }
     const QByteArray utf8 = name.toUtf8();
-    if (plain.match(name).hasMatch() && !sqlite3_keyword_check(utf8.constData(), int(utf8.size())))
+    if (plain && !sqlite3_keyword_check(utf8.constData(), int(utf8.size())))
         return name;
     QString quoted = name;
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
