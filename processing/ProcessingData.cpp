@@ -24,7 +24,7 @@ template <class Row, int N> QList<Row> ReadAll(const RecordsetPtr& rs)
 
 } // namespace
 
-ProcessingRun::ProcessingRun(Connection& cn) : m_cn(cn)
+ProcessingRun::ProcessingRun(Connection& cn, int commitEvery) : m_cn(cn), m_commitEvery(std::max(commitEvery, 1))
 {
     m_cn.BeginTrans();
     m_open = true;
@@ -36,24 +36,49 @@ ProcessingRun::~ProcessingRun()
     try {
         m_cn.RollbackTrans();
     } catch (...) {
-        // the run's work is gone either way
+        // the part is gone either way
     }
+}
+
+bool ProcessingRun::Begin()
+{
+    try {
+        m_cn.BeginTrans();
+        m_open = true;
+    } catch (const std::exception&) {
+        m_open = false;   // the saves that follow land each in its own transaction
+    }
+    return m_open;
+}
+
+void ProcessingRun::EmployeeSaved()
+{
+    if (!m_open || ++m_uncommitted < m_commitEvery) return;
+    try {
+        Commit();
+    } catch (const DbError& e) {
+        m_error = e;
+    }
+    Begin();
 }
 
 void ProcessingRun::Commit()
 {
-    if (!m_open) return;
-    m_open = false;
-    try {
-        m_cn.CommitTrans();
-    } catch (...) {
+    if (m_open) {
+        m_open = false;
+        m_uncommitted = 0;
         try {
-            m_cn.RollbackTrans();
+            m_cn.CommitTrans();
         } catch (...) {
-            // the commit's error is the one worth reporting
+            try {
+                m_cn.RollbackTrans();
+            } catch (...) {
+                // the commit's error is the one worth reporting
+            }
+            throw;
         }
-        throw;
     }
+    if (m_error) throw *m_error;
 }
 
 QList<ProcessEmployee> ProcessingData::Employees(const QString& reportGroup, const std::optional<QString>& company) const

@@ -242,6 +242,7 @@ void frmProcessDTR::cmdProcessAll_Click()
             failed = true;
             break;
         }
+        run.EmployeeSaved();
         DoEvents();
         lblProcessName->setText(mshEmpList->TextMatrix(i, 2));
         lblProcess->setText(QString::number(i) + QStringLiteral(" / ") + QString::number(count));
