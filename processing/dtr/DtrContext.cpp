@@ -115,7 +115,7 @@ int DtrContext::RegularHolidayMinutes(DtrDateTime si, DtrDateTime so, DtrDateTim
             m_values.specialHolidayMinutes += m;
     };
 
-    if (si.dayOfMonth() == so.dayOfMonth()) {  // "the same day": day-of-month numbers only
+    if (DtrSameDayOfMonth(si, so)) {  // "the same day": day-of-month numbers only
         if (IsHoliday(si))
             credit(DtrMinutes(DtrLater(si, pi), DtrEarlier(so, po)), si);
         return legal;
@@ -142,7 +142,7 @@ int DtrContext::RegularHolidayMinutes(DtrDateTime si, DtrDateTime so, DtrDateTim
 
 int DtrContext::SpecialHolidayMinutes(DtrDateTime si, DtrDateTime so, DtrDateTime pi, DtrDateTime po)
 {
-    if (si.dayOfMonth() == so.dayOfMonth())
+    if (DtrSameDayOfMonth(si, so))
         return 0;
     if (!IsHoliday(si) || IsHoliday(so))
         return 0;
@@ -164,6 +164,8 @@ int DtrContext::HolidayNightPremiumMinutes(const QString& type, DtrDateTime pi, 
 
     const bool h1 = IsHoliday(si);
     const bool h2 = IsHoliday(so);
+    if (!h1 && !h2)
+        return 0;  // step 7 gives 0 whatever the steps before leave, and they leave nothing
     int r = 0;
 
     // "end as in step 2": SO when SO is not after E, else W2, where E = W2 when PO is not
@@ -198,7 +200,7 @@ int DtrContext::HolidayNightPremiumMinutes(const QString& type, DtrDateTime pi, 
             r = DtrMinutes(start, end);
         }
     } else if (h1 && h2) {
-        if (si.dayOfMonth() == so.dayOfMonth()) {
+        if (DtrSameDayOfMonth(si, so)) {
             if (si.hour() > 6) {
                 w1 = At(si, ns);
                 w2 = At(si.addDays(1), kMidnight);

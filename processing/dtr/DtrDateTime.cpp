@@ -132,8 +132,45 @@ DtrDateTime DtrDateTime::FromParts(int year, int month, int day, int hour, int m
                        minute * 60 + second);
 }
 
+namespace {
+
+bool IsDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+int Two(const QChar* p)
+{
+    return (p[0].unicode() - u'0') * 10 + (p[1].unicode() - u'0');
+}
+
+}  // namespace
+
+bool DtrDateTime::HasGridShape(QStringView text)
+{
+    const qsizetype n = text.size();
+    if (n != 10 && n != 16 && n != 19)
+        return false;
+    const QChar* p = text.data();
+    bool shaped = IsDigit(p[0]) && IsDigit(p[1]) && p[2] == u'/' && IsDigit(p[3]) && IsDigit(p[4]) &&
+                  p[5] == u'/' && IsDigit(p[6]) && IsDigit(p[7]) && IsDigit(p[8]) && IsDigit(p[9]);
+    if (shaped && n > 10)
+        shaped = p[10] == u' ' && IsDigit(p[11]) && IsDigit(p[12]) && p[13] == u':' && IsDigit(p[14]) &&
+                 IsDigit(p[15]);
+    if (shaped && n > 16)
+        shaped = p[16] == u':' && IsDigit(p[17]) && IsDigit(p[18]);
+    return shaped;
+}
+
 DtrDateTime DtrDateTime::Parse(QStringView text)
 {
+    // The grid shapes are read at once; FromParts checks every part as the general reader does.
+    if (HasGridShape(text)) {
+        const QChar* p = text.data();
+        const qsizetype n = text.size();
+        return FromParts(Two(p + 6) * 100 + Two(p + 8), Two(p), Two(p + 3), n > 10 ? Two(p + 11) : 0,
+                         n > 10 ? Two(p + 14) : 0, n > 16 ? Two(p + 17) : 0);
+    }
     Reader r{text.trimmed()};
     if (r.atEnd())
         return {};
@@ -190,15 +227,6 @@ DtrDateTime DtrDateTime::NoLimit()
     return noLimit;
 }
 
-qint64 DtrDateTime::dayNumber() const
-{
-    return FloorDiv(m_secs, kSecondsPerDay);
-}
-
-int DtrDateTime::secondsOfDay() const
-{
-    return static_cast<int>(m_secs - dayNumber() * kSecondsPerDay);
-}
 
 void DtrDateTime::civil(int& y, int& m, int& d) const
 {
@@ -249,10 +277,21 @@ DtrDateTime DtrDateTime::addMinutes(int minutes) const
 
 namespace {
 
+// Two digits of 0..99 at out.
+void PutTwo(char16_t* out, int value)
+{
+    out[0] = char16_t(u'0' + value / 10);
+    out[1] = char16_t(u'0' + value % 10);
+}
+
 void PutDigits(char16_t* out, int value, int width)
 {
-    for (int i = width - 1; i >= 0; --i, value /= 10)
-        out[i] = char16_t(u'0' + value % 10);
+    if (width == 2) {
+        PutTwo(out, value);
+        return;
+    }
+    PutTwo(out, value / 100);
+    PutTwo(out + 2, value % 100);
 }
 
 // "MM/dd/yyyy" at out; years outside 0..9999 are not written here.
@@ -312,6 +351,18 @@ QString DtrDateTime::toDateText() const
     QString out(10, Qt::Uninitialized);
     PutDate(reinterpret_cast<char16_t*>(out.data()), y, m, d);
     return out;
+}
+
+bool DtrSameDayOfMonth(DtrDateTime a, DtrDateTime b)
+{
+    if (a.isValid() && b.isValid()) {
+        const qint64 apart = a.dayNumber() - b.dayNumber();
+        if (apart == 0)
+            return true;
+        if (apart > -28 && apart < 28)
+            return false;
+    }
+    return a.dayOfMonth() == b.dayOfMonth();
 }
 
 int DtrMinutes(DtrDateTime a, DtrDateTime b)

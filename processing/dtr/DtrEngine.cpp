@@ -6,17 +6,18 @@ namespace {
 constexpr int kSixAm = 6 * 3600;
 
 // The texts of the minute counts a day can hold are made once and shared.
+constexpr int kSharedNumbers = 2048;
+const std::vector<QString> kNumbers = [] {
+    std::vector<QString> texts;
+    texts.reserve(kSharedNumbers);
+    for (int i = 0; i < kSharedNumbers; ++i)
+        texts.push_back(QString::number(i));
+    return texts;
+}();
+
 QString Num(int n)
 {
-    constexpr int kShared = 2048;
-    static const std::vector<QString> shared = [] {
-        std::vector<QString> texts;
-        texts.reserve(kShared);
-        for (int i = 0; i < kShared; ++i)
-            texts.push_back(QString::number(i));
-        return texts;
-    }();
-    return n >= 0 && n < kShared ? shared[size_t(n)] : QString::number(n);
+    return n >= 0 && n < kSharedNumbers ? kNumbers[size_t(n)] : QString::number(n);
 }
 
 // The TEST cell: the texts of the four cases point at static data.
@@ -32,6 +33,19 @@ QString TestText(const char* test)
     if (t == QLatin1String("G "))
         return QStringLiteral("G ");
     return t;
+}
+
+// The text DtrDateTime::toText gives for a time read from `text`, when the text shows it
+// without computing: "MM/dd/yyyy HH:mm" as it is, "MM/dd/yyyy HH:mm:ss" as it is or, with
+// ":00", without them. A null text otherwise. The text must have been read as a date-time.
+QString CanonicalText(const QString& text)
+{
+    const qsizetype n = text.size();
+    if (n == 10 || !DtrDateTime::HasGridShape(text))
+        return {};
+    if (n == 19 && text[17] == u'0' && text[18] == u'0')
+        return text.first(16);
+    return text;
 }
 
 // Scheduled (or filed) minutes: the plain difference, with a day added when the end is not
@@ -103,8 +117,8 @@ void DtrEngine::PairPunches()
     const QList<DtrLogRow>& logs = m_input.logs;
     for (qsizetype i = 0; i < logs.size(); ++i) {
         const DtrLogRow& row = logs[i];
-        const bool isIn = row.direction == u"I";
-        const bool isOut = row.direction == u"O";
+        const bool isIn = row.direction == QLatin1Char('I');
+        const bool isOut = row.direction == QLatin1Char('O');
         if (!isIn && !isOut)
             continue;  // other values, lower-case letters included, change nothing
         const DtrDateTime t = DtrDateTime::Parse(row.dateTime);
@@ -146,6 +160,14 @@ int DtrEngine::CountPairsInSchedule(DtrDateTime si, DtrDateTime so) const
     return n;
 }
 
+bool DtrEngine::AnyPairStartsIn(DtrDateTime si, DtrDateTime so) const
+{
+    for (const Pair& p : m_pairs)
+        if (p.in >= si && p.in <= so)
+            return true;
+    return false;
+}
+
 int DtrEngine::ReadInterval(const QString& fromText, const QString& toText, const char* what,
                             qsizetype row, Interval& out)
 {
@@ -161,6 +183,8 @@ int DtrEngine::ReadInterval(const QString& fromText, const QString& toText, cons
         return -1;
     }
     out.plannedMinutes = PlannedMinutes(out.from, out.to);
+    out.fromText = CanonicalText(fromText);
+    out.toText = CanonicalText(toText);
     return 1;
 }
 
@@ -168,8 +192,8 @@ DtrResultRow DtrEngine::StartRow(const Interval& iv, const QString& type, const 
                                  const char* test, const QString& code) const
 {
     DtrResultRow row;
-    row[kDtrTimeIn] = iv.from.toText();
-    row[kDtrTimeOut] = iv.to.toText();
+    row[kDtrTimeIn] = iv.fromText.isNull() ? iv.from.toText() : iv.fromText;
+    row[kDtrTimeOut] = iv.toText.isNull() ? iv.to.toText() : iv.toText;
     row[kDtrScheduledMin] = Num(iv.plannedMinutes);
     row[kDtrType] = type;
     row[kDtrTransDate] = date;
@@ -197,6 +221,7 @@ void DtrEngine::ComputeWorkRows()
         const bool codeX = s.shiftCode == u"X";
         bool matched = false;
         bool written = false;
+        int pairsInSchedule = -1;  // looked at the first overlap: the same for every pair
         for (const Pair& p : m_pairs) {
             if (codeX)
                 break;  // a schedule with code "X" is never matched
@@ -205,7 +230,9 @@ void DtrEngine::ComputeWorkRows()
             if (!overlap)
                 continue;
             matched = true;
-            if (CountPairsInSchedule(si, so) >= 1) {
+            if (pairsInSchedule < 0)
+                pairsInSchedule = AnyPairStartsIn(si, so) ? 1 : 0;
+            if (pairsInSchedule >= 1) {
                 if (written)
                     continue;
                 WorkRowA(s, iv, p);
@@ -362,17 +389,19 @@ void DtrEngine::ComputeOvertimeRows()
             continue;
         const DtrDateTime from = iv.from;
         const DtrDateTime to = iv.to;
-        const int fromDay = from.dayOfMonth();
         bool matched = false;
         bool written = false;
+        int pairsInFiling = -1;  // looked at the first match: the same for every pair
         for (const Pair& p : m_pairs) {
             const bool match = (p.in <= from && from < p.out) || (p.in < to && to <= p.out) ||
                                (from <= p.in && p.out <= to &&
-                                (special || p.in.dayOfMonth() == fromDay));
+                                (special || DtrSameDayOfMonth(p.in, from)));
             if (!match)
                 continue;
             matched = true;
-            if (CountPairsInSchedule(from, to) >= 1) {
+            if (pairsInFiling < 0)
+                pairsInFiling = AnyPairStartsIn(from, to) ? 1 : 0;
+            if (pairsInFiling >= 1) {
                 if (written)
                     continue;
                 OvertimeRowA(f, iv, p);

@@ -46,6 +46,8 @@ public:
     void ComputeOvertimeRows();
     // The number of punch pairs whose IN lies in [si, so]; the OUT is not looked at.
     int CountPairsInSchedule(DtrDateTime si, DtrDateTime so) const;
+    // CountPairsInSchedule(si, so) >= 1, without counting them all.
+    bool AnyPairStartsIn(DtrDateTime si, DtrDateTime so) const;
 
     const QList<DtrPunchPair>& pairs() const { return m_pairTexts; }
     const QList<DtrResultRow>& workRows() const { return m_workRows; }
@@ -62,6 +64,8 @@ private:
         DtrDateTime from;
         DtrDateTime to;
         int plannedMinutes = 0;  // scheduled or filed minutes
+        QString fromText;        // from.toText() and to.toText() when the row's texts show them;
+        QString toText;          // null otherwise
     };
 
     // Reads the row's two times. Returns 0 when both texts are empty (the stop rule), 1 when
