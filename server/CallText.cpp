@@ -67,7 +67,14 @@ std::optional<ParsedCall> ParseCall(const QString& text)
             ++i;
             QString value;
             bool closed = false;
-            while (i < n) {
+            // a value without doubled quotes is taken at once
+            if (const int quote = int(text.indexOf(QLatin1Char('\''), i));
+                quote >= 0 && (quote + 1 >= n || text[quote + 1] != QLatin1Char('\''))) {
+                value = text.mid(i, quote - i);
+                i = quote + 1;
+                closed = true;
+            }
+            while (!closed && i < n) {
                 // the run up to the next quote at once; a doubled quote stands for one
                 const int quote = int(text.indexOf(QLatin1Char('\''), i));
                 if (quote < 0) {
@@ -86,7 +93,7 @@ std::optional<ParsedCall> ParseCall(const QString& text)
                 break;
             }
             if (!closed) throw ServerError(QStringLiteral("Unclosed quotation mark after the character string '%1'.").arg(value));
-            values.emplace_back(value);
+            values.emplace_back(std::move(value));
         } else if (c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('+') || c == QLatin1Char('.')) {
             const int s = i;
             ++i;

@@ -2,6 +2,7 @@
 #include "server/tsql/DateTimeText.h"
 
 #include <QDateTime>
+#include <optional>
 #include <sqlite3.h>
 
 namespace tallora::server {
@@ -19,6 +20,7 @@ int CompareTsql(void*, int lenA, const void* a, int lenB, const void* b)
     const int n = std::min(lenA, lenB);
     for (int i = 0; i < n; ++i) {
         unsigned char ca = pa[i], cb = pb[i];
+        if (ca == cb) continue;
         if (ca >= 'a' && ca <= 'z') ca -= 32;
         if (cb >= 'a' && cb <= 'z') cb -= 32;
         if (ca != cb) return ca < cb ? -1 : 1;
@@ -33,6 +35,22 @@ bool IsDateType(const char* declType)
     return t.contains("DATE") || t == "TIME" || t.startsWith("TIME(");
 }
 
+// The stored form "yyyy-MM-dd HH:mm:ss" read straight from the column's bytes, when the value
+// has exactly that form and is a date-time; any other text is left to the general reader.
+std::optional<QDateTime> StoredForm(const char* p, int size)
+{
+    if (size != 19) return std::nullopt;
+    for (int k = 0; k < 19; ++k) {
+        const char want = k == 4 || k == 7 ? '-' : k == 10 ? ' ' : k == 13 || k == 16 ? ':' : '0';
+        if (want == '0' ? (p[k] < '0' || p[k] > '9') : p[k] != want) return std::nullopt;
+    }
+    const auto two = [p](int k) { return (p[k] - '0') * 10 + (p[k + 1] - '0'); };
+    const QDate date(two(0) * 100 + two(2), two(5), two(8));
+    const QTime time(two(11), two(14), two(17));
+    if (!date.isValid() || !time.isValid()) return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
+}
+
 QVariant ReadColumn(sqlite3_stmt* st, int i, bool dateColumn)
 {
     switch (sqlite3_column_type(st, i)) {
@@ -40,8 +58,11 @@ QVariant ReadColumn(sqlite3_stmt* st, int i, bool dateColumn)
     case SQLITE_INTEGER: return QVariant::fromValue<qint64>(sqlite3_column_int64(st, i));
     case SQLITE_FLOAT: return sqlite3_column_double(st, i);
     default: {
-        const auto text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                            sqlite3_column_bytes(st, i));
+        const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        const int size = sqlite3_column_bytes(st, i);
+        if (dateColumn)
+            if (const auto dt = StoredForm(bytes, size)) return *dt;
+        const auto text = QString::fromUtf8(bytes, size);
         if (dateColumn) {
             // the whole seconds of the text read as a date-time, without a time zone
             if (const auto dt = tsql::detail::ParseDateTimeText(text.trimmed()))
@@ -204,6 +225,13 @@ QVariant Engine::scalar(const QString& sql, const QVariantList& params)
     const ResultSet rs = query(sql, params);
     if (rs.rows.empty() || rs.rows.front().isEmpty()) return {};
     return rs.rows.front().front();
+}
+
+bool Engine::hasTable(const QString& name) const
+{
+    const QByteArray table = name.toUtf8();
+    return sqlite3_table_column_metadata(m_db, "main", table.constData(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr) == SQLITE_OK;
 }
 
 void Engine::begin() { exec(QStringLiteral("BEGIN IMMEDIATE")); }

@@ -31,6 +31,9 @@ public:
     // The first column of the first row, or a null QVariant.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
 
+    // Whether the database has a table of that name (without regard to case).
+    bool hasTable(const QString& name) const;
+
     void begin();
     void commit();
     void rollback();

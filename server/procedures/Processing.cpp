@@ -90,9 +90,7 @@ Result LoadLogs(Server& s, const ProcArgs& a)
     if (start.isNull()) throw ServerError(QStringLiteral("The period's start is required."));
     const QDateTime from = FromStored(start);
     QDateTime last;
-    const bool havePeriods = db.scalar(QStringLiteral(
-        "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'tbcPayrollPeriod' COLLATE NOCASE")).toInt() > 0;
-    if (havePeriods) {
+    if (db.hasTable(QStringLiteral("tbcPayrollPeriod"))) {
         const QVariant end = db.scalar(QStringLiteral("SELECT MAX(PeriodEnd) FROM tbcPayrollPeriod WHERE PeriodStart = ?1"), {start});
         if (!end.isNull()) last = FromStored(end);
     }
