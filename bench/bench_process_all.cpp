@@ -87,7 +87,7 @@ SavedRows ReadSaved(const QString& file)
 }
 
 // Seconds to insert the saved rows into a fresh file of the same kind.
-double RawInsertSeconds(const QString& file, const SavedRows& saved)
+[[gnu::noinline]] double RawInsertSeconds(const QString& file, const SavedRows& saved)
 {
     sqlite3* db = nullptr;
     Check(db, sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr));
