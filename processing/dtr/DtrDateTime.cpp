@@ -162,15 +162,19 @@ bool DtrDateTime::HasGridShape(QStringView text)
     return shaped;
 }
 
+DtrDateTime DtrDateTime::ParseGridShaped(QStringView text)
+{
+    // FromParts checks every part as the general reader does.
+    const QChar* p = text.data();
+    const qsizetype n = text.size();
+    return FromParts(Two(p + 6) * 100 + Two(p + 8), Two(p), Two(p + 3), n > 10 ? Two(p + 11) : 0,
+                     n > 10 ? Two(p + 14) : 0, n > 16 ? Two(p + 17) : 0);
+}
+
 DtrDateTime DtrDateTime::Parse(QStringView text)
 {
-    // The grid shapes are read at once; FromParts checks every part as the general reader does.
-    if (HasGridShape(text)) {
-        const QChar* p = text.data();
-        const qsizetype n = text.size();
-        return FromParts(Two(p + 6) * 100 + Two(p + 8), Two(p), Two(p + 3), n > 10 ? Two(p + 11) : 0,
-                         n > 10 ? Two(p + 14) : 0, n > 16 ? Two(p + 17) : 0);
-    }
+    if (HasGridShape(text))
+        return ParseGridShaped(text);  // read at once
     Reader r{text.trimmed()};
     if (r.atEnd())
         return {};

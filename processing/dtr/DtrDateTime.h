@@ -27,6 +27,8 @@ public:
     // "MM/dd/yyyy", "MM/dd/yyyy HH:mm" or "MM/dd/yyyy HH:mm:ss" with every digit in place (the
     // value itself not checked).
     static bool HasGridShape(QStringView text);
+    // Parse for a text of that shape.
+    static DtrDateTime ParseGridShaped(QStringView text);
     // Reads a time of day "H:mm[:ss][ AM|PM]" into seconds after midnight; -1 when it is not one.
     static int ParseTimeOfDay(QStringView text);
 

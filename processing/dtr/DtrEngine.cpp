@@ -35,17 +35,19 @@ QString TestText(const char* test)
     return t;
 }
 
-// The text DtrDateTime::toText gives for a time read from `text`, when the text shows it
-// without computing: "MM/dd/yyyy HH:mm" as it is, "MM/dd/yyyy HH:mm:ss" as it is or, with
-// ":00", without them. A null text otherwise. The text must have been read as a date-time.
-QString CanonicalText(const QString& text)
+// Reads a time text of a schedule or filing row. `shown` becomes the text toText gives for the
+// value when the text shows it without computing ("MM/dd/yyyy HH:mm" as it is,
+// "MM/dd/yyyy HH:mm:ss" as it is or, with ":00", without them), else a null text.
+DtrDateTime ReadRowTime(const QString& text, QString& shown)
 {
+    shown = QString();
+    if (!DtrDateTime::HasGridShape(text))
+        return DtrDateTime::Parse(text);
+    const DtrDateTime t = DtrDateTime::ParseGridShaped(text);
     const qsizetype n = text.size();
-    if (n == 10 || !DtrDateTime::HasGridShape(text))
-        return {};
-    if (n == 19 && text[17] == u'0' && text[18] == u'0')
-        return text.first(16);
-    return text;
+    if (t.isValid() && n != 10)
+        shown = n == 19 && text[17] == u'0' && text[18] == u'0' ? text.first(16) : text;
+    return t;
 }
 
 // Scheduled (or filed) minutes: the plain difference, with a day added when the end is not
@@ -173,8 +175,8 @@ int DtrEngine::ReadInterval(const QString& fromText, const QString& toText, cons
 {
     if (fromText.isEmpty() && toText.isEmpty())
         return 0;
-    out.from = DtrDateTime::Parse(fromText);
-    out.to = DtrDateTime::Parse(toText);
+    out.from = ReadRowTime(fromText, out.fromText);
+    out.to = ReadRowTime(toText, out.toText);
     if (!out.from.isValid() || !out.to.isValid()) {
         m_warnings << QStringLiteral("%1 row %2: \"%3\" to \"%4\" is not a pair of date-times; row skipped")
                           .arg(QLatin1String(what))
@@ -183,8 +185,6 @@ int DtrEngine::ReadInterval(const QString& fromText, const QString& toText, cons
         return -1;
     }
     out.plannedMinutes = PlannedMinutes(out.from, out.to);
-    out.fromText = CanonicalText(fromText);
-    out.toText = CanonicalText(toText);
     return 1;
 }
 
@@ -218,7 +218,7 @@ void DtrEngine::ComputeWorkRows()
             continue;
         const DtrDateTime si = iv.from;
         const DtrDateTime so = iv.to;
-        const bool codeX = s.shiftCode == u"X";
+        const bool codeX = s.shiftCode == QLatin1Char('X');
         bool matched = false;
         bool written = false;
         int pairsInSchedule = -1;  // looked at the first overlap: the same for every pair
