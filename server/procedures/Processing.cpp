@@ -126,39 +126,31 @@ Result SaveDataMonth(Server& s, const ProcArgs& a)
     return std::nullopt;
 }
 
-// Applies what only the server knows to the employee's processed rows, in this order: rest-day
-// shifts, leave with pay, employees exempted from punching, employees without holiday
-// privilege, periods exempt from undertime, and the finalised mark. One pass over the rows:
-// each column takes the value the steps in that order would leave (every condition reads the
-// row as it was before the first step).
+// Applies what only the server knows to the employee's processed rows: rest-day shifts, leave
+// with pay, employees exempted from punching, employees without holiday privilege and periods
+// exempt from undertime.
 Result FinalizedProcessDTR(Server& s, const ProcArgs& a)
 {
-    static const QString sql = [] {
-        const QString exempted = QStringLiteral("(Kind = 'W' AND Empnum IN (SELECT Empnum FROM tbtExemptedToLog))");
-        // leave with pay counts as worked, and so do the days of an employee exempted from punching
-        const QString worked = QStringLiteral(
-            "((Kind = 'W' AND ShiftCode IN (SELECT Code FROM tbcShifts WHERE PayType = '2')) OR %1)").arg(exempted);
-        // undertime in a period exempt from it counts as worked, when the steps before left any
-        const QString undertimeExempt = QStringLiteral(
-            "(Kind = 'W' AND UndertimeMin > 0 AND EXISTS (SELECT 1 FROM tbtUndertimeExemption u "
-            "WHERE u.DateStart < tbtDataMonth.TimeOut AND u.DateEnd > tbtDataMonth.TimeIn))");
-        const QString noHolidays = QStringLiteral("(Empnum IN (SELECT Empnum FROM tbtWithoutHolidayPrivilege))");
-        return QStringLiteral(
-                   "UPDATE tbtDataMonth SET "
-                   "RestDay = CASE WHEN ShiftCode IN (SELECT Code FROM tbcShifts WHERE RestDay <> 0) THEN '1' ELSE RestDay END, "
-                   "TardyMin = CASE WHEN %1 THEN 0 ELSE TardyMin END, "
-                   "UndertimeMin = CASE WHEN %1 THEN 0 WHEN %2 THEN 0 ELSE UndertimeMin END, "
-                   "WorkMin = CASE WHEN %1 THEN SchedMin WHEN %2 THEN WorkMin + UndertimeMin ELSE WorkMin END, "
-                   "Exempted = CASE WHEN %3 THEN '1' ELSE Exempted END, "
-                   "HolidayMin = CASE WHEN %4 THEN 0 ELSE HolidayMin END, "
-                   "Holiday2Min = CASE WHEN %4 THEN 0 ELSE Holiday2Min END, "
-                   "NP2Min = CASE WHEN %4 THEN 0 ELSE NP2Min END, "
-                   "NP3Min = CASE WHEN %4 THEN 0 ELSE NP3Min END, "
-                   "Finalized = '1' "
-                   "WHERE Empnum = ?1")
-            .arg(worked, undertimeExempt, exempted, noHolidays);
-    }();
-    s.engine().execute(sql, {a.code(0)});
+    Engine& db = s.engine();
+    const QVariantList emp{a.code(0)};
+    db.execute(QStringLiteral(
+        "UPDATE tbtDataMonth SET RestDay = '1' WHERE Empnum = ?1 AND ShiftCode IN "
+        "(SELECT Code FROM tbcShifts WHERE RestDay <> 0)"), emp);
+    // leave with pay counts as worked
+    db.execute(QStringLiteral(
+        "UPDATE tbtDataMonth SET TardyMin = 0, UndertimeMin = 0, WorkMin = SchedMin WHERE Empnum = ?1 AND Kind = 'W' "
+        "AND ShiftCode IN (SELECT Code FROM tbcShifts WHERE PayType = '2')"), emp);
+    db.execute(QStringLiteral(
+        "UPDATE tbtDataMonth SET TardyMin = 0, UndertimeMin = 0, WorkMin = SchedMin, Exempted = '1' "
+        "WHERE Empnum = ?1 AND Kind = 'W' AND Empnum IN (SELECT Empnum FROM tbtExemptedToLog)"), emp);
+    db.execute(QStringLiteral(
+        "UPDATE tbtDataMonth SET HolidayMin = 0, Holiday2Min = 0, NP2Min = 0, NP3Min = 0 "
+        "WHERE Empnum = ?1 AND Empnum IN (SELECT Empnum FROM tbtWithoutHolidayPrivilege)"), emp);
+    db.execute(QStringLiteral(
+        "UPDATE tbtDataMonth SET WorkMin = WorkMin + UndertimeMin, UndertimeMin = 0 "
+        "WHERE Empnum = ?1 AND Kind = 'W' AND UndertimeMin > 0 AND EXISTS (SELECT 1 FROM tbtUndertimeExemption u "
+        "WHERE u.DateStart < tbtDataMonth.TimeOut AND u.DateEnd > tbtDataMonth.TimeIn)"), emp);
+    db.execute(QStringLiteral("UPDATE tbtDataMonth SET Finalized = '1' WHERE Empnum = ?1"), emp);
     return std::nullopt;
 }
 
@@ -223,8 +215,7 @@ void RegisterProcessingProcedures(Server& server)
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_LoadOT"), LoadOT, Server::Writes::AtMostOneStatement);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_LoadLogs"), LoadLogs, Server::Writes::AtMostOneStatement);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Save_DataMonth"), SaveDataMonth, Server::Writes::AtMostOneStatement);
-    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Finalized_ProcessDTR"), FinalizedProcessDTR,
-                             Server::Writes::AtMostOneStatement);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Finalized_ProcessDTR"), FinalizedProcessDTR);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Load_Processed_DTR"), LoadProcessedDTR);
 }
 
