@@ -13,7 +13,8 @@ struct sqlite3_stmt;
 namespace tallora::server {
 
 // The small interface the server layer uses to reach SQLite: prepare, bind, step,
-// transactions and custom functions. Parameters are always bound, never pasted.
+// transactions and custom functions. Parameters are always bound, never pasted. An engine is
+// used by one thread at a time.
 class Engine {
 public:
     // path ":memory:" opens a private in-memory database.

@@ -84,6 +84,19 @@ QString ScriptChecksum(const SchemaScript& script)
         QCryptographicHash::hash(QByteArrayView(script.sql), QCryptographicHash::Sha256).toHex());
 }
 
+// A procedure's name as the registry keeps it: upper case (ASCII names without the general
+// case mapping).
+QString ProcedureKey(const QString& name)
+{
+    QString key = name;
+    char16_t* p = reinterpret_cast<char16_t*>(key.data());
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        if (p[i] > 127) return name.toUpper();
+        if (p[i] >= u'a' && p[i] <= u'z') p[i] = char16_t(p[i] - 32);
+    }
+    return key;
+}
+
 } // namespace
 
 Server::Server(const QString& path) : Server(path, SchemaScripts()) {}
@@ -175,10 +188,10 @@ void Server::migrate(const std::vector<SchemaScript>& scripts)
 
 void Server::registerProcedure(const QString& name, Procedure proc, Writes writes)
 {
-    m_procedures.insert(name.toUpper(), Registered{std::move(proc), writes});
+    m_procedures.insert(ProcedureKey(name), Registered{std::move(proc), writes});
 }
 
-bool Server::hasProcedure(const QString& name) const { return m_procedures.contains(name.toUpper()); }
+bool Server::hasProcedure(const QString& name) const { return m_procedures.contains(ProcedureKey(name)); }
 
 std::optional<ResultSet> Server::run(const QString& sql)
 {
@@ -205,7 +218,7 @@ std::optional<ResultSet> Server::runStatement(const QString& sql)
 
 std::optional<ResultSet> Server::runCall(const ParsedCall& call)
 {
-    const auto it = m_procedures.constFind(call.name.toUpper());
+    const auto it = m_procedures.constFind(ProcedureKey(call.name));
     if (it == m_procedures.constEnd())
         throw ServerError(QStringLiteral("Could not find stored procedure '%1'.").arg(call.name));
     const Registered& registered = it.value();
