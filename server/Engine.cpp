@@ -261,7 +261,8 @@ namespace {
 // years the stored form can hold (0 to 9999) are written digit by digit.
 std::optional<QString> FastStoredText(const QDate& d, const QTime& t)
 {
-    if (!d.isValid() || !t.isValid() || d.year() < 0 || d.year() > 9999) return std::nullopt;
+    if (!d.isValid() || !t.isValid()) return std::nullopt;
+    if (const int year = d.year(); year < 0 || year > 9999) return std::nullopt;
     tsql::detail::DateTime dt;
     dt.date = d;
     dt.msecOfDay = qint64(t.msecsSinceStartOfDay() / 1000) * 1000;

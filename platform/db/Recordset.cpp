@@ -15,15 +15,17 @@ void PutDigits(char16_t* out, int value, int width)
 // "MM/dd/yyyy" or "MM/dd/yyyy HH:mm:ss" written digit by digit, for the four-digit years.
 std::optional<QString> FastDateText(const QDate& d, const QTime& t)
 {
-    if (!d.isValid() || !t.isValid() || d.year() < 1000 || d.year() > 9999) return std::nullopt;
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    if (!d.isValid() || !t.isValid() || year < 1000 || year > 9999) return std::nullopt;
     const bool withTime = t != QTime(0, 0);
     QString out(withTime ? 19 : 10, Qt::Uninitialized);
     char16_t* p = reinterpret_cast<char16_t*>(out.data());
-    PutDigits(p, d.month(), 2);
+    PutDigits(p, month, 2);
     p[2] = u'/';
-    PutDigits(p + 3, d.day(), 2);
+    PutDigits(p + 3, day, 2);
     p[5] = u'/';
-    PutDigits(p + 6, d.year(), 4);
+    PutDigits(p + 6, year, 4);
     if (withTime) {
         p[10] = u' ';
         PutDigits(p + 11, t.hour(), 2);

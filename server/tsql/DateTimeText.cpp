@@ -134,16 +134,17 @@ std::optional<DateTime> FromDayNumber(double days)
 QString FormatStored(const DateTime& dt)
 {
     const qint64 secs = dt.msecOfDay / 1000;
-    const int year = dt.date.year();
+    int year = 0, month = 0, day = 0;
+    dt.date.getDate(&year, &month, &day);
     if (dt.fracDigits == 0 && dt.msecOfDay % 1000 == 0 && year >= 0 && year <= 9999) {
         // "yyyy-MM-dd HH:mm:ss" written digit by digit: the form nearly every value has
         QString out(19, Qt::Uninitialized);
         char16_t* p = reinterpret_cast<char16_t*>(out.data());
         PutDigits(p, year, 4);
         p[4] = u'-';
-        PutDigits(p + 5, dt.date.month(), 2);
+        PutDigits(p + 5, month, 2);
         p[7] = u'-';
-        PutDigits(p + 8, dt.date.day(), 2);
+        PutDigits(p + 8, day, 2);
         p[10] = u' ';
         PutDigits(p + 11, int(secs / 3600), 2);
         p[13] = u':';
