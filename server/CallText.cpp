@@ -25,7 +25,7 @@ bool IsPlainNumber(QStringView v)
     return i == v.size();
 }
 
-[[noreturn]] void SyntaxError(const QString& text, int pos)
+[[noreturn]] void SyntaxError(const QString& text, qsizetype pos)
 {
     QString near = text.mid(pos, 20).trimmed();
     if (near.isEmpty()) near = text.trimmed().right(20);
@@ -34,12 +34,41 @@ bool IsPlainNumber(QStringView v)
 
 } // namespace
 
+bool ReadQuoted(const QString& text, qsizetype& i, QString& value)
+{
+    const qsizetype n = text.size();
+    value.clear();
+    // a text without doubled quotes is taken at once
+    if (const qsizetype quote = text.indexOf(QLatin1Char('\''), i);
+        quote >= 0 && (quote + 1 >= n || text[quote + 1] != QLatin1Char('\''))) {
+        value = text.mid(i, quote - i);
+        i = quote + 1;
+        return true;
+    }
+    while (i < n) {
+        // the run up to the next quote at once
+        const qsizetype quote = text.indexOf(QLatin1Char('\''), i);
+        if (quote < 0) break;
+        value += QStringView(text).mid(i, quote - i);
+        if (quote + 1 < n && text[quote + 1] == QLatin1Char('\'')) {
+            value += QLatin1Char('\'');
+            i = quote + 2;
+            continue;
+        }
+        i = quote + 1;
+        return true;
+    }
+    value += QStringView(text).mid(i);
+    i = n;
+    return false;
+}
+
 std::optional<ParsedCall> ParseCall(const QString& text)
 {
-    const int n = int(text.size());
-    int i = 0;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
     while (i < n && IsBlank(text[i])) ++i;
-    const int nameStart = i;
+    const qsizetype nameStart = i;
     while (i < n && IsIdentChar(text[i])) ++i;
     if (i == nameStart) return std::nullopt;
     ParsedCall call;
@@ -66,36 +95,11 @@ std::optional<ParsedCall> ParseCall(const QString& text)
             if (c != QLatin1Char('\'')) ++i;
             ++i;
             QString value;
-            bool closed = false;
-            // a value without doubled quotes is taken at once
-            if (const int quote = int(text.indexOf(QLatin1Char('\''), i));
-                quote >= 0 && (quote + 1 >= n || text[quote + 1] != QLatin1Char('\''))) {
-                value = text.mid(i, quote - i);
-                i = quote + 1;
-                closed = true;
-            }
-            while (!closed && i < n) {
-                // the run up to the next quote at once; a doubled quote stands for one
-                const int quote = int(text.indexOf(QLatin1Char('\''), i));
-                if (quote < 0) {
-                    value += QStringView(text).mid(i);
-                    i = n;
-                    break;
-                }
-                value += QStringView(text).mid(i, quote - i);
-                if (quote + 1 < n && text[quote + 1] == QLatin1Char('\'')) {
-                    value += QLatin1Char('\'');
-                    i = quote + 2;
-                    continue;
-                }
-                i = quote + 1;
-                closed = true;
-                break;
-            }
+            const bool closed = ReadQuoted(text, i, value);
             if (!closed) throw ServerError(QStringLiteral("Unclosed quotation mark after the character string '%1'.").arg(value));
             values.emplace_back(std::move(value));
         } else if (c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('+') || c == QLatin1Char('.')) {
-            const int s = i;
+            const qsizetype s = i;
             ++i;
             while (i < n && (text[i].isDigit() || text[i] == QLatin1Char('.'))) ++i;
             const QString number = text.mid(s, i - s);

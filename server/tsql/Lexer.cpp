@@ -1,5 +1,7 @@
 #include "server/tsql/Lexer.h"
 
+#include "server/CallText.h"
+
 #include "server/tsql/Translator.h"
 
 #include <QStringList>
@@ -59,25 +61,7 @@ std::vector<Token> Tokenize(const QString& sql)
             if (national) ++i;
             ++i;
             QString value;
-            bool closed = false;
-            while (i < n) {
-                // the run up to the next quote at once; a doubled quote stands for one
-                const qsizetype quote = sql.indexOf(QLatin1Char('\''), i);
-                if (quote < 0) {
-                    value += QStringView(sql).mid(i);
-                    i = n;
-                    break;
-                }
-                value += QStringView(sql).mid(i, quote - i);
-                if (at(quote + 1) == QLatin1Char('\'')) {
-                    value += QLatin1Char('\'');
-                    i = quote + 2;
-                    continue;
-                }
-                i = quote + 1;
-                closed = true;
-                break;
-            }
+            const bool closed = ReadQuoted(sql, i, value);
             if (!closed) {
                 throw TranslateError(
                     QStringLiteral("Unclosed quotation mark after the character string '%1'.").arg(value).toStdString());
