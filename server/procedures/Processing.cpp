@@ -133,6 +133,13 @@ Result FinalizedProcessDTR(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
     const QVariantList emp{a.code(0)};
+    // The lists that concern only a few employees, looked at once: an update whose list has
+    // nothing for this employee would change no row.
+    const ResultSet lists = db.query(QStringLiteral(
+        "SELECT EXISTS (SELECT 1 FROM tbtExemptedToLog WHERE Empnum = ?1), "
+        "EXISTS (SELECT 1 FROM tbtWithoutHolidayPrivilege WHERE Empnum = ?1), "
+        "EXISTS (SELECT 1 FROM tbtUndertimeExemption)"), emp);
+    const auto listed = [&](int column) { return lists.rows.empty() || lists.rows.front().at(column).toLongLong() != 0; };
     db.execute(QStringLiteral(
         "UPDATE tbtDataMonth SET RestDay = '1' WHERE Empnum = ?1 AND ShiftCode IN "
         "(SELECT Code FROM tbcShifts WHERE RestDay <> 0)"), emp);
@@ -140,16 +147,19 @@ Result FinalizedProcessDTR(Server& s, const ProcArgs& a)
     db.execute(QStringLiteral(
         "UPDATE tbtDataMonth SET TardyMin = 0, UndertimeMin = 0, WorkMin = SchedMin WHERE Empnum = ?1 AND Kind = 'W' "
         "AND ShiftCode IN (SELECT Code FROM tbcShifts WHERE PayType = '2')"), emp);
-    db.execute(QStringLiteral(
-        "UPDATE tbtDataMonth SET TardyMin = 0, UndertimeMin = 0, WorkMin = SchedMin, Exempted = '1' "
-        "WHERE Empnum = ?1 AND Kind = 'W' AND Empnum IN (SELECT Empnum FROM tbtExemptedToLog)"), emp);
-    db.execute(QStringLiteral(
-        "UPDATE tbtDataMonth SET HolidayMin = 0, Holiday2Min = 0, NP2Min = 0, NP3Min = 0 "
-        "WHERE Empnum = ?1 AND Empnum IN (SELECT Empnum FROM tbtWithoutHolidayPrivilege)"), emp);
-    db.execute(QStringLiteral(
-        "UPDATE tbtDataMonth SET WorkMin = WorkMin + UndertimeMin, UndertimeMin = 0 "
-        "WHERE Empnum = ?1 AND Kind = 'W' AND UndertimeMin > 0 AND EXISTS (SELECT 1 FROM tbtUndertimeExemption u "
-        "WHERE u.DateStart < tbtDataMonth.TimeOut AND u.DateEnd > tbtDataMonth.TimeIn)"), emp);
+    if (listed(0))
+        db.execute(QStringLiteral(
+            "UPDATE tbtDataMonth SET TardyMin = 0, UndertimeMin = 0, WorkMin = SchedMin, Exempted = '1' "
+            "WHERE Empnum = ?1 AND Kind = 'W' AND Empnum IN (SELECT Empnum FROM tbtExemptedToLog)"), emp);
+    if (listed(1))
+        db.execute(QStringLiteral(
+            "UPDATE tbtDataMonth SET HolidayMin = 0, Holiday2Min = 0, NP2Min = 0, NP3Min = 0 "
+            "WHERE Empnum = ?1 AND Empnum IN (SELECT Empnum FROM tbtWithoutHolidayPrivilege)"), emp);
+    if (listed(2))
+        db.execute(QStringLiteral(
+            "UPDATE tbtDataMonth SET WorkMin = WorkMin + UndertimeMin, UndertimeMin = 0 "
+            "WHERE Empnum = ?1 AND Kind = 'W' AND UndertimeMin > 0 AND EXISTS (SELECT 1 FROM tbtUndertimeExemption u "
+            "WHERE u.DateStart < tbtDataMonth.TimeOut AND u.DateEnd > tbtDataMonth.TimeIn)"), emp);
     db.execute(QStringLiteral("UPDATE tbtDataMonth SET Finalized = '1' WHERE Empnum = ?1"), emp);
     return std::nullopt;
 }
