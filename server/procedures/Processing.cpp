@@ -126,9 +126,9 @@ Result SaveDataMonth(Server& s, const ProcArgs& a)
     return std::nullopt;
 }
 
-// Applies what only the server knows to the employee's processed rows: rest-day shifts, leave
-// with pay, employees exempted from punching, employees without holiday privilege and periods
-// exempt from undertime.
+// Applies what only the server knows to the employee's processed rows: leave with pay,
+// employees exempted from punching, employees without holiday privilege, periods exempt from
+// undertime, then rest-day shifts and the finalised mark.
 Result FinalizedProcessDTR(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
@@ -140,9 +140,6 @@ Result FinalizedProcessDTR(Server& s, const ProcArgs& a)
         "EXISTS (SELECT 1 FROM tbtWithoutHolidayPrivilege WHERE Empnum = ?1), "
         "EXISTS (SELECT 1 FROM tbtUndertimeExemption)"), emp);
     const auto listed = [&](int column) { return lists.rows.empty() || lists.rows.front().at(column).toLongLong() != 0; };
-    db.execute(QStringLiteral(
-        "UPDATE tbtDataMonth SET RestDay = '1' WHERE Empnum = ?1 AND ShiftCode IN "
-        "(SELECT Code FROM tbcShifts WHERE RestDay <> 0)"), emp);
     // leave with pay counts as worked
     db.execute(QStringLiteral(
         "UPDATE tbtDataMonth SET TardyMin = 0, UndertimeMin = 0, WorkMin = SchedMin WHERE Empnum = ?1 AND Kind = 'W' "
@@ -160,7 +157,10 @@ Result FinalizedProcessDTR(Server& s, const ProcArgs& a)
             "UPDATE tbtDataMonth SET WorkMin = WorkMin + UndertimeMin, UndertimeMin = 0 "
             "WHERE Empnum = ?1 AND Kind = 'W' AND UndertimeMin > 0 AND EXISTS (SELECT 1 FROM tbtUndertimeExemption u "
             "WHERE u.DateStart < tbtDataMonth.TimeOut AND u.DateEnd > tbtDataMonth.TimeIn)"), emp);
-    db.execute(QStringLiteral("UPDATE tbtDataMonth SET Finalized = '1' WHERE Empnum = ?1"), emp);
+    // The rest-day mark goes with the finalised mark: no step before reads or changes it.
+    db.execute(QStringLiteral(
+        "UPDATE tbtDataMonth SET RestDay = CASE WHEN ShiftCode IN (SELECT Code FROM tbcShifts WHERE RestDay <> 0) "
+        "THEN '1' ELSE RestDay END, Finalized = '1' WHERE Empnum = ?1"), emp);
     return std::nullopt;
 }
 
