@@ -197,21 +197,34 @@ std::optional<ResultSet> Server::run(const QString& sql)
 {
     const QStringView word = FirstWord(sql);
     if (word.isEmpty()) throw ServerError(QStringLiteral("Incorrect syntax near '%1'.").arg(sql.trimmed().left(20)));
-    if (IsStatementKeyword(word)) return runStatement(sql);
+    if (IsStatementKeyword(word)) return runStatement(sql, word);
     const auto call = ParseCall(sql);
     if (!call) throw ServerError(QStringLiteral("Incorrect syntax near '%1'.").arg(word.toString()));
     return runCall(*call);
 }
 
-std::optional<ResultSet> Server::runStatement(const QString& sql)
+std::optional<ResultSet> Server::runStatement(const QString& sql, QStringView word)
 {
     QString translated;
+    QVariantList values;
     try {
-        translated = tsql::Translate(sql);
+        // A statement that changes rows runs with its literals bound, when they are all values:
+        // statements of one shape share their translation and prepared statement. (The names of
+        // a query's columns may come from its literals: a query keeps them in its text.)
+        std::optional<tsql::StatementCache::Parameterised> parameterised;
+        if (word.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) != 0 &&
+            word.compare(QLatin1String("WITH"), Qt::CaseInsensitive) != 0)
+            parameterised = m_statements.Parameterise(sql);
+        if (parameterised) {
+            translated = parameterised->sql;
+            for (const QString& v : std::as_const(parameterised->values)) values << v;
+        } else {
+            translated = tsql::Translate(sql);
+        }
     } catch (const tsql::TranslateError& e) {
         throw ServerError(QString::fromStdString(e.what()));
     }
-    ResultSet rs = m_engine->query(translated);
+    ResultSet rs = m_engine->query(translated, values);
     if (rs.columns.isEmpty()) return std::nullopt;
     return rs;
 }

@@ -3,6 +3,7 @@
 #include "server/Engine.h"
 #include "server/ResultSet.h"
 #include "server/SchemaScripts.h"
+#include "server/tsql/Translator.h"
 #include <QHash>
 #include <functional>
 #include <memory>
@@ -48,11 +49,12 @@ public:
     void rollbackTransaction();
 
 private:
-    std::optional<ResultSet> runStatement(const QString& sql);
+    std::optional<ResultSet> runStatement(const QString& sql, QStringView firstWord);
     std::optional<ResultSet> runCall(const ParsedCall& call);
     void migrate(const std::vector<SchemaScript>& scripts);
 
     std::unique_ptr<Engine> m_engine;
+    tsql::StatementCache m_statements;
     struct Registered {
         Procedure proc;
         Writes writes = Writes::Several;

@@ -58,6 +58,14 @@ QString Ident(const QString& name)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+// The value a string literal stands for: a whole literal in one of the program's date forms is
+// the stored form of that date.
+QString LiteralValue(const QString& value)
+{
+    const QString canonical = CanonicalDateTime(value);
+    return canonical.isNull() ? (value.isNull() ? QStringLiteral("") : value) : canonical;
+}
+
 QString Literal(const QString& value)
 {
     QString v = value;
@@ -108,6 +116,18 @@ QString FromSql(const std::vector<TableRef>& refs)
 class Parser {
 public:
     explicit Parser(std::vector<Token> tokens) : m_t(std::move(tokens)) {}
+
+    // Each string literal that stands as a value becomes the parameter ?n, n its place among the
+    // statement's string literals; cacheable() tells whether every literal stood as a value.
+    void useParameters()
+    {
+        m_parameters = true;
+        int ordinal = 0;
+        m_ordinals.assign(m_t.size(), 0);
+        for (size_t i = 0; i < m_t.size(); ++i)
+            if (m_t[i].kind == TokenKind::String) m_ordinals[i] = ++ordinal;
+    }
+    bool cacheable() const { return m_cacheable; }
 
     QString statement()
     {
@@ -230,12 +250,18 @@ private:
     std::optional<QString> alias(bool allowString)
     {
         if (acceptWord("as")) {
-            if (allowString && peek().kind == TokenKind::String) return next().value;
+            if (allowString && peek().kind == TokenKind::String) return literalText();
             return name();
         }
         if (isName(peek())) return next().value;
-        if (allowString && peek().kind == TokenKind::String) return next().value;
+        if (allowString && peek().kind == TokenKind::String) return literalText();
         return std::nullopt;
+    }
+    // A string literal whose text shapes the translation (not a value).
+    QString literalText()
+    {
+        m_cacheable = false;
+        return next().value;
     }
 
     // ---- Select ----------------------------------------------------------------------------
@@ -622,11 +648,12 @@ private:
             if (left.boolean) fail(op);
             const Expr pattern = operand(op);
             // Character classes ([a-c]) have no SQLite LIKE equivalent.
+            if (pattern.stringLiteral) m_cacheable = false;
             if (pattern.stringLiteral && pattern.stringLiteral->contains(QLatin1Char('['))) fail(op);
             QString sql = QStringLiteral("(%1 %2LIKE %3").arg(left.sql, notSql, pattern.sql);
             if (acceptWord("escape")) {
                 if (peek().kind != TokenKind::String) fail(peek());
-                sql += QStringLiteral(" ESCAPE ") + Literal(next().value);
+                sql += QStringLiteral(" ESCAPE ") + Literal(literalText());
             }
             return Expr{sql + QLatin1Char(')'), true, {}, op.text};
         }
@@ -704,10 +731,11 @@ private:
             next();
             return Expr{t.value, false, {}, {}};
         case TokenKind::String: {
+            const size_t at = m_i;
             next();
+            if (m_parameters) return Expr{QStringLiteral("?%1").arg(m_ordinals[at]), false, t.value, {}};
             // A whole literal in one of the program's date forms is the stored form of that date.
-            const QString canonical = CanonicalDateTime(t.value);
-            return Expr{Literal(canonical.isNull() ? t.value : canonical), false, t.value, {}};
+            return Expr{Literal(LiteralValue(t.value)), false, t.value, {}};
         }
         case TokenKind::Symbol:
             if (isSymbol(t, "(")) {
@@ -1063,6 +1091,9 @@ private:
 
     std::vector<Token> m_t;
     size_t m_i = 0;
+    bool m_parameters = false;
+    bool m_cacheable = true;
+    std::vector<int> m_ordinals;   // by token: the place of a string literal among them (from 1)
 };
 
 } // namespace
@@ -1071,6 +1102,35 @@ QString Translate(const QString& tsql)
 {
     Parser parser(detail::Tokenize(tsql));
     return parser.statement();
+}
+
+std::optional<StatementCache::Parameterised> StatementCache::Parameterise(const QString& tsql)
+{
+    std::vector<detail::Token> tokens = detail::Tokenize(tsql);
+    // The shape: every token but the string literals' values, kind by kind.
+    QString shape;
+    shape.reserve(tsql.size() + qsizetype(tokens.size()) * 2);
+    Parameterised out;
+    for (const detail::Token& t : tokens) {
+        shape += QChar(u'0' + char16_t(t.kind));
+        if (t.kind == TokenKind::String) {
+            out.values << LiteralValue(t.value);
+        } else {
+            shape += t.text;
+        }
+        shape += QChar(u'\x1f');
+    }
+    auto known = m_byShape.constFind(shape);
+    if (known == m_byShape.constEnd()) {
+        Parser parser(std::move(tokens));
+        parser.useParameters();
+        const QString sql = parser.statement();
+        if (m_byShape.size() >= 256) m_byShape.clear();
+        known = m_byShape.insert(shape, parser.cacheable() ? std::optional<QString>(sql) : std::nullopt);
+    }
+    if (!known.value()) return std::nullopt;
+    out.sql = *known.value();
+    return out;
 }
 
 } // namespace tallora::server::tsql
