@@ -126,7 +126,8 @@ std::vector<Token> Tokenize(const QString& sql)
             }
             t.kind = TokenKind::Symbol;
         }
-        t.text = sql.mid(start, i - start);
+        // a word, number or symbol is written as it reads
+        t.text = t.kind == TokenKind::String || t.kind == TokenKind::QuotedName ? sql.mid(start, i - start) : t.value;
         out.push_back(std::move(t));
     }
     Token end;
