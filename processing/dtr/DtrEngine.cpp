@@ -1,5 +1,7 @@
 #include "processing/dtr/DtrEngine.h"
 
+#include <algorithm>
+
 namespace tallora {
 namespace {
 
@@ -151,6 +153,8 @@ void DtrEngine::PairPunches()
             outText.clear();
         }
     }
+    m_pairsInOrder = std::is_sorted(m_pairs.begin(), m_pairs.end(),
+                                    [](const Pair& a, const Pair& b) { return a.in < b.in || a.out < b.out; });
 }
 
 int DtrEngine::CountPairsInSchedule(DtrDateTime si, DtrDateTime so) const
@@ -162,9 +166,18 @@ int DtrEngine::CountPairsInSchedule(DtrDateTime si, DtrDateTime so) const
     return n;
 }
 
+std::span<const DtrEngine::Pair> DtrEngine::PairsNear(DtrDateTime from, DtrDateTime to) const
+{
+    if (!m_pairsInOrder || to < from)
+        return m_pairs;
+    const auto first = std::partition_point(m_pairs.begin(), m_pairs.end(), [&](const Pair& p) { return p.out < from; });
+    const auto last = std::partition_point(first, m_pairs.end(), [&](const Pair& p) { return p.in <= to; });
+    return {first, last};
+}
+
 bool DtrEngine::AnyPairStartsIn(DtrDateTime si, DtrDateTime so) const
 {
-    for (const Pair& p : m_pairs)
+    for (const Pair& p : PairsNear(si, so))
         if (p.in >= si && p.in <= so)
             return true;
     return false;
@@ -222,7 +235,7 @@ void DtrEngine::ComputeWorkRows()
         bool matched = false;
         bool written = false;
         int pairsInSchedule = -1;  // looked at the first overlap: the same for every pair
-        for (const Pair& p : m_pairs) {
+        for (const Pair& p : PairsNear(si, so)) {
             if (codeX)
                 break;  // a schedule with code "X" is never matched
             const bool overlap = (p.in <= si && si < p.out) || (p.in < so && so <= p.out) ||
@@ -257,7 +270,7 @@ void DtrEngine::WorkRowA(const DtrScheduleRow& s, const Interval& iv, const Pair
     int nightSum = 0;
     int tardy = 0;
     bool firstPair = false;
-    for (const Pair& k : m_pairs) {
+    for (const Pair& k : PairsNear(si, so)) {
         if ((si < k.out && k.out <= so) || (si < k.in && k.in <= so)) {
             // The pair reaches into the schedule.
             if (!firstPair) {
@@ -392,7 +405,7 @@ void DtrEngine::ComputeOvertimeRows()
         bool matched = false;
         bool written = false;
         int pairsInFiling = -1;  // looked at the first match: the same for every pair
-        for (const Pair& p : m_pairs) {
+        for (const Pair& p : PairsNear(from, to)) {
             const bool match = (p.in <= from && from < p.out) || (p.in < to && to <= p.out) ||
                                (from <= p.in && p.out <= to &&
                                 (special || DtrSameDayOfMonth(p.in, from)));
