@@ -1,5 +1,6 @@
 #include "processing/ProcessingData.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ListSave.h"
 #include "platform/db/SqlText.h"
 #include "suite/clsFenwood.h"
 
@@ -67,16 +68,7 @@ void ProcessingRun::Commit()
     if (m_open) {
         m_open = false;
         m_uncommitted = 0;
-        try {
-            m_cn.CommitTrans();
-        } catch (...) {
-            try {
-                m_cn.RollbackTrans();
-            } catch (...) {
-                // the commit's error is the one worth reporting
-            }
-            throw;
-        }
+        CommitOrRollBack(m_cn);
     }
     if (m_error) throw *m_error;
 }
