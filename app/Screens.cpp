@@ -1,6 +1,12 @@
 #include "app/Screens.h"
 #include "mainwindow/frmMDIMain.h"
+#include "periods/Registration.h"
 #include "processing/Registration.h"
+#include "scheduleentry/ScheduleGridRegistration.h"
+#include "shifts/Registration.h"
+#include "punchlogs/Registration.h"
+#include "scheduleentry/Registration.h"
+#include "reports/Registration.h"
 #include "toplevel/TopLevelActions.h"
 
 namespace tallora {
@@ -11,6 +17,12 @@ void RegisterScreensAndActions()
     InstallMainWindow();
     RegisterTopLevel();
     RegisterProcessing();
+    RegisterShifts();
+    RegisterPeriods();
+    RegisterPunchLogs();
+    RegisterScheduleEntry();
+    RegisterReports();
+    RegisterScheduleGrid();
 }
 
 } // namespace tallora

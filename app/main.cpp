@@ -1,8 +1,11 @@
+#include "app/CommandLine.h"
 #include "app/Screens.h"
+#include "core/frmProgressWait.h"
 #include "core/modStartUp.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ServiceSlot.h"
 #include "server/PasswordHash.h"
 #include "server/Server.h"
 #include "server/demo/DemoData.h"
@@ -13,7 +16,9 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTextStream>
 #include <cstdio>
+#include <cstring>
 
 using namespace tallora;
 
@@ -45,47 +50,56 @@ void EnsureDemoDatabase(const QString& file, QString password, int employees)
     std::fflush(stdout);
 }
 
+// Blanks the value of an option in the process's own argument memory, which is what the process
+// list shows, as soon as it has been read.
+void HideArgument(int argc, char** argv, const char* option)
+{
+    const size_t n = std::strlen(option);
+    for (int i = 1; i < argc; ++i) {
+        char* a = argv[i];
+        if (std::strncmp(a, option, n) != 0) continue;
+        if (a[n] == '=') std::memset(a + n + 1, 'x', std::strlen(a + n + 1));
+        else if (a[n] == '\0' && i + 1 < argc) std::memset(argv[i + 1], 'x', std::strlen(argv[i + 1]));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     // Creating a database needs no display.
     for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--create-only") == 0 || qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0)
+        if (qstrcmp(argv[i], "--create-only") == 0 || qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0 ||
+            qstrcmp(argv[i], "--admin-password") == 0 || std::strncmp(argv[i], "--admin-password=", 17) == 0)
             qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallora"));
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
+    // While another program holds the database's write lock the user sees it and may stop waiting.
+    LockWaitWindow lockWait;
+    const ScopedService<LockWait> lockWaitInstalled(&SetLockWait, &lockWait);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Tallora timekeeping"));
     parser.addHelpOption();
-    QCommandLineOption dbOption(QStringLiteral("database"), QStringLiteral("Database file."), QStringLiteral("file"),
-                                DefaultDatabaseFile());
-    QCommandLineOption demoOption(QStringLiteral("demo"), QStringLiteral("Create the demo organisation when the database is new."));
-    QCommandLineOption employeesOption(QStringLiteral("demo-employees"), QStringLiteral("Active employees of the demo."),
-                                       QStringLiteral("count"), QStringLiteral("60"));
-    QCommandLineOption passwordOption(QStringLiteral("admin-password"),
-                                      QStringLiteral("Administrator password of a new demo database (else TALLORA_ADMIN_PASSWORD, else generated)."),
-                                      QStringLiteral("password"));
-    QCommandLineOption createOnlyOption(QStringLiteral("create-only"), QStringLiteral("Create the database and exit."));
-    parser.addOptions({dbOption, demoOption, employeesOption, passwordOption, createOnlyOption});
+    AddStartOptions(parser, DefaultDatabaseFile());
     parser.process(app);
+    QTextStream input(stdin);
+    const StartOptions options = ReadStartOptions(parser, input, qEnvironmentVariable("TALLORA_ADMIN_PASSWORD"));
+    if (options.passwordOnCommandLine) HideArgument(argc, argv, "--admin-password");
 
-    const QString file = QFileInfo(parser.value(dbOption)).absoluteFilePath();
     try {
-        if (parser.isSet(demoOption)) {
-            QString password = parser.value(passwordOption);
-            if (password.isEmpty()) password = qEnvironmentVariable("TALLORA_ADMIN_PASSWORD");
-            EnsureDemoDatabase(file, password, parser.value(employeesOption).toInt());
-        }
-        if (parser.isSet(createOnlyOption)) return 0;
+        if (options.demo) EnsureDemoDatabase(options.database, options.adminPassword, options.demoEmployees);
+        if (options.passwordOnCommandLine)
+            std::fprintf(stderr, "The password was given on the command line, so the program ends here; start it "
+                                 "again without --admin-password.\n");
+        if (options.createOnly) return 0;
 
         // Start-up either leaves the first window open or ends the program.
         RegisterScreensAndActions();
-        StartUpOptions options;
-        options.databaseLocation = file;
-        if (!StartUp(options)) return 0;
+        StartUpOptions startUp;
+        startUp.databaseLocation = options.database;
+        if (!StartUp(startUp)) return 0;
         return app.exec();
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.Description()));

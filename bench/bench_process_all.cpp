@@ -4,18 +4,14 @@
 // same rows measured in the same run: the rows the run saved, inserted into a fresh file with
 // the same table and index (WAL, synchronous NORMAL), with one prepared statement and bound
 // values in one transaction. "ratio" is the run's time over the raw insert's.
+#include "bench/BenchSupport.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Messages.h"
 #include "processing/frmProcessDTR.h"
-#include "server/Server.h"
-#include "server/demo/DemoData.h"
 
-#include <QApplication>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -29,13 +25,6 @@
 using namespace tallora;
 
 namespace {
-
-// Answers every question with Yes and every notice with OK, without showing anything.
-class YesMessages : public MessageService {
-public:
-    int Show(const QString&, int style, const QString&) override { return (style & 7) == vbYesNo ? vbYes : vbOK; }
-    std::optional<QString> Input(const QString&, const QString&, const QString&) override { return QString(); }
-};
 
 const char* const kColumns = "Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, WorkMin, Type, "
                              "ShiftCode, NPMin, Kind, HolidayMin, Holiday2Min, NP2Min, NP3Min";
@@ -127,21 +116,10 @@ void BM_ProcessAllEmployees(benchmark::State& state)
     const int employees = int(state.range(0));
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.db"));
-    {
-        server::Server srv(file);
-        server::DemoOptions options;
-        options.employees = employees;
-        options.adminPassword = QStringLiteral("bench-only");
-        server::CreateDemoData(srv, options);
-    }
-    auto cn = OpenEmbeddedConnection(file);
-    YesMessages answers;
+    auto cn = bench::DemoDatabase(file, employees);
+    bench::YesMessages answers;
     SetMessageService(&answers);
-    ResetUserContext();
-    Ctx().UseConnection(cn.get());
-    Ctx().gUserId = QStringLiteral("ADMIN");
-    Ctx().gUserLevel = QStringLiteral("04");
-    Ctx().gPayrollSetup().PayrollSetup();
+    bench::LogInAdministrator(*cn);
 
     int listed = 0;
     int days = 0;
@@ -161,6 +139,8 @@ void BM_ProcessAllEmployees(benchmark::State& state)
     // the peak of the run itself, before the raw insert's copy of the rows
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+    ResetUserContext();
+    SetMessageService(nullptr);
     cn.reset();
     const SavedRows saved = ReadSaved(file);
     const double raw = RawInsertSeconds(dir.filePath(QStringLiteral("raw.db")), saved);
@@ -172,19 +152,9 @@ void BM_ProcessAllEmployees(benchmark::State& state)
     state.counters["raw_insert_s"] = raw;
     state.counters["ratio"] = seconds / raw;
     state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
-    ResetUserContext();
-    SetMessageService(nullptr);
 }
 BENCHMARK(BM_ProcessAllEmployees)->Arg(300)->Arg(2000)->Arg(4000)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunScreenBenchmarks(argc, argv); }

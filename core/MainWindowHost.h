@@ -25,6 +25,15 @@ public:
     // Shows the company panel with this text and gives the server, user and company panels a
     // third of the screen's width each; loads the window first when needed.
     virtual void SetCompanyPanel(const QString& text) = 0;
+    // Rebuilds the menu from the current rights and settings; nothing while the window is not
+    // loaded or has no menu (the interim window).
+    virtual void RebuildMenu() {}
+    // Shows the current report group in its status panel; nothing while the window is not
+    // loaded or has no such panel (the interim window).
+    virtual void ShowReportGroupPanel() {}
+    // Shows the current period anew in the cut-off panel, when the window is loaded and has one
+    // (after a new period was saved).
+    virtual void RefreshCutOffPanel() {}
 };
 
 // The host in use.

@@ -27,4 +27,6 @@ int DaysInMonth(int month, int year)
 
 int DigitsOnlyKey(int keyAscii) { return keyAscii >= 48 && keyAscii <= 57 ? keyAscii : 0; }
 
+bool On(const QString& value) { return value == QLatin1String("1"); }
+
 } // namespace tallora

@@ -62,6 +62,20 @@ bool clsCompanySetup::RefreshCompany()
     return true;
 }
 
+QString clsCompanySetup::SaveCommand() const
+{
+    // the company of the load: the one chosen when several are set up, else the default one ('')
+    const bool multiple = Ctx().gPayrollSetup().IsMultipleCompany() == QLatin1String("1");
+    return sql::Cmd(u"sp_SaveCompanyProfile '{1}', '{2}', '{3}', '{4}', '{5}'", multiple ? Ctx().gCompanyCode : QString(),
+                    m_dataEntryStatus, m_dataProcessStatus, m_dataEntryStatus2, m_dataProcessStatus2);
+}
+
+void clsCompanySetup::SaveCompanyProfile()
+{
+    Ctx().SQLConnection().Execute(SaveCommand());
+    RefreshCompany();
+}
+
 QString clsCompanySetup::GetCutOff()
 {
     RecordsetPtr rs = Ctx().SQLConnection().OpenRecordset(QStringLiteral(

@@ -24,8 +24,11 @@ public:
     QString GetCurrentPayrollDateByPass() const;
     // Street, barangay and the place name of the ZIP code on one line.
     QString GetCompanyAddress() const;
-    // Reloads the profile; values set through the setters are replaced by the stored ones.
-    void SaveCompanyProfile() { RefreshCompany(); }
+    // Stores the status flags of the two halves (DataEntryStatus, DataProcessStatus and their
+    // second-half twins, as set through the setters) for the company loaded, then reloads.
+    void SaveCompanyProfile();
+    // The command text of the save.
+    QString SaveCommand() const;
 
     QString CompanyName() const { return m_companyName; }
     QString PayrollDate() const { return m_payrollDate; }

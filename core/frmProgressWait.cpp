@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -79,6 +80,16 @@ void frmProgressWait::Form_Load()
     DoEvents();
 }
 
+void frmProgressWait::ShowCancel(std::function<void()> onCancel)
+{
+    if (cmdCancel) return;
+    FormBuilder form(this);
+    form.Size(5088, 1224);
+    cmdCancel = form.Button(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), {3840, 720, 1140, 375},
+                            std::move(onCancel));
+    cmdCancel->show();
+}
+
 void frmProgressWait::paintEvent(QPaintEvent*)
 {
     // The dialog frame: a raised edge.
@@ -104,6 +115,29 @@ void CloseProgressWait()
 {
     DoEvents();
     Screens().Unload<frmProgressWait>();
+}
+
+QString LockWaitWindow::Text() { return QStringLiteral("Waiting for another user's save"); }
+
+LockWaitWindow::~LockWaitWindow() { delete m_window.data(); }
+
+bool LockWaitWindow::Waiting(int elapsedMs)
+{
+    if (!m_window && !m_cancelled && elapsedMs >= kShowAfterMs) {
+        m_window = new frmProgressWait(Text());
+        m_window->setWindowModality(Qt::ApplicationModal);
+        m_window->ShowCancel([this] { m_cancelled = true; });
+        m_window->Form_Load();
+        m_window->show();
+    }
+    DoEvents();
+    return !m_cancelled;
+}
+
+void LockWaitWindow::Ended()
+{
+    m_cancelled = false;
+    if (m_window) m_window->close();   // deletes itself on close
 }
 
 } // namespace tallora

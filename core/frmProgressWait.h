@@ -5,9 +5,13 @@
 //   auto* wait = ShowProgressWait("Please wait while uploading data to payroll...");
 //   ... the work, yielding with DoEvents() ...
 //   CloseProgressWait();
+#include "platform/db/LockWait.h"
+#include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
+class QPushButton;
 class QTimer;
 
 namespace tallora {
@@ -36,8 +40,12 @@ public:
     // in place.
     void Form_Load();
 
+    // A Cancel button below the text, for a wait the user may stop.
+    void ShowCancel(std::function<void()> onCancel);
+
     QLabel* lblDisplay = nullptr;
     BusyPicture* picBusy = nullptr;
+    QPushButton* cmdCancel = nullptr;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,5 +57,23 @@ private:
 // Loads and shows the one please-wait window with a text (outside the main window).
 frmProgressWait* ShowProgressWait(const QString& displayText);
 void CloseProgressWait();
+
+// The wait for another program's write lock: after a moment the please-wait window appears with
+// a Cancel button, and holds the user's input while the connection tries again; Cancel stops
+// the wait.
+class LockWaitWindow : public LockWait {
+public:
+    static constexpr int kShowAfterMs = 300;
+    ~LockWaitWindow() override;
+    bool Waiting(int elapsedMs) override;
+    void Ended() override;
+    frmProgressWait* Window() const { return m_window; }
+
+    static QString Text();   // "Waiting for another user's save"
+
+private:
+    QPointer<frmProgressWait> m_window;
+    bool m_cancelled = false;
+};
 
 } // namespace tallora

@@ -4,6 +4,7 @@
 #include "core/clsCompanySetup.h"
 #include "platform/ui/DialogParts.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Messages.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,10 +49,21 @@ void frmSelectCompany::Form_Load()
     }
 }
 
+QString frmSelectCompany::EmptyCompanyText()
+{
+    return QStringLiteral("The row chosen has no company code. Please select a company.");
+}
+
 void frmSelectCompany::Pick()
 {
     const int row = mshlist->Row();
     if (row < mshlist->FixedRows() || row >= mshlist->Rows()) return;
+    // A row without a code (an empty list's blank row, a company stored without one) is no
+    // company to work in: the list stays open.
+    if (mshlist->TextMatrix(row, 0).trimmed().isEmpty()) {
+        ShowMessage(EmptyCompanyText(), vbExclamation, ApplicationTitle());
+        return;
+    }
     Ctx().gCompanyCode = mshlist->TextMatrix(row, 0);
     Ctx().gCompanyName = mshlist->TextMatrix(row, 1);
     Ctx().gCompanySetup().RefreshCompany();

@@ -15,8 +15,10 @@ class frmSelectCompany : public QDialog {
 public:
     explicit frmSelectCompany(QWidget* parent = nullptr);
     void Form_Load();
-    // Takes the current row of the list as the company.
+    // Takes the current row of the list as the company; a row without a code is refused with
+    // EmptyCompanyText() and the list stays open.
     void Pick();
+    static QString EmptyCompanyText();
 
     FlexGrid* mshlist = nullptr;
     QPushButton* cmdSave = nullptr;

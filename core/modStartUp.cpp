@@ -6,13 +6,13 @@
 #include "core/clsUserSettings.h"
 #include "core/frmSelectCompany.h"
 #include "core/frmSplash.h"
+#include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "suite/clsFenwood.h"
 
 #include <QRegularExpression>
-#include <QSettings>
 
 namespace tallora {
 
@@ -26,12 +26,25 @@ QString TwoDigits(const QString& value, const QString& fallback)
 
 } // namespace
 
-AccessCodes LoadAccessCodes()
+QString AccessCodesQuery()
+{
+    return QStringLiteral("Select Property, Value From tbcPayrollSetup Where Property In "
+                          "('TimekeepingAccessGroupCode', 'AllModulesAccessGroupCode')");
+}
+
+AccessCodes LoadAccessCodes(Connection& cn)
 {
     AccessCodes codes;
-    QSettings settings;
-    codes.module = TwoDigits(settings.value(QStringLiteral("Access/ModuleCode")).toString(), codes.module);
-    codes.allModules = TwoDigits(settings.value(QStringLiteral("Access/AllModulesCode")).toString(), codes.allModules);
+    RecordsetPtr rs = cn.OpenRecordset(AccessCodesQuery(), adOpenForwardOnly, adLockReadOnly);
+    for (; !rs->AtEnd(); rs->MoveNext()) {
+        const QString property = rs->Fields(QStringLiteral("Property")).Text().trimmed();
+        const QString value = rs->Fields(QStringLiteral("Value")).Text();
+        if (property.compare(QLatin1String("TimekeepingAccessGroupCode"), Qt::CaseInsensitive) == 0)
+            codes.module = TwoDigits(value, codes.module);
+        else if (property.compare(QLatin1String("AllModulesAccessGroupCode"), Qt::CaseInsensitive) == 0)
+            codes.allModules = TwoDigits(value, codes.allModules);
+    }
+    rs->Close();
     return codes;
 }
 
@@ -58,14 +71,16 @@ bool LogIn(const StartUpOptions& options)
     Norvik_User::clsCurrentUser& user = *ctx.gCurrentUser;
     user.SQLConnection().ConnectionTimeout = 5000;
     user.SQLConnection().CommandTimeout = 5000;
-    user.setPasswordDeptCode(options.codes.module);
+    // The codes are the database's: before the login only the default can be given.
+    user.setPasswordDeptCode(AccessCodes{}.module);
     user.ShowMain();
     if (!user.Connected()) {
         ShowMessage(UnauthorizedLoginText(), vbCritical, QStringLiteral("Tallora"));
         ctx.gCurrentUser.reset();
         return false;
     }
-    if (user.PasswordDeptCode() != options.codes.allModules && user.PasswordDeptCode() != options.codes.module) {
+    const AccessCodes codes = LoadAccessCodes(user.SQLConnection());
+    if (user.PasswordDeptCode() != codes.allModules && user.PasswordDeptCode() != codes.module) {
         ShowMessage(UnauthorizedGroupText(), vbOKOnly, QStringLiteral("Tallora"));
         ctx.gCurrentUser.reset();
         return false;

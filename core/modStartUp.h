@@ -7,17 +7,20 @@
 
 namespace tallora {
 
+class Connection;
+
 // The two access-group codes: this program's and the one of users of every module. Both are
-// two decimal digits; they are read from the program's settings ("Access/ModuleCode",
-// "Access/AllModulesCode") with the defaults "07" and "00".
+// two decimal digits, kept in the database's settings (tbcPayrollSetup, properties
+// "TimekeepingAccessGroupCode" and "AllModulesAccessGroupCode"), where only those who may change
+// the settings change them; "07" and "00" when a row is missing or holds no two digits.
 struct AccessCodes {
     QString module = QStringLiteral("07");
     QString allModules = QStringLiteral("00");
 };
-AccessCodes LoadAccessCodes();
+QString AccessCodesQuery();
+AccessCodes LoadAccessCodes(Connection& cn);
 
 struct StartUpOptions {
-    AccessCodes codes = LoadAccessCodes();
     QString databaseLocation;                             // "" = the user's data folder
     Norvik_User::clsCurrentUser::Connector connector;     // empty = the embedded database file
     bool splash = true;

@@ -155,6 +155,14 @@ std::vector<CommandInfo> BuildRows()
             c.needsUserSettingsRight = true;
         if (c.key == QLatin1String("keyScheduleReportbyCode"))
             c.rebuildMenu = true;
+        static const QStringList kChangesPeriod = {
+            QStringLiteral("keyUploadToPayroll"),   QStringLiteral("keyUploadToPayrollLatePayroll"),
+            QStringLiteral("keyLockTimekeeping"),   QStringLiteral("keyUnLockTimekeeping"),
+            QStringLiteral("keyUploadPassSlipToPayroll"), QStringLiteral("keySwitchReportGroup"),
+            QStringLiteral("keySwitchCompany"),     QStringLiteral("keyTimekeepingSettings"),
+            QStringLiteral("keyDepartmentCutoff"),  QStringLiteral("keyUploadToPayrollIndividual"),
+        };
+        c.changesPeriod = kChangesPeriod.contains(c.key);
     }
     return rows;
 }

@@ -37,6 +37,9 @@ struct CommandInfo {
     bool reloadPeriod = false;    // reload the current period before showing
     bool uploadGuard = false;     // refuse when the period is uploaded (unless allowed)
     bool needsUserSettingsRight = false;
+    // Changes the current period, its data in payroll, its lock or the group or company worked
+    // in: refused while the processing of all employees runs (core/PeriodRun.h).
+    bool changesPeriod = false;
 
     // Report
     int reportCode = 0;

@@ -1,5 +1,6 @@
 #include "mainwindow/MenuTree.h"
 
+#include "core/SharedRoutines.h"
 #include "core/clsPayrollSetup.h"
 #include "core/clsUserSettings.h"
 
@@ -134,11 +135,6 @@ const Row kRows[] = {
 #undef ALWAYS
 #undef VIEW
 #undef RIGHT
-
-bool On(const QString& value)
-{
-    return value == QLatin1String("1");
-}
 
 } // namespace
 

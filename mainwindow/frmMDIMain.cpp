@@ -1,5 +1,7 @@
 #include "mainwindow/frmMDIMain.h"
+#include "core/PeriodRun.h"
 #include "core/UploadLock.h"
+#include "core/SharedRoutines.h"
 
 #include "core/MainWindowHost.h"
 #include "core/UserContext.h"
@@ -35,11 +37,6 @@ namespace tallora {
 namespace {
 
 const QString kExitQuestion = QStringLiteral("Are you sure you want to exit?");
-
-bool On(const QString& value)
-{
-    return value == QLatin1String("1");
-}
 
 // The toolbar: key, tooltip and picture size of each position; separators have no key.
 struct ToolbarButton {
@@ -125,11 +122,11 @@ frmMDIMain::frmMDIMain(QWidget* parent) : QMainWindow(parent)
     Command1 = new QPushButton(QStringLiteral("Command1"), Toolbar);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->hide();
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command1, &QPushButton::clicked, this, ErrorBoundary::Guarded([this] { Command1_Click(); }));
     Command2 = new QPushButton(QStringLiteral("..."), Toolbar);
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->hide();
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command2, &QPushButton::clicked, this, ErrorBoundary::Guarded([this] { Command2_Click(); }));
 
     stbMenu = new StatusPanels(this);
     stbMenu->setObjectName(QStringLiteral("stbMenu"));
@@ -179,7 +176,7 @@ void frmMDIMain::Form_Load()
     stbMenu->SetText(QStringLiteral("keyServer"), QStringLiteral("Server : ") + ctx.gConnection.DbServer);
     stbMenu->SetText(QStringLiteral("keyUser"), QStringLiteral("Current User : ") + ctx.gUserName + QStringLiteral(" ( ") +
                                                     ctx.gUserId + QStringLiteral(" ) "));
-    stbMenu->SetText(QStringLiteral("keyCutOff"), ctx.gCompanySetup().GetCutOff());
+    RefreshCutOffPanel();
 
     const bool withLogs = On(settings.WithProcessUploadLogs());
     if (withLogs) {
@@ -188,13 +185,10 @@ void frmMDIMain::Form_Load()
         stbMenu->SetText(key, stbMenu->Text(key) + ctx.gCompanySetup().GetLastProcessedDate());
     }
 
-    if (!On(settings.WithSelectionByReportGroup())) {
-        if (On(settings.IsMultipleCompany())) {
-            stbMenu->SetVisible(QStringLiteral("keyCompany"), true);
-            stbMenu->SetText(QStringLiteral("keyCompany"), QStringLiteral("Company Selected : ") + ctx.gCompanyName);
-        }
-    } else {
-        ShowReportGroupPanel();
+    const bool byReportGroup = On(settings.WithSelectionByReportGroup());
+    if (!byReportGroup && On(settings.IsMultipleCompany())) {
+        stbMenu->SetVisible(QStringLiteral("keyCompany"), true);
+        stbMenu->SetText(QStringLiteral("keyCompany"), QStringLiteral("Company Selected : ") + ctx.gCompanyName);
     }
 
     const int screen = ScreenWidthTwips();
@@ -205,6 +199,9 @@ void frmMDIMain::Form_Load()
         for (const char* key : {"keyServer", "keyUser", "keyCutOff", "keyLastProcessedDate"})
             stbMenu->SetWidth(QString::fromLatin1(key), screen / 4);
     }
+    // after the other panels' widths, so that it takes the room they leave
+    if (byReportGroup)
+        ShowReportGroupPanel();
 
     BuildTimekeepingMenu();
 }
@@ -215,12 +212,40 @@ void frmMDIMain::ShowReportGroupPanel()
     if (!ctx.gListProvider)
         throw DbError(QStringLiteral("The pick-list component has not been started."), ApplicationTitle());
     const QString key = QStringLiteral("keyReportGroup");
-    stbMenu->SetWidth(key, ScreenWidthTwips() - (stbMenu->Width(QStringLiteral("keyUser")) +
-                                                 stbMenu->Width(QStringLiteral("keyServer"))));
     stbMenu->SetText(key, QStringLiteral("Selected Report Group : ") +
                               ctx.gListProvider->objRepGroup().GetItem(ctx.gReportGroupCode) + QStringLiteral(" ( ") +
                               ctx.gReportGroupCode + QStringLiteral(" ) "));
     stbMenu->SetVisible(key, true);
+    FitReportGroupPanel();
+}
+
+void frmMDIMain::FitReportGroupPanel()
+{
+    // The report-group panel takes the room the other shown panels leave. When that is less than
+    // an even share, every shown panel gets an even share: the panels after it (the last
+    // processing time) stay inside the status bar.
+    const QString key = QStringLiteral("keyReportGroup");
+    const int screen = ScreenWidthTwips();
+    QStringList others;
+    int othersWidth = 0;
+    for (const QString& k : stbMenu->Keys()) {
+        if (k == key || !stbMenu->Visible(k))
+            continue;
+        others << k;
+        othersWidth += stbMenu->Width(k);
+    }
+    const int share = screen / int(others.size() + 1);
+    if (screen - othersWidth < share) {
+        for (const QString& k : others)
+            stbMenu->SetWidth(k, share);
+        othersWidth = share * int(others.size());
+    }
+    stbMenu->SetWidth(key, screen - othersWidth);
+}
+
+void frmMDIMain::RefreshCutOffPanel()
+{
+    stbMenu->SetText(QStringLiteral("keyCutOff"), Ctx().gCompanySetup().GetCutOff());
 }
 
 void frmMDIMain::SetCompanyPanel(const QString& text)
@@ -231,6 +256,8 @@ void frmMDIMain::SetCompanyPanel(const QString& text)
     const int third = ScreenWidthTwips() / 3;
     for (const char* k : {"keyServer", "keyUser", "keyCompany"})
         stbMenu->SetWidth(QString::fromLatin1(k), third);
+    if (stbMenu->Visible(QStringLiteral("keyReportGroup")))
+        FitReportGroupPanel();
 }
 
 void frmMDIMain::BuildTimekeepingMenu()
@@ -308,6 +335,8 @@ void frmMDIMain::RunCommand(const QString& key)
         ShowMessage(NotAvailableYetText(), vbInformation, ApplicationTitle());
         return;
     }
+    if (command->changesPeriod && RefuseWhilePeriodRun())
+        return;
     try {
         switch (command->kind) {
         case CommandKind::Screen:
@@ -466,6 +495,12 @@ bool frmMDIMain::ExitCommand()
     return true;
 }
 
+void frmMDIMain::CloseUnasked()
+{
+    m_exitConfirmed = true;
+    close();
+}
+
 void frmMDIMain::closeEvent(QCloseEvent* event)
 {
     if (m_exitConfirmed) {
@@ -523,15 +558,31 @@ public:
         m_window->raise();
         m_window->activateWindow();
     }
+    // Start-up ends here when no company was picked: nothing was worked on, so the window goes
+    // without the exit question.
     void Unload() override
     {
         if (m_window)
-            m_window->close();
+            m_window->CloseUnasked();
     }
     void SetCompanyPanel(const QString& text) override
     {
         Load();
         m_window->SetCompanyPanel(text);
+    }
+    void RebuildMenu() override
+    {
+        if (m_window)
+            m_window->BuildTimekeepingMenu();
+    }
+    void ShowReportGroupPanel() override
+    {
+        if (m_window)
+            m_window->ShowReportGroupPanel();
+    }
+    void RefreshCutOffPanel() override
+    {
+        if (m_window) m_window->RefreshCutOffPanel();
     }
     frmMDIMain* Window() const { return m_window; }
 

@@ -61,13 +61,19 @@ public:
     // Closes every loaded window, the most recently loaded first, this window last; false when a
     // screen refused.
     bool UnloadAll();
+    // Closes the window without the exit question (start-up ending before any work).
+    void CloseUnasked();
 
     // The company panel as the company-profile load writes it: shown, this text, and the
     // server, user and company panels a third of the screen's width each.
     void SetCompanyPanel(const QString& text);
-    // The report-group panel: the screen's width less the server and user panels, the group's
-    // name and code, shown.
+    // The cut-off panel: the newest payroll period.
+    void RefreshCutOffPanel();
+    // The report-group panel: the group's name and code, shown, as wide as the room the other
+    // shown panels leave on the screen (FitReportGroupPanel).
     void ShowReportGroupPanel();
+    // Widens or narrows the shown report-group panel so that every shown panel fits the screen.
+    void FitReportGroupPanel();
 
     // True while an upload, lock or unlock runs.
     bool IsActionRunning() const { return m_actionRunning; }

@@ -2,8 +2,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ListSave.h"
 #include "platform/db/SqlText.h"
+#include "platform/ui/DateText.h"
 #include "suite/clsFenwood.h"
 
+#include <QRegularExpression>
 #include <QtMath>
 #include <utility>
 
@@ -22,6 +24,16 @@ template <class Row, int N> QList<Row> ReadAll(const RecordsetPtr& rs)
     rs->Close();
     return out;
 }
+
+// A day as the user reads it: "MM/dd/yyyy", or the loaded text in quotes when it is no date.
+QString DayText(const QString& loaded)
+{
+    if (const auto value = ParseDateTime(loaded.trimmed()))
+        return value->date().toString(QStringLiteral("MM/dd/yyyy"));
+    return QLatin1Char('"') + loaded + QLatin1Char('"');
+}
+
+constexpr int kMaxSkippedLines = 20;
 
 } // namespace
 
@@ -71,6 +83,41 @@ void ProcessingRun::Commit()
         CommitOrRollBack(m_cn);
     }
     if (m_error) throw *m_error;
+}
+
+QList<SkippedRow> SkippedRows(const QString& empnum, const QString& name, const DtrEmployeeInput& input,
+                              const QStringList& warnings)
+{
+    // The engine names each skipped row by its kind and its 1-based position in the input.
+    static const QRegularExpression re(QStringLiteral("^(schedule|overtime|log) row (\\d+):"));
+    QList<SkippedRow> out;
+    for (const QString& w : warnings) {
+        const QRegularExpressionMatch m = re.match(w);
+        if (!m.hasMatch()) continue;
+        const QString kind = m.captured(1);
+        const qsizetype i = m.captured(2).toLongLong() - 1;
+        QString day;
+        if (kind == QLatin1String("schedule") && i >= 0 && i < input.schedules.size()) day = input.schedules[i].date;
+        else if (kind == QLatin1String("overtime") && i >= 0 && i < input.overtime.size()) day = input.overtime[i].date;
+        else if (kind == QLatin1String("log") && i >= 0 && i < input.logs.size()) day = input.logs[i].dateTime;
+        else continue;
+        out.append({empnum, name, DayText(day), kind == QLatin1String("log") ? QStringLiteral("punch") : kind});
+    }
+    return out;
+}
+
+QString ProcessingDoneText(const QList<SkippedRow>& skipped)
+{
+    if (skipped.isEmpty()) return QStringLiteral("Processing done!");
+    QString text = QStringLiteral("Processing done, but these rows could not be read and were skipped:");
+    for (qsizetype i = 0; i < skipped.size() && i < kMaxSkippedLines; ++i) {
+        const SkippedRow& r = skipped[i];
+        text += QStringLiteral("\r\n") + r.empnum + QLatin1Char(' ') + r.name + QStringLiteral(" - ") + r.day +
+                QStringLiteral(" (") + r.kind + QLatin1Char(')');
+    }
+    if (skipped.size() > kMaxSkippedLines)
+        text += QStringLiteral("\r\n... and ") + QString::number(skipped.size() - kMaxSkippedLines) + QStringLiteral(" more.");
+    return text;
 }
 
 QList<ProcessEmployee> ProcessingData::Employees(const QString& reportGroup, const std::optional<QString>& company) const

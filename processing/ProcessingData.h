@@ -54,6 +54,23 @@ private:
     std::optional<DbError> m_error;   // the first commit that failed
 };
 
+// A row of an employee's input that the engine could not read and skipped (a schedule or
+// filing whose times are not date-times, a punch whose time is not one): whose it is, the day
+// it belongs to (its text as loaded when that is no date) and what kind of row it is.
+struct SkippedRow {
+    QString empnum;
+    QString name;
+    QString day;
+    QString kind;   // "schedule", "overtime" or "punch"
+};
+
+// The rows the engine's warnings name, found in the input the engine was given.
+QList<SkippedRow> SkippedRows(const QString& empnum, const QString& name, const DtrEmployeeInput& input,
+                              const QStringList& warnings);
+// What the user is told after processing: "Processing done!" when nothing was skipped, else
+// the skipped rows by employee and day.
+QString ProcessingDoneText(const QList<SkippedRow>& skipped);
+
 class ProcessingData {
 public:
     explicit ProcessingData(Connection& cn) : m_cn(cn) {}

@@ -1,4 +1,5 @@
 #include "processing/frmProcessDTR.h"
+#include "core/PeriodRun.h"
 #include "core/UploadLock.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
@@ -21,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace tallora {
 
@@ -69,6 +71,9 @@ frmProcessDTR::frmProcessDTR(QWidget* parent) : QWidget(parent)
     ShowProgressArea(false);
 
     connect(mshEmpList, &FlexGrid::Click, this, [this] { mshEmpList_DblClick(); });
+    // The arrow keys and Page Up/Down move the current row without a click: the current
+    // row stays the chosen employee, so Process, Delete Logs and Details act on the row shown.
+    connect(mshEmpList, &FlexGrid::RowColChange, this, [this] { mshEmpList_RowColChange(); });
     connect(mshEmpList, &FlexGrid::DblClick, this, [this] { mshEmpList_DblClick(); });
     connect(KeyEvents::Watch(txtSearch), &KeyEvents::KeyPress, this, [this](int& k) { txtSearch_KeyPress(k); });
 
@@ -121,10 +126,7 @@ void frmProcessDTR::Form_Load()
     m_context = std::make_unique<DtrContext>(settings, m_holidays);
     m_engine = std::make_unique<DtrEngine>(*m_context);
 
-    if (mshEmpList->Rows() > 1) {
-        mshEmpList->setRow(1);
-        mshEmpList_DblClick();
-    }
+    if (mshEmpList->Rows() > 1) ChooseRow(1);
 }
 
 void frmProcessDTR::ShowEmployees(const QList<ProcessEmployee>& employees)
@@ -146,6 +148,12 @@ QString frmProcessDTR::NightPremiumStartText() const
     return m_nightPremiumStart == QLatin1String("0") ? QStringLiteral(" 22:00") : m_nightPremiumStart;
 }
 
+void frmProcessDTR::mshEmpList_RowColChange()
+{
+    if (m_choosingRow || !m_engine || mshEmpList->Rows() <= 1 || mshEmpList->Row() < 1) return;
+    if (mshEmpList->TextMatrix(mshEmpList->Row(), 1) != m_currentEmployee) mshEmpList_DblClick();
+}
+
 void frmProcessDTR::mshEmpList_DblClick()
 {
     if (mshEmpList->Rows() <= 1 || mshEmpList->Row() < 1) return;
@@ -155,10 +163,25 @@ void frmProcessDTR::mshEmpList_DblClick()
     m_engine->Load(m_input);   // pairs the punches
 }
 
+QString frmProcessDTR::CurrentEmployeeName() const
+{
+    const int row = mshEmpList->Row();
+    return row >= 1 && row < mshEmpList->Rows() && mshEmpList->TextMatrix(row, 1) == m_currentEmployee
+               ? mshEmpList->TextMatrix(row, 2)
+               : QString();
+}
+
+void frmProcessDTR::ShowDone()
+{
+    const bool skipped = !m_skipped.isEmpty();
+    ShowMessage(ProcessingDoneText(m_skipped), skipped ? vbExclamation : vbInformation, ApplicationTitle());
+}
+
 bool frmProcessDTR::ProcessCurrentEmployee()
 {
     if (m_currentEmployee.isEmpty()) return false;
     m_result = m_engine->Process(m_input);
+    m_skipped += SkippedRows(m_currentEmployee, CurrentEmployeeName(), m_input, m_result.warnings);
     const clsPayrollSetup& setup = Ctx().gPayrollSetup();
     try {
         Data().SaveEmployee(m_currentEmployee, m_result, Period(),
@@ -184,13 +207,17 @@ void frmProcessDTR::cmdCompute_Click()
     if (ShowMessage(QStringLiteral("Are you sure you want to process the selected employee?"), vbQuestion + vbYesNo,
                     ApplicationTitle()) != vbYes)
         return;
-    if (ProcessCurrentEmployee())
-        ShowMessage(QStringLiteral("Processing done!"), vbInformation, ApplicationTitle());
+    m_skipped.clear();
+    if (ProcessCurrentEmployee()) ShowDone();
 }
 
 void frmProcessDTR::ChooseRow(int row)
 {
-    mshEmpList->setRow(row);
+    {
+        // one load per choice: the row change does not load it a second time
+        const QScopedValueRollback<bool> choosing(m_choosingRow, true);
+        mshEmpList->setRow(row);
+    }
     mshEmpList_DblClick();
 }
 
@@ -210,8 +237,11 @@ void frmProcessDTR::cmdProcessAll_Click()
 
     BusyGuard busy(this, {cmdCompute, cmdPrintDTR, cmdDelete, cmdDetails, cmdDeleteAll, cmdExit, mshEmpList, txtSearch});
     if (!busy.Acquired()) return;
+    // the uploads, lock and unlock and the period's definition wait for the end of the run
+    const PeriodRun periodRun(QStringLiteral("Processing of all employees"));
     m_runningAll = true;
     m_cancel = false;
+    m_skipped.clear();
     cmdProcessAll->setText(QStringLiteral("Cancel"));
     ShowProgressArea(true);
     const int count = mshEmpList->Rows() - 1;
@@ -254,7 +284,7 @@ void frmProcessDTR::cmdProcessAll_Click()
         failed = true;
     }
     DoEvents();
-    if (!m_cancel && !failed) ShowMessage(QStringLiteral("Processing done!"), vbInformation, ApplicationTitle());
+    if (!m_cancel && !failed) ShowDone();
     cmdProcessAll->setText(QStringLiteral("Process"));
     mshEmpList->setRedraw(true);
     ShowProgressArea(false);

@@ -29,6 +29,9 @@ public:
 
     // Choosing an employee: loads the period's schedules, filed overtime and punches and pairs them.
     void mshEmpList_DblClick();
+    // The current row moved (keys, or a click before its Click): chooses the row's employee when
+    // another one is chosen.
+    void mshEmpList_RowColChange();
 
     void cmdCompute_Click();
     void cmdProcessAll_Click();
@@ -72,6 +75,9 @@ private:
     // Computes and saves the current employee; false (after the error was shown) on a failure.
     bool ProcessCurrentEmployee();
     void ChooseRow(int row);
+    QString CurrentEmployeeName() const;
+    // "Processing done!", or the rows skipped since the command began.
+    void ShowDone();
     void ShowProgressArea(bool show);
     QList<QString> ListedEmployees() const;
 
@@ -86,6 +92,8 @@ private:
     QString m_nightPremiumStart;
     bool m_cancel = false;
     bool m_runningAll = false;
+    bool m_choosingRow = false;
+    QList<SkippedRow> m_skipped;   // of the command that runs
 };
 
 } // namespace tallora

@@ -33,6 +33,13 @@ public:
     void setEmpnum(const QString& value) { m_empnum = value; }
     QString ReportGroup() const { return m_reportGroup; }
     void setReportGroup(const QString& value) { m_reportGroup = value; }
+    // The section the screen preselects; the department and status are kept only.
+    QString SectionCode() const { return m_sectionCode; }
+    void setSectionCode(const QString& value) { m_sectionCode = value; }
+    QString DepartmentCode() const { return m_departmentCode; }
+    void setDepartmentCode(const QString& value) { m_departmentCode = value; }
+    QString Status() const { return m_status; }
+    void setStatus(const QString& value) { m_status = value; }
 
     struct Values {
         QString FormName;
@@ -41,9 +48,12 @@ public:
         int ReportCode = 0;
         QString Empnum;
         QString ReportGroup;
+        QString DepartmentCode;
+        QString SectionCode;
         bool operator==(const Values&) const = default;
     };
-    Values Current() const { return {m_formName, m_dateFrom, m_dateTo, m_reportCode, m_empnum, m_reportGroup}; }
+    Values Current() const { return {m_formName,  m_dateFrom,    m_dateTo,         m_reportCode,
+                                    m_empnum,    m_reportGroup, m_departmentCode, m_sectionCode}; }
 
     // Shows the report parameter screen with the current values.
     void Show();
@@ -67,6 +77,9 @@ private:
     int m_reportCode = 0;
     QString m_empnum;
     QString m_reportGroup;
+    QString m_sectionCode;
+    QString m_departmentCode;
+    QString m_status;
     Values m_lastShown;
     int m_showCount = 0;
 };

@@ -1,5 +1,8 @@
 #include "server/Engine.h"
+#include "server/DatabaseFile.h"
 #include "server/tsql/DateTimeText.h"
+
+#include <QThread>
 
 #include <QDateTime>
 #include <optional>
@@ -77,30 +80,84 @@ QVariant ReadColumn(sqlite3_stmt* st, int i, bool dateColumn)
 
 Engine::Engine(const QString& path) : m_path(path)
 {
+    const bool inMemory = path.isEmpty() || path == QLatin1String(":memory:");
+    // Nothing is written to a file before it is known to be ours (or new).
+    if (!inMemory && CheckDatabaseFile(path) == DatabaseFileKind::Missing) CreateOwnerOnlyFile(path);
     // The connection is used by one thread at a time (the program's): SQLite need not lock it
     // around every call.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
-        const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
-        sqlite3_close(m_db);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
+    try {
+        if (rc != SQLITE_OK) {
+            const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+            throw ServerError(QStringLiteral("Cannot open database \"%1\": %2").arg(path, msg));
+        }
+        sqlite3_extended_result_codes(m_db, 1);
+        // A misspelt [name] must fail, not read as a string constant.
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        sqlite3_busy_handler(m_db, &Engine::busy, this);
+        sqlite3_create_collation(m_db, "TSQL", SQLITE_UTF8, nullptr, &CompareTsql);
+        exec(QStringLiteral("PRAGMA foreign_keys = ON;"));
+        if (!inMemory) exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"));
+    } catch (...) {
+        // A failed open keeps neither the connection nor its file open.
+        sqlite3_close_v2(m_db);
         m_db = nullptr;
-        throw ServerError(QStringLiteral("Cannot open database \"%1\": %2").arg(path, msg));
+        throw;
     }
-    sqlite3_extended_result_codes(m_db, 1);
-    // A misspelt [name] must fail, not read as a string constant.
-    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    sqlite3_busy_timeout(m_db, 10000);
-    sqlite3_create_collation(m_db, "TSQL", SQLITE_UTF8, nullptr, &CompareTsql);
-    exec(QStringLiteral("PRAGMA foreign_keys = ON;"));
-    if (path != QLatin1String(":memory:") && !path.isEmpty())
-        exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"));
 }
 
 Engine::~Engine()
 {
     for (sqlite3_stmt* st : std::as_const(m_cache)) sqlite3_finalize(st);
     if (m_db) sqlite3_close_v2(m_db);
+}
+
+QString Engine::LockWaitCancelledText()
+{
+    return QStringLiteral("Another user is changing the database; the wait for it was cancelled. Try again later.");
+}
+
+int Engine::busy(void* self, int count)
+{
+    auto* e = static_cast<Engine*>(self);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (count == 0) {
+        e->m_busyStart = now;
+        e->m_waitCancelled = false;
+    }
+    const qint64 waited = now - e->m_busyStart;
+    if (waited >= kLockWaitMs) return 0;
+    if (e->m_lockWaiter) {
+        e->m_waiterAsked = true;
+        e->m_inWaiter = true;
+        const bool goOn = e->m_lockWaiter(int(waited));
+        e->m_inWaiter = false;
+        if (!goOn) {
+            e->m_waitCancelled = true;
+            return 0;
+        }
+    }
+    QThread::msleep(count < 10 ? 5 : 50);
+    return 1;
+}
+
+void Engine::endLockWait()
+{
+    if (!m_waiterAsked) return;
+    m_waiterAsked = false;
+    if (m_lockWaiter) m_lockWaiter(-1);
+}
+
+void Engine::stepFailed(sqlite3_stmt* st)
+{
+    QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+    if (m_waitCancelled) msg = LockWaitCancelledText();
+    m_waitCancelled = false;
+    release(st);
+    endLockWait();
+    throw ServerError(msg);
 }
 
 void Engine::release(sqlite3_stmt* st)
@@ -118,16 +175,27 @@ void Engine::fail(const QString& context) const
 
 void Engine::exec(const QString& sql)
 {
+    refuseWhileWaiting();
     char* err = nullptr;
-    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        QString msg = err ? QString::fromUtf8(err) : QStringLiteral("error");
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    endLockWait();
+    if (rc != SQLITE_OK) {
+        QString msg = m_waitCancelled ? LockWaitCancelledText() : err ? QString::fromUtf8(err) : QStringLiteral("error");
+        m_waitCancelled = false;
         sqlite3_free(err);
         throw ServerError(msg);
     }
 }
 
+void Engine::refuseWhileWaiting() const
+{
+    // The waiter lets the window repaint; nothing may use this connection meanwhile.
+    if (m_inWaiter) throw ServerError(QStringLiteral("The database is waiting for another user; try again when the wait is over."));
+}
+
 sqlite3_stmt* Engine::prepare(const QString& sql, const QVariantList& params, std::vector<QByteArray>& texts)
 {
+    refuseWhileWaiting();
     sqlite3_stmt* st = m_cache.value(sql, nullptr);
     if (!st) {
         const QByteArray text = sql.toUtf8();
@@ -198,12 +266,9 @@ ResultSet Engine::query(const QString& sql, const QVariantList& params)
         for (int i = 0; i < cols; ++i) row << ReadColumn(st, i, rs.dateColumns[i]);
         rs.rows.push_back(std::move(row));
     }
-    if (rc != SQLITE_DONE) {
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
-        release(st);
-        throw ServerError(msg);
-    }
+    if (rc != SQLITE_DONE) stepFailed(st);
     release(st);
+    endLockWait();
     return rs;
 }
 
@@ -213,12 +278,9 @@ int Engine::execute(const QString& sql, const QVariantList& params)
     sqlite3_stmt* st = prepare(sql, params, texts);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
-    if (rc != SQLITE_DONE) {
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
-        release(st);
-        throw ServerError(msg);
-    }
+    if (rc != SQLITE_DONE) stepFailed(st);
     release(st);
+    endLockWait();
     return sqlite3_changes(m_db);
 }
 

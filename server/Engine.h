@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,15 @@ public:
     void rollback();
     bool inTransaction() const;
 
+    // While another connection holds the write lock a statement waits up to kLockWaitMs, trying
+    // again and asking the waiter between tries with the milliseconds waited so far; a waiter
+    // that answers false stops the wait (the statement fails with kLockWaitCancelled). When the
+    // wait is over the waiter is told once more with -1.
+    static constexpr int kLockWaitMs = 10000;
+    using LockWaiter = std::function<bool(int elapsedMs)>;
+    void setLockWaiter(LockWaiter waiter) { m_lockWaiter = std::move(waiter); }
+    static QString LockWaitCancelledText();
+
     QString path() const { return m_path; }
     sqlite3* handle() const { return m_db; }
 
@@ -51,6 +61,16 @@ private:
     void release(sqlite3_stmt* st);
     QHash<QString, sqlite3_stmt*> m_cache;
     [[noreturn]] void fail(const QString& context) const;
+    // The error of a statement that did not finish, after the lock wait (if any) is over.
+    [[noreturn]] void stepFailed(sqlite3_stmt* st);
+    static int busy(void* self, int count);
+    void endLockWait();
+    LockWaiter m_lockWaiter;
+    qint64 m_busyStart = 0;        // when the present lock wait began (ms since the epoch)
+    bool m_waiterAsked = false;    // the waiter has been told of the present wait
+    bool m_waitCancelled = false;  // the waiter stopped the present wait
+    bool m_inWaiter = false;       // the waiter is running
+    void refuseWhileWaiting() const;
     sqlite3* m_db = nullptr;
     QString m_path;
 };

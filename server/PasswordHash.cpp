@@ -4,13 +4,18 @@
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <atomic>
 
 namespace tallora::server {
 
 namespace {
 
+constexpr int kDefaultIterations = 120000;
+std::atomic<quint64> g_derivations{0};
+
 QByteArray Pbkdf2(const QByteArray& password, const QByteArray& salt, int iterations, int length)
 {
+    ++g_derivations;
     QByteArray out;
     QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
     for (quint32 block = 1; out.size() < length; ++block) {
@@ -54,16 +59,28 @@ QString HashPassword(const QString& password, int iterations)
         .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(hash.toBase64()));
 }
 
+quint64 PasswordDerivations() { return g_derivations.load(); }
+
+bool VerifyAgainstNothing(const QString& password)
+{
+    // Random bytes in the stored form at the default cost: no password derives to them.
+    static const QString dummy = QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+                                     .arg(QString::number(kDefaultIterations), QString::fromLatin1(RandomBytes(16).toBase64()),
+                                          QString::fromLatin1(RandomBytes(32).toBase64()));
+    VerifyPassword(password, dummy);
+    return false;
+}
+
 bool VerifyPassword(const QString& password, const QString& storedHash)
 {
     const QStringList parts = storedHash.split(QLatin1Char('$'));
-    if (parts.size() != 4 || parts[0] != QLatin1String("pbkdf2-sha256")) return false;
+    if (parts.size() != 4 || parts[0] != QLatin1String("pbkdf2-sha256")) return VerifyAgainstNothing(password);
     bool ok = false;
     const int iterations = parts[1].toInt(&ok);
-    if (!ok || iterations < 1 || iterations > 10'000'000) return false;
+    if (!ok || iterations < 1 || iterations > 10'000'000) return VerifyAgainstNothing(password);
     const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
     const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
-    if (salt.isEmpty() || expected.isEmpty()) return false;
+    if (salt.isEmpty() || expected.isEmpty()) return VerifyAgainstNothing(password);
     const QByteArray actual = Pbkdf2(password.toUtf8(), salt, iterations, int(expected.size()));
     unsigned char diff = 0;
     for (int i = 0; i < expected.size(); ++i) diff |= static_cast<unsigned char>(actual[i] ^ expected[i]);

@@ -254,9 +254,17 @@ std::optional<ResultSet> Server::runCall(const ParsedCall& call)
         --m_savepoint;
         return result;
     } catch (...) {
-        m_engine->exec(rollback);
-        m_engine->execute(release);
         --m_savepoint;
+        // SQLite may have rolled back the whole transaction (a full disk, a trigger's
+        // RAISE(ROLLBACK)), taking the savepoint with it: then there is nothing left to undo, and
+        // the user sees the cause, not the missing savepoint.
+        if (m_engine->inTransaction()) {
+            try {
+                m_engine->exec(rollback);
+                m_engine->execute(release);
+            } catch (const ServerError&) {
+            }
+        }
         throw;
     }
 }

@@ -56,14 +56,23 @@ QString clsCurrentUser::tryLogin(const QString& location, const QString& userId,
         return QStringLiteral("The database cannot be opened: %1").arg(e.Description());
     }
     QString command = sql::Cmd(u"proc_Login_Verify '{1}','{2}'", userId, password);
-    RecordsetPtr rs = cn->OpenRecordset(command, adOpenForwardOnly, adLockReadOnly);
-    command.fill(QLatin1Char(' '));
-    if (rs->AtEnd()) return InvalidLoginText();
-
-    m_employeeCode = rs->Fields(QStringLiteral("EmployeeID")).Text();
-    m_employeeName = rs->Fields(QStringLiteral("Name")).Text();
-    m_deptCode = rs->Fields(QStringLiteral("AccessGroup")).Text();
-    rs->Close();
+    // A damaged login table is told on the login form, so that another database can be chosen.
+    QString employeeCode, employeeName, deptCode;
+    try {
+        RecordsetPtr rs = cn->OpenRecordset(command, adOpenForwardOnly, adLockReadOnly);
+        command.fill(QLatin1Char(' '));
+        if (rs->AtEnd()) return InvalidLoginText();
+        employeeCode = rs->Fields(QStringLiteral("EmployeeID")).Text();
+        employeeName = rs->Fields(QStringLiteral("Name")).Text();
+        deptCode = rs->Fields(QStringLiteral("AccessGroup")).Text();
+        rs->Close();
+    } catch (const DbError& e) {
+        command.fill(QLatin1Char(' '));
+        return QStringLiteral("The users of this database cannot be read: %1").arg(e.Description());
+    }
+    m_employeeCode = employeeCode;
+    m_employeeName = employeeName;
+    m_deptCode = deptCode;
     m_userId = userId;
     m_serverName = location;
     m_connection.Attach(std::move(cn));

@@ -2,7 +2,7 @@
 
 #include "core/UserContext.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Units.h"
+#include "platform/ui/FormBuilder.h"
 
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -19,8 +19,8 @@ FrmLiveLogs::FrmLiveLogs(QWidget* parent) : QWidget(parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    mshlist = new FlexGrid(this);
-    mshlist->setObjectName(QStringLiteral("mshlist"));
+    // The layout places the grid: it is made by the builder without a rectangle.
+    mshlist = FormBuilder(this).Grid(QStringLiteral("mshlist"), {});
     mshlist->setFixedRows(1);
     mshlist->setFixedCols(1);
     mshlist->setSelectionMode(flexSelectionByRow);

@@ -4,7 +4,7 @@
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScriptedMessages.h"
-#include "platform/ui/Units.h"
+#include "platform/ui/FormBuilder.h"
 #include "toplevel/MenuPassword.h"
 #include "toplevel/TopLevelActions.h"
 
@@ -24,17 +24,16 @@ FrmMenuPassword::FrmMenuPassword(QWidget* parent) : QWidget(parent, Qt::Dialog |
     layout->setContentsMargins(TwipsToPixels(180), TwipsToPixels(180), TwipsToPixels(180), TwipsToPixels(120));
     layout->setSpacing(TwipsToPixels(90));
 
-    txtPassword = new QLineEdit(this);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    txtPassword->setEchoMode(QLineEdit::Password);
+    // The layout places the controls: they are made by the builder without a rectangle.
+    const FormBuilder form(this);
+    txtPassword = form.Password(QStringLiteral("txtPassword"), {});
     txtPassword->setMinimumWidth(TwipsToPixels(3600));
     QFont big = txtPassword->font();
     big.setPointSize(big.pointSize() + 2);
     txtPassword->setFont(big);
     layout->addWidget(txtPassword);
 
-    Label2 = new QLabel(QStringLiteral("Press ESC to Exit"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2 = form.Label(QStringLiteral("Label2"), QStringLiteral("Press ESC to Exit"), {});
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QPalette pal = Label2->palette();
     pal.setColor(QPalette::WindowText, QColor(90, 90, 90));

@@ -2,6 +2,7 @@
 // The menu password as the client reaches it: the password itself is kept by the server as a
 // salted slow hash and is compared there; the client only learns whether a typed text matches.
 #include <QString>
+#include <optional>
 
 namespace tallora {
 
@@ -23,5 +24,11 @@ struct MenuSwitch {
     bool On() const { return found && value == 1; }
 };
 MenuSwitch ReadMenuSwitch();
+// The switch's stored value, trimmed, as text; none when the row is missing.
+std::optional<QString> MenuSwitchValue();
+// Turns the switch to its other state ("PROC_TIMEKEEPING_SAVE_MENUSTATUS '<user>'").
+void SwitchMenuPassword(const QString& userId);
+// Stores a new menu password, exactly as typed ("SHAREDSP_SAVE_NEWMENUPASSWORD").
+void SaveMenuPassword(const QString& password, const QString& userId);
 
 } // namespace tallora

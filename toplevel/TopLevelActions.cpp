@@ -1,5 +1,7 @@
 #include "toplevel/TopLevelActions.h"
+#include "core/PeriodRun.h"
 #include "core/UploadLock.h"
+#include "core/SharedRoutines.h"
 
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
@@ -7,7 +9,7 @@
 #include "core/frmProgressWait.h"
 #include "core/frmSelectCompany.h"
 #include "mainwindow/CommandTable.h"
-#include "mainwindow/frmMDIMain.h"
+#include "core/MainWindowHost.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ListSave.h"
 #include "platform/db/SqlText.h"
@@ -29,8 +31,6 @@ namespace {
 
 const QString kUploadWait = QStringLiteral("Please wait while uploading data to payroll...");
 const QString kUploaded = QStringLiteral("Data has been successfully uploaded to payroll.");
-
-bool On(const QString& value) { return value == QLatin1String("1"); }
 
 // A date of the period object as "MM/dd/yyyy"; a text that is no date goes as it is.
 QString DateForm(const QString& text)
@@ -58,6 +58,16 @@ public:
     WaitWindow& operator=(const WaitWindow&) = delete;
 };
 
+// Sends an upload whose procedure answers the number of rows it moved; that number (0 when the
+// answer has no row).
+int MovedCount(const QString& text)
+{
+    RecordsetPtr rs = Ctx().SQLConnection().OpenRecordset(text, adOpenForwardOnly, adLockReadOnly);
+    const int count = rs->AtEnd() ? 0 : rs->Fields(0).Int();
+    rs->Close();
+    return count;
+}
+
 // One upload of the current period at a time, whichever way it was started.
 bool g_uploading = false;
 
@@ -83,8 +93,7 @@ void LockOrUnlock(bool lock)
         DoEvents();
     }
     setup.Load_LockSettings(setup.PayrollDate(), ctx.gReportGroupCode);
-    if (auto* main = MainForm())
-        main->BuildTimekeepingMenu();
+    MainWindow().RebuildMenu();
     ShowMessage(lock ? QStringLiteral("Timekeeping has been successfully locked.")
                      : QStringLiteral("Timekeeping has been successfully unlocked."),
                 vbInformation + vbOKOnly, ApplicationTitle());
@@ -165,7 +174,8 @@ void UploadProcessedDTR(UploadEntry entry)
     } release;
 
     UserContext& ctx = Ctx();
-    if (RefuseUploadAgain())
+    // the password prompt reaches here without the dispatcher
+    if (RefuseWhilePeriodRun() || RefuseUploadAgain())
         return;
     clsPayrollSetup& setup = ctx.gPayrollSetup();
     if (ShowMessage(QStringLiteral("Are you sure you want to upload processed DTR to payroll?"), vbYesNo + vbQuestion,
@@ -214,13 +224,21 @@ void UploadToPayrollLatePayroll()
         ShowMessage(QStringLiteral("Please enter a valid date."), vbExclamation + vbOKOnly, ApplicationTitle());
         return;
     }
+    int moved = 0;
     {
         WaitWindow wait(kUploadWait);
-        Ctx().SQLConnection().Execute(QStringLiteral(" proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll '") + sql::Esc(date) +
-                                      QStringLiteral("' "));
+        moved = MovedCount(QStringLiteral(" proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll '") + sql::Esc(date) +
+                           QStringLiteral("' "));
         DoEvents();
     }
-    ShowMessage(kUploaded, vbInformation + vbOKOnly, ApplicationTitle());
+    if (moved == 0) {
+        ShowMessage(QStringLiteral("Nothing to upload: there is no processed DTR for the special payroll date ") + date +
+                        QStringLiteral("."),
+                    vbInformation + vbOKOnly, ApplicationTitle());
+        return;
+    }
+    ShowMessage(kUploaded + QStringLiteral("\r\n") + QString::number(moved) + QStringLiteral(" processed row(s) moved."),
+                vbInformation + vbOKOnly, ApplicationTitle());
 }
 
 void UploadPassSlipToPayroll()
@@ -235,13 +253,23 @@ void UploadPassSlipToPayroll()
                     vbYesNo + vbQuestion, QStringLiteral("Message")) != vbYes)
         return;
     DoEvents();
-    ctx.SQLConnection().Execute(QStringLiteral("proc_TIMEKEEPING_Upload_PassSlip_to_Payroll '") +
-                                sql::Esc(DateForm(setup.PayrollDate())) + QStringLiteral("', '") +
-                                sql::Esc(DateForm(setup.StartDate())) + QStringLiteral("','") +
-                                sql::Esc(DateForm(setup.EndDate())) + QStringLiteral("'"));
+    // The slips move and are marked in one transaction: all of them or none.
+    int moved = 0;
+    InTransaction(ctx.SQLConnection(), [&] {
+        moved = MovedCount(QStringLiteral("proc_TIMEKEEPING_Upload_PassSlip_to_Payroll '") + sql::Esc(DateForm(setup.PayrollDate())) +
+                           QStringLiteral("', '") + sql::Esc(DateForm(setup.StartDate())) + QStringLiteral("','") +
+                           sql::Esc(DateForm(setup.EndDate())) + QStringLiteral("'"));
+    });
     DoEvents();
-    ShowMessage(QStringLiteral("Pass slip has been successfully uploaded to payroll"), vbInformation + vbOKOnly,
-                QStringLiteral("Message"));
+    if (moved == 0) {
+        ShowMessage(QStringLiteral("Nothing to upload: there is no pass slip from ") + setup.StartDate() +
+                        QStringLiteral(" to ") + setup.EndDate() + QStringLiteral("."),
+                    vbInformation + vbOKOnly, QStringLiteral("Message"));
+        return;
+    }
+    ShowMessage(QStringLiteral("Pass slip has been successfully uploaded to payroll") + QStringLiteral("\r\n") +
+                    QString::number(moved) + QStringLiteral(" pass slip(s) moved."),
+                vbInformation + vbOKOnly, QStringLiteral("Message"));
 }
 
 void SwitchReportGroup()
@@ -252,8 +280,7 @@ void SwitchReportGroup()
     Fenwood::clsList groups = ctx.gListProvider->objRepGroup();
     if (groups.ShowList(QString(), true, false))
         ctx.gReportGroupCode = groups.Code();
-    if (auto* main = MainForm())
-        main->ShowReportGroupPanel();
+    MainWindow().ShowReportGroupPanel();
 }
 
 void ShowLiveLogs() { Screens().Show<FrmLiveLogs>(); }

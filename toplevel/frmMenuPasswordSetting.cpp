@@ -1,10 +1,10 @@
 #include "toplevel/frmMenuPasswordSetting.h"
 
 #include "core/UserContext.h"
-#include "mainwindow/frmMDIMain.h"
+#include "core/MainWindowHost.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/Units.h"
+#include "platform/ui/FormBuilder.h"
 #include "toplevel/MenuPassword.h"
 
 #include <QGroupBox>
@@ -15,75 +15,46 @@
 
 namespace tallora {
 
-namespace {
-
-QLabel* Caption(QWidget* parent, const QString& text, int left, int top, int width)
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(315));
-    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return l;
-}
-
-QLineEdit* PasswordBox(QWidget* parent, const QString& name, int left, int top, int width)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setEchoMode(QLineEdit::Password);
-    box->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(315));
-    return box;
-}
-
-} // namespace
-
 frmMenuPasswordSetting::frmMenuPasswordSetting(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmMenuPasswordSetting"));
     setWindowTitle(QStringLiteral("Password and Settings Menu"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(TwipsToPixels(5052), TwipsToPixels(3552));
+    FormBuilder form(this);
+    form.Size(5052, 3552);
 
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(TwipsToPixels(120), TwipsToPixels(60), TwipsToPixels(4812), TwipsToPixels(2730));
-
-    Caption(Frame1, QStringLiteral("Password on Upload DTR"), 240, 300, 2400);
-    cmdTagStatus = new QPushButton(QStringLiteral("OFF"), Frame1);
-    cmdTagStatus->setObjectName(QStringLiteral("cmdTagStatus"));
-    cmdTagStatus->setGeometry(TwipsToPixels(2760), TwipsToPixels(255), TwipsToPixels(1800), TwipsToPixels(405));
+    Frame1 = form.Frame(QStringLiteral("Frame1"), QString(), {120, 60, 4812, 2730});
+    const FormBuilder frame = form.In(Frame1);
+    frame.Label(QStringLiteral("lblTagStatus"), QStringLiteral("Password on Upload DTR"), {240, 300, 2400, 315});
+    cmdTagStatus = frame.Button(QStringLiteral("cmdTagStatus"), QStringLiteral("OFF"), {2760, 255, 1800, 405},
+                                [this] { cmdTagStatus_Click(); });
     QFont bold = cmdTagStatus->font();
     bold.setBold(true);
     cmdTagStatus->setFont(bold);
 
-    auto* line = new QFrame(Frame1);
+    auto* line = frame.Add<QFrame>(QStringLiteral("Line1"), {240, 860, 4320, 30});
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(TwipsToPixels(240), TwipsToPixels(860), TwipsToPixels(4320), TwipsToPixels(30));
 
-    Caption(Frame1, QStringLiteral("Old Password :"), 240, 1080, 2400);
-    TxtOldPass = PasswordBox(Frame1, QStringLiteral("TxtOldPass"), 2760, 1080, 1800);
-    Caption(Frame1, QStringLiteral("New Password :"), 240, 1560, 2400);
-    txtNewPass[0] = PasswordBox(Frame1, QStringLiteral("txtNewPass(0)"), 2760, 1560, 1800);
-    Caption(Frame1, QStringLiteral("Confirm New Password"), 240, 2040, 2400);
-    txtNewPass[1] = PasswordBox(Frame1, QStringLiteral("txtNewPass(1)"), 2760, 2040, 1800);
+    frame.Label(QStringLiteral("lblOldPass"), QStringLiteral("Old Password :"), {240, 1080, 2400, 315});
+    TxtOldPass = frame.Password(QStringLiteral("TxtOldPass"), {2760, 1080, 1800, 315});
+    frame.Label(Indexed("lblNewPass", 0), QStringLiteral("New Password :"), {240, 1560, 2400, 315});
+    txtNewPass[0] = frame.Password(Indexed("txtNewPass", 0), {2760, 1560, 1800, 315});
+    frame.Label(Indexed("lblNewPass", 1), QStringLiteral("Confirm New Password"), {240, 2040, 2400, 315});
+    txtNewPass[1] = frame.Password(Indexed("txtNewPass", 1), {2760, 2040, 1800, 315});
     setTabOrder(TxtOldPass, txtNewPass[0]);
     setTabOrder(txtNewPass[0], txtNewPass[1]);
 
-    cmdSave = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("&Save"), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdSave->setGeometry(TwipsToPixels(2292), TwipsToPixels(2940), TwipsToPixels(1260), TwipsToPixels(465));
-    cmdClose = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setGeometry(TwipsToPixels(3672), TwipsToPixels(2940), TwipsToPixels(1260), TwipsToPixels(465));
-
-    connect(cmdTagStatus, &QPushButton::clicked, this, &frmMenuPasswordSetting::cmdTagStatus_Click);
-    connect(cmdSave, &QPushButton::clicked, this, &frmMenuPasswordSetting::cmdSave_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmMenuPasswordSetting::cmdClose_Click);
+    cmdSave = form.Button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), {2292, 2940, 1260, 465}, [this] { cmdSave_Click(); });
+    cmdSave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    cmdClose = form.Button(QStringLiteral("cmdClose"), QStringLiteral("&Close"), {3672, 2940, 1260, 465}, [this] { cmdClose_Click(); });
+    cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 }
 
 void frmMenuPasswordSetting::Form_Load()
 {
-    if (QWidget* main = MainForm()) {
+    if (MainWindow().IsLoaded()) {
+        const QWidget* main = MainWindow().Load();
         move(main->width() / 2 - width() / 2, main->height() / 3 - height() / 3);
     }
     ShowMenuPasswordStatus();
@@ -91,21 +62,16 @@ void frmMenuPasswordSetting::Form_Load()
 
 void frmMenuPasswordSetting::ShowMenuPasswordStatus()
 {
-    RecordsetPtr rs = Ctx().SQLConnection().OpenRecordset(
-        QStringLiteral(" Select value From tbcpayrollsetup where property = 'EnableTimeKeepingPassword'"), adOpenKeyset,
-        adLockOptimistic);
-    if (!rs->AtEnd()) {
-        const QString value = rs->Fields(QStringLiteral("value")).Text().trimmed();
-        const bool on = sql::IsNumber(value) && value.toDouble() == 1;
+    // A value that is no number shows as off; without a row the caption stays.
+    if (const std::optional<QString> value = MenuSwitchValue()) {
+        const bool on = sql::IsNumber(*value) && value->toDouble() == 1;
         cmdTagStatus->setText(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
     }
-    rs->Close();
 }
 
 void frmMenuPasswordSetting::cmdTagStatus_Click()
 {
-    Ctx().SQLConnection().Execute(QStringLiteral("PROC_TIMEKEEPING_SAVE_MENUSTATUS '") + sql::Esc(Ctx().gUserId) +
-                                  QStringLiteral("'"));
+    SwitchMenuPassword(Ctx().gUserId);
     ShowMenuPasswordStatus();
     ShowMessage(cmdTagStatus->text() == QLatin1String("ON") ? QStringLiteral("Password is succesfully turned ON")
                                                             : QStringLiteral("Password is succesfully turned OFF"),
@@ -135,8 +101,7 @@ void frmMenuPasswordSetting::cmdSave_Click()
 {
     if (!ValidateMenuPasswordChange())
         return;
-    Ctx().SQLConnection().Execute(QStringLiteral("SHAREDSP_SAVE_NEWMENUPASSWORD '") + sql::Esc(txtNewPass[0]->text()) +
-                                  QStringLiteral("','1', '") + sql::Esc(Ctx().gUserId) + QStringLiteral("' "));
+    SaveMenuPassword(txtNewPass[0]->text(), Ctx().gUserId);
     ClearPasswordBoxes();
     ShowMessage(QStringLiteral("Password Successfully changed!"), vbInformation + vbOKOnly, ApplicationTitle());
 }

@@ -1,19 +1,18 @@
 #include "toplevel/frmUserSettings.h"
 
 #include "core/UserContext.h"
-#include "mainwindow/frmMDIMain.h"
-#include "platform/db/ListSave.h"
-#include "platform/db/SqlText.h"
+#include "core/MainWindowHost.h"
+#include "core/SharedRoutines.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScriptedMessages.h"
-#include "platform/ui/Units.h"
+#include "platform/ui/FormBuilder.h"
 #include "suite/clsFenwood.h"
+#include "toplevel/UserSettingsData.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,7 +21,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
@@ -33,21 +31,6 @@ namespace {
 
 constexpr int kLookups[] = {2, 3, 4, 5, 7};
 constexpr int kNew = 8, kEdit = 9, kSave = 0, kDelete = 6, kClose = 1;
-
-const QString kDisregardQuestion = QStringLiteral("Data has NOT been saved. Disregard changes?");
-
-QRect Twips(int left, int top, int width, int height)
-{
-    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-}
-
-QLabel* Caption(QWidget* parent, const QString& text, const QRect& geometry)
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(geometry);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return l;
-}
 
 // The tick pictures of the rights lists.
 QPixmap TickPicture(bool ticked)
@@ -138,92 +121,68 @@ bool LikeMatches(const QString& text, const QString& pattern)
     return re.isValid() && re.match(text).hasMatch();
 }
 
-frmUserSettings::frmUserSettings(QWidget* parent) : QWidget(parent)
+frmUserSettings::frmUserSettings(QWidget* parent) : EditScreen(parent)
 {
     setObjectName(QStringLiteral("frmUserSettings"));
     setWindowTitle(QStringLiteral(" User Settings"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(TwipsToPixels(6528), TwipsToPixels(7164));
+    FormBuilder form(this);
+    form.Size(6528, 7164);
     imgCheck = TickPicture(true);
     imgUncheck = TickPicture(false);
 
     // The user.
-    fraUser = new QGroupBox(QStringLiteral(" User Information "), this);
-    fraUser->setObjectName(QStringLiteral("fraUser"));
-    fraUser->setGeometry(Twips(120, 60, 6288, 1440));
-    Caption(fraUser, QStringLiteral(" Search"), Twips(120, 300, 1260, 315));
-    txtFileValue = new QLineEdit(fraUser);
-    txtFileValue->setObjectName(QStringLiteral("txtFileValue"));
-    txtFileValue->setGeometry(Twips(1440, 300, 2400, 315));
-    Caption(fraUser, QStringLiteral(" Employee # "), Twips(120, 660, 1260, 315));
-    Caption(fraUser, QStringLiteral(" Name "), Twips(120, 1020, 1260, 315));
-    for (int i : {0, 1}) {
-        txtEntry[i] = new QLineEdit(fraUser);
-        txtEntry[i]->setObjectName(QStringLiteral("txtEntry(%1)").arg(i));
+    fraUser = form.Frame(QStringLiteral("fraUser"), QStringLiteral(" User Information "), {120, 60, 6288, 1440});
+    const FormBuilder user = form.In(fraUser);
+    user.Label(QStringLiteral("lblSearch"), QStringLiteral(" Search"), {120, 300, 1260, 315});
+    txtFileValue = user.Text(QStringLiteral("txtFileValue"), {1440, 300, 2400, 315});
+    user.Label(QStringLiteral("lblEmployee"), QStringLiteral(" Employee # "), {120, 660, 1260, 315});
+    user.Label(QStringLiteral("lblName"), QStringLiteral(" Name "), {120, 1020, 1260, 315});
+    txtEntry[0] = user.Text(Indexed("txtEntry", 0), {1440, 660, 1500, 315});
+    txtEntry[1] = user.Text(Indexed("txtEntry", 1), {1440, 1020, 4680, 315});
+    for (int i : {0, 1})
         txtEntry[i]->setReadOnly(true);
-    }
-    txtEntry[0]->setGeometry(Twips(1440, 660, 1500, 315));
-    txtEntry[1]->setGeometry(Twips(1440, 1020, 4680, 315));
 
     // Access rows and menu rights.
-    mshMaintenance = new QTabWidget(this);
-    mshMaintenance->setObjectName(QStringLiteral("mshMaintenance"));
-    mshMaintenance->setGeometry(Twips(120, 1600, 6288, 4900));
+    mshMaintenance = form.Tabs(QStringLiteral("mshMaintenance"), {120, 1600, 6288, 4900});
     // The six tabs side by side, without scroll arrows.
     mshMaintenance->setUsesScrollButtons(false);
     mshMaintenance->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 9px; }"));
 
-    auto* access = new QWidget;
-    access->setObjectName(QStringLiteral("tabAccess"));
+    const FormBuilder access = form.In(form.Page(mshMaintenance, QStringLiteral("tabAccess"), QStringLiteral("Access")));
     const struct {
         int index;
         const char* label;
     } entries[] = {{2, " Level "}, {3, " Right 1 "}, {4, " Right 2 "}, {5, " Department "}, {7, " Section "}};
     int top = 180;
     for (const auto& e : entries) {
-        Caption(access, QString::fromLatin1(e.label), Twips(120, top, 1260, 315));
-        txtEntry[e.index] = new QLineEdit(access);
-        txtEntry[e.index]->setObjectName(QStringLiteral("txtEntry(%1)").arg(e.index));
-        txtEntry[e.index]->setGeometry(Twips(1440, top, 900, 315));
-        txtEntry[e.index]->installEventFilter(this);
-        cmdFileValue[e.index] = new QPushButton(access);
-        cmdFileValue[e.index]->setObjectName(QStringLiteral("cmdFileValue(%1)").arg(e.index));
-        cmdFileValue[e.index]->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-        cmdFileValue[e.index]->setGeometry(Twips(2370, top, 360, 315));
-        cmdFileValue[e.index]->setToolTip(QStringLiteral("Look up"));
-        lblDescription[e.index] = new QLabel(access);
-        lblDescription[e.index]->setObjectName(QStringLiteral("lblDescription(%1)").arg(e.index));
-        lblDescription[e.index]->setGeometry(Twips(2820, top, 3240, 315));
-        lblDescription[e.index]->setFrameShape(QFrame::StyledPanel);
-        lblDescription[e.index]->setFrameShadow(QFrame::Sunken);
+        const int i = e.index;
+        access.Label(Indexed("lblEntry", i), QString::fromLatin1(e.label), {120, top, 1260, 315});
+        txtEntry[i] = access.Text(Indexed("txtEntry", i), {1440, top, 900, 315});
+        txtEntry[i]->installEventFilter(this);
+        cmdFileValue[i] = access.Button(Indexed("cmdFileValue", i), QString(), {2370, top, 360, 315}, [this, i] { LookUp(i); });
+        cmdFileValue[i]->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+        cmdFileValue[i]->setToolTip(QStringLiteral("Look up"));
+        lblDescription[i] = access.Label(Indexed("lblDescription", i), QString(), {2820, top, 3240, 315});
+        lblDescription[i]->setFrameShape(QFrame::StyledPanel);
+        lblDescription[i]->setFrameShadow(QFrame::Sunken);
         top += 390;
     }
-    Caption(access, QStringLiteral(" Status"), Twips(120, top, 1260, 315));
-    chkStatus = new QCheckBox(QStringLiteral("Active"), access);
-    chkStatus->setObjectName(QStringLiteral("chkStatus"));
-    chkStatus->setGeometry(Twips(1440, top, 1500, 315));
-    mshDepartment = new FlexGrid(access);
-    mshDepartment->setObjectName(QStringLiteral("mshDepartment"));
-    mshDepartment->setGeometry(Twips(120, top + 420, 5940, 4380 - (top + 420)));
+    access.Label(QStringLiteral("lblStatus"), QStringLiteral(" Status"), {120, top, 1260, 315});
+    chkStatus = access.Check(QStringLiteral("chkStatus"), QStringLiteral("Active"), {1440, top, 1500, 315});
+    mshDepartment = access.Grid(QStringLiteral("mshDepartment"), {120, top + 420, 5940, 4380 - (top + 420)});
     mshDepartment->setSelectionMode(flexSelectionByRow);
-    mshMaintenance->addTab(access, QStringLiteral("Access"));
 
     const char* const tabs[] = {"File", "Setup", "Activities", "Reports", "Maintenance"};
     for (int k = 0; k < 5; ++k) {
-        auto* page = new QWidget;
-        page->setObjectName(QStringLiteral("tab%1").arg(QString::fromLatin1(tabs[k])));
-        chkFileValue[k] = new QCheckBox(QStringLiteral("Select All"), page);
-        chkFileValue[k]->setObjectName(QStringLiteral("chkFileValue(%1)").arg(k));
-        chkFileValue[k]->setGeometry(Twips(120, 120, 1800, 315));
-        mshlist[k] = new FlexGrid(page);
-        mshlist[k]->setObjectName(QStringLiteral("mshlist(%1)").arg(k));
-        mshlist[k]->setGeometry(Twips(120, 480, 5940, 3900));
+        const QString tab = QString::fromLatin1(tabs[k]);
+        const FormBuilder page = form.In(form.Page(mshMaintenance, QStringLiteral("tab") + tab, tab));
+        chkFileValue[k] = page.Check(Indexed("chkFileValue", k), QStringLiteral("Select All"), {120, 120, 1800, 315},
+                                     [this, k] { chkFileValue_Click(k); });
+        mshlist[k] = page.Grid(Indexed("mshlist", k), {120, 480, 5940, 3900});
         mshlist[k]->setFixedCols(0);
         mshlist[k]->setFixedRows(1);
         mshlist[k]->setSelectionMode(flexSelectionByRow);
-        mshMaintenance->addTab(page, QString::fromLatin1(tabs[k]));
-        // `clicked` comes only from the user (or click()), never from setChecked.
-        connect(chkFileValue[k], &QCheckBox::clicked, this, [this, k] { chkFileValue_Click(k); });
         connect(mshlist[k], &FlexGrid::Click, this, [this, k] { mshlist_Click(k); });
     }
 
@@ -232,23 +191,22 @@ frmUserSettings::frmUserSettings(QWidget* parent) : QWidget(parent)
         int index;
         const char* caption;
         QStyle::StandardPixmap icon;
-    } commands[] = {{kNew, "&New", QStyle::SP_FileIcon},
-                    {kEdit, "&Edit", QStyle::SP_FileDialogDetailedView},
-                    {kSave, "&Save", QStyle::SP_DialogSaveButton},
-                    {kDelete, "&Delete", QStyle::SP_TrashIcon},
-                    {kClose, "&Close", QStyle::SP_DialogCloseButton}};
+        void (frmUserSettings::*click)();
+    } commands[] = {{kNew, "&New", QStyle::SP_FileIcon, &frmUserSettings::cmdNew_Click},
+                    {kEdit, "&Edit", QStyle::SP_FileDialogDetailedView, &frmUserSettings::cmdEdit_Click},
+                    {kSave, "&Save", QStyle::SP_DialogSaveButton, &frmUserSettings::cmdSave_Click},
+                    {kDelete, "&Delete", QStyle::SP_TrashIcon, &frmUserSettings::cmdDelete_Click},
+                    {kClose, "&Close", QStyle::SP_DialogCloseButton, &frmUserSettings::cmdClose_Click}};
     int left = 120;
     for (const auto& c : commands) {
-        cmdFileValue[c.index] = new QPushButton(style()->standardIcon(c.icon), QString::fromLatin1(c.caption), this);
-        cmdFileValue[c.index]->setObjectName(QStringLiteral("cmdFileValue(%1)").arg(c.index));
-        cmdFileValue[c.index]->setGeometry(Twips(left, 6600, 1188, 450));
+        cmdFileValue[c.index] = form.Button(Indexed("cmdFileValue", c.index), QString::fromLatin1(c.caption),
+                                            {left, 6600, 1188, 450}, [this, click = c.click] { (this->*click)(); });
+        cmdFileValue[c.index]->setIcon(style()->standardIcon(c.icon));
         left += 1275;
     }
 
     // mshFileValue lies over the tab control under the search box while a search runs.
-    mshFileValue = new FlexGrid(this);
-    mshFileValue->setObjectName(QStringLiteral("mshFileValue"));
-    mshFileValue->setGeometry(Twips(1560, 720, 4848, 3000));
+    mshFileValue = form.Grid(QStringLiteral("mshFileValue"), {1560, 720, 4848, 3000});
     mshFileValue->setSelectionMode(flexSelectionByRow);
     mshFileValue->setFixedCols(0);
     mshFileValue->hide();
@@ -263,22 +221,15 @@ frmUserSettings::frmUserSettings(QWidget* parent) : QWidget(parent)
     });
     for (int i : {0, 1, 2, 3, 4, 5, 7})
         connect(KeyEvents::Watch(txtEntry[i]), &KeyEvents::KeyPress, this, [](int& k) { EntryKey(k); });
-    for (int i : kLookups)
-        connect(cmdFileValue[i], &QPushButton::clicked, this, [this, i] { LookUp(i); });
     // A box is part of the row to save only while New or Edit is on, that is while it is enabled.
     for (int i : kLookups)
         connect(txtEntry[i], &QLineEdit::textChanged, this, [this, i] {
-            if (!m_filling && txtEntry[i]->isEnabled())
+            if (txtEntry[i]->isEnabled())
                 MarkChanged();
         });
-    // `clicked` only: a row shown sets the box without changing anything.
-    connect(chkStatus, &QCheckBox::clicked, this, &frmUserSettings::MarkChanged);
+    // A click only: a row shown sets the box without changing anything.
+    WatchEdit(chkStatus);
     connect(mshDepartment, &FlexGrid::Click, this, &frmUserSettings::mshDepartment_Click);
-    connect(cmdFileValue[kNew], &QPushButton::clicked, this, &frmUserSettings::cmdNew_Click);
-    connect(cmdFileValue[kEdit], &QPushButton::clicked, this, &frmUserSettings::cmdEdit_Click);
-    connect(cmdFileValue[kSave], &QPushButton::clicked, this, &frmUserSettings::cmdSave_Click);
-    connect(cmdFileValue[kDelete], &QPushButton::clicked, this, &frmUserSettings::cmdDelete_Click);
-    connect(cmdFileValue[kClose], &QPushButton::clicked, this, &frmUserSettings::cmdClose_Click);
 }
 
 // ---- Load and the lists' layouts ----
@@ -288,7 +239,7 @@ void frmUserSettings::Form_Load()
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->move(0, 0);
     FormatUserList();
-    RecordsetPtr rs = Ctx().SQLConnection().OpenRecordset(QStringLiteral("spSearch_Users '', '1' "));
+    RecordsetPtr rs = UserSettingsData(Ctx().SQLConnection()).Users();
     if (!rs->AtEnd()) {
         mshFileValue->setDataSource(rs);
         FormatUserList();
@@ -331,19 +282,12 @@ void frmUserSettings::LoadUserDepartments()
 {
     FormatDepartmentGrid();
     mshDepartment->setRows(1);
-    RecordsetPtr rs = Ctx().SQLConnection().OpenRecordset(QStringLiteral("sp_SearchUserSettings '") +
-                                                          sql::Esc(txtEntry[0]->text()) + QStringLiteral("'"));
+    RecordsetPtr rs = UserSettingsData(Ctx().SQLConnection()).AccessRows(txtEntry[0]->text());
     if (!rs->AtEnd()) {
         mshDepartment->setDataSource(rs);
         FormatDepartmentGrid();
     }
     rs->Close();
-}
-
-RecordsetPtr frmUserSettings::GetUserSettings(const QString& userId, const QString& group)
-{
-    return Ctx().SQLConnection().OpenRecordset(QStringLiteral("proc_TIMEKEEPING_Get_UserSettings '") + sql::Esc(userId) +
-                                               QStringLiteral("', '") + sql::Esc(group) + QStringLiteral("'"));
 }
 
 void frmUserSettings::SetTick(int k, int row, bool ticked)
@@ -368,7 +312,7 @@ void frmUserSettings::FormatRightsGrid(int k)
     for (int r = 1; r < grid->Rows(); ++r) {
         grid->setRow(r);
         grid->setCol(0);
-        grid->setCellPicture(grid->TextMatrix(r, 5) == QLatin1String("1") ? imgCheck : imgUncheck);
+        grid->setCellPicture(On(grid->TextMatrix(r, 5)) ? imgCheck : imgUncheck);
         grid->setCellPictureAlignment(flexAlignCenterCenter);
     }
     if (grid->Rows() > 1) {
@@ -429,11 +373,13 @@ void frmUserSettings::PickUser()
         txtEntry[i]->clear();
         lblDescription[i]->clear();
     }
-    m_kept = KeptRow();
+    m_kept = AccessRow();
+    m_keptShown = false;
     mshDepartment->Clear();
     LoadUserDepartments();
+    UserSettingsData data(Ctx().SQLConnection());
     for (int g = 1; g <= 5; ++g) {
-        RecordsetPtr rs = GetUserSettings(txtEntry[0]->text(), QString::number(g));
+        RecordsetPtr rs = data.MenuRights(txtEntry[0]->text(), QString::number(g));
         mshlist[g - 1]->setDataSource(rs);
         rs->Close();
     }
@@ -448,7 +394,7 @@ void frmUserSettings::PickUser()
     cmdFileValue[kDelete]->setEnabled(false);
     EnableEntry(false);
     mshDepartment->setEnabled(true);
-    m_changed = false;
+    MarkSaved();
 }
 
 // ---- The access rows ----
@@ -465,7 +411,7 @@ void frmUserSettings::mshDepartment_Click()
 
 void frmUserSettings::ShowDepartmentRow()
 {
-    const QScopedValueRollback<bool> filling(m_filling, true);
+    const auto filling = Filling();
     const int row = mshDepartment->Row();
     auto cell = [&](int c) { return mshDepartment->TextMatrix(row, c); };
     txtEntry[2]->setText(cell(0));
@@ -478,15 +424,10 @@ void frmUserSettings::ShowDepartmentRow()
     lblDescription[5]->setText(cell(2));
     txtEntry[7]->setText(cell(8));
     lblDescription[7]->setText(Description(7, txtEntry[7]->text()));
-    chkStatus->setChecked(cell(7) == QLatin1String("1"));
+    chkStatus->setChecked(On(cell(7)));
 
-    m_kept.shown = true;
-    m_kept.level = txtEntry[2]->text();
-    m_kept.right1 = txtEntry[3]->text();
-    m_kept.right2 = txtEntry[4]->text();
-    m_kept.department = txtEntry[5]->text();
-    m_kept.section = txtEntry[7]->text();
-    m_kept.status = chkStatus->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    m_kept = ShownRow();
+    m_keptShown = true;
 }
 
 void frmUserSettings::LookUp(int index)
@@ -539,7 +480,7 @@ void frmUserSettings::EnableEntry(bool on)
 
 void frmUserSettings::ClearEntry()
 {
-    const QScopedValueRollback<bool> filling(m_filling, true);
+    const auto filling = Filling();
     for (int i : kLookups) {
         txtEntry[i]->clear();
         lblDescription[i]->clear();
@@ -586,22 +527,20 @@ bool frmUserSettings::ValidateEntry() const
     if (m_adding && IsDepartmentListed())
         return false;
     // A change needs the row it changes.
-    return m_adding || m_kept.shown;
+    return m_adding || m_keptShown;
 }
 
-QString frmUserSettings::AccessRowStatement() const
+AccessRow frmUserSettings::ShownRow() const
 {
-    const QString status = chkStatus->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    const QString values = sql::Esc(txtEntry[0]->text()) + QStringLiteral("','") + sql::Esc(txtEntry[2]->text()) +
-                           QStringLiteral("','") + sql::Esc(txtEntry[5]->text()) + QStringLiteral("','") +
-                           sql::Esc(txtEntry[3]->text()) + QStringLiteral("','") + sql::Esc(txtEntry[4]->text()) +
-                           QStringLiteral("','") + status + QStringLiteral("', '") + sql::Esc(txtEntry[7]->text());
-    if (m_adding)
-        return QStringLiteral("sp_SaveUserSettings '") + values + QStringLiteral("' ");
-    return QStringLiteral("sp_UpdateUserSettings '") + values + QStringLiteral("' ,'") + sql::Esc(m_kept.level) +
-           QStringLiteral("', '") + sql::Esc(m_kept.department) + QStringLiteral("', '") + sql::Esc(m_kept.right1) +
-           QStringLiteral("', '") + sql::Esc(m_kept.right2) + QStringLiteral("', '") + sql::Esc(m_kept.status) +
-           QStringLiteral("','") + sql::Esc(m_kept.section) + QStringLiteral("'");
+    AccessRow row;
+    row.userId = txtEntry[0]->text();
+    row.level = txtEntry[2]->text();
+    row.right1 = txtEntry[3]->text();
+    row.right2 = txtEntry[4]->text();
+    row.department = txtEntry[5]->text();
+    row.section = txtEntry[7]->text();
+    row.status = chkStatus->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return row;
 }
 
 void frmUserSettings::cmdSave_Click()
@@ -613,36 +552,27 @@ void frmUserSettings::cmdSave_Click()
     if (ShowMessage(QStringLiteral("Are you sure you want to save?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
         return;
 
-    QStringList commands{AccessRowStatement()};
+    QList<MenuRight> rights;
     for (int k = 0; k < 5; ++k)
         for (int r = 1; r < mshlist[k]->Rows(); ++r)
-            commands << QStringLiteral("proc_TIMEKEEPING_Save_UserSettings '") + sql::Esc(mshlist[k]->TextMatrix(r, 1)) +
-                            QStringLiteral("', '") + sql::Esc(mshlist[k]->TextMatrix(r, 2)) + QStringLiteral("', '") +
-                            sql::Esc(mshlist[k]->TextMatrix(r, 5)) + QStringLiteral("'");
+            rights.append({mshlist[k]->TextMatrix(r, 1), mshlist[k]->TextMatrix(r, 2), mshlist[k]->TextMatrix(r, 5)});
+    const AccessRow row = ShownRow();
     try {
-        Connection& cn = Ctx().SQLConnection();
-        InTransaction(cn, [&] {
-            for (const QString& command : commands)
-                cn.Execute(command);
-        });
+        UserSettingsData(Ctx().SQLConnection()).Save(row, m_adding ? nullptr : &m_kept, rights);
     } catch (const std::exception& e) {
         // Nothing was written; the screen keeps what was typed and ticked, and stays changed.
         ReportError(e);
         return;
     }
-    m_changed = false;
+    MarkSaved();
     if (!m_adding) {
         // The changed row is now stored with the new values: they identify it from here on.
-        m_kept.level = txtEntry[2]->text().trimmed();
-        m_kept.right1 = txtEntry[3]->text().trimmed();
-        m_kept.right2 = txtEntry[4]->text().trimmed();
-        m_kept.department = txtEntry[5]->text().trimmed();
-        m_kept.section = txtEntry[7]->text().trimmed();
-        m_kept.status = chkStatus->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        m_kept = row;
+        for (QString* value : {&m_kept.level, &m_kept.right1, &m_kept.right2, &m_kept.department, &m_kept.section})
+            *value = value->trimmed();
     }
 
-    if (auto* main = MainForm())
-        main->BuildTimekeepingMenu();
+    MainWindow().RebuildMenu();
     LoadUserDepartments();
     ClearEntry();
     cmdFileValue[kSave]->setEnabled(false);
@@ -651,49 +581,33 @@ void frmUserSettings::cmdSave_Click()
     ShowMessage(QStringLiteral("Data has been successfully saved."), vbInformation + vbOKOnly, ApplicationTitle());
 }
 
-QString frmUserSettings::DeleteCondition() const
-{
-    return QStringLiteral("Where UserID = '") + sql::Esc(txtEntry[0]->text()) + QStringLiteral("' And ISNULL(UserLevel, '') = '") +
-           sql::Esc(m_kept.level.trimmed()) + QStringLiteral("' And ISNULL(DepartmentCode, '') = '") +
-           sql::Esc(m_kept.department.trimmed()) + QStringLiteral("' And ISNULL(SectionCode, '') = '") +
-           sql::Esc(m_kept.section.trimmed()) + QStringLiteral("' And ISNULL(RightCode1, '') = '") +
-           sql::Esc(m_kept.right1.trimmed()) + QStringLiteral("' And ISNULL(RightCode2, '') = '") +
-           sql::Esc(m_kept.right2.trimmed()) + QStringLiteral("' And ISNULL(Status, '1') = '") + sql::Esc(m_kept.status) +
-           QStringLiteral("' ");
-}
-
 void frmUserSettings::cmdDelete_Click()
 {
-    if (!m_kept.shown)
+    if (!m_keptShown)
         return;
     if (ShowMessage(QStringLiteral("Are you sure you want to delete this record?"), vbYesNo + vbCritical,
                     QStringLiteral("Warning!")) != vbYes)
         return;
 
     // The row shown is the row removed, whatever has been typed into the boxes since.
+    AccessRow kept = m_kept;
+    kept.userId = txtEntry[0]->text();
     int deleted = 0;
     try {
-        Connection& cn = Ctx().SQLConnection();
-        InTransaction(cn, [&] {
-            RecordsetPtr rs = cn.OpenRecordset(QStringLiteral("Select Count(*) [Rows] From tbUserSettings ") + DeleteCondition(),
-                                               adOpenForwardOnly, adLockReadOnly);
-            deleted = rs->AtEnd() ? 0 : rs->Fields(0).Int();
-            rs->Close();
-            if (deleted > 0)
-                cn.Execute(QStringLiteral("Delete From tbUserSettings ") + DeleteCondition());
-        });
+        deleted = UserSettingsData(Ctx().SQLConnection()).Delete(kept);
     } catch (const std::exception& e) {
         ReportError(e);
         return;
     }
-    m_changed = false;
+    MarkSaved();
     if (deleted > 0)
         ShowMessage(QStringLiteral("Data was successfully deleted."), vbInformation + vbOKOnly, ApplicationTitle());
     else
         ShowMessage(QStringLiteral("Nothing was deleted: the record is no longer there."), vbExclamation + vbOKOnly,
                     ApplicationTitle());
 
-    m_kept = KeptRow();
+    m_kept = AccessRow();
+    m_keptShown = false;
     ClearEntry();
     mshDepartment->Clear();
     LoadUserDepartments();
@@ -705,30 +619,10 @@ void frmUserSettings::cmdDelete_Click()
 
 void frmUserSettings::cmdClose_Click() { close(); }
 
-void frmUserSettings::closeEvent(QCloseEvent* event)
-{
-    if (!DisregardChanges()) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
-}
-
-void frmUserSettings::MarkChanged()
+bool frmUserSettings::CanMarkChanged() const
 {
     // Nothing can be saved before a user is picked.
-    if (!txtEntry[0]->text().trimmed().isEmpty())
-        m_changed = true;
-}
-
-bool frmUserSettings::DisregardChanges()
-{
-    if (!m_changed)
-        return true;
-    if (ShowMessage(kDisregardQuestion, vbYesNo + vbExclamation, QStringLiteral("Warning!")) != vbYes)
-        return false;
-    m_changed = false;
-    return true;
+    return !txtEntry[0]->text().trimmed().isEmpty();
 }
 
 // ---- The rights lists ----

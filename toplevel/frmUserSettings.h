@@ -8,13 +8,12 @@
 // A change that a save would write (an access-row box while New or Edit is on, the status box,
 // a tick, a "Select All" box) marks the screen changed until a save, a delete or picking a
 // user; picking another user or closing the screen asks first while the mark is set.
-#include "platform/db/Recordset.h"
+#include "platform/ui/EditScreen.h"
+#include "toplevel/UserSettingsData.h"
 #include <QPixmap>
 #include <QString>
-#include <QWidget>
 
 class QCheckBox;
-class QCloseEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -25,15 +24,12 @@ namespace tallora {
 
 class FlexGrid;
 
-class frmUserSettings : public QWidget {
+class frmUserSettings : public EditScreen {
     Q_OBJECT
 public:
     explicit frmUserSettings(QWidget* parent = nullptr);
 
     void Form_Load();
-
-    // The menu-right rows of a user and a group ("1" to "5"), still open.
-    RecordsetPtr GetUserSettings(const QString& userId, const QString& group);
 
     // The users list: the incremental search of the search box (`keyAscii` is the typed
     // character, before it reaches the box) and picking the list's current row.
@@ -57,8 +53,6 @@ public:
     void chkFileValue_Click(int k);
 
     bool IsAdding() const { return m_adding; }
-    // Whether the screen holds changes that were not saved.
-    bool IsChanged() const { return m_changed; }
 
     QGroupBox* fraUser = nullptr;
     QLineEdit* txtFileValue = nullptr;
@@ -76,9 +70,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The close button, the window's close box and the program's exit: a No to the unsaved
-    // changes question keeps the screen open.
-    void closeEvent(QCloseEvent* event) override;
+    bool CanMarkChanged() const override;
 
 private:
     void FormatUserList();
@@ -91,21 +83,13 @@ private:
     bool ValidateEntry() const;
     bool IsDepartmentListed() const;
     void SetTick(int k, int row, bool ticked);
-    QString AccessRowStatement() const;
-    QString DeleteCondition() const;
-    void MarkChanged();
-    // True when there is nothing unsaved or the user agrees to drop it.
-    bool DisregardChanges();
+    // The access row as the boxes and the status box hold it.
+    AccessRow ShownRow() const;
 
     bool m_adding = false;
-    bool m_changed = false;
-    // Set while the screen itself fills the access-row boxes (a row shown, the boxes cleared).
-    bool m_filling = false;
     // The access row last shown from the department list: the row a change or a delete acts on.
-    struct KeptRow {
-        bool shown = false;
-        QString level, right1, right2, department, section, status;
-    } m_kept;
+    AccessRow m_kept;
+    bool m_keptShown = false;
 };
 
 // Whether `text` matches a like-pattern: * any run, ? any character, # a digit, [...] one of a

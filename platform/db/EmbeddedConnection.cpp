@@ -1,5 +1,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/LockWait.h"
+#include "platform/ui/ServiceSlot.h"
 #include "server/Server.h"
 
 namespace tallora {
@@ -8,9 +10,22 @@ namespace {
 
 const QString kSource = QStringLiteral("Tallora Database");
 
+ServiceSlot<LockWait> g_lockWait;
+
 class EmbeddedConnection final : public Connection {
 public:
-    explicit EmbeddedConnection(std::shared_ptr<server::Server> server) : m_server(std::move(server)) {}
+    explicit EmbeddedConnection(std::shared_ptr<server::Server> server) : m_server(std::move(server))
+    {
+        m_server->engine().setLockWaiter([](int elapsedMs) {
+            LockWait* wait = InstalledLockWait();
+            if (!wait) return true;
+            if (elapsedMs < 0) {
+                wait->Ended();
+                return true;
+            }
+            return wait->Waiting(elapsedMs);
+        });
+    }
 
     void Execute(const QString& sql) override { run(sql); }
 
@@ -52,6 +67,9 @@ private:
 };
 
 } // namespace
+
+LockWait* InstalledLockWait() { return g_lockWait.Installed(); }
+LockWait* SetLockWait(LockWait* wait) { return g_lockWait.Install(wait); }
 
 std::unique_ptr<Connection> OpenEmbeddedConnection(const QString& databaseFile)
 {

@@ -1,6 +1,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/DbError.h"
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace tallora {
@@ -37,6 +39,16 @@ std::optional<QString> FastDateText(const QDate& d, const QTime& t)
     return out;
 }
 
+// 2^63: the first double past the end of qint64.
+constexpr double kInt64End = 9223372036854775808.0;
+
+bool FitsInt64(double d) { return d >= -kInt64End && d < kInt64End; }
+
+[[noreturn]] void Overflow(const char* type)
+{
+    throw DbError(QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(QLatin1String(type)));
+}
+
 } // namespace
 
 QString Field::Text() const
@@ -51,22 +63,34 @@ QString Field::Text() const
     }
     if (m_value.typeId() == QMetaType::Double) {
         const double d = m_value.toDouble();
-        if (d == static_cast<double>(static_cast<qint64>(d))) return QString::number(static_cast<qint64>(d));
+        if (FitsInt64(d) && d == static_cast<double>(static_cast<qint64>(d))) return QString::number(static_cast<qint64>(d));
         return QString::number(d, 'g', 15);
     }
     return m_value.toString();
 }
 
-int Field::Int() const { return static_cast<int>(Int64()); }
+int Field::Int() const
+{
+    const qint64 v = Int64();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) Overflow("int");
+    return static_cast<int>(v);
+}
 
 qint64 Field::Int64() const
 {
     if (m_value.isNull()) return 0;
+    if (m_value.typeId() == QMetaType::Double || m_value.typeId() == QMetaType::Float) {
+        const double d = m_value.toDouble();
+        if (!FitsInt64(std::round(d))) Overflow("bigint");
+        return qRound64(d);
+    }
     bool ok = false;
     const qint64 v = m_value.toLongLong(&ok);
     if (ok) return v;
     const double d = m_value.toString().trimmed().toDouble(&ok);
-    return ok ? static_cast<qint64>(d) : 0;
+    if (!ok) return 0;
+    if (!FitsInt64(std::trunc(d))) Overflow("bigint");
+    return static_cast<qint64>(d);
 }
 
 double Field::Double() const

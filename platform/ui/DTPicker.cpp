@@ -1,4 +1,5 @@
 #include "platform/ui/DTPicker.h"
+#include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/KeyCodes.h"
 #include <QCalendarWidget>
@@ -38,16 +39,16 @@ DTPicker::DTPicker(QWidget* parent) : QWidget(parent)
             return;
         if (m_null && !m_checkBoxShown && m_edit->dateTime() != kEmptyMarker)
             m_null = false;
-        emit Change();
+        ErrorBoundary::Run([this] { emit Change(); });
     });
     connect(m_check, &QCheckBox::toggled, this, [this](bool on) {
         if (m_updating)
             return;
         setNullState(!on);
-        emit Change();
+        ErrorBoundary::Run([this] { emit Change(); });
     });
     if (QCalendarWidget* cal = m_edit->calendarWidget())
-        connect(cal, &QCalendarWidget::clicked, this, [this] { emit CloseUp(); });
+        connect(cal, &QCalendarWidget::clicked, this, ErrorBoundary::Guarded([this] { emit CloseUp(); }));
     auto* keys = KeyEvents::Watch(m_edit);
     connect(keys, &KeyEvents::KeyDown, this, [this](int& code, int shift) { emit KeyDown(code, shift); });
     connect(keys, &KeyEvents::KeyPress, this, [this](int& ascii) { emit KeyPress(ascii); });

@@ -1,4 +1,5 @@
 #include "platform/ui/EditScreen.h"
+#include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MaskEdBox.h"
@@ -82,7 +83,8 @@ void EditScreen::WatchEdit(QWidget* w)
 
 void EditScreen::closeEvent(QCloseEvent* event)
 {
-    if (!DisregardChanges()) {
+    // A save that fails while closing is shown and the screen stays open.
+    if (!ErrorBoundary::Deliver([this] { return DisregardChanges(); })) {
         event->ignore();
         return;
     }

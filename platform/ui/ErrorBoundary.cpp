@@ -45,6 +45,19 @@ bool ErrorBoundary::Deliver(const std::function<bool()>& deliver)
     }
 }
 
+void ErrorBoundary::Run(const std::function<void()>& body)
+{
+    Deliver([&] {
+        body();
+        return true;
+    });
+}
+
+std::function<void()> ErrorBoundary::Guarded(std::function<void()> handler)
+{
+    return [h = std::move(handler)] { Run(h); };
+}
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(ApplicationTitle());

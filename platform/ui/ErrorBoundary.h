@@ -25,6 +25,13 @@ public:
     static bool Deliver(const std::function<bool()>& deliver);
     // Shows the error that is being handled (call inside a catch block).
     static void ShowCurrentError();
+    // The handler wrapped so that an error it throws is shown where Qt called it (a click, a
+    // menu command) instead of unwinding through Qt's event delivery, which is not built to
+    // be unwound and leaks what it holds. notify() stays the last resort.
+    static std::function<void()> Guarded(std::function<void()> handler);
+    // Runs the body of an event handler of ours the same way: its error is shown before it can
+    // leave the handler.
+    static void Run(const std::function<void()>& body);
 };
 
 class Application : public QApplication {

@@ -1,4 +1,5 @@
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/KeyCodes.h"
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -948,52 +949,60 @@ void FlexGrid::resizeEvent(QResizeEvent* event)
 
 void FlexGrid::mousePressEvent(QMouseEvent* event)
 {
-    setFocus(Qt::MouseFocusReason);
-    const int r = rowAtViewport(event->position().toPoint().y());
-    const int c = colAtViewport(event->position().toPoint().x());
-    m_mouseRow = r;
-    m_mouseCol = c;
-    if (event->button() != Qt::LeftButton || r < 0 || c < 0)
-        return;
-    if (r >= m_fixedRows && c >= m_fixedCols) {
-        if (event->modifiers().testFlag(Qt::ShiftModifier)) {
-            m_rowSel = r;
-            m_colSel = c;
-            repaint_();
-            emit SelChange();
-        } else {
-            moveCurrent(r, c);
-            m_mouseSelecting = true;
+    ErrorBoundary::Run([&] {
+        setFocus(Qt::MouseFocusReason);
+        const int r = rowAtViewport(event->position().toPoint().y());
+        const int c = colAtViewport(event->position().toPoint().x());
+        m_mouseRow = r;
+        m_mouseCol = c;
+        if (event->button() != Qt::LeftButton || r < 0 || c < 0)
+            return;
+        if (r >= m_fixedRows && c >= m_fixedCols) {
+            if (event->modifiers().testFlag(Qt::ShiftModifier)) {
+                m_rowSel = r;
+                m_colSel = c;
+                repaint_();
+                emit SelChange();
+            } else {
+                moveCurrent(r, c);
+                m_mouseSelecting = true;
+            }
         }
-    }
+    });
 }
 
 void FlexGrid::mouseMoveEvent(QMouseEvent* event)
 {
-    const int r = rowAtViewport(event->position().toPoint().y());
-    const int c = colAtViewport(event->position().toPoint().x());
-    m_mouseRow = r;
-    m_mouseCol = c;
-    if (m_mouseSelecting && r >= m_fixedRows && c >= m_fixedCols && (r != m_rowSel || c != m_colSel)) {
-        m_rowSel = r;
-        m_colSel = m_selectionMode == flexSelectionByRow ? m_cols - 1 : c;
-        repaint_();
-        emit SelChange();
-    }
+    ErrorBoundary::Run([&] {
+        const int r = rowAtViewport(event->position().toPoint().y());
+        const int c = colAtViewport(event->position().toPoint().x());
+        m_mouseRow = r;
+        m_mouseCol = c;
+        if (m_mouseSelecting && r >= m_fixedRows && c >= m_fixedCols && (r != m_rowSel || c != m_colSel)) {
+            m_rowSel = r;
+            m_colSel = m_selectionMode == flexSelectionByRow ? m_cols - 1 : c;
+            repaint_();
+            emit SelChange();
+        }
+    });
 }
 
 void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool wasSelecting = m_mouseSelecting;
-    m_mouseSelecting = false;
-    if (event->button() == Qt::LeftButton && (wasSelecting || (m_mouseRow >= 0 && m_mouseCol >= 0)))
-        emit Click();
+    ErrorBoundary::Run([&] {
+        const bool wasSelecting = m_mouseSelecting;
+        m_mouseSelecting = false;
+        if (event->button() == Qt::LeftButton && (wasSelecting || (m_mouseRow >= 0 && m_mouseCol >= 0)))
+            emit Click();
+    });
 }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        emit DblClick();
+    ErrorBoundary::Run([&] {
+        if (event->button() == Qt::LeftButton)
+            emit DblClick();
+    });
 }
 
 int FlexGrid::nextVisibleRow(int from, int step) const
@@ -1018,70 +1027,74 @@ int FlexGrid::nextVisibleCol(int from, int step) const
 
 void FlexGrid::keyPressEvent(QKeyEvent* event)
 {
-    int code = VbKeyCode(event);
-    const int shift = VbShiftState(event->modifiers());
-    if (code != 0) {
-        emit KeyDown(code, shift);
-        if (code == 0) {
+    ErrorBoundary::Run([&] {
+        int code = VbKeyCode(event);
+        const int shift = VbShiftState(event->modifiers());
+        if (code != 0) {
+            emit KeyDown(code, shift);
+            if (code == 0) {
+                event->accept();
+                return;
+            }
+        }
+        int row = m_row;
+        int col = m_col;
+        bool navigation = true;
+        const int page = std::max(1, verticalScrollBar()->pageStep());
+        switch (event->key()) {
+        case Qt::Key_Up: row = nextVisibleRow(m_row, -1); break;
+        case Qt::Key_Down: row = nextVisibleRow(m_row, 1); break;
+        case Qt::Key_Left: col = nextVisibleCol(m_col, -1); break;
+        case Qt::Key_Right: col = nextVisibleCol(m_col, 1); break;
+        case Qt::Key_PageUp:
+            for (int i = 0; i < page; ++i) row = nextVisibleRow(row, -1);
+            break;
+        case Qt::Key_PageDown:
+            for (int i = 0; i < page; ++i) row = nextVisibleRow(row, 1);
+            break;
+        case Qt::Key_Home:
+            if (event->modifiers().testFlag(Qt::ControlModifier)) row = nextVisibleRow(m_fixedRows - 1, 1);
+            col = nextVisibleCol(m_fixedCols - 1, 1);
+            break;
+        case Qt::Key_End:
+            if (event->modifiers().testFlag(Qt::ControlModifier)) row = nextVisibleRow(Rows(), -1);
+            col = nextVisibleCol(m_cols, -1);
+            break;
+        default: navigation = false; break;
+        }
+        if (navigation) {
+            if (row >= m_fixedRows && col >= m_fixedCols && row < Rows() && col < m_cols) {
+                if (event->modifiers().testFlag(Qt::ShiftModifier)) {
+                    m_rowSel = row;
+                    m_colSel = col;
+                    repaint_();
+                    emit SelChange();
+                } else if (row != m_row || col != m_col) {
+                    moveCurrent(row, col);
+                }
+                ensureVisible(row, col);
+            }
             event->accept();
             return;
         }
-    }
-    int row = m_row;
-    int col = m_col;
-    bool navigation = true;
-    const int page = std::max(1, verticalScrollBar()->pageStep());
-    switch (event->key()) {
-    case Qt::Key_Up: row = nextVisibleRow(m_row, -1); break;
-    case Qt::Key_Down: row = nextVisibleRow(m_row, 1); break;
-    case Qt::Key_Left: col = nextVisibleCol(m_col, -1); break;
-    case Qt::Key_Right: col = nextVisibleCol(m_col, 1); break;
-    case Qt::Key_PageUp:
-        for (int i = 0; i < page; ++i) row = nextVisibleRow(row, -1);
-        break;
-    case Qt::Key_PageDown:
-        for (int i = 0; i < page; ++i) row = nextVisibleRow(row, 1);
-        break;
-    case Qt::Key_Home:
-        if (event->modifiers().testFlag(Qt::ControlModifier)) row = nextVisibleRow(m_fixedRows - 1, 1);
-        col = nextVisibleCol(m_fixedCols - 1, 1);
-        break;
-    case Qt::Key_End:
-        if (event->modifiers().testFlag(Qt::ControlModifier)) row = nextVisibleRow(Rows(), -1);
-        col = nextVisibleCol(m_cols, -1);
-        break;
-    default: navigation = false; break;
-    }
-    if (navigation) {
-        if (row >= m_fixedRows && col >= m_fixedCols && row < Rows() && col < m_cols) {
-            if (event->modifiers().testFlag(Qt::ShiftModifier)) {
-                m_rowSel = row;
-                m_colSel = col;
-                repaint_();
-                emit SelChange();
-            } else if (row != m_row || col != m_col) {
-                moveCurrent(row, col);
-            }
-            ensureVisible(row, col);
+        int ascii = VbKeyAscii(event);
+        if (ascii != 0) {
+            emit KeyPress(ascii);
+            event->accept();
+            return;
         }
-        event->accept();
-        return;
-    }
-    int ascii = VbKeyAscii(event);
-    if (ascii != 0) {
-        emit KeyPress(ascii);
-        event->accept();
-        return;
-    }
-    event->ignore();
+        event->ignore();
+    });
 }
 
 void FlexGrid::keyReleaseEvent(QKeyEvent* event)
 {
-    int code = VbKeyCode(event);
-    if (code != 0)
-        emit KeyUp(code, VbShiftState(event->modifiers()));
-    event->accept();
+    ErrorBoundary::Run([&] {
+        int code = VbKeyCode(event);
+        if (code != 0)
+            emit KeyUp(code, VbShiftState(event->modifiers()));
+        event->accept();
+    });
 }
 
 } // namespace tallora

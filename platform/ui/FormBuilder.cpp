@@ -1,4 +1,5 @@
 #include "platform/ui/FormBuilder.h"
+#include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MaskEdBox.h"
@@ -41,7 +42,7 @@ void FormBuilder::OnClick(QObject* sender, Handler handler) const
         return;
     // `clicked` comes from the user (or click()), never from setChecked.
     if (auto* b = qobject_cast<QAbstractButton*>(sender))
-        QObject::connect(b, &QAbstractButton::clicked, m_form, [h = std::move(handler)] { h(); });
+        QObject::connect(b, &QAbstractButton::clicked, m_form, ErrorBoundary::Guarded(std::move(handler)));
 }
 
 QLabel* FormBuilder::Label(const QString& name, const QString& caption, TwipsRect r) const
@@ -68,10 +69,7 @@ QLineEdit* FormBuilder::Password(const QString& name, TwipsRect r) const
 
 QPushButton* FormBuilder::Button(const QString& name, const QString& caption, TwipsRect r, Handler onClick) const
 {
-    auto* b = new QPushButton(caption, m_parent);
-    Place(b, name, r);
-    OnClick(b, std::move(onClick));
-    return b;
+    return Clickable<QPushButton>(name, caption, r, std::move(onClick));
 }
 
 QGroupBox* FormBuilder::Frame(const QString& name, const QString& caption, TwipsRect r) const
@@ -90,18 +88,12 @@ FlexGrid* FormBuilder::Grid(const QString& name, TwipsRect r) const
 
 QRadioButton* FormBuilder::Option(const QString& name, const QString& caption, TwipsRect r, Handler onClick) const
 {
-    auto* o = new QRadioButton(caption, m_parent);
-    Place(o, name, r);
-    OnClick(o, std::move(onClick));
-    return o;
+    return Clickable<QRadioButton>(name, caption, r, std::move(onClick));
 }
 
 QCheckBox* FormBuilder::Check(const QString& name, const QString& caption, TwipsRect r, Handler onClick) const
 {
-    auto* c = new QCheckBox(caption, m_parent);
-    Place(c, name, r);
-    OnClick(c, std::move(onClick));
-    return c;
+    return Clickable<QCheckBox>(name, caption, r, std::move(onClick));
 }
 
 QComboBox* FormBuilder::Combo(const QString& name, TwipsRect r) const { return Add<QComboBox>(name, r); }

@@ -89,6 +89,13 @@ private:
     FormBuilder(QWidget* form, QWidget* parent) : m_form(form), m_parent(parent) {}
     void Place(QWidget* w, const QString& name, TwipsRect r) const;
     void OnClick(QObject* sender, Handler handler) const;
+    template <class B> B* Clickable(const QString& name, const QString& caption, TwipsRect r, Handler onClick) const
+    {
+        auto* b = new B(caption, m_parent);
+        Place(b, name, r);
+        OnClick(b, std::move(onClick));
+        return b;
+    }
 
     QWidget* m_form;
     QWidget* m_parent;

@@ -1,4 +1,5 @@
 #include "platform/ui/KeyCodes.h"
+#include "platform/ui/ErrorBoundary.h"
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -73,39 +74,42 @@ KeyEvents* KeyEvents::Watch(QWidget* widget)
 
 bool KeyEvents::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || m_replaying)
-        return QObject::eventFilter(watched, event);
-    auto* ke = static_cast<QKeyEvent*>(event);
-    int code = VbKeyCode(ke);
-    if (code != 0) {
-        emit KeyDown(code, VbShiftState(ke->modifiers()));
-        if (code == 0)
+    // A handler's error is shown here: an event filter runs inside Qt's event delivery.
+    return ErrorBoundary::Deliver([&]() -> bool {
+        if (event->type() != QEvent::KeyPress || m_replaying)
+            return QObject::eventFilter(watched, event);
+        auto* ke = static_cast<QKeyEvent*>(event);
+        int code = VbKeyCode(ke);
+        if (code != 0) {
+            emit KeyDown(code, VbShiftState(ke->modifiers()));
+            if (code == 0)
+                return true;
+        }
+        int ascii = VbKeyAscii(ke);
+        if (ascii == 0)
+            return false;
+        const int typed = ascii;
+        emit KeyPress(ascii);
+        if (ascii == 0)
             return true;
-    }
-    int ascii = VbKeyAscii(ke);
-    if (ascii == 0)
+        if (ascii != typed) {
+            // Type the character the handler chose in place of the one pressed.
+            const QString text(QChar(static_cast<char16_t>(ascii)));
+            int key = Qt::Key_unknown;
+            if (ascii == 13) key = Qt::Key_Return;
+            else if (ascii == 8) key = Qt::Key_Backspace;
+            else if (QChar(static_cast<char16_t>(ascii)).isLetterOrNumber()) key = QChar(static_cast<char16_t>(ascii)).toUpper().unicode();
+            QKeyEvent replacement(QEvent::KeyPress, key, ke->modifiers() & ~Qt::ShiftModifier, text);
+            struct Replay {
+                bool& flag;
+                explicit Replay(bool& f) : flag(f) { flag = true; }
+                ~Replay() { flag = false; }
+            } replay(m_replaying);
+            QCoreApplication::sendEvent(watched, &replacement);
+            return true;
+        }
         return false;
-    const int typed = ascii;
-    emit KeyPress(ascii);
-    if (ascii == 0)
-        return true;
-    if (ascii != typed) {
-        // Type the character the handler chose in place of the one pressed.
-        const QString text(QChar(static_cast<char16_t>(ascii)));
-        int key = Qt::Key_unknown;
-        if (ascii == 13) key = Qt::Key_Return;
-        else if (ascii == 8) key = Qt::Key_Backspace;
-        else if (QChar(static_cast<char16_t>(ascii)).isLetterOrNumber()) key = QChar(static_cast<char16_t>(ascii)).toUpper().unicode();
-        QKeyEvent replacement(QEvent::KeyPress, key, ke->modifiers() & ~Qt::ShiftModifier, text);
-        struct Replay {
-            bool& flag;
-            explicit Replay(bool& f) : flag(f) { flag = true; }
-            ~Replay() { flag = false; }
-        } replay(m_replaying);
-        QCoreApplication::sendEvent(watched, &replacement);
-        return true;
-    }
-    return false;
+    });
 }
 
 } // namespace tallora

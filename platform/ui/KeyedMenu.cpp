@@ -1,4 +1,5 @@
 #include "platform/ui/KeyedMenu.h"
+#include "platform/ui/ErrorBoundary.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -112,7 +113,7 @@ qint32 KeyedMenu::Add(const QString& parentKey, const QString& key, int type, co
     action->setEnabled(enabled);
     action->setVisible(visible);
     const qint32 id = e.id;
-    connect(action, &QAction::triggered, this, [this, id] { emit Click(id); });
+    connect(action, &QAction::triggered, this, ErrorBoundary::Guarded([this, id] { emit Click(id); }));
 
     m_entries.push_back(e);
     m_nodes.push_back({action, nullptr});

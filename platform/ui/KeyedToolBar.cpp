@@ -1,4 +1,5 @@
 #include "platform/ui/KeyedToolBar.h"
+#include "platform/ui/ErrorBoundary.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -19,11 +20,11 @@ int KeyedToolBar::AddButton(const QString& key, const QIcon& picture, const QStr
     action->setToolTip(tooltip);
     m_positions.push_back({action, key, false});
     const int position = Count();
-    connect(action, &QAction::triggered, this, [this, position] {
+    connect(action, &QAction::triggered, this, ErrorBoundary::Guarded([this, position] {
         // Only a shown, enabled button reaches here: a disabled QAction is not triggered.
         if (const Position* p = at(position))
             emit ButtonClick(position, p->key);
-    });
+    }));
     if (QWidget* w = widgetForAction(action))
         w->setObjectName(key);
     return position;

@@ -1,10 +1,12 @@
 #include "platform/ui/MaskEdBox.h"
+#include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/KeyCodes.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <optional>
 
 namespace tallora {
 
@@ -224,17 +226,98 @@ bool MaskEdBox::typeChar(QChar ch)
     return true;
 }
 
+namespace {
+
+// Raises textEdited when what the user did changed the text, as a plain line edit does: the mask
+// writes the box through setText, which raises textChanged only.
+class UserEdit {
+public:
+    explicit UserEdit(QLineEdit* box) : m_box(box), m_before(box->text()) {}
+    ~UserEdit()
+    {
+        if (m_box->text() != m_before) emit m_box->textEdited(m_box->text());
+    }
+    UserEdit(const UserEdit&) = delete;
+    UserEdit& operator=(const UserEdit&) = delete;
+
+private:
+    QLineEdit* m_box;
+    QString m_before;
+};
+
+} // namespace
+
 void MaskEdBox::keyPressEvent(QKeyEvent* event)
 {
-    int code = VbKeyCode(event);
-    if (code != 0) {
-        emit KeyDown(code, VbShiftState(event->modifiers()));
-        if (code == 0) {
+    std::optional<UserEdit> edit;
+    if (!m_layout.empty()) edit.emplace(this);
+    ErrorBoundary::Run([&] {
+        int code = VbKeyCode(event);
+        if (code != 0) {
+            emit KeyDown(code, VbShiftState(event->modifiers()));
+            if (code == 0) {
+                event->accept();
+                return;
+            }
+        }
+        if (m_layout.empty()) {
+            int ascii = VbKeyAscii(event);
+            if (ascii != 0) {
+                emit KeyPress(ascii);
+                if (ascii == 0) {
+                    event->accept();
+                    return;
+                }
+            }
+            QLineEdit::keyPressEvent(event);
+            return;
+        }
+        if (event == QKeySequence::Paste) {
+            const QString clip = QApplication::clipboard()->text();
+            for (const QChar ch : clip)
+                typeChar(ch);
             event->accept();
             return;
         }
-    }
-    if (m_layout.empty()) {
+        if (event == QKeySequence::Cut) {
+            if (hasSelectedText()) {
+                QApplication::clipboard()->setText(selectedText());
+                const int start = selectionStart();
+                clearRange(start, start + static_cast<int>(selectedText().size()));
+                show_(start);
+            }
+            event->accept();
+            return;
+        }
+        if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+            int ascii = event->key() == Qt::Key_Backspace ? 8 : 0;
+            if (ascii) {
+                emit KeyPress(ascii);
+                if (ascii == 0) {
+                    event->accept();
+                    return;
+                }
+            }
+            if (hasSelectedText()) {
+                const int start = selectionStart();
+                clearRange(start, start + static_cast<int>(selectedText().size()));
+                show_(start);
+            } else if (event->key() == Qt::Key_Backspace) {
+                const int p = previousInput(cursorPosition());
+                if (p >= 0) {
+                    m_typed[static_cast<size_t>(p)] = QChar();
+                    show_(p);
+                }
+            } else {
+                const int p = nextInput(cursorPosition());
+                if (p >= 0) {
+                    m_typed[static_cast<size_t>(p)] = QChar();
+                    show_(cursorPosition());
+                }
+            }
+            event->accept();
+            return;
+        }
         int ascii = VbKeyAscii(event);
         if (ascii != 0) {
             emit KeyPress(ascii);
@@ -242,87 +325,35 @@ void MaskEdBox::keyPressEvent(QKeyEvent* event)
                 event->accept();
                 return;
             }
-        }
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    if (event == QKeySequence::Paste) {
-        const QString clip = QApplication::clipboard()->text();
-        for (const QChar ch : clip)
-            typeChar(ch);
-        event->accept();
-        return;
-    }
-    if (event == QKeySequence::Cut) {
-        if (hasSelectedText()) {
-            QApplication::clipboard()->setText(selectedText());
-            const int start = selectionStart();
-            clearRange(start, start + static_cast<int>(selectedText().size()));
-            show_(start);
-        }
-        event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
-        int ascii = event->key() == Qt::Key_Backspace ? 8 : 0;
-        if (ascii) {
-            emit KeyPress(ascii);
-            if (ascii == 0) {
+            if (ascii >= 32) {
+                typeChar(QChar(static_cast<char16_t>(ascii)));
                 event->accept();
                 return;
             }
         }
-        if (hasSelectedText()) {
-            const int start = selectionStart();
-            clearRange(start, start + static_cast<int>(selectedText().size()));
-            show_(start);
-        } else if (event->key() == Qt::Key_Backspace) {
-            const int p = previousInput(cursorPosition());
-            if (p >= 0) {
-                m_typed[static_cast<size_t>(p)] = QChar();
-                show_(p);
-            }
-        } else {
-            const int p = nextInput(cursorPosition());
-            if (p >= 0) {
-                m_typed[static_cast<size_t>(p)] = QChar();
-                show_(cursorPosition());
-            }
-        }
-        event->accept();
-        return;
-    }
-    int ascii = VbKeyAscii(event);
-    if (ascii != 0) {
-        emit KeyPress(ascii);
-        if (ascii == 0) {
+        // Cursor movement, selection, copy, Enter and the like are the line edit's own.
+        if (event == QKeySequence::Undo || event == QKeySequence::Redo) {
             event->accept();
             return;
         }
-        if (ascii >= 32) {
-            typeChar(QChar(static_cast<char16_t>(ascii)));
-            event->accept();
-            return;
-        }
-    }
-    // Cursor movement, selection, copy, Enter and the like are the line edit's own.
-    if (event == QKeySequence::Undo || event == QKeySequence::Redo) {
-        event->accept();
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
+        QLineEdit::keyPressEvent(event);
+    });
 }
 
 void MaskEdBox::keyReleaseEvent(QKeyEvent* event)
 {
-    int code = VbKeyCode(event);
-    if (code != 0)
-        emit KeyUp(code, VbShiftState(event->modifiers()));
-    QLineEdit::keyReleaseEvent(event);
+    ErrorBoundary::Run([&] {
+        int code = VbKeyCode(event);
+        if (code != 0)
+            emit KeyUp(code, VbShiftState(event->modifiers()));
+        QLineEdit::keyReleaseEvent(event);
+    });
 }
 
 void MaskEdBox::inputMethodEvent(QInputMethodEvent* event)
 {
+    std::optional<UserEdit> edit;
+    if (!m_layout.empty()) edit.emplace(this);
     if (m_layout.empty()) {
         QLineEdit::inputMethodEvent(event);
         return;

@@ -18,5 +18,15 @@ struct DemoContext {
 
 void AddStartupDemo(DemoContext& ctx);      // periods, users, rights, lock rows
 void AddProcessingDemo(DemoContext& ctx);   // shifts, schedules, overtime, punch logs, holidays
+void AddShiftsDemo(DemoContext& ctx);       // more shifts, weekly fixed schedules
+void AddPeriodsDemo(DemoContext& ctx);      // cut-offs, exemption lists, undertime exemptions
+void AddPunchLogsDemo(DemoContext& ctx);    // the clocks' punches, the last days waiting to be imported
+// The waiting punches as a clock's attlog export (the sample file beside the demo database).
+bool WriteDemoPunchFile(Engine& db, const QString& path);
+void AddPunchLogFilingsDemo(DemoContext& ctx);   // outbase days, DTR computers, pass slips, fingers
+void AddScheduleEntryDemo(DemoContext& ctx);   // the planned week after the period
+void AddReportsDemo(DemoContext& ctx);      // corrected punches, gaps, a late leave, a late payroll
+void AddSchoolYearDemo(DemoContext& ctx);   // school-year timetables of the current school year
+void AddScheduleGridDemo(DemoContext& ctx); // the head of a department, a half-posted cut-off
 
 } // namespace tallora::server

@@ -172,6 +172,14 @@ void CreateDemoData(Server& server, const DemoOptions& options)
         DemoContext ctx{db, options, rng};
         AddStartupDemo(ctx);
         AddProcessingDemo(ctx);
+        AddShiftsDemo(ctx);
+        AddPeriodsDemo(ctx);
+        AddPunchLogFilingsDemo(ctx);
+        AddPunchLogsDemo(ctx);
+        AddScheduleEntryDemo(ctx);
+        AddReportsDemo(ctx);
+        AddSchoolYearDemo(ctx);
+        AddScheduleGridDemo(ctx);
         db.commit();
     } catch (...) {
         db.rollback();

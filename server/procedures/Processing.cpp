@@ -10,6 +10,11 @@ namespace {
 
 using Result = std::optional<ResultSet>;
 
+ServerError MinutesOverflow()
+{
+    return ServerError(QStringLiteral("Arithmetic overflow error converting expression to data type int."));
+}
+
 // A bare number sent by the program; anything else is refused as the server would.
 qint64 MinutesArg(const ProcArgs& args, int i)
 {
@@ -22,14 +27,19 @@ qint64 MinutesArg(const ProcArgs& args, int i)
         qint64 whole = 0;
         const qsizetype digitsFrom = k;
         while (k < text.size() && text[k] >= u'0' && text[k] <= u'9') whole = whole * 10 + (text[k++].unicode() - u'0');
-        if (k == text.size() && k > digitsFrom) return text[0] == u'-' ? -whole : whole;
+        if (k == text.size() && k > digitsFrom) {
+            const qint64 v = text[0] == u'-' ? -whole : whole;
+            if (v < -2147483648LL || v > 2147483647LL) throw MinutesOverflow();
+            return v;
+        }
     }
     bool ok = false;
     const double v = text.toDouble(&ok);
     if (!ok) throw ServerError(QStringLiteral("Error converting data type varchar to numeric."));
+    // Minutes are stored as int: a number outside it is refused, not wrapped.
+    if (!(v > -2147483649.0 && v < 2147483648.0)) throw MinutesOverflow();
     return qint64(v);
 }
-
 
 QDateTime FromStored(const QVariant& v)
 {
@@ -157,9 +167,15 @@ Result FinalizedProcessDTR(Server& s, const ProcArgs& a)
             "UPDATE tbtDataMonth SET WorkMin = WorkMin + UndertimeMin, UndertimeMin = 0 "
             "WHERE Empnum = ?1 AND Kind = 'W' AND UndertimeMin > 0 AND EXISTS (SELECT 1 FROM tbtUndertimeExemption u "
             "WHERE u.DateStart < tbtDataMonth.TimeOut AND u.DateEnd > tbtDataMonth.TimeIn)"), emp);
-    // The rest-day mark goes with the finalised mark: no step before reads or changes it.
+    // The rest-day mark goes with the finalised mark: no step before reads or changes it. A rest
+    // day is a row of a rest-day shift, or any row (overtime on the day off) dated on a day the
+    // employee's schedule gives a rest-day shift (the schedules of that day looked up by range, so
+    // that the index finds them).
     db.execute(QStringLiteral(
         "UPDATE tbtDataMonth SET RestDay = CASE WHEN ShiftCode IN (SELECT Code FROM tbcShifts WHERE RestDay <> 0) "
+        "OR EXISTS (SELECT 1 FROM tbtMultiSched ms WHERE ms.Empnum = tbtDataMonth.Empnum "
+        "AND ms.sDate >= date(tbtDataMonth.TransDate) AND ms.sDate < date(tbtDataMonth.TransDate, '+1 day') "
+        "AND ms.Code IN (SELECT Code FROM tbcShifts WHERE RestDay <> 0)) "
         "THEN '1' ELSE RestDay END, Finalized = '1' WHERE Empnum = ?1"), emp);
     return std::nullopt;
 }
@@ -169,13 +185,13 @@ QString Mins(qint64 minutes) { return QString::number(minutes % 60); }
 
 // The employee's processed days, 26 columns: employee, date, the schedule window's start and
 // end, the work schedule's two parts ("No Schedule" without one), then hours and minutes of
-// regular, tardy, undertime, night premium, rest day, legal holiday, special holiday, legal
+// regular, tardy, undertime, night premium (holiday nights included), rest day, legal holiday, special holiday, legal
 // holiday on a rest day and special holiday on a rest day, the kind, the schedule type.
 Result LoadProcessedDTR(Server& s, const ProcArgs& a)
 {
     const ResultSet src = s.engine().query(QStringLiteral(
         "SELECT d.Empnum, d.TransDate, d.TimeIn, d.TimeOut, d.TardyMin, d.UndertimeMin, d.WorkMin, d.NPMin, d.Kind, "
-        "d.HolidayMin, d.Holiday2Min, d.RestDay, "
+        "d.HolidayMin, d.Holiday2Min, d.RestDay, d.NP2Min, d.NP3Min, "
         "ifnull((SELECT st.Description FROM tbtMultiSched ms JOIN tbcSchedType st ON st.Code = ms.Type "
         "        WHERE ms.Empnum = d.Empnum AND ms.sDate = d.TransDate AND ms.Code = d.ShiftCode LIMIT 1), '') "
         "FROM tbtDataMonth d WHERE d.Empnum = ?1 ORDER BY d.TransDate, d.Kind DESC, d.TimeIn"),
@@ -194,7 +210,9 @@ Result LoadProcessedDTR(Server& s, const ProcArgs& a)
     for (const QVariantList& r : src.rows) {
         const QDateTime date = r[1].toDateTime(), in = r[2].toDateTime(), outTime = r[3].toDateTime();
         const qint64 tardy = r[4].toLongLong(), under = r[5].toLongLong(), work = r[6].toLongLong(),
-                     np = r[7].toLongLong(), legal = r[9].toLongLong(), special = r[10].toLongLong();
+                     legal = r[9].toLongLong(), special = r[10].toLongLong();
+        // the night minutes on legal and on special holidays are night minutes too
+        const qint64 np = r[7].toLongLong() + r[12].toLongLong() + r[13].toLongLong();
         const bool rest = r[11].toString() == QLatin1String("1");
         const qint64 regular = rest ? 0 : std::max<qint64>(0, work - legal - special);
         const qint64 restOnly = rest ? std::max<qint64>(0, work - legal - special) : 0;
@@ -210,7 +228,7 @@ Result LoadProcessedDTR(Server& s, const ProcArgs& a)
             Hours(restOnly), Mins(restOnly),
             Hours(rest ? 0 : legal), Mins(rest ? 0 : legal), Hours(rest ? 0 : special), Mins(rest ? 0 : special),
             Hours(rest ? legal : 0), Mins(rest ? legal : 0), Hours(rest ? special : 0), Mins(rest ? special : 0),
-            r[8].toString(), r[12].toString()};
+            r[8].toString(), r[14].toString()};
         out.rows.push_back(row);
     }
     return out;

@@ -53,7 +53,10 @@ std::optional<ResultSet> LoginVerify(Server& s, const ProcArgs& a)
                        "WHERE EmployeeID = ? AND IsActive = '1'"),
         {a.code(0)});
     ResultSet out = Columns({QStringLiteral("EmployeeID"), QStringLiteral("Name"), QStringLiteral("AccessGroup")});
-    if (users.rows.size() == 1 && VerifyPassword(a.text(1), users.rows[0][3].toString()))
+    // An unknown user id costs the same verification as a known one: the answer's time tells nothing.
+    const bool verified = users.rows.size() == 1 ? VerifyPassword(a.text(1), users.rows[0][3].toString())
+                                                 : VerifyAgainstNothing(a.text(1));
+    if (verified)
         out.rows.push_back({users.rows[0][0], users.rows[0][1].toString(), users.rows[0][2].toString()});
     return out;
 }
@@ -98,6 +101,28 @@ std::optional<ResultSet> GetCompanyProfile(Server& s, const ProcArgs& a)
         {QStringLiteral("ISFIRSTHALF"), QStringLiteral("True")}, {QStringLiteral("ISSAMEHALF"), QStringLiteral("False")},
     };
     return Project(rows, CompanyProfileColumns(), defaults);
+}
+
+// Stores the status flags of the two halves of a company (the default company, first by code,
+// when no code is given): data entered and processed of the first half, then of the second.
+// Each flag is '0' or '1' (an empty one, as a profile whose flag was never set loads it, is
+// stored as '0'); an unknown company is an error.
+std::optional<ResultSet> SaveCompanyProfile(Server& s, const ProcArgs& a)
+{
+    QVariantList flags;
+    for (int i = 1; i <= 4; ++i) {
+        const QString flag = a.code(i).trimmed();
+        if (!flag.isEmpty() && flag != QLatin1String("0") && flag != QLatin1String("1"))
+            throw ServerError(QStringLiteral("A status flag of the company profile must be '0' or '1', not '%1'.").arg(flag));
+        flags << (flag.isEmpty() ? QStringLiteral("0") : flag);
+    }
+    const int changed = s.engine().execute(
+        QStringLiteral("UPDATE tbcCompanySetup SET DataEntryStatus = ?2, DataProcessStatus = ?3, DataEntryStatus2 = ?4, "
+                       "DataProcessStatus2 = ?5 WHERE Code = CASE WHEN ?1 = '' THEN "
+                       "(SELECT MIN(Code) FROM tbcCompanySetup) ELSE ?1 END"),
+        QVariantList{a.code(0)} + flags);
+    if (changed == 0) throw ServerError(QStringLiteral("There is no company '%1'.").arg(a.code(0)));
+    return std::nullopt;
 }
 
 const QStringList& EmployeeColumns()
@@ -206,6 +231,7 @@ void RegisterStartupProcedures(Server& server)
     server.registerProcedure(QStringLiteral("proc_Login_Verify"), LoginVerify);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Get_Settings"), GetSettings);
     server.registerProcedure(QStringLiteral("sp_GetCompanyProfile"), GetCompanyProfile);
+    server.registerProcedure(QStringLiteral("sp_SaveCompanyProfile"), SaveCompanyProfile);
     server.registerProcedure(QStringLiteral("sp_GetEmployeeAllFields"), GetEmployeeAllFields);
     server.registerProcedure(QStringLiteral("sp_GetEmployeeLeaveUsage"), GetEmployeeLeaveUsage);
     server.registerProcedure(QStringLiteral("sp_SearchPayrollUserLevel"), SearchPayrollUserLevel);

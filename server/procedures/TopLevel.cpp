@@ -9,6 +9,9 @@
 
 namespace tallora::server {
 
+// PunchLogFilings.cpp: the period's personal pass slips into payroll; the number moved.
+int MovePassSlipsToPayroll(Engine& db, const QString& payrollDate, const QString& start, const QString& end);
+
 namespace {
 
 using Result = std::optional<ResultSet>;
@@ -65,33 +68,51 @@ Result UploadToPayroll(Server& s, const ProcArgs& a)
     return std::nullopt;
 }
 
+// The one-row answer of an upload: how many rows it moved.
+ResultSet MovedRows(qint64 count)
+{
+    ResultSet out;
+    out.columns = QStringList{QStringLiteral("Uploaded")};
+    out.dateColumns.assign(1, false);
+    out.rows.push_back(QVariantList{count});
+    return out;
+}
+
 // Moves the processed rows of a special payroll date into payroll, replacing an earlier upload
-// of that date.
+// of that date; answers the number of rows moved. A date without processed rows changes nothing.
 Result UploadToPayrollLatePayroll(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
     const QString payrollDate = RequiredDate(a, 0, "payroll date");
+    const qint64 count =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth_LatePayroll WHERE PayrollDate = ?1"), {payrollDate})
+            .toLongLong();
+    if (count == 0) return MovedRows(0);
     db.execute(QStringLiteral("DELETE FROM tbpPayrollDTR WHERE PayrollDate = ? AND PayrollType = 'S'"), {payrollDate});
-    db.execute(QStringLiteral("INSERT INTO tbpPayrollDTR (PayrollDate, PayrollType, %1, UploadedDate) "
-                              "SELECT PayrollDate, 'S', %1, ?2 FROM tbtDataMonth_LatePayroll WHERE PayrollDate = ?1")
-                   .arg(QLatin1String(kDataMonthColumns)),
-               {payrollDate, StoredNow()});
-    return std::nullopt;
+    const int moved = db.execute(QStringLiteral("INSERT INTO tbpPayrollDTR (PayrollDate, PayrollType, %1, UploadedDate) "
+                                                "SELECT PayrollDate, 'S', %1, ?2 FROM tbtDataMonth_LatePayroll WHERE PayrollDate = ?1")
+                                     .arg(QLatin1String(kDataMonthColumns)),
+                                 {payrollDate, StoredNow()});
+    return MovedRows(moved);
 }
 
-// Records the pass-slip upload of a period (payroll date, start, end); a second upload of the
-// same payroll date replaces the first.
+// Hands the period's personal pass slips to payroll (payroll date, start, end), records the
+// upload and answers how many slips moved. A slip moves once: a second upload of the period moves
+// only slips filed since; an upload that moves nothing records nothing.
 Result UploadPassSlipToPayroll(Server& s, const ProcArgs& a)
 {
+    Engine& db = s.engine();
     const QString payrollDate = RequiredDate(a, 0, "payroll date");
     const QString start = RequiredDate(a, 1, "period start");
     const QString end = RequiredDate(a, 2, "period end");
     if (end < start) throw ServerError(QStringLiteral("The period ends before it starts."));
-    s.engine().execute(QStringLiteral("DELETE FROM tbpPassSlipUpload WHERE PayrollDate = ?"), {payrollDate});
-    s.engine().execute(QStringLiteral("INSERT INTO tbpPassSlipUpload (PayrollDate, PeriodStart, PeriodEnd, UploadedDate) "
-                                      "VALUES (?, ?, ?, ?)"),
-                       {payrollDate, start, end, StoredNow()});
-    return std::nullopt;
+    const int moved = MovePassSlipsToPayroll(db, payrollDate, start, end);
+    if (moved == 0) return MovedRows(0);
+    db.execute(QStringLiteral("DELETE FROM tbpPassSlipUpload WHERE PayrollDate = ?"), {payrollDate});
+    db.execute(QStringLiteral("INSERT INTO tbpPassSlipUpload (PayrollDate, PeriodStart, PeriodEnd, UploadedDate) "
+                              "VALUES (?, ?, ?, ?)"),
+               {payrollDate, start, end, StoredNow()});
+    return MovedRows(moved);
 }
 
 // Stores a payroll period (payroll date, start, end, uploaded flag 'N' or 'Y') and makes it the

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -27,6 +28,27 @@ struct SqlFunctionError {
 };
 
 [[noreturn]] void Fail(const QString& message) { throw SqlFunctionError{message}; }
+
+[[noreturn]] void Overflow(const char* type)
+{
+    Fail(QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(QLatin1String(type)));
+}
+
+// A whole number from a float: truncated toward zero, refused when it does not fit.
+qint64 TruncatedInteger(double d, const char* type = "int")
+{
+    const double t = std::trunc(d);
+    // 2^63 is the first double past the end of the range.
+    if (!(t >= -9223372036854775808.0 && t < 9223372036854775808.0)) Overflow(type);
+    return qint64(t);
+}
+
+qint64 CheckedProduct(qint64 a, qint64 b, const char* type)
+{
+    qint64 r = 0;
+    if (__builtin_mul_overflow(a, b, &r)) Overflow(type);
+    return r;
+}
 
 bool IsNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
 bool IsNumber(sqlite3_value* v)
@@ -156,6 +178,8 @@ std::optional<DateTime> DateText(const QString& text)
 
 DateTime AddDays(const DateTime& dt, double days)
 {
+    // Nothing past ten thousand years away is a date.
+    if (!(std::fabs(days) < 3'700'000)) Overflow("datetime");
     const DateTime r = detail::AddMsecs(dt, std::llround(days * kMsecPerDay));
     if (!r.date.isValid() || r.date.year() < 1753 || r.date.year() > 9999)
         Fail(QStringLiteral("Arithmetic overflow error converting expression to data type datetime."));
@@ -330,9 +354,7 @@ void Int(sqlite3_context* ctx, int, sqlite3_value** argv)
         case SQLITE_NULL: return sqlite3_result_null(ctx);
         case SQLITE_INTEGER: return sqlite3_result_int64(ctx, sqlite3_value_int64(v));
         case SQLITE_FLOAT: {
-            const double d = std::trunc(sqlite3_value_double(v));
-            if (!(std::fabs(d) < 9.2e18)) Fail(QStringLiteral("Arithmetic overflow error converting expression to data type int."));
-            return sqlite3_result_int64(ctx, qint64(d));
+            return sqlite3_result_int64(ctx, TruncatedInteger(sqlite3_value_double(v)));
         }
         default: {
             const auto n = ToInteger(Text(v));
@@ -360,7 +382,7 @@ void Decimal(sqlite3_context* ctx, int, sqlite3_value** argv)
     Guard(ctx, [&] {
         sqlite3_value* v = argv[0];
         if (IsNull(v)) return sqlite3_result_null(ctx);
-        const int scale = sqlite3_value_int(argv[1]);
+        const int scale = int(std::clamp<qint64>(sqlite3_value_int64(argv[1]), 0, 38));
         if (sqlite3_value_type(v) == SQLITE_INTEGER) return sqlite3_result_int64(ctx, sqlite3_value_int64(v));
         double d;
         if (IsNumber(v)) {
@@ -371,7 +393,7 @@ void Decimal(sqlite3_context* ctx, int, sqlite3_value** argv)
             d = t.toDouble();
         }
         d = RoundAway(d, scale);
-        if (scale == 0 && std::fabs(d) < 9.2e18) return sqlite3_result_int64(ctx, qint64(d));
+        if (scale == 0 && std::fabs(d) < 9.2e18) return sqlite3_result_int64(ctx, TruncatedInteger(d));
         sqlite3_result_double(ctx, d);
     });
 }
@@ -455,7 +477,7 @@ void DateAddFn(sqlite3_context* ctx, int, sqlite3_value** argv)
         if (IsNull(argv[1])) return sqlite3_result_null(ctx);
         qint64 n;
         if (IsNumber(argv[1])) {
-            n = qint64(std::trunc(sqlite3_value_double(argv[1])));
+            n = TruncatedInteger(sqlite3_value_double(argv[1]));
         } else {
             const auto v = ToInteger(Text(argv[1]));
             if (!v) Fail(QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(Text(argv[1])));
@@ -465,8 +487,11 @@ void DateAddFn(sqlite3_context* ctx, int, sqlite3_value** argv)
         if (!dt) return sqlite3_result_null(ctx);
         const QString part = Text(argv[0]);
         DateTime r = *dt;
+        // The server counts in int: a larger number, or one that leaves the dates, is an overflow.
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+            Fail(QStringLiteral("Adding a value to a 'datetime' column caused an overflow."));
         if (part == QLatin1String("year")) r.date = dt->date.addYears(int(n));
-        else if (part == QLatin1String("quarter")) r.date = dt->date.addMonths(int(n * 3));
+        else if (part == QLatin1String("quarter")) r.date = dt->date.addMonths(int(CheckedProduct(n, 3, "int")));
         else if (part == QLatin1String("month")) r.date = dt->date.addMonths(int(n));
         else if (part == QLatin1String("day")) r.date = dt->date.addDays(n);
         else if (part == QLatin1String("week")) r.date = dt->date.addDays(n * 7);
@@ -525,7 +550,9 @@ void Lower(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 qint64 LengthArg(sqlite3_value* v, const char* fn)
 {
-    const qint64 n = IsNumber(v) ? qint64(sqlite3_value_double(v)) : ToInteger(Text(v)).value_or(-1);
+    const qint64 n = sqlite3_value_type(v) == SQLITE_INTEGER ? sqlite3_value_int64(v)
+                     : IsNumber(v)                             ? TruncatedInteger(sqlite3_value_double(v))
+                                                               : ToInteger(Text(v)).value_or(-1);
     if (n < 0) Fail(QStringLiteral("Invalid length parameter passed to the %1 function.").arg(QLatin1String(fn)));
     return n;
 }
@@ -555,7 +582,8 @@ void Substring(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         const qint64 length = LengthArg(argv[2], "substring");
         // Positions before the first character count but yield nothing.
         const qint64 from = std::max<qint64>(start, 1);
-        const qint64 to = start + length;  // one past the last position
+        qint64 to = 0;  // one past the last position; past every text when it overflows
+        if (__builtin_add_overflow(start, length, &to)) to = std::numeric_limits<qint64>::max();
         if (to <= from) return ResultText(ctx, QString());
         ResultText(ctx, s.mid(from - 1, to - from));
     });
@@ -612,11 +640,11 @@ void Round(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     Guard(ctx, [&] {
         if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
-        const int digits = sqlite3_value_int(argv[1]);
+        const int digits = int(std::clamp<qint64>(sqlite3_value_int64(argv[1]), -38, 38));
         if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
             const qint64 v = sqlite3_value_int64(argv[0]);
             if (digits >= 0) return sqlite3_result_int64(ctx, v);
-            return sqlite3_result_int64(ctx, qint64(RoundAway(double(v), digits)));
+            return sqlite3_result_int64(ctx, TruncatedInteger(RoundAway(double(v), digits), "bigint"));
         }
         double v;
         if (IsNumber(argv[0])) {

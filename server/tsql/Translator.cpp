@@ -272,6 +272,7 @@ private:
 
     QString query()
     {
+        const Nesting nesting(*this);
         std::vector<Core> cores{selectCore()};
         QStringList ops;
         for (;;) {
@@ -570,6 +571,7 @@ private:
 
     Expr orExpr()
     {
+        const Nesting nesting(*this);
         Expr left = andExpr();
         while (isWord(peek(), "or")) {
             const Token& op = next();
@@ -596,6 +598,7 @@ private:
     {
         if (isWord(peek(), "not")) {
             const Token& op = next();
+            const Nesting nesting(*this);
             Expr inner = notExpr();
             if (!inner.boolean) fail(op);
             return Expr{QStringLiteral("(NOT %1)").arg(inner.sql), true, {}, op.text};
@@ -716,6 +719,7 @@ private:
     {
         if (isSymbol(peek(), "-") || isSymbol(peek(), "+")) {
             const Token& op = next();
+            const Nesting nesting(*this);
             const Expr inner = unary();
             if (inner.boolean) fail(op);
             return Expr{QStringLiteral("(%1%2)").arg(op.value, inner.sql), false, {}, {}};
@@ -837,7 +841,7 @@ private:
     static void requireArgs(const QString& fn, const QStringList& args, int least, int most)
     {
         if (args.size() < least || args.size() > most) {
-            const QString count = least == most ? QString::number(least) : QStringLiteral("%1 to %2").arg(least).arg(most);
+            const QString count = least == most ? QString::number(least) : QStringLiteral("%1 to %2").arg(QString::number(least), QString::number(most));
             failText(QStringLiteral("The %1 function requires %2 argument(s).").arg(fn, count));
         }
     }
@@ -1004,7 +1008,7 @@ private:
                 .arg(x, QString::number(d.length), style >= 0 ? QString::number(style) : QStringLiteral("NULL"),
                      d.pad ? QStringLiteral("1") : QStringLiteral("0"));
         case DataType::Int: return QStringLiteral("tsql_int(%1)").arg(x);
-        case DataType::Decimal: return QStringLiteral("tsql_decimal(%1, %2)").arg(x).arg(d.scale);
+        case DataType::Decimal: return QStringLiteral("tsql_decimal(%1, %2)").arg(x, QString::number(d.scale));
         case DataType::Float: return QStringLiteral("tsql_float(%1)").arg(x);
         case DataType::DateTime: return QStringLiteral("tsql_datetime(%1, 0)").arg(x);
         case DataType::Date: return QStringLiteral("tsql_datetime(%1, 1)").arg(x);
@@ -1081,13 +1085,32 @@ private:
         expectSymbol(")");
         const int wanted = (fn == QLatin1String("datepart") || fn == QLatin1String("datename")) ? 1 : 2;
         if (args.size() != wanted)  // the part counts as the first argument
-            failText(QStringLiteral("The %1 function requires %2 argument(s).").arg(fn).arg(wanted + 1));
+            failText(QStringLiteral("The %1 function requires %2 argument(s).").arg(fn, QString::number(wanted + 1)));
         if (fn == QLatin1String("dateadd") || fn == QLatin1String("datediff")) {
             // Adding (or counting) days of the year or of the week is adding (counting) days.
             if (part == QLatin1String("dayofyear") || part == QLatin1String("weekday")) part = QStringLiteral("day");
         }
         return Expr{QStringLiteral("tsql_%1('%2', %3)").arg(fn, part, args.join(QStringLiteral(", "))), false, {}, {}};
     }
+
+    // Each nested expression, condition or query is a level of the parser's recursion: a text
+    // nested deeper than kMaxNesting is refused before it exhausts the stack.
+    static constexpr int kMaxNesting = 100;
+    struct Nesting {
+        explicit Nesting(Parser& p) : parser(p)
+        {
+            if (++parser.m_depth > kMaxNesting) {
+                --parser.m_depth;
+                failText(QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the query or "
+                                        "break it up into smaller queries."));
+            }
+        }
+        ~Nesting() { --parser.m_depth; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+        Parser& parser;
+    };
+    int m_depth = 0;
 
     std::vector<Token> m_t;
     size_t m_i = 0;

@@ -14,26 +14,7 @@ using namespace tallora;
 namespace {
 
 const QSet<QString> kNotBuiltYet = {
-    "keyFixedScheduleEntry", "keyFixedScheduleEntryMultiple", "keyScheduleEntry",
-    "keyMultipleScheduleEntry", "keyFileScheduleLatePayroll", "keyOvertimeEntry",
-    "keyLateFiledOvertimeEntry", "keyPassSlip", "keyOutbaseDTREntry", "keyBatchUpdateSchedule",
-    "keyRegisterFingerprint", "keyRetrieveSchedule", "keyShifts", "keyHoliday",
-    "keyTimekeepingSettings", "keyDepartmentCutoff", "keyDTRInquiry", "keyImportDTR",
-    "keyProcessLateFiledOT", "keyUploadToPayrollIndividual", "keyThirdPartyLogs",
-    "keyThirdPartyLogsTabular", "keyDTRComputerName", "keyExemptedToLog",
-    "keyWithoutHolidayPrivilege", "keyUndertimeExemption", "keyEmployeeLogs",
-    "keyEmployeeLogsTabular", "keyFailedLogs", "keyRegisteredFingerPrint", "keyAlteredLogs",
-    "keyIncompleteLogs", "keyWithoutLogsForWholeDay", "keyTardiness", "keyLeavesAbsentReport",
-    "keyTardinessDetailed", "keyUndertimeDetailed", "keyTardinessWith2Hours",
-    "keyTardinessWith10Times", "keyUndertimeSummary", "keyAbsences", "keyOvertime",
-    "keyReportHoliday", "keyWithRestDay", "keyWLogsWORD", "keyDTR", "keyDTRSummary",
-    "keyLeaveSummary", "keyLeaves", "keyLeavesIndividual", "keyLeavesLateFiledIndividual",
-    "keyLeavesLateFiled", "keyLeavesFrequency", "keyFiledOvertime", "keyLateFiledOvertime",
-    "keyScheduleReportMultiple", "keyScheduleReportLatePayroll", "keyQuestionableLogsReport",
-    "keyPassSlipReport", "keyTardinessUndertimeFrequency", "keyWithoutTardy", "keyFailureToPunch",
-    "keyTardinessWith2HoursWithOffenses", "keyTardinessWith10TimesWithOffenses",
-    "keyTardiness3TimesIn15Days", "keyTardiness5TimesIn30Days", "keyTardiness45Minin15Days",
-    "keyScheduleReportbyCode", "keyPostedSchedule", "keyUnpostSchedule",
+    "keyFileScheduleLatePayroll", "keyOvertimeEntry", "keyLateFiledOvertimeEntry", "keyProcessLateFiledOT", "keyUploadToPayrollIndividual",
 };
 
 } // namespace

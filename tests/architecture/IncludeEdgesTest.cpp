@@ -54,21 +54,18 @@ const std::vector<Layer>& Layers()
     return layers;
 }
 
-// Folders with sources outside the layers: tests and benchmarks may reach any of them.
-const QStringList kOutsideLayers = {QStringLiteral("tests"), QStringLiteral("bench")};
+// Folders with sources outside the layers: tests, benchmarks and fuzz targets may reach any of them.
+const QStringList kOutsideLayers = {QStringLiteral("tests"), QStringLiteral("bench"), QStringLiteral("fuzz")};
 
 // The shared screens of other folders that a feature folder opens, one file at a time.
 struct CrossEdge {
     const char* file;
     const char* header;
 };
-const CrossEdge kCrossEdges[] = {
-    // lock and unlock rebuild the main window's timekeeping menu
-    {"toplevel/TopLevelActions.cpp", "mainwindow/frmMDIMain.h"},
-    // the screen centres itself on the main window
-    {"toplevel/frmMenuPasswordSetting.cpp", "mainwindow/frmMDIMain.h"},
-    // a saved right rebuilds the timekeeping menu; to be removed (core/MainWindowHost.h)
-    {"toplevel/frmUserSettings.cpp", "mainwindow/frmMDIMain.h"},
+const std::vector<CrossEdge> kCrossEdges = {
+    // the report area registers its date-range screen with the dispatcher's table (a library of
+    // its own, since mainwindow itself uses the report routines)
+    {"reports/Registration.cpp", "mainwindow/CommandTable.h"},
 };
 
 const Layer* LayerOf(const QString& folder)
@@ -80,7 +77,7 @@ const Layer* LayerOf(const QString& folder)
 
 bool IsCrossEdge(const QString& file, const QString& header)
 {
-    return std::any_of(std::begin(kCrossEdges), std::end(kCrossEdges), [&](const CrossEdge& e) {
+    return std::any_of(kCrossEdges.begin(), kCrossEdges.end(), [&](const CrossEdge& e) {
         return file == QLatin1String(e.file) && header == QLatin1String(e.header);
     });
 }
@@ -166,7 +163,7 @@ TEST(IncludeEdges, TheRulesTellAllowedEdgesFromForbiddenOnes)
         {"server/Server.cpp", "platform/db/RowSet.h", false},
         {"processing/frmProcessDTR.cpp", "reports/ReportRoutines.h", true},
         {"processing/frmProcessDTR.cpp", "toplevel/frmUserSettings.h", false},  // another feature's screen, not listed
-        {"toplevel/frmMenuPasswordSetting.cpp", "mainwindow/frmMDIMain.h", true},
+        {"toplevel/frmMenuPasswordSetting.cpp", "mainwindow/frmMDIMain.h", false},   // through core/MainWindowHost.h
         {"periods/Registration.cpp", "mainwindow/CommandTable.h", true},          // every area registers itself
         {"core/modStartUp.cpp", "mainwindow/CommandTable.h", false},             // but no shared layer does
         {"periods/frmPeriods.cpp", "tests/support/TestDatabase.h", false},

@@ -73,7 +73,7 @@ TEST_F(CompanySetupTest, RefreshLoadsTheDefaultCompanyUnlessSeveralCompaniesAreS
     EXPECT_EQ(panel.panels.size(), 2);
 }
 
-TEST_F(CompanySetupTest, ProfileMembersAndReloadDropsValuesSetInMemory)
+TEST_F(CompanySetupTest, SavingStoresTheStatusFlagsOfTheCompanyLoaded)
 {
     clsCompanySetup& company = Ctx().gCompanySetup();
     company.RefreshCompany();
@@ -82,9 +82,35 @@ TEST_F(CompanySetupTest, ProfileMembersAndReloadDropsValuesSetInMemory)
     EXPECT_EQ(company.DataProcessStatus(), "1");
     company.setDataProcessStatus("0");
     company.setDataEntryStatus("1");
+    company.setDataEntryStatus2("1");
     company.SaveCompanyProfile();
-    EXPECT_EQ(company.DataProcessStatus(), "1");
-    EXPECT_EQ(company.DataEntryStatus(), "0");
+    EXPECT_TRUE(db.rec->Sent.contains("sp_SaveCompanyProfile '', '1', '0', '1', '0'"));
+    // reloaded from what was stored
+    EXPECT_EQ(company.DataProcessStatus(), "0");
+    EXPECT_EQ(company.DataEntryStatus(), "1");
+    EXPECT_EQ(company.DataEntryStatus2(), "1");
+    EXPECT_EQ(Rows("SELECT Code, DataEntryStatus, DataProcessStatus, DataEntryStatus2, DataProcessStatus2 FROM tbcCompanySetup "
+                   "ORDER BY Code"),
+              (std::vector<QStringList>{{"01", "1", "0", "1", "0"}, {"02", "0", "0", "0", "0"}}));
+
+    // several companies: the one chosen
+    PanelRecorder panel;
+    Ctx().gPayrollSetup().setIsMultipleCompany("1");
+    Ctx().gCompanyCode = "02";
+    company.RefreshCompany();
+    company.setDataProcessStatus2("1");
+    company.SaveCompanyProfile();
+    EXPECT_EQ(Scalar("SELECT DataProcessStatus2 FROM tbcCompanySetup WHERE Code = '02'"), "1");
+    EXPECT_EQ(Scalar("SELECT DataProcessStatus2 FROM tbcCompanySetup WHERE Code = '01'"), "0");
+
+    // a flag never set is stored as not set; one that is neither '0' nor '1' stores nothing
+    Sql("UPDATE tbcCompanySetup SET DataEntryStatus2 = NULL WHERE Code = '02'");
+    company.RefreshCompany();
+    company.SaveCompanyProfile();
+    EXPECT_EQ(Scalar("SELECT DataEntryStatus2 FROM tbcCompanySetup WHERE Code = '02'"), "0");
+    company.setDataEntryStatus("Y");
+    EXPECT_THROW(company.SaveCompanyProfile(), std::exception);
+    EXPECT_EQ(Scalar("SELECT DataEntryStatus FROM tbcCompanySetup WHERE Code = '02'"), "0");
 }
 
 TEST_F(CompanySetupTest, CurrentPayrollDateFollowsTheHalfFlags)

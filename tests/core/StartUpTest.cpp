@@ -12,6 +12,7 @@
 #include "suite/clsCurrentUser.h"
 #include "suite/clsFenwood.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/support/WhenLoaded.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -44,7 +45,6 @@ protected:
             "('2026-12-20 00:00:00','RG3','I','ADMIN');"
             "INSERT INTO tbTimekeepingUserRights (UserID, GroupNo, Code, Status) "
             "  SELECT 'ADMIN', GroupNo, Code, '1' FROM tbcTimekeepingRights;"));
-        options.codes = AccessCodes{};
         options.databaseLocation = QStringLiteral(":memory:");
         options.splash = false;
         options.connector = [this](const QString&) {
@@ -101,6 +101,35 @@ TEST_F(StartUpTest, AUserOfAnotherModuleSeesTheLoginFirstThenTheRefusal)
     EXPECT_FALSE(Ctx().gCurrentUser);
 }
 
+// The access-group codes are the database's settings: no file of the user's can widen them.
+TEST_F(StartUpTest, TheAccessGroupCodesComeFromTheDatabasesSettings)
+{
+    struct Case {
+        const char* moduleCode;   // TimekeepingAccessGroupCode; nullptr: no row
+        const char* allCode;      // AllModulesAccessGroupCode
+        const char* user;
+        bool admitted;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "000002", false},   // "05" is neither "07" nor "00"
+        {"05", nullptr, "000002", true},
+        {"05", nullptr, "000004", false},      // "07" is no longer this program's
+        {nullptr, "05", "000002", true},
+        {"5", "x5", "000002", false},          // not two digits: the defaults
+        {"5", "x5", "000004", true},
+    };
+    for (const Case& c : cases) {
+        ResetUserContext();
+        Sql(QStringLiteral("DELETE FROM tbcPayrollSetup WHERE Property LIKE '%AccessGroupCode'"));
+        if (c.moduleCode) Setting("TimekeepingAccessGroupCode", c.moduleCode);
+        if (c.allCode) Setting("AllModulesAccessGroupCode", c.allCode);
+        login.Enter(c.user, "s3cret'pw");
+        if (!c.admitted) msgs.Expect("Unauthorized User!", vbOK, vbOKOnly, QStringLiteral("Tallora"));
+        EXPECT_EQ(StartUp(options), c.admitted) << c.user << " " << (c.moduleCode ? c.moduleCode : "-");
+        MainWindow().Unload();
+    }
+}
+
 TEST_F(StartUpTest, UsersOfThisModuleAndOfAllModulesAreAdmittedInTheOrderOfStartUp)
 {
     struct Case {
@@ -138,7 +167,7 @@ TEST_F(StartUpTest, UsersOfThisModuleAndOfAllModulesAreAdmittedInTheOrderOfStart
 
         QStringList sent = recorder_->Sent;
         EXPECT_TRUE(sent.takeFirst().startsWith("proc_Login_Verify '"));
-        EXPECT_EQ(sent, (QStringList{"sp_GetCompanyProfile ", QStringLiteral("sp_SearchPayrollUserLevel '%1'").arg(c.user),
+        EXPECT_EQ(sent, (QStringList{AccessCodesQuery(), "sp_GetCompanyProfile ", QStringLiteral("sp_SearchPayrollUserLevel '%1'").arg(c.user),
                                      clsPayrollSetup::SettingsStatement(), "proc_TIMEKEEPING_Get_Settings ",
                                      clsUserSettings::GroupCommand(c.user, 1), clsUserSettings::GroupCommand(c.user, 2),
                                      clsUserSettings::GroupCommand(c.user, 3), clsUserSettings::GroupCommand(c.user, 4),
@@ -214,18 +243,8 @@ protected:
         Setting("IsMultipleCompany", "1");
         Sql(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName) VALUES ('02', 'Alpha Clinic')"));
     }
-    // Acts on the company list once it is open.
-    void WhenListOpens(std::function<void(frmSelectCompany&)> act)
-    {
-        auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = QObject::connect(&Screens(), &ScreenRegistry::ScreenLoaded, [act, connection](QWidget* screen) {
-            auto* list = qobject_cast<frmSelectCompany*>(screen);
-            if (!list) return;
-            QObject::disconnect(*connection);
-            // Once the list runs modally.
-            QTimer::singleShot(0, list, [act, list] { act(*list); });
-        });
-    }
+    // Acts on the company list once it runs modally.
+    static void WhenListOpens(std::function<void(frmSelectCompany&)> act) { WhenLoaded<frmSelectCompany>(std::move(act)); }
 };
 
 TEST_F(CompanyChoiceTest, PickingACompanyLoadsItsProfileAndWritesTheCompanyPanel)
@@ -274,7 +293,6 @@ TEST(StartUpDemo, TheTimekeeperOfTheDemoStartsInAFreeReportGroup)
     ASSERT_FALSE(timekeeper.isEmpty());
 
     StartUpOptions options;
-    options.codes = AccessCodes{};
     options.databaseLocation = QStringLiteral(":memory:");
     options.splash = false;
     options.connector = [srv](const QString&) { return ConnectEmbedded(srv); };

@@ -1,20 +1,15 @@
 #pragma once
-// The main window over the demo organisation, logged in as the demo administrator.
+// The main window over the demo organisation, logged in as the demo administrator, on the
+// screen-test fixture (its demo database, scripted messages and recording connection).
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
 #include "core/clsUserSettings.h"
 #include "mainwindow/CommandTable.h"
 #include "mainwindow/frmMDIMain.h"
-#include "platform/db/Connection.h"
-#include "platform/ui/ScreenRegistry.h"
-#include "platform/ui/ScriptedMessages.h"
 #include "reports/frmReportOption.h"
-#include "server/Engine.h"
-#include "server/Server.h"
-#include "server/demo/DemoData.h"
 #include "suite/clsFenwood.h"
+#include "tests/support/ScreenFixture.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <map>
@@ -25,22 +20,16 @@ namespace tallora::test {
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral("; ")).toStdString() << ']'; }
 
-class MainWindowFixture : public ::testing::Test {
+class MainWindowFixture : public ScreenTest {
 protected:
     static inline const QString kAdmin = QStringLiteral("ADMIN");
 
+    MainWindowFixture() : ScreenTest(Organisation::Demo) {}
+
     void SetUp() override
     {
-        srv = std::make_shared<server::Server>(QStringLiteral(":memory:"));
-        server::DemoOptions options;
-        options.employees = 8;
-        options.adminPassword = QStringLiteral("demo-password-for-tests");
-        server::CreateDemoData(*srv, options);
-        cn = ConnectEmbedded(srv);
-
-        ResetUserContext();
+        ScreenTest::SetUp();
         UserContext& ctx = Ctx();
-        ctx.UseConnection(cn.get());
         ctx.gUserId = kAdmin;
         ctx.gUserName = QStringLiteral("System Administrator");
         ctx.gConnection.DbServer = QStringLiteral("demo-server");
@@ -60,10 +49,9 @@ protected:
     {
         Screens().UnloadAll();
         window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ClearCommandRegistrations();
         frmReportOption::SetPresenter(std::move(previousPresenter));
-        ResetUserContext();
+        ScreenTest::TearDown();
     }
 
     // Creates and loads the main window.
@@ -78,9 +66,7 @@ protected:
     void SetSettings(const std::map<QString, QString>& values)
     {
         for (const auto& [property, value] : values) {
-            srv->engine().execute(QStringLiteral("DELETE FROM tbcPayrollSetup WHERE Property = ?"), {property});
-            srv->engine().execute(QStringLiteral("INSERT INTO tbcPayrollSetup (Property, Value) VALUES (?, ?)"),
-                                  {property, value});
+            Setting(property, value);
         }
         Ctx().gPayrollSetup().PayrollSetup();
     }
@@ -94,9 +80,10 @@ protected:
                                   {kAdmin, code});
     }
 
-    std::shared_ptr<server::Server> srv;
-    std::unique_ptr<Connection> cn;
-    ScriptedMessages msgs;
+    // The demo database's server and connections under their short names.
+    std::shared_ptr<server::Server>& srv = db.server;
+    std::unique_ptr<Connection>& cn = db.cn;
+    std::unique_ptr<RecordingConnection>& rec = db.rec;
     std::unique_ptr<frmMDIMain> window;
     frmReportOption::Presenter previousPresenter;
 };

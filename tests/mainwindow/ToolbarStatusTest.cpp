@@ -135,11 +135,19 @@ TEST_F(StatusBarTest, PanelsForEachCombinationOfTheSettings)
         EXPECT_EQ(s.Text("keyUser"), "Current User : System Administrator ( ADMIN ) ");
         EXPECT_TRUE(s.Text("keyCutOff").startsWith("Payroll Date: "));
 
-        const int part = logs ? ScreenTwips() / 4 : ScreenTwips() / 3;
+        // by report group, the five shown panels share the screen
+        const int part = byGroup ? ScreenTwips() / 5 : logs ? ScreenTwips() / 4 : ScreenTwips() / 3;
         for (const char* key : {"keyServer", "keyUser", "keyCutOff"})
             EXPECT_EQ(s.Width(key), part) << key;
         EXPECT_TRUE(s.Visible("keyLastProcessedDate"));
-        EXPECT_EQ(s.Width("keyLastProcessedDate"), logs ? part : 4410);
+        EXPECT_EQ(s.Width("keyLastProcessedDate"), logs || byGroup ? part : 4410);
+        if (byGroup) {
+            // the last processing time lies inside the screen's width
+            int shownWidth = 0;
+            for (const QString& key : s.Keys())
+                shownWidth += s.Visible(key) ? s.Width(key) : 0;
+            EXPECT_LE(shownWidth, ScreenTwips());
+        }
         if (logs) {
             EXPECT_TRUE(s.Text("keyLastProcessedDate").startsWith("Last Processed Date:  "));
             EXPECT_GT(s.Text("keyLastProcessedDate").size(), QString("Last Processed Date:  ").size());
@@ -150,7 +158,7 @@ TEST_F(StatusBarTest, PanelsForEachCombinationOfTheSettings)
         EXPECT_EQ(s.Visible("keyReportGroup"), byGroup);
         if (byGroup) {
             EXPECT_EQ(s.Text("keyReportGroup"), "Selected Report Group : " + groupName + " ( RG1 ) ");
-            EXPECT_EQ(s.Width("keyReportGroup"), ScreenTwips() - 5186);
+            EXPECT_EQ(s.Width("keyReportGroup"), ScreenTwips() - 4 * part);
         } else {
             EXPECT_EQ(s.Width("keyReportGroup"), 2540);
         }
@@ -160,6 +168,30 @@ TEST_F(StatusBarTest, PanelsForEachCombinationOfTheSettings)
         EXPECT_EQ(s.Width("keyCompany"), 5292);
         window.reset();
     }
+}
+
+// Shown as the program shows it, the last-processed panel is drawn inside the status bar.
+TEST_F(StatusBarTest, TheLastProcessedPanelStaysInsideTheBarWhenWorkingByReportGroup)
+{
+    SetSettings({{"WithProcessUploadLogs", "1"}, {"WithSelectionByReportGroup", "1"}});
+    Load();
+    window->setGeometry(window->screen()->availableGeometry());
+    window->show();
+    QCoreApplication::processEvents();
+    const StatusPanels& s = *window->stbMenu;
+    const QRect last = s.PanelRect("keyLastProcessedDate");
+    ASSERT_FALSE(last.isEmpty());
+    EXPECT_LE(last.right(), s.width()) << last.right() << " > " << s.width();
+    EXPECT_FALSE(s.PanelRect("keyReportGroup").isEmpty());
+
+    // another report group keeps it there
+    Ctx().gReportGroupCode = QStringLiteral("RG2");
+    window->ShowReportGroupPanel();
+    EXPECT_LE(s.PanelRect("keyLastProcessedDate").right(), s.width());
+    // and so does the company panel written by a company switch
+    window->SetCompanyPanel("Company Selected : Second Company");
+    EXPECT_FALSE(s.PanelRect("keyCompany").isEmpty());
+    EXPECT_LE(s.PanelRect("keyLastProcessedDate").right(), s.width());
 }
 
 TEST_F(StatusBarTest, NoProcessingYetLeavesThePrefixAlone)
@@ -172,6 +204,7 @@ TEST_F(StatusBarTest, NoProcessingYetLeavesThePrefixAlone)
 
 TEST_F(StatusBarTest, TheCompanyLoaderWritesTheCompanyPanel)
 {
+    SetSettings({{"WithSelectionByReportGroup", "0"}});
     Load();
     window->SetCompanyPanel("Company Selected : Second Company");
     const StatusPanels& s = *window->stbMenu;

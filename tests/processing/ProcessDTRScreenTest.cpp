@@ -1,3 +1,4 @@
+#include "core/PeriodRun.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/ui/FlexGrid.h"
@@ -73,12 +74,14 @@ TEST_F(ProcessScreen, LoadingListsTheGroupAndChoosingSendsTheThreeLoads)
     EXPECT_TRUE(Sent().contains("proc_TIMEKEEPING_Get_Process_Employee 'RG1'"));
     EXPECT_TRUE(Sent().contains("Select HolidayDate, HolidayType, Fixed from tbcHoliday Where Status = '1'"));
 
+    const QStringList loads{"proc_TIMEKEEPING_LoadSchedule '000001', '01/01/2027', '01/15/2027' ",
+                            " proc_TIMEKEEPING_LoadOT '000001', '01/01/2027' , '01/15/2027' ",
+                            " proc_TIMEKEEPING_LoadLogs '000001', '01/01/2027' "};
     TakeSent();
-    f->mshEmpList->setRow(2);
-    f->mshEmpList_DblClick();
-    EXPECT_EQ(Sent(), (QStringList{"proc_TIMEKEEPING_LoadSchedule '000001', '01/01/2027', '01/15/2027' ",
-                                        " proc_TIMEKEEPING_LoadOT '000001', '01/01/2027' , '01/15/2027' ",
-                                        " proc_TIMEKEEPING_LoadLogs '000001', '01/01/2027' "}));
+    f->mshEmpList->setRow(2);   // moving to the row chooses its employee
+    EXPECT_EQ(TakeSent(), loads);
+    f->mshEmpList_DblClick();   // and choosing it again loads it again
+    EXPECT_EQ(Sent(), loads);
     EXPECT_EQ(f->EmployeeInput().schedules.size(), 1);   // the 16th lies outside the period
     // the punches pair as they come: 07:55-12:00 and 13:00-19:05
     ASSERT_EQ(f->EmployeeInput().logs.size(), 4);
@@ -220,6 +223,144 @@ TEST_F(ProcessScreen, SearchChoosesTheFirstNameThatBeginsWithTheTextBeforeTheKey
     key = '\'';
     f->txtSearch_KeyPress(key);
     EXPECT_EQ(key, '`');
+}
+
+TEST_F(ProcessScreen, TheRowMovedToWithTheKeysIsTheEmployeeProcessed)
+{
+    auto f = Open();
+    ASSERT_EQ(f->CurrentEmployee(), "000003");   // row 1 chosen at load
+    TakeSent();
+    QTest::keyClick(f->mshEmpList, Qt::Key_Down);
+    ASSERT_EQ(f->mshEmpList->Row(), 2);
+    EXPECT_EQ(f->CurrentEmployee(), f->mshEmpList->TextMatrix(2, 1));
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_LoadSchedule"),
+              QStringList{"proc_TIMEKEEPING_LoadSchedule '000001', '01/01/2027', '01/15/2027' "});
+    EXPECT_EQ(f->EmployeeInput().logs.size(), 4);   // 000001's punches, not 000003's
+
+    msgs.Expect("Are you sure you want to process the selected employee?", vbYes);
+    msgs.Expect("Processing done!");
+    f->cmdCompute_Click();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = '000001'"), 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum <> '000001'"), 0);
+
+    QTest::keyClick(f->mshEmpList, Qt::Key_Down);
+    EXPECT_EQ(f->CurrentEmployee(), "000002");
+    QTest::keyClick(f->mshEmpList, Qt::Key_Up);
+    QTest::keyClick(f->mshEmpList, Qt::Key_Up);
+    EXPECT_EQ(f->CurrentEmployee(), "000003");
+}
+
+TEST_F(ProcessScreen, CommandsThatChangeThePeriodWaitForTheEndOfProcessingAll)
+{
+    auto f = Open();
+    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    bool activeDuringRun = false;
+    QTimer::singleShot(0, f, [&] { activeDuringRun = PeriodRun::Active(); });
+    msgs.Expect("Processing done!");
+    f->cmdProcessAll_Click();
+    EXPECT_TRUE(activeDuringRun);
+    EXPECT_FALSE(PeriodRun::Active());
+}
+
+TEST_F(ProcessScreen, SkippedRowsAreNamedByEmployeeAndDay)
+{
+    // a schedule whose start is no date-time, and a punch whose time is none
+    Sql(QStringLiteral(R"(
+        INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type) VALUES
+          ('000002', '2027-01-06 00:00:00', 'D8', '2027-01-06 eight', '2027-01-06 17:00:00', '1');
+        INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES ('000003', '2027-01-06 8 o''clock', 'I');
+    )"));
+    auto f = Open();
+    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.Answer(vbOK);
+    f->cmdProcessAll_Click();
+    ASSERT_EQ(msgs.Shown.size(), 2);
+    const QString done = msgs.Shown[1].prompt;
+    EXPECT_TRUE(done.startsWith("Processing done, but these rows could not be read and were skipped:")) << done.toStdString();
+    EXPECT_TRUE(done.contains("\r\n000002 ")) << done.toStdString();
+    EXPECT_TRUE(done.contains("- 01/06/2027 (schedule)")) << done.toStdString();
+    EXPECT_TRUE(done.contains("\r\n000003 ")) << done.toStdString();
+    EXPECT_TRUE(done.contains("(punch)")) << done.toStdString();
+    EXPECT_FALSE(done.contains("000001")) << done.toStdString();
+    EXPECT_EQ(msgs.Shown[1].style, vbExclamation);
+}
+
+// Employee 000002 works a day shift on a special holiday (the 6th), a night shift from a legal
+// holiday into an ordinary day (the 7th), and overtime on a rest day (the 9th).
+TEST_F(ProcessScreen, DetailsShowHolidayKindsHolidayNightsAndRestDaysFromTheProcessedRows)
+{
+    Sql(QStringLiteral(R"(
+        INSERT INTO tbcHoliday (Code, Description, Fixed, HolidayDate, HolidayType, Status) VALUES
+          ('SPH', 'Special Day', '0', '2027-01-06 00:00:00', '1', '1'),
+          ('LGH', 'Legal Day', '0', '2027-01-07 00:00:00', '0', '1');
+        INSERT INTO tbcShifts (Code, Description, RestDay) VALUES ('R', 'Rest Day', 1);
+        INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type) VALUES
+          ('000002', '2027-01-06 00:00:00', 'D8', '2027-01-06 08:00:00', '2027-01-06 17:00:00', '1'),
+          ('000002', '2027-01-07 00:00:00', 'N8', '2027-01-07 22:00:00', '2027-01-08 06:00:00', '1'),
+          ('000002', '2027-01-09 00:00:00', 'R', NULL, NULL, '1');
+        INSERT INTO tbtOvertime (Empnum, OTDate, Code, TimeFrom, TimeTo, Type) VALUES
+          ('000002', '2027-01-09 00:00:00', 'OT', '2027-01-09 08:00:00', '2027-01-09 12:00:00', '1');
+        INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES
+          ('000002', '2027-01-06 08:00:00', 'I'), ('000002', '2027-01-06 17:00:00', 'O'),
+          ('000002', '2027-01-07 22:00:00', 'I'), ('000002', '2027-01-08 06:00:00', 'O'),
+          ('000002', '2027-01-09 08:00:00', 'I'), ('000002', '2027-01-09 12:00:00', 'O');
+    )"));
+    auto f = Open();
+    for (int r = 1; r < f->mshEmpList->Rows(); ++r)
+        if (f->mshEmpList->TextMatrix(r, 1) == "000002") f->mshEmpList->setRow(r);
+    ASSERT_EQ(f->CurrentEmployee(), "000002");
+    msgs.Expect("Are you sure you want to process the selected employee?", vbYes);
+    msgs.Expect("Processing done!");
+    f->cmdCompute_Click();
+
+    frmLogDetails d(QStringLiteral("000002"), f->LastResult().pairs);
+    // Shows the day of `date` and `kind`; the boxes' texts by box number.
+    const auto show = [&](const QString& date, const QString& kind) {
+        for (int r = 1; r < d.mshProcessedDTR->Rows(); ++r)
+            if (d.mshProcessedDTR->TextMatrix(r, 2) == date && d.mshProcessedDTR->TextMatrix(r, 25) == kind) {
+                d.mshProcessedDTR->setRow(r);
+                d.mshProcessedDTR_Click();
+                return true;
+            }
+        return false;
+    };
+    const auto box = [&](int i) { return d.txtFileValue[size_t(i)]->text(); };
+
+    ASSERT_TRUE(show("01/06/2027", "W"));   // special holiday: 9 hours
+    EXPECT_EQ(box(4) + ":" + box(5), "0:0") << "legal holiday";
+    EXPECT_EQ(box(6) + ":" + box(7), "9:0") << "special holiday";
+
+    ASSERT_TRUE(show("01/07/2027", "W"));   // legal holiday until midnight
+    EXPECT_EQ(box(4) + ":" + box(5), "2:0") << "legal holiday";
+    EXPECT_EQ(box(6) + ":" + box(7), "0:0") << "special holiday";
+    // the night: 22:00-24:00 on the holiday and 00:00-06:00 after it
+    EXPECT_EQ(box(16) + ":" + box(17), "8:0") << "night premium";
+
+    ASSERT_TRUE(show("01/09/2027", "O"));   // overtime on the rest day
+    EXPECT_EQ(box(18) + ":" + box(19), "0:0") << "regular day";
+    EXPECT_EQ(box(20) + ":" + box(21), "4:0") << "rest day";
+}
+
+TEST(SkippedRowsText, NamesEachRowByEmployeeDayAndKind)
+{
+    DtrEmployeeInput input;
+    input.schedules = {{"01/05/2027 08:00", "01/05/2027 17:00", "1", "01/05/2027", "D8", "1"},
+                       {"01/06/2027 08:00", "noon", "1", "01/06/2027", "D8", "1"}};
+    input.overtime = {{"x", "y", "1", "01/07/2027", "OT"}};
+    input.logs = {{"01/05/2027 07:55", "I"}, {"garbled", "O"}};
+    const QStringList warnings{"schedule row 2: \"01/06/2027 08:00\" to \"noon\" is not a pair of date-times; row skipped",
+                               "overtime row 1: \"x\" to \"y\" is not a pair of date-times; row skipped",
+                               "log row 2: \"garbled\" is not a date-time; punch ignored", "something else"};
+    const QList<SkippedRow> rows = SkippedRows("000001", "Reyes, Ana L.", input, warnings);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(ProcessingDoneText(rows).toStdString(),
+              "Processing done, but these rows could not be read and were skipped:\r\n"
+              "000001 Reyes, Ana L. - 01/06/2027 (schedule)\r\n"
+              "000001 Reyes, Ana L. - 01/07/2027 (overtime)\r\n"
+              "000001 Reyes, Ana L. - \"garbled\" (punch)");
+    EXPECT_EQ(ProcessingDoneText({}), "Processing done!");
+    QList<SkippedRow> many(25, rows[0]);
+    EXPECT_TRUE(ProcessingDoneText(many).endsWith("\r\n... and 5 more."));
 }
 
 using LogDetails = test::ScreenTest;

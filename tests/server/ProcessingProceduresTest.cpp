@@ -107,13 +107,16 @@ TEST_F(ProcessingFixture, FinalisingMarksRestDaysAndCountsLeaveAsWorked)
 {
     const QString save = QStringLiteral(
         " proc_TIMEKEEPING_Save_DataMonth '000001','01/0%1/2027', '01/0%1/2027 08:00', '01/0%1/2027 17:00',  480, 10, 20, 450,'1', '%2', 0,'%3', 0,  0,  0,  0 ");
-    for (const auto& [day, shift, kind] : {std::tuple{"5", "D8", "W"}, {"6", "R", "W"}, {"7", "VL", "W"}, {"8", "VL", "O"}})
+    for (const auto& [day, shift, kind] :
+         {std::tuple{"5", "D8", "W"}, {"6", "R", "W"}, {"6", "OT", "O"}, {"7", "VL", "W"}, {"8", "VL", "O"}})
         t.cn->Execute(save.arg(day, shift, kind));
     t.cn->Execute(QStringLiteral(" proc_TIMEKEEPING_Finalized_ProcessDTR  '000001'"));
-    // the rest-day shift is marked; leave with pay is worked in full, on work rows only
+    // the rest-day shift is marked, and so is overtime on the day the schedule gives it (not the
+    // days around it); leave with pay is worked in full, on work rows only
     EXPECT_EQ(t.rows(QStringLiteral("SELECT ShiftCode, Kind, RestDay, TardyMin, UndertimeMin, WorkMin, Finalized "
-                                    "FROM tbtDataMonth ORDER BY TransDate")),
+                                    "FROM tbtDataMonth ORDER BY TransDate, ShiftCode")),
               (std::vector<QStringList>{{"D8", "W", "0", "10", "20", "450", "1"},
+                                        {"OT", "O", "1", "10", "20", "450", "1"},
                                         {"R", "W", "1", "10", "20", "450", "1"},
                                         {"VL", "W", "0", "0", "0", "480", "1"},
                                         {"VL", "O", "0", "10", "20", "450", "1"}}));
@@ -136,4 +139,21 @@ TEST_F(ProcessingFixture, ProcessedDaysHaveTwentySixColumns)
     EXPECT_EQ(rows[1][4], "No Schedule");
     EXPECT_EQ(rows[1].mid(6, 2), (QStringList{"2", "0"}));
     EXPECT_EQ(rows[1][24], "O");
+}
+
+TEST_F(ProcessingFixture, MinutesPastTheIntRangeAreRefusedNotWrapped)
+{
+    const QString save = QStringLiteral(
+        " proc_TIMEKEEPING_Save_DataMonth '000001','01/05/2027', '01/05/2027 08:00', '01/05/2027 17:00',  480, %1, 0, 450,'1', 'D8', 0,'W', 0,  0,  0,  0 ");
+    for (const char* minutes : {"1000000000000000000000000", "9223372036854775808", "2147483648", "-2147483649"}) {
+        try {
+            t.cn->Execute(save.arg(QLatin1String(minutes)));
+            ADD_FAILURE() << "saved " << minutes;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.Description().toStdString(), "Arithmetic overflow error converting expression to data type int.") << minutes;
+        }
+    }
+    EXPECT_EQ(t.rows(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth")), (std::vector<QStringList>{{"0"}}));
+    t.cn->Execute(save.arg(QLatin1String("2147483647")));
+    EXPECT_EQ(t.rows(QStringLiteral("SELECT TardyMin FROM tbtDataMonth")), (std::vector<QStringList>{{"2147483647"}}));
 }

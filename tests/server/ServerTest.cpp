@@ -157,3 +157,87 @@ TEST(DemoData, CreatesARealisticOrganisationOnlyOnce)
     EXPECT_TRUE(VerifyPassword(QStringLiteral("Demo-pass-1"), hash));
     EXPECT_THROW(CreateDemoData(srv, o), ServerError);   // not twice
 }
+
+TEST(Server, AProcedureWhoseTransactionSQLiteRolledBackReportsTheCause)
+{
+    Server srv(QStringLiteral(":memory:"));
+    srv.engine().exec(QStringLiteral(
+        "CREATE TRIGGER tbcDepartmentGuard BEFORE INSERT ON tbcDepartment WHEN NEW.Code = 'BAD' "
+        "BEGIN SELECT RAISE(ROLLBACK, 'Department BAD is not allowed.'); END;"));
+    srv.registerProcedure(QStringLiteral("proc_AddDepartment"), [](Server& s, const ProcArgs& a) {
+        s.engine().execute(QStringLiteral("INSERT INTO tbcDepartment (Code, Description) VALUES (?, 'x')"), {a.text(0)});
+        return std::optional<ResultSet>();
+    });
+    srv.registerProcedure(QStringLiteral("proc_AddTwo"), [](Server& s, const ProcArgs& a) {
+        s.run(QStringLiteral("proc_AddDepartment '%1'").arg(a.text(0)));
+        s.run(QStringLiteral("proc_AddDepartment '%1'").arg(a.text(1)));
+        return std::optional<ResultSet>();
+    });
+    for (const QString& call : {QStringLiteral("proc_AddDepartment 'BAD'"), QStringLiteral("proc_AddTwo 'D7','BAD'")}) {
+        try {
+            srv.run(call);
+            FAIL() << call.toStdString();
+        } catch (const ServerError& e) {
+            EXPECT_EQ(e.text(), "Department BAD is not allowed.");
+        }
+        EXPECT_FALSE(srv.engine().inTransaction());
+    }
+    // Inside the caller's transaction too; afterwards calls and transactions go on as before.
+    srv.beginTransaction();
+    EXPECT_THROW(srv.run(QStringLiteral("proc_AddTwo 'D8','BAD'")), ServerError);
+    EXPECT_FALSE(srv.engine().inTransaction());
+    srv.beginTransaction();
+    srv.run(QStringLiteral("proc_AddTwo 'D8','D9'"));
+    srv.commitTransaction();
+    EXPECT_EQ(srv.engine().scalar(QStringLiteral("SELECT COUNT(*) FROM tbcDepartment")).toInt(), 2);
+    EXPECT_THROW(srv.run(QStringLiteral("proc_AddDepartment 'D8'")), ServerError);   // the usual error, its own savepoint undone
+    srv.run(QStringLiteral("proc_AddDepartment 'D10'"));
+    EXPECT_EQ(srv.engine().scalar(QStringLiteral("SELECT COUNT(*) FROM tbcDepartment")).toInt(), 3);
+}
+
+TEST(Server, AWaitForAnotherWritersLockAsksTheWaiterAndMayBeCancelled)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shared.db"));
+    Server holder(path);
+    Server waiter(path);
+    QList<int> asked;
+    waiter.engine().setLockWaiter([&](int elapsedMs) {
+        asked << elapsedMs;
+        return asked.size() < 3;   // the third time the user cancels
+    });
+    holder.beginTransaction();
+    holder.run(QStringLiteral("Delete From tbcDepartment Where Code = 'none'"));
+    try {
+        waiter.beginTransaction();
+        FAIL() << "the lock was had";
+    } catch (const ServerError& e) {
+        EXPECT_EQ(e.text(), Engine::LockWaitCancelledText());
+    }
+    ASSERT_EQ(asked.size(), 4);
+    EXPECT_EQ(asked.last(), -1);   // told that the wait is over
+    EXPECT_LE(asked[0], asked[1]);
+
+    // Once the lock is free the waiter writes, and a wait that ends well is closed too.
+    asked.clear();
+    holder.rollbackTransaction();
+    waiter.beginTransaction();
+    waiter.commitTransaction();
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST(Server, AnUnknownUserIdCostsTheSameVerificationAsAKnownOne)
+{
+    Server srv(QStringLiteral(":memory:"));
+    srv.engine().execute(QStringLiteral("INSERT INTO tbPasswordMain (EmployeeID, Name, AccessGroup, PasswordHash, IsActive) "
+                                        "VALUES ('ADMIN', 'Administrator', '00', ?, '1'), ('OLD', 'Former', '07', ?, '0')"),
+                         {HashPassword(QStringLiteral("secret"), 1000), HashPassword(QStringLiteral("secret"), 1000)});
+    for (const char* call : {"proc_Login_Verify 'ADMIN','wrong'", "proc_Login_Verify 'NOBODY','wrong'",
+                             "proc_Login_Verify 'OLD','secret'", "proc_Login_Verify 'ADMIN','secret'"}) {
+        const quint64 before = PasswordDerivations();
+        srv.run(QString::fromLatin1(call));
+        EXPECT_EQ(PasswordDerivations() - before, 1u) << call;
+    }
+    EXPECT_FALSE(VerifyAgainstNothing(QStringLiteral("secret")));
+    EXPECT_FALSE(VerifyPassword(QStringLiteral("secret"), QStringLiteral("not a hash")));
+}

@@ -5,12 +5,27 @@
 #include "suite/frmLogin.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
+#include <sqlite3.h>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace tallora::test {
 namespace {
+
+// Another program's SQLite database.
+struct ForeignDatabase {
+    explicit ForeignDatabase(const QString& path)
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &db);
+        sqlite3_exec(db, "CREATE TABLE songs (id INTEGER PRIMARY KEY, title TEXT); INSERT INTO songs (title) VALUES ('one')",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+};
 
 using Norvik_User::clsCurrentUser;
 using Norvik_User::ScriptedLogin;
@@ -86,6 +101,41 @@ TEST_F(LoginTest, TheDialogMasksThePasswordAndNeedsEveryValue)
     EXPECT_TRUE(dialog.cmdOK->isEnabled());
     EXPECT_EQ(dialog.Entered().userId, "ADMIN");
     EXPECT_EQ(dialog.Entered().password, "x");
+}
+
+TEST_F(LoginTest, ADamagedLoginTableIsToldOnTheLoginForm)
+{
+    db.server->engine().exec("DROP TABLE tbPasswordMain; CREATE TABLE tbPasswordMain (Garbage TEXT)");
+    login.Enter("ADMIN", "it's-me").Cancel();
+    EXPECT_NO_THROW(user.ShowMain());
+    EXPECT_FALSE(user.Connected());
+    ASSERT_EQ(login.Errors.size(), 2);
+    EXPECT_TRUE(login.Errors[1].startsWith("The users of this database cannot be read: ")) << login.Errors[1].toStdString();
+    EXPECT_EQ(user.PasswordDeptCode(), "");
+}
+
+TEST(LoginOnAnotherFile, AFailedLoginLeavesAnotherProgramsDatabaseByteForByte)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("their.sqlite");
+    {
+        ForeignDatabase file(path);
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    clsCurrentUser user;   // the program's own connector
+    ScriptedLogin login;
+    login.Enter("ADMIN", "guess", path).Cancel();
+    user.ShowMain();
+    EXPECT_FALSE(user.Connected());
+    ASSERT_EQ(login.Errors.size(), 2);
+    EXPECT_TRUE(login.Errors[1].contains("is not a Tallora database")) << login.Errors[1].toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    for (const char* side : {"-wal", "-shm", "-journal"}) EXPECT_FALSE(QFile::exists(path + side)) << side;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Lock and unlock, the special-payroll and pass-slip uploads, switching the report group.
 #include "TopLevelFixture.h"
 
+#include "core/PeriodRun.h"
 #include "mainwindow/StatusPanels.h"
 #include "suite/ScriptedChooser.h"
 
@@ -54,6 +55,30 @@ TEST_F(ActionsTest, LockAndUnlockTheReportGroupAndRebuildTheMenu)
     EXPECT_FALSE(Shown(QStringLiteral("keyUnLockTimekeeping")));
 }
 
+// While the processing of all employees runs, no command changes the period under it.
+TEST_F(ActionsTest, CommandsThatChangeThePeriodAreRefusedWhileProcessingAllRuns)
+{
+    {
+        const PeriodRun run(QStringLiteral("Processing of all employees"));
+        const QString refusal = QStringLiteral("Processing of all employees is going on. Wait until it ends, or cancel it, "
+                                               "before changing the payroll period.");
+        for (const char* key : {"keyUploadToPayroll", "keyUploadToPayrollLatePayroll", "keyLockTimekeeping",
+                                "keyUnLockTimekeeping", "keyUploadPassSlipToPayroll", "keySwitchReportGroup"}) {
+            msgs.Expect(refusal, vbOK, vbExclamation, QStringLiteral("Tallora"));
+            Run(QString::fromLatin1(key));
+        }
+        // the menu password's prompt reaches the upload without the dispatcher
+        msgs.Expect(refusal);
+        UploadProcessedDTR(UploadEntry::PasswordPrompt);
+        EXPECT_EQ(msgs.Pending(), 0);
+        EXPECT_TRUE(TakeSent().isEmpty());
+        EXPECT_EQ(LockRows(QStringLiteral("A")), 0);
+    }
+    // once it has ended they run again
+    msgs.Expect(QStringLiteral("Are you sure you want to lock Administrative Staff?"), vbNo);
+    Run(QStringLiteral("keyLockTimekeeping"));
+}
+
 TEST_F(ActionsTest, LockAnsweredNoSendsNothing)
 {
     msgs.Expect(QStringLiteral("Are you sure you want to lock Administrative Staff?"), vbNo);
@@ -93,7 +118,8 @@ TEST_F(ActionsTest, SpecialPayrollUploadMovesThatPayrollDatesRows)
 
     msgs.Expect(question, vbYes, vbYesNo + vbQuestion, QStringLiteral("Tallora"));
     msgs.AnswerInput(QStringLiteral("1/5/2021"));
-    msgs.Expect(QStringLiteral("Data has been successfully uploaded to payroll."), vbOK, vbInformation + vbOKOnly);
+    msgs.Expect(QStringLiteral("Data has been successfully uploaded to payroll.\r\n1 processed row(s) moved."), vbOK,
+                vbInformation + vbOKOnly);
     Run(QStringLiteral("keyUploadToPayrollLatePayroll"));
     ASSERT_GE(msgs.Shown.size(), 2);
     EXPECT_EQ(msgs.Shown[1].prompt, "Please enter payroll date to upload\r\n\r\nFormat: MM/dd/yyyy");
@@ -104,6 +130,14 @@ TEST_F(ActionsTest, SpecialPayrollUploadMovesThatPayrollDatesRows)
               (std::vector<QStringList>{{"2021-01-05 00:00:00", "001001", "S"}}));
     // No guard, no mark: the regular period is untouched.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT IsUploaded FROM tbcPayrollPeriod WHERE IsCurrent = '1'")), "N");
+
+    // a payroll date without processed rows moves nothing and keeps what payroll has
+    msgs.Expect(question, vbYes);
+    msgs.AnswerInput(QStringLiteral("02/05/2021"));
+    msgs.Expect(QStringLiteral("Nothing to upload: there is no processed DTR for the special payroll date 02/05/2021."),
+                vbOK, vbInformation + vbOKOnly, QStringLiteral("Tallora"));
+    Run(QStringLiteral("keyUploadToPayrollLatePayroll"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbpPayrollDTR")), 1);
 
     for (bool cancel : {false, true}) {
         TakeSent();
@@ -118,17 +152,31 @@ TEST_F(ActionsTest, SpecialPayrollUploadMovesThatPayrollDatesRows)
     }
 }
 
-TEST_F(ActionsTest, PassSlipUploadSendsThePeriodInOneDateForm)
+TEST_F(ActionsTest, PassSlipUploadSendsThePeriodInOneDateFormAndReportsTheCount)
 {
     srv->engine().execute(QStringLiteral("UPDATE tbcPayrollPeriod SET PayrollDate = '2021-01-20 00:00:00', "
                                          "PeriodStart = '2021-01-01 00:00:00', PeriodEnd = '2021-01-15 00:00:00' WHERE IsCurrent = '1'"));
-    msgs.Expect(QStringLiteral("Are you sure you want to upload personal pass slip(s) from 01/01/2021 to 01/15/2021 to payroll?"),
-                vbYes, vbYesNo + vbQuestion, QStringLiteral("Message"));
-    msgs.Expect(QStringLiteral("Pass slip has been successfully uploaded to payroll"), vbOK, vbInformation + vbOKOnly,
-                QStringLiteral("Message"));
+    const QString question =
+        QStringLiteral("Are you sure you want to upload personal pass slip(s) from 01/01/2021 to 01/15/2021 to payroll?");
+    // no pass slip filed: nothing goes, nothing is recorded
+    msgs.Expect(question, vbYes, vbYesNo + vbQuestion, QStringLiteral("Message"));
+    msgs.Expect(QStringLiteral("Nothing to upload: there is no pass slip from 01/01/2021 to 01/15/2021."), vbOK,
+                vbInformation + vbOKOnly, QStringLiteral("Message"));
     Run(QStringLiteral("keyUploadPassSlipToPayroll"));
     EXPECT_EQ(SentStarting(QStringLiteral("proc_TIMEKEEPING_Upload_PassSlip_to_Payroll")),
               QStringList{"proc_TIMEKEEPING_Upload_PassSlip_to_Payroll '01/20/2021', '01/01/2021','01/15/2021'"});
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbpPassSlipUpload")), 0);
+
+    // two of the three personal pass slips lie in the period
+    srv->engine().exec(QStringLiteral(
+        "INSERT INTO tbtPassSlip (Empnum, PassDate, Departure, ExpectedArrival, ActualArrival, PassType) VALUES "
+        "('001001', '2021-01-01 00:00:00', '2021-01-01 09:00:00', '2021-01-01 10:00:00', '2021-01-01 10:00:00', '1'), "
+        "('001002', '2021-01-15 00:00:00', '2021-01-15 09:00:00', '2021-01-15 10:00:00', '2021-01-15 10:00:00', '1'), "
+        "('001003', '2021-01-16 00:00:00', '2021-01-16 09:00:00', '2021-01-16 10:00:00', '2021-01-16 10:00:00', '1');"));
+    msgs.Expect(question, vbYes);
+    msgs.Expect(QStringLiteral("Pass slip has been successfully uploaded to payroll\r\n2 pass slip(s) moved."), vbOK,
+                vbInformation + vbOKOnly, QStringLiteral("Message"));
+    Run(QStringLiteral("keyUploadPassSlipToPayroll"));
     EXPECT_EQ(rows(QStringLiteral("SELECT PayrollDate, PeriodStart, PeriodEnd FROM tbpPassSlipUpload")),
               (std::vector<QStringList>{{"2021-01-20 00:00:00", "2021-01-01 00:00:00", "2021-01-15 00:00:00"}}));
 }

@@ -19,8 +19,6 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        rec = std::make_unique<RecordingConnection>(*cn);
-        Ctx().UseConnection(rec.get());
         RegisterTopLevel();
         InstallMainWindow();
     }
@@ -42,23 +40,6 @@ protected:
 
     // Runs a command key as the menu does (through the dispatcher and its error handling).
     void Run(const QString& key) { Main().RunCommand(key); }
-
-    // The texts sent since the last call.
-    QStringList TakeSent()
-    {
-        QStringList sent = rec->Sent;
-        rec->Sent.clear();
-        return sent;
-    }
-    // The texts sent that begin with `prefix` (after leading blanks).
-    QStringList SentStarting(const QString& prefix) const
-    {
-        QStringList out;
-        for (const QString& s : rec->Sent)
-            if (s.trimmed().startsWith(prefix, Qt::CaseInsensitive))
-                out << s;
-        return out;
-    }
 
     // A value as the database stores it (date-times as "yyyy-MM-dd HH:mm:ss").
     static QString Text(const QVariant& v)
@@ -92,8 +73,6 @@ protected:
     }
 
     bool WaitWindowOpen() const { return Screens().Find<frmProgressWait>() != nullptr; }
-
-    std::unique_ptr<RecordingConnection> rec;
 };
 
 } // namespace tallora::test

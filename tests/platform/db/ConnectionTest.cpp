@@ -2,7 +2,10 @@
 #include "platform/db/ListSave.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/UserLog.h"
+#include "platform/db/LockWait.h"
+#include "platform/ui/ServiceSlot.h"
 #include "tests/support/TestDatabase.h"
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace tallora;
@@ -39,6 +42,27 @@ TEST(Recordset, DateColumnsComeBackAsDateTimes)
     EXPECT_EQ(rs->Fields("DateHired").Text(), "03/04/2015");
     rs->MoveNext();
     EXPECT_EQ(rs->Fields("DateHired").Text(), "05/06/2016 07:08:09");
+}
+
+TEST(Recordset, NumbersPastTheReadersRangeAreRefusedNotCut)
+{
+    const qint64 big = qint64(1) << 40;
+    EXPECT_EQ(Field("n", big).Int64(), big);
+    EXPECT_THROW(Field("n", big).Int(), DbError);                 // would read as 0
+    EXPECT_THROW(Field("n", qint64(-2147483649LL)).Int(), DbError);
+    EXPECT_EQ(Field("n", qint64(-2147483648LL)).Int(), -2147483647 - 1);
+    EXPECT_EQ(Field("n", 2147483647.0).Int(), 2147483647);
+    EXPECT_THROW(Field("n", 1e300).Int64(), DbError);
+    EXPECT_THROW(Field("n", -1e19).Int64(), DbError);
+    EXPECT_THROW(Field("n", QString("1e300")).Int64(), DbError);
+    EXPECT_EQ(Field("n", QString("2.5")).Int64(), 2);
+    EXPECT_EQ(Field("n", 1e300).Text(), "1e+300");
+    EXPECT_EQ(Field("n", 3e9).Text(), "3000000000");
+    try {
+        Field("n", big).Int();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.Description(), "Arithmetic overflow error converting expression to data type int.");
+    }
 }
 
 TEST(Connection, AQuotedValueRoundTripsIntact)
@@ -119,4 +143,40 @@ TEST(UserLog, StatementTextAndSwitch)
     const auto logged = t.rows(QStringLiteral("SELECT UserId, Empnum, Remarks, length(TransDate) FROM tbtUserLogs"));
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0], (QStringList{"U", "O'Neil", "Processed DTR for the cutoff 01/01/2027 and 01/15/2027", "19"}));
+}
+
+namespace {
+struct RecordedWait : LockWait {
+    QList<int> waited;
+    int ended = 0;
+    bool Waiting(int elapsedMs) override
+    {
+        waited << elapsedMs;
+        return waited.size() < 2;
+    }
+    void Ended() override { ++ended; }
+};
+} // namespace
+
+TEST(Connection, AWaitForTheWriteLockGoesThroughTheInstalledLockWait)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("shared.db");
+    auto holder = OpenEmbeddedConnection(path);
+    auto cn = OpenEmbeddedConnection(path);
+    RecordedWait wait;
+    const ScopedService<LockWait> installed(&SetLockWait, &wait);
+    holder->BeginTrans();
+    holder->Execute("Delete From tbcDepartment Where Code = 'none'");
+    try {
+        cn->Execute("Delete From tbcDepartment Where Code = 'none'");
+        FAIL() << "the lock was had";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.Description().contains("the wait for it was cancelled")) << e.Description().toStdString();
+    }
+    EXPECT_EQ(wait.waited.size(), 2);
+    EXPECT_EQ(wait.ended, 1);
+    holder->RollbackTrans();
+    cn->Execute("Delete From tbcDepartment Where Code = 'none'");
+    EXPECT_EQ(wait.ended, 1);
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/EditScreen.h"
 #include "platform/ui/FormBuilder.h"
+#include "platform/ui/MaskEdBox.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/ScriptedMessages.h"
 
@@ -22,7 +23,9 @@ public:
         txtCode = form.Text("txtCode", {120, 120, 1500, 315});
         chkFixed = form.Check("chkFixed", "Fixed", {120, 500, 1500, 315});
         dtpDate = form.Date("dtpDate", {120, 900, 1500, 315});
-        WatchEdits({txtCode, chkFixed, dtpDate});
+        mebTime = form.Mask("mebTime", {120, 1300, 1500, 315});
+        mebTime->setMask(QStringLiteral("##:##"));
+        WatchEdits({txtCode, chkFixed, dtpDate, mebTime});
     }
     // Shows a record as the screen does after a pick: nothing of it is a change.
     void ShowRecord(const QString& code)
@@ -35,6 +38,7 @@ public:
     QLineEdit* txtCode;
     QCheckBox* chkFixed;
     DTPicker* dtpDate;
+    MaskEdBox* mebTime;
 };
 
 const QString kQuestion = QStringLiteral("Data has NOT been saved. Disregard changes?");
@@ -57,6 +61,12 @@ TEST(EditScreen, UserEditsMarkTheScreenAndFillingDoesNot)
     f.MarkSaved();
 
     f.dtpDate->setValue(QDate(2027, 2, 1));   // a change of the picker outside a filling scope
+    EXPECT_TRUE(f.IsChanged());
+    f.MarkSaved();
+
+    f.mebTime->setDigits(QStringLiteral("0800"));   // written by the screen: no change
+    EXPECT_FALSE(f.IsChanged());
+    QTest::keyClicks(f.mebTime, "1");   // typed into the mask
     EXPECT_TRUE(f.IsChanged());
     f.MarkSaved();
 

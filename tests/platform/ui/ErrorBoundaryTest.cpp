@@ -1,8 +1,14 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormBuilder.h"
+#include <QTest>
+#include "platform/ui/KeyedMenu.h"
+#include <QAction>
+#include <QMainWindow>
+#include <QMenuBar>
 #include "platform/ui/ScriptedMessages.h"
 #include <QApplication>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <memory>
 #include "Printers.h"
@@ -13,19 +19,23 @@ using namespace tallora;
 
 namespace {
 
-// A button whose click handler fails the way a screen's command does.
-class FailingButton : public QPushButton {
+// An object whose event handler fails the way a screen's command does. (A widget's event would
+// unwind through Qt's own delivery, which leaks what it holds: our widgets catch in their
+// handlers, see the test at the end; notify() is the last resort.)
+class FailingObject : public QObject {
 public:
-    std::function<void()> onClick;
-    int clicks = 0;
+    std::function<void()> onEvent;
+    int events = 0;
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
+    bool event(QEvent* e) override
     {
-        ++clicks;
-        if (onClick)
-            onClick();
-        QPushButton::mouseReleaseEvent(e);
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        ++events;
+        if (onEvent)
+            onEvent();
+        return true;
     }
 };
 
@@ -34,34 +44,25 @@ bool SendThroughTheBoundary(QObject* receiver, QEvent* event)
     return ErrorBoundary::Deliver([&] { return QApplication::instance()->notify(receiver, event); });
 }
 
-std::unique_ptr<QMouseEvent> Release(QWidget* w)
-{
-    const QPointF at(w->width() / 2.0, w->height() / 2.0);
-    return std::make_unique<QMouseEvent>(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton,
-                                         Qt::NoButton, Qt::NoModifier);
-}
-
 } // namespace
 
 TEST(ErrorBoundary, ADbErrorFromAnEventHandlerIsShownAndTheProgramGoesOn)
 {
-    FailingButton button;
-    button.setObjectName(QStringLiteral("cmdProcess"));
-    button.resize(80, 24);
-    button.show();
-    button.onClick = [] {
+    FailingObject receiver;
+    receiver.onEvent = [] {
         throw DbError("Could not find stored procedure 'proc_TIMEKEEPING_Get_Settings'.", "Tallora Database");
     };
 
     ScriptedMessages msgs;
     msgs.Expect("Could not find stored procedure 'proc_TIMEKEEPING_Get_Settings'.", vbOK, vbCritical,
                 QStringLiteral("Tallora Database"));
-    EXPECT_FALSE(SendThroughTheBoundary(&button, Release(&button).get()));
+    QEvent event(QEvent::User);
+    EXPECT_FALSE(SendThroughTheBoundary(&receiver, &event));
 
     // The next event is handled as usual.
-    button.onClick = nullptr;
-    SendThroughTheBoundary(&button, Release(&button).get());
-    EXPECT_EQ(button.clicks, 2);
+    receiver.onEvent = nullptr;
+    EXPECT_TRUE(SendThroughTheBoundary(&receiver, &event));
+    EXPECT_EQ(receiver.events, 2);
     EXPECT_EQ(msgs.Shown.size(), 1);
 }
 
@@ -94,4 +95,40 @@ TEST(ErrorBoundary, AnUnexpectedScriptedBoxIsNotSwallowed)
         EXPECT_EQ(msgs.Failures.size(), 1);
     }
     ScriptedMessages::SetFailureReporter([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
+}
+
+TEST(ErrorBoundary, AHandlersErrorIsShownWhereQtCalledItAndGoesNoFurther)
+{
+    // Without a catch at the handler the error would unwind through the button's click and Qt's
+    // event delivery, which are not built to be unwound: click() would throw here.
+    QWidget form;
+    FormBuilder builder(&form);
+    int clicks = 0;
+    QPushButton* cmdSave = builder.Button("cmdSave", "&Save", {0, 0, 1200, 400}, [&] {
+        ++clicks;
+        throw DbError("Violation of PRIMARY KEY constraint.", "Tallora Database");
+    });
+    QMainWindow window;
+    auto* menu = new KeyedMenu(window.menuBar(), &window);
+    menu->Add(KeyedMenu::kTopLevel, "keyFile", 1, "&File", {}, 0, 0, 0, true, true);
+    menu->Add("keyFile", "keyProcess", 1, "Process", {}, 0, 0, 0, true, true);
+    QObject::connect(menu, &KeyedMenu::Click, &window, [](qint32) { throw std::runtime_error("Subscript out of range"); });
+
+    ScriptedMessages msgs;
+    msgs.Expect("Violation of PRIMARY KEY constraint.", vbOK, vbCritical, QStringLiteral("Tallora Database"))
+        .Expect("Subscript out of range", vbOK, vbCritical, QStringLiteral("Tallora"));
+    EXPECT_NO_THROW(cmdSave->click());
+    EXPECT_EQ(clicks, 1);
+    QAction* process = menu->ActionOf("keyProcess");
+    ASSERT_NE(process, nullptr);
+    EXPECT_NO_THROW(process->trigger());
+
+    // A grid's key handler, reached from the grid's own key event.
+    FlexGrid grid;
+    grid.setCols(2);
+    grid.setRows(3);
+    QObject::connect(&grid, &FlexGrid::KeyDown, [](int&, int) { throw DbError("Timeout expired", "Tallora Database"); });
+    msgs.Expect("Timeout expired", vbOK, vbCritical, QStringLiteral("Tallora Database"));
+    EXPECT_NO_THROW(QTest::keyClick(&grid, Qt::Key_Down));
+    EXPECT_EQ(msgs.Shown.size(), 3);
 }

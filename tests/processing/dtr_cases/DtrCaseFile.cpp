@@ -286,17 +286,4 @@ QString RunCase(const DtrCase& c)
     return {};
 }
 
-QStringList CaseFiles(const QString& dirOrFile)
-{
-    const QFileInfo info(dirOrFile);
-    if (info.isFile())
-        return {dirOrFile};
-    QStringList files;
-    QDirIterator it(dirOrFile, {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
-    return files;
-}
-
 }  // namespace tallora::dtrcases

@@ -29,7 +29,4 @@ bool ReadCase(const QString& path, DtrCase& out, QString& error);
 // Runs the case; returns an empty text when it passes, else the first difference.
 QString RunCase(const DtrCase& c);
 
-// Every *.json file under `dirOrFile` (recursively, in path order), or the file itself.
-QStringList CaseFiles(const QString& dirOrFile);
-
 }  // namespace tallora::dtrcases

@@ -172,5 +172,27 @@ const FailingCase kFailing[] = {
 };
 INSTANTIATE_TEST_SUITE_P(RunTime, FailingExpressionTest, ::testing::ValuesIn(kFailing));
 
+// Numbers past the ranges the server counts in are refused (or clamped where nothing changes),
+// never cast or multiplied past the end of a machine integer.
+const FailingCase kOutOfRange[] = {
+    {"Convert(int, 1e300)", "Arithmetic overflow error converting expression to data type int."},
+    {"DateAdd(day, 1e300, '01/01/2027')", "Arithmetic overflow error converting expression to data type int."},
+    {"DateAdd(hour, 9000000000000000, '01/01/2027')", "Adding a value to a 'datetime' column caused an overflow."},
+    {"DateAdd(quarter, 4000000000, '01/01/2027')", "Adding a value to a 'datetime' column caused an overflow."},
+    {"DateAdd(year, 5000000000, '01/01/2027')", "Adding a value to a 'datetime' column caused an overflow."},
+    {"'01/01/2027' + 1e300", "Arithmetic overflow error converting expression to data type datetime."},
+    {"Left('abc', 1e300)", "Arithmetic overflow error converting expression to data type int."},
+    {"Round(9223372036854775807, -1)", "Arithmetic overflow error converting expression to data type bigint."},
+};
+INSTANTIATE_TEST_SUITE_P(OutOfRange, FailingExpressionTest, ::testing::ValuesIn(kOutOfRange));
+
+const ExpressionCase kFarButHarmless[] = {
+    {"Substring('abc', 9223372036854775807, 10)", ""},
+    {"Substring('abc', -9223372036854775807, 9223372036854775807)", ""},
+    {"Substring('abc', 2, 9223372036854775807)", "bc"},
+    {"Round(2.5, 2147483648)", "2.5"},
+};
+INSTANTIATE_TEST_SUITE_P(OutOfRange, ExpressionTest, ::testing::ValuesIn(kFarButHarmless));
+
 } // namespace
 } // namespace tallora::server::tsql::test

@@ -31,6 +31,33 @@ TEST(TranslateText, PayrollFunctionMapsToServerFunction)
               "SELECT Payroll_fn_GetReportGroupCode() AS Codes");
 }
 
+TEST(TranslateText, AConvertedTextKeepsItsPlaceholderLikeCharacters)
+{
+    // The operand is spliced once: a "%1" in it is text, not a place for the scale.
+    EXPECT_EQ(Translate(QStringLiteral("Select Convert(decimal(9,2), '%1')")).toStdString(), "SELECT tsql_decimal('%1', 2)");
+    EXPECT_EQ(Translate(QStringLiteral("Select Convert(decimal(9,3), '%2 %1')")).toStdString(),
+              "SELECT tsql_decimal('%2 %1', 3)");
+}
+
+TEST(TranslateText, NestingDeeperThanTheLimitIsRefusedNotACrash)
+{
+    const auto nested = [](const QString& open, const QString& close, int depth) {
+        return QStringLiteral("Select ") + open.repeated(depth) + QStringLiteral("1") + close.repeated(depth);
+    };
+    EXPECT_NO_THROW(Translate(nested("(", ")", 50)));
+    const std::string tooDeep =
+        "Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries.";
+    for (const QString& text : {nested("(", ")", 200000), nested("- ", "", 200000), nested("(Select ", ")", 50000),
+                                QStringLiteral("Select 1 Where ") + QStringLiteral("Not ").repeated(200000) + QStringLiteral("1 = 1")}) {
+        try {
+            Translate(text);
+            FAIL() << "no error for " << text.left(30).toStdString();
+        } catch (const TranslateError& e) {
+            EXPECT_EQ(e.what(), tooDeep);
+        }
+    }
+}
+
 // ---- date forms ----------------------------------------------------------------------------
 
 struct DateCase {

@@ -1,0 +1,52 @@
+#include "app/CommandLine.h"
+
+#include <QFileInfo>
+
+namespace tallora {
+
+namespace {
+
+const QString kDatabase = QStringLiteral("database");
+const QString kDemo = QStringLiteral("demo");
+const QString kEmployees = QStringLiteral("demo-employees");
+const QString kPassword = QStringLiteral("admin-password");
+const QString kPasswordStdin = QStringLiteral("admin-password-stdin");
+const QString kCreateOnly = QStringLiteral("create-only");
+
+} // namespace
+
+void AddStartOptions(QCommandLineParser& parser, const QString& defaultDatabase)
+{
+    parser.addOptions({
+        {kDatabase, QStringLiteral("Database file."), QStringLiteral("file"), defaultDatabase},
+        {kDemo, QStringLiteral("Create the demo organisation when the database is new.")},
+        {kEmployees, QStringLiteral("Active employees of the demo."), QStringLiteral("count"), QStringLiteral("60")},
+        {kPasswordStdin, QStringLiteral("Read the administrator password of a new demo database from the first line of "
+                                        "standard input (else TALLORA_ADMIN_PASSWORD, else generated).")},
+        {kPassword, QStringLiteral("Administrator password of a new demo database; the program then only creates the "
+                                   "database and ends, so that the password does not stay in the process list."),
+         QStringLiteral("password")},
+        {kCreateOnly, QStringLiteral("Create the database and exit.")},
+    });
+}
+
+StartOptions ReadStartOptions(const QCommandLineParser& parser, QTextStream& input, const QString& environment)
+{
+    StartOptions o;
+    o.database = QFileInfo(parser.value(kDatabase)).absoluteFilePath();
+    o.demo = parser.isSet(kDemo);
+    o.demoEmployees = parser.value(kEmployees).toInt();
+    o.createOnly = parser.isSet(kCreateOnly);
+    if (parser.isSet(kPassword)) {
+        o.adminPassword = parser.value(kPassword);
+        o.passwordOnCommandLine = true;
+        o.createOnly = true;
+    } else if (parser.isSet(kPasswordStdin)) {
+        o.adminPassword = input.readLine();
+    } else {
+        o.adminPassword = environment;
+    }
+    return o;
+}
+
+} // namespace tallora

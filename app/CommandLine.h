@@ -1,0 +1,34 @@
+#pragma once
+// The program's command line.
+//
+//   --database FILE          the database the login dialog proposes
+//   --demo                   create the demo organisation in a new database
+//   --demo-employees N       size of the demo
+//   --admin-password-stdin   the administrator's password of a new demo database, read from the
+//                            first line of standard input (else TALLORA_ADMIN_PASSWORD, else
+//                            generated and printed once)
+//   --admin-password P       the same on the command line, where every local user can read it
+//                            while the program runs: the program then only creates the database
+//                            and ends
+//   --create-only            create the database and end
+#include <QCommandLineParser>
+#include <QString>
+#include <QTextStream>
+
+namespace tallora {
+
+struct StartOptions {
+    QString database;
+    bool demo = false;
+    int demoEmployees = 60;
+    QString adminPassword;
+    bool createOnly = false;
+    bool passwordOnCommandLine = false;
+};
+
+void AddStartOptions(QCommandLineParser& parser, const QString& defaultDatabase);
+// The options of a parsed command line; `input` is standard input, `environment` the value of
+// TALLORA_ADMIN_PASSWORD.
+StartOptions ReadStartOptions(const QCommandLineParser& parser, QTextStream& input, const QString& environment);
+
+} // namespace tallora

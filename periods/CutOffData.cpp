@@ -1,0 +1,71 @@
+#include "periods/CutOffData.h"
+#include "core/UserContext.h"
+#include "core/clsSetup.h"
+#include "platform/db/SqlText.h"
+#include "platform/ui/DateText.h"
+#include "suite/clsFenwood.h"
+
+namespace tallora {
+
+namespace {
+
+bool UserMayUse(const QString& ownCodes, const QString& code)
+{
+    UserContext& ctx = Ctx();
+    return Fenwood::IsInCodeList(ownCodes, code) || ctx.gSetup().CheckUserLevel(ctx.gUserId, QStringLiteral("04"));
+}
+
+}   // namespace
+
+QString CutOffData::LoadText(const QString& department, const QString& section, const QString& scope)
+{
+    return sql::Cmd(u"proc_TIMEKEEPING_Get_DepartmentCutOff '{1}', '{2}', '{3}'", department, section, scope);
+}
+
+std::optional<CutOff> CutOffData::Load(const QString& department, const QString& section, const QString& scope)
+{
+    auto rs = m_cn.OpenRecordset(LoadText(department, section, scope), adOpenForwardOnly, adLockReadOnly);
+    std::optional<CutOff> found;
+    if (!rs->AtEnd())
+        found = CutOff{rs->Fields(QStringLiteral("StartDate")).DateTime().date(),
+                       rs->Fields(QStringLiteral("EndDate")).DateTime().date()};
+    rs->Close();
+    return found;
+}
+
+QString CutOffData::StatusText(const QString& department, const QString& section, const CutOff& c, const QString& scope)
+{
+    return sql::Cmd(u" proc_TIMEKEEPING_Search_ScheduleEntryStatus '{1}','{2}','{3}', '{4}', '{5}'", department, section,
+                    FormatDate(c.start, kDateForm), FormatDate(c.end, kDateForm), scope);
+}
+
+PostingStatus CutOffData::Status(const QString& department, const QString& section, const CutOff& c, const QString& scope)
+{
+    auto rs = m_cn.OpenRecordset(StatusText(department, section, c, scope), adOpenForwardOnly, adLockReadOnly);
+    PostingStatus status = PostingStatus::Unknown;
+    if (!rs->AtEnd())
+        status = rs->Fields(QStringLiteral("Posted")).Text() == QLatin1String("1") &&
+                         rs->Fields(QStringLiteral("NotPosted")).Text() == QLatin1String("0")
+                     ? PostingStatus::AllPosted
+                     : PostingStatus::NotAllPosted;
+    rs->Close();
+    return status;
+}
+
+QString CutOffData::SaveText(const QString& department, const QString& section, const CutOff& c)
+{
+    return sql::Cmd(u"proc_TIMEKEEPING_Save_DepartmentCutoff '{1}', '{2}', '{3}', '{4}'", department, section,
+                    FormatDate(c.start, kDateForm), FormatDate(c.end, kDateForm));
+}
+
+QString CutOffData::PostText(const QString& department, const QString& section, const CutOff& c, bool post)
+{
+    return sql::Cmd(u"proc_TIMEKEEPING_Update_SchedulePostStatus '{1}', '{2}', '{3}', '{4}' ,'{5}'", department, section,
+                    FormatDate(c.start, kDateForm), FormatDate(c.end, kDateForm), post ? "1" : "0");
+}
+
+bool CutOffData::UserMayUseDepartment(const QString& code) { return UserMayUse(Ctx().gUserDepartments, code); }
+
+bool CutOffData::UserMayUseSection(const QString& code) { return UserMayUse(Ctx().gUserSections, code); }
+
+}   // namespace tallora

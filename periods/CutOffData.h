@@ -1,0 +1,53 @@
+#pragma once
+// The departments' cut-offs and the posting of their schedules as the cut-off screen reads and
+// writes them. A cut-off is addressed by a department, a section and a scope: "1" the department
+// as a whole, "2" the department's section. Widget-free.
+#include "platform/db/Connection.h"
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace tallora {
+
+struct CutOff {
+    QDate start;
+    QDate end;
+};
+
+enum class PostingStatus { Unknown, AllPosted, NotAllPosted };
+
+class CutOffData {
+public:
+    explicit CutOffData(Connection& cn) : m_cn(cn) {}
+
+    static QString LoadText(const QString& department, const QString& section, const QString& scope);
+    std::optional<CutOff> Load(const QString& department, const QString& section, const QString& scope);
+
+    static QString StatusText(const QString& department, const QString& section, const CutOff& c, const QString& scope);
+    PostingStatus Status(const QString& department, const QString& section, const CutOff& c, const QString& scope);
+
+    // An empty department stands for every department.
+    static QString SaveText(const QString& department, const QString& section, const CutOff& c);
+    static QString PostText(const QString& department, const QString& section, const CutOff& c, bool post);
+    void Save(const QString& department, const QString& section, const CutOff& c)
+    {
+        m_cn.Execute(SaveText(department, section, c));
+    }
+    void Post(const QString& department, const QString& section, const CutOff& c, bool post)
+    {
+        m_cn.Execute(PostText(department, section, c, post));
+    }
+
+    // Whether the user reaches a department or section: a code of his own lists (exact, after
+    // trimming), or any code for a user of level "04".
+    static bool UserMayUseDepartment(const QString& code);
+    static bool UserMayUseSection(const QString& code);
+
+    // The longest cut-off: its end at most this many days after its start.
+    static constexpr int kMaxDays = 31;
+
+private:
+    Connection& m_cn;
+};
+
+}   // namespace tallora

@@ -1,0 +1,44 @@
+#pragma once
+// The holiday file as the holiday screen reads and writes it, through the server's three
+// holiday procedures. Widget-free.
+#include "platform/db/Connection.h"
+#include <QDate>
+#include <QString>
+
+namespace tallora {
+
+// One holiday as the screen edits it; every value travels as text.
+struct Holiday {
+    QString code;
+    QString description;
+    QString greeting;
+    QDate date;
+    QString type = QStringLiteral("0");     // "0" legal, "1" special
+    QString fixed = QStringLiteral("0");    // "0" falls on its own date only, "1" every year
+    QString active = QStringLiteral("1");   // "0" inactive
+};
+
+class HolidayData {
+public:
+    explicit HolidayData(Connection& cn) : m_cn(cn) {}
+
+    // The list: code, description, greeting, fixed, date, type, status (read by position).
+    static QString ListText();   // "sp_GetHolidayFile '', '0'"
+    RecordsetPtr OpenList();
+    // The next free code; "" when the server proposes none.
+    QString NewCode();
+
+    // "sp_SaveHolidayFile" followed directly by the eight quoted values; action "0" saves
+    // (apostrophes of the description and greeting become back-quotes), "1" deletes (the values
+    // as they are).
+    static QString SaveText(const Holiday& h);
+    static QString DeleteText(const Holiday& h);
+    void Save(const Holiday& h) { m_cn.Execute(SaveText(h)); }
+    void Delete(const Holiday& h) { m_cn.Execute(DeleteText(h)); }
+
+private:
+    static QString CallText(const Holiday& h, const QString& description, const QString& greeting, const char* action);
+    Connection& m_cn;
+};
+
+}   // namespace tallora

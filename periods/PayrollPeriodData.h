@@ -1,0 +1,62 @@
+#pragma once
+// The payroll periods as the period screen reads and writes them: the current period, the
+// proposal of the next one, the collision test, the list of stored periods and the save.
+// Widget-free.
+#include "platform/db/Connection.h"
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tallora {
+
+struct PayrollPeriod {
+    QDate payrollDate;
+    QDate start;
+    QDate end;
+    bool operator==(const PayrollPeriod&) const = default;
+};
+
+// A stored period as the list shows it ("mm/dd/yyyy" texts): the key of a period saved again.
+struct StoredPeriodKey {
+    QString payrollDate;
+    QString start;
+    QString end;
+};
+
+// The next period after `current`: it starts the day after the current end and ends the day
+// before the current start one calendar month later (the day clamped to the month's last day);
+// it is paid on the 15th of the next month when the current payroll date is after the 23rd,
+// else on the last day of the current payroll date's month.
+PayrollPeriod ProposeNextPeriod(const PayrollPeriod& current);
+
+class PayrollPeriodData {
+public:
+    explicit PayrollPeriodData(Connection& cn) : m_cn(cn) {}
+
+    // The current period as the server returns it; none when there is no current period.
+    std::optional<PayrollPeriod> CurrentPeriod();
+
+    // Whether a stored period shares a day with `p` (both ends included) or has its payroll
+    // date. `edited` leaves out the stored period being saved again.
+    static QString CollisionText(const PayrollPeriod& p, const std::optional<StoredPeriodKey>& edited);
+    bool Collides(const PayrollPeriod& p, const std::optional<StoredPeriodKey>& edited);
+
+    // Every stored period, newest payroll date first: "Payroll Date", "Start Date", "End Date",
+    // "Is Uploaded".
+    static QString ListText();
+    RecordsetPtr OpenList();
+
+    // The commands of a save, in order: the day table refilled, the edited period removed,
+    // the period made current (twice, the fixed schedules copied in between when asked), every
+    // department's cut-off set to it.
+    static QStringList SaveCommands(const PayrollPeriod& p, const std::optional<StoredPeriodKey>& edited,
+                                    bool copyFixedSchedules);
+    // Runs them in one transaction: the period lands whole or not at all.
+    void Save(const PayrollPeriod& p, const std::optional<StoredPeriodKey>& edited, bool copyFixedSchedules);
+
+private:
+    Connection& m_cn;
+};
+
+}   // namespace tallora

@@ -1,0 +1,53 @@
+#include "periods/UndertimeExemptionData.h"
+#include "platform/db/SqlText.h"
+#include "platform/ui/DateText.h"
+
+namespace tallora {
+
+namespace {
+
+QString Stamp(const QDateTime& t) { return FormatDate(t, kDateTimeForm); }
+
+}   // namespace
+
+ExemptionOverlap FindOverlap(const std::vector<ExemptionPeriod>& listed, const QDateTime& from, const QDateTime& to,
+                             const std::optional<ExemptionPeriod>& edited)
+{
+    for (const ExemptionPeriod& row : listed) {
+        if (edited && row == *edited) continue;
+        if (row.start <= from && from < row.end) return ExemptionOverlap::From;
+        if (row.start < to && to <= row.end) return ExemptionOverlap::To;
+        if (from <= row.start && row.end <= to) return ExemptionOverlap::Both;
+    }
+    return ExemptionOverlap::None;
+}
+
+QString UndertimeExemptionData::ListText()
+{
+    return QStringLiteral("Select convert(varchar(10), DateStart,101) + ' ' + Convert(Varchar(5), DateStart,108) [DATE START],"
+                          " convert(varchar(10), DateEnd,101) + ' ' + Convert(Varchar(5), DateEnd,108)[DATE END], "
+                          " Remarks From tbtUndertimeExemption Order By DateStart DESC");
+}
+
+RecordsetPtr UndertimeExemptionData::OpenList() { return m_cn.OpenRecordset(ListText(), adOpenForwardOnly, adLockReadOnly); }
+
+QString UndertimeExemptionData::InsertText(const ExemptionPeriod& p, const QString& remarks)
+{
+    return sql::Cmd(u"Insert Into tbtUndertimeExemption (DateStart, DateEnd, Remarks) Values ( '{1}','{2}','{3}')",
+                    Stamp(p.start), Stamp(p.end), remarks);
+}
+
+QString UndertimeExemptionData::UpdateText(const ExemptionPeriod& p, const QString& remarks, const ExemptionPeriod& key)
+{
+    return sql::Cmd(u"Update tbtUndertimeExemption Set DateStart = '{1}', DateEnd = '{2}', Remarks = '{3}'  Where "
+                    u"DateStart = '{4}' And DateEnd = '{5}' ",
+                    Stamp(p.start), Stamp(p.end), remarks, Stamp(key.start), Stamp(key.end));
+}
+
+QString UndertimeExemptionData::DeleteText(const ExemptionPeriod& key)
+{
+    return sql::Cmd(u"Delete tbtUndertimeExemption Where DateStart = '{1}' And DateEnd = '{2}' ", Stamp(key.start),
+                    Stamp(key.end));
+}
+
+}   // namespace tallora

@@ -1,0 +1,49 @@
+#pragma once
+// The undertime exemption periods: spans of date and time during which the server's procedures
+// count no undertime. A period is found by its start and end together. Widget-free.
+#include "platform/db/Connection.h"
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace tallora {
+
+struct ExemptionPeriod {
+    QDateTime start;
+    QDateTime end;
+    bool operator==(const ExemptionPeriod&) const = default;
+};
+
+// Which end of a new period falls in a listed one (periods are half-open: one that ends when
+// the other starts does not conflict).
+enum class ExemptionOverlap { None, From, To, Both };
+
+// The first conflict of the period `from` - `to` with the listed periods; `edited`, the period
+// being changed, is left out.
+ExemptionOverlap FindOverlap(const std::vector<ExemptionPeriod>& listed, const QDateTime& from, const QDateTime& to,
+                             const std::optional<ExemptionPeriod>& edited);
+
+class UndertimeExemptionData {
+public:
+    explicit UndertimeExemptionData(Connection& cn) : m_cn(cn) {}
+
+    // DATE START and DATE END as "mm/dd/yyyy hh:mm" and the remark, latest start first.
+    static QString ListText();
+    RecordsetPtr OpenList();
+
+    static QString InsertText(const ExemptionPeriod& p, const QString& remarks);
+    static QString UpdateText(const ExemptionPeriod& p, const QString& remarks, const ExemptionPeriod& key);
+    static QString DeleteText(const ExemptionPeriod& key);
+    void Insert(const ExemptionPeriod& p, const QString& remarks) { m_cn.Execute(InsertText(p, remarks)); }
+    void Update(const ExemptionPeriod& p, const QString& remarks, const ExemptionPeriod& key)
+    {
+        m_cn.Execute(UpdateText(p, remarks, key));
+    }
+    void Delete(const ExemptionPeriod& key) { m_cn.Execute(DeleteText(key)); }
+
+private:
+    Connection& m_cn;
+};
+
+}   // namespace tallora

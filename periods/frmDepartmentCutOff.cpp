@@ -1,0 +1,316 @@
+#include "periods/frmDepartmentCutOff.h"
+#include "core/UserContext.h"
+#include "core/clsCompanySetup.h"
+#include "core/clsPayrollSetup.h"
+#include "platform/ui/DTPicker.h"
+#include "platform/ui/DateText.h"
+#include "platform/ui/FormBuilder.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/SearchBox.h"
+#include "suite/clsFenwood.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace tallora {
+
+namespace {
+
+enum { kSection = 0, kDepartment = 2 };
+enum { kSave = 0, kExit = 3, kPost = 5, kUnpost = 6 };
+
+const QString kUnknown = QStringLiteral("UNKNOWN");
+
+Fenwood::clsList ListOf(int index)
+{
+    Fenwood::clsFenwood& lists = *Ctx().gListProvider;
+    return index == kDepartment ? lists.objDepartment() : lists.objsectioncode();
+}
+
+}   // namespace
+
+frmDepartmentCutOff::frmDepartmentCutOff(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
+{
+    setObjectName(QStringLiteral("frmDepartmentCutOff"));
+    setWindowTitle(QStringLiteral("  Department Cutoff"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    FormBuilder form(this);
+    form.Size(6795, 3060);
+    auto* fraFields = form.Frame(QStringLiteral("fraFields"), QString(), {120, 60, 6555, 2010});
+    FormBuilder fields = form.In(fraFields);
+    const struct {
+        int index;
+        const char* label;
+        const char* name;
+        int top;
+    } rows[] = {
+        {kDepartment, "Department ", "lblDepartment", 300},
+        {kSection, "Section ", "lblSection", 690},
+    };
+    for (const auto& r : rows) {
+        const int i = r.index;
+        fields.Label(QString::fromLatin1(r.name), QString::fromLatin1(r.label), {180, r.top + 30, 1140, 255});
+        txtFileValue[i] = fields.Text(Indexed("txtFileValue", i), {1320, r.top, 900, 315});
+        cmdShowList[i] = fields.Button(Indexed("cmdShowList", i), QStringLiteral("..."), {2250, r.top, 375, 315},
+                                       [this, i] { cmdShowList_Click(i); });
+        lblDescription[i] = fields.Text(Indexed("lblDescription", i), {2670, r.top, 3705, 315});
+        lblDescription[i]->setReadOnly(true);
+        lblDescription[i]->setFocusPolicy(Qt::NoFocus);
+        UpperCaseTyping(txtFileValue[i]);   // a typed apostrophe becomes a back-quote
+        txtFileValue[i]->installEventFilter(this);
+    }
+    fields.Label(QStringLiteral("lblStartDate"), QStringLiteral("Start Date"), {180, 1110, 1000, 255});
+    dtpStartDate = fields.Date(QStringLiteral("dtpStartDate"), {1320, 1080, 1560, 315});
+    fields.Label(QStringLiteral("lblEndDate"), QStringLiteral("End Date"), {3000, 1110, 900, 255});
+    dtpEndDate = fields.Date(QStringLiteral("dtpEndDate"), {3900, 1080, 1560, 315});
+    for (DTPicker* p : {dtpStartDate, dtpEndDate}) {
+        p->setFormat(dtpCustom);
+        p->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+        p->setValue(QDate::currentDate());
+        p->setEnabled(false);
+    }
+    fields.Label(QStringLiteral("lblStatus"), QStringLiteral("Status"), {180, 1530, 1000, 255});
+    const char* captions[] = {"ALL SCHEDULES POSTED", "NOT ALL SCHEDULES POSTED"};
+    const char* colours[] = {"color: white; background: #2e7d32;", "color: white; background: #c62828;"};
+    for (int i = 0; i < 2; ++i) {
+        picPosted[i] = fields.Label(Indexed("picPosted", i), QString::fromLatin1(captions[i]), {1320, 1470, 4140, 375});
+        picPosted[i]->setAlignment(Qt::AlignCenter);
+        picPosted[i]->setStyleSheet(QString::fromLatin1(colours[i]) + QStringLiteral(" font-weight: bold;"));
+        picPosted[i]->hide();
+    }
+
+    auto* fraButtons = form.Frame(QStringLiteral("fraButtons"), QString(), {120, 2130, 6555, 810});
+    const struct {
+        int index;
+        const char* caption;
+        int left;
+    } buttons[] = {
+        {kSave, "&Save", 180}, {kPost, "Pos&t Schedule", 1770}, {kUnpost, "Unpost Schedule", 3360}, {kExit, "E&xit", 4950}};
+    for (const auto& b : buttons) {
+        const int index = b.index;
+        cmdButton[index] = form.In(fraButtons)
+                               .Button(Indexed("cmdButton", index), QString::fromLatin1(b.caption), {b.left, 210, 1500, 435},
+                                       [this, index] { cmdButton_Click(index); });
+    }
+    SetSectionEnabled(false);
+    WatchEdits({dtpStartDate, dtpEndDate});
+}
+
+void frmDepartmentCutOff::Form_Load() {}
+
+void frmDepartmentCutOff::showEvent(QShowEvent* event)
+{
+    // Placed, when first shown, by the size of the area it opens in: centred across, a sixth of
+    // the free height down.
+    if (!m_placed)
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            if (QMdiArea* area = sub->mdiArea()) {
+                sub->move(std::max(0, (area->width() - sub->width()) / 2), std::max(0, (area->height() - sub->height()) / 6));
+                m_placed = true;
+            }
+    EditScreen::showEvent(event);
+}
+
+bool frmDepartmentCutOff::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut)
+        for (int i : {kSection, kDepartment})
+            if (watched == txtFileValue[i]) txtFileValue_LostFocus(i);
+    return EditScreen::eventFilter(watched, event);
+}
+
+void frmDepartmentCutOff::SetSectionEnabled(bool enabled)
+{
+    txtFileValue[kSection]->setEnabled(enabled);
+    cmdShowList[kSection]->setEnabled(enabled);
+}
+
+CutOff frmDepartmentCutOff::Dates() const { return {dtpStartDate->Date(), dtpEndDate->Date()}; }
+
+bool frmDepartmentCutOff::LoadDepartmentCutOff(const QString& department, const QString& section, const QString& scope)
+{
+    dtpStartDate->setEnabled(true);
+    dtpEndDate->setEnabled(true);
+    const std::optional<CutOff> c = m_data.Load(department, section, scope);
+    auto filling = Filling();
+    dtpStartDate->setValue(c ? c->start : QDate::currentDate());
+    dtpEndDate->setValue(c ? c->end : QDate::currentDate());
+    MarkSaved();
+    return c.has_value();
+}
+
+void frmDepartmentCutOff::ShowPostingStatus(const QString& department, const QString& section, const CutOff& c,
+                                            const QString& scope)
+{
+    const PostingStatus status = m_data.Status(department, section, c, scope);
+    if (status == PostingStatus::Unknown) return;
+    picPosted[0]->setVisible(status == PostingStatus::AllPosted);
+    picPosted[1]->setVisible(status == PostingStatus::NotAllPosted);
+}
+
+// The status of what the boxes hold: the section when one is shown, else the department.
+void frmDepartmentCutOff::ShowStatusOfBoxes()
+{
+    const bool withSection = !lblDescription[kSection]->text().isEmpty();
+    ShowPostingStatus(txtFileValue[kDepartment]->text(), withSection ? txtFileValue[kSection]->text() : QString(), Dates(),
+                      withSection ? QStringLiteral("2") : QStringLiteral("1"));
+}
+
+void frmDepartmentCutOff::cmdShowList_Click(int index)
+{
+    Fenwood::clsList list = ListOf(index);
+    if (!list.ShowList(lblDescription[index]->text(), true, false)) {
+        if (index == kDepartment) SetSectionEnabled(false);
+        return;
+    }
+    const QString code = list.Code();
+    if (index == kDepartment) {
+        if (!CutOffData::UserMayUseDepartment(code)) {
+            ShowMessage(QStringLiteral("You are not allowed to view this department"), vbCritical, QStringLiteral("Warning!"));
+            return;
+        }
+        txtFileValue[kDepartment]->setText(code);
+        lblDescription[kDepartment]->setText(list.GetItem(code));
+        LoadDepartmentCutOff(code, QString(), QStringLiteral("1"));
+        ShowPostingStatus(code, QString(), Dates(), QStringLiteral("1"));
+        txtFileValue[kSection]->clear();
+        lblDescription[kSection]->clear();
+        SetSectionEnabled(true);
+        txtFileValue[kSection]->setFocus();
+        return;
+    }
+    if (!CutOffData::UserMayUseSection(code)) {
+        ShowMessage(QStringLiteral("You are not allowed to view this section"), vbCritical, QStringLiteral("Warning!"));
+        return;
+    }
+    const QString department = txtFileValue[kDepartment]->text();
+    txtFileValue[kSection]->setText(code);
+    lblDescription[kSection]->setText(list.GetItem(code));
+    if (!LoadDepartmentCutOff(department, code, QStringLiteral("2"))) {
+        const bool unit = Ctx().gCompanySetup().CompanyName().toUpper().contains(QLatin1String("QUILLENDALE"));
+        ShowMessage(QStringLiteral("Cutoff for the department ") + lblDescription[kDepartment]->text() +
+                        QStringLiteral(" and ") + (unit ? QStringLiteral("unit ") : QStringLiteral("section ")) +
+                        lblDescription[kSection]->text() + QStringLiteral(" cannot found."),
+                    vbExclamation, ApplicationTitle());
+        LoadDepartmentCutOff(department, QString(), QStringLiteral("1"));
+        txtFileValue[kSection]->clear();
+        lblDescription[kSection]->clear();
+        txtFileValue[kSection]->setFocus();
+        return;
+    }
+    ShowPostingStatus(department, code, Dates(), QStringLiteral("2"));
+}
+
+void frmDepartmentCutOff::txtFileValue_LostFocus(int index)
+{
+    const QString typed = txtFileValue[index]->text();
+    if (typed.isEmpty() && lblDescription[index]->text().isEmpty()) return;
+    const QString name = ListOf(index).GetItem(typed);
+    if (name != kUnknown) {
+        lblDescription[index]->setText(name);
+    } else {
+        txtFileValue[index]->clear();
+        lblDescription[index]->clear();
+    }
+}
+
+bool frmDepartmentCutOff::HasValidDepartment() const
+{
+    const QString name = lblDescription[kDepartment]->text();
+    return !name.isEmpty() && name != kUnknown;
+}
+
+bool frmDepartmentCutOff::AllDepartments() const
+{
+    return !HasValidDepartment() && Ctx().gPayrollSetup().AllowPostAll() == QLatin1String("1");
+}
+
+bool frmDepartmentCutOff::ValidateCutOff()
+{
+    if (HasValidDepartment()) {
+        // A typed code is held to the user's rights like a picked one.
+        if (!CutOffData::UserMayUseDepartment(txtFileValue[kDepartment]->text())) {
+            ShowMessage(QStringLiteral("You are not allowed to view this department"), vbCritical, QStringLiteral("Warning!"));
+            txtFileValue[kDepartment]->setFocus();
+            return false;
+        }
+        if (!lblDescription[kSection]->text().isEmpty() && !CutOffData::UserMayUseSection(txtFileValue[kSection]->text())) {
+            ShowMessage(QStringLiteral("You are not allowed to view this section"), vbCritical, QStringLiteral("Warning!"));
+            txtFileValue[kSection]->setFocus();
+            return false;
+        }
+        const CutOff c = Dates();
+        if (c.start >= c.end) {
+            ShowMessage(QStringLiteral("End date should be greater than the start date."), vbExclamation, ApplicationTitle());
+            dtpEndDate->setFocus();
+            return false;
+        }
+        if (c.start.daysTo(c.end) > CutOffData::kMaxDays) {
+            ShowMessage(QStringLiteral("End date should not be greater than ") +
+                            FormatDate(c.start.addDays(CutOffData::kMaxDays), kDateForm) + QStringLiteral("."),
+                        vbExclamation, ApplicationTitle());
+            dtpEndDate->setFocus();
+            return false;
+        }
+        return true;
+    }
+    if (AllDepartments()) return true;
+    ShowMessage(QStringLiteral("Department cannot be found. Please check."), vbExclamation, ApplicationTitle());
+    txtFileValue[kDepartment]->setFocus();
+    return false;
+}
+
+void frmDepartmentCutOff::cmdButton_Click(int index)
+{
+    switch (index) {
+    case kSave: SaveCutOff(); break;
+    case kPost: PostSchedules(true); break;
+    case kUnpost: PostSchedules(false); break;
+    case kExit: close(); break;
+    default: break;
+    }
+}
+
+void frmDepartmentCutOff::SaveCutOff()
+{
+    if (!ValidateCutOff()) return;
+    if (ShowMessage(QStringLiteral("Are you sure you want to save the new cutoff?"), vbYesNo + vbQuestion,
+                    ApplicationTitle()) != vbYes)
+        return;
+    m_data.Save(txtFileValue[kDepartment]->text(), txtFileValue[kSection]->text(), Dates());
+    MarkSaved();
+    ShowMessage(QStringLiteral("New cutoff has been successfully saved."), vbInformation, ApplicationTitle());
+    ShowStatusOfBoxes();
+}
+
+void frmDepartmentCutOff::PostSchedules(bool post)
+{
+    if (!ValidateCutOff()) return;
+    const QString verb = post ? QStringLiteral("POST") : QStringLiteral("UNPOST");
+    const bool withSection = !lblDescription[kSection]->text().isEmpty();
+    QString question;
+    if (AllDepartments()) {
+        question =
+            post && withSection
+                ? QStringLiteral("Are you sure you want to POST the schedules of ALL the department for this current cut-off?")
+                : QStringLiteral("Are you sure you want to %1 the schedules of ALL DEPARTMENT for this current Cut-Off?")
+                      .arg(verb);
+    } else {
+        question = QStringLiteral("Are you sure you want to %1 the schedules of the department ").arg(verb) +
+                   lblDescription[kDepartment]->text() +
+                   (withSection ? QStringLiteral(" and section ") + lblDescription[kSection]->text() : QString()) +
+                   QStringLiteral("\n from ") + FormatDate(Dates().start, kDateForm) + QStringLiteral(" to ") +
+                   FormatDate(Dates().end, kDateForm) + QStringLiteral("?");
+    }
+    if (ShowMessage(question, vbYesNo + vbQuestion, ApplicationTitle()) != vbYes) return;
+    m_data.Post(txtFileValue[kDepartment]->text(), txtFileValue[kSection]->text(), Dates(), post);
+    ShowMessage(QStringLiteral("Schedules have been successfully %1ED.").arg(verb), vbInformation, ApplicationTitle());
+    ShowStatusOfBoxes();
+}
+
+}   // namespace tallora

@@ -1,0 +1,335 @@
+#include "periods/frmHolidays.h"
+#include "core/UserContext.h"
+#include "platform/ui/DTPicker.h"
+#include "platform/ui/DateText.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormBuilder.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/SearchBox.h"
+#include "reports/ReportRoutines.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace tallora {
+
+namespace {
+
+enum { kNew = 0, kDelete = 1, kClose = 2, kSave = 3, kPrint = 4 };
+enum { kColCode = 0, kColDescription = 1, kColGreeting = 2, kColFixed = 3, kColDate = 4, kColType = 5, kColStatus = 6 };
+
+const char* const kInfo =
+    "Holidays entered here are used in the computation of HOLIDAY PAY of employees. Click on NEW button to ADD new "
+    "record then click on SAVE to store the informations entered. To permanently delete a record, select the record "
+    "on the list then click DELETE button.";
+
+void SetGrey(QLineEdit* box, bool grey)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Text, grey ? Qt::gray : Qt::black);
+    box->setPalette(p);
+}
+
+}   // namespace
+
+frmHolidays::frmHolidays(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
+{
+    setObjectName(QStringLiteral("frmHolidays"));
+    setWindowTitle(QStringLiteral(" Build File - Holidays"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    FormBuilder form(this);
+    form.Size(8715, 5475);
+    form.Label(QStringLiteral("lblHolidayList"), QStringLiteral("HOLIDAY LIST"), {120, 120, 3495, 255});
+    txtSearch = form.Text(QStringLiteral("txtSearch"), {120, 420, 3315, 315});
+    optSearchCode = form.Option(QStringLiteral("search(0)"), QStringLiteral("Code"), {180, 780, 1000, 255});
+    optSearchDescription = form.Option(QStringLiteral("searchOpt(1)"), QStringLiteral("Description"), {1260, 780, 1500, 255});
+    mshFileValue = form.Grid(QStringLiteral("mshFileValue"), {120, 1110, 3315, 4185});
+    mshFileValue->setSelectionMode(flexSelectionByRow);
+
+    auto* fraDetails = form.Frame(QStringLiteral("fraDetails"), QStringLiteral(" Holiday Details"), {3555, 60, 5040, 3315});
+    FormBuilder details = form.In(fraDetails);
+    const char* labels[] = {"Code  ", "Description  ", "Greetings  "};
+    const int widths[] = {1200, 3300, 3300};
+    for (int i = 0; i < 3; ++i) {
+        details.Label(Indexed("lblFileValue", i), QString::fromLatin1(labels[i]), {180, 330 + i * 390, 1140, 255});
+        txtFileValue[i] = details.Text(Indexed("txtFileValue", i), {1380, 300 + i * 390, widths[i], 315});
+    }
+    details.Label(QStringLiteral("lblDate"), QStringLiteral("Date  "), {180, 1500, 1140, 255});
+    dtFileValue = details.Date(QStringLiteral("dtFileValue"), {1380, 1470, 1700, 315});
+    dtFileValue->setFormat(dtpCustom);
+    dtFileValue->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+    auto* fraType = details.Frame(QStringLiteral("fraType"), QStringLiteral(" Holiday Type "), {1380, 1890, 3300, 615});
+    optFileValue[0] = details.In(fraType).Option(Indexed("optFileValue", 0), QStringLiteral("Legal"), {180, 270, 1200, 255});
+    optFileValue[1] = details.In(fraType).Option(Indexed("optFileValue", 1), QStringLiteral("Special"), {1500, 270, 1200, 255});
+    chkFileValue[0] = details.Check(Indexed("chkFileValue", 0), QStringLiteral("Fixed"), {1380, 2700, 1200, 255});
+    chkFileValue[1] = details.Check(Indexed("chkFileValue", 1), QStringLiteral("Active"), {2700, 2700, 1200, 255});
+
+    auto* info = form.Label(QStringLiteral("lblInfo"), QString::fromLatin1(kInfo), {3555, 3450, 5040, 1215});
+    info->setWordWrap(true);
+    info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    const struct {
+        int index;
+        const char* caption;
+        const char* tip;
+        int left;
+    } buttons[] = {
+        {kNew, "New", "Add New Record", 3555}, {kDelete, "Delete", "Delete Existing Record", 4590},
+        {kSave, "Save", "Save Record", 5625},  {kPrint, "Print List", "Print the List of Holidays", 6660},
+        {kClose, "Close", "Close Form", 7695},
+    };
+    for (const auto& b : buttons) {
+        const int index = b.index;
+        cmdFileValue[index] = form.Button(Indexed("cmdFileValue", index), QString::fromLatin1(b.caption),
+                                          {b.left, 4860, 900, 435}, [this, index] { cmdFileValue_Click(index); });
+        cmdFileValue[index]->setToolTip(QString::fromLatin1(b.tip));
+    }
+
+    QWidget* order[] = {mshFileValue,         txtFileValue[0],    txtFileValue[1],      txtFileValue[2], dtFileValue,
+                        optFileValue[0],      optFileValue[1],    chkFileValue[0],      chkFileValue[1], cmdFileValue[kSave],
+                        cmdFileValue[kClose], cmdFileValue[kNew], cmdFileValue[kDelete]};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+    for (QLineEdit* box : txtFileValue) {
+        auto* keys = KeyEvents::Watch(box);
+        connect(keys, &KeyEvents::KeyPress, this, [](int& k) {
+            if (k == '\'') k = '`';
+        });
+        connect(keys, &KeyEvents::KeyDown, this, [this](int& k, int) {
+            if (k == vbKeyEscape) {
+                ClearData();
+            } else if (k == vbKeyUp) {
+                focusNextPrevChild(false);
+                k = 0;
+            } else if (k == vbKeyDown || k == vbKeyReturn) {
+                focusNextPrevChild(true);
+                k = 0;
+            }
+        });
+    }
+    connect(mshFileValue, &FlexGrid::Click, this, [this] { mshFileValue_EnterCell(); });
+    connect(mshFileValue, &FlexGrid::EnterCell, this, [this] { mshFileValue_EnterCell(); });
+    connect(txtSearch, &QLineEdit::textChanged, this, [this] { txtSearch_Change(); });
+    txtSearch->installEventFilter(this);
+    connect(optSearchCode, &QRadioButton::clicked, this, [this] { txtSearch_Change(); });
+    connect(optSearchDescription, &QRadioButton::clicked, this, [this] { txtSearch_Change(); });
+
+    WatchEdits({txtFileValue[0], txtFileValue[1], txtFileValue[2], dtFileValue, optFileValue[0], optFileValue[1],
+                chkFileValue[0], chkFileValue[1]});
+}
+
+void frmHolidays::Form_Load()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
+    {
+        auto filling = Filling();
+        optFileValue[0]->setChecked(true);
+        chkFileValue[1]->setChecked(true);
+        ClearData();
+        txtSearch->setText(QStringLiteral("Search"));
+        SetGrey(txtSearch, true);
+        m_searchPrompt = true;
+        optSearchCode->setChecked(true);
+    }
+    SetButtons(true, false, false);
+    Initialize_Grid();
+    LoadDataGrid();
+    mshFileValue->setFocus();
+}
+
+bool frmHolidays::CanMarkChanged() const { return cmdFileValue[kSave]->isEnabled(); }
+
+bool frmHolidays::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click on the search box takes away its grey prompt.
+    if (watched == txtSearch && event->type() == QEvent::MouseButtonPress && m_searchPrompt) {
+        m_searchPrompt = false;
+        const QSignalBlocker quiet(txtSearch);
+        txtSearch->clear();
+    }
+    return EditScreen::eventFilter(watched, event);
+}
+
+void frmHolidays::SetButtons(bool newEnabled, bool deleteEnabled, bool saveEnabled)
+{
+    cmdFileValue[kNew]->setEnabled(newEnabled);
+    cmdFileValue[kDelete]->setEnabled(deleteEnabled);
+    cmdFileValue[kSave]->setEnabled(saveEnabled);
+}
+
+void frmHolidays::Initialize_Grid()
+{
+    mshFileValue->setFixedCols(0);
+    mshFileValue->setFixedRows(1);
+    mshFileValue->setFormatString(QStringLiteral(" CODE | DESCRIPTION | GREETING | FIXED | DATE | TYPE | STATUS "));
+    mshFileValue->setColWidth(kColCode, 700);
+    mshFileValue->setColAlignment(kColCode, flexAlignCenterCenter);
+    mshFileValue->setColWidth(kColDescription, 2300);
+    mshFileValue->setColAlignment(kColDescription, flexAlignLeftCenter);
+    for (int c = kColGreeting; c <= kColStatus; ++c) mshFileValue->setColWidth(c, 0);
+}
+
+void frmHolidays::LoadDataGrid()
+{
+    // Binding does not move the details: they keep what they show until a row is chosen.
+    auto rs = m_data.OpenList();
+    mshFileValue->setDataSource(rs);
+    rs->Close();
+    Initialize_Grid();
+    m_shownRow = -1;
+}
+
+void frmHolidays::ClearData()
+{
+    auto filling = Filling();
+    for (QLineEdit* box : txtFileValue) box->clear();
+    dtFileValue->setValue(QDate::currentDate());
+}
+
+void frmHolidays::DisplayData()
+{
+    const int r = mshFileValue->Row();
+    auto filling = Filling();
+    txtFileValue[0]->setText(mshFileValue->TextMatrix(r, kColCode));
+    txtFileValue[1]->setText(mshFileValue->TextMatrix(r, kColDescription));
+    txtFileValue[2]->setText(mshFileValue->TextMatrix(r, kColGreeting));
+    if (const auto date = ParseDateTime(mshFileValue->TextMatrix(r, kColDate))) dtFileValue->setValue(date->date());
+    const QString type = mshFileValue->TextMatrix(r, kColType);
+    for (QRadioButton* o : optFileValue) o->setAutoExclusive(false);
+    optFileValue[0]->setChecked(type == QLatin1String("0"));
+    optFileValue[1]->setChecked(type == QLatin1String("1"));
+    for (QRadioButton* o : optFileValue) o->setAutoExclusive(true);
+    chkFileValue[0]->setChecked(mshFileValue->TextMatrix(r, kColFixed) != QLatin1String("0"));
+    chkFileValue[1]->setChecked(mshFileValue->TextMatrix(r, kColStatus) != QLatin1String("0"));
+    m_shownRow = r;
+}
+
+void frmHolidays::mshFileValue_EnterCell()
+{
+    if (m_moving) return;
+    const int r = mshFileValue->Row();
+    if (r < mshFileValue->FixedRows() || r == m_shownRow) return;   // the heading, or the holiday already shown
+    if (!DisregardChanges()) {
+        // Keep the unsaved record: the list goes back to it.
+        m_moving = true;
+        if (m_shownRow >= mshFileValue->FixedRows() && m_shownRow < mshFileValue->Rows()) mshFileValue->setRow(m_shownRow);
+        m_moving = false;
+        return;
+    }
+    txtFileValue[0]->setReadOnly(true);
+    DisplayData();
+    cmdFileValue[kSave]->setEnabled(true);
+    cmdFileValue[kDelete]->setEnabled(true);
+}
+
+void frmHolidays::txtSearch_Change()
+{
+    if (m_searchPrompt) return;
+    SetGrey(txtSearch, false);
+    const int col = optSearchCode->isChecked() ? kColCode : kColDescription;
+    const int row = FindRowStartingWith(*mshFileValue, col, txtSearch->text());
+    if (row < 0) return;
+    mshFileValue->setRow(row);   // the details follow through the enter-cell event
+    mshFileValue->setTopRow(row);
+}
+
+Holiday frmHolidays::ShownHoliday() const
+{
+    Holiday h;
+    h.code = txtFileValue[0]->text();
+    h.description = txtFileValue[1]->text();
+    h.greeting = txtFileValue[2]->text();
+    h.date = dtFileValue->Date();
+    h.type = optFileValue[0]->isChecked() ? QStringLiteral("0") : QStringLiteral("1");
+    h.fixed = chkFileValue[0]->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    h.active = chkFileValue[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return h;
+}
+
+void frmHolidays::cmdFileValue_Click(int index)
+{
+    switch (index) {
+    case kNew: NewRecord(); break;
+    case kDelete: DeleteRecord(); break;
+    case kClose: close(); break;
+    case kSave: SaveRecord(); break;
+    case kPrint: PrintList(); break;
+    default: break;
+    }
+}
+
+void frmHolidays::NewRecord()
+{
+    if (!DisregardChanges()) return;
+    ClearData();
+    txtFileValue[0]->setReadOnly(false);
+    txtFileValue[0]->setFocus();
+    {
+        auto filling = Filling();
+        txtFileValue[0]->setText(m_data.NewCode());
+    }
+    m_shownRow = -1;
+    SetButtons(false, false, true);
+}
+
+int frmHolidays::Validate_Data()
+{
+    const char* messages[] = {"Code is empty. Data has NOT been saved.", "Description is empty. Data has NOT been saved.",
+                              "Greetings is empty. Data has NOT been saved."};
+    for (int i = 0; i < 3; ++i)
+        if (txtFileValue[i]->text().isEmpty()) {
+            ShowMessage(QString::fromLatin1(messages[i]), vbExclamation, ApplicationTitle());
+            txtFileValue[i]->setFocus();
+            return i + 1;
+        }
+    return 0;
+}
+
+void frmHolidays::SaveRecord()
+{
+    if (ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), vbYesNo + vbQuestion,
+                    QStringLiteral("Warning!")) != vbYes)
+        return;
+    if (Validate_Data() != 0) return;
+    m_data.Save(ShownHoliday());
+    MarkSaved();
+    SetButtons(true, false, false);
+    ShowMessage(QStringLiteral("Holiday record has been successfully saved."), vbInformation, ApplicationTitle());
+    ClearData();
+    Initialize_Grid();
+    LoadDataGrid();
+}
+
+void frmHolidays::DeleteRecord()
+{
+    if (ShowMessage(QStringLiteral("Record will be permanently deleted from the database.\nAre you sure?"),
+                    vbYesNo + vbCritical, QStringLiteral("Warning!")) != vbYes)
+        return;
+    m_data.Delete(ShownHoliday());
+    MarkSaved();
+    ShowMessage(QStringLiteral("Holiday record was successfully deleted."), vbInformation, ApplicationTitle());
+    SetButtons(true, false, false);
+    ClearData();
+    Initialize_Grid();
+    LoadDataGrid();
+}
+
+void frmHolidays::PrintList()
+{
+    // The report engine comes with the report viewer; until one is installed the list cannot be printed.
+    if (!HasReportEngine()) {
+        ShowMessage(QStringLiteral("The holiday list cannot be printed yet."), vbInformation, ApplicationTitle());
+        return;
+    }
+    PrepareReport(ReportFilePath(QStringLiteral("\\REPORTS\\HolidayList.rpt")), QStringList());
+    ShowReport(false, QStringLiteral("LIST OF HOLIDAYS"));
+}
+
+}   // namespace tallora

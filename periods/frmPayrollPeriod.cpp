@@ -1,0 +1,215 @@
+#include "periods/frmPayrollPeriod.h"
+#include "core/MainWindowHost.h"
+#include "core/UserContext.h"
+#include "core/clsPayrollSetup.h"
+#include "platform/ui/DTPicker.h"
+#include "platform/ui/DateText.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormBuilder.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Messages.h"
+
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace tallora {
+
+namespace {
+
+enum { kColPayrollDate = 1, kColStart = 2, kColEnd = 3, kColUploaded = 4 };
+
+const char* const kNotSaved = "\nData has NOT been saved.";
+
+}   // namespace
+
+frmPayrollPeriod::frmPayrollPeriod(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
+{
+    setObjectName(QStringLiteral("frmPayrollPeriod"));
+    setWindowTitle(QStringLiteral(" Timekeeping Settings"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    FormBuilder form(this);
+    form.Size(8400, 5370);
+    const char* labels[] = {" Payroll Date : ", " Start Date : ", " End Date : "};
+
+    auto* fraCurrent =
+        form.Frame(QStringLiteral("fraCurrentSettings"), QStringLiteral("Current Timekeeping Settings"), {120, 60, 3240, 1575});
+    MaskEdBox** prev[] = {&dtpPrevPayrollDate, &dtpPrevStartDate, &dtpPrevEndDate};
+    const char* prevNames[] = {"dtpPrevPayrollDate", "dtpPrevStartDate", "dtpPrevEndDate"};
+    for (int i = 0; i < 3; ++i) {
+        form.In(fraCurrent).Label(Indexed("lblPrevious", i), QString::fromLatin1(labels[i]), {120, 360 + i * 390, 1380, 255});
+        *prev[i] = form.In(fraCurrent).Mask(QString::fromLatin1(prevNames[i]), {1560, 330 + i * 390, 1500, 315});
+        (*prev[i])->setMask(QStringLiteral("##/##/####"));
+        (*prev[i])->setReadOnly(true);
+        (*prev[i])->setFocusPolicy(Qt::NoFocus);
+    }
+
+    auto* fmeNew =
+        form.Frame(QStringLiteral("fmeNewSettings"), QStringLiteral("NewTimekeeping Settings"), {3480, 60, 3300, 1575});
+    DTPicker** next[] = {&dtpNewPayrollDate, &dtpNewStartDate, &dtpNewEndDate};
+    const char* nextNames[] = {"dtpNewPayrollDate", "dtpNewStartDate", "dtpNewEndDate"};
+    for (int i = 0; i < 3; ++i) {
+        form.In(fmeNew).Label(Indexed("lblNew", i), QString::fromLatin1(labels[i]), {120, 360 + i * 390, 1380, 255});
+        *next[i] = form.In(fmeNew).Date(QString::fromLatin1(nextNames[i]), {1560, 330 + i * 390, 1560, 315});
+        (*next[i])->setFormat(dtpCustom);
+        (*next[i])->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+        (*next[i])->setValue(QDate::currentDate());
+    }
+
+    form.Label(QStringLiteral("lblPreviousSettings"), QStringLiteral(" Previous Settings"), {120, 1755, 6660, 255});
+    mshlist = form.Grid(QStringLiteral("mshlist"), {120, 2040, 6660, 3210});
+    mshlist->setSelectionMode(flexSelectionByRow);
+    mshlist->setFixedCols(1);
+    mshlist->setFormatString(QStringLiteral("|Payroll Date|Start Date|End Date|Is Uploaded"));
+
+    cmdEdit =
+        form.Button(QStringLiteral("cmdEdit"), QStringLiteral("&Edit"), {6960, 150, 1260, 465}, [this] { cmdEdit_Click(); });
+    cmdSave =
+        form.Button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), {6960, 690, 1260, 465}, [this] { cmdSave_Click(); });
+    cmdSave->setToolTip(QStringLiteral("Save Record"));
+    cmdClose = form.Button(QStringLiteral("cmdClose"), QStringLiteral("&Close"), {6960, 1230, 1260, 465},
+                           [this] { cmdClose_Click(); });
+    cmdClose->setToolTip(QStringLiteral("Close Form"));
+
+    connect(mshlist, &FlexGrid::Click, this, [this] { mshlist_Click(); });
+    WatchEdits({dtpNewPayrollDate, dtpNewStartDate, dtpNewEndDate});
+}
+
+void frmPayrollPeriod::Form_Load()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
+    cmdSave->setEnabled(true);
+    cmdEdit->setEnabled(false);
+    SetNewPickersEnabled(true);
+    LoadCurrentSettings();
+    LoadPeriodList();
+}
+
+void frmPayrollPeriod::SetNewPickersEnabled(bool enabled)
+{
+    for (DTPicker* p : {dtpNewPayrollDate, dtpNewStartDate, dtpNewEndDate}) p->setEnabled(enabled);
+}
+
+void frmPayrollPeriod::ShowNewPeriod(const PayrollPeriod& p)
+{
+    auto filling = Filling();
+    dtpNewPayrollDate->setValue(p.payrollDate);
+    dtpNewStartDate->setValue(p.start);
+    dtpNewEndDate->setValue(p.end);
+}
+
+PayrollPeriod frmPayrollPeriod::NewPeriod() const
+{
+    return {dtpNewPayrollDate->Date(), dtpNewStartDate->Date(), dtpNewEndDate->Date()};
+}
+
+void frmPayrollPeriod::LoadCurrentSettings()
+{
+    const std::optional<PayrollPeriod> current = m_data.CurrentPeriod();
+    if (!current) return;   // no current period: the user enters the three dates
+    dtpPrevPayrollDate->setDigits(FormatDate(current->payrollDate, kDateForm));
+    dtpPrevStartDate->setDigits(FormatDate(current->start, kDateForm));
+    dtpPrevEndDate->setDigits(FormatDate(current->end, kDateForm));
+    ShowNewPeriod(ProposeNextPeriod(*current));
+    MarkSaved();
+}
+
+void frmPayrollPeriod::LoadPeriodList()
+{
+    auto rs = m_data.OpenList();
+    mshlist->setDataSource(rs);
+    rs->Close();
+    mshlist->setColWidth(0, 300);
+    for (int c = kColPayrollDate; c <= kColUploaded && c < mshlist->Cols(); ++c) {
+        mshlist->setColWidth(c, 1500);
+        mshlist->setColAlignment(c, flexAlignCenterCenter);
+        mshlist->setColAlignmentFixed(c, flexAlignCenterCenter);
+    }
+}
+
+bool frmPayrollPeriod::CountOverlappingPeriods() { return m_data.Collides(NewPeriod(), m_editKey); }
+
+bool frmPayrollPeriod::AllPeriodsUploaded() const
+{
+    for (int r = 1; r < mshlist->Rows(); ++r)
+        if (mshlist->TextMatrix(r, kColUploaded) == QLatin1String("N")) return false;
+    return true;
+}
+
+bool frmPayrollPeriod::ValidateNewSettings()
+{
+    const PayrollPeriod p = NewPeriod();
+    if (p.start >= p.end) {
+        ShowMessage(QStringLiteral("End date should be greater than start date.") + QLatin1String(kNotSaved), vbInformation,
+                    QStringLiteral(" Message "));
+        dtpNewEndDate->setFocus();
+        return false;
+    }
+    // A stored period collides unless the site allows overlapping periods; the period being
+    // saved again is left out of the test.
+    const bool collides = CountOverlappingPeriods();
+    if (Ctx().gPayrollSetup().ClientType() != QLatin1String("7") && collides) {
+        ShowMessage(QStringLiteral("New setting conflicts on previous settings.") + QLatin1String(kNotSaved), vbInformation,
+                    QStringLiteral(" Message "));
+        return false;
+    }
+    if (!AllPeriodsUploaded() && !EditMode()) {
+        ShowMessage(QStringLiteral("Current settings should be uploaded first before entering a new one.") +
+                        QLatin1String(kNotSaved),
+                    vbInformation, QStringLiteral(" Message"));
+        return false;
+    }
+    return true;
+}
+
+void frmPayrollPeriod::cmdSave_Click()
+{
+    if (!ValidateNewSettings()) return;
+    // The question comes before anything is sent: the save then runs as one transaction.
+    const bool copyFixed = Ctx().gPayrollSetup().AutoCopyFixedSchedule() == QLatin1String("1") &&
+                           ShowMessage(QStringLiteral("Do you want to update employees with fixed schedule? "), vbYesNo,
+                                       ApplicationTitle()) == vbYes;
+    m_data.Save(NewPeriod(), m_editKey, copyFixed);
+    // The reopened period has been saved: a further save is a new period again.
+    m_editKey.reset();
+    m_selectedKey.reset();
+    MarkSaved();
+    MainWindow().RefreshCutOffPanel();
+    ShowMessage(QStringLiteral("Data has been successfully saved."), vbInformation, ApplicationTitle());
+    LoadPeriodList();
+}
+
+void frmPayrollPeriod::mshlist_Click()
+{
+    const int r = mshlist->Row();
+    if (r < 1 || r >= mshlist->Rows()) return;
+    if (mshlist->TextMatrix(r, kColUploaded) == QLatin1String("N")) {
+        if (!DisregardChanges()) return;
+        cmdEdit->setEnabled(true);
+        cmdSave->setEnabled(false);
+        StoredPeriodKey key{mshlist->TextMatrix(r, kColPayrollDate), mshlist->TextMatrix(r, kColStart),
+                            mshlist->TextMatrix(r, kColEnd)};
+        ShowNewPeriod({ParseDate(key.payrollDate).value_or(QDate()), ParseDate(key.start).value_or(QDate()),
+                       ParseDate(key.end).value_or(QDate())});
+        SetNewPickersEnabled(false);
+        m_selectedKey = key;
+    } else {
+        if (!DisregardChanges()) return;
+        LoadCurrentSettings();
+        cmdEdit->setEnabled(false);
+        cmdSave->setEnabled(true);
+        SetNewPickersEnabled(true);
+        m_editKey.reset();
+        m_selectedKey.reset();
+    }
+}
+
+void frmPayrollPeriod::cmdEdit_Click()
+{
+    cmdEdit->setEnabled(false);
+    cmdSave->setEnabled(true);
+    SetNewPickersEnabled(true);
+    m_editKey = m_selectedKey;
+}
+
+}   // namespace tallora

@@ -1,0 +1,269 @@
+#include "periods/frmUndertimeExemption.h"
+#include "core/UserContext.h"
+#include "platform/ui/DateText.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormBuilder.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Messages.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace tallora {
+
+namespace {
+
+const QString kEmptyStamp = QStringLiteral("--/--/---- --:--");
+const QString kTitle = QStringLiteral("Message");
+
+std::optional<QDateTime> Stamp(const QString& text) { return ParseDateTime(text); }
+
+}   // namespace
+
+frmUndertimeExemption::frmUndertimeExemption(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
+{
+    setObjectName(QStringLiteral("frmUndertimeExemption"));
+    setWindowTitle(QStringLiteral(" Undertime Exemption"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    FormBuilder form(this);
+    form.Size(8595, 5475);
+    mshlist = form.Grid(QStringLiteral("mshlist"), {120, 120, 8355, 3135});
+    mshlist->setSelectionMode(flexSelectionByRow);
+    mshlist->setFixedCols(0);
+    mshlist->setFixedRows(1);
+
+    fraEntry = form.Frame(QStringLiteral("fraEntry"), QString(), {120, 3345, 8355, 1395});
+    FormBuilder entry = form.In(fraEntry);
+    entry.Label(QStringLiteral("lblFrom"), QStringLiteral("DATE FROM"), {180, 270, 1140, 255});
+    dtpFrom = entry.Mask(QStringLiteral("dtpFrom"), {1320, 240, 2100, 315});
+    entry.Label(QStringLiteral("lblTo"), QStringLiteral("DATE TO"), {3720, 270, 900, 255});
+    dtpTo = entry.Mask(QStringLiteral("dtpTo"), {4620, 240, 2100, 315});
+    for (MaskEdBox* box : {dtpFrom, dtpTo}) {
+        box->setMask(QStringLiteral("##/##/#### ##:##"));
+        box->setPromptChar(QLatin1Char('-'));
+    }
+    entry.Label(QStringLiteral("lblRemarks"), QStringLiteral("REMARKS"), {180, 780, 1140, 255});
+    txtRemarks = entry.Text(QStringLiteral("txtRemarks"), {1320, 750, 6840, 315});
+
+    const struct {
+        QPushButton** button;
+        const char* name;
+        const char* caption;
+        int left;
+    } buttons[] = {
+        {&cmdNew, "cmdNew", "&New", 2535},    {&cmdEdit, "cmdEdit", "&Edit", 3750},  {&cmdDelete, "cmdDelete", "&Delete", 4965},
+        {&cmdSave, "cmdSave", "&Save", 6180}, {&cmdExit, "cmdExit", "&Close", 7395},
+    };
+    for (const auto& b : buttons)
+        *b.button = form.Button(QString::fromLatin1(b.name), QString::fromLatin1(b.caption), {b.left, 4905, 1080, 435});
+    connect(cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
+    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] { close(); });
+    connect(mshlist, &FlexGrid::Click, this, [this] { mshlist_Click(); });
+
+    // Any change of the boxes, typed or set by the screen, lets the period be saved.
+    auto enableSave = [this] { cmdSave->setEnabled(true); };
+    connect(dtpFrom, &MaskEdBox::Change, this, enableSave);
+    connect(dtpTo, &MaskEdBox::Change, this, enableSave);
+    connect(txtRemarks, &QLineEdit::textChanged, this, enableSave);
+
+    connect(dtpFrom, &MaskEdBox::KeyPress, this, [this](int& k) {
+        if (k != vbKeyReturn) return;
+        k = 0;
+        if (dtpTo->DisplayText() == kEmptyStamp && Stamp(dtpFrom->DisplayText())) {
+            dtpTo->setDigits(dtpFrom->DisplayText().left(10));
+            dtpTo->setSelStart(11);
+            dtpTo->setSelLength(dtpTo->DisplayText().length() - 11);
+        }
+        dtpTo->setFocus();
+    });
+    connect(dtpTo, &MaskEdBox::KeyPress, this, [this](int& k) {
+        if (k != vbKeyReturn) return;
+        k = 0;
+        txtRemarks->setFocus();
+    });
+    connect(KeyEvents::Watch(txtRemarks), &KeyEvents::KeyPress, this, [this](int& k) {
+        if (k == '\'') k = '`';
+        if (k == vbKeyReturn) {
+            k = 0;
+            if (cmdSave->isEnabled()) cmdSave->setFocus();
+        }
+    });
+    WatchEdits({dtpFrom, dtpTo, txtRemarks});
+}
+
+void frmUndertimeExemption::Form_Load()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
+    m_isNewRecord = false;
+    fraEntry->setEnabled(false);
+    LoadExemptionPeriods();
+    cmdEdit->setEnabled(false);
+    cmdDelete->setEnabled(false);
+    cmdSave->setEnabled(false);
+}
+
+void frmUndertimeExemption::LoadExemptionPeriods()
+{
+    auto rs = m_data.OpenList();
+    if (rs->AtEnd()) {
+        mshlist->Clear();
+        mshlist->setRows(2);
+        cmdEdit->setEnabled(false);
+        cmdDelete->setEnabled(false);
+        cmdSave->setEnabled(false);
+        mshlist->setEnabled(false);
+    } else {
+        mshlist->setDataSource(rs);
+        mshlist->setEnabled(true);
+    }
+    rs->Close();
+    mshlist->setFormatString(QStringLiteral(" DATE FROM | DATE TO | REMARKS"));
+    const int widths[] = {2000, 2000, 4000};
+    const int alignments[] = {flexAlignCenterCenter, flexAlignCenterCenter, flexAlignLeftCenter};
+    for (int c = 0; c < 3; ++c) {
+        mshlist->setColWidth(c, widths[c]);
+        mshlist->setColAlignment(c, alignments[c]);
+        mshlist->setColAlignmentFixed(c, alignments[c]);
+    }
+}
+
+std::vector<ExemptionPeriod> frmUndertimeExemption::ListedPeriods() const
+{
+    std::vector<ExemptionPeriod> listed;
+    for (int r = mshlist->FixedRows(); r < mshlist->Rows(); ++r) {
+        const auto start = Stamp(mshlist->TextMatrix(r, 0));
+        const auto end = Stamp(mshlist->TextMatrix(r, 1));
+        if (start && end) listed.push_back({*start, *end});   // the empty row of an empty list is no period
+    }
+    return listed;
+}
+
+void frmUndertimeExemption::mshlist_Click()
+{
+    const int r = mshlist->Row();
+    if (r < mshlist->FixedRows() || !DisregardChanges()) return;
+    m_isNewRecord = false;
+    {
+        auto filling = Filling();
+        dtpFrom->setDigits(mshlist->TextMatrix(r, 0));
+        dtpTo->setDigits(mshlist->TextMatrix(r, 1));
+        txtRemarks->setText(mshlist->TextMatrix(r, 2));
+    }
+    const auto start = Stamp(dtpFrom->DisplayText());
+    const auto end = Stamp(dtpTo->DisplayText());
+    m_key.reset();
+    if (start && end) m_key = ExemptionPeriod{*start, *end};
+    cmdEdit->setEnabled(true);
+    cmdDelete->setEnabled(true);
+}
+
+void frmUndertimeExemption::EmptyBoxes()
+{
+    auto filling = Filling();
+    dtpFrom->ClearDigits();
+    dtpTo->ClearDigits();
+    txtRemarks->clear();
+}
+
+void frmUndertimeExemption::cmdNew_Click()
+{
+    if (!DisregardChanges()) return;
+    m_isNewRecord = true;
+    EmptyBoxes();
+    m_key.reset();
+    fraEntry->setEnabled(true);
+    dtpFrom->setFocus();
+}
+
+void frmUndertimeExemption::cmdEdit_Click()
+{
+    m_isNewRecord = false;
+    cmdSave->setEnabled(true);
+    fraEntry->setEnabled(true);
+    dtpFrom->selectAll();
+    dtpFrom->setFocus();
+}
+
+void frmUndertimeExemption::Refuse(const char* message, MaskEdBox* box)
+{
+    ShowMessage(QString::fromLatin1(message), vbExclamation, kTitle);
+    if (box && box->isEnabled() && fraEntry->isEnabled()) {
+        box->setSelLength(box->DisplayText().length() - box->SelStart());
+        box->setFocus();
+    }
+}
+
+bool frmUndertimeExemption::ValidateExemptionPeriod()
+{
+    const auto from = Stamp(dtpFrom->DisplayText());
+    if (!from) {
+        Refuse("DATE FROM is not a valid date. Please check.", dtpFrom);
+        return false;
+    }
+    const auto to = Stamp(dtpTo->DisplayText());
+    if (!to) {
+        Refuse("DATE TO is not a valid date. Please check.", dtpTo);
+        return false;
+    }
+    if (*to <= *from) {
+        Refuse("DATE TO must be greater than DATE FROM. Please check.", dtpTo);
+        return false;
+    }
+    switch (FindOverlap(ListedPeriods(), *from, *to, m_key)) {
+    case ExemptionOverlap::From:
+        Refuse("DATE FROM is in conflict with the previous dates. Please check.", nullptr);
+        return false;
+    case ExemptionOverlap::To: Refuse("DATE TO is in conflict with the previous dates. Please check.", nullptr); return false;
+    case ExemptionOverlap::Both:
+        Refuse("DATE FROM and DATE TO is in conflict with the previous dates. Please check.", nullptr);
+        return false;
+    case ExemptionOverlap::None: break;
+    }
+    return true;
+}
+
+void frmUndertimeExemption::cmdSave_Click()
+{
+    if (!ValidateExemptionPeriod()) return;
+    if (ShowMessage(QStringLiteral("Are you sure you want to save?"), vbYesNo + vbQuestion, kTitle) != vbYes) return;
+    const ExemptionPeriod period{*Stamp(dtpFrom->DisplayText()), *Stamp(dtpTo->DisplayText())};
+    if (m_isNewRecord || !m_key)
+        m_data.Insert(period, txtRemarks->text());
+    else
+        m_data.Update(period, txtRemarks->text(), *m_key);
+    // The saved period is the one a further Save changes: it is not inserted twice.
+    m_key = period;
+    m_isNewRecord = false;
+    MarkSaved();
+    cmdSave->setEnabled(false);
+    LoadExemptionPeriods();
+    ShowMessage(QStringLiteral("Data has been successfully saved."), vbInformation, kTitle);
+}
+
+void frmUndertimeExemption::cmdDelete_Click()
+{
+    m_isNewRecord = false;
+    if (!m_key) {
+        ShowMessage(QStringLiteral("There are no data to be deleted."), vbInformation, kTitle);
+        return;
+    }
+    if (ShowMessage(QStringLiteral("Are you sure you want to delete the selected record?"), vbYesNo + vbQuestion, kTitle) !=
+        vbYes)
+        return;
+    m_data.Delete(*m_key);
+    m_key.reset();
+    cmdDelete->setEnabled(false);
+    LoadExemptionPeriods();
+    EmptyBoxes();
+    MarkSaved();
+    ShowMessage(QStringLiteral("Data has been successfully deleted."), vbInformation, kTitle);
+}
+
+}   // namespace tallora

@@ -1,0 +1,55 @@
+#pragma once
+// " Undertime Exemption": the periods, each from a date and time to a date and time with a
+// remark, during which no undertime is counted. Lists them, latest first, and adds, changes and
+// deletes one at a time after checking that it is valid and overlaps no listed period.
+#include "periods/UndertimeExemptionData.h"
+#include "platform/ui/EditScreen.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace tallora {
+
+class FlexGrid;
+class MaskEdBox;
+
+class frmUndertimeExemption : public EditScreen {
+    Q_OBJECT
+public:
+    explicit frmUndertimeExemption(QWidget* parent = nullptr);
+
+    void Form_Load();
+    void mshlist_Click();
+    void cmdNew_Click();
+    void cmdEdit_Click();
+    void cmdSave_Click();
+    void cmdDelete_Click();
+
+    bool IsNewRecord() const { return m_isNewRecord; }
+
+    FlexGrid* mshlist = nullptr;
+    QWidget* fraEntry = nullptr;
+    MaskEdBox* dtpFrom = nullptr;
+    MaskEdBox* dtpTo = nullptr;
+    QLineEdit* txtRemarks = nullptr;
+    QPushButton* cmdNew = nullptr;
+    QPushButton* cmdEdit = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdExit = nullptr;
+
+private:
+    void LoadExemptionPeriods();
+    bool ValidateExemptionPeriod();
+    std::vector<ExemptionPeriod> ListedPeriods() const;
+    void Refuse(const char* message, MaskEdBox* box);
+    void EmptyBoxes();
+
+    UndertimeExemptionData m_data;
+    bool m_isNewRecord = false;
+    // The period the next update or delete applies to, which the overlap check leaves out;
+    // none before a period is chosen and after New.
+    std::optional<ExemptionPeriod> m_key;
+};
+
+}   // namespace tallora

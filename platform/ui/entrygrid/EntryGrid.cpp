@@ -1,0 +1,375 @@
+#include "platform/ui/entrygrid/EntryGrid.h"
+#include "platform/ui/DateText.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/entrygrid/EntryTexts.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace tallora::entrygrid {
+
+int EntryLayout::Col(Role role) const
+{
+    for (int c = 0; c < Cols(); ++c)
+        if (m_columns[size_t(c)].role == role) return c;
+    return -1;
+}
+
+Role EntryLayout::RoleOf(int col) const
+{
+    return col >= 0 && col < Cols() ? m_columns[size_t(col)].role : Role::Hidden;
+}
+
+QString EntryLayout::FormatString() const
+{
+    QStringList heads;
+    for (const EntryColumn& c : m_columns) heads << c.header;
+    return heads.join(QLatin1Char('|'));
+}
+
+void EntryLayout::ApplyWidths(FlexGrid& grid) const
+{
+    for (int c = 0; c < Cols() && c < grid.Cols(); ++c) {
+        grid.setColWidth(c, m_columns[size_t(c)].width);
+        if (m_columns[size_t(c)].alignment >= 0) grid.setColAlignment(c, m_columns[size_t(c)].alignment);
+    }
+}
+
+void EntryLayout::Apply(FlexGrid& grid) const
+{
+    grid.setRedraw(false);
+    grid.setRows(0);
+    grid.setFixedCols(0);
+    grid.setFormatString(FormatString());
+    grid.setRows(2);
+    grid.setFixedRows(1);
+    grid.setFixedCols(1);
+    for (int c = 0; c < Cols(); ++c) grid.setTextMatrix(0, c, m_columns[size_t(c)].header);
+    ApplyWidths(grid);
+    grid.setRedraw(true);
+}
+
+EntryRows RowsOf(const FlexGrid& grid, const EntryLayout& layout)
+{
+    EntryRows rows;
+    const int date = layout.Col(Role::Date), code = layout.Col(Role::Code), in = layout.Col(Role::TimeIn),
+              out = layout.Col(Role::TimeOut);
+    for (int r = 1; r < grid.Rows(); ++r)
+        rows.push_back({grid.TextMatrix(r, date), code >= 0 ? grid.TextMatrix(r, code) : QString(),
+                        grid.TextMatrix(r, in), grid.TextMatrix(r, out)});
+    return rows;
+}
+
+EntryGrid::EntryGrid(FlexGrid* grid, EntryLayout layout, EntryEditors editors)
+    : m_grid(grid), m_layout(std::move(layout)), m_editors(editors)
+{
+    m_editors.date->setMask(QStringLiteral("##/##/####"));
+    m_editors.dateTime->setMask(QStringLiteral("##/##/#### ##:##"));
+    HideEditors();
+}
+
+int EntryGrid::DataRows() const { return m_grid->Rows() - 1; }
+int EntryGrid::LastRow() const { return m_grid->Rows() - 1; }
+
+QString EntryGrid::Cell(int row, Role role) const
+{
+    const int c = Col(role);
+    return c < 0 || row < 1 || row >= m_grid->Rows() ? QString() : m_grid->TextMatrix(row, c);
+}
+
+void EntryGrid::SetCell(int row, Role role, const QString& text)
+{
+    const int c = Col(role);
+    if (c >= 0) m_grid->setTextMatrix(row, c, text);
+}
+
+EntryGrid::Editor EntryGrid::EditorOf(int col) const
+{
+    switch (m_layout.RoleOf(col)) {
+    case Role::Date: return Editor::Date;
+    case Role::Code:
+    case Role::DeptCode:
+    case Role::Remarks: return Editor::Text;
+    case Role::TimeIn:
+    case Role::TimeOut: return Editor::DateTime;
+    case Role::Type: return Editor::Type;
+    default: return Editor::None;
+    }
+}
+
+void EntryGrid::HideEditors()
+{
+    m_editors.text->hide();
+    m_editors.date->hide();
+    m_editors.type->hide();
+    m_editors.dateTime->hide();
+}
+
+bool EntryGrid::AnyEditorVisible() const
+{
+    return !m_editors.text->isHidden() || !m_editors.date->isHidden() || !m_editors.dateTime->isHidden() ||
+           !m_editors.type->isHidden();
+}
+
+EntryGrid::Editor EntryGrid::Open(int row, int col)
+{
+    const Editor kind = EditorOf(col);
+    if (kind == Editor::None || row < 1 || row >= m_grid->Rows()) return Editor::None;
+    m_editRow = row;
+    m_editCol = col;
+    m_oldValue = m_grid->TextMatrix(row, col);
+    if (kind == Editor::DateTime && Cell(row, Role::TimeIn).isEmpty())
+        m_grid->setTextMatrix(row, col, MidnightText(Cell(row, Role::Date)));
+    HideEditors();
+    m_grid->setRow(row);
+    m_grid->setCol(col);
+    const QString text = m_grid->TextMatrix(row, col);
+    QWidget* editor = nullptr;
+    // Filling an editor is no edit: its change events stay quiet.
+    const QSignalBlocker quiet[] = {QSignalBlocker(m_editors.text), QSignalBlocker(m_editors.date),
+                                    QSignalBlocker(m_editors.dateTime), QSignalBlocker(m_editors.type)};
+    switch (kind) {
+    case Editor::Date:
+        m_editors.date->setDigits(text);
+        m_editors.date->setSelStart(0);
+        m_editors.date->setSelLength(m_editors.date->DisplayText().size());
+        editor = m_editors.date;
+        break;
+    case Editor::DateTime: {
+        const auto t = CellTime(text);
+        m_editors.dateTime->setDigits(t ? FormatDate(*t, QLatin1String(kDateTimeForm)) : text);
+        m_editors.dateTime->setSelStart(11);
+        m_editors.dateTime->setSelLength(m_editors.dateTime->DisplayText().size() - 11);
+        editor = m_editors.dateTime;
+        break;
+    }
+    case Editor::Text:
+        m_editors.text->setAlignment(Qt::AlignLeft);
+        m_editors.text->setText(text);
+        m_editors.text->selectAll();
+        editor = m_editors.text;
+        break;
+    case Editor::Type: {
+        const int i = m_editors.type->findText(m_oldValue, Qt::MatchExactly);
+        if (i >= 0) m_editors.type->setCurrentIndex(i);
+        editor = m_editors.type;
+        break;
+    }
+    case Editor::None: break;
+    }
+    m_grid->PlaceOverCell(editor, kind == Editor::Type ? -10 : 0, kind == Editor::Type);
+    editor->show();
+    editor->raise();
+    editor->setFocus();
+    return kind;
+}
+
+EntryGrid::DateCommit EntryGrid::CommitDate(int row, const std::optional<QDate>& cutOff, int currentYear)
+{
+    if (m_editors.date->Digits().isEmpty()) return DateCommit::Empty;
+    const QString text = CompleteYear(m_editors.date->DisplayText(), currentYear);
+    const std::optional<QDate> date = ParseDate(text);
+    if (!date) return DateCommit::Invalid;
+    if (cutOff && *date < *cutOff) return DateCommit::BeforeCutOff;
+    SetCell(row, Role::Date, text);
+    SetCell(row, Role::Day, DayNameText(text));
+    return DateCommit::Accepted;
+}
+
+bool EntryGrid::CommitTime(int row, int col)
+{
+    if (!m_editors.dateTime->Digits().isEmpty()) {
+        QString text = CompleteMinutes(m_editors.dateTime->DisplayText());
+        if (timeHook) text = timeHook(text);
+        m_grid->setTextMatrix(row, col, text);
+    }
+    return CellTime(m_grid->TextMatrix(row, col)).has_value();
+}
+
+bool EntryGrid::CommandKey(int keyCode, int shift, const EntryKeys& keys)
+{
+    switch (keyCode) {
+    case vbKeyF2: keys.save(); return true;
+    case vbKeyEscape: keys.close(); return true;
+    case vbKeyF9: keys.search(); return true;
+    default: break;
+    }
+    if (keyCode == 'S' && shift == vbCtrlMask) {
+        if (keys.saveEnabled()) keys.save();
+        return true;
+    }
+    return false;
+}
+
+bool EntryGrid::GridKey(int& keyCode, int shift, const EntryKeys& keys, const std::function<void()>& deleted)
+{
+    if (CommandKey(keyCode, shift, keys)) {
+        keyCode = 0;
+        return true;
+    }
+    const int row = m_grid->Row(), col = m_grid->Col();
+    if (keyCode == vbKeyDown || keyCode == vbKeyUp) {
+        const int target = keyCode == vbKeyDown ? std::min(row + 1, LastRow()) : std::max(row - 1, 1);
+        keyCode = 0;
+        m_grid->setRow(target);
+        if (EditorOf(col) != Editor::None) Open(target, col);
+        return true;
+    }
+    if (keyCode == vbKeyDelete) {
+        keyCode = 0;
+        DeleteRow(row);
+        if (deleted) deleted();
+        Open(m_grid->Row(), m_grid->Col());
+        return true;
+    }
+    return false;
+}
+
+bool EntryGrid::InsertRow(InsertMode mode)
+{
+    const int n = m_grid->Rows();
+    const QString previous = Cell(n - 1, Role::Date);
+    QString date = previous;
+    if (mode == NextDay) {
+        const auto next = NextDayText(previous);
+        if (!next) return false;
+        date = *next;
+    }
+    m_grid->setRedraw(false);
+    m_grid->setRows(n + 1);
+    SetCell(n, Role::Date, date);
+    SetCell(n, Role::Day, DayNameText(date));
+    if (mode == NextDay) {
+        SetCell(n, Role::Number, QString::number(n));
+        m_grid->setRow(n);
+        m_grid->setCol(Col(Role::Date));
+    } else {
+        SetCell(n, Role::TimeIn, MidnightText(date));
+        m_grid->setRow(n);
+        m_grid->setCol(Col(Role::TimeIn));
+    }
+    m_grid->setRedraw(true);
+    return true;
+}
+
+void EntryGrid::OpenRowAt(int row)
+{
+    m_grid->setRedraw(false);
+    m_grid->setRows(m_grid->Rows() + 1);
+    for (int r = m_grid->Rows() - 1; r > row; --r)
+        for (int c = 0; c < m_grid->Cols(); ++c) m_grid->setTextMatrix(r, c, m_grid->TextMatrix(r - 1, c));
+    ClearRow(row);
+    Number();
+    m_grid->setRow(row);
+    m_grid->setCol(Col(Role::Date));
+    m_grid->setRedraw(true);
+}
+
+bool EntryGrid::OpenRowBelow()
+{
+    const int r = m_grid->Row();
+    if (r >= LastRow()) return false;
+    OpenRowAt(r + 1);
+    m_grid->setRow(r);
+    return true;
+}
+
+void EntryGrid::ClearRow(int row)
+{
+    const int number = Col(Role::Number);
+    for (int c = 0; c < m_grid->Cols(); ++c)
+        if (c != number) m_grid->setTextMatrix(row, c, QString());
+}
+
+void EntryGrid::DeleteRow(int row)
+{
+    if (row < 1 || row >= m_grid->Rows()) return;
+    if (m_grid->Rows() == 2) {
+        for (int c = 0; c < m_grid->Cols(); ++c) m_grid->setTextMatrix(1, c, QString());
+        return;
+    }
+    m_grid->setRedraw(false);
+    for (int r = row; r < m_grid->Rows() - 1; ++r)
+        for (int c = 0; c < m_grid->Cols(); ++c) m_grid->setTextMatrix(r, c, m_grid->TextMatrix(r + 1, c));
+    m_grid->setRows(m_grid->Rows() - 1);
+    m_grid->setRow(LastRow());
+    m_grid->setCol(Col(Role::Date));
+    m_grid->setRedraw(true);
+    Number();
+}
+
+void EntryGrid::Number()
+{
+    const int c = Col(Role::Number);
+    if (c < 0) return;
+    for (int r = 1; r < m_grid->Rows(); ++r) m_grid->setTextMatrix(r, c, QString::number(r));
+}
+
+void EntryGrid::Shade()
+{
+    const int row = m_grid->Row(), col = m_grid->Col();
+    m_grid->setRedraw(false);
+    const int date = Col(Role::Date), day = Col(Role::Day);
+    for (int r = 1; r < m_grid->Rows(); ++r) {
+        const VbColor back = r % 2 == 0 ? VbColor(kShade) : vbWhite;
+        const bool repeated = r > 1 && m_grid->TextMatrix(r, date) == m_grid->TextMatrix(r - 1, date);
+        for (int c = 1; c < m_grid->Cols(); ++c) {
+            m_grid->setRow(r);
+            m_grid->setCol(c);
+            m_grid->setCellBackColor(back);
+            if (c == date || c == day) m_grid->setCellForeColor(repeated ? back : vbBlack);
+        }
+    }
+    Number();
+    m_grid->setRow(std::min(row, LastRow()));
+    m_grid->setCol(col);
+    m_grid->setRedraw(true);
+}
+
+void EntryGrid::EnsureRow()
+{
+    if (m_grid->Rows() < 2) m_grid->setRows(2);
+    Number();
+}
+
+bool EntryGrid::IsInvalid(int row, bool typeRequired) const
+{
+    if (!ParseDate(Cell(row, Role::Date).trimmed())) return true;
+    if (!CellTime(Cell(row, Role::TimeIn)) || !CellTime(Cell(row, Role::TimeOut))) return true;
+    return typeRequired && Col(Role::Type) >= 0 && Cell(row, Role::Type).isEmpty();
+}
+
+bool EntryGrid::RemoveInvalidRows(bool typeRequired)
+{
+    bool changed = false;
+    for (int r = 1; r < m_grid->Rows();) {
+        if (!IsInvalid(r, typeRequired)) {
+            ++r;
+            continue;
+        }
+        changed = true;
+        if (m_grid->Rows() == 2) {
+            // The only row: emptied from DATE to DEPT. CODE; the number, name and remarks stay.
+            for (int c = 0; c < m_grid->Cols(); ++c) {
+                const Role role = m_layout.RoleOf(c);
+                if (role != Role::Number && role != Role::DeptName && role != Role::Remarks)
+                    m_grid->setTextMatrix(1, c, QString());
+            }
+            break;
+        }
+        const bool last = r == LastRow();
+        DeleteRow(r);
+        if (last) {
+            m_editRow = LastRow();
+            m_editors.text->hide();
+        }
+    }
+    return changed;
+}
+
+EntryRows EntryGrid::Rows() const { return RowsOf(*m_grid, m_layout); }
+
+} // namespace tallora::entrygrid

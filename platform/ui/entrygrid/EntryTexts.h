@@ -1,0 +1,58 @@
+#pragma once
+// The texts of the entry grids, widget-free: cell commits (year and minutes completion, next day,
+// day names) and the shift fill-in (a shift's times placed on a row's date).
+#include <QDate>
+#include <QSet>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace tallora::entrygrid {
+
+// A DATE editor's shown text ("01/05/----") with the year completed from `year` when no year
+// digit was typed; any other text unchanged.
+QString CompleteYear(const QString& shown, int year);
+// A date-time editor's shown text ("01/05/2026 08:--") with "00" minutes when none was typed.
+QString CompleteMinutes(const QString& shown);
+// The date one day after a DATE text, "MM/dd/yyyy"; no value for a text that is no date.
+std::optional<QString> NextDayText(const QString& date);
+// The day name ("Mon") of a DATE text; "" for a text that is no date.
+QString DayNameText(const QString& date);
+// A DATE text at 00:00 as a cell date-time ("01/05/2026 00:00"); "" for a text that is no date.
+QString MidnightText(const QString& date);
+
+// The eight times of a shift as the shift table holds them; an end hour may be missing.
+struct ShiftTimes {
+    int inHH = 0, inMM = 0;
+    std::optional<int> outHH;
+    int outMM = 0;
+    int boutHH = 0, boutMM = 0;
+    int binHH = 0, binMM = 0;
+    // A break is set when either break hour is not 0.
+    bool HasBreak() const { return boutHH > 0 || binHH > 0; }
+};
+
+// How a screen marks rows filled from a shift.
+struct FillPolicy {
+    QString singleText = QStringLiteral("ADMIN");   // TYPE of a row filled from a shift without a break
+    QString splitText = QStringLiteral("NTS");      // TYPE of the two rows of a shift with a break
+    QString typeCode = QStringLiteral("4");
+    // Codes whose end stays on the row's date when the times do not move it (leave days).
+    QSet<QString> sameDayCodes{QStringLiteral("SL"), QStringLiteral("VL")};
+};
+
+struct FilledRow {
+    QString timeIn;
+    QString timeOut;
+    QString typeText;
+    QString typeCode;
+};
+
+// The rows a shift gives on `date` ("MM/dd/yyyy"): one row, or two split at the break. Each time
+// that is not later than the one before it (hours and minutes) moves to the next day; a shift
+// from 00:00 to 00:00 ends on the next day unless its code is one of `sameDayCodes`.
+// Empty for a date that is no date.
+std::vector<FilledRow> FillFromShift(const QString& date, const QString& code, const ShiftTimes& shift,
+                                     const FillPolicy& policy);
+
+} // namespace tallora::entrygrid

@@ -1,0 +1,94 @@
+#pragma once
+// The data side of the punch-log import (frmImportDTR) and of the log entry dialog
+// (frmImportDTREntry): the command texts they send, the imports, the read-back of the staged
+// punches, the upload to the log sheet and the altered-log record. Widget-free.
+#include "platform/db/Connection.h"
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace tallora {
+
+// What the server's file import reports: punches read, new to the staging table, duplicates and
+// unreadable lines of the file.
+struct PunchFileReport {
+    int punches = 0;
+    int imported = 0;
+    int duplicates = 0;
+    int unreadable = 0;
+};
+
+// One preview row as the upload sends it: columns 1, 3, 4 and 5.
+struct LogSheetRow {
+    QString number;
+    QString date;
+    QString time;
+    QString type;
+};
+
+// The values of an altered-log record written by the log entry dialog.
+struct AlteredLogEntry {
+    QString number;
+    QDate date;
+    QString hour, minute, second;
+    QString punchType;
+    QString user;
+    QDate oldDate;
+    QTime oldTime;
+    QString oldPunchType;
+    QString mode;        // "0" added, "1" corrected
+    QString remark;
+    bool withPassSlip = false;
+};
+
+class ImportDtrData {
+public:
+    explicit ImportDtrData(Connection& cn) : m_cn(cn) {}
+
+    // --- date range -----------------------------------------------------------------------------
+    // The pull's two statements; dates as "MM/dd/yy". The company code goes with both when several
+    // companies are set up.
+    static QString InitializeRangeCommand(const QDate& from, const QDate& to, bool multipleCompany, const QString& company);
+    static QString PullRangeCommand(const QDate& from, const QDate& to, bool multipleCompany, const QString& company);
+    void InitializeRange(const QDate& from, const QDate& to, bool multipleCompany, const QString& company);
+    RecordsetPtr PullRange(const QDate& from, const QDate& to, bool multipleCompany, const QString& company);
+
+    // --- text file ------------------------------------------------------------------------------
+    // Whether a path may be handed to the server: a full path, written with "\" or "/".
+    static bool IsAcceptedPath(const QString& path);
+    static QString InvalidPathText();   // "Invalid procedure call or argument"
+    // True when the staging table holds punches of the range.
+    bool HasImportedData(const QDate& from, const QDate& to);
+    // The import of a file over the range, in one transaction: the staged punches of the range
+    // deleted, the server's file import, the preparation calls (with the reset of the range's
+    // upload marks when `overwriting`), then the read-back of the range. Returns the read-back.
+    RecordsetPtr ImportFile(const QString& path, const QDate& from, const QDate& to, bool newerVersion, bool overwriting,
+                            PunchFileReport& report);
+    // The staged punches of the range.
+    RecordsetPtr ReadBack(const QDate& from, const QDate& to);
+
+    // --- upload to the log sheet ------------------------------------------------------------------
+    // The date-time of a row's date and time cells as "MM/dd/yyyy HH:mm:ss"; "" when they do
+    // not read as one.
+    static QString RowDateTime(const LogSheetRow& row);
+    static QString SaveRowCommand(const LogSheetRow& row);
+    // Every row into the log sheet in one transaction: all of them or none. `progress` is called
+    // with each row number (from 1) after its call. ClientType "7" sends one call without values.
+    void UploadToLogSheet(const std::vector<LogSheetRow>& rows, const QString& clientType, bool multipleCompany,
+                          const QString& company, const std::function<void(int)>& progress);
+
+    // --- altered-log record ------------------------------------------------------------------------
+    // The preview's deletion of a punch at `when` of type `type` ("I..." in, else out).
+    static QString DeleteLogCommand(const QString& number, const QDateTime& when, const QString& type, const QString& user);
+    static QString EntryLogCommand(const AlteredLogEntry& e);
+    // 1 for "I", 3 for "O", 2 for any other type.
+    static int EntryPunchCode(const QString& type);
+    void Send(const QString& command) { m_cn.Execute(command); }
+
+private:
+    Connection& m_cn;
+};
+
+} // namespace tallora

@@ -1,0 +1,179 @@
+#include "punchlogs/LogFilingsData.h"
+#include "platform/db/ListSave.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlText.h"
+
+namespace tallora {
+
+namespace {
+
+QString Day(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }
+QString DayOf(const QDateTime& t) { return t.date().toString(QStringLiteral("MM/dd/yyyy")); }
+QString TimeOf(const QDateTime& t) { return t.time().toString(QStringLiteral("HH:mm:ss")); }
+
+} // namespace
+
+// --- DTR inquiry ----------------------------------------------------------------------------------
+
+QString LogFilingsData::InquiryCommand(const QDate& from, const QDate& to, const QString& number)
+{
+    return sql::Cmd(u"proc_TIMEKEEPING_Import_DTR '{1}', '{2}' ,'{3}', '0'", Day(from), Day(to), number.trimmed());
+}
+
+RecordsetPtr LogFilingsData::OpenInquiry(const QDate& from, const QDate& to, const QString& number)
+{
+    return m_cn.OpenRecordset(InquiryCommand(from, to, number));
+}
+
+// --- outbase logs -----------------------------------------------------------------------------------
+
+QString LogFilingsData::OutbaseLogsCommand(const QString& empnum)
+{
+    return sql::Cmd(u"proc_TIMEKEEPING_Get_DTRLogs '{1}'", empnum);
+}
+
+RecordsetPtr LogFilingsData::OpenOutbaseLogs(const QString& empnum) { return m_cn.OpenRecordset(OutbaseLogsCommand(empnum)); }
+
+bool LogFilingsData::HasSchedule(const QString& empnum, const QDate& day)
+{
+    RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(u"Select * from tbtMultiSched Where Empnum = '{1}' and sDate = '{2}' ", empnum, Day(day)),
+                                         adOpenForwardOnly, adLockReadOnly);
+    const bool found = !rs->AtEnd();
+    rs->Close();
+    return found;
+}
+
+QString LogFilingsData::SearchLogsCommand(const QString& empnum, const QDateTime& in, const QDateTime& out)
+{
+    const QString form = QStringLiteral("MM/dd/yyyy HH:mm");
+    return sql::Cmd(u"proc_TIMEKEEPING_Search_Logs '{1}', '{2}', '{3}' ", empnum, in.toString(form), out.toString(form));
+}
+
+int LogFilingsData::SearchLogs(const QString& empnum, const QDateTime& in, const QDateTime& out)
+{
+    RecordsetPtr rs = m_cn.OpenRecordset(SearchLogsCommand(empnum, in, out), adOpenForwardOnly, adLockReadOnly);
+    const int verdict = rs->AtEnd() ? -1 : rs->Fields(QStringLiteral("IsConflict")).Int();
+    rs->Close();
+    return verdict;
+}
+
+QString LogFilingsData::OutbaseAlteredLog(const QString& empnum, const QDateTime& when, int code, const QString& user,
+                                          const QDateTime& old, const QString& mode)
+{
+    return sql::Cmd(u" proc_TIMEKEEPING_AlteredLog_Save '{1}','{2}','{3}',{#4},'{5}', '{6}','{7}','{4}','{8}','OUTBASED DTR'", empnum,
+                    DayOf(when), TimeOf(when), code, user, DayOf(old), TimeOf(old), mode);
+}
+
+QStringList LogFilingsData::SaveOutbaseCommands(const QString& empnum, const OutbaseLog& in, const OutbaseLog& out, bool isNew,
+                                                const QString& user)
+{
+    const QString oldForm = QStringLiteral("MM/dd/yyyy HH:mm:ss");
+    QStringList commands;
+    for (const OutbaseLog* log : {&in, &out}) {
+        if (isNew)
+            commands << sql::Cmd(u"proc_TIMEKEEPING_Save_OutbaseDTR '{1}','{2}','{3}'", empnum, log->text, log->type);
+        else
+            commands << sql::Cmd(u"proc_TIMEKEEPING_Update_OutbaseDTR '{1}','{2}','{3}','{4}'", empnum, log->text, log->type,
+                                 log->old.toString(oldForm));
+    }
+    const QString mode = isNew ? QStringLiteral("0") : QStringLiteral("1");
+    commands << OutbaseAlteredLog(empnum, in.when, 1, user, isNew ? in.when : in.old, mode)
+             << OutbaseAlteredLog(empnum, out.when, 3, user, isNew ? out.when : out.old, mode);
+    return commands;
+}
+
+QString LogFilingsData::DeleteOutbaseCommand(const QString& empnum, const QString& orig, const QString& type)
+{
+    return sql::Cmd(u" proc_TIMEKEEPING_Delete_OutbaseDTR '{1}', '{2}' , '{3}'", empnum, orig, type);
+}
+
+void LogFilingsData::RunTogether(const QStringList& commands)
+{
+    InTransaction(m_cn, [&] {
+        for (const QString& c : commands) m_cn.Execute(c);
+    });
+}
+
+// --- DTR computers ------------------------------------------------------------------------------------
+
+RecordsetPtr LogFilingsData::OpenComputerNames()
+{
+    return m_cn.OpenRecordset(QStringLiteral("proc_TIMEKEEPING_Load_ComputerName"), adOpenForwardOnly, adLockReadOnly);
+}
+
+QString LogFilingsData::SaveComputerNameCommand(const QString& name, const QString& saveAs)
+{
+    return sql::Cmd(u"proc_TIMEKEEPING_Save_ComputerName '{1}', '{2}' ", name.trimmed(), saveAs.trimmed());
+}
+
+QString LogFilingsData::DeleteComputerNameCommand(const QString& name)
+{
+    return sql::Cmd(u"proc_TIMEKEEPING_Delete_ComputerName '{1}' ", name.trimmed());
+}
+
+// --- pass slips ---------------------------------------------------------------------------------------
+
+QString LogFilingsData::PassSlipListCommand(const QString& start, const QString& end, bool byReportGroup, const QString& reportGroup,
+                                            bool multipleCompany, const QString& company)
+{
+    if (byReportGroup) return sql::Cmd(u"proc_TIMEKEEPING_Get_PassSlip '{1}', '{2}','{3}' ", start, end, reportGroup);
+    if (multipleCompany) return sql::Cmd(u"proc_TIMEKEEPING_Get_PassSlip '{1}', '{2}','{3}' ", start, end, company);
+    return sql::Cmd(u"proc_TIMEKEEPING_Get_PassSlip '{1}', '{2}' ", start, end);
+}
+
+QString LogFilingsData::SavePassSlipCommand(const PassSlipValues& v)
+{
+    return sql::Cmd(u"proc_TIMEKEEPING_Save_PassSlip'{1}','{2}','{3}','{4}','{5}', '{6}','{7}','{8}'", v.empnum, v.date, v.destination,
+                    v.purpose, v.departure, v.expectedArrival, v.actualArrival, v.type);
+}
+
+QString LogFilingsData::UpdatePassSlipCommand(const PassSlipValues& v, const PassSlipKey& old)
+{
+    return sql::Cmd(u"proc_TIMEKEEPING_Update_PassSlip '{1}','{2}','{3}','{4}','{5}', '{6}','{7}','{8}','{9}', '{10}', '{11}', '{12}' ",
+                    v.empnum, v.date, v.destination, v.purpose, v.departure, v.expectedArrival, v.actualArrival, v.type, old.date,
+                    old.departure, old.expectedArrival, old.actualArrival);
+}
+
+QString LogFilingsData::DeletePassSlipCommand(const QString& empnum, const PassSlipKey& old)
+{
+    return sql::Cmd(u"proc_TIMEKEEPING_Delete_PassSlip'{1}','{2}', '{3}', '{4}', '{5}' ", empnum, old.date, old.departure,
+                    old.expectedArrival, old.actualArrival);
+}
+
+QString LogFilingsData::SearchPassSlipCommand(const PassSlipValues& v)
+{
+    return sql::Cmd(u"proc_TIMEKEEPING_Search_PassSlip '{1}', '{2}', '{3}' , '{4}' ", v.empnum, v.date, v.departure, v.actualArrival);
+}
+
+bool LogFilingsData::FindPassSlipConflict(const PassSlipValues& v)
+{
+    RecordsetPtr rs = m_cn.OpenRecordset(SearchPassSlipCommand(v), adOpenForwardOnly, adLockReadOnly);
+    const bool found = !rs->AtEnd();
+    rs->Close();
+    return found;
+}
+
+// --- fingerprints -----------------------------------------------------------------------------------
+
+QString LogFilingsData::RegisteredFingersCommand(const QString& empnum)
+{
+    return sql::Cmd(u"Select * from tbcFingerPrint where Empnum = '{1}' ", empnum);
+}
+
+QSet<QString> LogFilingsData::RegisteredFingers(const QString& empnum)
+{
+    QSet<QString> fingers;
+    RecordsetPtr rs = m_cn.OpenRecordset(RegisteredFingersCommand(empnum), adOpenKeyset, adLockOptimistic);
+    for (; !rs->AtEnd(); rs->MoveNext()) fingers.insert(rs->Fields(QStringLiteral("Finger")).Text().trimmed());
+    rs->Close();
+    return fingers;
+}
+
+void LogFilingsData::SaveFingerPrint(const QString& empnum, const QString& finger, const QByteArray& templateBytes)
+{
+    RunTogether({sql::Cmd(u"Delete tbcFingerPrint where Empnum = '{1}' and Finger = '{2}'", empnum, finger),
+                 sql::Cmd(u"Insert Into tbcFingerPrint (Empnum, Finger, FingerPrint) Values ('{1}', '{2}', '{3}')", empnum, finger,
+                          QString::fromLatin1(templateBytes.toHex()))});
+}
+
+} // namespace tallora

@@ -1,0 +1,97 @@
+#pragma once
+// The data side of the punch-log filing screens: the DTR inquiry's punch query, the outbase
+// screen's logs, checks and saves (with their altered-log records), the DTR computer list, pass
+// slips and enrolled fingerprints. Builds the command texts; widget-free.
+#include "platform/db/Connection.h"
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace tallora {
+
+// One pass slip as the screen sends it; dates and times already in their text forms.
+struct PassSlipValues {
+    QString empnum;
+    QString date;          // "MM/dd/yyyy"
+    QString destination;   // trimmed
+    QString purpose;       // trimmed
+    QString departure, expectedArrival, actualArrival;   // "MM/dd/yyyy HH:mm"
+    QString type;          // "0" official, "1" personal
+};
+
+// The stored pass slip an update or delete names (each "MM/dd/yyyy HH:mm").
+struct PassSlipKey {
+    QString date, departure, expectedArrival, actualArrival;
+};
+
+// One outbase log of a pair as the save and the altered-log record send it.
+struct OutbaseLog {
+    QString text;     // the entry field's text, "MM/dd/yyyy HH:mm"
+    QString type;     // "I" or "O"
+    QDateTime when;   // the text read as a date-time
+    QDateTime old;    // the log's stored date-time before the change (the same for a new pair)
+};
+
+class LogFilingsData {
+public:
+    explicit LogFilingsData(Connection& cn) : m_cn(cn) {}
+
+    // --- DTR inquiry ----------------------------------------------------------------------------
+    static QString InquiryCommand(const QDate& from, const QDate& to, const QString& number);
+    RecordsetPtr OpenInquiry(const QDate& from, const QDate& to, const QString& number);
+
+    // --- outbase logs ---------------------------------------------------------------------------
+    static QString OutbaseLogsCommand(const QString& empnum);
+    RecordsetPtr OpenOutbaseLogs(const QString& empnum);
+    // True when tbtMultiSched holds a schedule of the employee on the day.
+    bool HasSchedule(const QString& empnum, const QDate& day);
+    static QString SearchLogsCommand(const QString& empnum, const QDateTime& in, const QDateTime& out);
+    // The overlap search's verdict: 0 no overlap, another number a conflict; -1 when no row came
+    // back.
+    int SearchLogs(const QString& empnum, const QDateTime& in, const QDateTime& out);
+    // The four commands of a saved pair: two saves (or updates of the old logs) and the two
+    // altered-log records (mode "0" added, "1" changed).
+    static QStringList SaveOutbaseCommands(const QString& empnum, const OutbaseLog& in, const OutbaseLog& out, bool isNew,
+                                           const QString& user);
+    // One delete of a listed log (its row's cells as they stand).
+    static QString DeleteOutbaseCommand(const QString& empnum, const QString& orig, const QString& type);
+    // The outbase form of the altered-log record: punch code 1 in, 3 out.
+    static QString OutbaseAlteredLog(const QString& empnum, const QDateTime& when, int code, const QString& user,
+                                     const QDateTime& old, const QString& mode);
+    // Runs the commands in one transaction: all land or none.
+    void RunTogether(const QStringList& commands);
+
+    // --- DTR computers --------------------------------------------------------------------------
+    RecordsetPtr OpenComputerNames();
+    static QString SaveComputerNameCommand(const QString& name, const QString& saveAs);
+    static QString DeleteComputerNameCommand(const QString& name);
+
+    // --- pass slips -----------------------------------------------------------------------------
+    // The list: with the report group when selection by report group is on, else with the company
+    // when several companies are set up, else the period alone.
+    static QString PassSlipListCommand(const QString& start, const QString& end, bool byReportGroup, const QString& reportGroup,
+                                       bool multipleCompany, const QString& company);
+    static QString SavePassSlipCommand(const PassSlipValues& v);
+    static QString UpdatePassSlipCommand(const PassSlipValues& v, const PassSlipKey& old);
+    static QString DeletePassSlipCommand(const QString& empnum, const PassSlipKey& old);
+    static QString SearchPassSlipCommand(const PassSlipValues& v);
+    // True when the search returns a row.
+    bool FindPassSlipConflict(const PassSlipValues& v);
+
+    // --- fingerprints ---------------------------------------------------------------------------
+    static QString RegisteredFingersCommand(const QString& empnum);
+    // The finger codes the employee has registered.
+    QSet<QString> RegisteredFingers(const QString& empnum);
+    // The finger's row replaced by the template's bytes, in one transaction.
+    void SaveFingerPrint(const QString& empnum, const QString& finger, const QByteArray& templateBytes);
+
+    Connection& Cn() { return m_cn; }
+
+private:
+    Connection& m_cn;
+};
+
+} // namespace tallora

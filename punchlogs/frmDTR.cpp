@@ -1,0 +1,168 @@
+#include "punchlogs/frmDTR.h"
+#include "core/UserContext.h"
+#include "core/clsPayrollSetup.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/DTPicker.h"
+#include "platform/ui/DateText.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormBuilder.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/Messages.h"
+#include "punchlogs/modDTR.h"
+#include "suite/clsFenwood.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace tallora {
+
+namespace {
+
+const char* const kHint = "Enter Date Range and Empnum then click Search button or press ENTER.";
+
+// A small coloured square of the legend.
+void Swatch(const FormBuilder& form, const QString& name, const QColor& colour, TwipsRect r)
+{
+    QLabel* box = form.Label(name, QString(), r);
+    box->setAutoFillBackground(true);
+    box->setFrameShape(QFrame::Box);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Window, colour);
+    box->setPalette(p);
+}
+
+} // namespace
+
+frmDTR::frmDTR(QWidget* parent) : QWidget(parent), m_data(Ctx().SQLConnection())
+{
+    setObjectName(QStringLiteral("frmDTR"));
+    setWindowTitle(QStringLiteral(" Daily Time Records Inquiry"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    FormBuilder form(this);
+    form.Size(7500, 7950);
+    form.Label(QStringLiteral("lblDateRange"), QStringLiteral("Date Range"), {120, 150, 1140, 255});
+    dtpRange[0] = form.Date(Indexed("dtpRange", 0), {1320, 120, 1500, 315});
+    dtpRange[1] = form.Date(Indexed("dtpRange", 1), {2940, 120, 1500, 315});
+    for (DTPicker* p : dtpRange) {
+        p->setFormat(dtpCustom);
+        p->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+    }
+    cmdFind = form.Button(QStringLiteral("cmdFind"), QStringLiteral("Search"), {4560, 90, 1200, 375}, [this] { cmdFind_Click(); });
+    lblNumber = form.Label(QStringLiteral("lblNumber"), QStringLiteral("Empnum "), {120, 590, 1140, 255});
+    txtFileValue0 = form.Text(Indexed("txtFileValue", 0), {1320, 560, 1500, 315});
+    form.Label(QStringLiteral("lblName"), QStringLiteral("Name "), {2940, 590, 600, 255});
+    txtFileValue3 = form.Text(Indexed("txtFileValue", 3), {3540, 560, 3840, 315});
+    txtFileValue3->setReadOnly(true);
+    Label1 = form.Label(QStringLiteral("Label1"), QString(), {120, 1000, 7260, 255});
+    mshPreview = form.Grid(QStringLiteral("mshPreview"), {120, 1320, 7260, 6000});
+    mshPreview->setSelectionMode(flexSelectionByRow);
+
+    form.Label(QStringLiteral("lblLegend"), QStringLiteral("Legend: "), {120, 7470, 800, 255});
+    Swatch(form, QStringLiteral("shpFailed"), QColor(255, 0, 0), {960, 7490, 200, 200});
+    form.Label(QStringLiteral("lblFailed"), QStringLiteral("Failed Logs"), {1230, 7470, 1200, 255});
+    Swatch(form, QStringLiteral("shpSuccess"), QColor(255, 255, 255), {2520, 7490, 200, 200});
+    form.Label(QStringLiteral("lblSuccess"), QStringLiteral("Success Logs"), {2790, 7470, 1200, 255});
+
+    auto* keys = KeyEvents::Watch(txtFileValue0);
+    connect(keys, &KeyEvents::KeyPress, this, [this](int& k) {
+        if (k == '\'') k = '`';
+        if (k == vbKeyReturn) {
+            k = 0;
+            cmdFind_Click();
+        }
+    });
+}
+
+void frmDTR::Form_Load()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
+    clsPayrollSetup& setup = Ctx().gPayrollSetup();
+    setup.Load_CurrentTimekeepingSettings();
+    lblNumber->setText(QStringLiteral("Empnum "));
+    Label1->setText(QString::fromLatin1(kHint));
+    if (const auto start = ParseDate(setup.StartDate())) dtpRange[0]->setValue(start->addDays(-1));
+    if (const auto end = ParseDate(setup.EndDate())) dtpRange[1]->setValue(end->addDays(1));
+    modDTR::FormatLogGrid(*mshPreview);
+}
+
+bool frmDTR::NotFound()
+{
+    MsgBox(QStringLiteral("Employee # not found."), vbCritical + vbOKOnly, ApplicationTitle());
+    txtFileValue0->setFocus();
+    return false;
+}
+
+bool frmDTR::ValidateInquiryEmployee()
+{
+    UserContext& ctx = Ctx();
+    Fenwood::clsList employees = ctx.gListProvider->objEmployee();
+    const QString filter = ctx.DepartmentFilter();
+    const QString typed = txtFileValue0->text();
+    if (typed.trimmed().isEmpty()) {
+        if (!employees.ShowList(typed, true, filter, QStringLiteral("1"), ctx.gUserId)) return NotFound();
+        const QString code = employees.Code();
+        txtFileValue0->setText(modDTR::GetMachineNumber(code, QStringLiteral("0")));
+        txtFileValue3->setText(employees.GetItem(code));
+        modDTR::gCurrentMachineNumber = code;
+        return true;
+    }
+    const QString answer = modDTR::GetMachineNumber(typed, QStringLiteral("1"));
+    if (answer != QLatin1String("UNKNOWN")) {
+        modDTR::gCurrentMachineNumber = answer;
+        txtFileValue3->setText(employees.GetItem(answer));
+        return true;
+    }
+    if (!employees.ShowList(typed, false, filter)) return NotFound();
+    QString code = employees.Code();
+    txtFileValue0->setText(modDTR::GetMachineNumber(code, QStringLiteral("0")));
+    if (txtFileValue0->text().compare(QLatin1String("UNKNOWN"), Qt::CaseInsensitive) == 0) {
+        if (!employees.ShowList(txtFileValue0->text(), true, filter)) {
+            txtFileValue0->clear();
+            txtFileValue3->clear();
+            return false;
+        }
+        code = employees.Code();
+        txtFileValue0->setText(modDTR::GetMachineNumber(code, QStringLiteral("0")));
+    }
+    txtFileValue3->setText(employees.GetItem(code));
+    modDTR::gCurrentMachineNumber = code;
+    return true;
+}
+
+void frmDTR::EmptyGrid()
+{
+    mshPreview->Clear();
+    mshPreview->setRows(2);
+    modDTR::FormatLogGrid(*mshPreview);
+}
+
+void frmDTR::cmdFind_Click()
+{
+    if (!ValidateInquiryEmployee()) {
+        EmptyGrid();
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        RecordsetPtr rs = m_data.OpenInquiry(dtpRange[0]->Date(), dtpRange[1]->Date(), modDTR::gCurrentMachineNumber);
+        const int count = rs->RecordCount();
+        modDTR::FormatLogGrid(*mshPreview);
+        mshPreview->setDataSource(rs);
+        modDTR::FormatLogGrid(*mshPreview);
+        rs->Close();
+        if (count > 0) {
+            modDTR::CheckPunchPairs(*mshPreview, 5, QString());
+            if (txtFileValue3->text() == QLatin1String("UNKNOWN")) txtFileValue3->setText(mshPreview->TextMatrix(1, 2));
+        }
+    } catch (const DbError&) {
+        MsgBox(QStringLiteral("Problem encountered while searching DTR. Please contact EDP."), vbCritical + vbOKOnly, ApplicationTitle());
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace tallora

@@ -1,0 +1,39 @@
+#pragma once
+// " DTR Computer Name": the server's list of DTR computers, each with the name its logs are saved
+// as. Names are kept in upper case.
+#include "punchlogs/LogFilingsData.h"
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+
+namespace tallora {
+
+class FlexGrid;
+
+class frmDTRComputerName : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmDTRComputerName(QWidget* parent = nullptr);
+
+    void Form_Load();
+    void mshlist_Click();
+    void cmdSave_Click();
+    void cmdDelete_Click();
+
+    QLineEdit* txtComputerName = nullptr;
+    QLineEdit* txtSaveAs = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdExit = nullptr;
+    FlexGrid* mshlist = nullptr;
+
+private:
+    void LoadComputerNames();
+    void FormatComputerNameGrid();
+    bool Empty(QLineEdit* box, const char* message);
+
+    LogFilingsData m_data;
+};
+
+} // namespace tallora

@@ -1,0 +1,563 @@
+#include "punchlogs/frmImportDTR.h"
+#include "core/UploadLock.h"
+#include "core/UserContext.h"
+#include "core/clsCompanySetup.h"
+#include "core/clsPayrollSetup.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/DTPicker.h"
+#include "platform/ui/DateText.h"
+#include "platform/ui/DoEvents.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormBuilder.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/KeyedMenu.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ScreenRegistry.h"
+#include "platform/ui/SearchBox.h"
+#include "punchlogs/frmImportDTREntry.h"
+#include "punchlogs/modDTR.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace tallora {
+
+namespace {
+
+constexpr int kWidth = 9420;
+constexpr int kProgressHeight = 255;
+constexpr int kFullHeight = 7560 + kProgressHeight + 50;
+constexpr int kBusyExtra = kProgressHeight + 50;
+
+const QString kLockLine = QStringLiteral(" If you want to make changes on the logs, please contact payroll master.");
+const QString kImportProblem = QStringLiteral("Problem encountered while importing DTR. Please contact EDP.");
+
+int AsNumber(const QString& setting) { return setting.trimmed().toInt(); }
+
+// Watches the preview for the right mouse button.
+class RightButtonFilter : public QObject {
+public:
+    RightButtonFilter(frmImportDTR* form, QWidget* viewport) : QObject(viewport), m_form(form) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() == Qt::RightButton) {
+                const QPoint at = static_cast<QWidget*>(watched)->mapTo(m_form->mshPreview, me->position().toPoint());
+                m_form->mshPreview_RightButton(at);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    frmImportDTR* m_form;
+};
+
+} // namespace
+
+frmImportDTR::frmImportDTR(QWidget* parent) : QWidget(parent), m_data(Ctx().SQLConnection())
+{
+    setObjectName(QStringLiteral("frmImportDTR"));
+    setWindowTitle(QStringLiteral(" Import External DTR Data"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    FormBuilder form(this);
+    form.Size(kWidth, kFullHeight);
+    m_fraFile = form.Frame(QStringLiteral("fraFile"), QString(), {120, 60, 9180, 2160});
+    const FormBuilder file = form.In(m_fraFile);
+    lblInfo = file.Label(QStringLiteral("lblInfo"), QString(), {120, 300, 8900, 700});
+    lblInfo->setWordWrap(true);
+    lblFilename = file.Label(QStringLiteral("lblFilename"), QStringLiteral("Imported Data Filename :"), {120, 1240, 2100, 285});
+    txtFilename = file.Text(QStringLiteral("txtFilename"), {2280, 1200, 6180, 315});
+    cmdBrowse = file.Button(QStringLiteral("cmdBrowse"), QStringLiteral("..."), {8520, 1200, 480, 315}, [this] { cmdBrowse_Click(); });
+    lblDateRange = file.Label(QStringLiteral("lblDateRange"), QStringLiteral("Date Range :"), {120, 1690, 1400, 285});
+    lblFrom = file.Label(QStringLiteral("lblFrom"), QStringLiteral("From"), {2280, 1690, 500, 285});
+    dtpRange[0] = file.Date(Indexed("dtpRange", 0), {2820, 1640, 1900, 315});
+    lblTo = file.Label(QStringLiteral("lblTo"), QStringLiteral("To"), {4920, 1690, 400, 285});
+    dtpRange[1] = file.Date(Indexed("dtpRange", 1), {5400, 1640, 1900, 315});
+    for (DTPicker* p : dtpRange) p->setFormat(dtpShortDate);
+
+    m_fraPreview = form.Frame(QStringLiteral("fraPreview"), QString(), {120, 2280, 9180, 4560});
+    const FormBuilder preview = form.In(m_fraPreview);
+    lblPreview = preview.Label(QStringLiteral("lblPreview"), QStringLiteral("Preview of Imported Data"), {120, 270, 3000, 285});
+    Label1 = preview.Label(QStringLiteral("Label1"), QStringLiteral("Search :"), {5280, 270, 720, 285});
+    txtSearch = preview.Text(QStringLiteral("txtSearch"), {6000, 230, 3000, 315});
+    lblStatus = preview.Label(QStringLiteral("lblStatus"), QStringLiteral("Status"), {120, 640, 8940, 3800});
+    lblStatus->setAlignment(Qt::AlignCenter);
+    lblStatus->hide();
+    mshPreview = preview.Grid(QStringLiteral("mshPreview"), {120, 640, 8940, 3800});
+    mshPreview->setSelectionMode(flexSelectionByRow);
+    mshPreview->setBackColorBkg(vbWhite);
+
+    cmdImport = form.Button(QStringLiteral("cmdImport"), QStringLiteral("Import DTR Records"), {120, 6960, 2100, 450},
+                            [this] { cmdImport_Click(); });
+    cmdUpdate = form.Button(QStringLiteral("cmdUpdate"), QStringLiteral("Upload to Log Sheet"), {2340, 6960, 2100, 450},
+                            [this] { cmdUpdate_Click(); });
+    cmdRefresh = form.Button(QStringLiteral("cmdRefresh"), QStringLiteral("Refresh"), {4560, 6960, 1500, 450},
+                             [this] { cmdRefresh_Click(); });
+    cmdExit = form.Button(QStringLiteral("cmdExit"), QStringLiteral("Exit"), {7800, 6960, 1500, 450}, [this] { cmdExit_Click(); });
+    cmdRefresh->hide();
+    prbImport = form.Progress(QStringLiteral("prbImport"), {0, 7560, kWidth, kProgressHeight});
+
+    // The preview's command menu: served through its shortcuts; the bar itself is not shown.
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    menuBar->hide();
+    Menu = new KeyedMenu(menuBar, this);
+    Menu->setObjectName(QStringLiteral("Menu"));
+    connect(Menu, &KeyedMenu::Click, this, [this](qint32 id) {
+        const QString key = Menu->KeyOf(id);
+        if (key != QLatin1String("keyPopUp")) RunPreviewCommand(key, false);
+    });
+
+    keyPopUp = new QMenu(QStringLiteral("PopUp"), this);
+    keyPopUp->setObjectName(QStringLiteral("keyPopUp"));
+    const std::pair<const char*, const char*> popUpItems[] = {
+        {"keyAdd", "&Add New"}, {"keyEdit", "&ViewEdit"}, {"keyDelete", "&Delete"}};
+    for (const auto& [key, caption] : popUpItems) {
+        QAction* a = keyPopUp->addAction(QString::fromLatin1(caption));
+        a->setObjectName(QString::fromLatin1(key));
+        const QString k = QString::fromLatin1(key);
+        connect(a, &QAction::triggered, this, [this, k] { RunPreviewCommand(k, true); });
+    }
+
+    connect(txtFilename, &QLineEdit::textChanged, this, [this] { txtFilename_Change(); });
+    connect(KeyEvents::Watch(txtSearch), &KeyEvents::KeyPress, this, [this](int& k) { txtSearch_KeyPress(k); });
+    mshPreview->viewport()->installEventFilter(new RightButtonFilter(this, mshPreview->viewport()));
+}
+
+frmImportDTR::~frmImportDTR() = default;
+
+frmImportDTR::Mode frmImportDTR::ImportMode() const
+{
+    const clsPayrollSetup& setup = Ctx().gPayrollSetup();
+    if (AsNumber(setup.ImportBioscript()) != 1) return Mode::DateRange;
+    return AsNumber(setup.BioScriptFilter()) != 0 ? Mode::TextFile : Mode::Spreadsheet;
+}
+
+void frmImportDTR::Form_Load()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
+    setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(kFullHeight - kBusyExtra));
+
+    clsPayrollSetup& setup = Ctx().gPayrollSetup();
+    setup.Load_CurrentTimekeepingSettings();
+
+    Menu->RemoveAll();
+    Menu->Add(KeyedMenu::kTopLevel, QStringLiteral("keyPopUp"), 0, QStringLiteral("&PopUp"), {}, 0, 0, 0, true, true);
+    Menu->Add(QStringLiteral("keyPopUp"), QStringLiteral("keyAdd"), 0, QStringLiteral("&Add New"), {}, vbCtrlMask, 'A', 0, true, true);
+    Menu->Add(QStringLiteral("keyPopUp"), QStringLiteral("keyEdit"), 0, QStringLiteral("&View/Edit"), {}, vbCtrlMask, 'E', 0, true, true);
+    Menu->Add(QStringLiteral("keyPopUp"), QStringLiteral("keyDelete"), 0, QStringLiteral("&Delete"), {}, vbCtrlMask, 'D', 0, true, true);
+    for (const char* key : {"keyAdd", "keyEdit", "keyDelete"})
+        if (QAction* a = Menu->ActionOf(QString::fromLatin1(key))) {
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(a);
+        }
+
+    txtFilename->clear();
+    if (ImportMode() == Mode::DateRange) {
+        cmdImport->setEnabled(true);
+        lblFilename->hide();
+        txtFilename->hide();
+        cmdBrowse->hide();
+        for (QLabel* l : {lblDateRange, lblFrom, lblTo}) l->move(l->x(), TwipsToPixels(1200));
+        for (DTPicker* p : dtpRange) p->move(p->x(), TwipsToPixels(1150));
+        // the file row's place is taken: the preview moves up into it and grows by as much
+        const int gained = TwipsToPixels(2160 - 1660);
+        m_fraFile->resize(m_fraFile->width(), TwipsToPixels(1660));
+        m_fraPreview->setGeometry(m_fraPreview->x(), m_fraPreview->y() - gained, m_fraPreview->width(), m_fraPreview->height() + gained);
+        for (QWidget* w : {static_cast<QWidget*>(mshPreview), static_cast<QWidget*>(lblStatus)})
+            w->resize(w->width(), w->height() + gained);
+    } else {
+        cmdImport->setEnabled(false);
+        lblFilename->show();
+        txtFilename->show();
+        cmdBrowse->show();
+    }
+    const std::optional<QDate> start = ParseDate(setup.StartDate()), end = ParseDate(setup.EndDate());
+    if (!start || !end) throw DbError(QStringLiteral("Type mismatch"), QStringLiteral("frmImportDTR"));
+    dtpRange[0]->setValue(*start);
+    dtpRange[1]->setValue(end->addDays(1));
+    cmdUpdate->setEnabled(false);
+    SetPlaceholder();
+    lblInfo->setText(QStringLiteral("This part of the system enables you to import / pick-up data from a text file. "
+                                    "Please enter the file to import data from."));
+}
+
+void frmImportDTR::SetPlaceholder()
+{
+    mshPreview->setFixedCols(0);
+    mshPreview->setRows(2);
+    mshPreview->setCols(1);
+    mshPreview->setFixedRows(1);
+    mshPreview->Clear();
+    // The grid's own width: its viewport is not laid out yet while the screen is being built.
+    mshPreview->setColWidth(0, PixelsToTwips(mshPreview->width() - 2 * mshPreview->frameWidth()));
+    mshPreview->setTextMatrix(0, 0, QStringLiteral("No items to display."));
+}
+
+void frmImportDTR::FormatPreviewGrid()
+{
+    const int widths[] = {0, 1200, 2500, 1200, 1200, 820, 0, 0};
+    for (int c = 0; c < 8 && c < mshPreview->Cols(); ++c) mshPreview->setColWidth(c, widths[c]);
+    for (int c = 8; c < mshPreview->Cols(); ++c) mshPreview->setColWidth(c, 0);
+    for (int c = 3; c <= 5 && c < mshPreview->Cols(); ++c) {
+        mshPreview->setColAlignment(c, flexAlignCenterCenter);
+        mshPreview->setColAlignmentFixed(c, flexAlignCenterCenter);
+    }
+}
+
+void frmImportDTR::SetStatus(const QString& text)
+{
+    lblStatus->setText(text);
+    DoEvents();
+}
+
+// The busy display: wait pointer, the commands that change data disabled, the window taller by
+// the progress bar, the grid hidden behind the status text.
+void frmImportDTR::BeginBusy(const QString& status)
+{
+    m_running = true;
+    m_busy = std::make_unique<BusyGuard>(this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (QWidget* w : {static_cast<QWidget*>(cmdImport), static_cast<QWidget*>(cmdUpdate), static_cast<QWidget*>(cmdRefresh),
+                       static_cast<QWidget*>(cmdBrowse), static_cast<QWidget*>(txtFilename),
+                       static_cast<QWidget*>(dtpRange[0]), static_cast<QWidget*>(dtpRange[1])})
+        w->setEnabled(false);
+    setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(kFullHeight));
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->adjustSize();
+    mshPreview->hide();
+    lblStatus->show();
+    SetStatus(status);
+}
+
+void frmImportDTR::EndBusy()
+{
+    QApplication::restoreOverrideCursor();
+    for (QWidget* w : {static_cast<QWidget*>(cmdRefresh), static_cast<QWidget*>(cmdBrowse), static_cast<QWidget*>(txtFilename),
+                       static_cast<QWidget*>(dtpRange[0]), static_cast<QWidget*>(dtpRange[1])})
+        w->setEnabled(true);
+    setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(kFullHeight - kBusyExtra));
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->adjustSize();
+    mshPreview->show();
+    m_busy.reset();
+    m_running = false;
+}
+
+void frmImportDTR::ShowCount(int count, int unreadable)
+{
+    QString text = QString::number(count) + (count < 2 ? QStringLiteral(" record") : QStringLiteral(" records")) +
+                   QStringLiteral(" has been imported.");
+    if (unreadable > 0)
+        text += QStringLiteral("\r\n") + QString::number(unreadable) +
+                (unreadable == 1 ? QStringLiteral(" line of the file could not be read and was skipped.")
+                                 : QStringLiteral(" lines of the file could not be read and were skipped."));
+    MsgBox(text, vbInformation + vbOKOnly);
+}
+
+void frmImportDTR::cmdBrowse_Click()
+{
+    try {
+        const QString filter = Ctx().gPayrollSetup().BioScriptFileFilter();
+        if (const std::optional<QString> chosen = FileDialogs().OpenFileName(filter, QStringLiteral("Open"))) m_dialogFileName = *chosen;
+        txtFilename->setText(m_dialogFileName);
+        cmdUpdate->setEnabled(false);
+        cmdImport->setEnabled(true);
+    } catch (const DbError& e) {
+        MsgBox(QStringLiteral("ERROR: ") + e.Description());
+    }
+}
+
+void frmImportDTR::txtFilename_Change() { cmdImport->setEnabled(!txtFilename->text().isEmpty()); }
+
+void frmImportDTR::cmdImport_Click()
+{
+    if (m_running) return;
+    Mode mode;
+    QDate from, to;
+    try {
+        clsPayrollSetup& setup = Ctx().gPayrollSetup();
+        setup.Load_CurrentTimekeepingSettings();
+        if (IsLockedByUpload(setup)) {
+            WarnAlreadyUploaded(kLockLine);
+            return;
+        }
+        mode = ImportMode();
+        from = dtpRange[0]->Date();
+        to = dtpRange[1]->Date();
+        if (mode == Mode::DateRange && to < from) {
+            MsgBox(QStringLiteral("Please check date range"), vbInformation + vbOKOnly);
+            dtpRange[1]->setFocus();
+            return;
+        }
+    } catch (const DbError&) {
+        MsgBox(kImportProblem, vbCritical + vbOKOnly);
+        return;
+    }
+    switch (mode) {
+    case Mode::DateRange:
+        cmdRefresh->show();
+        ImportLogsByDateRange(from, to);
+        break;
+    case Mode::TextFile:
+        ImportLogsFromTextFile();
+        cmdRefresh->show();
+        break;
+    case Mode::Spreadsheet:
+        ImportLogsFromSpreadsheet();
+        break;
+    }
+}
+
+void frmImportDTR::ImportLogsByDateRange(const QDate& from, const QDate& to)
+{
+    BeginBusy(QStringLiteral("Loading... Please wait..."));
+    prbImport->setValue(0);
+    int count = -1;
+    try {
+        const clsPayrollSetup& setup = Ctx().gPayrollSetup();
+        const bool multiple = setup.IsMultipleCompany() == QLatin1String("1");
+        m_data.InitializeRange(from, to, multiple, Ctx().gCompanyCode);
+        RecordsetPtr rs = m_data.PullRange(from, to, multiple, Ctx().gCompanyCode);
+        mshPreview->setFixedCols(1);
+        mshPreview->setDataSource(rs);
+        count = rs->RecordCount();
+        rs->Close();
+        SetStatus(QStringLiteral("Validating data..."));
+        if (count > 0) modDTR::CheckPunchPairs(*mshPreview, 5, objectName());
+        FormatPreviewGrid();
+        ShowCount(count);
+        lblStatus->hide();
+    } catch (const DbError& e) {
+        MsgBox(QStringLiteral("ERROR: ") + e.Description());
+        count = -1;
+    }
+    EndBusy();
+    cmdImport->setEnabled(false);
+    cmdUpdate->setEnabled(count > 1);
+    DoEvents();
+}
+
+void frmImportDTR::ImportLogsFromTextFile()
+{
+    BeginBusy(QStringLiteral("Loading... Please wait..."));
+    bool ok = false;
+    try {
+        const QString path = txtFilename->text();
+        if (!ImportDtrData::IsAcceptedPath(path)) throw DbError(ImportDtrData::InvalidPathText(), QStringLiteral("frmImportDTR"));
+        const QDate from = dtpRange[0]->Date(), to = dtpRange[1]->Date();
+        const bool found = SearchImportedData();
+        RecordsetPtr rs;
+        PunchFileReport report;
+        bool overwrite = !m_refreshOnly;
+        if (!m_refreshOnly && found)
+            overwrite = ShowMessage(QStringLiteral("Do you want to overwrite existing data?"), vbQuestion + vbYesNo + vbDefaultButton2,
+                                    ApplicationTitle()) == vbYes;
+        DoEvents();
+        if (overwrite)
+            rs = m_data.ImportFile(path, from, to, Ctx().gPayrollSetup().TKVersion() == QLatin1String("1"), found, report);
+        else
+            rs = m_data.ReadBack(from, to);
+        const int count = rs->RecordCount();
+        if (count == 0) {
+            MsgBox(QStringLiteral("The File you selected is empty. Please select another file."), vbInformation + vbOKOnly);
+        } else {
+            mshPreview->setFixedCols(1);
+            mshPreview->setDataSource(rs);
+            FormatPreviewGrid();
+            SetStatus(QStringLiteral("Importing data..."));
+            modDTR::CheckPunchPairs(*mshPreview, 5, objectName());
+            ok = true;
+            ShowCount(count, report.unreadable);
+        }
+        rs->Close();
+        lblStatus->hide();
+    } catch (const DbError& e) {
+        MsgBox(e.Description());
+    }
+    EndBusy();
+    cmdImport->setEnabled(false);
+    cmdUpdate->setEnabled(ok);
+    DoEvents();
+}
+
+bool frmImportDTR::SearchImportedData()
+{
+    try {
+        return m_data.HasImportedData(dtpRange[0]->Date(), dtpRange[1]->Date());
+    } catch (const DbError&) {
+        MsgBox(QStringLiteral("Problem encountered while searching imported data. Please contact EDP."), vbCritical + vbOKOnly);
+        return false;
+    }
+}
+
+void frmImportDTR::ImportLogsFromSpreadsheet()
+{
+    MsgBox(QStringLiteral("ERROR: "));
+    mshPreview->show();
+}
+
+void frmImportDTR::cmdRefresh_Click()
+{
+    if (m_running) return;
+    m_refreshOnly = true;
+    cmdImport_Click();
+    m_refreshOnly = false;
+}
+
+void frmImportDTR::cmdExit_Click() { close(); }
+
+void frmImportDTR::txtSearch_KeyPress(int& keyAscii)
+{
+    UpperCaseKey(keyAscii);
+    if (mshPreview->Rows() == mshPreview->FixedRows() + 1) return;
+    const int row = FindRowStartingWith(*mshPreview, 2, txtSearch->text(), mshPreview->FixedRows());
+    if (row < 0) return;
+    mshPreview->setRow(row);
+    mshPreview->setTopRow(row);
+}
+
+void frmImportDTR::mshPreview_RightButton(const QPoint& at)
+{
+    if (cmdImport->isEnabled() || m_running) return;
+    const QPoint place(at.x(), at.y() + TwipsToPixels(2900));
+    keyPopUp->popup(mapToGlobal(place));
+}
+
+void frmImportDTR::RunPreviewCommand(const QString& key, bool fromPopUp)
+{
+    // A data row of a loaded preview is needed; nothing changes while an import or upload runs.
+    if (m_running || mshPreview->Cols() < 7 || mshPreview->Row() < 1) return;
+    const int r = mshPreview->Row();
+    const std::optional<QDateTime> when = ParseDateTime(mshPreview->TextMatrix(r, 6));
+    if (!when) return;
+    const QString type = mshPreview->TextMatrix(r, 5);
+    if (key == QLatin1String("keyDelete")) {
+        DeleteCurrentPunch();
+        return;
+    }
+    ImportDtrEntryValues v;
+    v.MachineNum = mshPreview->TextMatrix(r, 1);
+    v.TransDate = when->date();
+    v.TransTime = *when;
+    v.OldTransTime = *when;
+    v.OldPunchType = type;
+    if (key == QLatin1String("keyAdd")) {
+        v.PunchType = type.startsWith(QLatin1Char('I')) ? QStringLiteral("O") : QStringLiteral("I");
+        v.OldTransDate = when->date();
+        v.Mode = QStringLiteral("0");
+    } else if (key == QLatin1String("keyEdit")) {
+        const std::optional<QDate> shown = ParseDate(mshPreview->TextMatrix(r, 3));
+        if (!shown) return;
+        v.PunchType = type.left(1);
+        v.OldTransDate = *shown;
+        v.Mode = QStringLiteral("1");
+    } else {
+        return;
+    }
+    OpenEntry(v, fromPopUp);
+}
+
+void frmImportDTR::OpenEntry(const ImportDtrEntryValues& values, bool fromPopUp)
+{
+    if (auto* open = Screens().Find<frmImportDTREntry>(); open && !open->DisregardChanges()) return;
+    auto* dlg = Screens().Show<frmImportDTREntry>();
+    if (!dlg) return;
+    dlg->LoadEntry(values);
+    if (fromPopUp) {
+        const QPoint place(mshPreview->width() - TwipsToPixels(3000), mshPreview->mapTo(this, QPoint(0, 0)).y() + TwipsToPixels(1000));
+        if (QMdiSubWindow* sub = Screens().SubWindowOf(dlg))
+            sub->move(place);
+        else
+            dlg->move(place);
+    }
+}
+
+void frmImportDTR::DeleteCurrentPunch()
+{
+    const int r = mshPreview->Row();
+    if (ShowMessage(QStringLiteral("Are you sure you want to delete this transaction?"), vbQuestion + vbYesNo, ApplicationTitle()) != vbYes)
+        return;
+    const QDateTime when = *ParseDateTime(mshPreview->TextMatrix(r, 6));
+    m_data.Send(ImportDtrData::DeleteLogCommand(mshPreview->TextMatrix(r, 1), when, mshPreview->TextMatrix(r, 5), Ctx().gUserId));
+    ShowMessage(QStringLiteral("DTR was successfully deleted."), vbInformation + vbOKOnly, ApplicationTitle());
+    if (Ctx().gPayrollSetup().AutoRefreshImportDTR() == QLatin1String("1")) cmdImport_Click();
+}
+
+void frmImportDTR::cmdUpdate_Click()
+{
+    if (m_running) return;
+    BeginBusy(QStringLiteral("Uploading imported data..."));
+    prbImport->setMinimum(1);
+    prbImport->setMaximum(std::max(1, mshPreview->Rows()));
+    bool ok = false;
+    std::vector<LogSheetRow> rows;
+    rows.reserve(size_t(std::max(0, mshPreview->Rows() - 1)));
+    for (int r = 1; r < mshPreview->Rows(); ++r)
+        rows.push_back({mshPreview->TextMatrix(r, 1), mshPreview->TextMatrix(r, 3), mshPreview->TextMatrix(r, 4),
+                        mshPreview->TextMatrix(r, 5)});
+    try {
+        const clsPayrollSetup& setup = Ctx().gPayrollSetup();
+        DoEvents();
+        mshPreview->setRedraw(false);
+        m_data.UploadToLogSheet(rows, setup.ClientType(), setup.IsMultipleCompany() == QLatin1String("1"), Ctx().gCompanyCode,
+                                [this](int r) {
+                                    if (r % 64 == 0 || r == mshPreview->Rows() - 1) prbImport->setValue(r);
+                                    if (r % 256 == 0) DoEvents();
+                                });
+        ok = true;
+    } catch (const DbError& e) {
+        mshPreview->setRedraw(true);
+        MsgBox(QStringLiteral("ERROR: ") + e.Description());
+    }
+    mshPreview->setRedraw(true);
+    if (!ok) {
+        EndBusy();
+        cmdImport->setEnabled(false);
+        cmdUpdate->setEnabled(true);
+        DoEvents();
+        return;
+    }
+    DoEvents();
+    MsgBox(QStringLiteral("Uploading has been successfully completed."), vbInformation + vbOKOnly);
+    EndBusy();
+    cmdImport->setEnabled(false);
+    cmdUpdate->setEnabled(false);
+    lblStatus->hide();
+    UpdateDataStatus();
+}
+
+// The data-entry and processing status of the payroll half the upload fed.
+void frmImportDTR::UpdateDataStatus()
+{
+    clsCompanySetup& company = Ctx().gCompanySetup();
+    company.RefreshCompany();
+    if (company.IsSameHalf() != QLatin1String("True")) {
+        if (company.IsFirstHalf().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
+            company.setDataEntryStatus(QStringLiteral("1"));
+            company.setDataProcessStatus(QStringLiteral("0"));
+        } else {
+            company.setDataEntryStatus2(QStringLiteral("1"));
+            company.setDataProcessStatus2(QStringLiteral("0"));
+        }
+    } else {
+        company.setDataEntryStatus(QStringLiteral("1"));
+        company.setDataEntryStatus2(QStringLiteral("1"));
+        company.setDataProcessStatus(QStringLiteral("0"));
+        company.setDataProcessStatus2(QStringLiteral("0"));
+    }
+    company.SaveCompanyProfile();
+}
+
+} // namespace tallora

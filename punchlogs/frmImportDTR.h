@@ -1,0 +1,101 @@
+#pragma once
+// " Import External DTR Data": brings the time clocks' punches of a date range into a preview
+// (pulled by the server, or read by the server from a punch file), marks broken in/out
+// sequences, lets the timekeeper add, correct and delete punches, and uploads the previewed
+// punches to the log sheet that DTR processing reads.
+#include "punchlogs/ImportDtrData.h"
+#include <QWidget>
+#include <memory>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QPushButton;
+
+namespace tallora {
+
+class BusyGuard;
+class DTPicker;
+class FlexGrid;
+class KeyedMenu;
+struct ImportDtrEntryValues;
+
+class frmImportDTR : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmImportDTR(QWidget* parent = nullptr);
+    ~frmImportDTR() override;
+
+    void Form_Load();
+
+    void cmdBrowse_Click();
+    void cmdImport_Click();
+    void cmdUpdate_Click();
+    // Reloads the preview as Import does, without the overwrite question and the file import.
+    void cmdRefresh_Click();
+    void cmdExit_Click();
+    void txtFilename_Change();
+    void txtSearch_KeyPress(int& keyAscii);
+
+    // True when the staging table already holds punches of the chosen range.
+    bool SearchImportedData();
+    // The preview's three commands ("keyAdd", "keyEdit", "keyDelete"); fromPopUp places the entry
+    // dialog beside the grid.
+    void RunPreviewCommand(const QString& key, bool fromPopUp);
+    // The right mouse button in the preview at a point of the grid (pixels).
+    void mshPreview_RightButton(const QPoint& at);
+
+    // The import modes the settings select.
+    enum class Mode { DateRange, TextFile, Spreadsheet };
+    Mode ImportMode() const;
+
+    QLabel* lblInfo = nullptr;
+    QLabel* lblFilename = nullptr;
+    QLineEdit* txtFilename = nullptr;
+    QPushButton* cmdBrowse = nullptr;
+    QLabel* lblDateRange = nullptr;
+    QLabel* lblFrom = nullptr;
+    QLabel* lblTo = nullptr;
+    DTPicker* dtpRange[2] = {nullptr, nullptr};
+    QLabel* lblPreview = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* txtSearch = nullptr;
+    FlexGrid* mshPreview = nullptr;
+    QLabel* lblStatus = nullptr;
+    QPushButton* cmdImport = nullptr;
+    QPushButton* cmdUpdate = nullptr;
+    QPushButton* cmdRefresh = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QProgressBar* prbImport = nullptr;
+    QMenuBar* menuBar = nullptr;
+    KeyedMenu* Menu = nullptr;
+    QMenu* keyPopUp = nullptr;
+
+private:
+    void ImportLogsByDateRange(const QDate& from, const QDate& to);
+    void ImportLogsFromTextFile();
+    void ImportLogsFromSpreadsheet();
+    void FormatPreviewGrid();
+    void SetPlaceholder();
+    void BeginBusy(const QString& status);
+    void EndBusy();
+    void SetStatus(const QString& text);
+    void ShowCount(int count, int unreadable = 0);
+    bool IsRunning() const { return m_running; }
+    void OpenEntry(const ImportDtrEntryValues& values, bool fromPopUp);
+    void DeleteCurrentPunch();
+    void UpdateDataStatus();
+
+    ImportDtrData m_data;
+    QGroupBox* m_fraFile = nullptr;
+    QGroupBox* m_fraPreview = nullptr;
+    QString m_dialogFileName;
+    bool m_refreshOnly = false;
+    bool m_running = false;
+    std::unique_ptr<BusyGuard> m_busy;   // the screen does not close while a step runs
+};
+
+} // namespace tallora

@@ -1,0 +1,146 @@
+#include "punchlogs/frmImportDTREntry.h"
+#include "core/UserContext.h"
+#include "core/clsPayrollSetup.h"
+#include "platform/ui/DateText.h"
+#include "platform/ui/FormBuilder.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ScreenRegistry.h"
+#include "platform/ui/SearchBox.h"
+#include "punchlogs/ImportDtrData.h"
+#include "punchlogs/frmImportDTR.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace tallora {
+
+namespace {
+
+void FillNumbers(QComboBox* box, int last)
+{
+    for (int i = 0; i <= last; ++i) box->addItem(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
+    box->setCurrentIndex(0);
+}
+
+QString TwoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+} // namespace
+
+frmImportDTREntry::frmImportDTREntry(QWidget* parent) : EditScreen(parent)
+{
+    setObjectName(QStringLiteral("frmImportDTREntry"));
+    setWindowTitle(QStringLiteral(" DTR Entry"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    FormBuilder form(this);
+    form.Size(4380, 2880);
+    fraDetails = form.Frame(QStringLiteral("fraDetails"), QStringLiteral(" Details "), {120, 60, 4140, 2160});
+    const FormBuilder in = form.In(fraDetails);
+    in.Label(QStringLiteral("lblDate"), QStringLiteral("Date :"), {180, 360, 900, 285});
+    meboxFileValue = in.Mask(QStringLiteral("meboxFileValue"), {1140, 320, 1500, 315});
+    meboxFileValue->setMask(QStringLiteral("##/##/####"));
+    meboxFileValue->setPromptChar(QLatin1Char('_'));
+    in.Label(QStringLiteral("lblTime"), QStringLiteral("Time :"), {180, 800, 900, 285});
+    cmbHour = in.Combo(QStringLiteral("cmbHour"), {1140, 760, 720, 315});
+    in.Label(QStringLiteral("lblColon1"), QStringLiteral(":"), {1880, 800, 120, 285});
+    cmbMin = in.Combo(QStringLiteral("cmbMin"), {2020, 760, 720, 315});
+    in.Label(QStringLiteral("lblColon2"), QStringLiteral(":"), {2760, 800, 120, 285});
+    cmbSec = in.Combo(QStringLiteral("cmbSec"), {2900, 760, 720, 315});
+    FillNumbers(cmbHour, 23);
+    FillNumbers(cmbMin, 59);
+    FillNumbers(cmbSec, 59);
+    in.Label(QStringLiteral("lblType"), QStringLiteral("Type :"), {180, 1240, 900, 285});
+    cboFileValue = in.Combo(QStringLiteral("cboFileValue"), {1140, 1200, 900, 315});
+    cboFileValue->setEditable(true);
+    chkIsWithPassSlip = in.Check(QStringLiteral("chkIsWithPassSlip"), QStringLiteral("With Pass Slip"), {2220, 1220, 1700, 285});
+    in.Label(QStringLiteral("lblRemarks"), QStringLiteral("Remarks :"), {180, 1680, 900, 285});
+    cboRemarks = in.Combo(QStringLiteral("cboRemarks"), {1140, 1640, 2800, 315});
+    cboRemarks->setEditable(true);
+    cboRemarks->addItems({QStringLiteral("Failure to Punch"), QStringLiteral("Outbase DTR")});
+    cboRemarks->setCurrentIndex(-1);
+    cboRemarks->setEditText(QString());
+    UpperCaseTyping(cboFileValue->lineEdit());
+    UpperCaseTyping(cboRemarks->lineEdit());
+
+    cmdSave = form.Button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), {1560, 2310, 1300, 420}, [this] { cmdSave_Click(); });
+    cmdExit = form.Button(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), {2960, 2310, 1300, 420}, [this] { cmdExit_Click(); });
+
+    WatchEdits({meboxFileValue, cmbHour, cmbMin, cmbSec, cboFileValue, chkIsWithPassSlip, cboRemarks});
+}
+
+void frmImportDTREntry::Form_Load()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
+}
+
+void frmImportDTREntry::LoadEntry(const ImportDtrEntryValues& values)
+{
+    m_values = values;
+    auto filling = Filling();
+    meboxFileValue->setDigits(FormatDate(values.TransDate, QStringLiteral("mmddyyyy")));
+    cboFileValue->clear();
+    cboFileValue->addItems({QStringLiteral("I"), QStringLiteral("O")});
+    cboFileValue->setEditText(values.PunchType);
+    const bool correcting = values.Mode == QLatin1String("1");
+    const QTime t = values.OldTransTime.time();
+    cmbHour->setCurrentText(correcting ? TwoDigits(t.hour()) : QStringLiteral("00"));
+    cmbMin->setCurrentText(correcting ? TwoDigits(t.minute()) : QStringLiteral("00"));
+    cmbSec->setCurrentText(correcting ? TwoDigits(t.second()) : QStringLiteral("00"));
+    chkIsWithPassSlip->setChecked(false);
+    cboRemarks->setCurrentIndex(-1);
+    cboRemarks->setEditText(QString());
+    MarkSaved();
+}
+
+bool frmImportDTREntry::ValidateDTREntry()
+{
+    auto refuse = [](const QString& text, QWidget* box) {
+        ShowMessage(text + QStringLiteral(" Data has NOT been saved."), vbCritical + vbOKOnly, QStringLiteral("Tallora"));
+        box->setFocus();
+        return false;
+    };
+    if (!ParseDate(meboxFileValue->Text())) return refuse(QStringLiteral("Invalid date format."), meboxFileValue);
+    if (cmbHour->currentText().trimmed().isEmpty()) return refuse(QStringLiteral("Please check time."), cmbHour);
+    if (cmbMin->currentText().trimmed().isEmpty()) return refuse(QStringLiteral("Please check time."), cmbMin);
+    if (cboFileValue->currentText().trimmed().isEmpty()) return refuse(QStringLiteral("Punch Type is empty."), cboFileValue);
+    return true;
+}
+
+void frmImportDTREntry::cmdSave_Click() { SaveDTREntry(); }
+
+void frmImportDTREntry::SaveDTREntry()
+{
+    if (!ValidateDTREntry()) return;
+    if (ShowMessage(QStringLiteral("Are you sure you want to save changes?"), vbQuestion + vbYesNo, QStringLiteral("Tallora")) != vbYes)
+        return;
+    AlteredLogEntry e;
+    e.number = m_values.MachineNum;
+    e.date = *ParseDate(meboxFileValue->Text());
+    e.hour = cmbHour->currentText();
+    e.minute = cmbMin->currentText();
+    e.second = cmbSec->currentText();
+    e.punchType = cboFileValue->currentText();
+    e.user = Ctx().gUserId;
+    e.oldDate = m_values.OldTransDate;
+    e.oldTime = m_values.OldTransTime.time();
+    e.oldPunchType = m_values.OldPunchType;
+    e.mode = m_values.Mode;
+    e.remark = cboRemarks->currentText();
+    e.withPassSlip = chkIsWithPassSlip->isChecked();
+    ImportDtrData data(Ctx().SQLConnection());
+    data.Send(ImportDtrData::EntryLogCommand(e));
+    MarkSaved();
+    ShowMessage(QStringLiteral("DTR was successfully saved."), vbInformation + vbOKOnly, QStringLiteral("Tallora"));
+    close();
+    if (Ctx().gPayrollSetup().AutoRefreshImportDTR() == QLatin1String("1"))
+        if (auto* import = Screens().Find<frmImportDTR>()) import->cmdRefresh_Click();
+}
+
+void frmImportDTREntry::cmdExit_Click() { close(); }
+
+} // namespace tallora

@@ -1,0 +1,439 @@
+#include "punchlogs/frmOutbaseDTR.h"
+#include "core/UploadLock.h"
+#include "core/UserContext.h"
+#include "core/clsEmployeeProfile.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/DateText.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormBuilder.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Messages.h"
+#include "suite/clsFenwood.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStyle>
+
+namespace tallora {
+
+namespace {
+
+enum { kColEmpnum = 1, kColDate = 2, kColType = 3, kColOrig = 4, kColMode = 5 };
+
+const VbColor kShade = 14737632;       // red, green and blue 224
+const VbColor kLockedText = 255;       // red
+const char* const kLockLine = " If you want to make changes on the logs, please contact payroll master.";
+const char* const kDateTimeMask = "##/##/#### ##:##";
+
+void Colours(QLineEdit* box, bool focused)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, focused ? QColor(174, 220, 242) : QColor(242, 240, 255));
+    p.setColor(QPalette::Text, focused ? QColor(0, 0, 128) : QColor(0, 0, 0));
+    box->setPalette(p);
+}
+
+} // namespace
+
+frmOutbaseDTR::frmOutbaseDTR(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
+{
+    setObjectName(QStringLiteral("frmOutbaseDTR"));
+    setWindowTitle(QStringLiteral(" Outbased DTR Entry"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    FormBuilder form(this);
+    form.Size(10560, 6600);
+    QLabel* title = form.Label(QStringLiteral("lblList"), QStringLiteral(" LIST OF EMPLOYEE LOGS"), {120, 120, 5520, 285});
+    title->setStyleSheet(QStringLiteral("font-weight: bold"));
+    mshDTR = form.Grid(QStringLiteral("mshDTR"), {120, 420, 5520, 6000});
+    mshDTR->setSelectionMode(flexSelectionByRow);
+
+    QGroupBox* fraEmployee = form.Frame(QStringLiteral("fraEmployee"), QStringLiteral(" Employee Information "), {5760, 60, 4680, 1860});
+    const FormBuilder emp = form.In(fraEmployee);
+    const struct { int label; const char* caption; } labels[] = {{1, "Empnum :"}, {0, "Name:"}, {3, "Department :"}, {5, "Position :"}};
+    for (int i = 0; i < 4; ++i) {
+        emp.Label(Indexed("lblFileValue", labels[i].label), QString::fromLatin1(labels[i].caption), {120, 330 + i * 360, 1100, 255});
+        txtFileValue[i] = emp.Text(Indexed("txtFileValue", i), {1260, 300 + i * 360, i == 0 ? 1500 : 3300, 315});
+        txtFileValue[i]->setReadOnly(true);
+        txtFileValue[i]->installEventFilter(this);
+    }
+    cmdShowList = emp.Button(QStringLiteral("cmdShowList"), QString(), {2820, 300, 420, 315}, [this] { cmdShowList_Click(); });
+    cmdShowList->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    cmdShowList->setToolTip(QStringLiteral("Employee list"));
+
+    QGroupBox* fraDetails = form.Frame(QStringLiteral("fraDetails"), QStringLiteral(" Details "), {5760, 1980, 4680, 1500});
+    const FormBuilder details = form.In(fraDetails);
+    QLabel* head = details.Label(Indexed("lblFileValue", 2), QStringLiteral("ENTRY DATE"), {720, 300, 2400, 255});
+    head->setAlignment(Qt::AlignCenter);
+    head = details.Label(Indexed("lblFileValue", 4), QStringLiteral("TYPE"), {3240, 300, 900, 255});
+    head->setAlignment(Qt::AlignCenter);
+    const char* rows[] = {"IN", "OUT"};
+    for (int i = 0; i < 2; ++i) {
+        details.Label(Indexed("Label1", i), QString::fromLatin1(rows[i]), {120, 660 + i * 420, 560, 255});
+        dtpFileValue[i] = details.Mask(Indexed("dtpFileValue", i), {720, 630 + i * 420, 2400, 315});
+        dtpFileValue[i]->setMask(QString::fromLatin1(kDateTimeMask));
+        dtpFileValue[i]->setPromptChar(QLatin1Char('-'));
+        dtpFileValue[i]->installEventFilter(this);
+        txtFileValueType[i + 1] = details.Text(Indexed("txtFileValueType", i + 1), {3240, 630 + i * 420, 900, 315});
+        txtFileValueType[i + 1]->setReadOnly(true);
+        txtFileValueType[i + 1]->setAlignment(Qt::AlignCenter);
+        connect(dtpFileValue[i], &MaskEdBox::KeyPress, this, [this, i](int& k) { EntryField_KeyPress(i, k); });
+    }
+
+    QGroupBox* fraTip = form.Frame(QStringLiteral("fraTip"), QString(), {5760, 3540, 4680, 495});
+    QLabel* tip = form.In(fraTip).Label(QStringLiteral("lblTip"), QStringLiteral("I - TIME IN    O - TIME OUT"), {120, 150, 4440, 255});
+    tip->setAlignment(Qt::AlignCenter);
+
+    const struct { QPushButton** button; const char* name; const char* caption; void (frmOutbaseDTR::*click)(); } buttons[] = {
+        {&cmdEdit, "cmdEdit", "&Edit", &frmOutbaseDTR::cmdEdit_Click},
+        {&cmdNew, "cmdNew", "&New", &frmOutbaseDTR::cmdNew_Click},
+        {&cmdDelete, "cmdDelete", "&Delete", &frmOutbaseDTR::cmdDelete_Click},
+        {&cmdSave, "cmdSave", "&Save", &frmOutbaseDTR::cmdSave_Click},
+        {&cmdExit, "cmdExit", "&Close", nullptr},
+    };
+    for (int i = 0; i < 5; ++i) {
+        const auto click = buttons[i].click;
+        *buttons[i].button = form.Button(QString::fromLatin1(buttons[i].name), QString::fromLatin1(buttons[i].caption),
+                                         {5760 + i * 945, 5940, 900, 480}, [this, click] {
+                                             if (click) (this->*click)();
+                                             else close();
+                                         });
+    }
+
+    connect(mshDTR, &FlexGrid::Click, this, [this] { mshDTR_Click(); });
+    connect(mshDTR, &FlexGrid::KeyDown, this, [this](int& k, int) {
+        if (k == vbKeyUp || k == vbKeyDown) mshDTR_Click();   // the row current before the list moves
+    });
+    WatchEdits({dtpFileValue[0], dtpFileValue[1]});
+}
+
+void frmOutbaseDTR::Form_Load()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
+    try {
+        mshDTR->setFixedCols(1);
+        mshDTR->setFixedRows(1);
+        FormatOutbaseLogGrid();
+    } catch (const DbError&) {
+        MsgBox(QStringLiteral("Problem encountered while initializing grid."), vbCritical + vbOKOnly, QStringLiteral("Message"));
+    }
+    ShadeOutbaseLogGrid();
+    m_isNew = true;
+    for (QPushButton* b : {cmdDelete, cmdEdit, cmdSave, cmdNew}) b->setEnabled(false);
+    EnableEntryFields(false);
+    ClearEntryFields();
+    MarkSaved();
+}
+
+bool frmOutbaseDTR::CanMarkChanged() const { return cmdSave->isEnabled(); }
+
+void frmOutbaseDTR::FormatOutbaseLogGrid()
+{
+    mshDTR->setFormatString(QStringLiteral("   | EMPNUM | ENTRY DATE | TYPE | ENTRY DATE ORIG | ENTRY MODE"));
+    const int widths[] = {300, 1000, 2700, 1150, 0, 0};
+    for (int c = 0; c < 6; ++c) mshDTR->setColWidth(c, widths[c]);
+    for (int c = kColEmpnum; c <= kColType; ++c) {
+        mshDTR->setColAlignment(c, flexAlignCenterCenter);
+        mshDTR->setColAlignmentFixed(c, flexAlignCenterCenter);
+    }
+}
+
+void frmOutbaseDTR::ShadeOutbaseLogGrid()
+{
+    const int row = mshDTR->Row(), col = mshDTR->Col();
+    mshDTR->setRedraw(false);
+    for (int r = 1; r < mshDTR->Rows(); ++r) {
+        const bool locked = mshDTR->TextMatrix(r, kColMode) == QLatin1String("N");
+        if (r % 2 != 0 && !locked) continue;
+        mshDTR->setRow(r);
+        for (int c = 1; c < mshDTR->Cols(); ++c) {
+            mshDTR->setCol(c);
+            if (r % 2 == 0) mshDTR->setCellBackColor(kShade);
+            if (locked) mshDTR->setCellForeColor(kLockedText);
+        }
+    }
+    mshDTR->setRow(row);
+    mshDTR->setCol(col);
+    mshDTR->setRedraw(true);
+}
+
+void frmOutbaseDTR::LoadOutbaseLogs()
+{
+    try {
+        RecordsetPtr rs = m_data.OpenOutbaseLogs(txtFileValue[0]->text());
+        if (rs->RecordCount() > 0) mshDTR->setDataSource(rs);
+        rs->Close();
+    } catch (const DbError&) {
+        mshDTR->Clear();
+        mshDTR->setRows(2);
+        MsgBox(QStringLiteral("Problem encountered while retrieving logs."), vbCritical + vbOKOnly, QStringLiteral("Message"));
+    }
+}
+
+void frmOutbaseDTR::ReloadList()
+{
+    mshDTR->Clear();
+    mshDTR->setRows(2);
+    LoadOutbaseLogs();
+    FormatOutbaseLogGrid();
+    ShadeOutbaseLogGrid();
+}
+
+void frmOutbaseDTR::ClearEntryFields()
+{
+    auto filling = Filling();
+    for (MaskEdBox* f : dtpFileValue) f->ClearDigits();
+    txtFileValueType[1]->clear();
+    txtFileValueType[2]->clear();
+}
+
+void frmOutbaseDTR::EnableEntryFields(bool enabled)
+{
+    for (MaskEdBox* f : dtpFileValue) f->setEnabled(enabled);
+}
+
+bool frmOutbaseDTR::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        const bool in = event->type() == QEvent::FocusIn;
+        Colours(box, in);
+        if (in && box == dtpFileValue[1] && dtpFileValue[1]->Digits().isEmpty()) {
+            auto filling = Filling();
+            dtpFileValue[1]->setDigits(dtpFileValue[0]->Digits().left(8));
+        }
+        if (in && (box == dtpFileValue[0] || box == dtpFileValue[1])) {
+            auto* field = static_cast<MaskEdBox*>(box);
+            if (box == dtpFileValue[0] && field->Digits().isEmpty()) {
+                field->setSelStart(0);
+                field->setSelLength(field->Text().size());
+            } else {
+                field->setSelStart(11);
+                field->setSelLength(5);
+            }
+        } else if (in) {
+            box->selectAll();
+        }
+    }
+    return EditScreen::eventFilter(watched, event);
+}
+
+void frmOutbaseDTR::EntryField_KeyPress(int index, int& key)
+{
+    if (key != vbKeyReturn) return;
+    key = 0;
+    if (!ParseDateTime(dtpFileValue[index]->Text())) {
+        MsgBox(QStringLiteral("Invalid entry date. Please check!"), vbInformation + vbOKOnly, ApplicationTitle());
+        return;
+    }
+    if (index == 0) {
+        txtFileValueType[1]->setText(QStringLiteral("I"));
+        dtpFileValue[1]->setFocus();
+    } else {
+        txtFileValueType[2]->setText(QStringLiteral("O"));
+        cmdSave->setFocus();
+    }
+}
+
+void frmOutbaseDTR::cmdShowList_Click()
+{
+    UserContext& ctx = Ctx();
+    const QString name = txtFileValue[1]->text();
+    const int comma = name.indexOf(QLatin1Char(','));
+    QString search = !name.trimmed().isEmpty() && comma >= 0 ? name.left(comma) : QString();
+    Fenwood::clsList employees = ctx.gListProvider->objEmployee();
+    if (!employees.ShowList(search, true, ctx.DepartmentFilter(), QStringLiteral("1"), ctx.gUserId)) return;
+    if (IsChanged() && !DisregardChanges()) return;
+
+    txtFileValue[0]->setText(employees.Code());
+    clsEmployeeProfile& profile = ctx.gEmployeeProfile();
+    profile.GetEmployeeProfile(employees.Code());
+    txtFileValue[1]->setText(profile.Lastname() + QStringLiteral(", ") + profile.Firstname() + QStringLiteral(" ") + profile.Middlename());
+    txtFileValue[2]->setText(ctx.gListProvider->objDepartment().GetItem(profile.DepartmentCode()));
+    txtFileValue[3]->setText(ctx.gListProvider->objposition().GetItem(profile.PositionCode()));
+
+    ReloadList();
+    EnableEntryFields(false);
+    ClearEntryFields();
+    m_isNew = false;
+    for (QPushButton* b : {cmdEdit, cmdDelete, cmdSave}) b->setEnabled(false);
+    cmdNew->setEnabled(true);
+    MarkSaved();
+}
+
+bool frmOutbaseDTR::PairRows(int row, int& inRow, int& outRow) const
+{
+    if (mshDTR->TextMatrix(row, kColType) != QLatin1String("I")) {
+        inRow = row - 1;
+        outRow = row;
+    } else {
+        inRow = row;
+        outRow = row + 1;
+    }
+    return inRow >= 1 && outRow < mshDTR->Rows() && mshDTR->TextMatrix(inRow, kColType) == QLatin1String("I") &&
+           mshDTR->TextMatrix(outRow, kColType) == QLatin1String("O");
+}
+
+QDateTime frmOutbaseDTR::FieldTime(int index) const
+{
+    const auto t = ParseDateTime(dtpFileValue[index]->Text());
+    return t ? *t : QDateTime();
+}
+
+void frmOutbaseDTR::mshDTR_Click()
+{
+    const int row = mshDTR->Row();
+    if (row < 1 || mshDTR->TextMatrix(row, kColType).isEmpty()) return;
+    cmdSave->setEnabled(false);
+    cmdEdit->setEnabled(true);
+    cmdDelete->setEnabled(true);
+
+    int inRow = 0, outRow = 0;
+    const bool paired = PairRows(row, inRow, outRow);
+    {
+        auto filling = Filling();
+        ClearEntryFields();
+        if (inRow >= 1 && inRow < mshDTR->Rows()) {
+            dtpFileValue[0]->setDigits(mshDTR->TextMatrix(inRow, kColDate));
+            txtFileValueType[1]->setText(mshDTR->TextMatrix(inRow, kColType));
+        }
+        if (outRow >= 1 && outRow < mshDTR->Rows()) {
+            dtpFileValue[1]->setDigits(mshDTR->TextMatrix(outRow, kColDate));
+            txtFileValueType[2]->setText(mshDTR->TextMatrix(outRow, kColType));
+        }
+    }
+    MarkSaved();
+    m_oldIn = FieldTime(0);
+    m_oldOut = FieldTime(1);
+
+    // A log without its partner is shown but is no pair to change or delete.
+    const bool locked = mshDTR->TextMatrix(row, kColMode) == QLatin1String("N");
+    if (locked || !paired || !m_oldIn.isValid() || !m_oldOut.isValid()) {
+        for (QPushButton* b : {cmdEdit, cmdDelete, cmdSave}) b->setEnabled(false);
+        if (locked) EnableEntryFields(false);
+    }
+}
+
+void frmOutbaseDTR::cmdNew_Click()
+{
+    EnableEntryFields(true);
+    ClearEntryFields();
+    dtpFileValue[0]->setFocus();
+    cmdSave->setEnabled(true);
+    m_isNew = true;
+    MarkSaved();
+}
+
+void frmOutbaseDTR::cmdEdit_Click()
+{
+    EnableEntryFields(true);
+    cmdEdit->setEnabled(false);
+    cmdSave->setEnabled(true);
+    m_isNew = false;
+}
+
+bool frmOutbaseDTR::Refuse(const QString& message, int focusField)
+{
+    MsgBox(message, vbExclamation + vbOKOnly, ApplicationTitle());
+    if (focusField >= 0 && dtpFileValue[focusField]->isEnabled()) dtpFileValue[focusField]->setFocus();
+    return false;
+}
+
+bool frmOutbaseDTR::ValidateOutbaseEntry()
+{
+    try {
+        const QString empnum = txtFileValue[0]->text();
+        if (empnum.isEmpty()) return Refuse(QStringLiteral("Empnum is empty. Please select employee. Data has NOT been saved."), -1);
+        const QDateTime in = FieldTime(0), out = FieldTime(1);
+        if (!in.isValid()) return Refuse(QStringLiteral("Time in is not a valid date. Please check. Data has NOT been saved."), 0);
+        if (!out.isValid()) return Refuse(QStringLiteral("Time out is not a valid date. Please check. Data has NOT been saved."), 1);
+        if (!(in < out)) return Refuse(QStringLiteral("Time in should be lesser than time out. Data has NOT been saved."), 0);
+        if (!m_isNew) return true;
+
+        if (!m_data.HasSchedule(empnum, in.date()))
+            MsgBox(QStringLiteral("The schedule of employee for ") + in.toString(QStringLiteral("MMMM dd, yyyy")) +
+                       QStringLiteral(" is not yet encoded. "),
+                   vbExclamation + vbOKOnly, QStringLiteral("Message"));
+        const int verdict = m_data.SearchLogs(empnum, in, out);
+        if (verdict == 0) return true;
+        if (verdict < 0)
+            return Refuse(QStringLiteral("The logs could not be checked for an overlap. Data has NOT been saved."), -1);
+        return Refuse(QStringLiteral("Conflict with previous entry. Data has NOT been saved."), -1);
+    } catch (const DbError&) {
+        MsgBox(QStringLiteral("Problem encountered while validating data."), vbCritical + vbOKOnly, QStringLiteral("Message"));
+        return false;
+    }
+}
+
+void frmOutbaseDTR::cmdSave_Click()
+{
+    if (RefuseWhenLockedByUpload(QString::fromLatin1(kLockLine))) return;
+    if (!ValidateOutbaseEntry()) return;
+    if (MsgBox(QStringLiteral("Are you sure you want to save?"), vbQuestion + vbYesNo, ApplicationTitle()) != vbYes) return;
+
+    // The pair's types are fixed: the upper field is the time-in, the lower the time-out.
+    const OutbaseLog in{dtpFileValue[0]->Text(), QStringLiteral("I"), FieldTime(0), m_oldIn};
+    const OutbaseLog out{dtpFileValue[1]->Text(), QStringLiteral("O"), FieldTime(1), m_oldOut};
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        m_data.RunTogether(LogFilingsData::SaveOutbaseCommands(txtFileValue[0]->text(), in, out, m_isNew, Ctx().gUserId));
+    } catch (const DbError& e) {
+        QApplication::restoreOverrideCursor();
+        MsgBox(e.Description(), vbCritical + vbOKOnly, ApplicationTitle());
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    EnableEntryFields(false);
+    MsgBox(QStringLiteral("Data files has been successfully saved."), vbInformation + vbOKOnly, QStringLiteral("Information"));
+
+    ReloadList();
+    for (int r = 1; r < mshDTR->Rows(); ++r) {
+        const auto orig = ParseDateTime(mshDTR->TextMatrix(r, kColOrig));
+        if (orig && *orig == out.when) {
+            mshDTR->setTopRow(r);
+            break;
+        }
+    }
+    ClearEntryFields();
+    cmdNew->setFocus();
+    MarkSaved();
+}
+
+void frmOutbaseDTR::cmdDelete_Click()
+{
+    if (RefuseWhenLockedByUpload(QString::fromLatin1(kLockLine))) return;
+    if (MsgBox(QStringLiteral("Are you sure you want to delete the selected logs?"), vbQuestion + vbYesNo + vbDefaultButton2,
+               ApplicationTitle()) != vbYes)
+        return;
+    int inRow = 0, outRow = 0;
+    if (!PairRows(mshDTR->Row(), inRow, outRow)) return;
+    const QString empnum = txtFileValue[0]->text(), user = Ctx().gUserId;
+    const QDateTime in = FieldTime(0).isValid() ? FieldTime(0) : m_oldIn;
+    const QDateTime out = FieldTime(1).isValid() ? FieldTime(1) : m_oldOut;
+    QStringList commands;
+    for (int r : {inRow, outRow})
+        commands << LogFilingsData::DeleteOutbaseCommand(mshDTR->TextMatrix(r, kColEmpnum), mshDTR->TextMatrix(r, kColOrig),
+                                                         mshDTR->TextMatrix(r, kColType));
+    commands << LogFilingsData::OutbaseAlteredLog(empnum, in, 1, user, m_oldIn, QStringLiteral("2"))
+             << LogFilingsData::OutbaseAlteredLog(empnum, out, 3, user, m_oldOut, QStringLiteral("2"));
+    try {
+        m_data.RunTogether(commands);
+    } catch (const DbError& e) {
+        MsgBox(e.Description(), vbCritical + vbOKOnly, ApplicationTitle());
+        return;
+    }
+    MsgBox(QStringLiteral("Data has been successfully deleted."), vbInformation + vbOKOnly, QStringLiteral(" Message"));
+    ReloadList();
+    ClearEntryFields();
+    for (QPushButton* b : {cmdDelete, cmdEdit, cmdSave}) b->setEnabled(false);
+    MarkSaved();
+}
+
+} // namespace tallora

@@ -1,0 +1,68 @@
+#pragma once
+// " Outbased DTR Entry": work done off site entered for one employee as a time-in and time-out
+// pair of logs, listed beside the employee's other logs; a pair is added, changed or deleted here
+// (never a clock's log, which the list shows red), and each log written is journalled as an
+// altered-log record with the remark "OUTBASED DTR".
+#include "platform/ui/EditScreen.h"
+#include "punchlogs/LogFilingsData.h"
+#include <QDateTime>
+
+class QLineEdit;
+class QPushButton;
+
+namespace tallora {
+
+class FlexGrid;
+class MaskEdBox;
+
+class frmOutbaseDTR : public EditScreen {
+    Q_OBJECT
+public:
+    explicit frmOutbaseDTR(QWidget* parent = nullptr);
+
+    void Form_Load();
+
+    void cmdShowList_Click();
+    void mshDTR_Click();
+    void cmdNew_Click();
+    void cmdEdit_Click();
+    void cmdSave_Click();
+    void cmdDelete_Click();
+
+    bool IsNewEntry() const { return m_isNew; }
+
+    QLineEdit* txtFileValue[4] = {};        // employee number, name, department, position
+    QPushButton* cmdShowList = nullptr;
+    MaskEdBox* dtpFileValue[2] = {};        // time-in, time-out
+    QLineEdit* txtFileValueType[3] = {};    // [1] type of the time-in, [2] of the time-out ([0] unused)
+    FlexGrid* mshDTR = nullptr;
+    QPushButton* cmdEdit = nullptr;
+    QPushButton* cmdNew = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdExit = nullptr;
+
+protected:
+    bool CanMarkChanged() const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormatOutbaseLogGrid();
+    void ShadeOutbaseLogGrid();
+    void LoadOutbaseLogs();
+    void ReloadList();
+    void ClearEntryFields();
+    void EnableEntryFields(bool enabled);
+    void EntryField_KeyPress(int index, int& key);
+    bool ValidateOutbaseEntry();
+    bool Refuse(const QString& message, int focusField);
+    // The rows of the pair around `row` (time-in first); false when the row has no partner.
+    bool PairRows(int row, int& inRow, int& outRow) const;
+    QDateTime FieldTime(int index) const;
+
+    LogFilingsData m_data;
+    bool m_isNew = true;
+    QDateTime m_oldIn, m_oldOut;
+};
+
+} // namespace tallora

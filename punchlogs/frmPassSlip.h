@@ -1,0 +1,72 @@
+#pragma once
+// " Pass Slip": an employee's permission to leave during working hours (date, destination,
+// purpose, departure, expected and actual arrival, official or personal). Lists the slips of the
+// current period; files, corrects and deletes one at a time.
+#include "platform/ui/EditScreen.h"
+#include "punchlogs/LogFilingsData.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace tallora {
+
+class DTPicker;
+class FlexGrid;
+
+class frmPassSlip : public EditScreen {
+    Q_OBJECT
+public:
+    explicit frmPassSlip(QWidget* parent = nullptr);
+
+    void Form_Load();
+    void cmdShowList_Click();   // New does the same
+    void mshlist_Click();
+    void cmdEdit_Click();
+    void cmdSave_Click();
+    void cmdDelete_Click();
+
+    bool IsNewMode() const { return m_isNew; }
+    // The slip as Save would send it.
+    PassSlipValues Shown() const;
+
+    QLineEdit* txtEmpnum = nullptr;
+    QLineEdit* txtName = nullptr;
+    QLineEdit* txtDepartment = nullptr;
+    QLineEdit* txtPosition = nullptr;
+    QPushButton* cmdShowList = nullptr;
+    DTPicker* dtpDate = nullptr;
+    QLineEdit* txtDestination = nullptr;
+    QLineEdit* txtPurpose = nullptr;
+    DTPicker* dtpDeparture = nullptr;
+    DTPicker* dtpExpectedArrival = nullptr;
+    DTPicker* dtpActualArrival = nullptr;
+    QRadioButton* optType[2] = {};
+    QLabel* lblList = nullptr;
+    QLineEdit* txtSearch = nullptr;
+    FlexGrid* mshlist = nullptr;
+    QPushButton* cmdNew = nullptr;
+    QPushButton* cmdEdit = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdExit = nullptr;
+
+protected:
+    bool CanMarkChanged() const override;
+
+private:
+    void LoadPassSlipList();
+    void FormatPassSlipGrid();
+    void ClearPassSlipEntry();
+    void SetPassSlipEntryEnabled(bool enabled);
+    void ShowEmployee(const QString& empnum);
+    bool ValidatePassSlip();
+    void FocusNext(QWidget* from);
+
+    LogFilingsData m_data;
+    bool m_isNew = true;
+    PassSlipKey m_old;
+};
+
+} // namespace tallora

@@ -1,0 +1,170 @@
+#include "punchlogs/modDTR.h"
+#include "core/UserContext.h"
+#include "platform/db/SqlText.h"
+#include "platform/ui/DateText.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QProgressBar>
+#include <cmath>
+
+namespace tallora {
+
+namespace {
+
+QChar First(const QString& type) { return type.isEmpty() ? QChar() : type.at(0); }
+
+// The import screen's progress bar, when the grid lies on that screen.
+QProgressBar* ImportProgressBar(FlexGrid& grid)
+{
+    for (QWidget* w = &grid; w; w = w->parentWidget())
+        if (w->objectName() == QLatin1String("frmImportDTR"))
+            return w->findChild<QProgressBar*>(QStringLiteral("prbImport"));
+    return nullptr;
+}
+
+// "HH:mm:ss" (what the import's queries give) read without the general parser; -1 otherwise.
+int PlainTimeMinutes(const QString& t)
+{
+    if (t.size() != 8 || t[2] != QLatin1Char(':') || t[5] != QLatin1Char(':')) return -1;
+    int v[3];
+    for (int i = 0; i < 3; ++i) {
+        const QChar a = t[i * 3], b = t[i * 3 + 1];
+        if (!a.isDigit() || !b.isDigit()) return -1;
+        v[i] = (a.unicode() - '0') * 10 + (b.unicode() - '0');
+    }
+    return v[0] < 24 && v[1] < 60 && v[2] < 60 ? v[0] * 60 + v[1] : -1;
+}
+
+void RewriteTime(FlexGrid& grid, int row)
+{
+    const QString text = grid.TextMatrix(row, 4).trimmed();
+    std::optional<QTime> t;
+    if (const int minutes = PlainTimeMinutes(text); minutes >= 0) {
+        t = QTime(minutes / 60, minutes % 60);
+    } else if ((t = ParseTime(text))) {
+    } else if (const auto dt = ParseDateTime(text)) {
+        t = dt->time();
+    }
+    if (!t) return;
+    const int h12 = t->hour() % 12 == 0 ? 12 : t->hour() % 12;
+    grid.setTextMatrix(row, 4, QStringLiteral("%1:%2 %3")
+                                   .arg(h12, 2, 10, QLatin1Char('0'))
+                                   .arg(t->minute(), 2, 10, QLatin1Char('0'))
+                                   .arg(t->hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM")));
+}
+
+} // namespace
+
+std::vector<bool> PunchSequenceMarks(const std::vector<PunchKey>& rows)
+{
+    const int last = int(rows.size());   // rows are numbered 1..last
+    std::vector<bool> marked(rows.size(), false);
+    if (last == 0) return marked;
+    auto type = [&](int r) { return First(rows[size_t(r - 1)].type); };
+    auto mark = [&](int r) { marked[size_t(r - 1)] = true; };
+    const QChar in = QLatin1Char('I'), out = QLatin1Char('O'), x = QLatin1Char('X');
+
+    int position = 1;
+    int anchor = 0;   // none
+    bool inSeen = false;
+    for (int r = 1; r < last; ++r) {
+        const QChar cur = type(r), next = type(r + 1);
+        if (cur == in) inSeen = true;
+        if (cur == out && position == 1) {
+            mark(r);
+        } else if (rows[size_t(r)].number == rows[size_t(r - 1)].number) {
+            if (anchor && anchor < r && cur == in && type(anchor) == in) mark(anchor);
+            if (next == cur && (cur == in || cur == out)) {
+                mark(cur == in ? r : r + 1);
+                anchor = cur == in ? r + 1 : r;
+            } else if (cur == x || next == x) {
+                if (next == x) mark(r + 1);
+                if (cur == x)
+                    mark(r);
+                else
+                    anchor = r;
+            } else if (cur != next) {
+                anchor = r;
+            }
+            if (!inSeen) mark(r);
+        } else {
+            if (!inSeen || position == 1 || cur != out) mark(r);
+            if (anchor && type(anchor) == in && cur != out) mark(anchor);
+            position = 0;
+            anchor = 0;
+            inSeen = false;
+        }
+        ++position;
+    }
+    if (type(last) != out || !inSeen) mark(last);
+    if (anchor && type(anchor) == in && type(last) != out) mark(anchor);
+    return marked;
+}
+
+namespace modDTR {
+
+QString gCurrentMachineNumber;
+
+
+void FormatLogGrid(FlexGrid& grid)
+{
+    grid.setCols(6);
+    const int widths[] = {0, 1200, 2500, 1200, 1200, 820};
+    for (int c = 0; c < 6; ++c) grid.setColWidth(c, widths[c]);
+    for (int c = 3; c <= 5; ++c) {
+        grid.setColAlignment(c, flexAlignCenterCenter);
+        grid.setColAlignmentFixed(c, flexAlignCenterCenter);
+    }
+}
+
+void MarkLogRow(FlexGrid& grid, int row)
+{
+    const int current = grid.Row();
+    const int fill = grid.FillStyle();
+    grid.setFillStyle(flexFillSingle);
+    grid.setRow(row);
+    for (int c = 0; c <= 5 && c < grid.Cols(); ++c) {
+        grid.setCol(c);
+        grid.setCellBackColor(kFailedLogColor);
+    }
+    grid.setRow(current);
+    grid.setCol(std::min(5, grid.Cols() - 1));
+    grid.setFillStyle(fill);
+}
+
+void CheckPunchPairs(FlexGrid& grid, double typeColumn, const QString& callerName)
+{
+    const int typeCol = int(std::lround(typeColumn));
+    const int last = grid.Rows() - 1;
+    QProgressBar* progress = callerName == QLatin1String("frmImportDTR") ? ImportProgressBar(grid) : nullptr;
+    if (progress) {
+        progress->setMinimum(0);
+        progress->setMaximum(grid.Rows());
+    }
+    grid.setRedraw(false);
+    std::vector<PunchKey> keys;
+    keys.reserve(size_t(std::max(0, last)));
+    for (int r = 1; r <= last; ++r) {
+        if (progress && r < last) progress->setValue(r);
+        RewriteTime(grid, r);
+        keys.push_back({grid.TextMatrix(r, 1), grid.TextMatrix(r, typeCol)});
+    }
+    const std::vector<bool> marks = PunchSequenceMarks(keys);
+    for (int r = 1; r <= last; ++r)
+        if (marks[size_t(r - 1)]) MarkLogRow(grid, r);
+    if (last >= 1) grid.setRow(last);
+    grid.setRedraw(true);
+}
+
+QString GetMachineNumber(const QString& value, const QString& flag)
+{
+    RecordsetPtr rs = Ctx().SQLConnection().OpenRecordset(sql::Cmd(u"sp_GetMachineNumber '{1}', '{2}' ", value, flag),
+                                                          adOpenDynamic, adLockOptimistic);
+    const QString number = rs->EOF_() ? QString() : rs->Fields(QStringLiteral("MachineNum")).Text();
+    rs->Close();
+    return number;
+}
+
+} // namespace modDTR
+
+} // namespace tallora

@@ -1,0 +1,58 @@
+#pragma once
+// The routines the punch-log screens share: the raw-log grid's layout, the punch-sequence check
+// that marks broken in/out sequences red, the marking of one row and the machine-number look-up.
+//
+// A raw-log grid: column 1 machine or employee number (equal values on consecutive rows form
+// one employee's group), 2 name, 3 date, 4 time, 5 punch type ("I", "O" or another letter such as
+// "X"), 6 date and time (import screen only); each employee's punches in time order.
+#include <QString>
+#include <vector>
+
+namespace tallora {
+
+class FlexGrid;
+
+// The colour of a marked row's cells (pure red).
+inline constexpr long long kFailedLogColor = 255;
+
+// One data row as the check sees it: the group's number and the punch type.
+struct PunchKey {
+    QString number;
+    QString type;
+};
+
+// The verdict of the punch-sequence check on rows 1..n (index 0 stands for row 1): true for a
+// row that breaks its employee's sequence. In each group the punches must start with "I",
+// alternate between "I" and "O" and end with "O"; a group of one row, an "X" row, the earlier
+// of two consecutive ins, the later of two consecutive outs, an out before the group's first in,
+// an in left open by the next in and a group's last row when it is not an out are marked.
+std::vector<bool> PunchSequenceMarks(const std::vector<PunchKey>& rows);
+
+namespace modDTR {
+
+// The number the DTR inquiry's next search sends: the machine number the server gave for a typed
+// number, or the code of an employee picked from the list. Kept while the program runs.
+extern QString gCurrentMachineNumber;
+
+// Six columns, widths 0, 1200, 2500, 1200, 1200, 820 twips; columns 3 to 5 centred (cells and
+// header cells). No header texts.
+void FormatLogGrid(FlexGrid& grid);
+
+// Walks the grid's data rows once: rewrites column 4 as "hh:mm AM/PM" (a text that is no time
+// stays as it is) and marks every row that breaks its employee's sequence. The grid needs at
+// least one data row. With callerName "frmImportDTR" the import screen's progress bar follows
+// the rows; any other name leaves progress bars alone. Redrawing is off during the walk.
+// Afterwards the current row is the last row.
+void CheckPunchPairs(FlexGrid& grid, double typeColumn, const QString& callerName);
+
+// Paints the cells of columns 0 to 5 of a row red; the current row stays, the current column
+// is left at 5.
+void MarkLogRow(FlexGrid& grid, int row);
+
+// The machine number the server gives for a typed number (flag "1"; "UNKNOWN" when it does not
+// know it) or for a picked employee code (flag "0"); "" when no row comes back.
+QString GetMachineNumber(const QString& value, const QString& flag);
+
+} // namespace modDTR
+
+} // namespace tallora

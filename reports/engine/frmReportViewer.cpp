@@ -1,0 +1,290 @@
+#include "reports/engine/frmReportViewer.h"
+#include "reports/engine/ReportError.h"
+
+#include "core/UserContext.h"
+#include "platform/ui/Messages.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tallora {
+
+namespace {
+
+frmReportViewer::SaveFileChooser& Chooser()
+{
+    static frmReportViewer::SaveFileChooser chooser = [](QWidget* parent, const QString& title, const QString& filter) {
+        return QFileDialog::getSaveFileName(parent, title, QDir::homePath(), filter);
+    };
+    return chooser;
+}
+
+} // namespace
+
+frmReportViewer::SaveFileChooser frmReportViewer::SetSaveFileChooser(SaveFileChooser chooser)
+{
+    SaveFileChooser previous = std::move(Chooser());
+    Chooser() = std::move(chooser);
+    return previous;
+}
+
+frmReportViewer::frmReportViewer(std::shared_ptr<reports::PreparedReport> report, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_report(std::move(report))
+{
+    setObjectName(QStringLiteral("frmReportViewer"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(980, 760);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    CRViewer1 = new QWidget(this);
+    CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
+    outer->addWidget(CRViewer1);
+    auto* v = new QVBoxLayout(CRViewer1);
+    v->setContentsMargins(4, 4, 4, 4);
+
+    auto* bar = new QHBoxLayout;
+    auto button = [&](const char* name, const QString& caption, QWidget* parentWidget) {
+        auto* b = new QPushButton(caption, parentWidget);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    auto* first = button("cmdFirst", QStringLiteral("|<"), CRViewer1);
+    auto* prev = button("cmdPrevious", QStringLiteral("<"), CRViewer1);
+    lblPage = new QLabel(CRViewer1);
+    lblPage->setObjectName(QStringLiteral("lblPage"));
+    lblPage->setMinimumWidth(90);
+    lblPage->setAlignment(Qt::AlignCenter);
+    auto* next = button("cmdNext", QStringLiteral(">"), CRViewer1);
+    auto* last = button("cmdLast", QStringLiteral(">|"), CRViewer1);
+    cboZoom = new QComboBox(CRViewer1);
+    cboZoom->setObjectName(QStringLiteral("cboZoom"));
+    for (int z : {50, 75, 100, 125, 150, 200}) cboZoom->addItem(QStringLiteral("%1%").arg(z), z);
+    cboZoom->setCurrentIndex(2);
+    cmdMore = button("cmdMore", QStringLiteral("&More"), CRViewer1);
+    for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(prev), static_cast<QWidget*>(lblPage),
+                       static_cast<QWidget*>(next), static_cast<QWidget*>(last)})
+        bar->addWidget(w);
+    bar->addSpacing(12);
+    bar->addWidget(new QLabel(QStringLiteral("Zoom"), CRViewer1));
+    bar->addWidget(cboZoom);
+    bar->addStretch();
+    bar->addWidget(cmdMore);
+    v->addLayout(bar);
+
+    pctMore = new QWidget(CRViewer1);
+    pctMore->setObjectName(QStringLiteral("pctMore"));
+    auto* more = new QHBoxLayout(pctMore);
+    more->setContentsMargins(0, 2, 0, 2);
+    auto command = [&](QPushButton*& b, const char* name, const QString& caption, const char* labelName, const QString& label) {
+        b = button(name, caption, pctMore);
+        auto* l = new QLabel(label, pctMore);
+        l->setObjectName(QLatin1String(labelName));
+        l->setWordWrap(true);
+        l->setMaximumWidth(230);
+        more->addWidget(b);
+        more->addWidget(l);
+    };
+    command(imgPrint, "imgPrint", QStringLiteral("Print"), "Label1", QStringLiteral("Print report without closing the report window"));
+    command(imgPreview, "imgPreview", QStringLiteral("Preview"), "Label4", QStringLiteral("Print preview"));
+    command(imgExcel, "imgExcel", QStringLiteral("Excel"), "Label2", QStringLiteral("Export Report to Microsoft Excel Document"));
+    command(imgPDF, "imgPDF", QStringLiteral("PDF"), "Label3", QStringLiteral("Export Report to PDF Document"));
+    command(imgCSV, "imgCSV", QStringLiteral("CSV"), "Label5", QStringLiteral("Export Report to Comma-Separated Values"));
+    more->addStretch();
+    pctMore->hide();
+    v->addWidget(pctMore);
+
+    auto* split = new QSplitter(CRViewer1);
+    tvwGroups = new QTreeWidget(split);
+    tvwGroups->setObjectName(QStringLiteral("tvwGroups"));
+    tvwGroups->setHeaderHidden(true);
+    tvwGroups->setMinimumWidth(160);
+    m_scroll = new QScrollArea(split);
+    m_scroll->setObjectName(QStringLiteral("scrPages"));
+    m_scroll->setAlignment(Qt::AlignHCenter);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    picPage = new QLabel;
+    picPage->setObjectName(QStringLiteral("picPage"));
+    m_scroll->setWidget(picPage);
+    split->setStretchFactor(1, 1);
+    split->setSizes({200, 780});
+    v->addWidget(split, 1);
+
+    connect(first, &QPushButton::clicked, this, [this] { ShowPage(0); });
+    connect(prev, &QPushButton::clicked, this, [this] { ShowPage(m_page - 1); });
+    connect(next, &QPushButton::clicked, this, [this] { ShowPage(m_page + 1); });
+    connect(last, &QPushButton::clicked, this, [this] { ShowPage(m_report->PageCount() - 1); });
+    connect(cboZoom, &QComboBox::currentIndexChanged, this, [this](int i) { SetZoom(cboZoom->itemData(i).toInt()); });
+    connect(cmdMore, &QPushButton::clicked, this, [this] { cmdMore_Click(); });
+    connect(imgPrint, &QPushButton::clicked, this, [this] { imgPrint_Click(); });
+    connect(imgPreview, &QPushButton::clicked, this, [this] { imgPreview_Click(); });
+    connect(imgExcel, &QPushButton::clicked, this, [this] { Export(ExportKind::Workbook); });
+    connect(imgPDF, &QPushButton::clicked, this, [this] { Export(ExportKind::Pdf); });
+    connect(imgCSV, &QPushButton::clicked, this, [this] { Export(ExportKind::Csv); });
+    connect(tvwGroups, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { ShowPage(item->data(0, Qt::UserRole).toInt()); });
+    imgExcel->setEnabled(reports::PreparedReport::CanExportXlsx());
+}
+
+bool frmReportViewer::Form_Load()
+{
+    try {
+        if (!m_report) throw reports::ReportError(QStringLiteral("No report has been prepared."));
+        m_report->Read(Ctx().SQLConnection());
+        m_report->Layout();
+    } catch (const DbError& e) {
+        ShowMessage(QStringLiteral("The report could not be opened: ") + e.Description(), vbCritical, ApplicationTitle());
+        close();
+        return false;
+    }
+    tvwGroups->setVisible(m_showGroupTree);
+    tvwGroups->setEnabled(m_showGroupTree);
+    if (m_showGroupTree) FillGroupTree();
+    SetZoom(100);
+    ShowPage(0);
+    return true;
+}
+
+void frmReportViewer::FillGroupTree()
+{
+    tvwGroups->clear();
+    std::vector<QTreeWidgetItem*> parents;
+    for (const reports::GroupMark& m : m_report->GroupMarks()) {
+        parents.resize(size_t(m.level));
+        auto* item = parents.empty() ? new QTreeWidgetItem(tvwGroups) : new QTreeWidgetItem(parents.back());
+        item->setText(0, m.label);
+        item->setData(0, Qt::UserRole, m.page);
+        parents.push_back(item);
+    }
+}
+
+QImage frmReportViewer::RenderPage(int index) const
+{
+    const auto& g = m_report->Geometry();
+    const double scale = m_zoom / 100.0 * (96.0 / 72.0);
+    QImage image(QSize(int(g.width * scale), int(g.height * scale)), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(scale, scale);
+    m_report->PaintPage(painter, index);
+    return image;
+}
+
+void frmReportViewer::ShowPage(int index)
+{
+    if (!m_report || m_report->PageCount() == 0) return;
+    m_page = std::clamp(index, 0, m_report->PageCount() - 1);
+    picPage->setPixmap(QPixmap::fromImage(RenderPage(m_page)));
+    picPage->adjustSize();
+    lblPage->setText(QStringLiteral("%1 of %2").arg(m_page + 1).arg(m_report->PageCount()));
+}
+
+void frmReportViewer::SetZoom(int percent)
+{
+    m_zoom = std::clamp(percent, 25, 400);
+    const int index = cboZoom->findData(m_zoom);
+    if (index >= 0 && index != cboZoom->currentIndex()) {
+        const QSignalBlocker quiet(cboZoom);
+        cboZoom->setCurrentIndex(index);
+    }
+    if (m_report && m_report->PageCount() > 0) ShowPage(m_page);
+}
+
+void frmReportViewer::cmdMore_Click() { pctMore->setVisible(pctMore->isHidden()); }
+
+void frmReportViewer::SetUpPrinter(QPrinter& printer) const
+{
+    const auto& g = m_report->Geometry();
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(QPageSize(QSizeF(std::min(g.width, g.height), std::max(g.width, g.height)), QPageSize::Point),
+                                      g.width > g.height ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    printer.setDocName(m_report->Fill(m_report->Definition().title));
+}
+
+void frmReportViewer::Print(QPrinter& printer) const { m_report->PaintAll(printer); }
+
+void frmReportViewer::imgPrint_Click()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPrinter(printer);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    Print(printer);
+}
+
+void frmReportViewer::imgPreview_Click()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPrinter(printer);
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { Print(*p); });
+    preview.exec();
+}
+
+bool frmReportViewer::Export(ExportKind kind)
+{
+    QString title, filter, suffix;
+    switch (kind) {
+    case ExportKind::Workbook:
+        title = QStringLiteral("Export Report to Microsoft Excel Document");
+        filter = QStringLiteral("Microsoft Excel Workbook (*.xlsx)");
+        suffix = QStringLiteral(".xlsx");
+        break;
+    case ExportKind::Pdf:
+        title = QStringLiteral("Export Report to PDF Document");
+        filter = QStringLiteral("PDF Document (*.pdf)");
+        suffix = QStringLiteral(".pdf");
+        break;
+    case ExportKind::Csv:
+        title = QStringLiteral("Export Report to Comma-Separated Values");
+        filter = QStringLiteral("Comma-Separated Values (*.csv)");
+        suffix = QStringLiteral(".csv");
+        break;
+    }
+    QString file = Chooser()(this, title, filter);
+    if (file.trimmed().isEmpty()) return false;
+    if (!file.endsWith(suffix, Qt::CaseInsensitive)) file += suffix;
+    return ExportTo(kind, file);
+}
+
+bool frmReportViewer::ExportTo(ExportKind kind, const QString& file)
+{
+    try {
+        switch (kind) {
+        case ExportKind::Workbook: m_report->ExportXlsx(file); break;
+        case ExportKind::Pdf: m_report->ExportPdf(file); break;
+        case ExportKind::Csv: m_report->ExportCsv(file); break;
+        }
+    } catch (const DbError& e) {
+        ShowMessage(QStringLiteral("The report could not be exported: ") + e.Description(), vbCritical, ApplicationTitle());
+        return false;
+    }
+    ShowMessage(QStringLiteral("The report has been exported to ") + QDir::toNativeSeparators(file) + QLatin1Char('.'),
+                vbInformation, ApplicationTitle());
+    return true;
+}
+
+void frmReportViewer::closeEvent(QCloseEvent* event)
+{
+    emit Closed();
+    QWidget::closeEvent(event);
+}
+
+} // namespace tallora

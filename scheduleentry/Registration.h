@@ -1,0 +1,8 @@
+#pragma once
+
+namespace tallora {
+
+// The dated schedule entry screen.
+void RegisterScheduleEntry();
+
+} // namespace tallora

@@ -1,0 +1,129 @@
+#include "scheduleentry/ScheduleEntryData.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlText.h"
+#include "platform/ui/DateText.h"
+
+namespace tallora {
+
+QString ScheduleEntryData::EmployeeListText(const EmployeeListArgs& a)
+{
+    QString sql = QStringLiteral(
+        "SELECT  Empnum [EMPNUM], "
+        " Lastname + ', ' + FirstName [EMPLOYEE NAME]  , "
+        " Isnull(A.DepartmentCode, 'UNKNOWN') [DEPTCODE] , "
+        " Isnull(B.Description, 'UNKNOWN') [DEPARTMENT] , "
+        " Isnull(A.PositionCode, 'UNKNOWN') [POSITIONCODE] , "
+        " Isnull(C.Description, 'UNKNOWN') [POSITION] , "
+        " Isnull(D.Description, 'UNKNOWN') [GENDER], "
+        " Isnull(E.Description, 'UNKNOWN') [SECTION] "
+        " From tbcMaster A "
+        " left outer join tbcDepartment B On A.DepartmentCode = B.Code "
+        " left outer join tbcPosition C On A.PositionCode = C.Code "
+        " left outer Join tbcGender D On A.GenderCode = D.Code "
+        " left outer Join tbcSectionCode E On A.SectionCode = E.Code ");
+    if (a.multipleCompany)
+        sql += sql::Cmd(u" Where A.Employeestatuscode = '1' and A.CompanyCode = '{1}' ", a.companyCode);
+    else
+        sql += sql::Cmd(u" Where A.Employeestatuscode = '1' and (A.ReportGroupCode = '{1}' OR '{1}' = '') ", a.reportGroup);
+    if (!a.userLevel.contains(QLatin1String("04")) && !a.userDepartments.isEmpty())
+        sql += QStringLiteral(" And A.DepartmentCode in ('") + sql::InList(a.userDepartments) + QStringLiteral("') ");
+    if (a.employeeMode) return sql + QStringLiteral(" Order by Lastname, Firstname ");
+    if (a.userDepartments.size() > 1) {
+        const QString box = a.departmentBox.trimmed().isEmpty() ? a.userDepartments : a.departmentBox;
+        sql += QStringLiteral(" And  A.Departmentcode in ( '") + sql::InList(box) + QStringLiteral("') ");
+    }
+    return sql + sql::Cmd(u" And A.SectionCode  In (select SectionCode from tbUserSettings where UserID = '{1}')"
+                          " Order by Lastname, FirstName ",
+                          a.userId);
+}
+
+RecordsetPtr ScheduleEntryData::EmployeeList(const EmployeeListArgs& a) const
+{
+    return m_cn.OpenRecordset(EmployeeListText(a), adOpenForwardOnly, adLockReadOnly);
+}
+
+QString ScheduleEntryData::DepartmentName(const QString& userDepartments) const
+{
+    const RecordsetPtr rs = m_cn.OpenRecordset(
+        QStringLiteral("SELECT Isnull(Description,'') Description from tbcDepartment Where code in ('") +
+            sql::InList(userDepartments) + QStringLiteral("')"),
+        adOpenForwardOnly, adLockReadOnly);
+    return rs->AtEnd() ? QString() : rs->Fields(QStringLiteral("Description")).Text();
+}
+
+std::optional<QDate> ScheduleEntryData::CutOff(const QString& mode) const
+{
+    const RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(u"sp_GetUserDepartment '','','{1}'", mode));
+    if (rs->AtEnd()) return std::nullopt;
+    const QDateTime t = rs->Fields(QStringLiteral("PeriodEnd")).DateTime();
+    if (!t.isValid()) return std::nullopt;
+    return t.date();
+}
+
+QList<ScheduleType> ScheduleEntryData::ScheduleTypes() const
+{
+    QList<ScheduleType> out;
+    const RecordsetPtr rs = m_cn.OpenRecordset(
+        QStringLiteral("SELECT  Isnull(Description,'')[TYPE], isnull(Code,'')[Code]  From tbcSchedType Order by Code "));
+    for (; !rs->AtEnd(); rs->MoveNext())
+        out.append({rs->Fields(QStringLiteral("TYPE")).Text(), rs->Fields(QStringLiteral("Code")).Text()});
+    return out;
+}
+
+RecordsetPtr ScheduleEntryData::Schedules(const QString& empnum, const QString& mode) const
+{
+    RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(u"sp_GetMultipleScheduleEntry '{1}', '{2}'", empnum, mode));
+    return rs->AtEnd() ? nullptr : rs;
+}
+
+RecordsetPtr ScheduleEntryData::Overtime(const QString& empnum, const QString& mode) const
+{
+    RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(u"sp_GetOvertimeEntry '{1}', '{2}' ", empnum, mode));
+    return rs->AtEnd() ? nullptr : rs;
+}
+
+std::optional<entrygrid::ShiftTimes> ScheduleEntryData::Shift(const QString& code) const
+{
+    const RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(
+        u"SELECT Isnull(InHH,0) as InHH, Isnull(InMM,0) as InMM,OutHH, Isnull(OutMM, 0) as OutMM, "
+        "Isnull(BinHH, 0) as BinHH, Isnull(BinMM, 0) as BinMM, Isnull(BoutHH, 0) as BoutHH, "
+        "Isnull(BoutMM, 0) as BoutMM From tbcShifts Where Code = '{1}'",
+        code));
+    if (rs->AtEnd()) return std::nullopt;
+    auto f = [&](const char* name) { return rs->Fields(QString::fromLatin1(name)).Int(); };
+    entrygrid::ShiftTimes s;
+    s.inHH = f("InHH");
+    s.inMM = f("InMM");
+    if (!rs->Fields(QStringLiteral("OutHH")).IsNull()) s.outHH = f("OutHH");
+    s.outMM = f("OutMM");
+    s.boutHH = f("BoutHH");
+    s.boutMM = f("BoutMM");
+    s.binHH = f("BinHH");
+    s.binMM = f("BinMM");
+    return s;
+}
+
+std::optional<ScheduleType> ScheduleEntryData::Department(const QString& code) const
+{
+    const RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(u"sp_GetUserDepartment '{1}',' ','1'", code));
+    if (rs->AtEnd()) return std::nullopt;
+    return ScheduleType{rs->Fields(QStringLiteral("Description")).Text(), rs->Fields(QStringLiteral("Code")).Text()};
+}
+
+QString ScheduleEntryData::DeleteText(const QString& empnum, const QDate& first, const QDate& last)
+{
+    return sql::Cmd(u"DELETE tbtMultiSched where Empnum = '{1}' and sdate between '{2}' and '{3}' ", empnum,
+                    first.toString(QStringLiteral("MM/dd/yyyy")), last.toString(QStringLiteral("MM/dd/yyyy")));
+}
+
+QString ScheduleEntryData::SaveCallText(const QString& empnum, const ScheduleSaveRow& r, bool withDepartment,
+                                        const QString& userId)
+{
+    if (withDepartment)
+        return sql::Cmd(u"sp_SaveMultipleSchedEntry'{1}','{2}','{3}','{4}','{5}','{6}','{7}','{8}','{9}'", empnum, r.date,
+                        r.code, r.timeIn, r.timeOut, r.typeCode, r.remarks, r.department, userId);
+    return sql::Cmd(u"sp_SaveMultipleSchedEntry'{1}','{2}','{3}','{4}','{5}','{6}','{7}','{8}'", empnum, r.date, r.code,
+                    r.timeIn, r.timeOut, r.typeCode, r.remarks, userId);
+}
+
+} // namespace tallora

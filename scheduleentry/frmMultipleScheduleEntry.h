@@ -1,0 +1,128 @@
+#pragma once
+// " Multiple Schedule Entry": the dated schedule of one employee at a time, on the entry grid.
+// The employee list on the left (by employee or by department), the employee's rows in the
+// schedule grid edited through floating editors, shift codes filled in from the shift table,
+// rows checked against each other and against the employee's filed overtime, and saved in one
+// transaction. Layout, events and messages only; the data is ScheduleEntryData's, the grid
+// mechanics and the checks the entry-grid kit's.
+#include "platform/ui/EditScreen.h"
+#include "platform/ui/entrygrid/EntryGrid.h"
+#include "platform/ui/entrygrid/EntryTexts.h"
+#include "scheduleentry/ScheduleEntryData.h"
+
+#include <QDate>
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace tallora {
+
+class FlexGrid;
+class MaskEdBox;
+
+class frmMultipleScheduleEntry : public EditScreen {
+    Q_OBJECT
+public:
+    explicit frmMultipleScheduleEntry(QWidget* parent = nullptr);
+    ~frmMultipleScheduleEntry() override;
+
+    void Form_Load();
+
+    // Choosing an employee in the list (asks first when changes are pending).
+    void mshlist_Click();
+    void mshList1_Click();
+    void cmdAdd_Click();
+    void cmdDelete_Click();
+    void cmdSave_Click();
+    void cmdExit_Click();
+    void cmdShowList_Click();
+    void search_Click(int index);
+    // Enter in the editors.
+    void dtpFileValue_Enter();
+    void dtpFileValue2_Enter();
+    void txtEntry_Enter();
+    void CboType_Enter();
+    void txtSearch_KeyPress(int& keyAscii);
+    // Enter in the employee number box: chooses that employee when the list holds him (asks first).
+    void ReloadEmployee();
+    // Enter in the department code box.
+    void LookUpDepartment();
+    void ScrollUp();
+    void ScrollDown();
+
+    QString EntryMode() const { return m_entryMode; }
+    std::optional<QDate> CutOffDate() const { return m_cutOff; }
+    entrygrid::EntryGrid& Entry() { return *m_entry; }
+
+    FlexGrid* mshlist = nullptr;
+    FlexGrid* mshList1 = nullptr;
+    FlexGrid* mshlist2 = nullptr;
+    QLineEdit* txtFileValue[8] = {};
+    QRadioButton* search[2] = {};
+    QPushButton* cmdShowList1 = nullptr;
+    QLineEdit* txtSearch = nullptr;
+    QLineEdit* txtEntry = nullptr;
+    MaskEdBox* dtpFileValue = nullptr;
+    MaskEdBox* dtpFileValue2 = nullptr;
+    QComboBox* CboType = nullptr;
+    QLabel* lblTip = nullptr;
+    QLabel* lblpic = nullptr;
+    QLabel* lblpic1 = nullptr;
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdExit = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool MayViewDepartment(const QString& code) const;
+    bool ShowTypes() const;
+    bool WithDepartment() const;
+    bool TypeRequired() const;
+    int TypeColumn() const;
+    void Initialize_Grid();
+    void Initialize_Type();
+    void LoadEmployeeList();
+    void DisplayData();
+    // After the employee list changed: no employee chosen, an empty grid.
+    void ForgetEmployee();
+    void LoadRows();
+    void HideCellEditors();
+    void ShowTip(const QString& tip, bool editing);
+    void OpenCurrent();
+    void Continue();
+    void EnableSave();
+    void MarkEdited(const QString& now);
+    bool CheckTimeIn(entrygrid::CheckVerdict& verdict);
+    entrygrid::CheckVerdict CheckTimeOut();
+    bool RowComplete(int row) const;
+    void FillFromShift(const QString& code, const entrygrid::ShiftTimes& shift);
+    void CodeEnter(const QString& text);
+    void DepartmentEnter(const QString& text);
+    void RemarksEnter(const QString& text);
+    void ConflictTip(const QString& tip);
+    bool SaveRows();
+
+    ScheduleEntryData m_data;
+    std::unique_ptr<entrygrid::EntryGrid> m_entry;
+    std::unique_ptr<entrygrid::EntryLayout> m_overtimeLayout;
+    entrygrid::EntryKeys m_keys;
+    QStringList m_typeCodes;
+    QString m_entryMode = QStringLiteral("5");
+    std::optional<QDate> m_cutOff;
+    QString m_departmentName;
+    QString m_employee;   // whose rows the grid holds
+    QDate m_firstDate;
+    QDate m_lastDate;
+    int m_scheduleTopRow = 1;
+    int m_empListTopRow = 1;
+};
+
+} // namespace tallora

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs each fuzz target of fuzz/ for FUZZ_SECONDS (default 30) with libFuzzer when clang is
+# installed, starting from the seeds in fuzz/corpus/<target>/ (the inputs it grows are kept in the
+# build folder, the tree is not changed). Without clang the targets are built with the usual
+# compiler and replay the seeds only. A crash, a sanitizer finding or a broken property fails.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+seconds="${FUZZ_SECONDS:-30}"
+targets=(call_text tsql_translate server_text date_text)
+
+if command -v clang++ >/dev/null 2>&1; then
+  build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
+  CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" \
+      -DTALLORA_BUILD_FUZZ=ON -DTALLORA_BUILD_TESTS=OFF -DTALLORA_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$build" -j"$(nproc)"
+  export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+  for t in "${targets[@]}"; do
+    corpus="$build/corpus/$t"
+    mkdir -p "$corpus" "$build/findings"
+    log="$build/findings/$t.log"
+    dict=()
+    if [ "$t" = tsql_translate ] || [ "$t" = server_text ]; then dict=(-dict="$root/fuzz/tsql.dict"); fi
+    echo "fuzzing $t for ${seconds}s"
+    if ! "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+         -print_final_stats=1 "${dict[@]}" -artifact_prefix="$build/findings/$t-" "$corpus" "$root/fuzz/corpus/$t" >"$log" 2>&1; then
+      tail -60 "$log"
+      echo "fuzz_$t found a fault; the input is in $build/findings/"
+      exit 1
+    fi
+    grep -E "^(Done|stat::number_of_executed_units)" "$log" || true
+  done
+else
+  build="${FUZZ_BUILD_DIR:-$root/build-fuzz-replay}"
+  echo "clang is not installed: the fuzz targets replay their seeds only"
+  cmake -S "$root" -B "$build" -G Ninja -DTALLORA_BUILD_FUZZ=ON -DTALLORA_BUILD_TESTS=OFF \
+      -DTALLORA_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$build" -j"$(nproc)"
+  for t in "${targets[@]}"; do
+    "$build/fuzz/fuzz_$t" "$root/fuzz/corpus/$t"
+  done
+fi

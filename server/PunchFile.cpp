@@ -1,0 +1,223 @@
+#include "server/PunchFile.h"
+#include "server/ResultSet.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStringList>
+#include <optional>
+
+namespace tallora::server {
+
+namespace {
+
+constexpr qint64 kLargestFile = 512LL * 1024 * 1024;
+
+bool AllDigits(const QString& s)
+{
+    if (s.isEmpty()) return false;
+    for (QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+// Digits at [from, from + n) of the text as a number; -1 when one of them is no digit.
+int Digits(QStringView t, qsizetype from, int n)
+{
+    if (from + n > t.size()) return -1;
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const QChar c = t[from + i];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
+        v = v * 10 + (c.unicode() - '0');
+    }
+    return v;
+}
+
+// "yyyy-MM-dd HH:mm:ss", and for CSV also "yyyy-MM-dd HH:mm", "MM/dd/yyyy HH:mm:ss" and
+// "MM/dd/yyyy HH:mm"; two-digit fields throughout.
+std::optional<QString> ReadDateTime(const QString& text, bool isoWithSecondsOnly)
+{
+    const QString trimmed = text.trimmed();
+    const QStringView t(trimmed);
+    int y, mo, d;
+    if (t.size() >= 10 && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-')) {
+        y = Digits(t, 0, 4), mo = Digits(t, 5, 2), d = Digits(t, 8, 2);
+    } else if (!isoWithSecondsOnly && t.size() >= 10 && t[2] == QLatin1Char('/') && t[5] == QLatin1Char('/')) {
+        mo = Digits(t, 0, 2), d = Digits(t, 3, 2), y = Digits(t, 6, 4);
+    } else {
+        return std::nullopt;
+    }
+    if (t.size() < 16 || t[10] != QLatin1Char(' ') || t[13] != QLatin1Char(':')) return std::nullopt;
+    const int h = Digits(t, 11, 2), mi = Digits(t, 14, 2);
+    int sec = 0;
+    if (t.size() == 19 && t[16] == QLatin1Char(':'))
+        sec = Digits(t, 17, 2);
+    else if (t.size() != 16 || isoWithSecondsOnly)
+        return std::nullopt;
+    if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || sec < 0) return std::nullopt;
+    if (!QDate::isValid(y, mo, d) || h > 23 || mi > 59 || sec > 59) return std::nullopt;
+    QString out(19, QLatin1Char('0'));
+    const int fields[] = {y / 100, y % 100, mo, d, h, mi, sec};
+    const int at[] = {0, 2, 5, 8, 11, 14, 17};
+    for (int i = 0; i < 7; ++i) {
+        out[at[i]] = QChar(u'0' + fields[i] / 10);
+        out[at[i] + 1] = QChar(u'0' + fields[i] % 10);
+    }
+    out[4] = out[7] = QLatin1Char('-');
+    out[10] = QLatin1Char(' ');
+    out[13] = out[16] = QLatin1Char(':');
+    return out;
+}
+
+// The status as a punch type and the key it is compared under; nothing when it is unreadable.
+std::optional<std::pair<QString, QString>> ReadStatus(const QString& text)
+{
+    const QString s = text.trimmed();
+    if (s.compare(QLatin1String("I"), Qt::CaseInsensitive) == 0) return std::pair{QStringLiteral("I"), QStringLiteral("I")};
+    if (s.compare(QLatin1String("O"), Qt::CaseInsensitive) == 0) return std::pair{QStringLiteral("O"), QStringLiteral("O")};
+    bool ok = false;
+    const qlonglong n = s.toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    const QString type = (n == 0 || n == 3 || n == 4) ? QStringLiteral("I")
+                         : (n == 1 || n == 2 || n == 5) ? QStringLiteral("O")
+                                                        : QStringLiteral("X");
+    return std::pair{type, QString::number(n)};
+}
+
+// One CSV line into fields; double quotes enclose a field, "" inside them is one quote.
+QStringList CsvFields(const QString& line)
+{
+    QStringList out;
+    QString field;
+    bool quoted = false;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"')) {
+                    field += c;
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            out << field;
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    out << field;
+    return out;
+}
+
+struct CsvColumns { int badge = -1, dateTime = -1, status = -1; };
+
+std::optional<CsvColumns> CsvHeader(const QString& line)
+{
+    if (!line.contains(QLatin1Char(','))) return std::nullopt;
+    CsvColumns c;
+    const QStringList names = CsvFields(line);
+    for (int i = 0; i < names.size(); ++i) {
+        const QString n = names[i].trimmed().toLower();
+        if (n == QLatin1String("badge")) c.badge = i;
+        else if (n == QLatin1String("datetime")) c.dateTime = i;
+        else if (n == QLatin1String("status")) c.status = i;
+    }
+    if (c.badge < 0 || c.dateTime < 0 || c.status < 0) return std::nullopt;
+    return c;
+}
+
+} // namespace
+
+PunchFileContents ReadPunchFile(const QByteArray& content)
+{
+    QByteArray bytes = content;
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+
+    PunchFileContents out;
+    QSet<QString> seen;
+    std::optional<CsvColumns> csv;
+    bool first = true;
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        if (line.trimmed().isEmpty()) continue;
+        if (first) {
+            first = false;
+            csv = CsvHeader(line);
+            if (csv) continue;
+        }
+        QString badge, dateTime, status;
+        if (csv) {
+            const QStringList f = CsvFields(line);
+            const int need = std::max({csv->badge, csv->dateTime, csv->status});
+            if (f.size() <= need) {
+                ++out.unreadable;
+                continue;
+            }
+            badge = f[csv->badge];
+            dateTime = f[csv->dateTime];
+            status = f[csv->status];
+        } else {
+            const QStringList f = line.split(QLatin1Char('\t'));
+            if (f.size() < 4) {
+                ++out.unreadable;
+                continue;
+            }
+            badge = f[0];
+            dateTime = f[1];
+            status = f[3];
+        }
+        badge = badge.trimmed();
+        const auto when = ReadDateTime(dateTime, !csv.has_value());
+        const auto type = ReadStatus(status);
+        if (!AllDigits(badge) || !when || !type) {
+            ++out.unreadable;
+            continue;
+        }
+        const QString key = badge + QLatin1Char('\t') + *when + QLatin1Char('\t') + type->second;
+        if (seen.contains(key)) {
+            ++out.duplicates;
+            continue;
+        }
+        seen.insert(key);
+        out.punches.push_back(FilePunch{badge, *when, type->first});
+    }
+    return out;
+}
+
+QString CheckedPunchFilePath(const QString& path)
+{
+    const QString given = path.trimmed();
+    if (given.isEmpty()) throw ServerError(QStringLiteral("No punch file was named."));
+    QString local = given;
+    if (!QFileInfo::exists(local) && local.contains(QLatin1Char('\\')))
+        local.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QFileInfo info(local);
+    if (!info.isAbsolute())
+        throw ServerError(QStringLiteral("The punch file must be named by its full path: %1").arg(given));
+    if (!info.exists()) throw ServerError(QStringLiteral("The punch file %1 does not exist.").arg(given));
+    if (!info.isFile()) throw ServerError(QStringLiteral("%1 is not a file.").arg(given));
+    if (!info.isReadable()) throw ServerError(QStringLiteral("The punch file %1 cannot be read.").arg(given));
+    if (info.size() > kLargestFile) throw ServerError(QStringLiteral("The punch file %1 is too large.").arg(given));
+    return info.absoluteFilePath();
+}
+
+PunchFileContents ReadPunchFileAt(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ServerError(QStringLiteral("The punch file %1 cannot be read.").arg(path));
+    return ReadPunchFile(file.readAll());
+}
+
+} // namespace tallora::server

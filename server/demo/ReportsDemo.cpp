@@ -1,0 +1,64 @@
+// What the reports find in the demo besides the punches and schedules: a few punches corrected
+// by hand or entered from outbase forms, a day without any punch, a day without its last punch,
+// a leave filed after its day, the last days of one department not yet posted, and two days of
+// the previous period paid on the current payroll date.
+#include "server/Engine.h"
+#include "server/demo/DemoAreas.h"
+
+#include <QDate>
+
+namespace tallora::server {
+
+void AddReportsDemo(DemoContext& ctx)
+{
+    Engine& db = ctx.db;
+    const ResultSet period = db.query(QStringLiteral(
+        "SELECT PayrollDate, PeriodStart FROM tbcPayrollPeriod WHERE IsCurrent = '1' ORDER BY PayrollDate DESC LIMIT 1"));
+    if (period.rows.empty()) return;
+    const QString payrollDate = StoredDateTime(period.rows[0][0]).toString();
+    const QDate start = QDate::fromString(StoredDateTime(period.rows[0][1]).toString().left(10), Qt::ISODate);
+    const ResultSet employees = db.query(QStringLiteral(
+        "SELECT Empnum FROM tbcMaster WHERE EmployeeStatusCode = '1' ORDER BY Empnum LIMIT 4"));
+    if (employees.rows.size() < 4) return;
+    auto emp = [&](int i) { return employees.rows[size_t(i)][0].toString(); };
+    // The first punches of a working day of an employee, from the second day of the period on.
+    auto dayWithPunches = [&](const QString& empnum, int skip) {
+        return db.scalar(QStringLiteral("SELECT DISTINCT date(LogDate) FROM tbtLogSheet WHERE Empnum = ? AND LogDate >= ? "
+                                        "ORDER BY 1 LIMIT 1 OFFSET ?"),
+                         {empnum, StoredText(start.addDays(1)), skip})
+            .toString();
+    };
+    const QString corrected = StoredText(QDateTime(start.addDays(4), QTime(10, 15), Qt::UTC));
+
+    // corrected by the timekeeper, and an outbase form
+    db.execute(QStringLiteral("UPDATE tbtLogSheet SET EntryMode = 'M', Source = 'Corrected by the timekeeper', EncodedBy = 'ADMIN', "
+                              "EncodedDate = ? WHERE LogId = (SELECT MIN(LogId) FROM tbtLogSheet WHERE Empnum = ? AND date(LogDate) = ?)"),
+               {corrected, emp(0), dayWithPunches(emp(0), 1)});
+    db.execute(QStringLiteral("UPDATE tbtLogSheet SET EntryMode = 'B', Source = 'Outbase form', EncodedBy = 'ADMIN', "
+                              "EncodedDate = ? WHERE LogId = (SELECT MAX(LogId) FROM tbtLogSheet WHERE Empnum = ? AND date(LogDate) = ?)"),
+               {corrected, emp(1), dayWithPunches(emp(1), 2)});
+    // a whole day without punches, and a day without its last punch
+    db.execute(QStringLiteral("DELETE FROM tbtLogSheet WHERE Empnum = ? AND date(LogDate) = ?"), {emp(2), dayWithPunches(emp(2), 3)});
+    db.execute(QStringLiteral("DELETE FROM tbtLogSheet WHERE LogId = (SELECT MAX(LogId) FROM tbtLogSheet WHERE Empnum = ? "
+                              "AND date(LogDate) = ?)"),
+               {emp(3), dayWithPunches(emp(3), 2)});
+    // a vacation leave filed two days after it was taken, in the previous period
+    const QDate leaveDay = start.addDays(-5);
+    db.execute(QStringLiteral("INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Remarks, DepartmentCode, Posted, "
+                              "EncodedBy, EncodedDate) SELECT Empnum, ?, 'VL', ?, ?, '1', 'Filed late', DepartmentCode, '1', 'ADMIN', ? "
+                              "FROM tbcMaster WHERE Empnum = ?"),
+               {StoredText(leaveDay), StoredText(QDateTime(leaveDay, QTime(8, 0), Qt::UTC)),
+                StoredText(QDateTime(leaveDay, QTime(17, 0), Qt::UTC)), StoredText(QDateTime(start.addDays(-3), QTime(9, 0), Qt::UTC)),
+                emp(1)});
+    // the last three days of the period of one department not yet posted
+    db.execute(QStringLiteral("UPDATE tbtMultiSched SET Posted = '0' WHERE sDate > datetime((SELECT CutOffDate FROM tbcCompanySetup "
+                              "LIMIT 1), '-3 days') AND Empnum IN (SELECT Empnum FROM tbcMaster WHERE DepartmentCode = "
+                              "(SELECT DepartmentCode FROM tbcMaster WHERE Empnum = ?))"),
+               {emp(0)});
+    // two days of the previous period paid on the current payroll date
+    for (int i = 0; i < 2; ++i)
+        db.execute(QStringLiteral("INSERT INTO tbtMultiSched_LatePayroll (Empnum, sDate, PayrollDate) VALUES (?, ?, ?)"),
+                   {emp(i), StoredText(start.addDays(-2 - i)), payrollDate});
+}
+
+} // namespace tallora::server

@@ -1,0 +1,473 @@
+// Punch logs: the pull of the clocks' punches into the import's staging table, the server-side
+// punch-file import, the read-back of staged punches, the upload to the log sheet, the journal of
+// manual changes (which it also applies) and the machine-number look-up.
+#include "server/PunchFile.h"
+#include "server/Server.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+
+namespace tallora::server {
+
+namespace {
+
+using Result = std::optional<ResultSet>;
+
+const char* const kName =
+    "m.Lastname || ', ' || m.Firstname || CASE WHEN coalesce(m.Middlename, '') = '' THEN '' "
+    "ELSE ' ' || substr(m.Middlename, 1, 1) || '.' END";
+
+// A range of whole days: from the first day's midnight up to (not including) the midnight after
+// the last day; a last value that carries a time of day ends there instead.
+struct DayRange {
+    QString from, until;
+};
+
+DayRange Days(const ProcArgs& a, int first)
+{
+    const QVariant f = DateArg(a, first), t = DateArg(a, first + 1);
+    if (f.isNull() || t.isNull()) throw ServerError(QStringLiteral("A date range is required."));
+    const QDateTime to = NaiveDateTime(t.toString().left(19));
+    const bool wholeDay = to.time() == QTime(0, 0);
+    return {f.toString(), wholeDay ? StoredText(to.date().addDays(1)) : StoredText(to.addSecs(1))};
+}
+
+// The first and last second of the minute that holds a date-time.
+std::pair<QString, QString> MinuteOf(const QDateTime& t)
+{
+    const QDateTime m(t.date(), QTime(t.time().hour(), t.time().minute()), Qt::UTC);
+    return {StoredText(m), StoredText(m.addSecs(59))};
+}
+
+QString DirectionOfCode(const QString& code)
+{
+    const QString c = code.trimmed();
+    if (c == QLatin1String("1")) return QStringLiteral("I");
+    if (c == QLatin1String("3")) return QStringLiteral("O");
+    if (c == QLatin1String("2")) return QStringLiteral("X");
+    throw ServerError(QStringLiteral("The punch code must be 1, 2 or 3."));
+}
+
+QString CompanyFilter(const char* machineColumn, int param)
+{
+    return QStringLiteral(" AND (?%1 = '' OR %2 IN (SELECT MachineNum FROM tbcMaster WHERE CompanyCode = ?%1))")
+        .arg(param)
+        .arg(QLatin1String(machineColumn));
+}
+
+// Every machine number's employee (the first by employee number when two carry it).
+struct Carrier {
+    QString empnum, name;
+};
+QHash<QString, Carrier> Carriers(Engine& db)
+{
+    QHash<QString, Carrier> out;
+    const ResultSet rs = db.query(QStringLiteral("SELECT m.MachineNum, m.Empnum, %1 FROM tbcMaster m "
+                                                 "WHERE m.MachineNum IS NOT NULL ORDER BY m.Empnum")
+                                      .arg(QLatin1String(kName)));
+    for (const QVariantList& r : rs.rows)
+        if (!out.contains(r[0].toString())) out.insert(r[0].toString(), {r[1].toString(), r[2].toString()});
+    return out;
+}
+
+// The staged punches of a range as the preview shows them: machine number, employee name, date,
+// time, type, date and time, employee number; each employee's punches together, in time order.
+ResultSet StagedPunches(Engine& db, const DayRange& range, const QString& machine, const QString& company)
+{
+    // the stored date-time is read as its text ("yyyy-MM-dd HH:mm:ss") and cut into the columns
+    const ResultSet src = db.query(
+        QStringLiteral("SELECT h.MachineNum, h.Transdate || '', h.PunchType FROM tbtHandpunch h "
+                       "WHERE h.Transdate >= ?1 AND h.Transdate < ?2 AND (?3 = '' OR h.MachineNum = ?3)") +
+            CompanyFilter("h.MachineNum", 4) + QStringLiteral(" ORDER BY h.Transdate, h.HandpunchId"),
+        {range.from, range.until, machine, company});
+    std::vector<const QVariantList*> order;
+    order.reserve(src.rows.size());
+    for (const QVariantList& r : src.rows) order.push_back(&r);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const QVariantList* a, const QVariantList* b) { return (*a)[0].toString() < (*b)[0].toString(); });
+    const QHash<QString, Carrier> carriers = Carriers(db);
+    ResultSet out;
+    out.columns = QStringList{QStringLiteral("MACH. NO."), QStringLiteral("EMPLOYEE NAME"), QStringLiteral("DATE"),
+                              QStringLiteral("TIME"), QStringLiteral("TYPE"), QStringLiteral("DATE TIME"),
+                              QStringLiteral("EMPNUM")};
+    out.dateColumns.assign(7, false);
+    out.rows.reserve(src.rows.size());
+    for (const QVariantList* r : order) {
+        const QString number = (*r)[0].toString();
+        const QString stored = (*r)[1].toString();
+        const QString date = stored.mid(5, 2) + QLatin1Char('/') + stored.mid(8, 2) + QLatin1Char('/') + stored.left(4);
+        const QString time = stored.mid(11, 8);
+        const auto carrier = carriers.constFind(number);
+        const bool known = carrier != carriers.constEnd();
+        out.rows.push_back({number, known ? carrier->name : QStringLiteral("UNKNOWN"), date, time, (*r)[2],
+                            date + QLatin1Char(' ') + time, known ? carrier->empnum : QString()});
+    }
+    return out;
+}
+
+// Stages the clocks' punches of a range that are not staged yet; a punch a timekeeper deleted or
+// corrected by hand is left out, and the staged rows (manual additions included) stay.
+Result InitializedImportDTR(Server& s, const ProcArgs& a)
+{
+    const DayRange range = Days(a, 0);
+    s.engine().execute(QStringLiteral("INSERT INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType, Uploaded) "
+                                      "SELECT c.MachineNum, (SELECT m.Empnum FROM tbcMaster m WHERE m.MachineNum = c.MachineNum LIMIT 1), "
+                                      "c.TransDate, c.Direction, '0' FROM tbtClockTransaction c "
+                                      "WHERE c.TransDate >= ?1 AND c.TransDate < ?2 AND c.Voided = '0' "
+                                      "AND NOT EXISTS (SELECT 1 FROM tbtHandpunch h WHERE h.Transdate = c.TransDate "
+                                      "AND h.MachineNum = c.MachineNum AND h.PunchType = c.Direction)") +
+                           CompanyFilter("c.MachineNum", 3),
+                       {range.from, range.until, a.code(2)});
+    return std::nullopt;
+}
+
+// One employee's punches of a range for the DTR inquiry (machine number or employee code): the
+// log sheet's rows (clock, manual and outbase) and the staged punches not uploaded yet, in the
+// staged punches' columns and time order.
+ResultSet InquiryPunches(Engine& db, const DayRange& range, const QString& number)
+{
+    const ResultSet who = db.query(QStringLiteral("SELECT Empnum, coalesce(MachineNum, ''), %1 FROM tbcMaster m "
+                                                  "WHERE MachineNum = ?1 OR Empnum = ?1 "
+                                                  "ORDER BY CASE WHEN MachineNum = ?1 THEN 0 ELSE 1 END, Empnum LIMIT 1")
+                                       .arg(QLatin1String(kName)),
+                                   {number});
+    const QString empnum = who.rows.empty() ? QString() : who.rows[0][0].toString();
+    const QString machine = who.rows.empty() ? number : who.rows[0][1].toString();
+    const QString name = who.rows.empty() ? QStringLiteral("UNKNOWN") : who.rows[0][2].toString();
+    const ResultSet src = db.query(
+        QStringLiteral("SELECT LogDate || '' AS t, Direction FROM tbtLogSheet WHERE Empnum = ?1 AND LogDate >= ?2 AND LogDate < ?3 "
+                       "UNION SELECT h.Transdate || '', h.PunchType FROM tbtHandpunch h WHERE h.MachineNum = ?4 AND ?4 <> '' "
+                       "AND h.Uploaded = '0' AND h.Transdate >= ?2 AND h.Transdate < ?3 ORDER BY 1"),
+        {empnum, range.from, range.until, machine});
+    ResultSet out;
+    out.columns = QStringList{QStringLiteral("MACH. NO."), QStringLiteral("EMPLOYEE NAME"), QStringLiteral("DATE"),
+                              QStringLiteral("TIME"), QStringLiteral("TYPE"), QStringLiteral("DATE TIME"),
+                              QStringLiteral("EMPNUM")};
+    out.dateColumns.assign(7, false);
+    for (const QVariantList& r : src.rows) {
+        const QString stored = r[0].toString();
+        const QString date = stored.mid(5, 2) + QLatin1Char('/') + stored.mid(8, 2) + QLatin1Char('/') + stored.left(4);
+        const QString time = stored.mid(11, 8);
+        out.rows.push_back({machine.isEmpty() ? number : machine, name, date, time, r[1], date + QLatin1Char(' ') + time, empnum});
+    }
+    return out;
+}
+
+// from, to, machine number ('' for all), caller flag ('1' the import, '0' the DTR inquiry),
+// company code.
+Result ImportDTR(Server& s, const ProcArgs& a)
+{
+    if (a.code(3) == QLatin1String("0")) return InquiryPunches(s.engine(), Days(a, 0), a.code(2));
+    return StagedPunches(s.engine(), Days(a, 0), a.code(2), a.code(4));
+}
+
+Result GetImportedData(Server& s, const ProcArgs& a)
+{
+    return StagedPunches(s.engine(), Days(a, 0), QString(), QString());
+}
+
+// Rows inserted many to a statement: a large file goes in without a statement per punch.
+class BatchInsert {
+public:
+    BatchInsert(Engine& db, QString target, int columns) : m_db(db), m_target(std::move(target)), m_columns(columns) {}
+    void Add(const QVariantList& row)
+    {
+        m_values += row;
+        if (++m_rows == kRows) Flush();
+    }
+    void Flush()
+    {
+        if (m_rows == 0) return;
+        QString sql = QStringLiteral("INSERT INTO ") + m_target + QStringLiteral(" VALUES ");
+        const QString tuple = QLatin1Char('(') + QStringLiteral("?,").repeated(m_columns - 1) + QStringLiteral("?)");
+        for (int i = 0; i < m_rows; ++i) sql += (i ? QStringLiteral(",") : QString()) + tuple;
+        m_db.execute(sql, m_values);
+        m_values.clear();
+        m_rows = 0;
+    }
+
+private:
+    static constexpr int kRows = 100;
+    Engine& m_db;
+    QString m_target;
+    int m_columns;
+    QVariantList m_values;
+    int m_rows = 0;
+};
+
+// A large page cache for the time of an import: the rows of a large file stay in memory until
+// the commit instead of spilling to the write-ahead log mid-transaction. The usual cache, and
+// with it the usual memory, comes back after.
+class ImportPageCache {
+public:
+    explicit ImportPageCache(Engine& db) : m_db(db), m_usual(db.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong())
+    {
+        m_db.exec(QStringLiteral("PRAGMA cache_size = -65536"));
+    }
+    ~ImportPageCache()
+    {
+        try {
+            m_db.exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_usual));
+        } catch (const ServerError&) {
+            // the cache stays large until the connection closes
+        }
+    }
+    ImportPageCache(const ImportPageCache&) = delete;
+    ImportPageCache& operator=(const ImportPageCache&) = delete;
+
+private:
+    Engine& m_db;
+    qint64 m_usual;
+};
+
+// Reads a punch file (the path is the server's own: checked, never run) into the clocks'
+// transactions and the staging table; a punch already there is not added again. Answers one row:
+// the punches read, those new to the staging table, the duplicates and the unreadable lines.
+Result ImportPunchFile(Server& s, const ProcArgs& a)
+{
+    Engine& db = s.engine();
+    const QString path = CheckedPunchFilePath(a.text(0));
+    const PunchFileContents file = ReadPunchFileAt(path);
+    const QString source = QFileInfo(path).fileName();
+    const QString now = StoredNow();
+    int added = 0;
+    if (!file.punches.empty()) {
+        // what the clocks' table and the staging table hold already over the file's days
+        QString first = file.punches.front().when, last = first;
+        for (const FilePunch& p : file.punches) {
+            first = std::min(first, p.when);
+            last = std::max(last, p.when);
+        }
+        const QVariantList span{first, last};
+        auto key = [](const QVariant& machine, const QString& when, const QVariant& direction) {
+            return machine.toString() + QLatin1Char('\t') + when + QLatin1Char('\t') + direction.toString();
+        };
+        QSet<QString> clock, voided, staged;
+        for (const QVariantList& r : db.query(QStringLiteral("SELECT MachineNum, TransDate || '', Direction, Voided "
+                                                             "FROM tbtClockTransaction WHERE TransDate >= ?1 AND TransDate <= ?2"),
+                                              span).rows) {
+            const QString k = key(r[0], r[1].toString(), r[2]);
+            clock.insert(k);
+            if (r[3].toString() == QLatin1String("1")) voided.insert(k);
+        }
+        for (const QVariantList& r : db.query(QStringLiteral("SELECT MachineNum, Transdate || '', PunchType FROM tbtHandpunch "
+                                                             "WHERE Transdate >= ?1 AND Transdate <= ?2"), span).rows)
+            staged.insert(key(r[0], r[1].toString(), r[2]));
+        const QHash<QString, Carrier> carriers = Carriers(db);
+        const ImportPageCache cache(db);
+        BatchInsert clockRows(db, QStringLiteral("tbtClockTransaction (MachineNum, TransDate, Direction, Source, ImportedDate)"), 5);
+        BatchInsert stagedRows(db, QStringLiteral("tbtHandpunch (MachineNum, Empnum, Transdate, PunchType, Uploaded)"), 5);
+        for (const FilePunch& p : file.punches) {
+            const QString& when = p.when;
+            const QString k = key(p.badge, when, p.type);
+            if (!clock.contains(k)) {
+                clockRows.Add({p.badge, when, p.type, source, now});
+                clock.insert(k);
+            }
+            if (staged.contains(k) || voided.contains(k)) continue;
+            const auto carrier = carriers.constFind(p.badge);
+            stagedRows.Add({p.badge, carrier == carriers.constEnd() ? QVariant() : QVariant(carrier->empnum), when, p.type,
+                            QStringLiteral("0")});
+            staged.insert(k);
+            ++added;
+        }
+        clockRows.Flush();
+        stagedRows.Flush();
+    }
+    ResultSet out;
+    out.columns = QStringList{QStringLiteral("Punches"), QStringLiteral("Imported"), QStringLiteral("Duplicates"),
+                              QStringLiteral("Unreadable")};
+    out.dateColumns.assign(4, false);
+    out.rows.push_back({qint64(file.punches.size()), added, file.duplicates, file.unreadable});
+    return out;
+}
+
+// Gives the staged punches (of a range, when one is sent) that have none their employee numbers.
+Result InitializedImportedData(Server& s, const ProcArgs& a)
+{
+    const bool ranged = !a.code(0).isEmpty();
+    const DayRange range = ranged ? Days(a, 0) : DayRange{QStringLiteral("1900-01-01 00:00:00"), QStringLiteral("9999-12-31 00:00:00")};
+    s.engine().execute(QStringLiteral("UPDATE tbtHandpunch SET Empnum = (SELECT m.Empnum FROM tbcMaster m "
+                                      "WHERE m.MachineNum = tbtHandpunch.MachineNum LIMIT 1) "
+                                      "WHERE Transdate >= ?1 AND Transdate < ?2 AND Empnum IS NULL"),
+                       {range.from, range.until});
+    return std::nullopt;
+}
+
+// The staged punches of an overwritten range start again as not uploaded.
+Result InitHandPunch(Server& s, const ProcArgs& a)
+{
+    const DayRange range = Days(a, 0);
+    s.engine().execute(QStringLiteral("UPDATE tbtHandpunch SET Uploaded = '0' WHERE Transdate >= ?1 AND Transdate < ?2"),
+                       {range.from, range.until});
+    return std::nullopt;
+}
+
+// Nothing to prepare: the log sheet keeps its punches, and a punch it already holds is not
+// added again by the row calls. The company code, when sent, must be a company.
+Result SaveToLogSheetInitialize(Server& s, const ProcArgs& a)
+{
+    if (!a.code(0).isEmpty() &&
+        s.engine().scalar(QStringLiteral("SELECT COUNT(*) FROM tbcCompanySetup WHERE Code = ?1"), {a.code(0)}).toInt() == 0)
+        throw ServerError(QStringLiteral("No such company: %1").arg(a.code(0)));
+    return std::nullopt;
+}
+
+QString EmployeeOfMachine(Engine& db, const QString& machine)
+{
+    return db.scalar(QStringLiteral("SELECT Empnum FROM tbcMaster WHERE MachineNum = ?1 LIMIT 1"), {machine}).toString();
+}
+
+// Adds one punch to the log sheet unless it holds it already; true when added.
+bool AddToLogSheet(Engine& db, const QString& machine, const QString& empnum, const QString& when,
+                   const QString& direction, const QString& mode, const QString& source, const QString& user)
+{
+    const int there = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet WHERE Empnum = ?1 AND LogDate = ?2 AND Direction = ?3"),
+                                {empnum, when, direction}).toInt();
+    if (there > 0) return false;
+    db.execute(QStringLiteral("INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Source, EncodedBy, EncodedDate) "
+                              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
+               {machine, empnum, when, direction, mode, source, user, StoredNow()});
+    return true;
+}
+
+// One previewed punch into the log sheet: machine number, date-time, type. A punch of a machine
+// number that no employee carries, or without a date, has no place there and is passed over.
+// Without values: every staged punch not yet uploaded goes in.
+Result SaveToLogSheetNEW(Server& s, const ProcArgs& a)
+{
+    Engine& db = s.engine();
+    if (a.count() == 0) {
+        const ResultSet staged = db.query(QStringLiteral(
+            "SELECT h.HandpunchId, h.MachineNum, (SELECT m.Empnum FROM tbcMaster m WHERE m.MachineNum = h.MachineNum LIMIT 1), "
+            "h.Transdate, h.PunchType FROM tbtHandpunch h WHERE h.Uploaded = '0' ORDER BY h.MachineNum, h.Transdate"));
+        for (const QVariantList& r : staged.rows) {
+            if (r[2].toString().isEmpty()) continue;
+            AddToLogSheet(db, r[1].toString(), r[2].toString(), StoredText(r[3].toDateTime()), r[4].toString(),
+                          QStringLiteral("C"), QStringLiteral("Import"), QString());
+            db.execute(QStringLiteral("UPDATE tbtHandpunch SET Uploaded = '1' WHERE HandpunchId = ?1"), {r[0]});
+        }
+        return std::nullopt;
+    }
+    const QString machine = a.code(0);
+    const QVariant when = DateArg(a, 1);
+    QString direction = a.code(2).toUpper().left(1);
+    if (direction.isEmpty()) direction = QStringLiteral("X");
+    if (when.isNull()) return std::nullopt;
+    db.execute(QStringLiteral("INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Source, EncodedDate) "
+                              "SELECT ?1, m.Empnum, ?2, ?3, 'C', 'Import', ?4 FROM tbcMaster m WHERE m.MachineNum = ?1 "
+                              "AND NOT EXISTS (SELECT 1 FROM tbtLogSheet l WHERE l.Empnum = m.Empnum AND l.LogDate = ?2 "
+                              "AND l.Direction = ?3) LIMIT 1"),
+               {machine, when, direction, StoredNow()});
+    return std::nullopt;
+}
+
+QVariant DateAndTime(const ProcArgs& a, int date, int time)
+{
+    const QString text = a.code(date) + QLatin1Char(' ') + a.code(time);
+    const QVariant v = StoredDateTime(text);
+    if (v.isNull())
+        throw ServerError(QStringLiteral("Conversion failed when converting date and/or time from character string."));
+    return v;
+}
+
+// The journal row of a manual change of a punch, and the change itself, applied to the log
+// sheet and to the staged punches: number (machine or employee), date, time, code (1 in, 3 out,
+// 2 other), user, old date, old time, old code, mode (0 added, 1 corrected, 2 deleted), remark,
+// with-pass-slip flag.
+Result AlteredLogSave(Server& s, const ProcArgs& a)
+{
+    Engine& db = s.engine();
+    const QString number = a.code(0);
+    QString empnum = EmployeeOfMachine(db, number);
+    QString machine = number;
+    if (empnum.isEmpty()) {
+        const ResultSet byEmp = db.query(QStringLiteral("SELECT Empnum, coalesce(MachineNum, '') FROM tbcMaster WHERE Empnum = ?1"), {number});
+        if (byEmp.rows.empty()) throw ServerError(QStringLiteral("No employee carries the number %1.").arg(number));
+        empnum = byEmp.rows[0][0].toString();
+        machine = byEmp.rows[0][1].toString();
+    }
+    const QVariant when = DateAndTime(a, 1, 2), oldWhen = DateAndTime(a, 5, 6);
+    const QString direction = DirectionOfCode(a.code(3)), oldDirection = DirectionOfCode(a.code(7));
+    const QString mode = a.code(8), remark = a.text(9).trimmed(), user = a.code(4);
+    if (mode != QLatin1String("0") && mode != QLatin1String("1") && mode != QLatin1String("2"))
+        throw ServerError(QStringLiteral("The mode of an altered log must be 0, 1 or 2."));
+    const QString passSlip = a.code(10) == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
+
+    db.execute(QStringLiteral("INSERT INTO tbtAlteredLog (MachineNum, Empnum, LogDate, Direction, OldLogDate, OldDirection, Mode, "
+                              "Remarks, WithPassSlip, AlteredBy, AlteredDate) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),
+               {machine, empnum, when, direction, oldWhen, oldDirection, mode, remark, passSlip, user, StoredNow()});
+
+    // The outbase screen's own procedures change its logs; its records are the journal only.
+    if (remark.compare(QLatin1String("OUTBASED DTR"), Qt::CaseInsensitive) == 0) return std::nullopt;
+
+    const auto [oldFirst, oldLast] = MinuteOf(NaiveDateTime(oldWhen.toString()));
+    const QString entryMode = QStringLiteral("M");
+    auto removeOld = [&] {
+        const int gone = db.execute(QStringLiteral(
+            "DELETE FROM tbtLogSheet WHERE LogId = (SELECT MIN(LogId) FROM tbtLogSheet WHERE Empnum = ?1 AND Direction = ?2 "
+            "AND LogDate >= ?3 AND LogDate <= ?4)"),
+            {empnum, oldDirection, oldFirst, oldLast});
+        if (!machine.isEmpty())
+            db.execute(QStringLiteral("DELETE FROM tbtHandpunch WHERE HandpunchId = (SELECT MIN(HandpunchId) FROM tbtHandpunch "
+                                      "WHERE MachineNum = ?1 AND PunchType = ?2 AND Transdate >= ?3 AND Transdate <= ?4)"),
+                       {machine, oldDirection, oldFirst, oldLast});
+        db.execute(QStringLiteral("UPDATE tbtClockTransaction SET Voided = '1' WHERE MachineNum = ?1 AND Direction = ?2 "
+                                  "AND TransDate >= ?3 AND TransDate <= ?4"),
+                   {machine, oldDirection, oldFirst, oldLast});
+        return gone;
+    };
+    auto addNew = [&] {
+        AddToLogSheet(db, machine, empnum, when.toString(), direction, entryMode, remark, user);
+        if (!machine.isEmpty())
+            db.execute(QStringLiteral("INSERT INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType, Uploaded) "
+                                      "SELECT ?1, ?2, ?3, ?4, '1' WHERE NOT EXISTS (SELECT 1 FROM tbtHandpunch h "
+                                      "WHERE h.Transdate = ?3 AND h.MachineNum = ?1 AND h.PunchType = ?4)"),
+                       {machine, empnum, when, direction});
+    };
+    if (mode == QLatin1String("2")) {
+        removeOld();
+    } else if (mode == QLatin1String("1")) {
+        removeOld();
+        addNew();
+    } else {
+        addNew();
+    }
+    return std::nullopt;
+}
+
+// The machine number of a typed number (flag '1': a machine or employee number; "UNKNOWN" when no
+// employee has it) or of a picked employee code (flag '0': no row when there is none).
+Result GetMachineNumber(Server& s, const ProcArgs& a)
+{
+    Engine& db = s.engine();
+    const QString value = a.code(0);
+    ResultSet rs = a.code(1) == QLatin1String("1")
+        ? db.query(QStringLiteral("SELECT MachineNum AS MachineNum FROM tbcMaster WHERE MachineNum = ?1 OR Empnum = ?1 "
+                                  "ORDER BY CASE WHEN MachineNum = ?1 THEN 0 ELSE 1 END LIMIT 1"),
+                   {value})
+        : db.query(QStringLiteral("SELECT coalesce(MachineNum, '') AS MachineNum FROM tbcMaster WHERE Empnum = ?1"), {value});
+    if (rs.rows.empty() && a.code(1) == QLatin1String("1")) rs.rows.push_back({QStringLiteral("UNKNOWN")});
+    return rs;
+}
+
+} // namespace
+
+void RegisterPunchLogProcedures(Server& server)
+{
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Initialized_Import_DTR"), InitializedImportDTR);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Import_DTR"), ImportDTR);
+    server.registerProcedure(QStringLiteral("TIMEKEEPING_ImportDTR"), ImportPunchFile);
+    server.registerProcedure(QStringLiteral("TIMEKEEPING_InitializedImportedData"), InitializedImportedData);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_InitHandPunch"), InitHandPunch);
+    server.registerProcedure(QStringLiteral("TIMEKEEPING_GetImportedData"), GetImportedData);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheet_Initialize"), SaveToLogSheetInitialize);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheetNEW"), SaveToLogSheetNEW);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_AlteredLog_Save"), AlteredLogSave);
+    server.registerProcedure(QStringLiteral("sp_GetMachineNumber"), GetMachineNumber);
+}
+
+} // namespace tallora::server

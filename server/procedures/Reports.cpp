@@ -1,0 +1,236 @@
+// The reports' side of the server: the query a report definition asks for (read-only, its
+// parameters bound by name), the two preparation procedures the report screen sends before some
+// reports, and the payroll database's report-group functions.
+#include "server/Server.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace tallora::server {
+
+namespace {
+
+using Result = std::optional<ResultSet>;
+
+// The rows the preparation procedures leave for the reports live in temporary tables: each
+// session has its own, so two users preparing reports at once do not mix their rows.
+// tbrReportDTR: the days of the DTR reports, every processed row of the chosen employees and
+// range and one empty row for each of their days without one. tbrFailedLogs: the days of a range
+// whose punches do not pair and the scheduled working days without any punch.
+const char* const kScratchTables =
+    "CREATE TEMP TABLE IF NOT EXISTS tbrReportDTR (\n"
+    "    ReportDTRId  INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+    "    Empnum       VARCHAR(20) NOT NULL,\n"
+    "    TransDate    DATETIME NOT NULL,\n"
+    "    TimeIn       DATETIME,\n"
+    "    TimeOut      DATETIME,\n"
+    "    SchedMin     INTEGER DEFAULT 0,\n"
+    "    TardyMin     INTEGER DEFAULT 0,\n"
+    "    UndertimeMin INTEGER DEFAULT 0,\n"
+    "    WorkMin      INTEGER DEFAULT 0,\n"
+    "    OTMin        INTEGER DEFAULT 0,\n"
+    "    NPMin        INTEGER DEFAULT 0,\n"
+    "    HolidayMin   INTEGER DEFAULT 0,\n"
+    "    Type         VARCHAR(5),\n"
+    "    ShiftCode    VARCHAR(7),\n"
+    "    Kind         VARCHAR(1) DEFAULT ''\n"
+    ");\n"
+    "CREATE INDEX IF NOT EXISTS temp.ixReportDTREmp ON tbrReportDTR (Empnum, TransDate);\n"
+    "CREATE TEMP TABLE IF NOT EXISTS tbrFailedLogs (\n"
+    "    FailedLogId INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+    "    Empnum      VARCHAR(20) NOT NULL,\n"
+    "    LogDay      DATETIME NOT NULL,\n"
+    "    ShiftCode   VARCHAR(7),\n"
+    "    Punches     INTEGER DEFAULT 0,\n"
+    "    InPunches   INTEGER DEFAULT 0,\n"
+    "    OutPunches  INTEGER DEFAULT 0,\n"
+    "    Remarks     VARCHAR(100)\n"
+    ");\n";
+
+void EnsureScratchTables(Engine& db) { db.exec(QString::fromUtf8(kScratchTables)); }
+
+// proc_TIMEKEEPING_Report_Query 'query', 'name1', 'value1', 'name2', 'value2', ...
+// Runs one read-only statement of a report definition. Each parameter name is the name of a
+// ":name" placeholder of the query; a name ending in ":date" takes a month/day/year date (an
+// empty one binds NULL). Placeholders without a value bind an empty text. The values are bound,
+// never pasted into the statement.
+Result ReportQuery(Server& s, const ProcArgs& a)
+{
+    const QString query = a.text(0).trimmed();
+    if (query.isEmpty()) throw ServerError(QStringLiteral("The report has no query."));
+
+    QHash<QString, QVariant> values;
+    for (int i = 1; i < a.count(); i += 2) {
+        QString name = a.code(i);
+        if (name.isEmpty()) continue;
+        QVariant value = a.text(i + 1);
+        if (name.endsWith(QLatin1String(":date"), Qt::CaseInsensitive)) {
+            name.chop(5);
+            value = DateArg(a, i + 1);
+        }
+        values.insert(name.toUpper(), value);
+    }
+
+    // Find the statement's placeholders and make sure it only reads.
+    sqlite3* db = s.engine().handle();
+    sqlite3_stmt* st = nullptr;
+    const QByteArray utf8 = query.toUtf8();
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st, &tail) != SQLITE_OK || !st) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        if (st) sqlite3_finalize(st);
+        throw ServerError(QStringLiteral("The report's query is not valid: %1").arg(message));
+    }
+    const bool readOnly = sqlite3_stmt_readonly(st) != 0;
+    const bool single = !tail || QByteArray(tail).trimmed().isEmpty() || QByteArray(tail).trimmed() == ";";
+    QVariantList params;
+    const int count = sqlite3_bind_parameter_count(st);
+    for (int i = 1; i <= count; ++i) {
+        const char* raw = sqlite3_bind_parameter_name(st, i);
+        const QString name = raw ? QString::fromUtf8(raw + 1).toUpper() : QString();
+        params << (values.contains(name) ? values.value(name) : QVariant(QString()));
+    }
+    sqlite3_finalize(st);
+    if (!readOnly || !single)
+        throw ServerError(QStringLiteral("A report may only read: its query must be one SELECT statement."));
+    // The engine binds by position; the ":name" placeholders are numbered in order of first use.
+    return s.engine().query(query, params);
+}
+
+// The filters the DTR-type reports share: employee, status, department, report group, from, to,
+// section (every empty one lets all pass).
+struct DtrFilters {
+    QString empnum, status, department, group, section;
+    QDate from, to;
+};
+
+DtrFilters ReadFilters(const ProcArgs& a)
+{
+    DtrFilters f{a.code(0), a.code(1), a.code(2), a.code(3), a.code(6), {}, {}};
+    const QVariant from = DateArg(a, 4);
+    const QVariant to = DateArg(a, 5);
+    if (from.isNull() || to.isNull()) throw ServerError(QStringLiteral("The report needs a date range."));
+    f.from = QDate::fromString(from.toString().left(10), Qt::ISODate);
+    f.to = QDate::fromString(to.toString().left(10), Qt::ISODate);
+    if (f.to < f.from) std::swap(f.from, f.to);
+    return f;
+}
+
+const char* const kEmployeeFilter =
+    "(?1 = '' OR m.Empnum = ?1) AND (?2 = '' OR m.EmployeeStatusCode = ?2) AND (?3 = '' OR m.DepartmentCode = ?3) "
+    "AND (?4 = '' OR m.ReportGroupCode = ?4) AND (?5 = '' OR m.SectionCode = ?5)";
+
+// proc_TIMEKEEPING_Report_DTR_New_Intialized 'emp','status','dept','group','from','to','section'
+// Lays out the days of the DTR reports in tbrReportDTR: the processed rows of the range (an
+// overtime row carries its minutes as overtime), and an empty row for each day without one.
+Result ReportDtrInitialized(Server& s, const ProcArgs& a)
+{
+    const DtrFilters f = ReadFilters(a);
+    Engine& db = s.engine();
+    EnsureScratchTables(db);
+    const QString from = StoredText(f.from);
+    const QString endExclusive = StoredText(f.to.addDays(1));
+    const QVariantList filters{f.empnum, f.status, f.department, f.group, f.section, from, endExclusive};
+    const bool own = !db.inTransaction();
+    if (own) db.begin();
+    try {
+        db.execute(QStringLiteral("DELETE FROM tbrReportDTR"));
+        db.execute(QStringLiteral(
+                       "INSERT INTO tbrReportDTR (Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, WorkMin, "
+                       "OTMin, NPMin, HolidayMin, Type, ShiftCode, Kind) "
+                       "SELECT d.Empnum, date(d.TransDate) || ' 00:00:00', d.TimeIn, d.TimeOut, "
+                       "CASE WHEN d.Kind = 'W' THEN IFNULL(d.SchedMin,0) ELSE 0 END, "
+                       "CASE WHEN d.Kind = 'W' THEN IFNULL(d.TardyMin,0) ELSE 0 END, "
+                       "CASE WHEN d.Kind = 'W' THEN IFNULL(d.UndertimeMin,0) ELSE 0 END, "
+                       "CASE WHEN d.Kind = 'W' THEN IFNULL(d.WorkMin,0) ELSE 0 END, "
+                       "CASE WHEN d.Kind = 'O' THEN IFNULL(d.WorkMin,0) ELSE 0 END, "
+                       "IFNULL(d.NPMin,0), IFNULL(d.HolidayMin,0) + IFNULL(d.Holiday2Min,0), d.Type, d.ShiftCode, d.Kind "
+                       "FROM tbtDataMonth d JOIN tbcMaster m ON m.Empnum = d.Empnum "
+                       "WHERE d.TransDate >= ?6 AND d.TransDate < ?7 AND ") +
+                       QLatin1String(kEmployeeFilter),
+                   filters);
+        // The days without a processed row, for the employees that have any row or schedule.
+        db.execute(QStringLiteral(
+                       "WITH RECURSIVE days(d) AS (SELECT date(?6) UNION ALL SELECT date(d, '+1 day') FROM days "
+                       "WHERE date(d, '+1 day') < date(?7)) "
+                       "INSERT INTO tbrReportDTR (Empnum, TransDate, ShiftCode, Kind) "
+                       "SELECT m.Empnum, days.d || ' 00:00:00', "
+                       "(SELECT s.Code FROM tbtMultiSched s WHERE s.Empnum = m.Empnum AND s.sDate >= days.d "
+                       " AND s.sDate < date(days.d, '+1 day') ORDER BY s.TimeIn LIMIT 1), '' "
+                       "FROM tbcMaster m CROSS JOIN days "
+                       "WHERE ") + QLatin1String(kEmployeeFilter) +
+                       QStringLiteral(" AND (EXISTS (SELECT 1 FROM tbtDataMonth x WHERE x.Empnum = m.Empnum AND x.TransDate >= ?6 "
+                                      "AND x.TransDate < ?7) OR EXISTS (SELECT 1 FROM tbtMultiSched y WHERE y.Empnum = m.Empnum "
+                                      "AND y.sDate >= ?6 AND y.sDate < ?7)) "
+                                      "AND NOT EXISTS (SELECT 1 FROM tbtDataMonth z WHERE z.Empnum = m.Empnum "
+                                      "AND z.TransDate >= days.d AND z.TransDate < date(days.d, '+1 day'))"),
+                   filters);
+        if (own) db.commit();
+    } catch (...) {
+        if (own) db.rollback();
+        throw;
+    }
+    return std::nullopt;
+}
+
+// proc_TIMEKEEPING_ReportFailedLogs_Initialized 'from' , 'to'
+// Lists in tbrFailedLogs the days of the range whose punches do not pair (an odd count, or no
+// punch of one direction) and the scheduled working days without any punch.
+Result ReportFailedLogsInitialized(Server& s, const ProcArgs& a)
+{
+    const QVariant fromArg = DateArg(a, 0);
+    const QVariant toArg = DateArg(a, 1);
+    if (fromArg.isNull() || toArg.isNull()) throw ServerError(QStringLiteral("The report needs a date range."));
+    QDate from = QDate::fromString(fromArg.toString().left(10), Qt::ISODate);
+    QDate to = QDate::fromString(toArg.toString().left(10), Qt::ISODate);
+    if (to < from) std::swap(from, to);
+    Engine& db = s.engine();
+    EnsureScratchTables(db);
+    const QVariantList range{StoredText(from), StoredText(to.addDays(1))};
+    const bool own = !db.inTransaction();
+    if (own) db.begin();
+    try {
+        db.execute(QStringLiteral("DELETE FROM tbrFailedLogs"));
+        db.execute(QStringLiteral(
+                       "INSERT INTO tbrFailedLogs (Empnum, LogDay, ShiftCode, Punches, InPunches, OutPunches, Remarks) "
+                       "SELECT l.Empnum, date(l.LogDate) || ' 00:00:00', "
+                       "(SELECT s.Code FROM tbtMultiSched s WHERE s.Empnum = l.Empnum AND date(s.sDate) = date(l.LogDate) "
+                       " ORDER BY s.TimeIn LIMIT 1), COUNT(*), "
+                       "SUM(CASE WHEN l.Direction = 'I' THEN 1 ELSE 0 END), SUM(CASE WHEN l.Direction = 'O' THEN 1 ELSE 0 END), "
+                       "CASE WHEN SUM(CASE WHEN l.Direction = 'I' THEN 1 ELSE 0 END) = 0 THEN 'NO TIME IN' "
+                       "WHEN SUM(CASE WHEN l.Direction = 'O' THEN 1 ELSE 0 END) = 0 THEN 'NO TIME OUT' "
+                       "ELSE 'UNPAIRED LOGS' END "
+                       "FROM tbtLogSheet l WHERE l.LogDate >= ?1 AND l.LogDate < ?2 "
+                       "GROUP BY l.Empnum, date(l.LogDate) "
+                       "HAVING COUNT(*) % 2 = 1 OR SUM(CASE WHEN l.Direction = 'I' THEN 1 ELSE 0 END) = 0 "
+                       "OR SUM(CASE WHEN l.Direction = 'O' THEN 1 ELSE 0 END) = 0"),
+                   range);
+        db.execute(QStringLiteral(
+                       "INSERT INTO tbrFailedLogs (Empnum, LogDay, ShiftCode, Punches, InPunches, OutPunches, Remarks) "
+                       "SELECT s.Empnum, date(s.sDate) || ' 00:00:00', MIN(s.Code), 0, 0, 0, 'NO LOGS' "
+                       "FROM tbtMultiSched s JOIN tbcShifts sh ON sh.Code = s.Code "
+                       "WHERE s.sDate >= ?1 AND s.sDate < ?2 AND IFNULL(sh.RestDay,0) = 0 AND IFNULL(sh.PayType,'1') <> '2' "
+                       "AND NOT EXISTS (SELECT 1 FROM tbtLogSheet l WHERE l.Empnum = s.Empnum "
+                       "AND date(l.LogDate) = date(s.sDate)) "
+                       "GROUP BY s.Empnum, date(s.sDate)"),
+                   range);
+        if (own) db.commit();
+    } catch (...) {
+        if (own) db.rollback();
+        throw;
+    }
+    return std::nullopt;
+}
+
+
+} // namespace
+
+void RegisterReportProcedures(Server& server)
+{
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Report_Query"), ReportQuery);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Report_DTR_New_Intialized"), ReportDtrInitialized);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_ReportFailedLogs_Initialized"), ReportFailedLogsInitialized);
+}
+
+} // namespace tallora::server

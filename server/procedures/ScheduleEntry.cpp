@@ -1,0 +1,131 @@
+// The per-employee dated schedule: one employee's schedule rows and overtime filings in the
+// columns of the entry grids, the save of one schedule row, and the user's department look-up
+// and cut-off.
+#include "server/Server.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace tallora::server {
+
+namespace {
+
+using Result = std::optional<ResultSet>;
+
+const char* const kDays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+
+// The first day the user may still change: the start of the current payroll period; none when no
+// period is current. Rows before it belong to closed periods.
+QVariant CutOff(Engine& db)
+{
+    const ResultSet r = db.query(QStringLiteral(
+        "SELECT PeriodStart FROM tbcPayrollPeriod WHERE IsCurrent = '1' ORDER BY PayrollDate DESC LIMIT 1"));
+    return r.rows.empty() ? QVariant() : r.rows.front().front();
+}
+
+QString DateText(const QVariant& stored)
+{
+    const QDateTime t = NaiveDateTime(stored.toString());
+    return t.isValid() ? t.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+}
+QString DateTimeText(const QVariant& stored)
+{
+    const QDateTime t = NaiveDateTime(stored.toString());
+    return t.isValid() ? t.toString(QStringLiteral("MM/dd/yyyy HH:mm")) : QString();
+}
+QString DayText(const QVariant& stored)
+{
+    const QDateTime t = NaiveDateTime(stored.toString());
+    return t.isValid() ? QString::fromLatin1(kDays[t.date().dayOfWeek() - 1]) : QString();
+}
+
+// Rows of an entry grid from a query whose first four columns are the stored date, code, start
+// and end, and whose further columns are texts: DATE, DAY, CODE, TIME IN, TIME OUT, then the others.
+ResultSet GridRows(Engine& db, const QString& sql, const QString& empnum, const QStringList& columns)
+{
+    const ResultSet src = db.query(sql, {empnum, CutOff(db)});
+    ResultSet out;
+    out.columns = columns;
+    out.dateColumns.assign(size_t(columns.size()), false);
+    for (const QVariantList& r : src.rows) {
+        QVariantList row{DateText(r[0]), DayText(r[0]), r[1].toString(), DateTimeText(r[2]), DateTimeText(r[3])};
+        for (int c = 4; c < r.size(); ++c) row << r[c].toString();
+        out.rows.push_back(row);
+    }
+    return out;
+}
+
+// The employee's schedule rows from the cut-off on, in the schedule grid's columns: DATE, DAY,
+// CODE, TIME IN, TIME OUT, TYPE, type code, DEPT. CODE, DEPARTMENT NAME, REMARKS.
+Result GetMultipleScheduleEntry(Server& s, const ProcArgs& a)
+{
+    return GridRows(s.engine(), QStringLiteral(
+        "SELECT ms.sDate, ifnull(ms.Code, ''), ms.TimeIn, ms.TimeOut, ifnull(t.Description, ''), ifnull(ms.Type, ''), "
+        "ifnull(ms.DepartmentCode, ''), ifnull(d.Description, ''), ifnull(ms.Remarks, '') "
+        "FROM tbtMultiSched ms LEFT JOIN tbcSchedType t ON t.Code = ms.Type "
+        "LEFT JOIN tbcDepartment d ON d.Code = ms.DepartmentCode "
+        "WHERE ms.Empnum = ?1 AND (?2 IS NULL OR ms.sDate >= ?2) ORDER BY ms.sDate, ms.TimeIn, ms.SchedId"),
+        a.code(0), {"DATE", "DAY", "CODE", "TIME IN", "TIME OUT", "TYPE", "TYPECODE", "DEPT. CODE", "DEPARTMENT NAME", "REMARKS"});
+}
+
+// The employee's overtime filings from the day before the cut-off on (a filing of that night may
+// run into the first day), in the overtime grid's columns: DATE, DAY, CODE, TIME IN, TIME OUT,
+// TYPE, type code, REMARKS.
+Result GetOvertimeEntry(Server& s, const ProcArgs& a)
+{
+    return GridRows(s.engine(), QStringLiteral(
+        "SELECT ot.OTDate, ifnull(ot.Code, ''), ot.TimeFrom, ot.TimeTo, ifnull(t.Description, ''), ifnull(ot.Type, ''), "
+        "ifnull(ot.Remarks, '') FROM tbtOvertime ot LEFT JOIN tbcSchedType t ON t.Code = ot.Type "
+        "WHERE ot.Empnum = ?1 AND ot.OTDate IS NOT NULL AND (?2 IS NULL OR ot.OTDate >= date(?2, '-1 day')) "
+        "ORDER BY ot.OTDate, ot.TimeFrom, ot.OvertimeId"),
+        a.code(0), {"DATE", "DAY", "CODE", "TIME IN", "TIME OUT", "TYPE", "TYPECODE", "REMARKS"});
+}
+
+// One schedule row: employee, date, code, time in, time out, type code, remarks, [department,]
+// user. The dates must be dates; the row is refused otherwise.
+Result SaveMultipleSchedEntry(Server& s, const ProcArgs& a)
+{
+    const bool withDepartment = a.count() >= 9;
+    const QString empnum = a.code(0);
+    const QVariant date = DateArg(a, 1);
+    if (empnum.isEmpty() || date.isNull())
+        throw ServerError(QStringLiteral("A schedule row needs an employee and a date."));
+    const QString user = a.code(withDepartment ? 8 : 7);
+    s.engine().execute(QStringLiteral(
+        "INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Remarks, DepartmentCode, Posted, "
+        "EncodedBy, EncodedDate) VALUES (?,?,?,?,?,?,?,?,'0',?,?)"),
+        {empnum, date, a.code(2), DateArg(a, 3), DateArg(a, 4), a.code(5), a.text(6),
+         withDepartment ? QVariant(a.code(7)) : QVariant(), user,
+         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+    return std::nullopt;
+}
+
+// Mode '1': the department of a code (Description, Code). Modes '4' and '5': the user's cut-off
+// (PeriodEnd: the last closed day's successor, the current period's start); no row when no
+// period is current.
+Result GetUserDepartment(Server& s, const ProcArgs& a)
+{
+    const QString mode = a.code(2);
+    if (mode == QLatin1String("1"))
+        return s.engine().query(
+            QStringLiteral("SELECT ifnull(Description, '') AS Description, Code FROM tbcDepartment WHERE Code = ?"),
+            {a.code(0)});
+    ResultSet out;
+    out.columns = QStringList{QStringLiteral("PeriodEnd")};
+    out.dateColumns = {true};
+    const QVariant cut = CutOff(s.engine());
+    if (!cut.isNull()) out.rows.push_back({NaiveDateTime(cut.toString())});
+    return out;
+}
+
+} // namespace
+
+void RegisterScheduleEntryProcedures(Server& server)
+{
+    server.registerProcedure(QStringLiteral("sp_GetMultipleScheduleEntry"), GetMultipleScheduleEntry);
+    server.registerProcedure(QStringLiteral("sp_GetOvertimeEntry"), GetOvertimeEntry);
+    server.registerProcedure(QStringLiteral("sp_SaveMultipleSchedEntry"), SaveMultipleSchedEntry);
+    server.registerProcedure(QStringLiteral("sp_GetUserDepartment"), GetUserDepartment);
+}
+
+} // namespace tallora::server

@@ -1,0 +1,421 @@
+// Shifts and fixed schedules: the shift table, the weekly fixed schedules and the school-year
+// timetables with their copies into dated schedules, the batch update of one date and the retrieval of the previous month.
+//
+// Every dated row is written in the shape processing reads: the shift's times placed on the
+// date, each time that is not later than the one before it moved to the next day (a night
+// shift ends the next morning; its break may start or end after midnight), a shift with a break
+// as two rows split at the break, a rest-day shift as one row without times.
+#include "server/Server.h"
+#include "server/procedures/DatedSchedule.h"
+
+#include <QDateTime>
+#include <tuple>
+#include <utility>
+
+namespace tallora::server {
+
+namespace {
+
+using Result = std::optional<ResultSet>;
+
+// A bare whole number sent by the program; "" counts as 0, anything else is refused as the
+// server would.
+int WholeArg(const ProcArgs& args, int i)
+{
+    const QString t = args.text(i).trimmed();
+    if (t.isEmpty()) return 0;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok) throw ServerError(QStringLiteral("Error converting data type varchar to numeric."));
+    return int(v);
+}
+
+double DecimalArg(const ProcArgs& args, int i)
+{
+    const QString t = args.text(i).trimmed();
+    if (t.isEmpty()) return 0;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok) throw ServerError(QStringLiteral("Error converting data type varchar to numeric."));
+    return v;
+}
+
+const char* const kEmployeeName =
+    "m.Lastname || ', ' || m.Firstname || CASE WHEN ifnull(m.Middlename, '') = '' THEN '' "
+    "ELSE ' ' || substr(m.Middlename, 1, 1) || '.' END";
+
+// ---- placing a shift on a date ----------------------------------------------------------------
+
+struct ShiftTimes {
+    bool found = false;
+    bool restDay = false;
+    int inH = 0, inM = 0, boutH = 0, boutM = 0, binH = 0, binM = 0, outH = 0, outM = 0;
+};
+
+ShiftTimes ReadShift(Engine& db, const QString& code)
+{
+    const ResultSet rs = db.query(QStringLiteral(
+        "SELECT InHH, InMM, BoutHH, BoutMM, BinHH, BinMM, OutHH, OutMM, ifnull(RestDay, 0) FROM tbcShifts WHERE Code = ?1"),
+        {code});
+    ShiftTimes s;
+    if (rs.rows.empty()) return s;
+    const QVariantList& r = rs.rows.front();
+    s.found = true;
+    s.inH = r[0].toInt(); s.inM = r[1].toInt();
+    s.boutH = r[2].toInt(); s.boutM = r[3].toInt();
+    s.binH = r[4].toInt(); s.binM = r[5].toInt();
+    s.outH = r[6].toInt(); s.outM = r[7].toInt();
+    s.restDay = r[8].toInt() != 0;
+    return s;
+}
+
+struct TimeSpan { QDateTime from, to; };
+
+// The shift's working spans on a date. Each time that is not later than the time before it
+// (hours and minutes compared) falls on the next day.
+std::vector<TimeSpan> PlaceShift(const ShiftTimes& s, const QDate& date)
+{
+    if (!s.found || s.restDay) return {};
+    auto next = [&](const QDateTime& before, int h, int m) {
+        QDateTime t(before.date(), QTime(h, m), Qt::UTC);
+        if (t <= before) t = QDateTime(before.date().addDays(1), QTime(h, m), Qt::UTC);
+        return t;
+    };
+    const QDateTime in(date, QTime(s.inH, s.inM), Qt::UTC);
+    const bool hasBreak = s.boutH * 60 + s.boutM != s.binH * 60 + s.binM;
+    if (!hasBreak) return {{in, next(in, s.outH, s.outM)}};
+    const QDateTime bout = next(in, s.boutH, s.boutM);
+    const QDateTime bin = next(bout, s.binH, s.binM);
+    return {{in, bout}, {bin, next(bin, s.outH, s.outM)}};
+}
+
+} // namespace
+
+// Replaces the employee's dated rows of a date with the shift's rows.
+void WriteDatedSchedule(Engine& db, const QString& empnum, const QDate& date, const QString& code,
+                        const QString& type, const QString& remarks, const QString& by)
+{
+    const QString day = StoredText(date);
+    db.execute(QStringLiteral("DELETE FROM tbtMultiSched WHERE Empnum = ?1 AND sDate = ?2"), {empnum, day});
+    const QVariant dept = db.scalar(QStringLiteral("SELECT DepartmentCode FROM tbcMaster WHERE Empnum = ?1"), {empnum});
+    const QString ins = QStringLiteral(
+        "INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Remarks, DepartmentCode, Posted, EncodedBy, EncodedDate) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, '0', ?9, ?10)");
+    const QString now = StoredNow();
+    const std::vector<TimeSpan> spans = PlaceShift(ReadShift(db, code), date);
+    if (spans.empty()) {
+        db.execute(ins, {empnum, day, code, QVariant(), QVariant(), type, remarks, dept, by, now});
+        return;
+    }
+    for (const TimeSpan& t : spans)
+        db.execute(ins, {empnum, day, code, StoredText(t.from), StoredText(t.to), type, remarks, dept, by, now});
+}
+
+namespace {
+
+QDate DateOf(const QVariant& stored) { return NaiveDateTime(stored.toString()).date(); }
+
+// The first and last day of the current payroll period, which the copies fill.
+std::pair<QDate, QDate> CurrentPeriod(Engine& db)
+{
+    const ResultSet p = db.query(QStringLiteral(
+        "SELECT PeriodStart, PeriodEnd FROM tbcPayrollPeriod WHERE IsCurrent = '1' ORDER BY PayrollDate DESC LIMIT 1"));
+    if (p.rows.empty()) throw ServerError(QStringLiteral("There is no current payroll period."));
+    return {DateOf(p.rows[0][0]), DateOf(p.rows[0][1])};
+}
+
+// ---- the shift table ---------------------------------------------------------------------------
+
+// 19 columns read by position: 0 not read, 1 code, 2 description, 3 description again, 4-11 the
+// times (in, out, break in, break out as hour and minute), 12 status, 13 working hours, 14 break
+// minutes, 15 pay type, 16 rest day, 17 section code, 18 flexible minutes.
+Result ShiftsMainList(Server& s, const ProcArgs&)
+{
+    return s.engine().query(QStringLiteral(
+        "SELECT Code AS ShiftId, Code AS Code, ifnull(Description, '') AS Description, ifnull(Description, '') AS Description2, "
+        "InHH, InMM, OutHH, OutMM, BinHH, BinMM, BoutHH, BoutMM, ifnull(Status, '0') AS Status, "
+        "ifnull(WorkingHrs, 0) AS WorkingHrs, ifnull(BreakMinutes, 0) AS BreakMinutes, ifnull(nullif(PayType, ''), '1') AS PayType, "
+        "ifnull(RestDay, 0) AS RestDay, ifnull(SectionCode, '') AS SectionCode, ifnull(FlexiMinutes, 0) AS FlexiMinutes "
+        "FROM tbcShifts ORDER BY Code"));
+}
+
+// Code, description, time in (h, m), time out (h, m), break in (h, m), break out (h, m), status,
+// working hours, next-day flag, break minutes, rest day, pay type, flexible minutes. A new code
+// is added; an existing one is replaced, keeping its section.
+Result ShiftSave(Server& s, const ProcArgs& a)
+{
+    const QString code = a.code(0);
+    if (code.isEmpty()) throw ServerError(QStringLiteral("The shift code is required."));
+    if (code.size() > 7) throw ServerError(QStringLiteral("String or binary data would be truncated."));
+    s.engine().execute(QStringLiteral(
+        "INSERT INTO tbcShifts (Code, Description, InHH, InMM, OutHH, OutMM, BinHH, BinMM, BoutHH, BoutMM, Status, "
+        "WorkingHrs, NextDayFlag, BreakMinutes, RestDay, PayType, FlexiMinutes) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17) "
+        "ON CONFLICT (Code) DO UPDATE SET Description = excluded.Description, InHH = excluded.InHH, InMM = excluded.InMM, "
+        "OutHH = excluded.OutHH, OutMM = excluded.OutMM, BinHH = excluded.BinHH, BinMM = excluded.BinMM, "
+        "BoutHH = excluded.BoutHH, BoutMM = excluded.BoutMM, Status = excluded.Status, WorkingHrs = excluded.WorkingHrs, "
+        "NextDayFlag = excluded.NextDayFlag, BreakMinutes = excluded.BreakMinutes, RestDay = excluded.RestDay, "
+        "PayType = excluded.PayType, FlexiMinutes = excluded.FlexiMinutes"),
+        {code, a.text(1).trimmed().left(50), WholeArg(a, 2), WholeArg(a, 3), WholeArg(a, 4), WholeArg(a, 5), WholeArg(a, 6),
+         WholeArg(a, 7), WholeArg(a, 8), WholeArg(a, 9), a.code(10), DecimalArg(a, 11), WholeArg(a, 12), WholeArg(a, 13),
+         WholeArg(a, 14), QString::number(WholeArg(a, 15)), WholeArg(a, 16)});
+    return std::nullopt;
+}
+
+Result ShiftDelete(Server& s, const ProcArgs& a)
+{
+    s.engine().execute(QStringLiteral("DELETE FROM tbcShifts WHERE Code = ?1"), {a.code(0)});
+    return std::nullopt;
+}
+
+// ---- weekly fixed schedules --------------------------------------------------------------------
+
+// One row per employee with a fixed week: (not read), employee number, name, then shift code and
+// schedule type of Sunday to Saturday, the mark flag ("0"), and for the screen's rights the
+// employee's department and report group. Forms: no value; '' and a company; a report group.
+Result LoadFixedSchedule(Server& s, const ProcArgs& a)
+{
+    QString days;
+    for (int d = 1; d <= 7; ++d)
+        days += QStringLiteral(", ifnull(MAX(CASE WHEN f.DayNum = %1 THEN f.ShiftCode END), '') AS Shift%1, "
+                               "ifnull(MAX(CASE WHEN f.DayNum = %1 THEN f.SchedType END), '') AS Type%1").arg(d);
+    const QString sql = QStringLiteral(
+        "SELECT '' AS Mark, m.Empnum AS Empnum, %1 AS EmployeeName%2, '0' AS Flag, ifnull(m.DepartmentCode, '') AS Dept, "
+        "ifnull(m.ReportGroupCode, '') AS RepGroup FROM tbtFixedSchedule f JOIN tbcMaster m ON m.Empnum = f.Empnum "
+        "WHERE (?1 = '' OR m.ReportGroupCode = ?1) AND (?2 = '' OR m.CompanyCode = ?2) "
+        "GROUP BY m.Empnum, m.Lastname, m.Firstname, m.Middlename, m.DepartmentCode, m.ReportGroupCode "
+        "ORDER BY m.Lastname, m.Firstname, m.Empnum").arg(QLatin1String(kEmployeeName), days);
+    return s.engine().query(sql, {a.code(0), a.code(1)});
+}
+
+// Employee, day number 1-7, shift code, schedule type, user.
+Result SaveFixedSchedule(Server& s, const ProcArgs& a)
+{
+    const int day = WholeArg(a, 1);
+    if (a.code(0).isEmpty()) throw ServerError(QStringLiteral("The employee number is required."));
+    if (day < 1 || day > 7) throw ServerError(QStringLiteral("The day number must be 1 to 7."));
+    s.engine().execute(QStringLiteral(
+        "INSERT INTO tbtFixedSchedule (Empnum, DayNum, ShiftCode, SchedType, EncodedBy, EncodedDate) VALUES (?1, ?2, ?3, ?4, ?5, ?6) "
+        "ON CONFLICT (Empnum, DayNum) DO UPDATE SET ShiftCode = excluded.ShiftCode, SchedType = excluded.SchedType, "
+        "EncodedBy = excluded.EncodedBy, EncodedDate = excluded.EncodedDate"),
+        {a.code(0), day, a.code(2), a.code(3), a.code(4), StoredNow()});
+    return std::nullopt;
+}
+
+Result DeleteFixedSchedule(Server& s, const ProcArgs& a)
+{
+    s.engine().execute(QStringLiteral("DELETE FROM tbtFixedSchedule WHERE Empnum = ?1"), {a.code(0)});
+    return std::nullopt;
+}
+
+// The employee's fixed week written as dated schedules for the current period, or for the
+// range given; the rows of those dates are replaced. Days without a fixed row are left alone.
+Result CopyFixedSchedule(Server& s, const ProcArgs& a)
+{
+    Engine& db = s.engine();
+    const QString empnum = a.code(0);
+    QDate from, to;
+    if (a.count() >= 3) {
+        from = DateOf(DateArg(a, 1));
+        to = DateOf(DateArg(a, 2));
+    } else {
+        std::tie(from, to) = CurrentPeriod(db);
+    }
+    if (!from.isValid() || !to.isValid()) throw ServerError(QStringLiteral("The date range is required."));
+    const ResultSet week = db.query(QStringLiteral(
+        "SELECT DayNum, ifnull(ShiftCode, ''), ifnull(SchedType, '') FROM tbtFixedSchedule WHERE Empnum = ?1"), {empnum});
+    QHash<int, std::pair<QString, QString>> byDay;
+    for (const QVariantList& r : week.rows) byDay.insert(r[0].toInt(), {r[1].toString(), r[2].toString()});
+    if (byDay.isEmpty()) return std::nullopt;
+    for (QDate d = from; d <= to; d = d.addDays(1)) {
+        const auto it = byDay.constFind(d.dayOfWeek() % 7 + 1);   // 1 Sunday .. 7 Saturday
+        if (it == byDay.constEnd() || it->first.isEmpty()) continue;
+        WriteDatedSchedule(db, empnum, d, it->first, it->second, QStringLiteral("Fixed schedule"), QString());
+    }
+    return std::nullopt;
+}
+
+// No values: the fixed weeks of every active employee who has one, copied into the current period
+// (saving a new period calls it when fixed schedules are copied automatically).
+Result AutoCopyFixedSchedule(Server& s, const ProcArgs&)
+{
+    const ResultSet employees = s.engine().query(QStringLiteral(
+        "SELECT DISTINCT f.Empnum FROM tbtFixedSchedule f JOIN tbcMaster m ON m.Empnum = f.Empnum "
+        "WHERE m.EmployeeStatusCode = '1' ORDER BY f.Empnum"));
+    for (const QVariantList& r : employees.rows)
+        CopyFixedSchedule(s, ProcArgs(std::vector<std::optional<QString>>{r[0].toString()}));
+    return std::nullopt;
+}
+
+// ---- school-year timetables ----------------------------------------------------------------------
+
+// Employee, school year, semester code: the rows in day order and in the order they were saved,
+// eleven columns read by position: marker, day number, day name, code, time in, time out, type
+// code, type, department code, department name, remarks.
+Result LoadFixedScheduleMultiple(Server& s, const ProcArgs& a)
+{
+    return s.engine().query(QStringLiteral(
+        "SELECT '' AS Marker, f.DayNum AS DayNo, CASE f.DayNum WHEN 1 THEN 'SUN' WHEN 2 THEN 'MON' WHEN 3 THEN 'TUE' "
+        "WHEN 4 THEN 'WED' WHEN 5 THEN 'THU' WHEN 6 THEN 'FRI' ELSE 'SAT' END AS Day, ifnull(f.Code, '') AS Code, "
+        "f.TimeIn AS TimeIn, f.TimeOut AS TimeOut, ifnull(f.SchedType, '') AS TypeCode, ifnull(t.Description, '') AS Type, "
+        "ifnull(f.DepartmentCode, '') AS DeptCode, ifnull(d.Description, '') AS DeptName, ifnull(f.Remarks, '') AS Remarks "
+        "FROM tbtFixedSchedule_Multiple f LEFT JOIN tbcSchedType t ON t.Code = f.SchedType "
+        "LEFT JOIN tbcDepartment d ON d.Code = f.DepartmentCode "
+        "WHERE f.Empnum = ?1 AND f.SchoolYear = ?2 AND f.Semester = ?3 ORDER BY f.DayNum, f.RowId"),
+        {a.code(0), a.code(1), a.code(2)});
+}
+
+// Employee, day number, code, time in, time out, type code, remarks, school year, semester code
+// and, optionally, the department code.
+Result SaveFixedScheduleMultiple(Server& s, const ProcArgs& a)
+{
+    const int day = WholeArg(a, 1);
+    if (a.code(0).isEmpty()) throw ServerError(QStringLiteral("The employee number is required."));
+    if (day < 1 || day > 7) throw ServerError(QStringLiteral("The day number must be 1 to 7."));
+    const QString semester = QString::number(WholeArg(a, 8));
+    if (a.code(7).isEmpty() || (semester != QLatin1String("1") && semester != QLatin1String("2") && semester != QLatin1String("4")))
+        throw ServerError(QStringLiteral("The school year and semester are required."));
+    s.engine().execute(QStringLiteral(
+        "INSERT INTO tbtFixedSchedule_Multiple (Empnum, DayNum, Code, TimeIn, TimeOut, SchedType, Remarks, SchoolYear, "
+        "Semester, DepartmentCode, EncodedDate) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),
+        {a.code(0), day, a.code(2), DateArg(a, 3), DateArg(a, 4), a.code(5), a.text(6), a.code(7), semester,
+         a.isNull(9) ? QVariant() : QVariant(a.code(9)), StoredNow()});
+    return std::nullopt;
+}
+
+// A timetable time placed on a date: its day offset from the weekday's own January day (0, or 1
+// for a time past midnight) and its time of day.
+QDateTime OnDate(const QDateTime& stored, int dayNum, const QDate& date)
+{
+    qint64 offset = QDate(stored.date().year(), 1, dayNum).daysTo(stored.date());
+    if (offset < 0 || offset > 1) offset = 0;
+    return QDateTime(date.addDays(offset), stored.time(), Qt::UTC);
+}
+
+// Employee, school year, semester code: the timetable written as dated schedules of the current
+// cut-off. Each date whose weekday has timed rows gets exactly those rows (what was entered for
+// the date is replaced); a time out that is not later than its time in ends on the next day; a
+// rest-day shift or a row without length is written without times. Other dates are left alone.
+Result CopyFixedScheduleMultiple(Server& s, const ProcArgs& a)
+{
+    Engine& db = s.engine();
+    const QString empnum = a.code(0);
+    const auto [from, to] = CurrentPeriod(db);
+    const ResultSet rows = db.query(QStringLiteral(
+        "SELECT f.DayNum, ifnull(f.Code, ''), f.TimeIn, f.TimeOut, ifnull(f.SchedType, ''), ifnull(f.Remarks, ''), "
+        "coalesce(nullif(f.DepartmentCode, ''), m.DepartmentCode), ifnull(sh.RestDay, 0) "
+        "FROM tbtFixedSchedule_Multiple f JOIN tbcMaster m ON m.Empnum = f.Empnum LEFT JOIN tbcShifts sh ON sh.Code = f.Code "
+        "WHERE f.Empnum = ?1 AND f.SchoolYear = ?2 AND f.Semester = ?3 AND f.TimeIn IS NOT NULL AND f.TimeOut IS NOT NULL "
+        "ORDER BY f.DayNum, f.RowId"),
+        {empnum, a.code(1), a.code(2)});
+    QHash<int, QList<QVariantList>> byDay;
+    for (const QVariantList& r : rows.rows) byDay[r[0].toInt()].append(r);
+    const QString ins = QStringLiteral(
+        "INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Remarks, DepartmentCode, Posted, EncodedDate) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, '0', ?9)");
+    const QString now = StoredNow();
+    for (QDate d = from; from.isValid() && d <= to; d = d.addDays(1)) {
+        const int dayNum = d.dayOfWeek() % 7 + 1;   // 1 Sunday .. 7 Saturday
+        const auto it = byDay.constFind(dayNum);
+        if (it == byDay.constEnd()) continue;
+        db.execute(QStringLiteral("DELETE FROM tbtMultiSched WHERE Empnum = ?1 AND sDate = ?2"), {empnum, StoredText(d)});
+        for (const QVariantList& r : *it) {
+            const QDateTime in = OnDate(NaiveDateTime(r[2].toString()), dayNum, d);
+            QDateTime out(in.date(), NaiveDateTime(r[3].toString()).time(), Qt::UTC);
+            if (out < in) out = out.addDays(1);
+            const bool timed = out != in && r[7].toInt() == 0;
+            db.execute(ins, {empnum, StoredText(d), r[1], timed ? QVariant(StoredText(in)) : QVariant(),
+                             timed ? QVariant(StoredText(out)) : QVariant(), r[4], r[5], r[6], now});
+        }
+    }
+    return std::nullopt;
+}
+
+// ---- batch update and retrieval ---------------------------------------------------------------
+
+// Status, department, report group, section (an empty value takes every one) and optionally the
+// company: employee number and name, then department and report group for the screen's rights.
+Result BatchEmployeeList(Server& s, const ProcArgs& a)
+{
+    const QString sql = QStringLiteral(
+        "SELECT m.Empnum AS \"EMPNUM\", %1 AS \"EMPLOYEE NAME\", ifnull(m.DepartmentCode, '') AS \"DEPT\", "
+        "ifnull(m.ReportGroupCode, '') AS \"REPORT GROUP\" FROM tbcMaster m "
+        "WHERE (?1 = '' OR m.EmployeeStatusCode = ?1) AND (?2 = '' OR m.DepartmentCode = ?2) "
+        "AND (?3 = '' OR m.ReportGroupCode = ?3) AND (?4 = '' OR m.SectionCode = ?4) AND (?5 = '' OR m.CompanyCode = ?5) "
+        "ORDER BY m.Lastname, m.Firstname, m.Empnum").arg(QLatin1String(kEmployeeName));
+    return s.engine().query(sql, {a.code(0), a.code(1), a.code(2), a.code(3), a.code(4)});
+}
+
+// Employee, date, shift code, schedule type: the date's rows replaced with the shift's.
+Result SaveBatchUpdateSchedule(Server& s, const ProcArgs& a)
+{
+    Engine& db = s.engine();
+    const QString code = a.code(2);
+    if (a.code(0).isEmpty()) throw ServerError(QStringLiteral("The employee number is required."));
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM tbcShifts WHERE Code = ?1"), {code}).toInt() == 0)
+        throw ServerError(QStringLiteral("The shift code '%1' does not exist.").arg(code));
+    const QDate date = DateOf(DateArg(a, 1));
+    if (!date.isValid()) throw ServerError(QStringLiteral("The date is required."));
+    WriteDatedSchedule(db, a.code(0), date, code, a.code(3), QStringLiteral("Batch update"), QString());
+    return std::nullopt;
+}
+
+// The month of the date sent (its first day) takes, for every active employee of the report
+// group (every group when empty), the previous month's schedules weekday by weekday: a day up to
+// the 28th takes the rows of four weeks before, a later day those of five weeks before. A day
+// whose source day has no rows keeps what it has.
+Result RetrievePreviousMonthSchedule(Server& s, const ProcArgs& a)
+{
+    Engine& db = s.engine();
+    const QDate first = DateOf(DateArg(a, 0));
+    if (!first.isValid()) throw ServerError(QStringLiteral("The month is required."));
+    const QDate month(first.year(), first.month(), 1);
+    const QDate last = month.addMonths(1).addDays(-1);
+    const ResultSet employees = db.query(QStringLiteral(
+        "SELECT Empnum FROM tbcMaster WHERE EmployeeStatusCode = '1' AND (?1 = '' OR ReportGroupCode = ?1)"), {a.code(1)});
+    const QString sourceRows = QStringLiteral(
+        "SELECT Code, TimeIn, TimeOut, Type, Remarks, DepartmentCode FROM tbtMultiSched WHERE Empnum = ?1 AND sDate = ?2 "
+        "ORDER BY TimeIn");
+    const QString ins = QStringLiteral(
+        "INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Remarks, DepartmentCode, Posted, EncodedDate) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, '0', ?9)");
+    const QString now = StoredNow();
+    for (const QVariantList& e : employees.rows) {
+        const QString empnum = e[0].toString();
+        for (QDate d = month; d <= last; d = d.addDays(1)) {
+            const int back = d.day() <= 28 ? 28 : 35;
+            const ResultSet src = db.query(sourceRows, {empnum, StoredText(d.addDays(-back))});
+            if (src.rows.empty()) continue;
+            db.execute(QStringLiteral("DELETE FROM tbtMultiSched WHERE Empnum = ?1 AND sDate = ?2"), {empnum, StoredText(d)});
+            auto moved = [&](const QVariant& v) -> QVariant {
+                if (v.isNull() || v.toString().isEmpty()) return QVariant();
+                return StoredText(NaiveDateTime(v.toString()).addDays(back));
+            };
+            for (const QVariantList& r : src.rows)
+                db.execute(ins, {empnum, StoredText(d), r[0], moved(r[1]), moved(r[2]), r[3], r[4], r[5], now});
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void RegisterShiftProcedures(Server& server)
+{
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Shifts_MainList"), ShiftsMainList);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Shift_Save"), ShiftSave);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Shift_Delete"), ShiftDelete);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Load_FixedSchedule"), LoadFixedSchedule);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Save_FixedSchedule"), SaveFixedSchedule);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Delete_FixedSchedule"), DeleteFixedSchedule);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Copy_FixedSchedule"), CopyFixedSchedule);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_AutoCopy_FixedSchedule"), AutoCopyFixedSchedule);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Load_FixedSchedule_Multiple"), LoadFixedScheduleMultiple);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Save_FixedSchedule_Multiple"), SaveFixedScheduleMultiple);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Copy_FixedSchedule_Multiple"), CopyFixedScheduleMultiple);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_BatchScheduleUpdate_EmployeeList"), BatchEmployeeList);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Save_BatchUpdateSchedule"), SaveBatchUpdateSchedule);
+    server.registerProcedure(QStringLiteral("proc_Timekeeping_RetrievePreviousMonthSchedule"), RetrievePreviousMonthSchedule);
+}
+
+} // namespace tallora::server

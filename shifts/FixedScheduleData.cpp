@@ -1,0 +1,58 @@
+#include "shifts/FixedScheduleData.h"
+#include "platform/db/ListSave.h"
+#include "platform/db/SqlText.h"
+
+namespace tallora {
+
+QString FixedScheduleData::ListText(bool byReportGroup, bool multipleCompany, const QString& reportGroup,
+                                    const QString& company)
+{
+    if (byReportGroup) return sql::Cmd(u"proc_TIMEKEEPING_Load_FixedSchedule '{1}'", reportGroup);
+    if (multipleCompany) return sql::Cmd(u"proc_TIMEKEEPING_Load_FixedSchedule '', '{1}'", company);
+    return QStringLiteral("proc_TIMEKEEPING_Load_FixedSchedule");
+}
+
+RecordsetPtr FixedScheduleData::OpenList(const QString& listText)
+{
+    return m_cn.OpenRecordset(listText, adOpenForwardOnly, adLockReadOnly);
+}
+
+QString FixedScheduleData::DeleteStatement(const QString& empnum)
+{
+    return sql::Cmd(u"Delete tbtFixedSchedule Where Empnum = '{1}' ", empnum);
+}
+
+QString FixedScheduleData::SaveDayText(const QString& empnum, int day, const QString& shiftCode, const QString& typeCode,
+                                       const QString& userId)
+{
+    return sql::Cmd(u"proc_TIMEKEEPING_Save_FixedSchedule  '{1}',  {#2},  '{3}',  '{4}',  '{5}' ", empnum, day, shiftCode,
+                    typeCode, userId);
+}
+
+void FixedScheduleData::SaveWeek(const QString& empnum, const QStringList& shiftCodes, const QStringList& typeCodes,
+                                 const QString& userId)
+{
+    QStringList days;
+    for (int d = 0; d < 7; ++d) days << SaveDayText(empnum, d + 1, shiftCodes.value(d), typeCodes.value(d), userId);
+    SaveList(m_cn, DeleteStatement(empnum), days);
+}
+
+QString FixedScheduleData::DeleteText(const QString& empnum)
+{
+    return sql::Cmd(u"proc_TIMEKEEPING_Delete_FixedSchedule '{1}' ", empnum);
+}
+
+void FixedScheduleData::Delete(const QString& empnum) { m_cn.Execute(DeleteText(empnum)); }
+
+QString FixedScheduleData::CopyText(const QString& empnum)
+{
+    return sql::Cmd(u"proc_TIMEKEEPING_Copy_FixedSchedule '{1}'", empnum);
+}
+
+QString FixedScheduleData::CopyRangeText(const QString& empnum, const QDate& from, const QDate& to)
+{
+    return sql::Cmd(u"proc_TIMEKEEPING_Copy_FixedSchedule '{1}', '{2}','{3}'", empnum,
+                    from.toString(QStringLiteral("MM/dd/yyyy")), to.toString(QStringLiteral("MM/dd/yyyy")));
+}
+
+} // namespace tallora

@@ -1,0 +1,28 @@
+#include "shifts/ScheduleUpdateData.h"
+#include "platform/db/SqlText.h"
+
+namespace tallora {
+
+QString ScheduleUpdateData::EmployeeListText(const QString& status, const QString& department, const QString& reportGroup,
+                                             const QString& section, bool multipleCompany, const QString& company)
+{
+    QString text = sql::Cmd(u"proc_TIMEKEEPING_BatchScheduleUpdate_EmployeeList  '{1}' , '{2}' , '{3}' , '{4}'", status,
+                            department, reportGroup, section);
+    if (multipleCompany) text += sql::Cmd(u" ,'{1}'", company);
+    return text;
+}
+
+QString ScheduleUpdateData::UpdateText(const QString& empnum, const QDate& date, const QString& shiftCode,
+                                       const QString& typeCode)
+{
+    return sql::Cmd(u"proc_TIMEKEEPING_Save_BatchUpdateSchedule  '{1}', '{2}', '{3}', '{4}' ", empnum,
+                    date.toString(QStringLiteral("MM/dd/yyyy")), shiftCode, typeCode);
+}
+
+QString ScheduleUpdateData::RetrieveText(const QDate& month, const QString& reportGroup)
+{
+    return sql::Cmd(u"proc_Timekeeping_RetrievePreviousMonthSchedule '{1}', '{2}'", month.toString(QStringLiteral("MM/01/yyyy")),
+                    reportGroup);
+}
+
+} // namespace tallora

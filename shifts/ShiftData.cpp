@@ -1,0 +1,69 @@
+#include "shifts/ShiftData.h"
+#include "platform/db/SqlText.h"
+#include "shifts/ShiftHours.h"
+
+#include <cmath>
+
+namespace tallora {
+
+namespace {
+
+// A box's number in its shortest form; "" when the box is empty and `emptyIsZero`, else refused.
+QString BareNumber(const QString& text, bool emptyIsZero = false)
+{
+    if (emptyIsZero && text.trimmed().isEmpty()) return QStringLiteral("0");
+    if (!sql::IsNumber(text)) throw sql::BadValue(QStringLiteral("Not a number: ") + text, QStringLiteral("ShiftData"));
+    return PlainDecimal(sql::Number(text).toDouble());
+}
+
+} // namespace
+
+RecordsetPtr ShiftData::OpenList()
+{
+    return m_cn.OpenRecordset(ListText(), adOpenStatic, adLockReadOnly);
+}
+
+QString ShiftData::SaveText(const ShiftRecord& s)
+{
+    QString description = s.description.trimmed();
+    description.replace(QLatin1Char('\''), QLatin1Char('`'));
+    return sql::Cmd(u"proc_TIMEKEEPING_Shift_Save '{1}','{2}',{#3},{#4},{#5},{#6},{#7},{#8},{#9},{#10},'{11}',{#12},{#13},{#14},{#15},{#16},{#17}",
+                    s.code.trimmed(), description, BareNumber(s.inHH), BareNumber(s.inMM), BareNumber(s.outHH),
+                    BareNumber(s.outMM), BareNumber(s.binHH), BareNumber(s.binMM), BareNumber(s.boutHH), BareNumber(s.boutMM),
+                    QString::fromLatin1(s.active ? "1" : "0"), BareNumber(s.workingHours), s.nextDayFlag,
+                    BareNumber(s.breakMinutes, true), s.restDay ? 1 : 0, s.payType >= 1 && s.payType <= 4 ? s.payType : 1,
+                    s.flexiMinutes.trimmed().isEmpty() ? QStringLiteral("0") : s.flexiMinutes.trimmed());
+}
+
+void ShiftData::Save(const ShiftRecord& shift) { m_cn.Execute(SaveText(shift)); }
+
+QString ShiftData::DeleteText(const QString& code)
+{
+    return sql::Cmd(u"proc_TIMEKEEPING_Shift_Delete '{1}'", code.trimmed());
+}
+
+void ShiftData::Delete(const QString& code) { m_cn.Execute(DeleteText(code)); }
+
+int ShiftData::GracePeriod()
+{
+    auto rs = m_cn.OpenRecordset(QStringLiteral("Select isnull( Minimum, 0) as Minimum From tbpBuildPayroll Where Code = '010'"));
+    int minutes = 0;
+    if (!rs->EOF_()) minutes = int(std::nearbyint(rs->Fields(QStringLiteral("Minimum")).Double()));
+    rs->Close();
+    return minutes;
+}
+
+ScheduleTypes LoadScheduleTypes(Connection& cn)
+{
+    ScheduleTypes types;
+    auto rs = cn.OpenRecordset(QStringLiteral(
+        "SELECT  Isnull(Description,'')[TYPE], isnull(Code,'')[Code]  From tbcSchedType Order by Code "));
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        types.descriptions << rs->Fields(QStringLiteral("TYPE")).Text();
+        types.codes << rs->Fields(QStringLiteral("Code")).Text();
+    }
+    rs->Close();
+    return types;
+}
+
+} // namespace tallora

@@ -1,0 +1,137 @@
+#include "shifts/TimetableData.h"
+#include "platform/db/ListSave.h"
+#include "platform/db/SqlText.h"
+#include "platform/ui/DateText.h"
+
+namespace tallora {
+
+namespace {
+
+// A grid time as the server receives it: "MM/dd/yyyy hh:mm"; an empty or unreadable text goes
+// as it stands (the checks refuse an unreadable one before a save).
+QString ServerTime(const QString& text)
+{
+    const auto t = ParseDateTime(text.trimmed());
+    return t ? FormatDate(*t, QStringLiteral("MM/dd/yyyy hh:mm")) : text;
+}
+
+} // namespace
+
+QString TimetableData::LoadText(const QString& empnum, const QString& schoolYear, const QString& semester)
+{
+    return sql::Cmd(u"proc_TIMEKEEPING_Load_FixedSchedule_Multiple '{1}' , '{2}' ,{#3}", empnum, schoolYear,
+                    SemesterCode(semester));
+}
+
+RecordsetPtr TimetableData::OpenTimetable(const QString& empnum, const QString& schoolYear, const QString& semester)
+{
+    return m_cn.OpenRecordset(LoadText(empnum, schoolYear, semester), adOpenForwardOnly, adLockReadOnly);
+}
+
+QString TimetableData::EmployeeListText(bool multipleCompany, const QString& companyCode)
+{
+    QString text = QStringLiteral(
+        "Select Distinct '  ', A.Empnum,  Lastname + ', ' + Firstname + ' ' + Case When Isnull(Middlename,'') = '' "
+        "Then '' Else Left(Middlename,1)+ '.' End [Employee Name] , '' [Tag2] From tbcMaster A  Inner Join "
+        "tbtFixedSchedule_Multiple B On A.Empnum = B.Empnum ");
+    if (multipleCompany) text += sql::Cmd(u" Where A.CompanyCode = '{1}' ", companyCode);
+    return text + QStringLiteral(" Order By [Employee Name]");
+}
+
+RecordsetPtr TimetableData::OpenEmployeeList(bool multipleCompany, const QString& companyCode)
+{
+    return m_cn.OpenRecordset(EmployeeListText(multipleCompany, companyCode));
+}
+
+QString TimetableData::EmployeePlacesText()
+{
+    return QStringLiteral(
+        "Select Distinct A.Empnum, Isnull(A.DepartmentCode,'') [DepartmentCode], Isnull(A.ReportGroupCode,'') "
+        "[ReportGroupCode] From tbcMaster A Inner Join tbtFixedSchedule_Multiple B On A.Empnum = B.Empnum");
+}
+
+QHash<QString, std::pair<QString, QString>> TimetableData::EmployeePlaces()
+{
+    QHash<QString, std::pair<QString, QString>> places;
+    auto rs = m_cn.OpenRecordset(EmployeePlacesText());
+    for (; !rs->EOF_(); rs->MoveNext())
+        places.insert(rs->Fields(QStringLiteral("Empnum")).Text(),
+                      {rs->Fields(QStringLiteral("DepartmentCode")).Text(), rs->Fields(QStringLiteral("ReportGroupCode")).Text()});
+    rs->Close();
+    return places;
+}
+
+QString TimetableData::ClearText(const QString& empnum, const QString& schoolYear, const QString& semester)
+{
+    return sql::Cmd(u"Delete tbtFixedSchedule_Multiple Where Empnum = '{1}' And SchoolYear = '{2}' And Semester = '{3}' ",
+                    empnum, schoolYear, SemesterCode(semester));
+}
+
+QString TimetableData::SaveRowText(const QString& empnum, const TimetableRow& row, const QString& schoolYear,
+                                   const QString& semester, bool withDepartment)
+{
+    QString text = sql::Cmd(u"proc_TIMEKEEPING_Save_FixedSchedule_Multiple '{1}',{#2},'{3}','{4}','{5}','{6}','{7}','{8}',{#9}",
+                            empnum.trimmed(), row.dayNo, row.code, ServerTime(row.timeIn), ServerTime(row.timeOut),
+                            row.typeCode, row.remarks, schoolYear, SemesterCode(semester));
+    if (withDepartment) text += sql::Cmd(u",'{1}'", row.deptCode);
+    return text;
+}
+
+std::vector<TimetableRow> TimetableData::RowsToSave(const std::vector<TimetableRow>& rows, bool withDepartment)
+{
+    std::vector<TimetableRow> out;
+    for (const TimetableRow& r : rows) {
+        if (withDepartment ? !(ParseDateTime(r.timeIn.trimmed()) && ParseDateTime(r.timeOut.trimmed()))
+                           : !StorageDate(r.dayNo, 2000).isValid())
+            continue;
+        out.push_back(r);
+    }
+    return out;
+}
+
+void TimetableData::Save(const QString& empnum, const std::vector<TimetableRow>& rows, const QString& schoolYear,
+                         const QString& semester, bool withDepartment)
+{
+    QStringList calls;
+    for (const TimetableRow& r : RowsToSave(rows, withDepartment))
+        calls << SaveRowText(empnum, r, schoolYear, semester, withDepartment);
+    SaveList(m_cn, ClearText(empnum.trimmed(), schoolYear, semester), calls);
+}
+
+void TimetableData::Delete(const QString& empnum, const QString& schoolYear, const QString& semester)
+{
+    m_cn.Execute(ClearText(empnum, schoolYear, semester));
+}
+
+QString TimetableData::ShiftTimesText(const QString& code)
+{
+    return sql::Cmd(u"SELECT Isnull(InHH,0) as InHH, Isnull(InMM,0) as InMM,OutHH, Isnull(OutMM, 0) as OutMM, "
+                    u"Isnull(BinHH, 0) as BinHH, Isnull(BinMM, 0) as BinMM, Isnull(BoutHH, 0) as BoutHH, "
+                    u"Isnull(BoutMM, 0) as BoutMM From tbcShifts Where Code = '{1}'",
+                    code);
+}
+
+std::optional<ShiftClock> TimetableData::ReadShift(const QString& code)
+{
+    auto rs = m_cn.OpenRecordset(ShiftTimesText(code));
+    std::optional<ShiftClock> shift;
+    if (!rs->EOF_()) {
+        auto n = [&](const char* name) { return rs->Fields(QString::fromLatin1(name)).Text().toInt(); };
+        shift = ShiftClock{n("InHH"), n("InMM"), n("OutHH"), n("OutMM"), n("BinHH"), n("BinMM"), n("BoutHH"), n("BoutMM")};
+    }
+    rs->Close();
+    return shift;
+}
+
+QString TimetableData::CopyText(const QString& empnum, const QString& schoolYear, const QString& semester)
+{
+    return sql::Cmd(u"proc_TIMEKEEPING_Copy_FixedSchedule_Multiple '{1}', '{2}', '{3}'", empnum, schoolYear,
+                    SemesterCode(semester));
+}
+
+void TimetableData::Copy(const QString& empnum, const QString& schoolYear, const QString& semester)
+{
+    m_cn.Execute(CopyText(empnum, schoolYear, semester));
+}
+
+} // namespace tallora

@@ -1,0 +1,55 @@
+#pragma once
+// The school-year timetables as their screen reads and writes them: the load procedure, the
+// employee list, the save of one school year and semester (the old rows removed and every row
+// saved, in one transaction), the delete, the shift look-up of the fill-in and the copy into
+// dated schedules with its user-log row. Widget-free.
+#include "platform/db/Connection.h"
+#include "shifts/Timetable.h"
+#include <QHash>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace tallora {
+
+class TimetableData {
+public:
+    explicit TimetableData(Connection& cn) : m_cn(cn) {}
+
+    // Semester texts go in as the screen shows them and leave as their code.
+    static QString LoadText(const QString& empnum, const QString& schoolYear, const QString& semester);
+    RecordsetPtr OpenTimetable(const QString& empnum, const QString& schoolYear, const QString& semester);
+    static QString EmployeeListText(bool multipleCompany, const QString& companyCode);
+    RecordsetPtr OpenEmployeeList(bool multipleCompany, const QString& companyCode);
+
+    // The department and report group of every employee with a timetable, for the user's rights.
+    static QString EmployeePlacesText();
+    QHash<QString, std::pair<QString, QString>> EmployeePlaces();
+
+    // Removes one employee's rows of one school year and semester (the other semesters stay).
+    static QString ClearText(const QString& empnum, const QString& schoolYear, const QString& semester);
+    // One row; the department goes last, and only when departments are kept per row.
+    static QString SaveRowText(const QString& empnum, const TimetableRow& row, const QString& schoolYear,
+                               const QString& semester, bool withDepartment);
+    // Which rows a save sends: with departments only rows whose two times are dates, otherwise
+    // every row that carries a day (the blank day rows keep the week's layout).
+    static std::vector<TimetableRow> RowsToSave(const std::vector<TimetableRow>& rows, bool withDepartment);
+    // Clears the school year and semester and saves the rows in one transaction; on a failure
+    // nothing changed and the error goes on to the caller.
+    void Save(const QString& empnum, const std::vector<TimetableRow>& rows, const QString& schoolYear,
+              const QString& semester, bool withDepartment);
+    void Delete(const QString& empnum, const QString& schoolYear, const QString& semester);
+
+    // The shift's clock times; no value for a code the shift table does not hold.
+    static QString ShiftTimesText(const QString& code);
+    std::optional<ShiftClock> ReadShift(const QString& code);
+
+    static QString CopyText(const QString& empnum, const QString& schoolYear, const QString& semester);
+    void Copy(const QString& empnum, const QString& schoolYear, const QString& semester);
+    static QString CopyLogPhrase() { return QStringLiteral("Copied schedule from Fixed Schedule (Multiple) Entry"); }
+
+private:
+    Connection& m_cn;
+};
+
+} // namespace tallora

@@ -1,0 +1,283 @@
+#include "shifts/frmBatchUpdateSchedule.h"
+#include "core/UploadLock.h"
+#include "core/UserContext.h"
+#include "core/clsPayrollSetup.h"
+#include "platform/db/ListSave.h"
+#include "platform/ui/DTPicker.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormBuilder.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/SearchBox.h"
+#include "shifts/EmployeeReach.h"
+#include "shifts/ScheduleUpdateData.h"
+#include "shifts/ShiftData.h"
+#include "suite/clsFenwood.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace tallora {
+
+namespace {
+
+constexpr int kStatus = 1, kDepartment = 2, kGroup = 3, kShift = 4, kSection = 5;
+
+Fenwood::clsList ListOf(int index)
+{
+    const Fenwood::clsFenwood& lists = *Ctx().gListProvider;
+    switch (index) {
+    case kStatus: return lists.objEmployeeStatus();
+    case kDepartment: return lists.objDepartment();
+    case kGroup: return lists.objRepGroup();
+    case kSection: return lists.objsectioncode();
+    default: return lists.objShift();
+    }
+}
+
+} // namespace
+
+frmBatchUpdateSchedule::frmBatchUpdateSchedule(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmBatchUpdateSchedule"));
+    setWindowTitle(QStringLiteral(" Batch Update Schedule"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    FormBuilder form(this);
+    form.Size(11400, 6240);
+    const struct { int index; const char* frame; const char* allName; const char* all; const char* oneName; const char* one; } filters[] = {
+        {kStatus, " Employee Status ", "OptStatus", "Any", "OptStatus", "Choose a status "},
+        {kDepartment, " Department Scope ", "OptDepartment", "All departments", "OptDepartment", "Choose a department"},
+        {kGroup, " Report Group ", "optGroup", "All Groups", "optGroup", "Choose a particular group"},
+        {kSection, " Section Code ", "optSection", "Any Section", "optSection", "Choose a Particular Section Code"},
+    };
+    int top = 90;
+    for (const auto& f : filters) {
+        const int i = f.index;
+        auto* frame = form.Frame(Indexed("fraFilter", i), QString::fromLatin1(f.frame), {120, top, 5400, 1000});
+        const FormBuilder in = form.In(frame);
+        optAll[i] = in.Option(Indexed(f.allName, 1), QString::fromLatin1(f.all), {150, 270, 1800, 255}, [this, i] { ChooseAll(i); });
+        optOne[i] = in.Option(Indexed(f.oneName, 2), QString::fromLatin1(f.one), {2000, 270, 3300, 255}, [this, i] { ChooseOne(i); });
+        txtReport[i] = in.Text(Indexed("txtReport", i), {150, 600, 900, 315});
+        cmdShowList[i] = in.Button(Indexed("cmdShowList", i), QStringLiteral("..."), {1080, 600, 330, 315},
+                                   [this, i] { cmdShowList_Click(i); });
+        lblDescription[i] = in.Text(Indexed("lblDescription", i), {1440, 600, 3810, 315});
+        top += 1090;
+    }
+    auto* fraNew = form.Frame(QStringLiteral("fraNew"), QStringLiteral(" New Schedule "), {120, top, 5400, 1480});
+    const FormBuilder n = form.In(fraNew);
+    n.Label(QStringLiteral("lblDate"), QStringLiteral("Date :"), {150, 330, 800, 255});
+    dtpDate = n.Date(QStringLiteral("dtpDate"), {1080, 300, 1800, 315});
+    dtpDate->setFormat(dtpShortDate);
+    n.Label(QStringLiteral("lblCode"), QStringLiteral("Code :"), {150, 720, 800, 255});
+    txtCode = n.Text(QStringLiteral("txtCode"), {1080, 690, 900, 315});
+    txtCode->setMaxLength(7);
+    cmdShowList[kShift] = n.Button(Indexed("cmdShowList", kShift), QStringLiteral("..."), {2010, 690, 330, 315},
+                                   [this] { cmdShowList_Click(kShift); });
+    lblDescription[kShift] = n.Text(Indexed("lblDescription", kShift), {2370, 690, 2880, 315});
+    n.Label(QStringLiteral("lblType"), QStringLiteral("Type :"), {150, 1110, 800, 255});
+    CboType = n.Combo(QStringLiteral("CboType"), {1080, 1080, 2400, 315});
+    cboCode = form.Combo(QStringLiteral("cboCode"), {0, 0, 100, 100});
+    cboCode->hide();
+    for (QLineEdit* box : lblDescription)
+        if (box) box->setReadOnly(true);
+
+    auto* lblList = form.Label(QStringLiteral("lblList"), QStringLiteral("EMPLOYEE LIST"), {5700, 90, 5580, 285});
+    lblList->setStyleSheet(QStringLiteral("background:#1f3f6f;color:white;font-weight:bold;padding-left:4px;"));
+    mshlist = form.Grid(QStringLiteral("mshlist"), {5700, 375, 5580, 5160});
+    mshlist->setFixedCols(1);
+    mshlist->setSelectionMode(flexSelectionByRow);
+    form.Label(QStringLiteral("lblSearch"), QStringLiteral("Search"), {5700, 5700, 700, 255});
+    txtSearch = form.Text(QStringLiteral("txtSearch"), {6420, 5670, 2340, 315});
+    cmdSave = form.Button(QStringLiteral("cmdSave"), QStringLiteral("&Update"), {8940, 5640, 1100, 420}, [this] { cmdSave_Click(); });
+    cmdExit = form.Button(QStringLiteral("cmdExit"), QStringLiteral("&Close"), {10180, 5640, 1100, 420}, [this] { close(); });
+
+    for (int i : {kStatus, kDepartment, kGroup, kSection, kShift}) {
+        QLineEdit* box = i == kShift ? txtCode : txtReport[i];
+        UpperCaseTyping(box);
+        connect(box, &QLineEdit::textChanged, this, [this, i] { lblDescription[i]->clear(); });
+        connect(KeyEvents::Watch(box), &KeyEvents::KeyPress, this, [this, i](int& k) {
+            if (k != vbKeyReturn) return;
+            k = 0;
+            CodeEntered(i);
+        });
+        connect(lblDescription[i], &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (!text.isEmpty()) LoadBatchEmployees();
+        });
+    }
+    connect(CboType, &QComboBox::activated, this, [this](int index) { cboCode->setCurrentIndex(index); });
+    connect(KeyEvents::Watch(CboType), &KeyEvents::KeyPress, this, [this](int& k) {
+        if (k == vbKeyReturn && cmdSave->isEnabled()) cmdSave->setFocus();
+    });
+    connect(dtpDate, &DTPicker::KeyPress, this, [this](int& k) {
+        if (k == vbKeyReturn) txtCode->setFocus();
+    });
+    connect(KeyEvents::Watch(txtSearch), &KeyEvents::KeyPress, this, [this](int& k) { txtSearch_KeyPress(k); });
+}
+
+void frmBatchUpdateSchedule::Form_Load()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
+    optOne[kStatus]->setChecked(true);
+    ChooseOne(kStatus);
+    txtReport[kStatus]->setText(QStringLiteral("1"));
+    lblDescription[kStatus]->setText(Ctx().gListProvider->objEmployeeStatus().GetItem(QStringLiteral("1")));
+    for (int i : {kDepartment, kGroup, kSection}) {
+        optAll[i]->setChecked(true);
+        ChooseAll(i);
+    }
+    dtpDate->setValue(QDate::currentDate());
+    const ScheduleTypes types = LoadScheduleTypes(Ctx().SQLConnection());
+    CboType->addItems(types.descriptions);
+    cboCode->addItems(types.codes);
+    CboType->setCurrentIndex(-1);
+    cboCode->setCurrentIndex(-1);
+}
+
+QString frmBatchUpdateSchedule::FilterValue(int filter) const
+{
+    return optAll[filter]->isChecked() ? QString() : txtReport[filter]->text();
+}
+
+void frmBatchUpdateSchedule::LoadBatchEmployees()
+{
+    const clsPayrollSetup& setup = Ctx().gPayrollSetup();
+    auto rs = Ctx().SQLConnection().OpenRecordset(
+        ScheduleUpdateData::EmployeeListText(FilterValue(kStatus), FilterValue(kDepartment), FilterValue(kGroup),
+                                             FilterValue(kSection), setup.IsMultipleCompany() == QLatin1String("1"),
+                                             Ctx().gCompanyCode),
+        adOpenForwardOnly, adLockReadOnly);
+    mshlist->setDataSource(rs);
+    rs->Close();
+    // Only the employees the user may change are listed.
+    KeepListRows(*mshlist, [this](int r) { return MayUpdate(r); });
+    mshlist->setColWidth(0, 240);
+    mshlist->setColWidth(kBatchEmpnum, 1000);
+    mshlist->setColAlignment(kBatchEmpnum, flexAlignLeftCenter);
+    mshlist->setColWidth(kBatchName, 3500);
+    for (int c = kBatchDept; c < mshlist->Cols(); ++c) mshlist->setColWidth(c, 0);
+}
+
+bool frmBatchUpdateSchedule::MayUpdate(int row) const
+{
+    return mshlist->Cols() <= kBatchRepGroup ||
+           UserMaySchedule(mshlist->TextMatrix(row, kBatchDept), mshlist->TextMatrix(row, kBatchRepGroup));
+}
+
+void frmBatchUpdateSchedule::ChooseAll(int filter)
+{
+    txtReport[filter]->clear();
+    txtReport[filter]->setEnabled(false);
+    lblDescription[filter]->clear();
+    LoadBatchEmployees();
+}
+
+void frmBatchUpdateSchedule::ChooseOne(int filter)
+{
+    txtReport[filter]->setEnabled(true);
+    if (filter == kGroup) cmdShowList[kGroup]->setEnabled(true);
+    else txtReport[filter]->setFocus();
+}
+
+void frmBatchUpdateSchedule::CodeEntered(int index)
+{
+    if (index == kShift) {
+        const QString description = ListOf(kShift).GetItem(txtCode->text());
+        if (description == QLatin1String("UNKNOWN")) {
+            cmdShowList_Click(kShift);
+            return;
+        }
+        lblDescription[kShift]->setText(description);
+        CboType->setFocus();
+        return;
+    }
+    const QString description = ListOf(index).GetItem(txtReport[index]->text());
+    if (description == QLatin1String("UNKNOWN")) {
+        cmdShowList_Click(index);
+        return;
+    }
+    lblDescription[index]->setText(description);
+    QWidget* next = index == kStatus ? static_cast<QWidget*>(txtReport[kDepartment])
+                    : index == kDepartment ? static_cast<QWidget*>(txtReport[kGroup])
+                    : index == kGroup ? static_cast<QWidget*>(txtReport[kSection])
+                                      : static_cast<QWidget*>(dtpDate);
+    if (next->isEnabled()) next->setFocus();
+}
+
+void frmBatchUpdateSchedule::cmdShowList_Click(int index)
+{
+    Fenwood::clsList list = ListOf(index);
+    if (index == kShift) {
+        const QString code = txtCode->text().toUpper();
+        if (list.GetItem(code, QStringLiteral("1")) != QLatin1String("UNKNOWN")) return;
+        if (!list.ShowList(code, true, false)) return;
+        txtCode->setText(list.Code());
+        lblDescription[kShift]->setText(list.GetItem(list.Code()));
+        return;
+    }
+    optOne[index]->setChecked(true);
+    ChooseOne(index);
+    if (!list.ShowList(index == kSection ? QString() : txtReport[index]->text(), true, false)) return;
+    txtReport[index]->setText(list.Code());
+    lblDescription[index]->setText(list.GetItem(list.Code()));
+}
+
+bool frmBatchUpdateSchedule::ValidateBatchUpdate()
+{
+    if (txtCode->text().isEmpty()) {
+        MsgBox(QStringLiteral("Code is empty. Please check."), vbExclamation + vbOKOnly);
+        txtCode->setFocus();
+        return false;
+    }
+    if (CboType->currentText().isEmpty()) {
+        MsgBox(QStringLiteral("Type is empty. Please check."), vbExclamation + vbOKOnly);
+        CboType->setFocus();
+        return false;
+    }
+    // A typed code is checked as a picked one is: it must be a shift of the table.
+    if (ListOf(kShift).GetItem(txtCode->text()) == QLatin1String("UNKNOWN")) {
+        MsgBox(QStringLiteral("Code does not exist. Please check."), vbExclamation + vbOKOnly);
+        txtCode->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void frmBatchUpdateSchedule::cmdSave_Click()
+{
+    if (!ValidateBatchUpdate()) return;
+    if (RefuseWhenLockedByUpload(QStringLiteral(" If you want to make changes on the schedule, please contact payroll master.")))
+        return;
+    if (MsgBox(QStringLiteral("Are you sure you want to batch update schedule?"), vbQuestion + vbYesNo + vbDefaultButton2) != vbYes)
+        return;
+    QStringList updates;
+    if (mshlist->Rows() >= 2)
+        for (int r = 1; r < mshlist->Rows(); ++r) {
+            const QString empnum = mshlist->TextMatrix(r, kBatchEmpnum);
+            if (empnum.isEmpty() || !MayUpdate(r)) continue;
+            updates << ScheduleUpdateData::UpdateText(empnum, dtpDate->Date(), txtCode->text(), cboCode->currentText());
+        }
+    Connection& cn = Ctx().SQLConnection();
+    mshlist->setRedraw(false);
+    struct Redraw { FlexGrid* g; ~Redraw() { g->setRedraw(true); } } redraw{mshlist};
+    // Every listed employee's date changes, or none does.
+    InTransaction(cn, [&] {
+        for (const QString& text : updates) cn.Execute(text);
+    });
+    MsgBox(QString::number(updates.size()) + QStringLiteral(" record(s) has been successfully updated."), vbInformation + vbOKOnly);
+}
+
+void frmBatchUpdateSchedule::txtSearch_KeyPress(int& keyAscii)
+{
+    if (keyAscii == '\'') keyAscii = '`';
+    const int row = FindRowStartingWith(*mshlist, kBatchName, txtSearch->text());
+    if (row < 0) return;
+    mshlist->setRow(row);
+    mshlist->setTopRow(row);
+}
+
+} // namespace tallora

@@ -1,0 +1,53 @@
+#pragma once
+// " Batch Update Schedule": gives one date's schedule (a shift and a schedule type) to every
+// employee that the four filters list.
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace tallora {
+
+class DTPicker;
+class FlexGrid;
+
+class frmBatchUpdateSchedule : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmBatchUpdateSchedule(QWidget* parent = nullptr);
+
+    void Form_Load();
+    void LoadBatchEmployees();
+    // Filter i (1 status, 2 department, 3 report group, 5 section): option 1 takes every value,
+    // option 2 the code in the filter's box.
+    void ChooseAll(int filter);
+    void ChooseOne(int filter);
+    void cmdShowList_Click(int index);
+    void cmdSave_Click();
+    void txtSearch_KeyPress(int& keyAscii);
+    // The filter's value as the list receives it.
+    QString FilterValue(int filter) const;
+
+    QRadioButton* optAll[6] = {};   // OptStatus(1), OptDepartment(1), optGroup(1), optSection(1) by filter index
+    QRadioButton* optOne[6] = {};   // the same filters' option 2
+    QLineEdit* txtReport[6] = {};
+    QPushButton* cmdShowList[6] = {};
+    QLineEdit* lblDescription[6] = {};
+    DTPicker* dtpDate = nullptr;
+    QLineEdit* txtCode = nullptr;
+    QComboBox* CboType = nullptr;
+    QComboBox* cboCode = nullptr;
+    FlexGrid* mshlist = nullptr;
+    QLineEdit* txtSearch = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdExit = nullptr;
+
+private:
+    void CodeEntered(int index);
+    bool ValidateBatchUpdate();
+    bool MayUpdate(int row) const;
+};
+
+} // namespace tallora

@@ -1,0 +1,507 @@
+#include "shifts/frmBuildFixedSchedule.h"
+#include "core/UploadLock.h"
+#include "core/UserContext.h"
+#include "core/clsEmployeeProfile.h"
+#include "core/clsPayrollSetup.h"
+#include "platform/db/UserLog.h"
+#include "platform/ui/DoEvents.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormBuilder.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ScreenRegistry.h"
+#include "platform/ui/SearchBox.h"
+#include "shifts/EmployeeReach.h"
+#include "shifts/frmBuildFixedScheduleDate.h"
+#include "suite/clsFenwood.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace tallora {
+
+namespace {
+
+const char* const kDayCaptions[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+const char* const kListFormat = "   |   |  Empnum | Employee Name | Sun | Mon | Tue | Wed | Thu | Fri | Sat |  ";
+const QString kCrLf = QStringLiteral("\r\n");
+
+Fenwood::clsFenwood& Lists() { return *Ctx().gListProvider; }
+
+} // namespace
+
+frmBuildFixedSchedule::frmBuildFixedSchedule(QWidget* parent)
+    : EditScreen(parent), m_data(Ctx().SQLConnection()), m_imgCheck(MarkPicture(true)), m_imgUncheck(MarkPicture(false))
+{
+    setObjectName(QStringLiteral("frmBuildFixedSchedule"));
+    setWindowTitle(QStringLiteral(" Fixed Schedule Entry"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    FormBuilder form(this);
+    form.Size(12120, 6330);
+    form.Label(QStringLiteral("lblSearch"), QStringLiteral("Search"), {120, 120, 700, 255});
+    txtSearch = form.Text(QStringLiteral("txtSearch"), {840, 90, 2760, 315});
+    chkSelectAll = form.Check(QStringLiteral("chkSelectAll"), QStringLiteral("Select All"), {3840, 105, 1500, 285},
+                              [this] { chkSelectAll_Click(); });
+    auto* lblList = form.Label(QStringLiteral("lblList"), QStringLiteral("EMPLOYEE LIST"), {120, 480, 5640, 285});
+    lblList->setStyleSheet(QStringLiteral("background:#1f3f6f;color:white;font-weight:bold;padding-left:4px;"));
+    mshlist = form.Grid(QStringLiteral("mshlist"), {120, 765, 5640, 5400});
+    mshlist->setSelectionMode(flexSelectionByRow);
+    mshlist->setFixedCols(1);
+
+    auto* fraEmployee = form.Frame(QStringLiteral("fraEmployee"), QStringLiteral(" Employee Information "), {5880, 90, 6120, 1800});
+    const FormBuilder e = form.In(fraEmployee);
+    const struct { const char* name; const char* caption; int top; int width; } boxes[] = {
+        {"txtEmpnum", "Empnum:", 300, 1500}, {"txtName", "Name:", 660, 4560},
+        {"txtDepartment", "Department:", 1020, 4560}, {"txtPosition", "Position:", 1380, 4560}};
+    QLineEdit** targets[] = {&txtEmpnum, &txtName, &txtDepartment, &txtPosition};
+    for (int i = 0; i < 4; ++i) {
+        e.Label(QStringLiteral("lbl") + QString::fromLatin1(boxes[i].name).mid(3), QString::fromLatin1(boxes[i].caption),
+                {150, boxes[i].top + 30, 1200, 255});
+        *targets[i] = e.Text(QString::fromLatin1(boxes[i].name), {1380, boxes[i].top, boxes[i].width, 315});
+        (*targets[i])->setReadOnly(true);
+    }
+
+    auto* fraSchedules = form.Frame(QStringLiteral("fraSchedules"), QStringLiteral(" Schedules "), {5880, 1980, 6120, 3600});
+    const FormBuilder s = form.In(fraSchedules);
+    for (int d = 0; d < 7; ++d) {
+        const int top = 330 + d * 450;
+        Label[d] = s.Label(Indexed("Label", d), QString::fromLatin1(kDayCaptions[d]), {150, top + 30, 1080, 255});
+        txtFileValue[d] = s.Text(Indexed("txtFileValue", d), {1260, top, 840, 315});
+        txtFileValue[d]->setMaxLength(7);
+        cmdShowList[d] = s.Button(Indexed("cmdShowList", d), QStringLiteral("..."), {2120, top, 330, 315},
+                                  [this, d] { cmdShowList_Click(d); });
+        lblDescription[d] = s.Text(Indexed("lblDescription", d), {2475, top, 1935, 315});
+        lblDescription[d]->setReadOnly(true);
+        CboType[d] = s.Combo(Indexed("CboType", d), {4440, top, 1560, 315});
+    }
+    cboCode = form.Combo(QStringLiteral("cboCode"), {0, 0, 100, 100});
+    cboCode->hide();
+
+    const int by = 5760;
+    cmdNew = form.Button(QStringLiteral("cmdNew"), QStringLiteral("&New"), {5880, by, 960, 420}, [this] { cmdNew_Click(); });
+    cmdEdit = form.Button(QStringLiteral("cmdEdit"), QStringLiteral("&Edit"), {6900, by, 960, 420}, [this] { cmdEdit_Click(); });
+    cmdSave = form.Button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), {7920, by, 960, 420}, [this] { cmdSave_Click(); });
+    cmdDelete = form.Button(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), {8940, by, 960, 420},
+                            [this] { cmdDelete_Click(); });
+    cmdCopy = form.Button(QStringLiteral("cmdCopy"), QStringLiteral("&Copy"), {9960, by, 960, 420}, [this] { cmdCopy_Click(); });
+    cmdExit = form.Button(QStringLiteral("cmdExit"), QStringLiteral("&Close"), {11040, by, 960, 420}, [this] { close(); });
+
+    connect(mshlist, &FlexGrid::DblClick, this, [this] { mshlist_DblClick(); });
+    connect(KeyEvents::Watch(txtSearch), &KeyEvents::KeyPress, this, [this](int& k) { txtSearch_KeyPress(k); });
+    for (int d = 0; d < 7; ++d) {
+        UpperCaseTyping(txtFileValue[d]);
+        txtFileValue[d]->installEventFilter(this);
+        connect(KeyEvents::Watch(txtFileValue[d]), &KeyEvents::KeyPress, this, [this, d](int& k) {
+            if (k != vbKeyReturn) return;
+            k = 0;
+            if (Lists().objShift().GetItem(txtFileValue[d]->text()) == QLatin1String("UNKNOWN")) return;
+            if (Ctx().gPayrollSetup().ShowSchedType() == QLatin1String("1")) CboType[d]->setFocus();
+            else if (d < 6) txtFileValue[d + 1]->setFocus();
+        });
+        connect(CboType[d], &QComboBox::activated, this, [this, d](int index) { SelectType(d, index); });
+        connect(KeyEvents::Watch(CboType[d]), &KeyEvents::KeyPress, this, [this, d](int& k) {
+            if (k != vbKeyReturn) return;
+            k = 0;
+            if (d < 6) txtFileValue[d + 1]->setFocus();
+            else if (cmdSave->isEnabled()) cmdSave->setFocus();
+        });
+        WatchEdits({txtFileValue[d], CboType[d]});
+    }
+}
+
+void frmBuildFixedSchedule::Form_Load()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
+    clsPayrollSetup& setup = Ctx().gPayrollSetup();
+    EnableDayInputs(false);
+    mshlist->setEnabled(true);
+    if (setup.ShowSchedType() == QLatin1String("0"))
+        for (int d = 0; d < 7; ++d) {
+            CboType[d]->hide();
+            lblDescription[d]->resize(lblDescription[d]->width() + CboType[d]->width(), lblDescription[d]->height());
+        }
+    LoadFixedScheduleList();
+    cmdDelete->setEnabled(false);
+    cmdEdit->setEnabled(false);
+    cmdSave->setEnabled(false);
+    Initialize_Type();
+    PaintUnchecked();
+    if (setup.WithSelectionByReportGroup() == QLatin1String("1") && !setup.OpenedBy().trimmed().isEmpty())
+        for (QPushButton* b : {cmdCopy, cmdNew, cmdEdit, cmdDelete, cmdSave}) b->hide();
+    MarkSaved();
+}
+
+void frmBuildFixedSchedule::Initialize_Type()
+{
+    m_types = LoadScheduleTypes(Ctx().SQLConnection());
+    auto filling = Filling();
+    cboCode->clear();
+    cboCode->addItems(m_types.codes);
+    for (int d = 0; d < 7; ++d) {
+        CboType[d]->clear();
+        CboType[d]->addItems(m_types.descriptions);
+        SelectType(d, 0);
+    }
+}
+
+void frmBuildFixedSchedule::SelectType(int day, int index)
+{
+    if (index < 0 || index >= CboType[day]->count()) return;
+    CboType[day]->setCurrentIndex(index);
+    cboCode->setCurrentIndex(index);
+    m_typeTag[day] = cboCode->currentText();
+}
+
+void frmBuildFixedSchedule::LoadFixedScheduleList()
+{
+    const clsPayrollSetup& setup = Ctx().gPayrollSetup();
+    const QString text = FixedScheduleData::ListText(setup.WithSelectionByReportGroup() == QLatin1String("1"),
+                                                     setup.IsMultipleCompany() == QLatin1String("1"),
+                                                     Ctx().gReportGroupCode, Ctx().gCompanyCode);
+    auto rs = m_data.OpenList(text);
+    mshlist->setDataSource(rs);
+    rs->Close();
+    // Only the employees of the user's own departments (and, when the program works by report
+    // group, of the chosen group) are listed.
+    KeepListRows(*mshlist, [this](int r) { return MayActOn(r); });
+    FormatFixedScheduleList();
+}
+
+bool frmBuildFixedSchedule::MayActOn(int row) const
+{
+    return mshlist->Cols() <= kFixedRepGroup ||
+           UserMaySchedule(mshlist->TextMatrix(row, kFixedDept), mshlist->TextMatrix(row, kFixedRepGroup));
+}
+
+void frmBuildFixedSchedule::FormatFixedScheduleList()
+{
+    // The headings go into row 0 without cutting the hidden day columns away.
+    const QStringList heads = QString::fromLatin1(kListFormat).split(QLatin1Char('|'));
+    if (mshlist->Cols() < heads.size()) mshlist->setCols(int(heads.size()));
+    for (int c = 0; c < heads.size(); ++c) mshlist->setTextMatrix(0, c, heads[c]);
+    mshlist->setColWidth(0, 240);
+    mshlist->setColWidth(kFixedMark, 350);
+    mshlist->setColWidth(kFixedEmpnum, 1000);
+    mshlist->setColAlignment(kFixedEmpnum, flexAlignLeftCenter);
+    mshlist->setColWidth(kFixedName, 3500);
+    for (int c = kFixedFirstDay; c < mshlist->Cols(); ++c) mshlist->setColWidth(c, 0);
+}
+
+void frmBuildFixedSchedule::PaintUnchecked()
+{
+    const int row = mshlist->Row(), col = mshlist->Col();
+    for (int r = mshlist->FixedRows(); r < mshlist->Rows(); ++r) {
+        mshlist->setRow(r);
+        mshlist->setCol(kFixedMark);
+        mshlist->setCellPicture(m_imgUncheck);
+    }
+    if (row < mshlist->Rows()) mshlist->setRow(row);
+    if (col < mshlist->Cols()) mshlist->setCol(col);
+}
+
+bool frmBuildFixedSchedule::IsMarked(int row) const
+{
+    return mshlist->Cols() > kFixedFlag && mshlist->TextMatrix(row, kFixedFlag) == QLatin1String("1");
+}
+
+void frmBuildFixedSchedule::ToggleMark(int row)
+{
+    if (mshlist->Cols() <= kFixedFlag) return;
+    const bool mark = !IsMarked(row);
+    const int keepRow = mshlist->Row(), keepCol = mshlist->Col();
+    mshlist->setRow(row);
+    mshlist->setCol(kFixedMark);
+    mshlist->setCellPicture(mark ? m_imgCheck : m_imgUncheck);
+    mshlist->setCellPictureAlignment(flexAlignCenterCenter);
+    mshlist->setTextMatrix(row, kFixedFlag, QString::fromLatin1(mark ? "1" : "0"));
+    mshlist->setRow(keepRow);
+    mshlist->setCol(keepCol);
+}
+
+void frmBuildFixedSchedule::EnableDayInputs(bool enabled)
+{
+    for (int d = 0; d < 7; ++d) {
+        txtFileValue[d]->setEnabled(enabled);
+        CboType[d]->setEnabled(enabled);
+        cmdShowList[d]->setEnabled(enabled);
+    }
+}
+
+void frmBuildFixedSchedule::ClearDayInputs()
+{
+    auto filling = Filling();
+    for (int d = 0; d < 7; ++d) {
+        txtFileValue[d]->clear();
+        lblDescription[d]->clear();
+        SelectType(d, 0);
+    }
+}
+
+void frmBuildFixedSchedule::ClearEmployee()
+{
+    for (QLineEdit* box : {txtEmpnum, txtName, txtDepartment, txtPosition}) box->clear();
+}
+
+void frmBuildFixedSchedule::ShowEmployeePlace()
+{
+    const clsEmployeeProfile& p = Ctx().gEmployeeProfile();
+    txtPosition->setText(Lists().objposition().GetItem(p.PositionCode()));
+    txtDepartment->setText(Lists().objDepartment().GetItem(p.DepartmentCode()));
+}
+
+void frmBuildFixedSchedule::mshlist_DblClick()
+{
+    const int row = mshlist->Row();
+    if (row >= mshlist->FixedRows() && row < mshlist->Rows() &&
+        mshlist->TextMatrix(row, kFixedEmpnum).compare(QLatin1String("EMPNUM"), Qt::CaseInsensitive) != 0 &&
+        mshlist->Cols() > kFixedFlag) {
+        if (!DisregardChanges()) return;
+        auto filling = Filling();
+        txtEmpnum->setText(mshlist->TextMatrix(row, kFixedEmpnum));
+        txtName->setText(mshlist->TextMatrix(row, kFixedName));
+        Ctx().gEmployeeProfile().GetEmployeeProfile(txtEmpnum->text());
+        ShowEmployeePlace();
+        ToggleMark(row);
+        for (int d = 0; d < 7; ++d) {
+            txtFileValue[d]->setText(mshlist->TextMatrix(row, kFixedFirstDay + 2 * d));
+            m_typeTag[d] = mshlist->TextMatrix(row, kFixedFirstDay + 2 * d + 1);
+            const int index = m_types.codes.indexOf(m_typeTag[d]);
+            if (index >= 0) {
+                CboType[d]->setCurrentIndex(index);
+                cboCode->setCurrentIndex(index);
+            }
+            lblDescription[d]->setText(Lists().objShift().GetItem(txtFileValue[d]->text()));
+            txtFileValue[d]->setText(txtFileValue[d]->text().toUpper());
+        }
+        MarkSaved();
+    }
+    cmdEdit->setEnabled(true);
+    cmdDelete->setEnabled(true);
+    cmdSave->setEnabled(false);
+}
+
+void frmBuildFixedSchedule::chkSelectAll_Click()
+{
+    mshlist->setRedraw(false);
+    for (int r = mshlist->FixedRows(); r < mshlist->Rows(); ++r) ToggleMark(r);
+    mshlist->setRedraw(true);
+}
+
+bool frmBuildFixedSchedule::HasFixedSchedule(const QString& empnum) const
+{
+    for (int r = 1; r < mshlist->Rows(); ++r)
+        if (mshlist->TextMatrix(r, kFixedEmpnum) == empnum) return true;
+    return false;
+}
+
+void frmBuildFixedSchedule::cmdNew_Click()
+{
+    if (!DisregardChanges()) return;
+    UserContext& ctx = Ctx();
+    QString filter = txtSearch->text().trimmed().isEmpty() ? QString() : txtSearch->text();
+    Fenwood::clsList employees = Lists().objEmployee();
+    for (;;) {
+        if (!employees.ShowList(filter, true, ctx.DepartmentFilter(), QStringLiteral("1"), ctx.gUserId, true,
+                                ctx.gCompanyCode)) {
+            ClearEmployee();
+            ClearDayInputs();
+            cmdSave->setEnabled(false);
+            cmdEdit->setEnabled(false);
+            cmdDelete->setEnabled(false);
+            return;
+        }
+        const QString empnum = employees.Code();
+        txtEmpnum->setText(empnum);
+        clsEmployeeProfile& p = ctx.gEmployeeProfile();
+        p.GetEmployeeProfile(empnum);
+        txtName->setText(p.Lastname() + QStringLiteral(", ") + p.Firstname() + QStringLiteral(" ") + p.Middlename());
+        if (ctx.gPayrollSetup().WithSelectionByReportGroup() == QLatin1String("1") && p.ReportGroupCode() != ctx.gReportGroupCode) {
+            ShowMessage(QStringLiteral("You are only allowed to add employee from ") +
+                            Lists().objRepGroup().GetItem(ctx.gReportGroupCode) + QStringLiteral("."),
+                        vbExclamation + vbOKOnly, QStringLiteral("Message"));
+            // The refused employee is not left on the screen to be saved.
+            ClearEmployee();
+            ClearDayInputs();
+            EnableDayInputs(false);
+            cmdSave->setEnabled(false);
+            return;
+        }
+        if (HasFixedSchedule(empnum)) {
+            MsgBox(QStringLiteral("Employee has already fixed schedule. Please select another employee."), vbExclamation + vbOKOnly);
+            continue;
+        }
+        break;
+    }
+    ShowEmployeePlace();
+    EnableDayInputs(true);
+    ClearDayInputs();
+    mshlist->setEnabled(false);
+    cmdEdit->setEnabled(false);
+    cmdDelete->setEnabled(false);
+    cmdSave->setEnabled(true);
+    txtFileValue[0]->setFocus();
+    MarkSaved();
+}
+
+void frmBuildFixedSchedule::cmdEdit_Click()
+{
+    EnableDayInputs(true);
+    cmdSave->setEnabled(true);
+    cmdEdit->setEnabled(false);
+}
+
+bool frmBuildFixedSchedule::ValidateFixedSchedule()
+{
+    for (int d = 0; d < 7; ++d) {
+        const QString day = Label[d]->text();
+        QString problem;
+        if (txtFileValue[d]->text().isEmpty())
+            problem = QStringLiteral("Schedule for ") + day + QStringLiteral(" is empty.");
+        else if (lblDescription[d]->text().isEmpty() || lblDescription[d]->text() == QLatin1String("UNKNOWN"))
+            problem = QStringLiteral("Schedule for ") + day + QStringLiteral(" doesn't exists. ");
+        else if (CboType[d]->currentText().isEmpty())
+            problem = QStringLiteral("Schedule type for ") + day + QStringLiteral(" is empty.");
+        if (!problem.isEmpty()) {
+            MsgBox(problem + kCrLf + QStringLiteral("Data has NOT been saved."), vbInformation + vbOKOnly);
+            return false;
+        }
+    }
+    return true;
+}
+
+void frmBuildFixedSchedule::cmdSave_Click()
+{
+    // A code typed and not yet left is looked up as leaving its box does.
+    for (int d = 0; d < 7; ++d)
+        if (txtFileValue[d]->hasFocus()) lblDescription[d]->setText(Lists().objShift().GetItem(txtFileValue[d]->text()));
+    if (!ValidateFixedSchedule()) return;
+    if (MsgBox(QStringLiteral("Are you sure you want to save?"), vbQuestion + vbYesNo + vbDefaultButton1) != vbYes) return;
+    QStringList codes, types;
+    for (int d = 0; d < 7; ++d) {
+        codes << txtFileValue[d]->text();
+        types << m_typeTag[d];
+    }
+    m_data.SaveWeek(txtEmpnum->text(), codes, types, Ctx().gUserId);
+    MarkSaved();
+    MsgBox(QStringLiteral("Data has been successfully saved."), vbInformation + vbOKOnly);
+    LoadFixedScheduleList();
+    Initialize_Type();
+    PaintUnchecked();
+    EnableDayInputs(false);
+    const int found = FindRowStartingWith(*mshlist, kFixedName, txtName->text());
+    if (found > 0) {
+        mshlist->setRow(found);
+        mshlist->setTopRow(found);
+    }
+    mshlist->setEnabled(true);
+    cmdNew->setEnabled(true);
+    cmdNew->setFocus();
+    MarkSaved();
+}
+
+void frmBuildFixedSchedule::cmdDelete_Click()
+{
+    if (txtEmpnum->text().trimmed().isEmpty()) return;
+    if (MsgBox(QStringLiteral("Are you sure you want to delete the record?"), vbQuestion + vbYesNo + vbDefaultButton2) != vbYes)
+        return;
+    m_data.Delete(txtEmpnum->text());
+    LoadFixedScheduleList();
+    MsgBox(QStringLiteral("Record has been successfully deleted."), vbInformation + vbOKOnly);
+    ClearDayInputs();
+    ClearEmployee();
+    cmdDelete->setEnabled(false);
+    cmdEdit->setEnabled(false);
+    cmdSave->setEnabled(false);
+    MarkSaved();
+}
+
+void frmBuildFixedSchedule::cmdCopy_Click()
+{
+    if (RefuseWhenLockedByUpload(QStringLiteral(" If you want to make changes on the schedule, please contact payroll master.")))
+        return;
+    clsPayrollSetup& setup = Ctx().gPayrollSetup();
+    const bool byRange = setup.CopyFixedScheduleByDateRange() == QLatin1String("1");
+    QDate from, to;
+    if (!byRange) {
+        if (MsgBox(QStringLiteral("Schedules entered in the schedule entry will be overwritten.") + kCrLf +
+                       QStringLiteral("Are you sure you want to copy the fixed schedule of the selected employee for the "
+                                      "current cutoff?") + kCrLf,
+                   vbQuestion + vbYesNo + vbDefaultButton2) != vbYes)
+            return;
+    } else {
+        QWidget* window = parentWidget() ? parentWidget() : this;
+        window->hide();
+        Screens().ShowModal<frmBuildFixedScheduleDate>();
+        window->show();
+        auto* dialog = Screens().Find<frmBuildFixedScheduleDate>();
+        const bool confirmed = dialog && dialog->blnCopy;
+        if (dialog) {
+            from = dialog->StartDate;
+            to = dialog->EndDate;
+            Screens().Unload<frmBuildFixedScheduleDate>();
+        }
+        if (!confirmed) return;
+    }
+
+    BusyGuard busy(this, {cmdCopy, cmdNew, cmdEdit, cmdSave, cmdDelete});
+    if (!busy.Acquired()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct RestoreCursor { ~RestoreCursor() { QApplication::restoreOverrideCursor(); } } restore;
+    Connection& cn = Ctx().SQLConnection();
+    // The audit remark names what was copied: the range chosen, else the current period.
+    const QString logStart = byRange ? from.toString(QStringLiteral("MM/dd/yyyy")) : setup.StartDate();
+    const QString logEnd = byRange ? to.toString(QStringLiteral("MM/dd/yyyy")) : setup.EndDate();
+    int copied = 0;
+    for (int r = mshlist->FixedRows(); r < mshlist->Rows(); ++r) {
+        DoEvents();
+        if (!IsMarked(r) || !MayActOn(r)) continue;
+        const QString empnum = mshlist->TextMatrix(r, kFixedEmpnum);
+        ++copied;
+        DoEvents();
+        m_data.Copy(byRange ? FixedScheduleData::CopyRangeText(empnum, from, to) : FixedScheduleData::CopyText(empnum));
+        DoEvents();
+        WriteUserLog(cn, setup.WithUserLogs(), Ctx().gUserId, empnum, FixedScheduleData::CopyLogPhrase(), logStart, logEnd);
+    }
+    DoEvents();
+    MsgBox(QString::number(copied) + QStringLiteral(" schedule(s) have been successfully copied."), vbInformation + vbOKOnly);
+}
+
+void frmBuildFixedSchedule::cmdShowList_Click(int day)
+{
+    const QString code = txtFileValue[day]->text().toUpper();
+    Fenwood::clsList shifts = Lists().objShift();
+    if (shifts.GetItem(code, QStringLiteral("1")) != QLatin1String("UNKNOWN")) return;
+    if (!shifts.ShowList(code, true, false)) return;
+    txtFileValue[day]->setText(shifts.Code());
+    lblDescription[day]->setText(shifts.GetItem(shifts.Code()));
+    MarkChanged();
+}
+
+void frmBuildFixedSchedule::txtSearch_KeyPress(int& keyAscii)
+{
+    UpperCaseKey(keyAscii);
+    const int row = FindRowStartingWith(*mshlist, kFixedName, txtSearch->text());
+    if (row < 0) return;
+    mshlist->setRow(row);
+    mshlist->setTopRow(row);
+}
+
+bool frmBuildFixedSchedule::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut)
+        for (int d = 0; d < 7; ++d)
+            if (watched == txtFileValue[d]) {
+                lblDescription[d]->setText(Lists().objShift().GetItem(txtFileValue[d]->text()));
+                txtFileValue[d]->setText(txtFileValue[d]->text().toUpper());
+            }
+    return EditScreen::eventFilter(watched, event);
+}
+
+} // namespace tallora

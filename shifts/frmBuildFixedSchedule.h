@@ -1,0 +1,89 @@
+#pragma once
+// " Fixed Schedule Entry": the weekly fixed schedule of each employee who works the same week
+// over and over (a shift code and a schedule type for every weekday). Lists the employees with
+// such a week, adds, changes, saves and deletes one, marks employees, and copies the marked
+// employees' weeks into dated schedules.
+#include "platform/ui/EditScreen.h"
+#include "shifts/FixedScheduleData.h"
+#include "shifts/ShiftData.h"
+
+#include <QPixmap>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tallora {
+
+class FlexGrid;
+
+class frmBuildFixedSchedule : public EditScreen {
+    Q_OBJECT
+public:
+    explicit frmBuildFixedSchedule(QWidget* parent = nullptr);
+
+    void Form_Load();
+    // Fills the seven type lists and the hidden code list afresh and selects the first type.
+    void Initialize_Type();
+
+    void mshlist_DblClick();
+    void chkSelectAll_Click();
+    void cmdNew_Click();
+    void cmdEdit_Click();
+    void cmdSave_Click();
+    void cmdDelete_Click();
+    void cmdCopy_Click();
+    void cmdShowList_Click(int day);
+    void txtSearch_KeyPress(int& keyAscii);
+
+    // The schedule-type code each day will be saved with.
+    QString TypeTag(int day) const { return m_typeTag[day]; }
+    bool IsMarked(int row) const;
+
+    FlexGrid* mshlist = nullptr;
+    QLineEdit* txtSearch = nullptr;
+    QCheckBox* chkSelectAll = nullptr;
+    QLineEdit* txtEmpnum = nullptr;
+    QLineEdit* txtName = nullptr;
+    QLineEdit* txtDepartment = nullptr;
+    QLineEdit* txtPosition = nullptr;
+    QLabel* Label[7] = {};
+    QLineEdit* txtFileValue[7] = {};
+    QPushButton* cmdShowList[7] = {};
+    QLineEdit* lblDescription[7] = {};
+    QComboBox* CboType[7] = {};
+    QComboBox* cboCode = nullptr;
+    QPushButton* cmdNew = nullptr;
+    QPushButton* cmdEdit = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdCopy = nullptr;
+    QPushButton* cmdExit = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void LoadFixedScheduleList();
+    void FormatFixedScheduleList();
+    void PaintUnchecked();
+    void ToggleMark(int row);
+    void EnableDayInputs(bool enabled);
+    void ClearDayInputs();
+    void ClearEmployee();
+    void SelectType(int day, int index);
+    bool ValidateFixedSchedule();
+    bool HasFixedSchedule(const QString& empnum) const;
+    // Whether the user may act on a listed employee: his departments, the report group.
+    bool MayActOn(int row) const;
+    void ShowEmployeePlace();
+
+    FixedScheduleData m_data;
+    QString m_typeTag[7];
+    ScheduleTypes m_types;
+    QPixmap m_imgCheck, m_imgUncheck;
+};
+
+} // namespace tallora

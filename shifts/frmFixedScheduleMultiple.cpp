@@ -1,0 +1,971 @@
+#include "shifts/frmFixedScheduleMultiple.h"
+#include "core/UploadLock.h"
+#include "core/UserContext.h"
+#include "core/clsEmployeeProfile.h"
+#include "core/clsPayrollSetup.h"
+#include "platform/db/UserLog.h"
+#include "platform/ui/DateText.h"
+#include "platform/ui/DoEvents.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormBuilder.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/SearchBox.h"
+#include "platform/ui/WheelScroll.h"
+#include "shifts/EmployeeReach.h"
+#include "shifts/ShiftData.h"
+#include "suite/clsFenwood.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStatusBar>
+
+namespace tallora {
+
+namespace {
+
+const char* const kTimetableFormat =
+    "     | DAYNO | DAY | CODE | TIME IN | TIME OUT | TYPE CODE | TYPE | DEPT. CODE | DEPARTMENT NAME | REMARKS";
+const char* const kDayNames[7] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
+const QString kEmptyDateTime = QStringLiteral("--/--/---- --:--");
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kMessage = QStringLiteral("Message");
+constexpr VbColor kWhite = 0xFFFFFF;
+constexpr VbColor kBlack = 0x000000;
+constexpr int kLastCol = kTtRemarks;
+
+Fenwood::clsFenwood& Lists() { return *Ctx().gListProvider; }
+int CurrentYear() { return QDate::currentDate().year(); }
+
+} // namespace
+
+frmFixedScheduleMultiple::frmFixedScheduleMultiple(QWidget* parent)
+    : EditScreen(parent), m_data(Ctx().SQLConnection()), m_imgCheck(MarkPicture(true)), m_imgUncheck(MarkPicture(false))
+{
+    setObjectName(QStringLiteral("frmFixedScheduleMultiple"));
+    setWindowTitle(QStringLiteral(" Fixed Schedule (Multiple) Entry"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    FormBuilder form(this);
+    form.Size(16500, 7530);
+    form.Label(QStringLiteral("lblSearch"), QStringLiteral("Search"), {120, 135, 700, 255});
+    txtSearch = form.Text(QStringLiteral("txtSearch"), {840, 105, 2760, 315});
+    chkSelectAll = form.Check(QStringLiteral("chkSelectAll"), QStringLiteral("Select All"), {3720, 120, 1500, 285},
+                              [this] { chkSelectAll_Click(); });
+    auto* lblList = form.Label(QStringLiteral("lblList"), QStringLiteral("EMPLOYEE LIST"), {120, 540, 5100, 285});
+    lblList->setStyleSheet(QStringLiteral("background:#1f3f6f;color:white;font-weight:bold;padding-left:4px;"));
+    mshEmpList = form.Grid(QStringLiteral("mshEmpList"), {120, 825, 5100, 5700});
+    mshEmpList->setSelectionMode(flexSelectionByRow);
+    mshEmpList->setFixedCols(1);
+
+    auto* fraEmployee = form.Frame(QStringLiteral("fraEmployee"), QStringLiteral(" Employee Information "),
+                                   {5400, 60, 10985, 1140});
+    const FormBuilder e = form.In(fraEmployee);
+    e.Label(QStringLiteral("lblEmpnum"), QStringLiteral("Empnum:"), {150, 300, 1000, 255});
+    txtEmpnum = e.Text(QStringLiteral("txtEmpnum"), {1200, 270, 1500, 315});
+    e.Label(QStringLiteral("lblSchoolYear"), QStringLiteral("School Year:"), {2900, 300, 1100, 255});
+    cboSchoolYear = e.Combo(QStringLiteral("cboSchoolYear"), {4000, 270, 1400, 315});
+    e.Label(QStringLiteral("lblSemester"), QStringLiteral("Semester:"), {5600, 300, 1100, 255});
+    cboSemester = e.Combo(QStringLiteral("cboSemester"), {6720, 270, 1800, 315});
+    e.Label(QStringLiteral("lblName"), QStringLiteral("Name:"), {150, 690, 1000, 255});
+    txtName = e.Text(QStringLiteral("txtName"), {1200, 660, 4200, 315});
+    e.Label(QStringLiteral("lblDepartment"), QStringLiteral("Department:"), {5600, 690, 1100, 255});
+    txtDepartment = e.Text(QStringLiteral("txtDepartment"), {6720, 660, 4100, 315});
+    for (QLineEdit* box : {txtEmpnum, txtName, txtDepartment}) box->setReadOnly(true);
+
+    mshlist = form.Grid(QStringLiteral("mshlist"), {5400, 1290, 10985, 5235});
+    mshlist->setFixedCols(0);
+
+    txtEntry = form.Text(QStringLiteral("txtEntry"), {0, 0, 900, 285});
+    dtpFileValue = form.Mask(QStringLiteral("dtpFileValue"), {0, 0, 1800, 285});
+    dtpFileValue->setMask(QStringLiteral("##/##/#### ##:##"));
+    dtpFileValue->setPromptChar(QLatin1Char('-'));
+    CboType = form.Combo(QStringLiteral("CboType"), {0, 0, 1500, 315});
+    CboTCode = form.Combo(QStringLiteral("CboTCode"), {0, 0, 1500, 315});
+    CboTCode->hide();
+
+    const int by = 6660;
+    cmdNew = form.Button(QStringLiteral("cmdNew"), QStringLiteral("&New"), {5400, by, 1000, 420}, [this] { cmdNew_Click(); });
+    cmdEdit = form.Button(QStringLiteral("cmdEdit"), QStringLiteral("&Edit"), {6480, by, 1000, 420}, [this] { cmdEdit_Click(); });
+    cmdSave = form.Button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), {7560, by, 1000, 420}, [this] { cmdSave_Click(); });
+    cmdDelete = form.Button(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), {8640, by, 1000, 420},
+                            [this] { cmdDelete_Click(); });
+    cmdRemove = form.Button(QStringLiteral("cmdRemove"), QStringLiteral("&Remove Entire Row"), {9720, by, 2000, 420},
+                            [this] { cmdRemove_Click(); });
+    cmdCopy = form.Button(QStringLiteral("cmdCopy"), QStringLiteral("&Copy"), {11800, by, 1000, 420}, [this] { cmdCopy_Click(); });
+    cmdExit = form.Button(QStringLiteral("cmdExit"), QStringLiteral("&Close"), {15385, by, 1000, 420}, [this] { close(); });
+    sbInfo = form.Add<QStatusBar>(QStringLiteral("sbInfo"), {0, 7200, 16500, 330});
+    sbInfo->setSizeGripEnabled(false);
+    sbInfo->showMessage(QStringLiteral("Ctrl + DEL = Delete entire row"));
+
+    for (QWidget* editor : {static_cast<QWidget*>(txtEntry), static_cast<QWidget*>(dtpFileValue),
+                            static_cast<QWidget*>(CboType)}) {
+        editor->raise();
+        editor->hide();
+    }
+
+    connect(mshlist, &FlexGrid::Click, this, [this] { mshlist_Click(); });
+    connect(mshlist, &FlexGrid::Scroll, this, [this] { HideEditors(); });
+    connect(mshEmpList, &FlexGrid::Click, this, [this] { mshEmpList_Click(); });
+    connect(mshEmpList, &FlexGrid::DblClick, this, [this] { mshEmpList_DblClick(); });
+    connect(KeyEvents::Watch(txtSearch), &KeyEvents::KeyPress, this, [this](int& k) { txtSearch_KeyPress(k); });
+    UpperCaseTyping(txtEntry);
+    connect(txtEntry, &QLineEdit::textEdited, this, [this] { MarkChanged(); });
+    connect(KeyEvents::Watch(txtEntry), &KeyEvents::KeyDown, this, [this](int& k, int s) { txtEntry_KeyDown(k, s); });
+    connect(dtpFileValue, &MaskEdBox::Change, this, [this] { MarkChanged(); });
+    connect(dtpFileValue, &MaskEdBox::KeyDown, this, [this](int& k, int s) { dtpFileValue_KeyDown(k, s); });
+    connect(KeyEvents::Watch(CboType), &KeyEvents::KeyDown, this, [this](int& k, int s) { CboType_KeyDown(k, s); });
+    connect(cboSchoolYear, &QComboBox::activated, this, [this] {
+        if (PeriodChoiceChanged(cboSchoolYear, m_yearIndex)) cboSchoolYear_Click();
+    });
+    connect(cboSemester, &QComboBox::activated, this, [this] {
+        if (PeriodChoiceChanged(cboSemester, m_semesterIndex)) cboSemester_Click();
+    });
+    connect(KeyEvents::Watch(cboSchoolYear), &KeyEvents::KeyDown, this, [this](int& k, int) {
+        if (k == vbKeyReturn) cboSemester->setFocus();
+    });
+    connect(KeyEvents::Watch(cboSemester), &KeyEvents::KeyDown, this, [this](int& k, int) {
+        if (k == vbKeyReturn) cmdEdit_Click();
+    });
+    WheelScroll::Attach(mshlist, [this] { ScrollGrid(mshlist, -1); }, [this] { ScrollGrid(mshlist, 1); });
+    WheelScroll::Attach(mshEmpList, [this] { ScrollGrid(mshEmpList, -1); }, [this] { ScrollGrid(mshEmpList, 1); });
+}
+
+void frmFixedScheduleMultiple::Form_Load()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
+    cboSchoolYear->addItems(SchoolYears(CurrentYear()));
+    cboSemester->addItems(Semesters());
+    for (QComboBox* box : {cboSchoolYear, cboSemester}) {
+        box->setCurrentIndex(-1);
+        box->setEnabled(false);
+    }
+    mshlist->setRows(8);
+    FormatTimetableGrid(false);
+    LoadEmployeeList();
+    LoadScheduleTypes();
+    for (QPushButton* b : {cmdEdit, cmdSave, cmdDelete, cmdRemove}) b->setEnabled(false);
+    MarkSaved();
+}
+
+bool frmFixedScheduleMultiple::WithDepartment() const
+{
+    return Ctx().gPayrollSetup().WithDepartmentInMultiSchedEntry() == QLatin1String("1");
+}
+
+// ---- layout and loading ---------------------------------------------------------------------------
+
+void frmFixedScheduleMultiple::FormatTimetableGrid(bool loaded)
+{
+    mshlist->setFormatString(QString::fromLatin1(kTimetableFormat));
+    const bool dept = WithDepartment();
+    const struct { int col, width, align, alignFixed; } layout[] = {
+        {kTtMarker, 300, 4, 4}, {kTtDayNo, 0, -1, -1}, {kTtDay, 800, 4, 4}, {kTtCode, 900, 4, 4},
+        {kTtTimeIn, 1800, 4, 4}, {kTtTimeOut, 1800, 4, 4}, {kTtTypeCode, 0, -1, -1}, {kTtType, 1500, 1, 4},
+        {kTtDeptCode, dept ? 1100 : 0, -1, -1}, {kTtDeptName, dept ? 3000 : 0, -1, -1}, {kTtRemarks, 3500, 1, 1}};
+    for (const auto& c : layout) {
+        mshlist->setColWidth(c.col, c.width);
+        if (c.align >= 0) mshlist->setColAlignment(c.col, c.align);
+        if (c.alignFixed >= 0) mshlist->setColAlignmentFixed(c.col, c.alignFixed);
+    }
+    mshlist->setRedraw(false);
+    if (loaded) {
+        QString before;
+        for (int r = 1; r < mshlist->Rows(); ++r) {
+            const QString day = mshlist->TextMatrix(r, kTtDayNo);
+            const bool head = day != before;
+            if (head) mshlist->setTextMatrix(r, kTtMarker, QStringLiteral("-"));
+            mshlist->setRowHeight(r, -1);
+            SetDayHidden(r, !head);
+            before = day;
+        }
+    } else {
+        for (int d = 1; d <= 7 && d < mshlist->Rows(); ++d) {
+            mshlist->setTextMatrix(d, kTtMarker, QStringLiteral("+"));
+            mshlist->setTextMatrix(d, kTtDayNo, QString::number(d));
+            mshlist->setTextMatrix(d, kTtDay, QString::fromLatin1(kDayNames[d - 1]));
+        }
+    }
+    mshlist->setRedraw(true);
+    if (mshlist->Rows() > 1) {
+        mshlist->setRow(1);
+        mshlist->setCol(kTtCode);
+    }
+}
+
+void frmFixedScheduleMultiple::ResetTimetable()
+{
+    mshlist->Clear();
+    mshlist->setRows(8);
+    for (int r = 1; r < 8; ++r) {
+        mshlist->setRowHeight(r, -1);
+        SetDayHidden(r, false);
+    }
+    FormatTimetableGrid(false);
+}
+
+void frmFixedScheduleMultiple::LoadTimetable()
+{
+    auto rs = m_data.OpenTimetable(txtEmpnum->text(), cboSchoolYear->currentText(), cboSemester->currentText());
+    if (rs->EOF_()) {
+        rs->Close();
+        ResetTimetable();
+    } else {
+        mshlist->setDataSource(rs);
+        rs->Close();
+        // Times show as the editors write them, without seconds.
+        for (int r = 1; r < mshlist->Rows(); ++r)
+            for (int c : {kTtTimeIn, kTtTimeOut})
+                if (const auto t = ParseDateTime(mshlist->TextMatrix(r, c)))
+                    mshlist->setTextMatrix(r, c, FormatDate(*t, QString::fromLatin1(kDateTimeForm)));
+        FormatTimetableGrid(true);
+    }
+    MarkSaved();
+}
+
+void frmFixedScheduleMultiple::LoadEmployeeList()
+{
+    const clsPayrollSetup& setup = Ctx().gPayrollSetup();
+    auto rs = m_data.OpenEmployeeList(setup.IsMultipleCompany() == QLatin1String("1"), Ctx().gCompanyCode);
+    if (!rs->EOF_()) {
+        mshEmpList->setDataSource(rs);
+        m_places = m_data.EmployeePlaces();
+        // Only the employees of the user's own departments (and report group) are listed.
+        KeepListRows(*mshEmpList, [this](int r) { return MayActOn(mshEmpList->TextMatrix(r, kTlEmpnum)); });
+    }
+    rs->Close();
+    if (mshEmpList->Cols() > kTlMark) {
+        // The mark shows as its picture; its value column stays out of sight.
+        mshEmpList->setColWidth(0, 240);
+        mshEmpList->setColWidth(kTlPicture, 350);
+        mshEmpList->setColAlignment(kTlPicture, flexAlignCenterCenter);
+        mshEmpList->setTextMatrix(0, kTlPicture, QString());
+        mshEmpList->setColWidth(kTlEmpnum, 0);
+        mshEmpList->setColWidth(kTlName, 4200);
+        mshEmpList->setColWidth(kTlMark, 0);
+    }
+    PaintUnchecked();
+}
+
+bool frmFixedScheduleMultiple::MayActOn(const QString& empnum) const
+{
+    const auto it = m_places.constFind(empnum);
+    return it != m_places.constEnd() && UserMaySchedule(it->first, it->second);
+}
+
+void frmFixedScheduleMultiple::LoadScheduleTypes()
+{
+    const ScheduleTypes types = tallora::LoadScheduleTypes(Ctx().SQLConnection());
+    CboType->clear();
+    CboType->addItems(types.descriptions);
+    CboTCode->clear();
+    CboTCode->addItems(types.codes);
+}
+
+void frmFixedScheduleMultiple::HideEditors()
+{
+    txtEntry->hide();
+    dtpFileValue->hide();
+    CboType->hide();
+}
+
+// ---- timetable editing ------------------------------------------------------------------------------
+
+bool frmFixedScheduleMultiple::IsCellHidden(int row, int col) const
+{
+    return mshlist->RowHeight(row) <= 0 || mshlist->ColWidth(col) <= 0;
+}
+
+bool frmFixedScheduleMultiple::IsDayHidden(int row) const
+{
+    return mshlist->CellForeColorAt(row, kTtDay) == kWhite;
+}
+
+void frmFixedScheduleMultiple::SetDayHidden(int row, bool hidden)
+{
+    const int keepRow = mshlist->Row(), keepCol = mshlist->Col();
+    mshlist->setRow(row);
+    mshlist->setCol(kTtDay);
+    mshlist->setCellForeColor(hidden ? kWhite : kBlack);
+    mshlist->setRow(keepRow);
+    mshlist->setCol(keepCol);
+}
+
+void frmFixedScheduleMultiple::SetCell(int row, int col, const QString& text)
+{
+    if (mshlist->TextMatrix(row, col) == text) return;
+    mshlist->setTextMatrix(row, col, text);
+    MarkChanged();
+}
+
+int frmFixedScheduleMultiple::InsertDayRow(int row, bool hideDay)
+{
+    mshlist->AddItem(QString(), row + 1);
+    mshlist->setTextMatrix(row + 1, kTtDayNo, mshlist->TextMatrix(row, kTtDayNo));
+    mshlist->setTextMatrix(row + 1, kTtDay, mshlist->TextMatrix(row, kTtDay));
+    SetDayHidden(row + 1, hideDay);
+    MarkChanged();
+    return row + 1;
+}
+
+void frmFixedScheduleMultiple::mshlist_Click()
+{
+    const int row = mshlist->Row(), col = mshlist->Col();
+    cmdRemove->setEnabled(true);
+    if (row < 1 || IsCellHidden(row, col)) {
+        txtEntry->hide();
+        return;
+    }
+    switch (col) {
+    case kTtCode: case kTtDeptCode: case kTtRemarks:
+        Show_TextBox();
+        break;
+    case kTtType:
+        Show_Type();
+        break;
+    case kTtTimeIn: case kTtTimeOut: {
+        Show_DateBox();
+        if (dtpFileValue->DisplayText() == kEmptyDateTime) {
+            auto filling = Filling();
+            dtpFileValue->setDigits(QStringLiteral("010") + mshlist->TextMatrix(row, kTtDayNo) + QString::number(CurrentYear()));
+        }
+        dtpFileValue->setSelStart(11);
+        dtpFileValue->setSelLength(5);
+        break;
+    }
+    case kTtMarker: {
+        HideEditors();
+        const QString marker = mshlist->TextMatrix(row, kTtMarker);
+        mshlist->setRedraw(false);
+        if (marker == QLatin1String("-")) Show_Details();
+        else if (marker == QLatin1String("+")) Hide_Details();
+        mshlist->setRedraw(true);
+        break;
+    }
+    default:
+        txtEntry->hide();
+    }
+}
+
+void frmFixedScheduleMultiple::Show_TextBox()
+{
+    dtpFileValue->hide();
+    CboType->hide();
+    mshlist->PlaceOverCell(txtEntry);
+    txtEntry->setText(mshlist->Text());
+    txtEntry->selectAll();
+    txtEntry->show();
+    txtEntry->setFocus();
+}
+
+void frmFixedScheduleMultiple::Show_DateBox()
+{
+    txtEntry->hide();
+    CboType->hide();
+    mshlist->PlaceOverCell(dtpFileValue);
+    {
+        auto filling = Filling();
+        if (mshlist->Text().isEmpty()) dtpFileValue->ClearDigits();
+        else dtpFileValue->setDigits(mshlist->Text());
+    }
+    dtpFileValue->show();
+    dtpFileValue->setFocus();
+}
+
+void frmFixedScheduleMultiple::Show_Type()
+{
+    const QString text = mshlist->Text();
+    dtpFileValue->hide();
+    txtEntry->hide();
+    const int found = CboType->findText(text, Qt::MatchExactly);
+    if (found >= 0) CboType->setCurrentIndex(found);
+    mshlist->PlaceOverCell(CboType, 0, true);
+    CboType->show();
+    CboType->setFocus();
+}
+
+void frmFixedScheduleMultiple::Show_Details()
+{
+    const int head = mshlist->Row();
+    mshlist->setTextMatrix(head, kTtMarker, QStringLiteral("+"));
+    for (int r = head + 1; r < mshlist->Rows() && mshlist->TextMatrix(r, kTtMarker).trimmed().isEmpty(); ++r)
+        mshlist->setRowHeight(r, 0);
+}
+
+void frmFixedScheduleMultiple::Hide_Details()
+{
+    const int head = mshlist->Row();
+    mshlist->setTextMatrix(head, kTtMarker, QStringLiteral("-"));
+    for (int r = head + 1; r < mshlist->Rows() && mshlist->TextMatrix(r, kTtMarker).trimmed().isEmpty(); ++r)
+        mshlist->setRowHeight(r, -1);
+}
+
+void frmFixedScheduleMultiple::MoveGridCursor(int key)
+{
+    int row = mshlist->Row(), col = mshlist->Col();
+    const int last = mshlist->Rows() - 1;
+    switch (key) {
+    case vbKeyReturn: case vbKeyRight:
+        while (col < kLastCol) {
+            ++col;
+            if (mshlist->ColWidth(col) > 0) break;   // hidden columns are passed as Enter passes them
+        }
+        if (col == mshlist->Col()) {   // the last column
+            if (key != vbKeyReturn) break;
+            // Enter on the last row adds a row of the same day below it.
+            if (row == last) InsertDayRow(row, true);
+            if (row < mshlist->Rows() - 1) {
+                ++row;
+                col = kTtCode;
+            }
+        }
+        break;
+    case vbKeyLeft:
+        if (col >= kTtTimeIn) {
+            do --col;
+            while (col > 0 && mshlist->ColWidth(col) <= 0);
+        } else if (col == kTtCode && row > 1) {
+            --row;
+            col = kLastCol;
+        }
+        break;
+    case vbKeyDown:
+        if (row < last) ++row;
+        break;
+    case vbKeyUp:
+        if (row > 1) --row;
+        break;
+    default:
+        break;
+    }
+    mshlist->setRow(row);
+    mshlist->setCol(col);
+    mshlist_Click();
+}
+
+void frmFixedScheduleMultiple::txtEntry_KeyDown(int& keyCode, int shift)
+{
+    switch (keyCode) {
+    case vbKeyReturn:
+        keyCode = 0;
+        if (mshlist->Col() == kTtCode) CommitCode();
+        else if (mshlist->Col() == kTtDeptCode) CommitDepartment();
+        else if (mshlist->Col() == kTtRemarks) CommitRemarks();
+        else {
+            SetCell(mshlist->Row(), mshlist->Col(), txtEntry->text());
+            MoveGridCursor(vbKeyReturn);
+        }
+        break;
+    default:
+        EditorKey(keyCode, shift, true);
+    }
+}
+
+void frmFixedScheduleMultiple::CommitCode()
+{
+    Fenwood::clsList shifts = Lists().objShift();
+    const QString typed = txtEntry->text().toUpper();
+    if (shifts.GetItem(typed, QStringLiteral("1")) == QLatin1String("UNKNOWN")) {
+        if (!shifts.ShowList(typed, true, false)) return;
+        txtEntry->setText(shifts.Code());
+    }
+    FillShiftTimes();
+}
+
+void frmFixedScheduleMultiple::FillShiftTimes()
+{
+    const QString code = txtEntry->text();
+    const std::optional<ShiftClock> shift = m_data.ReadShift(code);
+    if (!shift) {
+        ShowMessage(QStringLiteral("Shift code ") + code + QStringLiteral(" is not in the shift table."),
+                    vbExclamation + vbOKOnly, kMessage);
+        return;
+    }
+    const int row = mshlist->Row();
+    const QDate day = StorageDate(mshlist->TextMatrix(row, kTtDayNo), CurrentYear());
+    if (!day.isValid()) return;
+    const QString before = mshlist->TextMatrix(row, kTtCode);
+    SetCell(row, kTtCode, code);
+    const std::vector<FilledSpan> spans = FillShift(*shift, day);
+    SetCell(row, kTtTimeIn, spans[0].timeIn);
+    SetCell(row, kTtTimeOut, spans[0].timeOut);
+    int filled = row;
+    if (spans.size() == 2) {
+        SetCell(row, kTtTypeCode, QStringLiteral("4"));
+        SetCell(row, kTtType, QStringLiteral("NTS"));
+        if (!mshlist->TextMatrix(row, kTtMarker).isEmpty()) mshlist->setTextMatrix(row, kTtMarker, QStringLiteral("-"));
+        // The second part goes below; a second part this row had already is written over.
+        const int next = row + 1;
+        const bool reuse = next < mshlist->Rows() && mshlist->TextMatrix(next, kTtMarker).isEmpty() &&
+                           mshlist->TextMatrix(next, kTtDayNo) == mshlist->TextMatrix(row, kTtDayNo) &&
+                           mshlist->TextMatrix(next, kTtTypeCode) == QLatin1String("4") &&
+                           !before.isEmpty() && mshlist->TextMatrix(next, kTtCode) == before;
+        filled = reuse ? next : InsertDayRow(row, true);
+        mshlist->setRowHeight(filled, -1);
+        SetCell(filled, kTtTypeCode, QStringLiteral("4"));
+        SetCell(filled, kTtType, QStringLiteral("NTS"));
+        SetCell(filled, kTtCode, code);
+        SetCell(filled, kTtTimeIn, spans[1].timeIn);
+        SetCell(filled, kTtTimeOut, spans[1].timeOut);
+    }
+    mshlist->setRow(filled);
+    mshlist->setCol(kTtTimeOut);
+    MoveGridCursor(vbKeyReturn);
+}
+
+void frmFixedScheduleMultiple::CommitDepartment()
+{
+    const int row = mshlist->Row();
+    const QString text = txtEntry->text();
+    if (text.isEmpty()) {
+        SetCell(row, kTtDeptCode, QString());
+        SetCell(row, kTtDeptName, QString());
+    } else {
+        Fenwood::clsList departments = Lists().objDepartment();
+        const QString name = departments.GetItem(text);
+        if (name == QLatin1String("UNKNOWN")) {
+            if (departments.ShowList(QString(), true)) {
+                txtEntry->setText(departments.Code());
+                SetCell(row, kTtDeptCode, departments.Code());
+                SetCell(row, kTtDeptName, departments.GetItem(departments.Code()));
+            }
+        } else {
+            SetCell(row, kTtDeptCode, text.toUpper());
+            SetCell(row, kTtDeptName, name);
+        }
+    }
+    mshlist->setCol(kTtDeptName);
+    MoveGridCursor(vbKeyReturn);
+}
+
+void frmFixedScheduleMultiple::CommitRemarks()
+{
+    const int row = mshlist->Row();
+    SetCell(row, kTtRemarks, txtEntry->text());
+    if (row == mshlist->Rows() - 1) {
+        mshlist->setRow(InsertDayRow(row, false));
+        mshlist->setCol(kTtDay);
+        MoveGridCursor(vbKeyReturn);
+        return;
+    }
+    if (mshlist->TextMatrix(row + 1, kTtDay) != mshlist->TextMatrix(row, kTtDay) &&
+        ShowMessage(QStringLiteral("Add schedule for the next day?"), vbQuestion + vbYesNo, kMessage) != vbYes) {
+        if (!mshlist->TextMatrix(row, kTtMarker).isEmpty()) mshlist->setTextMatrix(row, kTtMarker, QStringLiteral("-"));
+        mshlist->setRow(InsertDayRow(row, true));
+        mshlist->setCol(kTtDay);
+    }
+    MoveGridCursor(vbKeyReturn);
+}
+
+void frmFixedScheduleMultiple::CboType_KeyDown(int& keyCode, int shift)
+{
+    const int row = mshlist->Row();
+    switch (keyCode) {
+    case vbKeyReturn:
+        keyCode = 0;
+        SetCell(row, kTtType, CboType->currentText());
+        if (Ctx().gPayrollSetup().ShowSchedType().trimmed().toInt() != 0) {
+            if (CboType->currentText().isEmpty()) {
+                ShowMessage(QStringLiteral("Type is empty!"), vbOKOnly, QStringLiteral("Information"));
+            } else {
+                CboTCode->setCurrentIndex(CboType->currentIndex());
+                SetCell(row, kTtTypeCode, CboTCode->currentText());
+            }
+        }
+        MoveGridCursor(vbKeyReturn);
+        break;
+    default:
+        // Up and Down are left to the list, which changes its choice with them.
+        EditorKey(keyCode, shift, false);
+    }
+}
+
+void frmFixedScheduleMultiple::dtpFileValue_KeyDown(int& keyCode, int shift)
+{
+    const int row = mshlist->Row(), col = mshlist->Col();
+    switch (keyCode) {
+    case vbKeyReturn: {
+        keyCode = 0;
+        const QString shown = dtpFileValue->DisplayText();
+        if (shown != kEmptyDateTime) {
+            if (!ParseDateTime(shown) && shown.endsWith(QLatin1String("--")) && !shown.endsWith(QLatin1String("--:--")))
+                dtpFileValue->setDigits(dtpFileValue->Digits().left(10) + QStringLiteral("00"));
+            SetCell(row, col, dtpFileValue->DisplayText());
+        } else {
+            SetCell(row, col, QString());
+            auto filling = Filling();
+            dtpFileValue->setDigits(QStringLiteral("0101") + QString::number(CurrentYear()));
+        }
+        MoveGridCursor(vbKeyReturn);
+        break;
+    }
+    default:
+        EditorKey(keyCode, shift, true);
+    }
+}
+
+void frmFixedScheduleMultiple::EditorKey(int& keyCode, int shift, bool upDown)
+{
+    const int key = keyCode;
+    if (key == vbKeyDelete) {
+        if (shift == vbCtrlMask) {
+            keyCode = 0;
+            DeleteRow();
+        } else {
+            SetCell(mshlist->Row(), mshlist->Col(), QString());
+        }
+    } else if (key == vbKeyRight || key == vbKeyLeft || (upDown && (key == vbKeyDown || key == vbKeyUp))) {
+        keyCode = 0;
+        MoveGridCursor(key);
+    }
+}
+
+void frmFixedScheduleMultiple::DeleteRow()
+{
+    if (mshlist->Rows() == 2) {
+        ResetTimetable();
+        MarkChanged();
+        return;
+    }
+    const int row = mshlist->Row(), col = mshlist->Col();
+    // Only a further row of a day goes; a day's first row stays.
+    if (row < 1 || !IsDayHidden(row)) return;
+    mshlist->RemoveItem(row);
+    MarkChanged();
+    mshlist->setRow(row - 1);
+    mshlist->setCol(col);
+    mshlist_Click();
+}
+
+// ---- employee ------------------------------------------------------------------------------------------
+
+void frmFixedScheduleMultiple::ShowEmployee(const QString& empnum)
+{
+    txtEmpnum->setText(empnum);
+    clsEmployeeProfile& p = Ctx().gEmployeeProfile();
+    p.GetEmployeeProfile(empnum);
+    txtName->setText(p.Lastname() + QStringLiteral(", ") + p.Firstname() + QStringLiteral(" ") + p.Middlename());
+    txtDepartment->setText(Lists().objDepartment().GetItem(p.DepartmentCode()));
+}
+
+void frmFixedScheduleMultiple::ClearEmployee()
+{
+    for (QLineEdit* box : {txtEmpnum, txtName, txtDepartment}) box->clear();
+}
+
+bool frmFixedScheduleMultiple::HasFixedSchedule() const
+{
+    for (int r = 1; r < mshEmpList->Rows(); ++r)
+        if (mshEmpList->Cols() > kTlEmpnum && mshEmpList->TextMatrix(r, kTlEmpnum) == txtEmpnum->text()) {
+            MsgBox(QStringLiteral("Employee has already fixed schedule. Please select another employee."),
+                   vbExclamation + vbOKOnly);
+            return true;
+        }
+    return false;
+}
+
+void frmFixedScheduleMultiple::cmdNew_Click()
+{
+    if (!DisregardChanges()) return;
+    UserContext& ctx = Ctx();
+    const QString filter = txtSearch->text().trimmed().isEmpty() ? QString() : txtSearch->text();
+    Fenwood::clsList employees = Lists().objEmployee();
+    for (;;) {
+        if (!employees.ShowList(filter, true, ctx.DepartmentFilter(), QStringLiteral("1"), ctx.gUserId, true,
+                                ctx.gCompanyCode)) {
+            ClearEmployee();
+            for (QPushButton* b : {cmdSave, cmdEdit, cmdDelete}) b->setEnabled(false);
+            return;
+        }
+        ShowEmployee(employees.Code());
+        if (!HasFixedSchedule()) break;
+    }
+    mshlist->setEnabled(false);
+    cmdEdit->setEnabled(false);
+    cmdDelete->setEnabled(false);
+    cmdSave->setEnabled(true);
+    if (!cboSchoolYear->currentText().isEmpty() && !cboSemester->currentText().isEmpty()) {
+        cboSemester_Click();
+        cmdEdit_Click();
+    } else {
+        cboSchoolYear->setEnabled(true);
+        cboSchoolYear->setFocus();
+    }
+}
+
+void frmFixedScheduleMultiple::mshEmpList_Click()
+{
+    const int row = mshEmpList->Row();
+    if (row < 1 || row >= mshEmpList->Rows() || mshEmpList->Cols() <= kTlMark) return;
+    if (!DisregardChanges()) return;
+    HideEditors();
+    ShowEmployee(mshEmpList->TextMatrix(row, kTlEmpnum));
+    mshlist->setEnabled(false);
+    cmdDelete->setEnabled(false);
+    cmdSave->setEnabled(true);
+    if (!cboSchoolYear->currentText().trimmed().isEmpty() && !cboSemester->currentText().trimmed().isEmpty()) {
+        LoadTimetable();
+        cmdEdit->setEnabled(true);
+    } else {
+        cmdEdit->setEnabled(false);
+        cboSchoolYear->setEnabled(true);
+        cboSchoolYear->setFocus();
+    }
+}
+
+// A pick in the school-year or semester list: true when it stands; a pick that would drop
+// unsaved edits asks first, and No puts the earlier choice back.
+bool frmFixedScheduleMultiple::PeriodChoiceChanged(QComboBox* box, int& kept)
+{
+    if (box->currentIndex() == kept) return false;
+    if (!DisregardChanges()) {
+        box->setCurrentIndex(kept);
+        return false;
+    }
+    kept = box->currentIndex();
+    return true;
+}
+
+void frmFixedScheduleMultiple::cboSchoolYear_Click()
+{
+    m_yearIndex = cboSchoolYear->currentIndex();
+    if (!txtEmpnum->text().trimmed().isEmpty()) cboSchoolYear->setEnabled(true);
+    if (!cboSchoolYear->currentText().trimmed().isEmpty() && !cboSemester->currentText().trimmed().isEmpty()) {
+        LoadTimetable();
+        cmdEdit->setEnabled(true);
+    }
+    cboSemester->setEnabled(true);
+}
+
+void frmFixedScheduleMultiple::cboSemester_Click()
+{
+    m_semesterIndex = cboSemester->currentIndex();
+    if (!txtEmpnum->text().trimmed().isEmpty()) cboSemester->setEnabled(true);
+    if (!cboSchoolYear->currentText().trimmed().isEmpty() && !cboSemester->currentText().trimmed().isEmpty()) {
+        cmdEdit->setEnabled(true);
+        LoadTimetable();
+    }
+}
+
+// ---- commands -----------------------------------------------------------------------------------------
+
+void frmFixedScheduleMultiple::cmdEdit_Click()
+{
+    if (mshlist->isEnabled()) return;
+    mshlist->setEnabled(true);
+    mshlist->setCol(kTtCode);
+    mshlist_Click();
+    cmdEdit->setEnabled(false);
+    cmdSave->setEnabled(true);
+    cmdDelete->setEnabled(true);
+}
+
+void frmFixedScheduleMultiple::cmdRemove_Click()
+{
+    HideEditors();
+    if (mshlist->Rows() == 2 && mshlist->Row() == 1) {
+        ResetTimetable();
+    } else if (mshlist->Row() >= 1) {
+        mshlist->RemoveItem(mshlist->Row());
+        FormatTimetableGrid(true);
+    }
+    cmdRemove->setEnabled(false);
+    MarkChanged();
+}
+
+std::vector<TimetableRow> frmFixedScheduleMultiple::TimetableRows() const
+{
+    std::vector<TimetableRow> rows;
+    for (int r = 1; r < mshlist->Rows(); ++r) {
+        auto t = [&](int c) { return mshlist->TextMatrix(r, c); };
+        rows.push_back({t(kTtDayNo), t(kTtCode), t(kTtTimeIn), t(kTtTimeOut), t(kTtTypeCode), t(kTtType),
+                        t(kTtDeptCode), t(kTtRemarks)});
+    }
+    return rows;
+}
+
+bool frmFixedScheduleMultiple::ValidateTimetable()
+{
+    const TimetableVerdict v = tallora::ValidateTimetable(
+        txtEmpnum->text(), cboSchoolYear->currentText(), cboSemester->currentText(), TimetableRows(),
+        Ctx().gPayrollSetup().ShowSchedType() == QLatin1String("1"));
+    if (v.Passed()) return true;
+    if (v.row > 0 && v.row < mshlist->Rows()) mshlist->setRow(v.row);
+    ShowMessage(v.message, vbExclamation + vbOKOnly, kMessage);
+    return false;
+}
+
+bool frmFixedScheduleMultiple::CheckTimetableOverlap()
+{
+    const TimetableVerdict v = tallora::CheckTimetableOverlap(TimetableRows());
+    if (v.Passed()) return false;
+    ShowMessage(v.message, vbExclamation + vbOKOnly, kMessage);
+    return true;
+}
+
+void frmFixedScheduleMultiple::cmdSave_Click()
+{
+    if (!ValidateTimetable() || CheckTimetableOverlap()) return;
+    if (ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), vbQuestion + vbYesNo,
+                    QStringLiteral("Warning!")) != vbYes)
+        return;
+    m_data.Save(txtEmpnum->text(), TimetableRows(), cboSchoolYear->currentText(), cboSemester->currentText(),
+                WithDepartment());
+    HideEditors();
+    MarkSaved();
+    ShowMessage(QStringLiteral("Data has been successfully saved."), vbInformation + vbOKOnly, kMessage);
+    // A first timetable puts the employee on the list, where he can be marked for copying.
+    LoadEmployeeList();
+    LoadTimetable();
+    mshlist->setEnabled(false);
+    cmdSave->setEnabled(false);
+    cmdEdit->setEnabled(true);
+}
+
+void frmFixedScheduleMultiple::cmdDelete_Click()
+{
+    if (txtEmpnum->text().trimmed().isEmpty()) return;
+    if (cboSchoolYear->currentText().isEmpty()) {
+        ShowMessage(QStringLiteral("Please select the School Year to delete."), vbExclamation + vbOKOnly, kMessage);
+        return;
+    }
+    if (cboSemester->currentText().isEmpty()) {
+        ShowMessage(QStringLiteral("Please select the Semester to delete."), vbExclamation + vbOKOnly, kMessage);
+        return;
+    }
+    if (MsgBox(QStringLiteral("Are you sure you want to delete the record?"), vbQuestion + vbYesNo + vbDefaultButton2) != vbYes)
+        return;
+    m_data.Delete(txtEmpnum->text(), cboSchoolYear->currentText(), cboSemester->currentText());
+    LoadEmployeeList();
+    ShowMessage(QStringLiteral("Record has been successfully deleted."), vbInformation + vbOKOnly, kMessage);
+    ClearEmployee();
+    LoadTimetable();
+    HideEditors();
+    for (QPushButton* b : {cmdDelete, cmdEdit, cmdSave}) b->setEnabled(false);
+}
+
+// ---- marks and copy ---------------------------------------------------------------------------------
+
+bool frmFixedScheduleMultiple::IsMarked(int row) const
+{
+    return mshEmpList->Cols() > kTlMark && mshEmpList->TextMatrix(row, kTlMark) == QLatin1String("1");
+}
+
+void frmFixedScheduleMultiple::SetMark(int row, bool marked)
+{
+    if (mshEmpList->Cols() <= kTlMark) return;
+    const int keepRow = mshEmpList->Row(), keepCol = mshEmpList->Col();
+    mshEmpList->setRow(row);
+    mshEmpList->setCol(kTlPicture);
+    mshEmpList->setCellPicture(marked ? m_imgCheck : m_imgUncheck);
+    mshEmpList->setCellPictureAlignment(flexAlignCenterCenter);
+    mshEmpList->setTextMatrix(row, kTlMark, QString::fromLatin1(marked ? "1" : "0"));
+    mshEmpList->setRow(keepRow);
+    mshEmpList->setCol(keepCol);
+}
+
+void frmFixedScheduleMultiple::PaintUnchecked()
+{
+    mshEmpList->setRedraw(false);
+    for (int r = 1; r < mshEmpList->Rows(); ++r) SetMark(r, IsMarked(r));
+    mshEmpList->setRedraw(true);
+}
+
+void frmFixedScheduleMultiple::mshEmpList_DblClick()
+{
+    const int row = mshEmpList->Row();
+    if (row < 1 || row >= mshEmpList->Rows()) return;
+    SetMark(row, !IsMarked(row));
+}
+
+void frmFixedScheduleMultiple::chkSelectAll_Click()
+{
+    mshEmpList->setRedraw(false);
+    for (int r = 1; r < mshEmpList->Rows(); ++r) SetMark(r, chkSelectAll->isChecked());
+    mshEmpList->setRedraw(true);
+    cboSchoolYear->setEnabled(true);
+    cboSemester->setEnabled(true);
+}
+
+void frmFixedScheduleMultiple::cmdCopy_Click()
+{
+    if (RefuseWhenLockedByUpload(QStringLiteral(" If you want to make changes on the schedule, please contact payroll master.")))
+        return;
+    if (!chkSelectAll->isChecked() && txtEmpnum->text().trimmed().isEmpty()) return;
+    if (cboSchoolYear->currentText().trimmed().isEmpty()) {
+        ShowMessage(QStringLiteral("Please select the School Year to copy."), vbExclamation + vbOKOnly, kMessage);
+        cboSchoolYear->setEnabled(true);
+        return;
+    }
+    if (cboSemester->currentText().trimmed().isEmpty()) {
+        ShowMessage(QStringLiteral("Please select the Semester to copy."), vbExclamation + vbOKOnly, kMessage);
+        cboSemester->setEnabled(true);
+        return;
+    }
+    if (MsgBox(QStringLiteral("Schedules entered in the schedule entry will be overwritten.") + kCrLf +
+                   QStringLiteral("Are you sure you want to copy the fixed schedule of the selected employee for the "
+                                  "current cutoff?") + kCrLf,
+               vbQuestion + vbYesNo + vbDefaultButton2) != vbYes)
+        return;
+
+    int copied = 0;
+    {
+        BusyGuard busy(this, {cmdCopy, cmdNew, cmdEdit, cmdSave, cmdDelete, cmdRemove, chkSelectAll});
+        if (!busy.Acquired()) return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct RestoreCursor { ~RestoreCursor() { QApplication::restoreOverrideCursor(); } } restore;
+        const clsPayrollSetup& setup = Ctx().gPayrollSetup();
+        const QString year = cboSchoolYear->currentText(), semester = cboSemester->currentText();
+        for (int r = 1; r < mshEmpList->Rows(); ++r) {
+            if (!IsMarked(r)) continue;
+            const QString empnum = mshEmpList->TextMatrix(r, kTlEmpnum);
+            if (!MayActOn(empnum)) continue;
+            mshEmpList->setRow(r);
+            DoEvents();
+            m_data.Copy(empnum, year, semester);
+            DoEvents();
+            ++copied;
+            WriteUserLog(Ctx().SQLConnection(), setup.WithUserLogs(), Ctx().gUserId, empnum,
+                         TimetableData::CopyLogPhrase(), setup.StartDate(), setup.EndDate());
+        }
+        DoEvents();
+    }
+    MsgBox(QString::number(copied) + QStringLiteral(" schedule(s) have been successfully copied."), vbInformation + vbOKOnly);
+}
+
+// ---- search and wheel -------------------------------------------------------------------------------
+
+void frmFixedScheduleMultiple::txtSearch_KeyPress(int& keyAscii)
+{
+    UpperCaseKey(keyAscii);
+    const int row = FindRowStartingWith(*mshEmpList, kTlName, txtSearch->text());
+    if (row < 0) return;
+    mshEmpList->setRow(row);
+    mshEmpList->setTopRow(row);
+}
+
+void frmFixedScheduleMultiple::ScrollGrid(FlexGrid* grid, int step)
+{
+    const int top = grid->TopRow() + step;
+    if (top < grid->FixedRows() || top > grid->Rows() - 1) return;
+    grid->setTopRow(top);
+}
+
+void frmFixedScheduleMultiple::ScrollUp()
+{
+    if (mshlist->hasFocus()) ScrollGrid(mshlist, -1);
+    else if (mshEmpList->hasFocus()) ScrollGrid(mshEmpList, -1);
+}
+
+void frmFixedScheduleMultiple::ScrollDown()
+{
+    if (mshlist->hasFocus()) ScrollGrid(mshlist, 1);
+    else if (mshEmpList->hasFocus()) ScrollGrid(mshEmpList, 1);
+}
+
+} // namespace tallora

@@ -1,0 +1,134 @@
+#pragma once
+// " Fixed Schedule (Multiple) Entry": the weekly timetable of each employee per school year and
+// semester (any number of rows a weekday, each with a shift code, times, a schedule type and
+// remarks, and a department when departments are kept per row). Lists the employees with a
+// timetable, edits one cell by cell, saves and deletes one school year and semester, marks
+// employees and copies their timetables into dated schedules of the current cut-off.
+#include "platform/ui/EditScreen.h"
+#include "shifts/TimetableData.h"
+
+#include <QHash>
+#include <QPixmap>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+
+namespace tallora {
+
+class FlexGrid;
+class MaskEdBox;
+
+// The columns of the timetable grid.
+enum TimetableColumn {
+    kTtMarker = 0, kTtDayNo = 1, kTtDay = 2, kTtCode = 3, kTtTimeIn = 4, kTtTimeOut = 5, kTtTypeCode = 6,
+    kTtType = 7, kTtDeptCode = 8, kTtDeptName = 9, kTtRemarks = 10, kTtColumns = 11
+};
+// The columns of the employee list.
+enum TimetableListColumn { kTlPicture = 1, kTlEmpnum = 2, kTlName = 3, kTlMark = 4 };
+
+class frmFixedScheduleMultiple : public EditScreen {
+    Q_OBJECT
+public:
+    explicit frmFixedScheduleMultiple(QWidget* parent = nullptr);
+
+    void Form_Load();
+    void FormatTimetableGrid(bool loaded);
+    void LoadTimetable();
+    void LoadEmployeeList();
+    void LoadScheduleTypes();
+    void HideEditors();
+
+    void cboSchoolYear_Click();
+    void cboSemester_Click();
+    void cmdNew_Click();
+    void cmdEdit_Click();
+    void cmdRemove_Click();
+    void cmdSave_Click();
+    void cmdDelete_Click();
+    void chkSelectAll_Click();
+    void cmdCopy_Click();
+
+    // Timetable editing.
+    void mshlist_Click();
+    void Show_TextBox();
+    void Show_DateBox();
+    void Show_Type();
+    void Show_Details();   // collapses the current day
+    void Hide_Details();   // expands it
+    void MoveGridCursor(int keyCode);
+    void FillShiftTimes();
+
+    // Employee list.
+    void mshEmpList_Click();
+    void mshEmpList_DblClick();
+    void txtSearch_KeyPress(int& keyAscii);
+    // One row of the focused grid up or down (the wheel moves the grid under the pointer).
+    void ScrollUp();
+    void ScrollDown();
+
+    // The timetable's rows as the checks and the save read them.
+    std::vector<TimetableRow> TimetableRows() const;
+    bool IsMarked(int row) const;
+
+    QLineEdit* txtSearch = nullptr;
+    QCheckBox* chkSelectAll = nullptr;
+    FlexGrid* mshEmpList = nullptr;
+    QLineEdit* txtEmpnum = nullptr;
+    QLineEdit* txtName = nullptr;
+    QLineEdit* txtDepartment = nullptr;
+    QComboBox* cboSchoolYear = nullptr;
+    QComboBox* cboSemester = nullptr;
+    FlexGrid* mshlist = nullptr;
+    QLineEdit* txtEntry = nullptr;
+    MaskEdBox* dtpFileValue = nullptr;
+    QComboBox* CboType = nullptr;
+    QComboBox* CboTCode = nullptr;
+    QPushButton* cmdNew = nullptr;
+    QPushButton* cmdEdit = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdRemove = nullptr;
+    QPushButton* cmdCopy = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QStatusBar* sbInfo = nullptr;
+
+private:
+    bool ValidateTimetable();
+    bool CheckTimetableOverlap();
+    bool HasFixedSchedule() const;
+    void ScrollGrid(FlexGrid* grid, int step);
+    void txtEntry_KeyDown(int& keyCode, int shift);
+    void CboType_KeyDown(int& keyCode, int shift);
+    void dtpFileValue_KeyDown(int& keyCode, int shift);
+    // The keys every editor shares: the arrows move between cells (Up and Down only when
+    // `upDown`), Delete empties the cell and Ctrl+Delete removes a further row of a day.
+    void EditorKey(int& keyCode, int shift, bool upDown);
+    void CommitCode();
+    void CommitDepartment();
+    void CommitRemarks();
+    void DeleteRow();
+    void ResetTimetable();
+    // A row of the day of `row` inserted below it, holding only the day; its day name hidden.
+    int InsertDayRow(int row, bool hideDay);
+    void SetDayHidden(int row, bool hidden);
+    bool IsDayHidden(int row) const;
+    bool IsCellHidden(int row, int col) const;
+    void SetCell(int row, int col, const QString& text);
+    void SetMark(int row, bool marked);
+    void PaintUnchecked();
+    bool MayActOn(const QString& empnum) const;
+    bool PeriodChoiceChanged(QComboBox* box, int& kept);
+    bool WithDepartment() const;
+    void ShowEmployee(const QString& empnum);
+    void ClearEmployee();
+
+    TimetableData m_data;
+    QPixmap m_imgCheck, m_imgUncheck;
+    QHash<QString, std::pair<QString, QString>> m_places;   // employee -> department, report group
+    int m_yearIndex = -1, m_semesterIndex = -1;
+};
+
+} // namespace tallora

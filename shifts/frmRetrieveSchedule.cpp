@@ -1,0 +1,47 @@
+#include "shifts/frmRetrieveSchedule.h"
+#include "core/UploadLock.h"
+#include "core/UserContext.h"
+#include "platform/ui/DTPicker.h"
+#include "platform/ui/FormBuilder.h"
+#include "platform/ui/Messages.h"
+#include "shifts/ScheduleUpdateData.h"
+
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace tallora {
+
+frmRetrieveSchedule::frmRetrieveSchedule(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmRetrieveSchedule"));
+    setWindowTitle(QStringLiteral("Retrieve Schedule"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    FormBuilder form(this);
+    form.Size(5160, 1380);
+    form.Label(QStringLiteral("lblDate"), QStringLiteral("Date of schedules to retrieve"), {240, 200, 3000, 255});
+    dtpDate = form.Date(QStringLiteral("dtpDate"), {240, 540, 1800, 315});
+    dtpDate->setFormat(dtpCustom);
+    dtpDate->setCustomFormat(QStringLiteral("MM/01/yyyy"));
+    cmdSave = form.Button(QStringLiteral("cmdSave"), QStringLiteral("&Retrieve"), {2400, 480, 1200, 420}, [this] { cmdSave_Click(); });
+    cmdExit = form.Button(QStringLiteral("cmdExit"), QStringLiteral("&Close"), {3720, 480, 1200, 420}, [this] { close(); });
+}
+
+void frmRetrieveSchedule::Form_Load()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
+    dtpDate->setValue(QDate::currentDate());
+}
+
+void frmRetrieveSchedule::cmdSave_Click()
+{
+    if (ShowMessage(QStringLiteral("Are you sure you want to retrieve the schedules?"), vbQuestion + vbYesNo,
+                    QStringLiteral("Message")) != vbYes)
+        return;
+    // Retrieved schedules change the period as any schedule entry does.
+    if (RefuseWhenLockedByUpload(QStringLiteral(" If you want to make changes on the schedule, please contact payroll master.")))
+        return;
+    Ctx().SQLConnection().Execute(ScheduleUpdateData::RetrieveText(dtpDate->Date(), Ctx().gReportGroupCode));
+    ShowMessage(QStringLiteral("Schedules has been successfully retrieved."), vbInformation, QStringLiteral("Message"));
+}
+
+} // namespace tallora

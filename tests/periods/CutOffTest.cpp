@@ -1,0 +1,211 @@
+#include "core/clsCompanySetup.h"
+#include "periods/frmDepartmentCutOff.h"
+#include "platform/ui/DTPicker.h"
+#include "suite/ScriptedChooser.h"
+#include "suite/clsFenwood.h"
+#include "tests/periods/PeriodsFixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using namespace tallora;
+
+namespace {
+
+QDate D(const char* mdy) { return QDate::fromString(QString::fromLatin1(mdy), QStringLiteral("MM/dd/yyyy")); }
+
+// D01 has a cut-off of 01/01/2027 - 01/15/2027, its section S01 one of its own; D02 has none.
+// 000001 and 000002 (D01, S01) have an unposted schedule on 01/05/2027.
+class CutOffs : public test::PeriodsTest {
+protected:
+    void SetUp() override
+    {
+        PeriodsTest::SetUp();
+        Sql(QStringLiteral(R"(
+            INSERT INTO tbcDepartmentCutOff (DepartmentCode, SectionCode, StartDate, EndDate) VALUES
+              ('D01', '', '2027-01-01 00:00:00', '2027-01-15 00:00:00'),
+              ('D01', 'S01', '2027-01-02 00:00:00', '2027-01-14 00:00:00');
+            INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode, RightCode1, RightCode2, Status)
+              VALUES ('000010', '04', 'D01', '', '', '', '1'), ('000020', '02', 'D02', 'S02', '', '', '1');
+        )"));
+        Ctx().gListProvider = std::make_unique<Fenwood::clsFenwood>(Ctx().SQLConnection());
+    }
+    // A user of level "02" whose lists hold D010 and D02, and S02.
+    void LimitedUser()
+    {
+        Ctx().gUserId = QStringLiteral("000020");
+        Ctx().gUserLevel = QStringLiteral("02");
+        Ctx().gUserDepartments = QStringLiteral("D010, D02");
+        Ctx().gUserSections = QStringLiteral("S02");
+    }
+    frmDepartmentCutOff* OpenWithDepartment(const char* code)
+    {
+        auto* f = Open<frmDepartmentCutOff>();
+        lists.Pick(QString::fromLatin1(code));
+        Click(f, "cmdShowList(2)");
+        return f;
+    }
+    int Posted() { return Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Posted = '1'"); }
+
+    Fenwood::ScriptedChooser lists;
+};
+
+TEST_F(CutOffs, PickingADepartmentShowsItsCutOffAndPostingStatus)
+{
+    auto* f = Open<frmDepartmentCutOff>();
+    EXPECT_FALSE(f->txtFileValue[0]->isEnabled());
+    EXPECT_FALSE(f->dtpStartDate->isEnabled());
+    TakeSent();
+    lists.Pick("D01");
+    Click(f, "cmdShowList(2)");
+    EXPECT_EQ(f->txtFileValue[2]->text(), "D01");
+    EXPECT_EQ(f->lblDescription[2]->text(), "Operations");
+    EXPECT_EQ(f->Dates().start, D("01/01/2027"));
+    EXPECT_EQ(f->Dates().end, D("01/15/2027"));
+    EXPECT_TRUE(f->dtpStartDate->isEnabled());
+    EXPECT_TRUE(f->txtFileValue[0]->isEnabled());
+    EXPECT_TRUE(f->picPosted[1]->isVisibleTo(f));
+    EXPECT_FALSE(f->picPosted[0]->isVisibleTo(f));
+    EXPECT_TRUE(Sent().contains("proc_TIMEKEEPING_Get_DepartmentCutOff 'D01', '', '1'"));
+    EXPECT_TRUE(Sent().contains(" proc_TIMEKEEPING_Search_ScheduleEntryStatus 'D01','','01/01/2027', '01/15/2027', '1'"));
+
+    lists.Pick("S01");
+    Click(f, "cmdShowList(0)");
+    EXPECT_EQ(f->Dates().start, D("01/02/2027"));
+
+    lists.Close();   // the list closed without a pick
+    Click(f, "cmdShowList(2)");
+    EXPECT_FALSE(f->txtFileValue[0]->isEnabled());
+    EXPECT_EQ(f->txtFileValue[2]->text(), "D01");
+}
+
+TEST_F(CutOffs, ASectionWithoutACutOffFallsBackToItsDepartment)
+{
+    const struct { const char* company; const char* word; } cases[] = {{"Test Company", "section "}, {"Quillendale Foods", "unit "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.company);
+        Engine().execute("UPDATE tbcCompanySetup SET CompanyName = ?", {QString::fromLatin1(c.company)});
+        Ctx().gCompanySetup().RefreshCompany();
+        auto* f = OpenWithDepartment("D01");
+        lists.Pick("S02");
+        msgs.Expect(QStringLiteral("Cutoff for the department Operations and %1Ward cannot found.").arg(c.word), vbOK, vbExclamation);
+        Click(f, "cmdShowList(0)");
+        EXPECT_TRUE(f->txtFileValue[0]->text().isEmpty());
+        EXPECT_TRUE(f->lblDescription[0]->text().isEmpty());
+        EXPECT_EQ(f->Dates().start, D("01/01/2027"));
+        Screens().UnloadAll();
+    }
+}
+
+TEST_F(CutOffs, RightsAreExactCodesForPickedAndTypedDepartments)
+{
+    LimitedUser();
+    auto* f = Open<frmDepartmentCutOff>();
+    lists.Pick("D01");   // D01 is only part of D010
+    msgs.Expect("You are not allowed to view this department", vbOK, vbCritical, "Warning!");
+    Click(f, "cmdShowList(2)");
+    EXPECT_TRUE(f->txtFileValue[2]->text().isEmpty());
+
+    lists.Pick("D02");
+    Click(f, "cmdShowList(2)");
+    EXPECT_EQ(f->lblDescription[2]->text(), "Nursing");
+
+    // typed, the code shows its name but is held to the same rights at Save, Post and Unpost
+    f->txtFileValue[2]->setText("D01");
+    f->txtFileValue_LostFocus(2);
+    EXPECT_EQ(f->lblDescription[2]->text(), "Operations");
+    TakeSent();
+    for (int button : {0, 5, 6}) {
+        msgs.Expect("You are not allowed to view this department", vbOK, vbCritical, "Warning!");
+        f->cmdButton_Click(button);
+    }
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Save_DepartmentCutoff").isEmpty());
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Update_SchedulePostStatus").isEmpty());
+
+    f->txtFileValue[2]->setText("D99");   // no such department: both boxes are emptied
+    f->txtFileValue_LostFocus(2);
+    EXPECT_TRUE(f->txtFileValue[2]->text().isEmpty());
+    EXPECT_TRUE(f->lblDescription[2]->text().isEmpty());
+}
+
+TEST_F(CutOffs, ACutOffSpansAtMostThirtyTwoDays)
+{
+    const struct { const char *start, *end, *refusal; } cases[] = {
+        {"01/01/2021", "02/01/2021", nullptr},
+        {"01/01/2021", "02/02/2021", "End date should not be greater than 02/01/2021."},
+        {"01/01/2021", "01/01/2021", "End date should be greater than the start date."},
+        {"01/02/2021", "01/01/2021", "End date should be greater than the start date."},
+    };
+    auto* f = OpenWithDepartment("D01");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.end);
+        f->dtpStartDate->setValue(D(c.start));
+        f->dtpEndDate->setValue(D(c.end));
+        TakeSent();
+        if (c.refusal) {
+            msgs.Expect(c.refusal, vbOK, vbExclamation, ApplicationTitle());
+        } else {
+            msgs.Expect("Are you sure you want to save the new cutoff?", vbYes, vbYesNo + vbQuestion);
+            msgs.Expect("New cutoff has been successfully saved.", vbOK, vbInformation);
+        }
+        Click(f, "cmdButton(0)");
+        EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Save_DepartmentCutoff").size(), c.refusal ? 0 : 1);
+        EXPECT_EQ(f->IsChanged(), c.refusal != nullptr);
+    }
+    f->MarkSaved();
+    EXPECT_EQ(Rows("SELECT StartDate, EndDate FROM tbcDepartmentCutOff WHERE DepartmentCode = 'D01' AND SectionCode = ''"),
+              (std::vector<QStringList>{{"2021-01-01 00:00:00", "2021-02-01 00:00:00"}}));
+}
+
+TEST_F(CutOffs, PostingAndUnpostingReachTheScopesSchedulesAndShowTheStatus)
+{
+    Sql("INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type) VALUES "
+        "('000004', '2027-01-05 00:00:00', 'D8', '2027-01-05 08:00:00', '2027-01-05 17:00:00', '1')");
+    auto* f = OpenWithDepartment("D01");
+    lists.Pick("S01");
+    Click(f, "cmdShowList(0)");
+    TakeSent();
+    msgs.Expect("Are you sure you want to POST the schedules of the department Operations and section Day Shift\n"
+                " from 01/02/2027 to 01/14/2027?", vbYes, vbYesNo + vbQuestion, ApplicationTitle());
+    msgs.Expect("Schedules have been successfully POSTED.", vbOK, vbInformation);
+    Click(f, "cmdButton(5)");
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Update_SchedulePostStatus"),
+              QStringList{"proc_TIMEKEEPING_Update_SchedulePostStatus 'D01', 'S01', '01/02/2027', '01/14/2027' ,'1'"});
+    EXPECT_EQ(Posted(), 2);   // D01's two, not D02's
+    EXPECT_TRUE(f->picPosted[0]->isVisibleTo(f));
+    EXPECT_FALSE(f->picPosted[1]->isVisibleTo(f));
+
+    msgs.Expect("Are you sure you want to UNPOST the schedules of the department Operations and section Day Shift\n"
+                " from 01/02/2027 to 01/14/2027?", vbNo);
+    Click(f, "cmdButton(6)");
+    EXPECT_EQ(Posted(), 2);
+    msgs.Answer(vbYes).Expect("Schedules have been successfully UNPOSTED.");
+    Click(f, "cmdButton(6)");
+    EXPECT_EQ(Posted(), 0);
+    EXPECT_TRUE(f->picPosted[1]->isVisibleTo(f));
+}
+
+TEST_F(CutOffs, WithoutADepartmentOnlyASiteThatPostsAllGoesOn)
+{
+    auto* f = Open<frmDepartmentCutOff>();
+    msgs.Expect("Department cannot be found. Please check.", vbOK, vbExclamation, ApplicationTitle());
+    Click(f, "cmdButton(5)");
+    EXPECT_EQ(Posted(), 0);
+
+    Setting("AllowPostAll", "1");
+    Ctx().gPayrollSetup().PayrollSetup();
+    f->dtpStartDate->setValue(D("01/01/2027"));
+    f->dtpEndDate->setValue(D("01/15/2027"));
+    TakeSent();
+    msgs.Expect("Are you sure you want to POST the schedules of ALL DEPARTMENT for this current Cut-Off?", vbYes);
+    msgs.Expect("Schedules have been successfully POSTED.");
+    Click(f, "cmdButton(5)");
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Update_SchedulePostStatus"),
+              QStringList{"proc_TIMEKEEPING_Update_SchedulePostStatus '', '', '01/01/2027', '01/15/2027' ,'1'"});
+    EXPECT_EQ(Posted(), 2);
+    // posting saves no cut-off: the typed dates are still unsaved
+    msgs.Expect(EditScreen::DisregardQuestion(), vbYes);
+    Click(f, "cmdButton(3)");
+}
+
+} // namespace

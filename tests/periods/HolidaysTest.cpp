@@ -1,0 +1,230 @@
+#include "periods/frmHolidays.h"
+#include "platform/ui/DTPicker.h"
+#include "platform/ui/FlexGrid.h"
+#include "reports/ReportRoutines.h"
+#include "tests/periods/PeriodsFixture.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace tallora;
+
+namespace {
+
+class Holidays : public test::PeriodsTest {
+protected:
+    void SetUp() override
+    {
+        PeriodsTest::SetUp();
+        Sql(QStringLiteral(R"(
+            INSERT INTO tbcHoliday (Code, Description, Greetings, Fixed, HolidayDate, HolidayType, Status) VALUES
+              ('NYD', 'New Year''s Day', 'Happy New Year!', '1', '2020-01-01 00:00:00', '0', '1'),
+              ('EDSA', 'People Power Day', 'Never again', '1', '2020-02-25 00:00:00', '', '1'),
+              ('H007', 'City Charter Day', 'Happy Charter Day!', '0', '2027-01-12 00:00:00', '1', '0');
+        )"));
+    }
+    // The row of the list that shows a code.
+    static int RowOf(frmHolidays* f, const QString& code)
+    {
+        for (int r = 1; r < f->mshFileValue->Rows(); ++r)
+            if (f->mshFileValue->TextMatrix(r, 0) == code) return r;
+        return -1;
+    }
+    static void Choose(frmHolidays* f, const QString& code)
+    {
+        f->mshFileValue->setRow(RowOf(f, code));
+        f->mshFileValue_EnterCell();   // as the click on the row does
+    }
+    void Save(frmHolidays* f)
+    {
+        msgs.Expect("Are you sure you want to save the changes?", vbYes, vbYesNo + vbQuestion, "Warning!");
+        msgs.Expect("Holiday record has been successfully saved.", vbOK, vbInformation, ApplicationTitle());
+        Click(f, "cmdFileValue(3)");
+    }
+};
+
+TEST_F(Holidays, OpeningListsCodeAndDescriptionAndWaitsForAChoice)
+{
+    TakeSent();
+    auto* f = Open<frmHolidays>();
+    ASSERT_EQ(f->mshFileValue->Rows(), 4);
+    EXPECT_EQ(f->mshFileValue->TextMatrix(0, 0), " CODE ");
+    EXPECT_EQ(f->mshFileValue->TextMatrix(1, 0), "EDSA");
+    EXPECT_EQ(f->mshFileValue->TextMatrix(1, 4), "02/25/2020");
+    EXPECT_GT(f->mshFileValue->ColWidth(1), 0);
+    EXPECT_EQ(f->mshFileValue->ColWidth(2), 0);
+    EXPECT_TRUE(f->cmdFileValue[0]->isEnabled());
+    EXPECT_FALSE(f->cmdFileValue[1]->isEnabled());
+    EXPECT_FALSE(f->cmdFileValue[3]->isEnabled());
+    EXPECT_TRUE(f->optFileValue[0]->isChecked());
+    EXPECT_TRUE(f->chkFileValue[1]->isChecked());
+    EXPECT_FALSE(f->chkFileValue[0]->isChecked());
+    EXPECT_EQ(Sent(), QStringList{"sp_GetHolidayFile '', '0'"});
+}
+
+TEST_F(Holidays, ANewHolidayIsSavedWithBackQuotesAndTheDateAsMonthDayYear)
+{
+    auto* f = Open<frmHolidays>();
+    Click(f, "cmdFileValue(0)");
+    EXPECT_EQ(f->txtFileValue[0]->text(), "H008");
+    EXPECT_FALSE(f->txtFileValue[0]->isReadOnly());
+    EXPECT_FALSE(f->cmdFileValue[0]->isEnabled());
+    Type(f, "txtFileValue(1)", "Founder's Day");
+    EXPECT_EQ(f->txtFileValue[1]->text(), "Founder`s Day");   // typing the apostrophe gives a back-quote
+    f->txtFileValue[2]->setText("It's a holiday");           // pasted
+    f->dtFileValue->setValue(QDate(2027, 1, 5));
+    Click(f, "optFileValue(1)");
+    TakeSent();
+    Save(f);
+
+    EXPECT_EQ(SentStarting("sp_SaveHolidayFile"),
+              QStringList{"sp_SaveHolidayFile'H008','Founder`s Day','It`s a holiday','01/05/2027','1','0','1','0'"});
+    EXPECT_EQ(Rows("SELECT Description, Greetings, Fixed, HolidayDate, HolidayType, Status FROM tbcHoliday WHERE Code = 'H008'"),
+              (std::vector<QStringList>{{"Founder`s Day", "It`s a holiday", "0", "2027-01-05 00:00:00", "1", "1"}}));
+    EXPECT_EQ(f->mshFileValue->Rows(), 5);
+    EXPECT_TRUE(f->txtFileValue[1]->text().isEmpty());
+    EXPECT_TRUE(f->cmdFileValue[0]->isEnabled());
+    EXPECT_FALSE(f->cmdFileValue[3]->isEnabled());
+    EXPECT_FALSE(f->IsChanged());
+}
+
+TEST_F(Holidays, AnEmptyFieldIsRefusedAfterTheQuestionAndNothingIsSent)
+{
+    const struct { const char* box; const char* message; } cases[] = {
+        {"txtFileValue(0)", "Code is empty. Data has NOT been saved."},
+        {"txtFileValue(1)", "Description is empty. Data has NOT been saved."},
+        {"txtFileValue(2)", "Greetings is empty. Data has NOT been saved."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        auto* f = Open<frmHolidays>();
+        f->show();
+        Click(f, "cmdFileValue(0)");
+        f->txtFileValue[1]->setText("Founding");
+        f->txtFileValue[2]->setText(" ");   // a blank counts as text
+        Control<QLineEdit>(f, c.box)->clear();
+        TakeSent();
+        msgs.Expect("Are you sure you want to save the changes?", vbYes);
+        msgs.Expect(c.message, vbOK, vbExclamation, ApplicationTitle());
+        Click(f, "cmdFileValue(3)");
+        EXPECT_TRUE(Sent().isEmpty());
+        EXPECT_TRUE(f->cmdFileValue[3]->isEnabled());
+        EXPECT_EQ(f->focusWidget(), Control<QLineEdit>(f, c.box));
+        f->MarkSaved();
+        Screens().UnloadAll();
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcHoliday"), 3);
+}
+
+TEST_F(Holidays, ChoosingAHolidayShowsItAndSavingItUpdatesThatRow)
+{
+    auto* f = Open<frmHolidays>();
+    Choose(f, "EDSA");
+    EXPECT_TRUE(f->txtFileValue[0]->isReadOnly());
+    EXPECT_EQ(f->txtFileValue[1]->text(), "People Power Day");
+    EXPECT_EQ(f->dtFileValue->Date(), QDate(2020, 2, 25));
+    EXPECT_FALSE(f->optFileValue[0]->isChecked());   // an empty type selects neither
+    EXPECT_FALSE(f->optFileValue[1]->isChecked());
+    EXPECT_TRUE(f->chkFileValue[0]->isChecked());
+    EXPECT_TRUE(f->cmdFileValue[1]->isEnabled());
+    EXPECT_TRUE(f->cmdFileValue[3]->isEnabled());
+
+    Choose(f, "H007");
+    EXPECT_TRUE(f->optFileValue[1]->isChecked());
+    EXPECT_FALSE(f->chkFileValue[0]->isChecked());
+    EXPECT_FALSE(f->chkFileValue[1]->isChecked());
+
+    Choose(f, "EDSA");
+    Save(f);   // neither type selected: sent as special
+    EXPECT_EQ(Rows("SELECT HolidayType, Description FROM tbcHoliday WHERE Code = 'EDSA'"),
+              (std::vector<QStringList>{{"1", "People Power Day"}}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcHoliday"), 3);
+}
+
+TEST_F(Holidays, AnEditedHolidayIsNotLeftSilently)
+{
+    auto* f = Open<frmHolidays>();
+    Choose(f, "EDSA");
+    Type(f, "txtFileValue(1)", "X");
+    msgs.Expect(EditScreen::DisregardQuestion(), vbNo);
+    Choose(f, "NYD");
+    EXPECT_EQ(f->mshFileValue->TextMatrix(f->mshFileValue->Row(), 0), "EDSA");
+    EXPECT_EQ(f->txtFileValue[1]->text(), "People Power DayX");
+
+    msgs.Expect(EditScreen::DisregardQuestion(), vbYes);
+    Choose(f, "NYD");
+    EXPECT_EQ(f->txtFileValue[1]->text(), "New Year's Day");
+}
+
+TEST_F(Holidays, SearchFindsTheFirstCodeOrDescriptionThatBeginsWithTheText)
+{
+    auto* f = Open<frmHolidays>();
+    EXPECT_EQ(f->txtSearch->text(), "Search");
+    QTest::mouseClick(f->txtSearch, Qt::LeftButton);
+    EXPECT_TRUE(f->txtSearch->text().isEmpty());
+    Type(f, "txtSearch", "h0");
+    EXPECT_EQ(f->txtFileValue[0]->text(), "H007");
+
+    Click(f, "searchOpt(1)");
+    f->txtSearch->clear();
+    Type(f, "txtSearch", "new y");
+    EXPECT_EQ(f->mshFileValue->Row(), RowOf(f, "NYD"));
+    EXPECT_EQ(f->mshFileValue->TopRow(), RowOf(f, "NYD"));
+    EXPECT_EQ(f->txtFileValue[1]->text(), "New Year's Day");
+
+    Type(f, "txtSearch", "zz");   // no match: nothing moves
+    EXPECT_EQ(f->mshFileValue->Row(), RowOf(f, "NYD"));
+}
+
+TEST_F(Holidays, DeletingTheLastHolidayEmptiesTheList)
+{
+    Sql("DELETE FROM tbcHoliday WHERE Code <> 'NYD'");
+    auto* f = Open<frmHolidays>();
+    Choose(f, "NYD");
+    TakeSent();
+    msgs.Expect("Record will be permanently deleted from the database.\nAre you sure?", vbYes, vbYesNo + vbCritical, "Warning!");
+    msgs.Expect("Holiday record was successfully deleted.");
+    Click(f, "cmdFileValue(1)");
+    EXPECT_EQ(SentStarting("sp_SaveHolidayFile"),
+              QStringList{"sp_SaveHolidayFile'NYD','New Year''s Day','Happy New Year!','01/01/2020','0','1','1','1'"});
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcHoliday"), 0);
+    EXPECT_EQ(f->mshFileValue->Rows(), 1);
+    EXPECT_FALSE(f->cmdFileValue[1]->isEnabled());
+}
+
+TEST_F(Holidays, PrintListOpensTheHolidayListReport)
+{
+    struct Engine : ReportEngine {
+        QString file, caption;
+        QStringList values{"x"};
+        void PrepareReport(const QString& f, const QStringList& v) override { file = f, values = v; }
+        void ShowReport(bool, const QString& c) override { caption = c; }
+    } engine;
+    ReportEngine* before = SetReportEngine(&engine);
+    auto* f = Open<frmHolidays>();
+    Click(f, "cmdFileValue(4)");
+    SetReportEngine(before);
+    EXPECT_TRUE(engine.file.endsWith("REPORTS/HolidayList.rpt")) << engine.file.toStdString();
+    EXPECT_TRUE(engine.values.isEmpty());
+    EXPECT_EQ(engine.caption, "LIST OF HOLIDAYS");
+}
+
+// The road a holiday takes: added here, read by Process DTR on its date.
+TEST_F(Holidays, AHolidayAddedHereGivesHolidayMinutesInProcessing)
+{
+    EXPECT_EQ(ProcessOn0105("000001").value(0), "0");
+
+    auto* f = Open<frmHolidays>();
+    Click(f, "cmdFileValue(0)");
+    f->txtFileValue[1]->setText("Town Fiesta");
+    f->txtFileValue[2]->setText("Viva!");
+    f->dtFileValue->setValue(QDate(2027, 1, 5));
+    Save(f);
+
+    const QStringList row = ProcessOn0105("000001");
+    ASSERT_FALSE(row.isEmpty());
+    EXPECT_EQ(row[0], "540");   // a legal holiday: the nine scheduled hours, all worked
+}
+
+} // namespace

@@ -1,0 +1,263 @@
+#include "core/MainWindowHost.h"
+#include "periods/frmPayrollPeriod.h"
+#include "platform/ui/DTPicker.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MaskEdBox.h"
+#include "tests/periods/PeriodsFixture.h"
+
+#include <QPushButton>
+
+using namespace tallora;
+
+namespace {
+
+QDate D(const char* mdy) { return QDate::fromString(QString::fromLatin1(mdy), QStringLiteral("MM/dd/yyyy")); }
+
+TEST(PeriodProposal, FollowsTheCalendarRule)
+{
+    const struct { const char *start, *end, *paid, *nextStart, *nextEnd, *nextPaid; } cases[] = {
+        {"01/01/2021", "01/15/2021", "01/20/2021", "01/16/2021", "01/31/2021", "01/31/2021"},
+        {"01/16/2021", "01/31/2021", "01/31/2021", "02/01/2021", "02/15/2021", "02/15/2021"},
+        {"12/16/2021", "12/31/2021", "12/31/2021", "01/01/2022", "01/15/2022", "01/15/2022"},
+        {"01/30/2024", "02/13/2024", "02/15/2024", "02/14/2024", "02/28/2024", "02/29/2024"},
+        {"01/31/2021", "02/14/2021", "02/15/2021", "02/15/2021", "02/27/2021", "02/28/2021"},
+        {"11/26/2020", "12/10/2020", "12/23/2020", "12/11/2020", "12/25/2020", "12/31/2020"},
+        {"11/26/2020", "12/10/2020", "12/24/2020", "12/11/2020", "12/25/2020", "01/15/2021"},
+        // a year divisible by 100 but not by 400 has no February 29
+        {"01/16/2100", "01/31/2100", "02/05/2100", "02/01/2100", "02/15/2100", "02/28/2100"},
+        {"01/16/2000", "01/31/2000", "02/05/2000", "02/01/2000", "02/15/2000", "02/29/2000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paid);
+        const PayrollPeriod next = ProposeNextPeriod({D(c.paid), D(c.start), D(c.end)});
+        EXPECT_EQ(next, (PayrollPeriod{D(c.nextPaid), D(c.nextStart), D(c.nextEnd)}));
+    }
+}
+
+// The stored period 01/01/2027 - 01/15/2027, paid 01/20/2027 (the fixture's current one).
+class PeriodCollisions : public test::PeriodsTest {};
+
+TEST_F(PeriodCollisions, ASharedDayOrPayrollDateCollides)
+{
+    PayrollPeriodData data(Ctx().SQLConnection());
+    const struct { const char *paid, *start, *end; bool collides; const char* why; } cases[] = {
+        {"01/31/2027", "01/15/2027", "01/31/2027", true, "the new start is the stored end"},
+        {"12/31/2026", "12/16/2026", "01/01/2027", true, "the new end is the stored start"},
+        {"01/20/2027", "01/16/2027", "01/31/2027", true, "the same payroll date"},
+        {"01/31/2027", "12/20/2026", "01/20/2027", true, "the stored period lies inside the new one"},
+        {"01/31/2027", "01/05/2027", "01/10/2027", true, "the new period lies inside the stored one"},
+        {"01/31/2027", "01/16/2027", "01/31/2027", false, "the next days"},
+        {"12/31/2026", "12/16/2026", "12/31/2026", false, "the days before"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(data.Collides({D(c.paid), D(c.start), D(c.end)}, std::nullopt), c.collides);
+    }
+    // Saved again, a period is compared with the others only.
+    const StoredPeriodKey self{"01/20/2027", "01/01/2027", "01/15/2027"};
+    EXPECT_FALSE(data.Collides({D("01/20/2027"), D("01/01/2027"), D("01/16/2027")}, self));
+    Sql("INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded) "
+        "VALUES ('2027-01-31 00:00:00', '2027-01-16 00:00:00', '2027-01-31 00:00:00', 'N')");
+    EXPECT_TRUE(data.Collides({D("01/20/2027"), D("01/01/2027"), D("01/16/2027")}, self));
+}
+
+class PeriodScreen : public test::PeriodsTest {
+protected:
+    void SetUp() override
+    {
+        PeriodsTest::SetUp();
+        // the period before, already uploaded
+        Sql("INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent) "
+            "VALUES ('2027-01-05 00:00:00', '2026-12-16 00:00:00', '2026-12-31 00:00:00', 'Y', '0')");
+    }
+    void Upload() { Sql("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y'"); }
+    static void SetNew(frmPayrollPeriod* f, const char* paid, const char* start, const char* end)
+    {
+        f->dtpNewPayrollDate->setValue(D(paid));
+        f->dtpNewStartDate->setValue(D(start));
+        f->dtpNewEndDate->setValue(D(end));
+    }
+    void ExpectSaved(frmPayrollPeriod* f)
+    {
+        msgs.Expect("Data has been successfully saved.", vbOK, vbInformation, ApplicationTitle());
+        Click(f, "cmdSave");
+    }
+    static void ClickRow(frmPayrollPeriod* f, int row)
+    {
+        f->mshlist->setRow(row);
+        f->mshlist_Click();
+    }
+};
+
+TEST_F(PeriodScreen, OpeningShowsTheCurrentPeriodTheProposalAndTheList)
+{
+    auto* f = Open<frmPayrollPeriod>();
+    EXPECT_EQ(f->dtpPrevPayrollDate->DisplayText(), "01/20/2027");
+    EXPECT_EQ(f->dtpPrevStartDate->DisplayText(), "01/01/2027");
+    EXPECT_EQ(f->dtpPrevEndDate->DisplayText(), "01/15/2027");
+    EXPECT_EQ(f->NewPeriod(), (PayrollPeriod{D("01/31/2027"), D("01/16/2027"), D("01/31/2027")}));
+    ASSERT_EQ(f->mshlist->Rows(), 3);
+    EXPECT_EQ(f->mshlist->TextMatrix(0, 1), "Payroll Date");
+    EXPECT_EQ(f->mshlist->TextMatrix(1, 1), "01/20/2027");
+    EXPECT_EQ(f->mshlist->TextMatrix(1, 4), "N");
+    EXPECT_EQ(f->mshlist->TextMatrix(2, 4), "Y");
+    EXPECT_EQ(f->mshlist->ColWidth(0), 300);
+    EXPECT_EQ(f->mshlist->ColWidth(4), 1500);
+    EXPECT_TRUE(f->cmdSave->isEnabled());
+    EXPECT_FALSE(f->cmdEdit->isEnabled());
+    EXPECT_FALSE(f->IsChanged());
+}
+
+TEST_F(PeriodScreen, SavingMakesTheNewPeriodCurrentForEveryone)
+{
+    Upload();
+    auto* f = Open<frmPayrollPeriod>();
+    TakeSent();
+    ExpectSaved(f);
+
+    const QStringList sent = Sent();
+    ASSERT_EQ(sent.size(), 1 + 1 + 16 + 2 + 1 + 1);   // collision, truncate, 16 days, save twice, cut-offs, list
+    EXPECT_EQ(sent[1], "Truncate Table tmpPayrollPeriod ");
+    EXPECT_EQ(sent[2], "Insert into tmpPayrollPeriod (TransDate) Values ('01/16/2027') ");
+    EXPECT_EQ(sent[17], "Insert into tmpPayrollPeriod (TransDate) Values ('01/31/2027') ");
+    EXPECT_EQ(sent[18], "proc_TIMEKEEPING_Save_Settings '01/31/2027', '01/16/2027', '01/31/2027','N'  ");
+    EXPECT_EQ(sent[19], sent[18]);
+    EXPECT_EQ(sent[20], "proc_TIMEKEEPING_Save_AllDepartmentCutoff '01/16/2027', '01/31/2027'");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tmpPayrollPeriod"), 16);
+
+    EXPECT_EQ(Rows("SELECT PayrollDate, PeriodStart, PeriodEnd, IsUploaded FROM tbcPayrollPeriod WHERE IsCurrent = '1'"),
+              (std::vector<QStringList>{{"2027-01-31 00:00:00", "2027-01-16 00:00:00", "2027-01-31 00:00:00", "N"}}));
+    EXPECT_EQ(Rows("SELECT DISTINCT StartDate, EndDate FROM tbcDepartmentCutOff"),
+              (std::vector<QStringList>{{"2027-01-16 00:00:00", "2027-01-31 00:00:00"}}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcDepartmentCutOff"), Count("SELECT COUNT(*) FROM tbcDepartment"));
+    EXPECT_EQ(f->mshlist->TextMatrix(1, 1), "01/31/2027");
+    EXPECT_EQ(f->mshlist->TextMatrix(1, 4), "N");
+
+    // Process DTR works on the new period
+    auto* process = Open<frmProcessDTR>();
+    (void)process;
+    EXPECT_EQ(Ctx().gPayrollSetup().PayrollDate(), "01/31/2027");
+    EXPECT_EQ(Ctx().gPayrollSetup().StartDate(), "01/16/2027");
+}
+
+TEST_F(PeriodScreen, APeriodThatMayNotBeSavedIsRefusedAndNothingIsWritten)
+{
+    const struct { const char *paid, *start, *end; bool uploaded; const char* clientType; const char *message, *title; } cases[] = {
+        {"01/31/2027", "01/20/2027", "01/20/2027", true, "1", "End date should be greater than start date.\nData has NOT been saved.", " Message "},
+        {"01/31/2027", "01/15/2027", "01/31/2027", true, "1", "New setting conflicts on previous settings.\nData has NOT been saved.", " Message "},
+        {"01/20/2027", "01/16/2027", "01/31/2027", true, "1", "New setting conflicts on previous settings.\nData has NOT been saved.", " Message "},
+        {"01/31/2027", "01/16/2027", "01/31/2027", false, "1",
+         "Current settings should be uploaded first before entering a new one.\nData has NOT been saved.", " Message"},
+        // overlapping periods allowed, the upload test still applies
+        {"01/31/2027", "01/15/2027", "01/31/2027", false, "7",
+         "Current settings should be uploaded first before entering a new one.\nData has NOT been saved.", " Message"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        Sql(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = '%1' WHERE IsCurrent = '1'").arg(c.uploaded ? "Y" : "N"));
+        Setting("ClientType", c.clientType);
+        Ctx().gPayrollSetup().PayrollSetup();
+        auto* f = Open<frmPayrollPeriod>();
+        SetNew(f, c.paid, c.start, c.end);
+        TakeSent();
+        msgs.Expect(c.message, vbOK, vbInformation, c.title);
+        Click(f, "cmdSave");
+        EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Save").isEmpty());
+        EXPECT_TRUE(SentStarting("Truncate").isEmpty());
+        f->MarkSaved();
+        Screens().UnloadAll();
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcPayrollPeriod"), 2);
+}
+
+TEST_F(PeriodScreen, OverlappingPeriodsAreSavedWhereTheSiteAllowsThem)
+{
+    Upload();
+    Setting("ClientType", "7");
+    Ctx().gPayrollSetup().PayrollSetup();
+    auto* f = Open<frmPayrollPeriod>();
+    SetNew(f, "01/31/2027", "01/10/2027", "01/31/2027");
+    ExpectSaved(f);
+    EXPECT_EQ(Scalar("SELECT PeriodStart FROM tbcPayrollPeriod WHERE IsCurrent = '1'"), "2027-01-10 00:00:00");
+}
+
+TEST_F(PeriodScreen, APeriodNotYetUploadedIsReopenedAndSavedWithOtherDates)
+{
+    auto* f = Open<frmPayrollPeriod>();
+    ClickRow(f, 1);   // 01/20/2027, not yet uploaded
+    EXPECT_TRUE(f->cmdEdit->isEnabled());
+    EXPECT_FALSE(f->cmdSave->isEnabled());
+    EXPECT_FALSE(f->dtpNewEndDate->isEnabled());
+    EXPECT_EQ(f->NewPeriod(), (PayrollPeriod{D("01/20/2027"), D("01/01/2027"), D("01/15/2027")}));
+
+    Click(f, "cmdEdit");
+    EXPECT_TRUE(f->EditMode());
+    EXPECT_TRUE(f->dtpNewEndDate->isEnabled());
+    f->dtpNewEndDate->setValue(D("01/14/2027"));
+    TakeSent();
+    ExpectSaved(f);
+    EXPECT_EQ(SentStarting("Delete tbcPayrollPeriod"),
+              QStringList{"Delete tbcPayrollPeriod Where PayrollDate = '01/20/2027' and PeriodStart = '01/01/2027' and "
+                          "PeriodEnd = '01/15/2027' "});
+    EXPECT_EQ(Rows("SELECT PeriodEnd, IsCurrent FROM tbcPayrollPeriod WHERE PayrollDate = '2027-01-20 00:00:00'"),
+              (std::vector<QStringList>{{"2027-01-14 00:00:00", "1"}}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcPayrollPeriod"), 2);
+
+    // the reopened period is saved: the next save is a new period again, refused while it is not uploaded
+    EXPECT_FALSE(f->EditMode());
+    SetNew(f, "01/31/2027", "01/15/2027", "01/31/2027");
+    msgs.Expect("Current settings should be uploaded first before entering a new one.\nData has NOT been saved.");
+    Click(f, "cmdSave");
+
+    // a click on an uploaded period goes back to the proposal, once the typed dates are let go
+    msgs.Expect(EditScreen::DisregardQuestion(), vbYes);
+    ClickRow(f, 2);
+    EXPECT_FALSE(f->cmdEdit->isEnabled());
+    EXPECT_TRUE(f->cmdSave->isEnabled());
+    EXPECT_EQ(f->NewPeriod(), (PayrollPeriod{D("01/31/2027"), D("01/15/2027"), D("01/31/2027")}));
+}
+
+TEST_F(PeriodScreen, FixedSchedulesAreCopiedOnlyWhenTheUserAsks)
+{
+    Upload();
+    Setting("AutoCopyFixedSchedule", "1");
+    Ctx().gPayrollSetup().PayrollSetup();
+    auto* f = Open<frmPayrollPeriod>();
+    msgs.Expect("Do you want to update employees with fixed schedule? ", vbNo, vbYesNo, ApplicationTitle());
+    ExpectSaved(f);
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_AutoCopy_FixedSchedule").isEmpty());
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Save_Settings").size(), 2);
+
+    Upload();
+    Screens().UnloadAll();   // the upload test reads the list as it was loaded
+    f = Open<frmPayrollPeriod>();
+    EXPECT_EQ(f->NewPeriod(), (PayrollPeriod{D("02/15/2027"), D("02/01/2027"), D("02/15/2027")}));
+    TakeSent();
+    // 000001 works the first shift of the table every Monday (day 2).
+    Sql("INSERT INTO tbtFixedSchedule (Empnum, DayNum, ShiftCode, SchedType) "
+        "SELECT '000001', 2, Code, '1' FROM tbcShifts ORDER BY Code LIMIT 1");
+    msgs.Expect("Do you want to update employees with fixed schedule? ", vbYes);
+    ExpectSaved(f);
+    // The copy lands in the new period: its Mondays 02/01, 02/08 and 02/15/2027, nothing else.
+    EXPECT_EQ(Rows("SELECT DISTINCT substr(sDate, 1, 10) FROM tbtMultiSched WHERE Empnum = '000001' "
+                   "AND sDate >= '2027-02-01' ORDER BY 1"),
+              (std::vector<QStringList>{{"2027-02-01"}, {"2027-02-08"}, {"2027-02-15"}}));
+    const QStringList sent = Sent();
+    const int copy = int(sent.indexOf(" proc_TIMEKEEPING_AutoCopy_FixedSchedule "));
+    ASSERT_GT(copy, 0);
+    EXPECT_TRUE(sent[copy - 1].startsWith("proc_TIMEKEEPING_Save_Settings '02/15/2027'"));
+    EXPECT_TRUE(sent[copy + 1].startsWith("proc_TIMEKEEPING_Save_Settings '02/15/2027'"));
+}
+
+TEST_F(PeriodScreen, ASaveThatFailsHalfwayLeavesTheStoredPeriodsAsTheyWere)
+{
+    Upload();
+    Sql("DROP TABLE tbcDepartmentCutOff");   // the last command of the save fails
+    auto* f = Open<frmPayrollPeriod>();
+    EXPECT_ANY_THROW(f->cmdSave_Click());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcPayrollPeriod"), 2);
+    EXPECT_EQ(Scalar("SELECT PayrollDate FROM tbcPayrollPeriod WHERE IsCurrent = '1'"), "2027-01-20 00:00:00");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tmpPayrollPeriod"), 0);
+}
+
+} // namespace

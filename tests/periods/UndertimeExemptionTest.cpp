@@ -1,0 +1,191 @@
+#include "periods/frmUndertimeExemption.h"
+#include "platform/ui/DateText.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MaskEdBox.h"
+#include "tests/periods/PeriodsFixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace tallora;
+
+namespace {
+
+QDateTime T(const char* text) { return *ParseDateTime(QString::fromLatin1(text)); }
+
+TEST(UndertimeExemptionOverlap, TouchingPeriodsDoNotConflictSharedTimeDoes)
+{
+    const std::vector<ExemptionPeriod> listed = {{T("01/20/2021 08:00"), T("01/20/2021 17:00")},
+                                                 {T("01/10/2021 08:00"), T("01/10/2021 17:00")}};
+    const struct { const char *from, *to; ExemptionOverlap expected; } cases[] = {
+        {"01/10/2021 17:00", "01/11/2021 08:00", ExemptionOverlap::None},   // begins when the listed one ends
+        {"01/10/2021 07:00", "01/10/2021 08:00", ExemptionOverlap::None},   // ends when the listed one begins
+        {"01/10/2021 16:59", "01/11/2021 08:00", ExemptionOverlap::From},
+        {"01/10/2021 06:00", "01/10/2021 08:01", ExemptionOverlap::To},
+        {"01/09/2021 08:00", "01/12/2021 08:00", ExemptionOverlap::Both},
+        {"01/10/2021 08:00", "01/10/2021 17:00", ExemptionOverlap::From},   // the same period again
+        {"01/20/2021 12:00", "01/20/2021 13:00", ExemptionOverlap::From},   // the first listed row is compared too
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        EXPECT_EQ(FindOverlap(listed, T(c.from), T(c.to), std::nullopt), c.expected);
+    }
+    // the period being changed is left out, and only that one
+    const ExemptionPeriod edited{T("01/10/2021 08:00"), T("01/10/2021 17:00")};
+    EXPECT_EQ(FindOverlap(listed, T("01/10/2021 08:00"), T("01/10/2021 18:00"), edited), ExemptionOverlap::None);
+    EXPECT_EQ(FindOverlap(listed, T("01/10/2021 08:00"), T("01/20/2021 09:00"), edited), ExemptionOverlap::To);
+}
+
+// One listed period: 01/10/2027 08:00 - 01/10/2027 17:00, "Typhoon".
+class UndertimeExemptions : public test::PeriodsTest {
+protected:
+    void SetUp() override
+    {
+        PeriodsTest::SetUp();
+        Sql("INSERT INTO tbtUndertimeExemption (DateStart, DateEnd, Remarks) "
+            "VALUES ('2027-01-10 08:00:00', '2027-01-10 17:00:00', 'Typhoon')");
+    }
+    void Enter(frmUndertimeExemption* f, const char* from, const char* to, const char* remarks)
+    {
+        f->dtpFrom->setDigits(QString::fromLatin1(from));
+        f->dtpTo->setDigits(QString::fromLatin1(to));
+        f->txtRemarks->setText(QString::fromLatin1(remarks));
+    }
+    void Save(frmUndertimeExemption* f)
+    {
+        msgs.Expect("Are you sure you want to save?", vbYes, vbYesNo + vbQuestion, "Message");
+        msgs.Expect("Data has been successfully saved.", vbOK, vbInformation, "Message");
+        Click(f, "cmdSave");
+    }
+    std::vector<QStringList> Stored()
+    {
+        return Rows("SELECT DateStart, DateEnd, Remarks FROM tbtUndertimeExemption ORDER BY DateStart");
+    }
+};
+
+TEST_F(UndertimeExemptions, OpeningListsThePeriodsWithTheEntryAreaClosed)
+{
+    auto* f = Open<frmUndertimeExemption>();
+    ASSERT_EQ(f->mshlist->Rows(), 2);
+    EXPECT_EQ(f->mshlist->TextMatrix(0, 0), " DATE FROM ");
+    EXPECT_EQ(f->mshlist->TextMatrix(1, 0), "01/10/2027 08:00");
+    EXPECT_EQ(f->mshlist->TextMatrix(1, 1), "01/10/2027 17:00");
+    EXPECT_EQ(f->mshlist->TextMatrix(1, 2), "Typhoon");
+    EXPECT_FALSE(f->fraEntry->isEnabled());
+    EXPECT_FALSE(f->cmdEdit->isEnabled());
+    EXPECT_FALSE(f->cmdDelete->isEnabled());
+    EXPECT_FALSE(f->cmdSave->isEnabled());
+}
+
+TEST_F(UndertimeExemptions, AnInvalidOrOverlappingPeriodIsRefusedAndNothingIsSent)
+{
+    const struct { const char *from, *to, *message; } cases[] = {
+        {"", "01/11/2027 08:00", "DATE FROM is not a valid date. Please check."},
+        {"01/11/2027 08:00", "02/30/2027 08:00", "DATE TO is not a valid date. Please check."},
+        {"01/11/2027 08:00", "01/11/2027 24:00", "DATE TO is not a valid date. Please check."},
+        {"01/11/2027 08:00", "01/11/2027 08:00", "DATE TO must be greater than DATE FROM. Please check."},
+        {"01/10/2027 12:00", "01/11/2027 08:00", "DATE FROM is in conflict with the previous dates. Please check."},
+        {"01/09/2027 08:00", "01/10/2027 09:00", "DATE TO is in conflict with the previous dates. Please check."},
+        {"01/09/2027 08:00", "01/12/2027 08:00", "DATE FROM and DATE TO is in conflict with the previous dates. Please check."},
+    };
+    auto* f = Open<frmUndertimeExemption>();
+    Click(f, "cmdNew");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        Enter(f, c.from, c.to, "x");
+        TakeSent();
+        msgs.Expect(c.message, vbOK, vbExclamation, "Message");
+        Click(f, "cmdSave");
+        EXPECT_TRUE(Sent().isEmpty());
+    }
+    f->MarkSaved();
+    EXPECT_EQ(Stored().size(), 1u);
+}
+
+TEST_F(UndertimeExemptions, ASecondSaveAfterAnInsertChangesThatPeriod)
+{
+    auto* f = Open<frmUndertimeExemption>();
+    Click(f, "cmdNew");
+    EXPECT_TRUE(f->fraEntry->isEnabled());
+    Enter(f, "01/10/2027 17:00", "01/11/2027 08:00", "Fiesta");   // touches the listed one
+    Type(f, "txtRemarks", "'s eve");
+    EXPECT_EQ(f->txtRemarks->text(), "Fiesta`s eve");
+    TakeSent();
+    Save(f);
+    EXPECT_EQ(SentStarting("Insert Into tbtUndertimeExemption"),
+              QStringList{"Insert Into tbtUndertimeExemption (DateStart, DateEnd, Remarks) Values ( '01/10/2027 17:00',"
+                          "'01/11/2027 08:00','Fiesta`s eve')"});
+    EXPECT_FALSE(f->cmdSave->isEnabled());
+    EXPECT_EQ(f->mshlist->Rows(), 3);
+
+    f->txtRemarks->setText("Fiesta (pasted 'quote')");
+    TakeSent();
+    Save(f);
+    EXPECT_TRUE(SentStarting("Insert").isEmpty());
+    EXPECT_EQ(SentStarting("Update tbtUndertimeExemption"),
+              QStringList{"Update tbtUndertimeExemption Set DateStart = '01/10/2027 17:00', DateEnd = '01/11/2027 08:00', "
+                          "Remarks = 'Fiesta (pasted ''quote'')'  Where DateStart = '01/10/2027 17:00' And "
+                          "DateEnd = '01/11/2027 08:00' "});
+    EXPECT_EQ(Stored(), (std::vector<QStringList>{{"2027-01-10 08:00:00", "2027-01-10 17:00:00", "Typhoon"},
+                                                  {"2027-01-10 17:00:00", "2027-01-11 08:00:00", "Fiesta (pasted 'quote')"}}));
+}
+
+TEST_F(UndertimeExemptions, AChosenPeriodIsChangedWithItsOwnDatesAndDeleted)
+{
+    auto* f = Open<frmUndertimeExemption>();
+    f->mshlist->setRow(1);
+    f->mshlist_Click();
+    EXPECT_EQ(f->dtpFrom->DisplayText(), "01/10/2027 08:00");
+    EXPECT_TRUE(f->cmdEdit->isEnabled());
+    EXPECT_TRUE(f->cmdDelete->isEnabled());
+    Click(f, "cmdEdit");
+    f->dtpTo->setDigits("01/10/2027 18:00");   // overlaps only itself
+    Save(f);
+    EXPECT_EQ(Stored(), (std::vector<QStringList>{{"2027-01-10 08:00:00", "2027-01-10 18:00:00", "Typhoon"}}));
+
+    msgs.Expect("Are you sure you want to delete the selected record?", vbYes, vbYesNo + vbQuestion, "Message");
+    msgs.Expect("Data has been successfully deleted.", vbOK, vbInformation, "Message");
+    Click(f, "cmdDelete");
+    EXPECT_TRUE(Stored().empty());
+    EXPECT_EQ(f->mshlist->Rows(), 2);
+    EXPECT_FALSE(f->mshlist->isEnabled());
+    EXPECT_FALSE(f->cmdEdit->isEnabled());
+    EXPECT_FALSE(f->cmdDelete->isEnabled());
+    EXPECT_EQ(f->dtpFrom->DisplayText(), "--/--/---- --:--");
+    EXPECT_TRUE(f->cmdSave->isEnabled());   // the emptied boxes
+
+    // after New there is no chosen period to delete
+    Click(f, "cmdNew");
+    msgs.Expect("There are no data to be deleted.", vbOK, vbInformation, "Message");
+    f->cmdDelete_Click();
+}
+
+TEST_F(UndertimeExemptions, EnterInDateFromProposesTheSameDayForDateTo)
+{
+    auto* f = Open<frmUndertimeExemption>();
+    f->show();
+    Click(f, "cmdNew");
+    f->dtpFrom->setFocus();
+    QTest::keyClicks(f->dtpFrom, "011120271300");
+    QTest::keyClick(f->dtpFrom, Qt::Key_Return);
+    EXPECT_EQ(f->dtpTo->DisplayText(), "01/11/2027 --:--");
+    EXPECT_EQ(f->dtpTo->SelStart(), 11);
+    EXPECT_EQ(f->focusWidget(), f->dtpTo);
+    f->MarkSaved();
+}
+
+// What the periods change: the finalisation counts no undertime in them.
+TEST_F(UndertimeExemptions, APeriodAddedHereClearsTheUndertimeItCovers)
+{
+    Sql("DELETE FROM tbtLogSheet WHERE Empnum = '000001' AND Direction = 'O'");
+    Sql("INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES ('000001', '2027-01-05 15:00:00', 'O')");
+    EXPECT_EQ(ProcessOn0105("000001").value(4), "120");
+
+    auto* f = Open<frmUndertimeExemption>();
+    Click(f, "cmdNew");
+    Enter(f, "01/05/2027 13:00", "01/05/2027 17:00", "Sports fest");
+    Save(f);
+    EXPECT_EQ(ProcessOn0105("000001").value(4), "0");
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+// Corrections from the preview: the log entry dialog and the deletion, each with its altered-log
+// record, and what the server makes of them.
+#include "platform/ui/MaskEdBox.h"
+#include "punchlogs/frmImportDTREntry.h"
+#include "punchlogs/modDTR.h"
+#include "tests/punchlogs/ImportFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+namespace tallora::test {
+namespace {
+
+class Corrections : public ImportScreenTest {
+protected:
+    // The preview of employee 1's day: in 07:55:42, out 17:02:00; the punches already uploaded.
+    frmImportDTR* Uploaded()
+    {
+        Clock("1", "2027-01-05 07:55:42", "I");
+        Clock("1", "2027-01-05 17:02:00", "O");
+        auto* f = OpenImport();
+        msgs.Answer(vbOK);
+        Click(f, "cmdImport");
+        msgs.Answer(vbOK);
+        Click(f, "cmdUpdate");
+        TakeSent();
+        return f;
+    }
+    frmImportDTREntry* Entry() { return Screens().Find<frmImportDTREntry>(); }
+};
+
+TEST_F(Corrections, AddNewOpensTheDialogWithTheOppositeTypeAndSavesTheAddition)
+{
+    auto* f = Uploaded();
+    f->mshPreview->setRow(1);
+    f->RunPreviewCommand(QStringLiteral("keyAdd"), false);
+    auto* d = Entry();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->cboFileValue->currentText(), QStringLiteral("O"));
+    EXPECT_EQ(d->meboxFileValue->Text(), QStringLiteral("01/05/2027"));
+    EXPECT_EQ(d->cmbHour->currentText() + d->cmbMin->currentText() + d->cmbSec->currentText(), QStringLiteral("000000"));
+    EXPECT_EQ(d->Values().OldPunchType, QStringLiteral("I"));
+
+    d->cmbHour->setCurrentText(QStringLiteral("12"));
+    d->cmbMin->setCurrentText(QStringLiteral("05"));
+    msgs.Expect(QStringLiteral("Are you sure you want to save changes?"), vbYes, vbQuestion + vbYesNo, QStringLiteral("Tallora"));
+    msgs.Expect(QStringLiteral("DTR was successfully saved."), vbOK, vbInformation, QStringLiteral("Tallora"));
+    Click(d, "cmdSave");
+    EXPECT_EQ(TakeSent(), (QStringList{" proc_TIMEKEEPING_AlteredLog_Save '1','01/05/2027','12:05:00',3,'000010', "
+                                       "'01/05/2027','07:55:42','1','0','','0'"}));
+    EXPECT_EQ(Entry(), nullptr);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Empnum, LogDate, Direction, OldLogDate, OldDirection, Mode, Remarks, WithPassSlip, "
+                                  "AlteredBy FROM tbtAlteredLog")),
+              (std::vector<QStringList>{{"000001", "2027-01-05 12:05:00", "O", "2027-01-05 07:55:42", "I", "0", "", "0", "000010"}}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT LogDate, Direction, EntryMode FROM tbtLogSheet ORDER BY LogDate")),
+              (std::vector<QStringList>{{"2027-01-05 07:55:00", "I", "C"}, {"2027-01-05 12:05:00", "O", "M"},
+                                        {"2027-01-05 17:02:00", "O", "C"}}));
+}
+
+TEST_F(Corrections, ViewEditCorrectsThePunchAndTheRefreshShowsIt)
+{
+    Set(QStringLiteral("AutoRefreshImportDTR"), QStringLiteral("1"));
+    auto* f = Uploaded();
+    f->mshPreview->setRow(1);
+    f->RunPreviewCommand(QStringLiteral("keyEdit"), true);
+    auto* d = Entry();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->cboFileValue->currentText(), QStringLiteral("I"));
+    EXPECT_EQ(d->cmbHour->currentText() + d->cmbMin->currentText() + d->cmbSec->currentText(), QStringLiteral("075542"));
+    d->cmbMin->setCurrentText(QStringLiteral("45"));
+    d->cboFileValue->setEditText(QStringLiteral("X"));
+    d->chkIsWithPassSlip->setChecked(true);
+    d->cboRemarks->setEditText(QStringLiteral("Failure to Punch"));
+    msgs.Expect(QStringLiteral("Are you sure you want to save changes?"), vbYes);
+    msgs.Expect(QStringLiteral("DTR was successfully saved."));
+    msgs.Expect(QStringLiteral("2 records has been imported."));   // the refresh
+    Click(d, "cmdSave");
+    EXPECT_EQ(SentStarting(QStringLiteral("proc_TIMEKEEPING_AlteredLog_Save")),
+              (QStringList{" proc_TIMEKEEPING_AlteredLog_Save '1','01/05/2027','07:45:42',2,'000010', "
+                           "'01/05/2027','07:55:42','1','1','Failure to Punch','1'"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT LogDate, Direction FROM tbtLogSheet ORDER BY LogDate")),
+              (std::vector<QStringList>{{"2027-01-05 07:45:42", "X"}, {"2027-01-05 17:02:00", "O"}}));
+    EXPECT_EQ(Preview(f).first(), QStringLiteral("1|Reyes, Ana L.|01/05/2027|07:45 AM|X"));
+}
+
+TEST_F(Corrections, TheDialogRefusesAnInvalidEntryAndSendsNothing)
+{
+    auto* f = Uploaded();
+    f->mshPreview->setRow(2);
+    f->RunPreviewCommand(QStringLiteral("keyEdit"), false);
+    auto* d = Entry();
+    ASSERT_NE(d, nullptr);
+    d->meboxFileValue->setDigits(QStringLiteral("02302027"));
+    msgs.Expect(QStringLiteral("Invalid date format. Data has NOT been saved."), vbOK, vbCritical, QStringLiteral("Tallora"));
+    Click(d, "cmdSave");
+    d->meboxFileValue->setDigits(QStringLiteral("01052027"));
+    d->cboFileValue->setEditText(QString());
+    msgs.Expect(QStringLiteral("Punch Type is empty. Data has NOT been saved."));
+    Click(d, "cmdSave");
+    d->cboFileValue->setEditText(QStringLiteral("O"));
+    msgs.Expect(QStringLiteral("Are you sure you want to save changes?"), vbNo);
+    Click(d, "cmdSave");
+    EXPECT_TRUE(SentStarting(QStringLiteral("proc_TIMEKEEPING_AlteredLog_Save")).isEmpty());
+    EXPECT_NE(Entry(), nullptr);
+    msgs.Expect(EditScreen::DisregardQuestion(), vbYes);   // the entry as typed is not lost silently
+    Click(d, "cmdExit");
+    EXPECT_EQ(Entry(), nullptr);
+}
+
+TEST_F(Corrections, OpeningTheDialogOnAnotherRowReloadsIt)
+{
+    auto* f = Uploaded();
+    f->mshPreview->setRow(1);
+    f->RunPreviewCommand(QStringLiteral("keyEdit"), false);
+    f->mshPreview->setRow(2);
+    f->RunPreviewCommand(QStringLiteral("keyEdit"), false);
+    auto* d = Entry();
+    EXPECT_EQ(d->cboFileValue->currentText(), QStringLiteral("O"));
+    EXPECT_EQ(d->cmbHour->currentText(), QStringLiteral("17"));
+    EXPECT_EQ(d->Values().OldTransTime.time(), QTime(17, 2));
+
+    d->cmbHour->setCurrentText(QStringLiteral("18"));   // unsaved: opening another row asks first
+    d->MarkChanged();
+    f->mshPreview->setRow(1);
+    msgs.Expect(EditScreen::DisregardQuestion(), vbNo);
+    f->RunPreviewCommand(QStringLiteral("keyEdit"), false);
+    EXPECT_EQ(d->cmbHour->currentText(), QStringLiteral("18"));
+    msgs.Expect(EditScreen::DisregardQuestion(), vbYes);
+    Screens().Unload<frmImportDTREntry>();
+}
+
+TEST_F(Corrections, DeleteWritesTheAuditRowAndRemovesThePunch)
+{
+    auto* f = Uploaded();
+    f->mshPreview->setRow(2);
+    msgs.Expect(QStringLiteral("Are you sure you want to delete this transaction?"), vbNo);
+    f->RunPreviewCommand(QStringLiteral("keyDelete"), false);
+    EXPECT_TRUE(TakeSent().isEmpty());
+
+    msgs.Expect(QStringLiteral("Are you sure you want to delete this transaction?"), vbYes, vbQuestion + vbYesNo,
+                QStringLiteral("Tallora"));
+    msgs.Expect(QStringLiteral("DTR was successfully deleted."), vbOK, vbInformation, QStringLiteral("Tallora"));
+    f->RunPreviewCommand(QStringLiteral("keyDelete"), true);
+    EXPECT_EQ(TakeSent(), (QStringList{" proc_TIMEKEEPING_AlteredLog_Save '1','01/05/2027','17:02:00',3,'000010', "
+                                       "'01/05/2027','17:02:00',3,'2'"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Empnum, LogDate, Direction, Mode, AlteredBy FROM tbtAlteredLog")),
+              (std::vector<QStringList>{{"000001", "2027-01-05 17:02:00", "O", "2", "000010"}}));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet WHERE Direction = 'O'")), 0);
+    EXPECT_EQ(Preview(f).size(), 2);   // without the automatic refresh the row stays in view
+
+    // a new pull does not bring the deleted punch back from the clock
+    msgs.Expect(QStringLiteral("1 record has been imported."));
+    f->cmdRefresh_Click();
+    EXPECT_EQ(Preview(f).size(), 1);
+}
+
+TEST_F(Corrections, TheDeleteOfAnXRowSendsTheOutCode)
+{
+    EXPECT_EQ(ImportDtrData::DeleteLogCommand(QStringLiteral("7"), QDateTime(QDate(2027, 1, 5), QTime(8, 5, 42)), QStringLiteral("X"),
+                                              QStringLiteral("U1")),
+              QStringLiteral(" proc_TIMEKEEPING_AlteredLog_Save '7','01/05/2027','08:05:42',3,'U1', '01/05/2027','08:05:42',3,'2'"));
+}
+
+TEST_F(Corrections, TheMachineNumberLookUp)
+{
+    const struct {
+        const char* value;
+        const char* flag;
+        const char* number;
+    } cases[] = {{"2", "1", "2"}, {"000003", "1", "3"}, {"77", "1", "UNKNOWN"}, {"000004", "0", "4"}, {"000077", "0", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(modDTR::GetMachineNumber(QString::fromLatin1(c.value), QString::fromLatin1(c.flag)), QString::fromLatin1(c.number))
+            << c.value;
+    EXPECT_EQ(Sent().last(), QStringLiteral("sp_GetMachineNumber '000077', '0' "));
+}
+
+} // namespace
+} // namespace tallora::test

@@ -1,0 +1,68 @@
+// The DTR computer list: typed names upper-cased and saved, the empty-name refusals, a row's
+// click filling the boxes, and the deletion.
+#include "punchlogs/frmDTRComputerName.h"
+#include "tests/punchlogs/FilingsFixture.h"
+
+#include <QLineEdit>
+
+using namespace tallora;
+
+namespace {
+
+class DTRComputerName : public test::FilingsTest {};
+
+TEST_F(DTRComputerName, TypedNamesAreSavedInUpperCaseAndListed)
+{
+    auto* f = Open<frmDTRComputerName>();
+    EXPECT_EQ(f->mshlist->Rows(), 2);
+    EXPECT_EQ(f->mshlist->TextMatrix(0, 0), "Computer Name ");
+    Type(f, "txtComputerName", "gate-pc1");
+    Type(f, "txtSaveAs", "gate o'clock");
+    EXPECT_EQ(f->txtSaveAs->text(), "GATE O`CLOCK");
+    msgs.Expect("Are you sure you want to save?", vbYes, vbQuestion + vbYesNo, "Tallora");
+    msgs.Expect("Data has been successfully saved.", vbOK, vbInformation, "Tallora");
+    TakeSent();
+    Click(f, "cmdSave");
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Save_ComputerName"),
+              QStringList{"proc_TIMEKEEPING_Save_ComputerName 'GATE-PC1', 'GATE O`CLOCK' "});
+    EXPECT_EQ(GridRows(f->mshlist, {0, 1}), QStringList{"GATE-PC1\tGATE O`CLOCK"});
+    EXPECT_EQ(f->txtComputerName->text(), "GATE-PC1");
+
+    // a pasted name with an apostrophe reaches the server quoted
+    f->txtComputerName->setText("o'hara-pc");
+    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.Expect("Data has been successfully saved.");
+    Click(f, "cmdSave");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcComputerName WHERE ComputerName = 'O''HARA-PC'"), 1);
+}
+
+TEST_F(DTRComputerName, EmptyNamesAreRefusedAndADeleteEmptiesTheBoxes)
+{
+    Sql("INSERT INTO tbcComputerName VALUES ('GATE-PC1', 'GATE'), ('HR-PC', 'HR')");
+    auto* f = Open<frmDTRComputerName>();
+    f->show();
+    msgs.Expect("Computer Name is empty", vbOK, vbExclamation, "Tallora");
+    Click(f, "cmdSave");
+    EXPECT_EQ(f->focusWidget(), f->txtComputerName);
+    f->txtComputerName->setText("X");
+    msgs.Expect("Save As is empty", vbOK, vbExclamation, "Tallora");
+    Click(f, "cmdSave");
+    msgs.Expect("Computer Name is empty", vbOK, vbExclamation, "Tallora");
+    f->txtComputerName->setText("  ");
+    Click(f, "cmdDelete");
+
+    f->mshlist->setRow(2);
+    f->mshlist_Click();
+    EXPECT_EQ(f->txtSaveAs->text(), "HR");
+    msgs.Expect("Are you sure you want to delete?", vbNo, vbQuestion + vbYesNo, "Tallora");
+    Click(f, "cmdDelete");
+    msgs.Expect("Are you sure you want to delete?", vbYes);
+    msgs.Expect("Data has been successfully deleted.", vbOK, vbInformation, "Tallora");
+    TakeSent();
+    Click(f, "cmdDelete");
+    EXPECT_EQ(Sent(), (QStringList{"proc_TIMEKEEPING_Delete_ComputerName 'HR-PC' ", "proc_TIMEKEEPING_Load_ComputerName"}));
+    EXPECT_EQ(GridRows(f->mshlist, {0}), QStringList{"GATE-PC1"});
+    EXPECT_TRUE(f->txtComputerName->text().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,393 @@
+// The import screen: the date-range pull, the file import, the upload to the log sheet.
+#include "tests/punchlogs/ImportFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include "platform/ui/KeyedMenu.h"
+#include "platform/ui/FileDialog.h"
+
+namespace tallora::test {
+namespace {
+
+class ImportDateRange : public ImportScreenTest {};
+
+TEST_F(ImportDateRange, LoadsWithThePeriodsRangeAndAPlaceholder)
+{
+    auto* f = OpenImport();
+    EXPECT_EQ(f->dtpRange[0]->Date(), QDate(2027, 1, 1));
+    EXPECT_EQ(f->dtpRange[1]->Date(), QDate(2027, 1, 16));   // the day after the period's end
+    EXPECT_TRUE(Enabled(f, "cmdImport"));
+    EXPECT_FALSE(Enabled(f, "cmdUpdate"));
+    EXPECT_TRUE(f->txtFilename->isHidden());
+    EXPECT_TRUE(f->cmdRefresh->isHidden());
+    EXPECT_EQ(f->mshPreview->Rows(), 2);
+    EXPECT_EQ(f->mshPreview->TextMatrix(0, 0), QStringLiteral("No items to display."));
+}
+
+TEST_F(ImportDateRange, CountsTheRecordsAndOffersTheUploadForMoreThanOne)
+{
+    struct Step {
+        int punches;
+        const char* message;
+        bool upload;
+    };
+    const Step steps[] = {{0, "0 record has been imported.", false},
+                          {1, "1 record has been imported.", false},
+                          {2, "2 records has been imported.", true}};
+    const char* punches[][3] = {{"1", "2027-01-05 07:55:12", "I"}, {"1", "2027-01-05 17:02:00", "O"}};
+    int added = 0;
+    for (const Step& s : steps) {
+        while (added < s.punches) {
+            Clock(punches[added][0], punches[added][1], punches[added][2]);
+            ++added;
+        }
+        auto* f = OpenImport();
+        TakeSent();
+        msgs.Expect(QString::fromLatin1(s.message), vbOK, vbInformation);
+        Click(f, "cmdImport");
+        EXPECT_EQ(TakeSent(), (QStringList{"proc_TIMEKEEPING_Get_Settings ",
+                                           "proc_TIMEKEEPING_Initialized_Import_DTR '01/01/27', '01/16/27' ,''",
+                                           "proc_TIMEKEEPING_Import_DTR '01/01/27', '01/16/27' ,'', '1'"}))
+            << s.message;
+        EXPECT_EQ(Enabled(f, "cmdUpdate"), s.upload) << s.message;
+        EXPECT_FALSE(Enabled(f, "cmdImport"));
+        EXPECT_FALSE(f->cmdRefresh->isHidden());
+        Screens().Unload<frmImportDTR>();
+    }
+}
+
+TEST_F(ImportDateRange, ThePreviewShowsThePunchesChecked)
+{
+    Clock("2", "2027-01-05 08:20:00", "I");
+    Clock("1", "2027-01-05 07:55:12", "I");
+    Clock("1", "2027-01-05 17:02:00", "O");
+    Clock("8", "2027-01-05 09:00:00", "I");   // a badge no employee carries
+    Clock("1", "2027-01-20 08:00:00", "I");   // outside the range
+    auto* f = OpenImport();
+    msgs.Expect(QStringLiteral("4 records has been imported."));
+    Click(f, "cmdImport");
+    EXPECT_EQ(Preview(f), (QStringList{"1|Reyes, Ana L.|01/05/2027|07:55 AM|I", "1|Reyes, Ana L.|01/05/2027|05:02 PM|O",
+                                       "2|Santos, Jose C.|01/05/2027|08:20 AM|I", "8|UNKNOWN|01/05/2027|09:00 AM|I"}));
+    EXPECT_EQ(f->mshPreview->TextMatrix(1, 6), QStringLiteral("01/05/2027 07:55:12"));
+    EXPECT_NE(f->mshPreview->CellBackColorAt(1, 1), kFailedLogColor);
+    EXPECT_EQ(f->mshPreview->CellBackColorAt(3, 1), kFailedLogColor);   // a lone in
+    EXPECT_EQ(f->mshPreview->ColWidth(6), 0);
+    EXPECT_EQ(f->mshPreview->ColWidth(2), 2500);
+}
+
+TEST_F(ImportDateRange, SearchAndThePopUpMenuWorkOnTheLoadedPreview)
+{
+    Clock("1", "2027-01-05 07:55:00", "I");
+    Clock("2", "2027-01-05 08:20:00", "I");
+    Clock("4", "2027-01-05 09:00:00", "I");
+    auto* f = OpenImport();
+    f->mshPreview_RightButton(QPoint(10, 30));   // Import still enabled: no menu
+    EXPECT_FALSE(f->keyPopUp->isVisible());
+    msgs.Answer(vbOK);
+    Click(f, "cmdImport");
+
+    f->mshPreview->setRow(3);
+    Type(f, QStringLiteral("txtSearch"), QStringLiteral("s"));   // the first key searches with the empty box
+    EXPECT_EQ(f->mshPreview->Row(), 1);
+    EXPECT_EQ(f->txtSearch->text(), QStringLiteral("S"));
+    Type(f, QStringLiteral("txtSearch"), QStringLiteral("a"));   // searches "S"
+    EXPECT_EQ(f->mshPreview->Row(), 2);
+    EXPECT_EQ(f->mshPreview->TextMatrix(2, 2), QStringLiteral("Santos, Jose C."));
+
+    f->mshPreview_RightButton(QPoint(10, 30));
+    EXPECT_TRUE(f->keyPopUp->isVisible());
+    f->keyPopUp->hide();
+
+    // both menus reach the same commands
+    msgs.Expect(QStringLiteral("Are you sure you want to delete this transaction?"), vbNo);
+    EXPECT_TRUE(f->Menu->ChooseKey(QStringLiteral("keyDelete")));
+    msgs.Expect(QStringLiteral("Are you sure you want to delete this transaction?"), vbNo);
+    f->keyPopUp->findChild<QAction*>(QStringLiteral("keyDelete"))->trigger();
+    EXPECT_EQ(f->Menu->ActionOf(QStringLiteral("keyDelete"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    EXPECT_TRUE(msgs.Pending() == 0);
+}
+
+TEST_F(ImportDateRange, RefusesARangeThatEndsBeforeItStartsAndALockedPeriod)
+{
+    auto* f = OpenImport();
+    Range(f, QDate(2027, 1, 10), QDate(2027, 1, 9));
+    TakeSent();
+    msgs.Expect(QStringLiteral("Please check date range"), vbOK, vbInformation);
+    Click(f, "cmdImport");
+    EXPECT_TRUE(SentStarting(QStringLiteral("proc_TIMEKEEPING_Init")).isEmpty());
+    EXPECT_TRUE(Enabled(f, "cmdImport"));
+
+    Sql(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y'"));
+    Range(f, QDate(2027, 1, 1), QDate(2027, 1, 16));
+    msgs.Expect(QStringLiteral("WARNING! Data has already been uploaded to payroll.\r\n If you want to make changes on the logs, "
+                               "please contact payroll master."),
+                vbOK, vbCritical, QStringLiteral("Message"));
+    Click(f, "cmdImport");
+    EXPECT_TRUE(SentStarting(QStringLiteral("proc_TIMEKEEPING_Init")).isEmpty());
+}
+
+TEST_F(ImportDateRange, SeveralCompaniesSendTheCompanyCode)
+{
+    Set(QStringLiteral("IsMultipleCompany"), QStringLiteral("1"));
+    Ctx().gCompanyCode = QStringLiteral("0'1");
+    auto* f = OpenImport();
+    msgs.Answer(vbOK);
+    Click(f, "cmdImport");
+    EXPECT_EQ(SentStarting(QStringLiteral("proc_TIMEKEEPING_I")),
+              (QStringList{"proc_TIMEKEEPING_Initialized_Import_DTR '01/01/27', '01/16/27' ,'0''1'",
+                           "proc_TIMEKEEPING_Import_DTR '01/01/27', '01/16/27' ,'', '1', '0''1'"}));
+}
+
+class ImportFile : public ImportScreenTest {};
+
+const QByteArray kAttlog = "        1\t2027-01-05 07:55:12\t1\t0\t1\t0\r\n"
+                           "        1\t2027-01-05 17:02:00\t1\t1\t1\t0\r\n"
+                           "        2\t2027-01-05 08:20:00\t1\t0\t1\t0\r\n"
+                           "not a punch\r\n"
+                           "        2\t2027-01-05 17:00:00\t1\t1\t1\t0\r\n";
+
+TEST_F(ImportFile, ImportsTheFileThenAsksBeforeOverwriting)
+{
+    FileMode();
+    const QString path = File(QStringLiteral("attlog.dat"), kAttlog);
+    auto* f = OpenImport();
+    EXPECT_FALSE(Enabled(f, "cmdImport"));
+    Type(f, QStringLiteral("txtFilename"), path);
+    EXPECT_TRUE(Enabled(f, "cmdImport"));
+    TakeSent();
+    const auto pageCache = [this] { return Engine().scalar(QStringLiteral("PRAGMA cache_size")).toLongLong(); };
+    const qint64 usualCache = pageCache();
+    msgs.Expect(QStringLiteral("4 records has been imported.\r\n1 line of the file could not be read and was skipped."));
+    Click(f, "cmdImport");
+    EXPECT_EQ(pageCache(), usualCache);   // the import's large page cache is given back
+    const QString q = sql::Esc(path);
+    EXPECT_EQ(TakeSent(), (QStringList{"proc_TIMEKEEPING_Get_Settings ",
+                                       "TIMEKEEPING_GetImportedData '01/01/2027', '01/16/2027'  ",
+                                       "Delete tbtHandpunch where Transdate between '01/01/2027' and '01/16/2027 23:59:59.99' ",
+                                       "TIMEKEEPING_ImportDTR '" + q + "'",
+                                       "TIMEKEEPING_InitializedImportedData '01/01/2027' , '01/16/2027 23:59:59.99' ",
+                                       "TIMEKEEPING_GetImportedData '01/01/2027', '01/16/2027'  "}));
+    EXPECT_EQ(Preview(f).size(), 4);
+    EXPECT_TRUE(Enabled(f, "cmdUpdate"));
+    EXPECT_FALSE(Enabled(f, "cmdImport"));
+
+    // the same file again: the range holds imported rows
+    Type(f, QStringLiteral("txtFilename"), QStringLiteral(" "));
+    msgs.Expect(QStringLiteral("Do you want to overwrite existing data?"), vbYes, vbQuestion + vbYesNo + vbDefaultButton2);
+    msgs.Answer(vbOK);
+    f->txtFilename->setText(path);
+    Click(f, "cmdImport");
+    EXPECT_EQ(SentStarting(QStringLiteral("proc_TIMEKEEPING_InitHandPunch")),
+              (QStringList{"proc_TIMEKEEPING_InitHandPunch '01/01/2027' , '01/16/2027 23:59:59.99' "}));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtHandpunch")), 4);   // nothing twice
+
+    // answered No: nothing deleted or imported, the stored rows shown
+    Sql(QStringLiteral("DELETE FROM tbtClockTransaction"));
+    f->txtFilename->setText(path + QStringLiteral(" "));
+    f->txtFilename->setText(path);
+    TakeSent();
+    msgs.Expect(QStringLiteral("Do you want to overwrite existing data?"), vbNo);
+    msgs.Expect(QStringLiteral("4 records has been imported."));
+    Click(f, "cmdImport");
+    EXPECT_TRUE(SentStarting(QStringLiteral("Delete")).isEmpty());
+    EXPECT_TRUE(SentStarting(QStringLiteral("TIMEKEEPING_ImportDTR")).isEmpty());
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtClockTransaction")), 0);
+}
+
+TEST_F(ImportFile, RefusesPathsTheServerMayNotRead)
+{
+    FileMode();
+    auto* f = OpenImport();
+    // a bare name is refused before anything is sent
+    f->txtFilename->setText(QStringLiteral("attlog.dat"));
+    TakeSent();
+    msgs.Expect(QStringLiteral("Invalid procedure call or argument"));
+    Click(f, "cmdImport");
+    EXPECT_TRUE(SentStarting(QStringLiteral("TIMEKEEPING")).isEmpty());
+    EXPECT_FALSE(Enabled(f, "cmdImport"));
+
+    // a full path the server cannot read: its reason, nothing staged, the delete undone
+    Clock("1", "2027-01-05 07:55:00", "I");
+    Sql(QStringLiteral("INSERT INTO tbtHandpunch (MachineNum, Transdate, PunchType) VALUES ('1', '2027-01-05 07:55:00', 'I')"));
+    const struct {
+        QString path;
+        const char* reason;
+    } bad[] = {{QDir(tmp.path()).filePath(QStringLiteral("missing.dat")), "does not exist"},
+               {tmp.path(), "is not a file"},
+               {QStringLiteral("/dev/zero"), "is not a file"},
+               {QStringLiteral("/x; rm -rf ~"), "does not exist"}};
+    for (const auto& b : bad) {
+        f->txtFilename->setText(b.path);
+        msgs.Expect(QStringLiteral("Do you want to overwrite existing data?"), vbYes);
+        msgs.Answer(vbOK);
+        Click(f, "cmdImport");
+        ASSERT_FALSE(msgs.Shown.isEmpty());
+        EXPECT_TRUE(msgs.Shown.last().prompt.contains(QString::fromLatin1(b.reason))) << msgs.Shown.last().prompt.toStdString();
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtHandpunch")), 1);
+        EXPECT_FALSE(Enabled(f, "cmdUpdate"));
+    }
+}
+
+// The Open dialog as the user answers it: a path, or nothing for a cancel; the filters it was given.
+class ScriptedFileDialog : public FileDialogService {
+public:
+    ScriptedFileDialog() { m_previous = SetFileDialogService(this); }
+    ~ScriptedFileDialog() override { SetFileDialogService(m_previous); }
+    std::optional<QString> OpenFileName(const QString& filter, const QString&) override
+    {
+        Filters << filter;
+        if (Answers.isEmpty()) return std::nullopt;
+        return Answers.takeFirst();
+    }
+    QStringList Answers;
+    QStringList Filters;
+
+private:
+    FileDialogService* m_previous = nullptr;
+};
+
+TEST_F(ImportFile, BrowseFillsTheBoxAndACancelBeforeAnyChoiceEmptiesIt)
+{
+    FileMode();
+    ScriptedFileDialog dialog;
+    auto* f = OpenImport();
+    f->txtFilename->setText(QStringLiteral("typed"));
+    Click(f, "cmdBrowse");   // cancelled: the dialog never held a name
+    EXPECT_EQ(f->txtFilename->text(), QString());
+    EXPECT_TRUE(Enabled(f, "cmdImport"));
+    EXPECT_EQ(dialog.Filters, (QStringList{"Text Files(*.txt)|*.txt;|"}));
+    msgs.Expect(QStringLiteral("Invalid procedure call or argument"));
+    Click(f, "cmdImport");
+
+    const QString path = File(QStringLiteral("punches.csv"), "badge,datetime,status\n1,2027-01-05 07:55,I\n");
+    dialog.Answers << path;
+    Click(f, "cmdBrowse");
+    EXPECT_EQ(f->txtFilename->text(), path);
+    Click(f, "cmdBrowse");   // cancelled: the dialog keeps the name chosen before
+    EXPECT_EQ(f->txtFilename->text(), path);
+    msgs.Expect(QStringLiteral("1 record has been imported."));
+    Click(f, "cmdImport");
+    EXPECT_TRUE(Enabled(f, "cmdUpdate"));   // one row from a file may be uploaded
+}
+
+TEST_F(ImportFile, SpreadsheetModeLoadsNothing)
+{
+    FileMode();
+    Set(QStringLiteral("BioScriptFilter"), QStringLiteral("0"));
+    ScriptedFileDialog dialog;
+    auto* f = OpenImport();
+    Click(f, "cmdBrowse");
+    EXPECT_EQ(dialog.Filters, (QStringList{"Microsoft Excel Files (*.XLS)|*.XLS;|"}));
+    f->txtFilename->setText(QStringLiteral("/tmp/book.xls"));
+    const QSize before = f->size();
+    TakeSent();
+    msgs.Expect(QStringLiteral("ERROR: "), vbOK, vbOKOnly);
+    Click(f, "cmdImport");
+    EXPECT_EQ(TakeSent(), (QStringList{"proc_TIMEKEEPING_Get_Settings "}));
+    EXPECT_EQ(f->size(), before);
+    EXPECT_FALSE(Enabled(f, "cmdUpdate"));
+}
+
+TEST_F(ImportFile, AWindowsStylePathIsAcceptedAsAFullPath)
+{
+    EXPECT_TRUE(ImportDtrData::IsAcceptedPath(QStringLiteral("/home/tk/attlog.dat")));
+    EXPECT_TRUE(ImportDtrData::IsAcceptedPath(QStringLiteral("\\home\\tk\\attlog.dat")));
+    EXPECT_TRUE(ImportDtrData::IsAcceptedPath(QStringLiteral("C:\\clock\\attlog.dat")));
+    EXPECT_FALSE(ImportDtrData::IsAcceptedPath(QStringLiteral("attlog.dat")));
+    EXPECT_FALSE(ImportDtrData::IsAcceptedPath(QStringLiteral("clock\\attlog.dat")));
+    EXPECT_FALSE(ImportDtrData::IsAcceptedPath(QString()));
+}
+
+class UploadToLogSheet : public ImportScreenTest {
+protected:
+    frmImportDTR* Imported(int expectedRows)
+    {
+        auto* f = OpenImport();
+        msgs.Expect(QStringLiteral("%1 records has been imported.").arg(expectedRows));
+        Click(f, "cmdImport");
+        return f;
+    }
+};
+
+TEST_F(UploadToLogSheet, SendsEveryRowAndTheLogSheetHoldsThem)
+{
+    Clock("1", "2027-01-05 07:55:42", "I");
+    Clock("1", "2027-01-05 17:02:00", "O");
+    Clock("2", "2027-01-05 08:20:00", "X");
+    auto* f = Imported(3);
+    f->mshPreview->setTextMatrix(3, 5, QStringLiteral(" x "));
+    TakeSent();
+    msgs.Expect(QStringLiteral("Uploading has been successfully completed."), vbOK, vbInformation);
+    Click(f, "cmdUpdate");
+    QStringList sent = TakeSent();
+    sent.removeAll(QStringLiteral("sp_GetCompanyProfile "));
+    EXPECT_EQ(sent, (QStringList{"proc_TIMEKEEPING_Import_SaveToLogSheet_Initialize",
+                                 "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1','01/05/2027 07:55:00','I'",
+                                 "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1','01/05/2027 17:02:00','O'",
+                                 "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '2','01/05/2027 08:20:00','X'",
+                                 "sp_SaveCompanyProfile '', '1', '0', '0', '0'"}));
+    // the first half's data is entered and not yet processed
+    EXPECT_EQ(Rows(QStringLiteral("SELECT DataEntryStatus, DataProcessStatus FROM tbcCompanySetup WHERE Code = '01'")),
+              (std::vector<QStringList>{{"1", "0"}}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Empnum, LogDate, Direction FROM tbtLogSheet ORDER BY LogDate")),
+              (std::vector<QStringList>{{"000001", "2027-01-05 07:55:00", "I"},
+                                        {"000002", "2027-01-05 08:20:00", "X"},
+                                        {"000001", "2027-01-05 17:02:00", "O"}}));
+    EXPECT_FALSE(Enabled(f, "cmdUpdate"));
+    EXPECT_TRUE(f->mshPreview->Redraw());
+
+    // uploading the same punches again adds nothing
+    f->cmdUpdate->setEnabled(true);
+    msgs.Answer(vbOK);
+    Click(f, "cmdUpdate");
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet")), 3);
+}
+
+TEST_F(UploadToLogSheet, AFailingRowLeavesTheLogSheetAsItWas)
+{
+    Clock("1", "2027-01-05 07:55:00", "I");
+    Clock("1", "2027-01-05 17:02:00", "O");
+    Clock("2", "2027-01-05 08:20:00", "I");
+    auto* f = Imported(3);
+    Sql(QStringLiteral("CREATE TRIGGER tbtLogSheetFull BEFORE INSERT ON tbtLogSheet WHEN NEW.Empnum = '000002' "
+                       "BEGIN SELECT RAISE(ABORT, 'The log sheet is full.'); END;"));
+    msgs.Expect(QStringLiteral("ERROR: The log sheet is full."));
+    Click(f, "cmdUpdate");
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet")), 0);
+    EXPECT_TRUE(Enabled(f, "cmdUpdate"));
+    EXPECT_TRUE(f->mshPreview->isVisible() || !f->isVisible());
+    EXPECT_TRUE(f->mshPreview->Redraw());
+}
+
+TEST_F(UploadToLogSheet, ClientTypeSevenSendsOneCallWithoutValues)
+{
+    Set(QStringLiteral("ClientType"), QStringLiteral("7"));
+    Clock("1", "2027-01-05 07:55:00", "I");
+    Clock("1", "2027-01-05 17:02:00", "O");
+    auto* f = Imported(2);
+    TakeSent();
+    msgs.Answer(vbOK);
+    Click(f, "cmdUpdate");
+    EXPECT_EQ(SentStarting(QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheet")),
+              (QStringList{"proc_TIMEKEEPING_Import_SaveToLogSheet_Initialize", "proc_TIMEKEEPING_Import_SaveToLogSheetNEW "}));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet")), 2);
+    EXPECT_TRUE(f->mshPreview->Redraw());
+}
+
+TEST_F(UploadToLogSheet, RowDateTimes)
+{
+    const struct {
+        LogSheetRow row;
+        const char* sent;
+    } cases[] = {
+        {{"1", "01/05/2027", "08:05 AM", " i "}, "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1','01/05/2027 08:05:00','I'"},
+        {{"1", "", "", "O"}, "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1',NULL,'O'"},
+        {{"1", "", "10:30 PM", "O"}, "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1','12/30/1899 22:30:00','O'"},
+        {{"1'", "02/30/2027", "08:00 AM", "I"}, "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1''',NULL,'I'"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ImportDtrData::SaveRowCommand(c.row), QString::fromLatin1(c.sent));
+}
+
+} // namespace
+} // namespace tallora::test

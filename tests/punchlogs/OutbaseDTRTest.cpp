@@ -1,0 +1,292 @@
+// The outbase screen: the employee's logs (clock logs red and locked), a new pair saved with its
+// journal rows in one transaction, the checks in their order, a change and a deletion of a pair,
+// the upload lock, and the pair read by Process DTR.
+#include "platform/ui/MaskEdBox.h"
+#include "processing/frmProcessDTR.h"
+#include "punchlogs/frmOutbaseDTR.h"
+#include "tests/punchlogs/FilingsFixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tallora;
+
+namespace {
+
+class OutbaseDTR : public test::FilingsTest {
+protected:
+    void SetUp() override
+    {
+        FilingsTest::SetUp();
+        Log("000001", "2027-01-04 08:00:00", "I");
+        Log("000001", "2027-01-04 17:00:00", "O");
+        Log("000001", "2027-01-06 13:00:00", "I", "B");
+        Log("000001", "2027-01-06 15:00:00", "O", "B");
+    }
+    frmOutbaseDTR* OpenFor(const QString& empnum)
+    {
+        auto* f = Open<frmOutbaseDTR>();
+        lists.Pick(empnum);
+        Click(f, "cmdShowList");
+        return f;
+    }
+    static void Enter(frmOutbaseDTR* f, const QString& in, const QString& out)
+    {
+        f->dtpFileValue[0]->setDigits(in);
+        f->dtpFileValue[1]->setDigits(out);
+    }
+    void SaveAnswered()
+    {
+        msgs.Expect("Are you sure you want to save?", vbYes, vbQuestion + vbYesNo, "Tallora");
+        msgs.Expect("Data files has been successfully saved.", vbOK, vbInformation, "Information");
+    }
+    void Choose(frmOutbaseDTR* f, int row)
+    {
+        f->mshDTR->setRow(row);
+        f->mshDTR_Click();
+    }
+    std::vector<QStringList> Journal()
+    {
+        return Rows("SELECT Empnum, LogDate, Direction, OldLogDate, OldDirection, Mode, Remarks, AlteredBy FROM tbtAlteredLog "
+                    "ORDER BY AlteredLogId");
+    }
+    std::vector<QStringList> Outbase()
+    {
+        return Rows("SELECT LogDate, Direction FROM tbtLogSheet WHERE Empnum = '000001' AND EntryMode = 'B' ORDER BY LogDate");
+    }
+};
+
+TEST_F(OutbaseDTR, PickingAnEmployeeListsThePairsWithClockLogsRedAndLocked)
+{
+    auto* f = Open<frmOutbaseDTR>();
+    EXPECT_EQ(f->windowTitle(), " Outbased DTR Entry");
+    for (QPushButton* b : {f->cmdNew, f->cmdEdit, f->cmdDelete, f->cmdSave}) EXPECT_FALSE(b->isEnabled());
+    EXPECT_FALSE(f->dtpFileValue[0]->isEnabled());
+    EXPECT_EQ(f->dtpFileValue[0]->Text(), "--/--/---- --:--");
+
+    lists.Pick("000001");
+    TakeSent();
+    Click(f, "cmdShowList");
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Get_DTRLogs"), QStringList{"proc_TIMEKEEPING_Get_DTRLogs '000001'"});
+    EXPECT_EQ(f->txtFileValue[1]->text(), "Reyes, Ana Luna");
+    EXPECT_EQ(GridRows(f->mshDTR, {1, 2, 3, 5}),
+              (QStringList{"000001\t01/04/2027 08:00\tI\tN", "000001\t01/04/2027 17:00\tO\tN", "000001\t01/06/2027 13:00\tI\tY",
+                           "000001\t01/06/2027 15:00\tO\tY"}));
+    EXPECT_EQ(f->mshDTR->TextMatrix(0, 2), " ENTRY DATE ");
+    EXPECT_EQ(f->mshDTR->ColWidth(4), 0);
+    EXPECT_EQ(f->mshDTR->CellForeColorAt(1, 2), 255);
+    EXPECT_NE(f->mshDTR->CellForeColorAt(3, 2), 255);
+    EXPECT_EQ(f->mshDTR->CellBackColorAt(2, 2), 14737632);
+    EXPECT_EQ(f->mshDTR->CellBackColorAt(4, 2), 14737632);
+    EXPECT_TRUE(f->cmdNew->isEnabled());
+    EXPECT_FALSE(f->IsNewEntry());
+
+    Choose(f, 2);   // a clock's time-out: shown with its time-in, nothing may change
+    EXPECT_EQ(f->dtpFileValue[0]->Text(), "01/04/2027 08:00");
+    EXPECT_EQ(f->dtpFileValue[1]->Text(), "01/04/2027 17:00");
+    for (QPushButton* b : {f->cmdEdit, f->cmdDelete, f->cmdSave}) EXPECT_FALSE(b->isEnabled());
+
+    Choose(f, 3);   // an outbase time-in: its pair, Edit and Delete on
+    EXPECT_EQ(f->dtpFileValue[1]->Text(), "01/06/2027 15:00");
+    EXPECT_EQ(f->txtFileValueType[2]->text(), "O");
+    EXPECT_TRUE(f->cmdEdit->isEnabled());
+    EXPECT_TRUE(f->cmdDelete->isEnabled());
+    EXPECT_FALSE(f->cmdSave->isEnabled());
+}
+
+TEST_F(OutbaseDTR, ANewPairIsSavedWithItsFixedTypesAndJournalledInOneGo)
+{
+    auto* f = OpenFor("000001");
+    Click(f, "cmdNew");
+    Enter(f, "01/05/2027 08:00", "01/05/2027 17:00");   // Enter never pressed: the types still go
+    SaveAnswered();
+    TakeSent();
+    Click(f, "cmdSave");
+
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Search_Logs"),
+              QStringList{"proc_TIMEKEEPING_Search_Logs '000001', '01/05/2027 08:00', '01/05/2027 17:00' "});
+    QStringList writes = SentStarting("proc_TIMEKEEPING_Save_OutbaseDTR") + SentStarting("proc_TIMEKEEPING_AlteredLog_Save");
+    EXPECT_EQ(writes, (QStringList{
+                          "proc_TIMEKEEPING_Save_OutbaseDTR '000001','01/05/2027 08:00','I'",
+                          "proc_TIMEKEEPING_Save_OutbaseDTR '000001','01/05/2027 17:00','O'",
+                          " proc_TIMEKEEPING_AlteredLog_Save '000001','01/05/2027','08:00:00',1,'000010', '01/05/2027','08:00:00','1','0','OUTBASED DTR'",
+                          " proc_TIMEKEEPING_AlteredLog_Save '000001','01/05/2027','17:00:00',3,'000010', '01/05/2027','17:00:00','3','0','OUTBASED DTR'",
+                      }));
+    EXPECT_EQ(Outbase(), (std::vector<QStringList>{{"2027-01-05 08:00:00", "I"}, {"2027-01-05 17:00:00", "O"},
+                                                   {"2027-01-06 13:00:00", "I"}, {"2027-01-06 15:00:00", "O"}}));
+    EXPECT_EQ(Journal(), (std::vector<QStringList>{
+                             {"000001", "2027-01-05 08:00:00", "I", "2027-01-05 08:00:00", "I", "0", "OUTBASED DTR", "000010"},
+                             {"000001", "2027-01-05 17:00:00", "O", "2027-01-05 17:00:00", "O", "0", "OUTBASED DTR", "000010"}}));
+    EXPECT_EQ(f->mshDTR->Rows(), 7);
+    EXPECT_EQ(f->mshDTR->TopRow(), 4);   // the saved time-out's row on top
+    EXPECT_EQ(f->dtpFileValue[0]->Text(), "--/--/---- --:--");
+    EXPECT_FALSE(f->dtpFileValue[0]->isEnabled());
+    EXPECT_TRUE(f->cmdSave->isEnabled());
+}
+
+TEST_F(OutbaseDTR, TheChecksRefuseInTheirOrderAndSendNothing)
+{
+    const struct { const char* in; const char* out; const char* message; } cases[] = {
+        {"01/05/2027 08:", "01/05/2027 17:00", "Time in is not a valid date. Please check. Data has NOT been saved."},
+        {"02/30/2027 08:00", "01/05/2027 17:00", "Time in is not a valid date. Please check. Data has NOT been saved."},
+        {"01/05/2027 08:00", "01/05/2027 25:00", "Time out is not a valid date. Please check. Data has NOT been saved."},
+        {"01/05/2027 08:00", "01/05/2027 08:00", "Time in should be lesser than time out. Data has NOT been saved."},
+        {"01/05/2027 08:00", "01/05/2027 07:59", "Time in should be lesser than time out. Data has NOT been saved."},
+        {"01/06/2027 14:00", "01/06/2027 16:00", "Conflict with previous entry. Data has NOT been saved."},
+        {"01/04/2027 12:00", "01/04/2027 18:00", "Conflict with previous entry. Data has NOT been saved."},
+    };
+    auto* f = OpenFor("000001");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        Click(f, "cmdNew");
+        Enter(f, c.in, c.out);
+        if (QString::fromLatin1(c.message).startsWith("Conflict"))
+            msgs.Expect(QStringLiteral("The schedule of employee for ") + (c.in[4] == '6' ? "January 06, 2027" : "January 04, 2027") +
+                            " is not yet encoded. ",
+                        vbOK, vbExclamation, "Message");
+        msgs.Expect(c.message, vbOK, vbExclamation, "Tallora");
+        TakeSent();
+        Click(f, "cmdSave");
+        EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Save").isEmpty());
+        EXPECT_TRUE(SentStarting(" proc_TIMEKEEPING_AlteredLog").isEmpty());
+    }
+    // touching the outbase pair and the day's clock out is no conflict; the missing schedule only warns
+    Click(f, "cmdNew");
+    Enter(f, "01/06/2027 15:00", "01/06/2027 16:00");
+    msgs.Expect("The schedule of employee for January 06, 2027 is not yet encoded. ", vbOK, vbExclamation, "Message");
+    SaveAnswered();
+    Click(f, "cmdSave");
+    EXPECT_EQ(Outbase().size(), 4u);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtAlteredLog"), 2);
+}
+
+TEST_F(OutbaseDTR, TheTimeOutStartsFromTheTimeInDateAndEnterFillsTheTypes)
+{
+    auto* f = OpenFor("000001");
+    f->window()->show();
+    f->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
+    Click(f, "cmdNew");
+    EXPECT_EQ(f->focusWidget(), f->dtpFileValue[0]);
+    QTest::keyClicks(f->dtpFileValue[0], "0105202708");
+    msgs.Expect("Invalid entry date. Please check!", vbOK, vbInformation, "Tallora");
+    QTest::keyClick(f->dtpFileValue[0], Qt::Key_Return);
+    EXPECT_TRUE(f->txtFileValueType[1]->text().isEmpty());
+    EXPECT_EQ(f->dtpFileValue[0]->Text(), "01/05/2027 08:--");
+    f->dtpFileValue[0]->setSelStart(14);
+    QTest::keyClicks(f->dtpFileValue[0], "00");
+    QTest::keyClick(f->dtpFileValue[0], Qt::Key_Return);
+    EXPECT_EQ(f->txtFileValueType[1]->text(), "I");
+    EXPECT_EQ(f->focusWidget(), f->dtpFileValue[1]);
+    EXPECT_EQ(f->dtpFileValue[1]->Text(), "01/05/2027 --:--");
+    EXPECT_EQ(f->dtpFileValue[1]->selectedText(), "--:--");
+    QTest::keyClicks(f->dtpFileValue[1], "1700");
+    QTest::keyClick(f->dtpFileValue[1], Qt::Key_Return);
+    EXPECT_EQ(f->txtFileValueType[2]->text(), "O");
+    EXPECT_EQ(f->focusWidget(), f->cmdSave);
+    EXPECT_TRUE(f->IsChanged());   // typing marks the entry: closing would ask
+    f->MarkSaved();
+}
+
+TEST_F(OutbaseDTR, AChangeUpdatesTheOldLogsWithoutTheSearchesAndAFailureChangesNothing)
+{
+    auto* f = OpenFor("000001");
+    Choose(f, 4);
+    Click(f, "cmdEdit");
+    EXPECT_TRUE(f->dtpFileValue[0]->isEnabled());
+    EXPECT_FALSE(f->IsNewEntry());
+    Enter(f, "01/06/2027 13:30", "01/06/2027 15:45");
+    SaveAnswered();
+    TakeSent();
+    Click(f, "cmdSave");
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Search_Logs").isEmpty());
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Update_OutbaseDTR"),
+              (QStringList{"proc_TIMEKEEPING_Update_OutbaseDTR '000001','01/06/2027 13:30','I','01/06/2027 13:00:00'",
+                           "proc_TIMEKEEPING_Update_OutbaseDTR '000001','01/06/2027 15:45','O','01/06/2027 15:00:00'"}));
+    EXPECT_EQ(Outbase(), (std::vector<QStringList>{{"2027-01-06 13:30:00", "I"}, {"2027-01-06 15:45:00", "O"}}));
+    EXPECT_EQ(Journal().back(),
+              (QStringList{"000001", "2027-01-06 15:45:00", "O", "2027-01-06 15:00:00", "O", "1", "OUTBASED DTR", "000010"}));
+
+    // the time-out vanished behind the screen's back: the time-in's update is rolled back with it
+    Choose(f, 3);
+    Click(f, "cmdEdit");
+    Sql("DELETE FROM tbtLogSheet WHERE LogDate = '2027-01-06 15:45:00'");
+    Enter(f, "01/06/2027 14:00", "01/06/2027 16:00");
+    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.Expect("Employee 000001 has no outbase log at 01/06/2027 15:45.", vbOK, vbCritical, "Tallora");
+    const int journalled = Count("SELECT COUNT(*) FROM tbtAlteredLog");
+    Click(f, "cmdSave");
+    EXPECT_EQ(Outbase(), (std::vector<QStringList>{{"2027-01-06 13:30:00", "I"}}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtAlteredLog"), journalled);
+    EXPECT_EQ(f->dtpFileValue[0]->Text(), "01/06/2027 14:00");   // kept for another try
+}
+
+TEST_F(OutbaseDTR, DeletingAPairRemovesItsLogsAndJournalsThemUnlessThePeriodIsLocked)
+{
+    auto* f = OpenFor("000001");
+    Choose(f, 3);
+    Uploaded();
+    msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to make changes on the logs, please contact "
+                "payroll master.",
+                vbOK, vbCritical, "Message");
+    Click(f, "cmdDelete");
+    EXPECT_EQ(Outbase().size(), 2u);
+
+    Setting("LockTimekeepingAfterUploadToPayroll", "0");
+    Reload();
+    msgs.Expect("Are you sure you want to delete the selected logs?", vbNo, vbQuestion + vbYesNo + vbDefaultButton2, "Tallora");
+    Click(f, "cmdDelete");
+    EXPECT_EQ(Outbase().size(), 2u);
+
+    msgs.Expect("Are you sure you want to delete the selected logs?", vbYes);
+    msgs.Expect("Data has been successfully deleted.", vbOK, vbInformation, " Message");
+    TakeSent();
+    Click(f, "cmdDelete");
+    EXPECT_EQ(SentStarting(" proc_TIMEKEEPING_Delete_OutbaseDTR"),
+              (QStringList{" proc_TIMEKEEPING_Delete_OutbaseDTR '000001', '01/06/2027 13:00:00' , 'I'",
+                           " proc_TIMEKEEPING_Delete_OutbaseDTR '000001', '01/06/2027 15:00:00' , 'O'"}));
+    EXPECT_TRUE(Outbase().empty());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtLogSheet WHERE Empnum = '000001'"), 2);   // the clock's pair stays
+    EXPECT_EQ(Journal().size(), 2u);
+    EXPECT_EQ(Journal().front()[5], "2");
+    EXPECT_EQ(f->mshDTR->Rows(), 3);
+    for (QPushButton* b : {f->cmdEdit, f->cmdDelete, f->cmdSave}) EXPECT_FALSE(b->isEnabled());
+}
+
+TEST_F(OutbaseDTR, ALockedPeriodRefusesTheSaveBeforeAnyCheck)
+{
+    auto* f = OpenFor("000001");
+    Click(f, "cmdNew");
+    Uploaded();
+    msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to make changes on the logs, please contact "
+                "payroll master.",
+                vbOK, vbCritical, "Message");
+    TakeSent();
+    Click(f, "cmdSave");
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Search_Logs").isEmpty());
+}
+
+TEST_F(OutbaseDTR, ProcessDTRPairsASavedOutbasePair)
+{
+    auto* f = OpenFor("000001");
+    Click(f, "cmdNew");
+    Enter(f, "01/05/2027 08:10", "01/05/2027 17:00");
+    SaveAnswered();
+    Click(f, "cmdSave");
+    Screens().UnloadAll();
+
+    auto* p = Open<frmProcessDTR>();
+    for (int r = 1; r < p->mshEmpList->Rows(); ++r)
+        if (p->mshEmpList->TextMatrix(r, 1) == "000001") p->mshEmpList->setRow(r);
+    p->mshEmpList_DblClick();
+    msgs.Expect("Are you sure you want to process the selected employee?", vbYes);
+    msgs.Expect("Processing done!");
+    p->cmdCompute_Click();
+    // the schedule's day, ten minutes late by the outbase time-in
+    EXPECT_EQ(Rows("SELECT TimeIn, TimeOut, TardyMin FROM tbtDataMonth WHERE Empnum = '000001' AND Kind = 'W' "
+                   "AND TransDate = '2027-01-05 00:00:00'"),
+              (std::vector<QStringList>{{"2027-01-05 08:00:00", "2027-01-05 17:00:00", "10"}}));
+}
+
+} // namespace

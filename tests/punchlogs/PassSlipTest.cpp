@@ -1,0 +1,156 @@
+// Pass slips: opened through the dispatcher key, a slip filed and listed, the checks in their
+// order, a conflicting new slip refused while the same values in edit mode save, the report-group
+// refusal, and the deletion by the slip's old values.
+#include "platform/ui/DTPicker.h"
+#include "punchlogs/frmPassSlip.h"
+#include "tests/punchlogs/FilingsFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace tallora;
+
+namespace {
+
+class PassSlip : public test::FilingsTest {
+protected:
+    void SetUp() override
+    {
+        FilingsTest::SetUp();
+        Sql(R"(INSERT INTO tbtPassSlip (Empnum, PassDate, Destination, Purpose, Departure, ExpectedArrival, ActualArrival, PassType)
+               VALUES ('000002', '2027-01-05 00:00:00', 'City Hall', 'Permit', '2027-01-05 09:00:00', '2027-01-05 10:00:00',
+                       '2027-01-05 10:30:00', '0'),
+                      ('000002', '2026-12-20 00:00:00', 'Bank', 'Loan', '2026-12-20 09:00:00', '2026-12-20 10:00:00',
+                       '2026-12-20 10:30:00', '1'))");
+    }
+    static void Times(frmPassSlip* f, const QDate& day, QTime departure, QTime expected, QTime actual)
+    {
+        f->dtpDate->setValue(day);
+        f->dtpDeparture->setValue(QDateTime(day, departure));
+        f->dtpExpectedArrival->setValue(QDateTime(day, expected));
+        f->dtpActualArrival->setValue(QDateTime(day, actual));
+    }
+    void Saved(const char* message = "Data has been successfully saved.")
+    {
+        msgs.Expect("Are you sure you want to save?", vbYes, vbYesNo + vbQuestion, "Tallora");
+        msgs.Expect(message, vbOK, vbInformation, "Tallora");
+    }
+};
+
+TEST_F(PassSlip, TheKeyOpensTheListOfThePeriodAndANewSlipIsFiled)
+{
+    auto* f = OpenByKey<frmPassSlip>("keyPassSlip");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->lblList->text(), " LIST OF PASS SLIP FROM 01/01/2027 TO 01/15/2027");
+    EXPECT_EQ(GridRows(f->mshlist, {1, 3, 4, 6, 8, 9, 10}),
+              QStringList{"Santos, Jose Cruz\t01/05/2027\tCity Hall\t09:00 AM\t10:30 AM\tOFFICIAL\t01/05/2027 09:00"});
+    EXPECT_EQ(f->mshlist->ColWidth(2), 0);
+    EXPECT_FALSE(f->dtpDate->isEnabled());
+    EXPECT_FALSE(f->cmdSave->isEnabled());
+
+    lists.Pick("000001");
+    Click(f, "cmdNew");
+    EXPECT_EQ(lists.Shown.back().list, "objEmployee");
+    EXPECT_TRUE(f->cmdSave->isEnabled());
+    EXPECT_EQ(f->dtpDate->Date(), QDate(2027, 1, 1));
+    f->dtpDate->setValue(QDate(2027, 1, 5));   // the times follow the date
+    EXPECT_EQ(f->dtpActualArrival->Value(), QDateTime(QDate(2027, 1, 5), QTime(0, 0)));
+    Type(f, "txtDestination", "  Mayor's office ");
+    f->txtPurpose->setText("Clearance");
+    Click(f, "optType(1)");
+    Times(f, QDate(2027, 1, 5), QTime(14, 0), QTime(15, 0), QTime(15, 20));
+    Saved();
+    TakeSent();
+    Click(f, "cmdSave");
+    EXPECT_EQ(Sent().mid(0, 2),
+              (QStringList{"proc_TIMEKEEPING_Search_PassSlip '000001', '01/05/2027', '01/05/2027 14:00' , '01/05/2027 15:20' ",
+                           "proc_TIMEKEEPING_Save_PassSlip'000001','01/05/2027','Mayor`s office','Clearance','01/05/2027 14:00', "
+                           "'01/05/2027 15:00','01/05/2027 15:20','1'"}));
+    EXPECT_EQ(f->mshlist->Rows(), 3);
+    EXPECT_FALSE(f->cmdSave->isEnabled());
+    EXPECT_FALSE(f->txtDestination->isEnabled());
+}
+
+TEST_F(PassSlip, TheChecksRefuseInTheirOrderAndAConflictOnlyForANewSlip)
+{
+    auto* f = OpenByKey<frmPassSlip>("keyPassSlip");
+    lists.Pick("000002");
+    Click(f, "cmdShowList");
+    const QDate day(2027, 1, 5);
+    const struct { const char* destination; QTime departure, expected, actual; const char* reason; } cases[] = {
+        {"   ", {9, 0}, {10, 0}, {10, 0}, "Destination is empty."},
+        {"Bank", {11, 0}, {11, 0}, {12, 0}, "Expected arrival must be greater than the departure."},
+        {"Bank", {11, 0}, {12, 0}, {11, 0}, "Actual arrival must be greater than the departure."},
+        {"Bank", {10, 0}, {11, 0}, {11, 0}, "Time of departure or actual arrival is conflict with the previous filed pass slip. "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        f->txtDestination->setText(c.destination);
+        f->txtPurpose->setText("Deposit");
+        Times(f, day, c.departure, c.expected, c.actual);
+        msgs.Expect(QString::fromLatin1(c.reason) + "\r\nData has NOT been saved.", vbOK, vbExclamation, "Tallora");
+        TakeSent();
+        Click(f, "cmdSave");
+        EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Save").isEmpty());
+    }
+    // touching the filed slip is no conflict
+    Times(f, day, {10, 30}, {11, 0}, {11, 0});
+    Saved();
+    Click(f, "cmdSave");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtPassSlip WHERE Empnum = '000002'"), 3);
+
+    // the filed slip corrected: its own overlap does not stop the update
+    f->mshlist->setRow(1);
+    f->mshlist_Click();
+    EXPECT_TRUE(f->optType[0]->isChecked());
+    Click(f, "cmdEdit");
+    EXPECT_FALSE(f->IsNewMode());
+    f->txtPurpose->setText("Permit renewal");
+    Saved("Data has been successfully updated.");
+    TakeSent();
+    Click(f, "cmdSave");
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Update_PassSlip"),
+              QStringList{"proc_TIMEKEEPING_Update_PassSlip '000002','01/05/2027','City Hall','Permit renewal','01/05/2027 09:00', "
+                          "'01/05/2027 10:00','01/05/2027 10:30','0','01/05/2027 00:00', '01/05/2027 09:00', '01/05/2027 10:00', "
+                          "'01/05/2027 10:30' "});
+    EXPECT_EQ(Scalar("SELECT Purpose FROM tbtPassSlip WHERE Departure = '2027-01-05 09:00:00'"), "Permit renewal");
+}
+
+TEST_F(PassSlip, AnEmployeeOfAnotherReportGroupIsRefused)
+{
+    Setting("WithSelectionByReportGroup", "1");
+    Reload();
+    auto* f = OpenByKey<frmPassSlip>("keyPassSlip");
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Get_PassSlip"),
+              QStringList{"proc_TIMEKEEPING_Get_PassSlip '01/01/2027', '01/15/2027','RG1' "});
+    lists.Pick("000004");
+    msgs.Expect(QStringLiteral("You are only allowed to add employee from ") +
+                    Ctx().gListProvider->objRepGroup().GetItem("RG1") + ".",
+                vbOK, vbExclamation, "Message");
+    Click(f, "cmdShowList");
+    EXPECT_FALSE(f->cmdSave->isEnabled());
+    EXPECT_FALSE(f->txtDestination->isEnabled());
+}
+
+TEST_F(PassSlip, DeleteSendsTheOldValuesAndEmptiesTheList)
+{
+    auto* f = OpenByKey<frmPassSlip>("keyPassSlip");
+    f->mshlist->setRow(1);
+    f->mshlist_Click();
+    EXPECT_EQ(f->txtName->text(), "Santos, Jose Cruz");
+    msgs.Expect("Are you sure you want to delete the selected record?", vbYes, vbYesNo + vbQuestion, "Tallora");
+    msgs.Expect("Record has been successfully deleted.", vbOK, vbInformation, "Tallora");
+    TakeSent();
+    Click(f, "cmdDelete");
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Delete_PassSlip"),
+              QStringList{"proc_TIMEKEEPING_Delete_PassSlip'000002','01/05/2027 00:00', '01/05/2027 09:00', '01/05/2027 10:00', "
+                          "'01/05/2027 10:30' "});
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtPassSlip"), 1);
+    EXPECT_EQ(f->mshlist->Rows(), 2);
+    EXPECT_FALSE(f->cmdDelete->isEnabled());
+    EXPECT_TRUE(f->IsNewMode());
+}
+
+} // namespace

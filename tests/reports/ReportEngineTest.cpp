@@ -1,0 +1,283 @@
+// The report engine on small definitions: positional fields, table locations, the file found
+// without regard to case, the query's values bound, the layout, the viewer and the exports.
+#include "reports/ReportRoutines.h"
+#include "reports/engine/PreparedReport.h"
+#include "reports/engine/ReportError.h"
+#include "reports/engine/ReportRuntime.h"
+#include "reports/engine/frmReportViewer.h"
+#include "tests/support/ScreenFixture.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+using namespace tallora;
+using namespace tallora::reports;
+
+namespace {
+
+// A definition with `fields` parameter fields P0, P1, ... and a query over the master.
+QString FieldsDefinition(int fields)
+{
+    QString text;
+    for (int i = 0; i < fields; ++i) text += QStringLiteral("parameter P%1\n").arg(i);
+    text += QStringLiteral("query\nSELECT Empnum FROM tbcMaster\nend\ncolumn NO. | Empnum\n");
+    return text;
+}
+
+const char* const kEmployees = R"(# employees of a department, by report group
+parameter Department
+parameter Title
+table Other.dbo.tbcMaster
+query
+SELECT m.ReportGroupCode AS GroupCode, m.Empnum, m.Lastname, m.DateHired, length(m.Lastname) AS Letters
+FROM tbcMaster m
+WHERE (IFNULL(:Department, '') = '' OR m.DepartmentCode = :Department)
+ORDER BY m.ReportGroupCode, m.Empnum
+end
+title {Title}
+subtitle DEPARTMENT {Department}
+group GroupCode | GROUP {GroupCode}
+column NO. | Empnum | 8
+column NAME | Lastname | 20
+column HIRED | DateHired | 10 | left | date
+column LETTERS | Letters | 6 | right | number | sum
+grandtotal ALL GROUPS
+)";
+
+class ReportEngine : public test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        test::ScreenTest::SetUp();
+        Sql(QStringLiteral("UPDATE tbcMaster SET DateHired = '2020-03-0' || substr(Empnum, 6, 1) || ' 00:00:00'"));
+        Write(QStringLiteral("employees.rpt"), QString::fromUtf8(kEmployees));
+    }
+    QString Write(const QString& name, const QString& text)
+    {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+        return f.fileName();
+    }
+    std::shared_ptr<PreparedReport> Read(const QString& file, const QStringList& values)
+    {
+        auto r = PreparedReport::Open(dir.filePath(file));
+        r->SetValues(values);
+        r->Read(Ctx().SQLConnection());
+        r->Layout();
+        return r;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(ReportEngine, FieldsTakeTheValuesByPositionUpToTheListsUpperBound)
+{
+    QStringList thirty;
+    for (int i = 0; i < 30; ++i) thirty << QStringLiteral("v%1").arg(i);
+    struct Case {
+        int fields;
+        QStringList values;
+        int expectSet;   // fields 0 .. expectSet-1 hold v0 .. ; the rest none
+    };
+    const Case cases[] = {{12, thirty, 12}, {40, thirty, 30}, {12, {}, 0}, {3, {QStringLiteral("v0")}, 1}};
+    for (const Case& c : cases) {
+        PreparedReport r(ParseDefinition(FieldsDefinition(c.fields)));
+        r.SetValues(c.values);
+        for (int i = 0; i < c.fields; ++i) {
+            if (i < c.expectSet)
+                EXPECT_EQ(r.Value(i).value_or(QStringLiteral("<none>")), QStringLiteral("v%1").arg(i)) << c.fields << " fields, field " << i;
+            else
+                EXPECT_FALSE(r.Value(i).has_value()) << c.fields << " fields, field " << i;
+        }
+    }
+}
+
+TEST_F(ReportEngine, TablesPointAtTheConnectedDatabaseAndALocationWithoutDatabaseFails)
+{
+    PreparedReport r = *PreparedReport::Open(dir.filePath(QStringLiteral("employees.rpt")));
+    r.PointTablesAt(QStringLiteral("Tallora"));
+    EXPECT_EQ(r.TableLocations(), QStringList{QStringLiteral("Tallora.dbo.tbcMaster")});
+
+    const QString bare = Write(QStringLiteral("bare.rpt"), FieldsDefinition(1) + QStringLiteral("table tbcHoliday\n"));
+    ReportRuntime runtime;
+    EXPECT_THROW(runtime.PrepareReport(bare, {}), ReportError);
+}
+
+TEST_F(ReportEngine, TheFileIsFoundWithoutRegardToCaseAndAMissingFileRaisesAndKeepsTheLastReport)
+{
+    ReportRuntime runtime;
+    runtime.PrepareReport(dir.filePath(QStringLiteral("EMPLOYEES.RPT")), {QString(), QStringLiteral("STAFF")});
+    const auto opened = runtime.CurrentReport();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->Definition().fileName, QStringLiteral("employees.rpt"));
+
+    try {
+        runtime.PrepareReport(dir.filePath(QStringLiteral("NOSUCH.RPT")), {});
+        ADD_FAILURE() << "a missing file must raise";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("NOSUCH.RPT"))) << e.Description().toStdString();
+    }
+    EXPECT_EQ(runtime.CurrentReport(), opened);
+    EXPECT_TRUE(runtime.Viewers().isEmpty());
+}
+
+TEST_F(ReportEngine, ValuesAreBoundNotSplicedAndAReportMayOnlyRead)
+{
+    // A value that would break a spliced text selects nothing and harms nothing.
+    auto r = Read(QStringLiteral("employees.rpt"), {QStringLiteral("D01' OR '1'='1"), QStringLiteral("T")});
+    EXPECT_TRUE(r->Rows().empty());
+    r = Read(QStringLiteral("employees.rpt"), {QStringLiteral("D02"), QStringLiteral("T")});
+    ASSERT_EQ(r->Rows().size(), 1u);
+    EXPECT_EQ(r->Table().front(), (QStringList{"RG2", "000004", "Garcia", "03/04/2020", "6"}));
+
+    Write(QStringLiteral("writer.rpt"), QStringLiteral("query\nDELETE FROM tbcMaster\nend\ncolumn A | Empnum\n"));
+    EXPECT_THROW(Read(QStringLiteral("writer.rpt"), {}), DbError);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbcMaster")), 5);
+}
+
+TEST_F(ReportEngine, LayoutGroupsTotalsAndPages)
+{
+    auto r = Read(QStringLiteral("employees.rpt"), {QString(), QStringLiteral("STAFF LIST")});
+    ASSERT_EQ(r->PageCount(), 1);
+    QStringList kinds;
+    for (const ReportLine& l : r->Pages()[0].lines)
+        kinds << QString::number(l.kind) + QLatin1Char(':') + (l.kind == ReportLine::Detail ? l.cells.value(0) : l.text) +
+                     (l.kind >= ReportLine::Totals && l.kind <= ReportLine::GrandTotal ? QLatin1Char('=') + l.cells.value(3) : QString());
+    // RG1: Reyes 5, Santos 6, O'Brien 7, Torres 6 = 24; RG2: Garcia 6; all 30
+    EXPECT_EQ(kinds, (QStringList{"0:GROUP RG1", "1:000001", "1:000002", "1:000003", "1:000009", "2:TOTAL=24", "0:GROUP RG2",
+                                  "1:000004", "2:TOTAL=6", "3:ALL GROUPS=30"}));
+    ASSERT_EQ(r->GroupMarks().size(), 2u);
+    EXPECT_EQ(r->Fill(r->Definition().subtitle), QStringLiteral("DEPARTMENT "));
+
+    // Many rows run over several pages; every group header is marked on its page.
+    for (int i = 0; i < 120; ++i)
+        Sql(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, DepartmentCode, ReportGroupCode) VALUES ('X%1', 'Extra', 'D01', 'RG%2')")
+                .arg(i, 3, 10, QLatin1Char('0'))
+                .arg(i < 60 ? 1 : 3));
+    r = Read(QStringLiteral("employees.rpt"), {});
+    EXPECT_GE(r->PageCount(), 3);
+    int details = 0;
+    for (const ReportPage& p : r->Pages())
+        for (const ReportLine& l : p.lines) details += l.kind == ReportLine::Detail;
+    EXPECT_EQ(details, 125);
+    EXPECT_EQ(r->GroupMarks().back().label, QStringLiteral("GROUP RG3"));
+    EXPECT_GT(r->GroupMarks().back().page, 0);
+}
+
+TEST_F(ReportEngine, ShowReportOpensANewViewerForEachReportWithTheGroupTreeAsAsked)
+{
+    ReportRuntime runtime;
+    runtime.PrepareReport(dir.filePath(QStringLiteral("employees.rpt")), {QString(), QStringLiteral("FIRST")});
+    runtime.ShowReport(true, QStringLiteral("FIRST REPORT"));
+    runtime.PrepareReport(dir.filePath(QStringLiteral("employees.rpt")), {QStringLiteral("D02"), QStringLiteral("SECOND")});
+    runtime.ShowReport(false, QStringLiteral("SECOND REPORT"));
+    const auto viewers = runtime.Viewers();
+    ASSERT_EQ(viewers.size(), 2);
+    EXPECT_EQ(viewers[0]->windowTitle(), QStringLiteral("FIRST REPORT"));
+    EXPECT_FALSE(viewers[0]->tvwGroups->isHidden());
+    EXPECT_EQ(viewers[0]->tvwGroups->topLevelItemCount(), 2);
+    EXPECT_TRUE(viewers[1]->tvwGroups->isHidden());
+    EXPECT_TRUE(viewers[0]->pctMore->isHidden());
+    Click(viewers[0], QStringLiteral("cmdMore"));
+    EXPECT_FALSE(viewers[0]->pctMore->isHidden());
+    Click(viewers[0], QStringLiteral("cmdMore"));
+    EXPECT_TRUE(viewers[0]->pctMore->isHidden());
+
+    // The first window keeps its own report after the second closes.
+    viewers[1]->close();
+    EXPECT_EQ(viewers[0]->Report()->Rows().size(), 5u);
+    const QString csv = dir.filePath(QStringLiteral("first.csv"));
+    msgs.Expect(QStringLiteral("The report has been exported to ") + csv + QLatin1Char('.'), vbOK, vbInformation);
+    EXPECT_TRUE(viewers[0]->ExportTo(frmReportViewer::ExportKind::Csv, csv));
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()).count(QLatin1Char('\n')), 6);
+    viewers[0]->close();
+}
+
+TEST_F(ReportEngine, AViewerWhoseQueryFailsTellsWhyAndCloses)
+{
+    Write(QStringLiteral("broken.rpt"), QStringLiteral("query\nSELECT Nonsense FROM tbcNowhere\nend\ncolumn A | Nonsense\n"));
+    ReportRuntime runtime;
+    runtime.PrepareReport(dir.filePath(QStringLiteral("broken.rpt")), {});
+    msgs.Expect(QStringLiteral("The report could not be opened: The report's query is not valid: no such table: tbcNowhere"), vbOK,
+                vbCritical);
+    runtime.ShowReport(false, QStringLiteral("BROKEN"));
+    EXPECT_TRUE(runtime.Viewers().isEmpty());
+}
+
+TEST_F(ReportEngine, ExportsWriteTheirFilesOrSayWhyNot)
+{
+    ReportRuntime runtime;
+    runtime.PrepareReport(dir.filePath(QStringLiteral("employees.rpt")), {QString(), QStringLiteral("STAFF")});
+    runtime.ShowReport(true, QStringLiteral("STAFF"));
+    frmReportViewer* v = runtime.Viewers().value(0);
+    ASSERT_TRUE(v);
+
+    // A cancelled dialog writes nothing and says nothing.
+    auto previous = frmReportViewer::SetSaveFileChooser([](QWidget*, const QString&, const QString&) { return QString(); });
+    EXPECT_FALSE(v->Export(frmReportViewer::ExportKind::Pdf));
+    // A chosen name without its suffix gets it.
+    const QString base = dir.filePath(QStringLiteral("staff"));
+    frmReportViewer::SetSaveFileChooser([&](QWidget*, const QString&, const QString&) { return base; });
+    msgs.Answer(vbOK);
+    ASSERT_TRUE(v->Export(frmReportViewer::ExportKind::Pdf));
+    QFile pdf(base + QStringLiteral(".pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    frmReportViewer::SetSaveFileChooser(previous);
+
+    if (PreparedReport::CanExportXlsx()) {
+        const QString xlsx = dir.filePath(QStringLiteral("staff.xlsx"));
+        msgs.Answer(vbOK);
+        ASSERT_TRUE(v->ExportTo(frmReportViewer::ExportKind::Workbook, xlsx));
+        QFile book(xlsx);
+        ASSERT_TRUE(book.open(QIODevice::ReadOnly));
+        const QByteArray bytes = book.readAll();
+        EXPECT_TRUE(bytes.startsWith("PK"));
+        EXPECT_TRUE(bytes.contains("xl/workbook.xml"));
+        EXPECT_TRUE(bytes.contains("xl/worksheets/sheet1.xml"));
+        // where an unzip tool is at hand, the workbook unzips whole and holds the rows
+        const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+        if (!unzip.isEmpty()) {
+            QProcess test;
+            test.start(unzip, {QStringLiteral("-t"), xlsx});
+            ASSERT_TRUE(test.waitForFinished());
+            EXPECT_EQ(test.exitCode(), 0) << test.readAll().toStdString();
+            QProcess strings;
+            strings.start(unzip, {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")});
+            ASSERT_TRUE(strings.waitForFinished());
+            const QByteArray text = strings.readAllStandardOutput();
+            EXPECT_TRUE(text.contains("Garcia") && text.contains("O'Brien")) << text.toStdString();
+            QProcess sheet;
+            sheet.start(unzip, {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
+            ASSERT_TRUE(sheet.waitForFinished());
+            // the letters column holds numbers, not texts
+            EXPECT_TRUE(sheet.readAllStandardOutput().contains("<v>7</v>"));
+        }
+    }
+
+    // Printing goes page by page to the printer, here one that writes a PDF file.
+    QPrinter printer(QPrinter::HighResolution);
+    v->SetUpPrinter(printer);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    v->Print(printer);
+    QFile printed(printer.outputFileName());
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.read(5) == "%PDF-");
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+
+    const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/staff.csv"));
+    msgs.Expect(QStringLiteral("The report could not be exported: The file ") + nowhere +
+                    QStringLiteral(" cannot be written: No such file or directory"),
+                vbOK, vbCritical);
+    EXPECT_FALSE(v->ExportTo(frmReportViewer::ExportKind::Csv, nowhere));
+    v->close();
+}
+
+} // namespace

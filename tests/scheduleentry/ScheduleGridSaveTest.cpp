@@ -1,0 +1,184 @@
+// The department schedule grid's Save, Post and Print, and the road from a plotted cell to the
+// processed DTR.
+#include "platform/ui/MaskEdBox.h"
+#include "processing/frmProcessDTR.h"
+#include "reports/frmReportOption.h"
+#include "tests/scheduleentry/ScheduleGridFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace tallora;
+using namespace tallora::schedgrid;
+
+namespace {
+
+const QString kSaveQuestion =
+    QStringLiteral("Are you sure you want to save schedule? Schedules below the cut-off start date will not be save. ");
+const QString kPostQuestion = QStringLiteral("Are you sure you want to post the schedule?");
+
+class ScheduleGridSave : public test::ScheduleGridTest {
+protected:
+    void Save(frmScheduleENtryTabular_New* f)
+    {
+        msgs.Expect(kSaveQuestion, vbYes, vbYesNo + vbQuestion);
+        msgs.Expect("Schedule has been successfully saved.", vbOK, vbInformation);
+        f->cmdButton_Click(0);
+    }
+    void Post(frmScheduleENtryTabular_New* f)
+    {
+        msgs.Expect(kPostQuestion, vbYes, vbYesNo + vbQuestion);
+        msgs.Expect("Schedule has been successfully posted.", vbOK, vbInformation);
+        f->cmdButton_Click(5);
+    }
+    std::vector<QStringList> Schedules(const QString& empnum)
+    {
+        return Rows(QStringLiteral("SELECT substr(sDate, 1, 10), Code, TimeIn, TimeOut, Posted FROM tbtMultiSched "
+                                   "WHERE Empnum = '%1' ORDER BY sDate, TimeIn").arg(empnum));
+    }
+};
+
+TEST_F(ScheduleGridSave, SaveSendsTheShownCellsFromThePeriodStartInOneTransaction)
+{
+    Sql(QStringLiteral("UPDATE tbcPayrollPeriod SET PeriodStart = '2027-01-03 00:00:00'"));
+    Ctx().gPayrollSetup().Load_CurrentTimekeepingSettings();
+    auto* f = OpenWith(QStringLiteral("D01"));
+    const int reyes = RowOf(f, "000001");
+    for (int day = 0; day < 5; ++day) Plot(f, reyes, day, day == 3 ? "N10" : "D8");
+    f->mshlist->setTextMatrix(reyes, CodeCol(5), "D8");   // a hidden day after the range
+    TakeSent();
+    Save(f);
+    const QStringList sent = SentStarting("proc_TIMEKEEPING_Save_ScheduleEntry");
+    EXPECT_EQ(sent, QStringList({"proc_TIMEKEEPING_Save_ScheduleEntry  '000001', '01/03/2027', 'D8', '1', '0','000010' ",
+                                 "proc_TIMEKEEPING_Save_ScheduleEntry  '000001', '01/04/2027', 'N10', '1', '0','000010' ",
+                                 "proc_TIMEKEEPING_Save_ScheduleEntry  '000001', '01/05/2027', 'D8', '1', '0','000010' "}));
+    EXPECT_FALSE(f->IsChanged());
+    // Written as processing reads them: the break splits the day, the night shift ends the next morning.
+    const std::vector<QStringList> expected = {
+        {"2027-01-03", "D8", "2027-01-03 08:00:00", "2027-01-03 12:00:00", "0"},
+        {"2027-01-03", "D8", "2027-01-03 13:00:00", "2027-01-03 17:00:00", "0"},
+        {"2027-01-04", "N10", "2027-01-04 22:00:00", "2027-01-05 06:00:00", "0"},
+        {"2027-01-05", "D8", "2027-01-05 08:00:00", "2027-01-05 12:00:00", "0"},
+        {"2027-01-05", "D8", "2027-01-05 13:00:00", "2027-01-05 17:00:00", "0"},
+    };
+    EXPECT_EQ(Schedules("000001"), expected);
+
+    // A cell the server refuses leaves every cell of the save unsent and the screen unsaved.
+    Plot(f, reyes, 2, "R");
+    f->mshlist->setTextMatrix(reyes, CodeCol(4), "GONE");
+    msgs.Expect(kSaveQuestion, vbYes);
+    msgs.Expect("The shift code 'GONE' does not exist.", vbOK, vbCritical);
+    f->cmdButton_Click(0);
+    EXPECT_EQ(Schedules("000001"), expected);
+    EXPECT_TRUE(f->IsChanged());
+
+    // No, and the upload lock, send nothing.
+    TakeSent();
+    msgs.Expect(kSaveQuestion, vbNo);
+    f->cmdButton_Click(0);
+    Ctx().gPayrollSetup().setIsUploadedToPayroll("Y");
+    Ctx().gPayrollSetup().setLockTimekeepingAfterUploadToPayroll("1");
+    for (int button : {0, 5}) {
+        msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to make changes on the schedule, "
+                    "please contact payroll master.",
+                    vbOK, vbCritical, QStringLiteral("Message"));
+        f->cmdButton_Click(button);
+    }
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Save").isEmpty());
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_SavePostSchedLogs").isEmpty());
+}
+
+TEST_F(ScheduleGridSave, PostMarksTheCellsLogsThePostingAndLocksLowerLevels)
+{
+    Setting("LockPostedSchedule", "1");
+    Ctx().gPayrollSetup().PayrollSetup();
+    auto* f = OpenWith(QStringLiteral("D01"));
+    for (int row = 1; row <= 3; ++row)
+        for (int day = 0; day < 5; ++day) Plot(f, row, day, day == 2 ? "R" : "D8");
+    TakeSent();
+    Post(f);
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Save_ScheduleEntry").size(), 15);
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_SavePostSchedLogs"),
+              QStringList({"proc_TIMEKEEPING_SavePostSchedLogs '000010', 'D01', '01/01/2027', '' "}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Posted = '1' AND sDate < '2027-01-06'"), 27);   // 12 days split at the break
+    EXPECT_EQ(Rows("SELECT UserID, DepartmentCode, SectionCode, StartDate FROM tbtPostSchedLogs"),
+              (std::vector<QStringList>{{"000010", "D01", "", "2027-01-01 00:00:00"}}));
+    // Reloaded: the flags come back posted and the range shows as posted.
+    EXPECT_EQ(f->mshlist->TextMatrix(1, CodeCol(0) + 1), "1");
+    EXPECT_FALSE(f->picPosted[0]->isHidden());
+    EXPECT_FALSE(f->txtSchedCode->isReadOnly());   // level "04" keeps editing
+
+    // A level "02" user finds the posted range locked: no editor at all.
+    Screens().Unload<frmScheduleENtryTabular_New>();
+    User("02", {"D01"});
+    f = Open<frmScheduleENtryTabular_New>();
+    ASSERT_FALSE(f->picPosted[0]->isHidden());
+    f->Form_Activate();
+    EXPECT_TRUE(f->txtSchedCode->isReadOnly());
+    f->mshlist->setRow(1);
+    f->mshlist->setCol(CodeCol(0));
+    f->mshlist_Click();
+    EXPECT_TRUE(f->txtSchedCode->isHidden());
+}
+
+TEST_F(ScheduleGridSave, PrintHandsTheFiltersToTheReportScreen)
+{
+    auto& report = frmReportOption::Instance();
+    report.Reset();
+    auto* f = OpenWith(QStringLiteral("D01"));
+    Fenwood::ScriptedChooser lists;
+    lists.Pick("S01");
+    f->cmdShowList_Click(0);
+    f->cmdButton_Click(6);
+    const frmReportOption::Values shown = report.LastShown();
+    EXPECT_EQ(shown.FormName, "frmScheduleEntryTabular_New");
+    EXPECT_EQ(shown.ReportCode, 15);
+    EXPECT_EQ(shown.DepartmentCode, "D01");
+    EXPECT_EQ(shown.SectionCode, "S01");
+    EXPECT_EQ(shown.DateFrom, "01/01/2027");   // the period, as S01 has no cut-off of its own
+    EXPECT_EQ(shown.DateTo, "01/15/2027");
+    EXPECT_EQ(report.FormName(), "");
+    // Without a start date the report starts today.
+    f->txtStartDate->ClearDigits();
+    f->cmdButton_Click(6);
+    EXPECT_TRUE(report.LastShown().DateFrom.startsWith(QDate::currentDate().toString("MM/dd/yyyy")));
+    report.Reset();
+}
+
+TEST_F(ScheduleGridSave, LeavingWithUnsavedCellsAsksFirst)
+{
+    auto* f = OpenWith(QStringLiteral("D01"));
+    Plot(f, 1, 0, "D8");
+    msgs.Expect(EditScreen::DisregardQuestion(), vbNo);
+    f->cmdButton_Click(3);
+    EXPECT_NE(Screens().Find<frmScheduleENtryTabular_New>(), nullptr);
+    // Picking another department asks the same before the cells are dropped.
+    Fenwood::ScriptedChooser lists;
+    msgs.Expect(EditScreen::DisregardQuestion(), vbNo);
+    f->cmdShowList_Click(2);
+    EXPECT_EQ(lists.Shown.size(), 0);
+    EXPECT_EQ(f->mshlist->TextMatrix(1, CodeCol(0)), "D8");
+}
+
+TEST_F(ScheduleGridSave, AScheduleSavedHereIsProcessedByProcessDTR)
+{
+    Sql(QStringLiteral("INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES "
+                       "('000002', '2027-01-04 08:20:00', 'I'), ('000002', '2027-01-04 17:00:00', 'O')"));
+    auto* f = OpenWith(QStringLiteral("D01"));
+    Plot(f, RowOf(f, "000002"), 3, "D8");   // Monday 01/04
+    Save(f);
+
+    auto* dtr = Open<frmProcessDTR>();
+    for (int r = 1; r < dtr->mshEmpList->Rows(); ++r)
+        if (dtr->mshEmpList->TextMatrix(r, 1) == "000002") dtr->mshEmpList->setRow(r);
+    dtr->mshEmpList_DblClick();
+    msgs.Expect(QStringLiteral("Are you sure you want to process the selected employee?"), vbYes);
+    msgs.Expect(QStringLiteral("Processing done!"));
+    dtr->cmdCompute_Click();
+    // The day's two halves, around the break, each a work row: the morning 20 minutes late.
+    EXPECT_EQ(Rows("SELECT ShiftCode, SchedMin, TardyMin FROM tbtDataMonth WHERE Empnum = '000002' AND Kind = 'W' "
+                   "AND TransDate = '2027-01-04 00:00:00' ORDER BY TimeIn"),
+              (std::vector<QStringList>{{"D8", "240", "20"}, {"D8", "240", "0"}}));
+}
+
+} // namespace

@@ -1,0 +1,492 @@
+#include "core/UserContext.h"
+#include "core/clsPayrollSetup.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/DateText.h"
+#include "processing/frmProcessDTR.h"
+#include "scheduleentry/frmMultipleScheduleEntry.h"
+#include "suite/ScriptedChooser.h"
+#include "suite/clsFenwood.h"
+#include "tests/support/ScreenFixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace tallora;
+using namespace tallora::entrygrid;
+
+namespace {
+
+// The period 01/01/2027 - 01/15/2027; shifts D8 (08:00-17:00), N1 (22:00-06:00), B8 (08:00-17:00
+// with a break 12:00-13:00), R and VL; 000001 has two day shifts and a filed overtime on the 6th.
+class ScheduleScreen : public test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        Sql(QStringLiteral(R"(
+            INSERT INTO tbcPayrollSetup (Property, Value) VALUES ('LockTimekeepingAfterUploadToPayroll', '1'),
+              ('ShowSchedType', '1'), ('NightPremiumStart', '0'), ('ComputeNightPremiumOnOT', '1');
+            INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent)
+              VALUES ('2027-01-20 00:00:00', '2027-01-01 00:00:00', '2027-01-15 00:00:00', 'N', '1');
+            INSERT INTO tbpBuildPayroll (Code, Description, Minimum) VALUES ('010', 'Grace Period', 5);
+            INSERT INTO tbcShifts (Code, Description, InHH, InMM, BoutHH, BoutMM, BinHH, BinMM, OutHH, OutMM) VALUES
+              ('D8', 'Day 8-5', 8, 0, 0, 0, 0, 0, 17, 0), ('N1', 'Night 10-6', 22, 0, 0, 0, 0, 0, 6, 0),
+              ('B8', 'Day with break', 8, 0, 12, 0, 13, 0, 17, 0), ('R', 'Rest day', 0, 0, 0, 0, 0, 0, 0, 0),
+              ('VL', 'Vacation leave', 0, 0, 0, 0, 0, 0, 0, 0);
+            INSERT INTO tbcSchedType (Code, Description) VALUES ('1', 'REGULAR'), ('4', 'ADMIN');
+            INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Remarks) VALUES
+              ('000001', '2027-01-05 00:00:00', 'D8', '2027-01-05 08:00:00', '2027-01-05 17:00:00', '1', 'first'),
+              ('000001', '2027-01-06 00:00:00', 'D8', '2027-01-06 08:00:00', '2027-01-06 17:00:00', '1', ''),
+              ('000002', '2027-01-05 00:00:00', 'D8', '2027-01-05 08:00:00', '2027-01-05 17:00:00', '1', 'keep');
+            INSERT INTO tbtOvertime (Empnum, OTDate, Code, TimeFrom, TimeTo, Type) VALUES
+              ('000001', '2027-01-06 00:00:00', 'OT', '2027-01-06 17:00:00', '2027-01-06 20:00:00', '1');
+        )"));
+        Ctx().gUserId = QStringLiteral("000010");
+        Ctx().gUserLevel = QStringLiteral("04");
+        Ctx().gUserDepartments = QStringLiteral("D01");
+        Ctx().gListProvider = std::make_unique<Fenwood::clsFenwood>(*db.rec);
+        Ctx().gPayrollSetup().PayrollSetup();
+    }
+
+    void TearDown() override
+    {
+        if (screen) screen->MarkSaved();   // what a test left unsaved is not asked about
+        ScreenTest::TearDown();
+    }
+    frmMultipleScheduleEntry* OpenEmployee(const QString& empnum)
+    {
+        auto* f = Open<frmMultipleScheduleEntry>();
+        screen = f;
+        for (int r = 1; r < f->mshlist->Rows(); ++r)
+            if (f->mshlist->TextMatrix(r, 0) == empnum) {
+                f->mshlist->setRow(r);
+                f->mshlist_Click();
+                return f;
+            }
+        ADD_FAILURE() << "employee not listed";
+        return f;
+    }
+    // The grid's rows: DATE, CODE, TIME IN, TIME OUT, TYPE, type code, REMARKS.
+    static std::vector<QStringList> GridRows(frmMultipleScheduleEntry* f)
+    {
+        std::vector<QStringList> out;
+        EntryGrid& g = f->Entry();
+        for (int r = 1; r <= g.LastRow(); ++r)
+            out.push_back({g.Cell(r, Role::Date), g.Cell(r, Role::Code), g.Cell(r, Role::TimeIn), g.Cell(r, Role::TimeOut),
+                           g.Cell(r, Role::Type), g.Cell(r, Role::TypeCode), g.Cell(r, Role::Remarks)});
+        return out;
+    }
+    // Add on the last row: a row for the next day.
+    static void AddNextDay(frmMultipleScheduleEntry* f)
+    {
+        f->mshList1->setRow(f->Entry().LastRow());
+        f->cmdAdd_Click();
+    }
+    static void ClickCell(frmMultipleScheduleEntry* f, int row, Role role)
+    {
+        f->mshList1->setRow(row);
+        f->mshList1->setCol(f->Entry().Col(role));
+        f->mshList1_Click();
+    }
+    void TypeCode(frmMultipleScheduleEntry* f, int row, const QString& code)
+    {
+        ClickCell(f, row, Role::Code);
+        f->txtEntry->setText(code);
+        f->txtEntry_Enter();
+    }
+    std::vector<QStringList> Stored(const QString& empnum)
+    {
+        return Rows(QStringLiteral("SELECT strftime('%m/%d/%Y', sDate), Code, strftime('%m/%d/%Y %H:%M', TimeIn), "
+                                   "strftime('%m/%d/%Y %H:%M', TimeOut), Type, Remarks FROM tbtMultiSched "
+                                   "WHERE Empnum = '%1' ORDER BY sDate, TimeIn").arg(empnum));
+    }
+
+    QPointer<frmMultipleScheduleEntry> screen;
+};
+
+} // namespace
+
+TEST_F(ScheduleScreen, ChoosingAnEmployeeShowsTheRowsAndDeletesNothing)
+{
+    Sql(QStringLiteral("INSERT INTO tbtMultiSched (Empnum, sDate, Code, Type) VALUES ('000004', '2027-01-07 00:00:00', 'D8', '')"));
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    EXPECT_EQ(f->EntryMode(), "5");
+    EXPECT_EQ(f->CutOffDate(), QDate(2027, 1, 1));
+    EXPECT_EQ(f->txtFileValue[0]->text(), "000001");
+    EXPECT_EQ(f->txtFileValue[4]->text(), "Operations");
+    EXPECT_EQ(GridRows(f), (std::vector<QStringList>{
+                               {"01/05/2027", "D8", "01/05/2027 08:00", "01/05/2027 17:00", "REGULAR", "1", "first"},
+                               {"01/06/2027", "D8", "01/06/2027 08:00", "01/06/2027 17:00", "REGULAR", "1", ""}}));
+    EXPECT_EQ(f->mshlist2->TextMatrix(1, 4), "01/06/2027 17:00");
+    EXPECT_EQ(f->mshList1->CellBackColorAt(2, 3), VbColor(EntryGrid::kShade));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched"), 4);
+    EXPECT_TRUE(SentStarting("DELETE").isEmpty());
+}
+
+TEST_F(ScheduleScreen, AClickOnAnEmptyTimeInOpensTheHourOverTheCell)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    AddNextDay(f);   // a next-day row on the complete last row
+    ASSERT_EQ(f->Entry().LastRow(), 3);
+    EXPECT_EQ(f->Entry().Cell(3, Role::Date), "01/07/2027");
+    EXPECT_EQ(f->Entry().Cell(3, Role::Day), "Thu");
+    f->MarkSaved();
+    ClickCell(f, 3, Role::TimeIn);
+    EXPECT_FALSE(f->IsChanged());   // opening an editor changes nothing
+    EXPECT_FALSE(f->dtpFileValue2->isHidden());
+    EXPECT_TRUE(f->txtEntry->isHidden());
+    EXPECT_EQ(f->Entry().Cell(3, Role::TimeIn), "01/07/2027 00:00");
+    EXPECT_EQ(f->dtpFileValue2->DisplayText(), "01/07/2027 00:00");
+    EXPECT_EQ(f->dtpFileValue2->selectedText(), "00:00");
+    const QRect cell = f->mshList1->CellRect(3, f->Entry().Col(Role::TimeIn));
+    EXPECT_EQ(f->dtpFileValue2->geometry().topLeft(), f->mshList1->mapTo(f, cell.topLeft()));
+
+    // Typing the hour alone completes the minutes and copies TIME IN into the empty TIME OUT.
+    f->dtpFileValue2->setFocus();
+    QTest::keyClicks(f->dtpFileValue2, "07");
+    f->dtpFileValue2_Enter();
+    EXPECT_EQ(f->Entry().Cell(3, Role::TimeIn), "01/07/2027 07:00");
+    EXPECT_EQ(f->Entry().Cell(3, Role::TimeOut), "01/07/2027 07:00");
+    EXPECT_TRUE(f->IsChanged());
+    EXPECT_TRUE(f->cmdSave->isEnabled());
+}
+
+TEST_F(ScheduleScreen, AnUnknownCodeOpensThePickListAndTheNextEnterFillsIn)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    AddNextDay(f);
+    Fenwood::ScriptedChooser lists;
+    lists.Pick(QStringLiteral("D8"));
+    TypeCode(f, 3, QStringLiteral("zz"));
+    ASSERT_EQ(lists.Shown.size(), 1);
+    EXPECT_EQ(lists.Shown[0].list, "objShift");
+    EXPECT_EQ(lists.Shown[0].position, "ZZ");
+    EXPECT_EQ(f->Entry().Cell(3, Role::Code), "D8");
+    EXPECT_EQ(f->Entry().Cell(3, Role::TimeIn), "");
+    f->txtEntry_Enter();
+    EXPECT_EQ(GridRows(f)[2], (QStringList{"01/07/2027", "D8", "01/07/2027 08:00", "01/07/2027 17:00", "ADMIN", "4", ""}));
+    EXPECT_FALSE(f->CboType->isHidden());   // on to TYPE
+}
+
+TEST_F(ScheduleScreen, AShiftOverlappingAnotherRowOfTheDayIsAConflict)
+{
+    auto* f = OpenEmployee(QStringLiteral("000002"));
+    AddNextDay(f);   // 01/06
+    f->Entry().SetCell(2, Role::Date, QStringLiteral("01/05/2027"));
+    msgs.Expect("Time Conflict on row 1. Please check!", vbOK, vbExclamation, "Warning!");
+    TypeCode(f, 2, QStringLiteral("D8"));
+    EXPECT_EQ(f->lblTip->text(), "Date/time conflict. Please check the previous schedule of the employee.");
+
+    // A row that starts inside the shift typed on the row above conflicts too.
+    f->Entry().SetCell(2, Role::Date, QStringLiteral("01/06/2027"));
+    f->Entry().SetCell(2, Role::TimeIn, QStringLiteral("01/05/2027 10:00"));
+    f->Entry().SetCell(2, Role::TimeOut, QStringLiteral("01/05/2027 12:00"));
+    f->Entry().SetCell(2, Role::Date, QStringLiteral("01/05/2027"));
+    msgs.Expect("Time Conflict on row 2. Please check!", vbOK, vbExclamation, "Warning!");
+    TypeCode(f, 1, QStringLiteral("D8"));
+}
+
+TEST_F(ScheduleScreen, FillInSplitsABreakAndRollsANightShift)
+{
+    auto* f = OpenEmployee(QStringLiteral("000002"));
+    // A break on the last row appends the second part.
+    TypeCode(f, 1, QStringLiteral("B8"));
+    EXPECT_EQ(GridRows(f), (std::vector<QStringList>{
+                               {"01/05/2027", "B8", "01/05/2027 08:00", "01/05/2027 12:00", "NTS", "4", "keep"},
+                               {"01/05/2027", "", "01/05/2027 13:00", "01/05/2027 17:00", "NTS", "4", ""}}));
+    // A break on a middle row opens a row below it.
+    f->Entry().SetCell(2, Role::Date, QStringLiteral("01/07/2027"));
+    f->Entry().SetCell(2, Role::TimeIn, QStringLiteral("01/07/2027 08:00"));
+    TypeCode(f, 1, QStringLiteral("B8"));
+    ASSERT_EQ(f->Entry().LastRow(), 3);
+    EXPECT_EQ(GridRows(f)[1], (QStringList{"01/05/2027", "", "01/05/2027 13:00", "01/05/2027 17:00", "NTS", "4", ""}));
+    EXPECT_EQ(f->Entry().Cell(3, Role::Date), "01/07/2027");
+    // A night shift ends on the next day.
+    TypeCode(f, 3, QStringLiteral("N1"));
+    EXPECT_EQ(GridRows(f)[2], (QStringList{"01/07/2027", "N1", "01/07/2027 22:00", "01/08/2027 06:00", "ADMIN", "4", ""}));
+}
+
+TEST_F(ScheduleScreen, ADateBeforeTheCutOffLeavesNothingInTheCell)
+{
+    auto* f = OpenEmployee(QStringLiteral("000002"));
+    AddNextDay(f);
+    ClickCell(f, 2, Role::Date);
+    ASSERT_FALSE(f->dtpFileValue->isHidden());
+    f->dtpFileValue->setDigits(QStringLiteral("12/31/2026"));
+    msgs.Expect("You are not allowed to enter schedule below cut off date!", vbOK, vbExclamation, "Warning!");
+    f->dtpFileValue_Enter();
+    EXPECT_EQ(f->Entry().Cell(2, Role::Date), "01/06/2027");   // the date it had
+    // A date typed without its year gets the current year first, and is refused the same way.
+    f->dtpFileValue->setDigits(QStringLiteral("0108"));
+    if (QDate(QDate::currentDate().year(), 1, 8) < QDate(2027, 1, 1)) {
+        msgs.Expect("You are not allowed to enter schedule below cut off date!", vbOK, vbExclamation, "Warning!");
+        f->dtpFileValue_Enter();
+        EXPECT_EQ(f->Entry().Cell(2, Role::Date), "01/06/2027");
+    } else {
+        f->dtpFileValue_Enter();
+        EXPECT_EQ(f->Entry().Cell(2, Role::Date), QStringLiteral("01/08/%1").arg(QDate::currentDate().year()));
+    }
+}
+
+TEST_F(ScheduleScreen, SaveAndReloadGiveTheSameRowsAndProcessingReadsThem)
+{
+    auto* f = OpenEmployee(QStringLiteral("000002"));
+    AddNextDay(f);                    // 01/06
+    TypeCode(f, 2, QStringLiteral("D8"));
+    AddNextDay(f);                    // 01/07
+    TypeCode(f, 3, QStringLiteral("N1"));
+    const auto before = GridRows(f);
+    msgs.Expect("Data has been successfully updated!", vbOK, vbOKOnly, "Information");
+    f->cmdSave_Click();
+    EXPECT_FALSE(f->IsChanged());
+    EXPECT_EQ(GridRows(f), before);
+    EXPECT_EQ(Stored("000002"), (std::vector<QStringList>{
+                                    {"01/05/2027", "D8", "01/05/2027 08:00", "01/05/2027 17:00", "1", "keep"},
+                                    {"01/06/2027", "D8", "01/06/2027 08:00", "01/06/2027 17:00", "4", ""},
+                                    {"01/07/2027", "N1", "01/07/2027 22:00", "01/08/2027 06:00", "4", ""}}));
+    EXPECT_EQ(SentStarting("sp_SaveMultipleSchedEntry")[1],
+              "sp_SaveMultipleSchedEntry'000002','01/06/2027','D8','01/06/2027 08:00','01/06/2027 17:00','4','','000010'");
+
+    // Process DTR reads the saved night shift: the punches pair against it.
+    Sql(QStringLiteral("INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES "
+                       "('000002', '2027-01-07 22:10:00', 'I'), ('000002', '2027-01-08 06:00:00', 'O')"));
+    Ctx().gReportGroupCode = QStringLiteral("RG1");
+    auto* p = Open<frmProcessDTR>();
+    for (int r = 1; r < p->mshEmpList->Rows(); ++r)
+        if (p->mshEmpList->TextMatrix(r, 1) == "000002") p->mshEmpList->setRow(r);
+    p->mshEmpList_DblClick();
+    msgs.Answer(vbYes).Answer(vbOK);
+    p->cmdCompute_Click();
+    const auto night = Rows("SELECT SchedMin, TardyMin, WorkMin FROM tbtDataMonth WHERE Empnum = '000002' "
+                            "AND Kind = 'W' AND TransDate = '2027-01-07 00:00:00'");
+    ASSERT_EQ(night.size(), 1u);
+    EXPECT_EQ(night[0], (QStringList{"480", "10", "470"}));
+}
+
+TEST_F(ScheduleScreen, AFailingRowLeavesTheOldRows)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    AddNextDay(f);
+    TypeCode(f, 3, QStringLiteral("D8"));
+    // The server refuses the third row: nothing of the save lands.
+    Sql(QStringLiteral("CREATE TRIGGER failThird BEFORE INSERT ON tbtMultiSched WHEN NEW.sDate = '2027-01-07 00:00:00' "
+                       "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    const auto before = Stored("000001");
+    msgs.Answer(vbOK);   // the error
+    f->cmdSave_Click();
+    EXPECT_EQ(msgs.Shown.back().style, vbCritical);
+    EXPECT_EQ(Stored("000001"), before);
+    EXPECT_EQ(f->Entry().LastRow(), 3);   // the grid keeps the rows to try again
+    EXPECT_TRUE(f->IsChanged());
+}
+
+TEST_F(ScheduleScreen, TheUploadLockRefusesTheSaveAndWritesNothing)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    AddNextDay(f);
+    TypeCode(f, 3, QStringLiteral("D8"));
+    Sql(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y'"));
+    TakeSent();
+    msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to make changes on the schedule, "
+                "please contact payroll master.",
+                vbOK, vbCritical, "Message");
+    f->cmdSave_Click();
+    EXPECT_TRUE(SentStarting("DELETE").isEmpty());
+    EXPECT_TRUE(SentStarting("sp_Save").isEmpty());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000001'"), 2);
+}
+
+TEST_F(ScheduleScreen, AConflictWithTheOvertimeRefusesTheSave)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    f->Entry().SetCell(2, Role::TimeOut, QStringLiteral("01/06/2027 18:00"));
+    f->mshList1->setRow(1);
+    msgs.Expect("There is a schedule conflict. Please check the date and time again.", vbOK, vbExclamation, "Warning!");
+    f->cmdSave_Click();
+    EXPECT_EQ(Stored("000001")[1][3], "01/06/2027 17:00");
+}
+
+TEST_F(ScheduleScreen, EditsAskBeforeAnotherEmployeeAndDeleteKeyRemovesAMiddleRow)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    AddNextDay(f);
+    TypeCode(f, 3, QStringLiteral("D8"));
+    f->mshList1->setRow(2);
+    int key = vbKeyDelete;
+    emit f->mshList1->KeyDown(key, 0);
+    EXPECT_EQ(f->Entry().LastRow(), 2);
+    EXPECT_EQ(f->Entry().Cell(2, Role::Date), "01/07/2027");
+    EXPECT_EQ(f->mshList1->TextMatrix(2, 0), "2");
+
+    msgs.Expect("Data has NOT been saved. Disregard changes?", vbNo);
+    f->mshlist->setRow(2);
+    f->mshlist_Click();
+    EXPECT_EQ(f->txtFileValue[0]->text(), "000001");
+}
+
+TEST_F(ScheduleScreen, PicturesOfTheLoadedScreen)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    f->resize(f->size());
+    f->show();
+    AddNextDay(f);
+    ClickCell(f, 3, Role::TimeIn);
+    const QString out = qEnvironmentVariable("TALLORA_SCREENSHOTS");
+    if (!out.isEmpty()) f->grab().save(out + QStringLiteral("/frmMultipleScheduleEntry.png"));
+    EXPECT_FALSE(f->dtpFileValue2->isHidden());
+}
+
+namespace {
+
+class ScheduleScreenDemo : public test::ScreenTest {
+protected:
+    ScheduleScreenDemo() : ScreenTest(test::Organisation::Demo) {}
+};
+
+} // namespace
+
+TEST_F(ScheduleScreenDemo, AnEmployeeOpensOnThePeriodAndThePlannedWeek)
+{
+    Ctx().gUserLevel = QStringLiteral("04");
+    Ctx().gPayrollSetup().PayrollSetup();
+    auto* f = Open<frmMultipleScheduleEntry>();
+    ASSERT_GT(f->mshlist->Rows(), 1);
+    f->mshlist->setRow(1);
+    f->mshlist_Click();
+    EntryGrid& g = f->Entry();
+    ASSERT_GT(g.LastRow(), 7);
+    EXPECT_EQ(g.Cell(g.LastRow(), Role::Remarks), "Planned");
+    EXPECT_GT(*ParseDate(g.Cell(g.LastRow(), Role::Date)), *f->CutOffDate());
+}
+
+TEST_F(ScheduleScreen, ATypedNumberReachesOnlyTheEmployeesOfTheList)
+{
+    Ctx().gUserLevel = QStringLiteral("03");
+    Sql(QStringLiteral("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode) VALUES "
+                       "('000010', '03', 'D01', 'S01')"));
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    QStringList listed;
+    for (int r = 1; r < f->mshlist->Rows(); ++r) listed << f->mshlist->TextMatrix(r, 0);
+    EXPECT_EQ(listed, (QStringList{"000001", "000002"}));   // D01, section S01
+
+    // 000004 of D02 is not the user's: nothing of it is loaded.
+    f->txtFileValue[0]->setText(QStringLiteral("000004"));
+    msgs.Expect("You are not allowed to view this department", vbOK, vbExclamation, "Warning!");
+    f->ReloadEmployee();
+    EXPECT_EQ(f->txtFileValue[0]->text(), "000001");
+    EXPECT_EQ(f->Entry().Cell(1, Role::Remarks), "first");
+
+    f->txtFileValue[0]->setText(QStringLiteral("000002"));
+    f->ReloadEmployee();
+    EXPECT_EQ(f->txtFileValue[1]->text(), "Santos, Jose");
+    EXPECT_EQ(f->Entry().Cell(1, Role::Remarks), "keep");
+}
+
+TEST_F(ScheduleScreen, ALevel02UserWithTwoDepartmentsSeesBoth)
+{
+    Ctx().gUserLevel = QStringLiteral("02");
+    Ctx().gUserDepartments = QStringLiteral("D01, D02");
+    Sql(QStringLiteral("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode) VALUES "
+                       "('000010', '02', 'D01', 'S01'), ('000010', '02', 'D02', 'S02')"));
+    auto* f = Open<frmMultipleScheduleEntry>();
+    EXPECT_EQ(f->EntryMode(), "4");
+    EXPECT_TRUE(f->search[1]->isChecked());
+    EXPECT_FALSE(f->search[0]->isEnabled());
+    EXPECT_FALSE(f->txtFileValue[0]->isEnabled());
+    EXPECT_EQ(f->txtFileValue[2]->text(), "D01, D02");
+    EXPECT_EQ(f->txtFileValue[3]->text(), "Operations");
+    QStringList listed;
+    for (int r = 1; r < f->mshlist->Rows(); ++r) listed << f->mshlist->TextMatrix(r, 0);
+    EXPECT_EQ(listed, (QStringList{"000004", "000001", "000002"}));
+}
+
+TEST_F(ScheduleScreen, EnterInRemarksKeepsTheRemarkAndOpensTheNextRow)
+{
+    auto* f = OpenEmployee(QStringLiteral("000002"));
+    auto remark = [&](int row, const QString& text) {
+        ClickCell(f, row, Role::Remarks);
+        f->txtEntry->setText(text);
+        f->txtEntry_Enter();
+    };
+    msgs.Expect("Add schedule for the next day?", vbYes, vbYesNo + vbInformation, " Message");
+    remark(1, QStringLiteral("ok"));
+    ASSERT_EQ(f->Entry().LastRow(), 2);
+    EXPECT_EQ(f->Entry().Cell(1, Role::Remarks), "ok");
+    EXPECT_EQ(f->Entry().Cell(2, Role::Date), "01/06/2027");
+    EXPECT_FALSE(f->dtpFileValue->isHidden());   // on to the new row's DATE
+
+    // No: the unfinished row 2 is dropped first, then a same-day row follows the first.
+    msgs.Expect("Add schedule for the next day?", vbNo);
+    remark(1, QStringLiteral("again"));
+    ASSERT_EQ(f->Entry().LastRow(), 2);
+    EXPECT_EQ(f->Entry().Cell(1, Role::Remarks), "again");
+    EXPECT_EQ(f->Entry().Cell(2, Role::Date), "01/05/2027");
+    EXPECT_EQ(f->Entry().Cell(2, Role::TimeIn), "01/05/2027 00:00");
+    EXPECT_TRUE(f->IsChanged());
+}
+
+TEST_F(ScheduleScreen, ADepartmentLookUpNarrowsTheListAndLeavesNoEmployeeToSave)
+{
+    Sql(QStringLiteral("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode) VALUES "
+                       "('000010', '04', 'D01', 'S01'), ('000010', '04', 'D02', 'S02')"));
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    f->search[1]->click();
+    EXPECT_FALSE(f->txtFileValue[2]->isReadOnly());
+    f->txtFileValue[2]->setText(QStringLiteral("D99"));
+    msgs.Expect("Department not found!", vbOK, vbInformation, "Tallora");
+    f->LookUpDepartment();
+    EXPECT_EQ(f->txtFileValue[3]->text(), "");
+
+    f->txtFileValue[2]->setText(QStringLiteral("D02"));
+    f->LookUpDepartment();
+    EXPECT_EQ(f->txtFileValue[3]->text(), "Nursing");
+    ASSERT_EQ(f->mshlist->Rows(), 2);
+    EXPECT_EQ(f->mshlist->TextMatrix(1, 0), "000004");
+    EXPECT_EQ(f->txtFileValue[0]->text(), "");
+    EXPECT_EQ(f->Entry().Cell(1, Role::Date), "");
+
+    // F2 now has no employee to save: the previous employee's rows stay.
+    TakeSent();
+    int key = vbKeyF2;
+    emit f->mshList1->KeyDown(key, 0);
+    EXPECT_TRUE(SentStarting("DELETE").isEmpty());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000001'"), 2);
+}
+
+TEST_F(ScheduleScreen, TheSaveRefusesARowBeforeTheCutOff)
+{
+    auto* f = OpenEmployee(QStringLiteral("000002"));
+    f->Entry().SetCell(1, Role::Date, QStringLiteral("12/31/2026"));
+    f->Entry().SetCell(1, Role::TimeIn, QStringLiteral("12/31/2026 08:00"));
+    f->Entry().SetCell(1, Role::TimeOut, QStringLiteral("12/31/2026 17:00"));
+    TakeSent();
+    msgs.Expect("You are not allowed to enter schedule below cut off date!", vbOK, vbExclamation, "Warning!");
+    f->cmdSave_Click();
+    EXPECT_TRUE(SentStarting("DELETE").isEmpty());
+    EXPECT_EQ(Stored("000002").size(), 1u);
+}
+
+TEST_F(ScheduleScreen, CloseAsksWhileChangesArePending)
+{
+    auto* f = OpenEmployee(QStringLiteral("000002"));
+    AddNextDay(f);
+    msgs.Expect("Data has NOT been saved. Disregard changes?", vbNo);
+    f->cmdExit_Click();
+    EXPECT_TRUE(Screens().IsLoaded<frmMultipleScheduleEntry>());
+    EXPECT_FALSE(f->dtpFileValue->isHidden());   // back in the editor
+    msgs.Expect("Data has NOT been saved. Disregard changes?", vbYes);
+    f->cmdExit_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(Screens().IsLoaded<frmMultipleScheduleEntry>());
+}

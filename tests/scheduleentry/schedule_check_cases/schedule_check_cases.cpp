@@ -1,0 +1,113 @@
+// schedule_check_cases DIR|FILE...: runs every schedule check case (*.json) found under the
+// arguments through the dated schedule's conflict checks; prints one line per failing case, then
+// "N passed, M failed". Exits with 1 when a case fails or no case was found, 2 on bad usage.
+//
+// One case per file:
+//   {"name": ..., "check": "timein" | "timeout", "tested": k,
+//    "schedule": [[DATE, CODE, TIME IN, TIME OUT], ...], "overtime": [[...], ...],
+//    "expect": {"verdict": "pass" | "conflict" | "invalid" | "order",
+//               "with": "schedule" | "overtime", "row": n}}
+// Rows are 1-based in grid order; "with" and "row" only for a conflict.
+
+#include "platform/ui/entrygrid/EntryChecks.h"
+
+#include "tests/cases/CaseFileRunner.h"
+
+#include <QCoreApplication>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace tallora::entrygrid;
+
+namespace {
+
+bool ReadRows(const QJsonValue& v, EntryRows& rows, QString& error)
+{
+    if (v.isUndefined()) return true;
+    if (!v.isArray()) {
+        error = QStringLiteral("rows are not a list");
+        return false;
+    }
+    for (const QJsonValue& r : v.toArray()) {
+        const QJsonArray a = r.toArray();
+        if (a.size() != 4) {
+            error = QStringLiteral("a row needs DATE, CODE, TIME IN and TIME OUT");
+            return false;
+        }
+        rows.push_back({a[0].toString(), a[1].toString(), a[2].toString(), a[3].toString()});
+    }
+    return true;
+}
+
+QString VerdictText(const CheckVerdict& v)
+{
+    switch (v.kind) {
+    case CheckVerdict::Pass: return QStringLiteral("pass");
+    case CheckVerdict::Conflict:
+        return QStringLiteral("conflict with %1 row %2")
+            .arg(v.withCompanion ? QStringLiteral("overtime") : QStringLiteral("schedule"))
+            .arg(v.row);
+    case CheckVerdict::Invalid: return QStringLiteral("invalid");
+    case CheckVerdict::Order: return QStringLiteral("order");
+    case CheckVerdict::CleanUp: return QStringLiteral("clean-up at row %1").arg(v.row);
+    }
+    return {};
+}
+
+// "" when the case holds, else what differs; `error` for an unreadable case.
+QString RunCase(const QJsonObject& c, QString& error)
+{
+    EntryRows schedule, overtime;
+    if (!ReadRows(c.value(QStringLiteral("schedule")), schedule, error)) return {};
+    if (!ReadRows(c.value(QStringLiteral("overtime")), overtime, error)) return {};
+    const QString check = c.value(QStringLiteral("check")).toString();
+    const int tested = c.value(QStringLiteral("tested")).toInt();
+    if (schedule.empty() || tested < 1 || tested > int(schedule.size())) {
+        error = QStringLiteral("\"tested\" names no schedule row");
+        return {};
+    }
+    CheckVerdict got;
+    if (check == QLatin1String("timein")) got = CheckTimeIn(schedule, overtime, tested, ScheduleRules());
+    else if (check == QLatin1String("timeout")) got = CheckTimeOut(schedule, overtime, tested, ScheduleRules());
+    else {
+        error = QStringLiteral("\"check\" is neither \"timein\" nor \"timeout\"");
+        return {};
+    }
+    const QJsonObject expect = c.value(QStringLiteral("expect")).toObject();
+    const QString verdict = expect.value(QStringLiteral("verdict")).toString();
+    QString want;
+    if (verdict == QLatin1String("conflict"))
+        want = QStringLiteral("conflict with %1 row %2")
+                   .arg(expect.value(QStringLiteral("with")).toString())
+                   .arg(expect.value(QStringLiteral("row")).toInt());
+    else if (verdict == QLatin1String("pass") || verdict == QLatin1String("invalid") || verdict == QLatin1String("order"))
+        want = verdict;
+    else {
+        error = QStringLiteral("unknown verdict \"%1\"").arg(verdict);
+        return {};
+    }
+    const QString have = VerdictText(got);
+    return have == want ? QString() : QStringLiteral("expected %1, got %2").arg(want, have);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    return tallora::test::RunCaseFiles(app.arguments().mid(1), QStringLiteral("schedule_check_cases"),
+                                       [](const QString& path, QString& name) {
+                                           QFile f(path);
+                                           const QJsonDocument doc = f.open(QIODevice::ReadOnly)
+                                               ? QJsonDocument::fromJson(f.readAll())
+                                               : QJsonDocument();
+                                           if (!doc.isObject()) return QStringLiteral("unreadable case: not a JSON object");
+                                           name = doc.object().value(QStringLiteral("name")).toString();
+                                           QString error;
+                                           const QString diff = RunCase(doc.object(), error);
+                                           return error.isEmpty() ? diff : QStringLiteral("unreadable case: ") + error;
+                                       });
+}

@@ -1,0 +1,318 @@
+#include "core/UserContext.h"
+#include "core/clsPayrollSetup.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/DTPicker.h"
+#include "processing/frmProcessDTR.h"
+#include "shifts/frmBuildFixedSchedule.h"
+#include "shifts/frmBuildFixedScheduleDate.h"
+#include "tests/shifts/ShiftsFixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace tallora;
+
+namespace {
+
+const QString kSaveQuestion = QStringLiteral("Are you sure you want to save?");
+const QString kSaved = QStringLiteral("Data has been successfully saved.");
+const QString kCopyQuestion =
+    QStringLiteral("Schedules entered in the schedule entry will be overwritten.\r\nAre you sure you want to copy the fixed "
+                   "schedule of the selected employee for the current cutoff?\r\n");
+
+class WeeklySchedule : public test::ShiftsTest {
+protected:
+    // Fixed weeks of 000001 (day shift, weekends off), 000002 (night shift with its break after
+    // midnight) and 000003 (day shift) written as the save procedure writes them.
+    void ArrangeWeeks()
+    {
+        Sql(QStringLiteral(R"(
+            INSERT INTO tbtFixedSchedule (Empnum, DayNum, ShiftCode, SchedType) VALUES
+              ('000001', 1, 'R', '1'), ('000001', 2, 'DS', '1'), ('000001', 3, 'DS', '1'), ('000001', 4, 'DS', '1'),
+              ('000001', 5, 'DS', '1'), ('000001', 6, 'DS', '1'), ('000001', 7, 'R', '1'),
+              ('000002', 1, 'N', '2'), ('000002', 2, 'N', '2'), ('000002', 3, 'N', '2'), ('000002', 4, 'N', '2'),
+              ('000002', 5, 'N', '2'), ('000002', 6, 'R', '2'), ('000002', 7, 'R', '2'),
+              ('000003', 1, 'R', '1'), ('000003', 2, 'D', '1'), ('000003', 3, 'D', '1'), ('000003', 4, 'D', '1'),
+              ('000003', 5, 'D', '1'), ('000003', 6, 'D', '1'), ('000003', 7, 'R', '1');
+        )"));
+    }
+    frmBuildFixedSchedule* OpenScreen()
+    {
+        Ctx().gPayrollSetup().PayrollSetup();
+        return Open<frmBuildFixedSchedule>();
+    }
+    void FillWeek(frmBuildFixedSchedule* f, const QStringList& codes)
+    {
+        for (int d = 0; d < 7; ++d) {
+            f->txtFileValue[d]->setFocus();
+            f->txtFileValue[d]->clear();
+            Type(f, QStringLiteral("txtFileValue(%1)").arg(d), codes[d]);
+            f->lblDescription[d]->setText(Ctx().gListProvider->objShift().GetItem(codes[d]));
+        }
+    }
+    void MarkRow(frmBuildFixedSchedule* f, const QString& empnum)
+    {
+        const int row = RowOf(f->mshlist, kFixedEmpnum, empnum);
+        ASSERT_GT(row, 0) << empnum.toStdString();
+        f->mshlist->setRow(row);
+        f->mshlist_DblClick();
+    }
+    std::vector<QStringList> Dated(const QString& empnum, const QString& date)
+    {
+        return Rows(QStringLiteral("SELECT Code, TimeIn, TimeOut, Type FROM tbtMultiSched WHERE Empnum = '%1' "
+                                   "AND sDate = '%2 00:00:00' ORDER BY TimeIn").arg(empnum, date));
+    }
+};
+
+TEST_F(WeeklySchedule, ANewWeekIsSavedAsSevenDaysAfterTheOldRowsGo)
+{
+    auto* f = OpenScreen();
+    Fenwood::ScriptedChooser lists;
+    lists.Pick("000004");
+    Click(f, "cmdNew");
+    EXPECT_EQ(f->txtName->text(), "Garcia, Liza Tan");
+    EXPECT_EQ(f->txtDepartment->text(), "Nursing");
+    EXPECT_TRUE(f->cmdSave->isEnabled());
+    EXPECT_FALSE(f->mshlist->isEnabled());
+    FillWeek(f, {"R", "D", "D", "DS", "DS", "N", "R"});
+    f->CboType[5]->setCurrentIndex(1);
+    emit f->CboType[5]->activated(1);
+    TakeSent();
+    msgs.Expect(kSaveQuestion, vbYes, vbQuestion + vbYesNo, ApplicationTitle()).Expect(kSaved);
+    Click(f, "cmdSave");
+
+    const QStringList sent = TakeSent();
+    ASSERT_GE(sent.size(), 8);
+    EXPECT_EQ(sent[0], "Delete tbtFixedSchedule Where Empnum = '000004' ");
+    for (int d = 1; d <= 7; ++d)
+        EXPECT_TRUE(sent[d].startsWith(QStringLiteral("proc_TIMEKEEPING_Save_FixedSchedule  '000004',  %1,  '").arg(d)))
+            << sent[d].toStdString();
+    EXPECT_EQ(sent[6], "proc_TIMEKEEPING_Save_FixedSchedule  '000004',  6,  'N',  '2',  '000010' ");
+    EXPECT_EQ(Rows("SELECT ShiftCode, SchedType FROM tbtFixedSchedule WHERE Empnum = '000004' ORDER BY DayNum"),
+              (std::vector<QStringList>{{"R", "1"}, {"D", "1"}, {"D", "1"}, {"DS", "1"}, {"DS", "1"}, {"N", "2"}, {"R", "1"}}));
+    EXPECT_GT(RowOf(f->mshlist, kFixedEmpnum, "000004"), 0);
+    EXPECT_TRUE(f->mshlist->isEnabled());
+    EXPECT_FALSE(f->txtFileValue[0]->isEnabled());
+    EXPECT_EQ(f->txtFileValue[5]->text(), "N");
+}
+
+TEST_F(WeeklySchedule, AnIncompleteWeekIsRefusedDayByDay)
+{
+    auto* f = OpenScreen();
+    Fenwood::ScriptedChooser lists;
+    lists.Pick("000001");
+    Click(f, "cmdNew");
+    FillWeek(f, {"R", "", "D", "D", "D", "D", "R"});
+    TakeSent();
+    msgs.Expect("Schedule for Monday is empty.\r\nData has NOT been saved.", vbOK, vbInformation, ApplicationTitle());
+    Click(f, "cmdSave");
+    FillWeek(f, {"R", "D", "D", "XX", "D", "D", "R"});
+    msgs.Expect("Schedule for Wednesday doesn't exists. \r\nData has NOT been saved.");
+    Click(f, "cmdSave");
+    EXPECT_TRUE(TakeSent().isEmpty());
+    msgs.Expect(EditScreen::DisregardQuestion(), vbYes);
+}
+
+TEST_F(WeeklySchedule, AFailedSaveLeavesTheOldWeekWhole)
+{
+    ArrangeWeeks();
+    Sql("CREATE TRIGGER tfail BEFORE INSERT ON tbtFixedSchedule WHEN NEW.DayNum = 5 "
+        "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    auto* f = OpenScreen();
+    MarkRow(f, "000001");
+    Click(f, "cmdEdit");
+    FillWeek(f, {"R", "D", "D", "D", "D", "D", "R"});
+    msgs.Expect(kSaveQuestion, vbYes);
+    EXPECT_THROW(f->cmdSave_Click(), DbError);
+    EXPECT_EQ(Rows("SELECT ShiftCode FROM tbtFixedSchedule WHERE Empnum = '000001' AND DayNum = 2").front().front(), "DS");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtFixedSchedule WHERE Empnum = '000001'"), 7);
+    EXPECT_TRUE(f->IsChanged());   // the typed week is still there to try again
+    msgs.Expect(EditScreen::DisregardQuestion(), vbYes);
+}
+
+TEST_F(WeeklySchedule, AnEmployeeOfAnotherGroupOrWithAWeekIsNotTaken)
+{
+    ArrangeWeeks();
+    Setting("WithSelectionByReportGroup", "1");
+    Ctx().gReportGroupCode = QStringLiteral("RG1");
+    auto* f = OpenScreen();
+    Fenwood::ScriptedChooser lists;
+    lists.Pick("000004");
+    msgs.Expect("You are only allowed to add employee from Group One.", vbOK, vbExclamation, "Message");
+    Click(f, "cmdNew");
+    EXPECT_EQ(f->txtEmpnum->text(), "");
+    EXPECT_FALSE(f->cmdSave->isEnabled());
+
+    lists.Pick("000002").Close();
+    msgs.Expect("Employee has already fixed schedule. Please select another employee.");
+    Click(f, "cmdNew");
+    EXPECT_EQ(lists.Shown.size(), 3);
+    EXPECT_EQ(f->txtEmpnum->text(), "");
+    EXPECT_FALSE(f->cmdSave->isEnabled());
+}
+
+TEST_F(WeeklySchedule, DeleteRemovesTheWeekAndEmptiesTheScreen)
+{
+    ArrangeWeeks();
+    auto* f = OpenScreen();
+    MarkRow(f, "000003");
+    EXPECT_EQ(f->lblDescription[1]->text(), "DAY");
+    msgs.Expect("Are you sure you want to delete the record?", vbYes, vbQuestion + vbYesNo + vbDefaultButton2)
+        .Expect("Record has been successfully deleted.");
+    Click(f, "cmdDelete");
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Delete_FixedSchedule").back(), "proc_TIMEKEEPING_Delete_FixedSchedule '000003' ");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtFixedSchedule WHERE Empnum = '000003'"), 0);
+    EXPECT_EQ(RowOf(f->mshlist, kFixedEmpnum, "000003"), -1);
+    EXPECT_EQ(f->txtEmpnum->text(), "");
+    EXPECT_FALSE(f->cmdEdit->isEnabled());
+}
+
+TEST_F(WeeklySchedule, MarksToggleAndTheListShowsOnlyTheUsersDepartments)
+{
+    ArrangeWeeks();
+    Sql("INSERT INTO tbtFixedSchedule (Empnum, DayNum, ShiftCode, SchedType) VALUES ('000004', 1, 'R', '1')");
+    Ctx().gUserLevel = QStringLiteral("02");
+    Ctx().gUserDepartments = QStringLiteral("D0, D01");
+    auto* f = OpenScreen();
+    EXPECT_EQ(RowOf(f->mshlist, kFixedEmpnum, "000004"), -1);   // D02 is not the user's
+    ASSERT_EQ(f->mshlist->Rows(), 4);
+    f->mshlist->setRow(1);
+    f->mshlist_DblClick();
+    EXPECT_TRUE(f->IsMarked(1));
+    Click(f, "chkSelectAll");
+    EXPECT_FALSE(f->IsMarked(1));
+    EXPECT_TRUE(f->IsMarked(2));
+    Click(f, "chkSelectAll");
+    EXPECT_TRUE(f->IsMarked(1));
+    EXPECT_FALSE(f->IsMarked(2));
+}
+
+TEST_F(WeeklySchedule, CopyWritesTheMarkedWeeksAsDatedSchedulesThatProcessingReads)
+{
+    ArrangeWeeks();
+    Setting("WithUserLogs", "1");
+    Sql("INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut) VALUES "
+        "('000001', '2027-01-05 00:00:00', 'OLD', '2027-01-05 09:00:00', '2027-01-05 10:00:00')");
+    Sql("INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES ('000001', '2027-01-05 07:58:00', 'I'), "
+        "('000001', '2027-01-05 17:02:00', 'O')");
+    Ctx().gReportGroupCode = QStringLiteral("RG1");
+    auto* f = OpenScreen();
+    for (const char* e : {"000001", "000002", "000003"}) MarkRow(f, e);
+    TakeSent();
+    msgs.Expect(kCopyQuestion, vbYes, vbQuestion + vbYesNo + vbDefaultButton2, ApplicationTitle())
+        .Expect("3 schedule(s) have been successfully copied.", vbOK, vbInformation);
+    Click(f, "cmdCopy");
+    QStringList copies = SentStarting("proc_TIMEKEEPING_Copy_FixedSchedule");
+    copies.sort();
+    EXPECT_EQ(copies.join(QLatin1Char('|')).toStdString(),
+              "proc_TIMEKEEPING_Copy_FixedSchedule '000001'|proc_TIMEKEEPING_Copy_FixedSchedule '000002'|"
+              "proc_TIMEKEEPING_Copy_FixedSchedule '000003'");
+
+    // Tuesday 01/05/2027: the day shift in two rows split at its break, replacing what was there.
+    EXPECT_EQ(Dated("000001", "2027-01-05"),
+              (std::vector<QStringList>{{"DS", "2027-01-05 08:00:00", "2027-01-05 12:00:00", "1"},
+                                        {"DS", "2027-01-05 13:00:00", "2027-01-05 17:00:00", "1"}}));
+    // Sunday 01/03: the rest day has no times.
+    EXPECT_EQ(Dated("000001", "2027-01-03"), (std::vector<QStringList>{{"R", "<NULL>", "<NULL>", "1"}}));
+    // The night shift: its break starts before midnight and ends after it; time out the next morning.
+    EXPECT_EQ(Dated("000002", "2027-01-05"),
+              (std::vector<QStringList>{{"N", "2027-01-05 22:00:00", "2027-01-05 23:30:00", "2"},
+                                        {"N", "2027-01-06 00:30:00", "2027-01-06 06:00:00", "2"}}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000001' AND sDate > '2027-01-15 00:00:00'"), 0);
+    EXPECT_EQ(Rows("SELECT UserId, Empnum, Remarks FROM tbtUserLogs ORDER BY LogId").size(), 3);
+    EXPECT_EQ(Rows("SELECT Remarks FROM tbtUserLogs WHERE Empnum = '000002'").front().front(),
+              "Copied schedule from Fixed Schedule Entry for the cutoff 01/01/2027 and 01/15/2027");
+
+    // Processing then reads the copied rows: the Tuesday of 000001 is a worked day of 8 hours.
+    auto dtr = std::make_unique<frmProcessDTR>();
+    dtr->Form_Load();
+    const int row = RowOf(dtr->mshEmpList, 1, "000001");
+    ASSERT_GT(row, 0);
+    dtr->mshEmpList->setRow(row);
+    dtr->mshEmpList_DblClick();
+    msgs.Expect("Are you sure you want to process the selected employee?", vbYes).Expect("Processing done!");
+    dtr->cmdCompute_Click();
+    const auto day = Rows("SELECT SchedMin, WorkMin, TardyMin FROM tbtDataMonth WHERE Empnum = '000001' AND Kind = 'W' "
+                          "AND TransDate = '2027-01-05 00:00:00' ORDER BY TimeIn");
+    ASSERT_EQ(day.size(), 2);
+    EXPECT_EQ(day[0], QStringList({"240", "240", "0"}));
+    EXPECT_EQ(day[1], QStringList({"240", "240", "0"}));
+    EXPECT_GT(Count("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = '000001' AND Kind = 'W' AND ShiftCode = 'DS'"), 10);
+}
+
+TEST_F(WeeklySchedule, CopyIsRefusedOnceThePeriodIsUploadedAndLocked)
+{
+    ArrangeWeeks();
+    Setting("LockTimekeepingAfterUploadToPayroll", "1");
+    Sql("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y'");
+    auto* f = OpenScreen();
+    MarkRow(f, "000001");
+    TakeSent();
+    msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to make changes on the schedule, "
+                "please contact payroll master.", vbOK, vbCritical, "Message");
+    Click(f, "cmdCopy");
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Copy_FixedSchedule").isEmpty());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched"), 0);
+}
+
+TEST_F(WeeklySchedule, ARangeCopyAsksForItsDatesAndLogsTheRange)
+{
+    ArrangeWeeks();
+    Setting("CopyFixedScheduleByDateRange", "1");
+    Setting("WithUserLogs", "1");
+    auto* f = OpenScreen();
+    MarkRow(f, "000003");
+
+    // To before From is refused and the dialog stays; a confirmed range is copied.
+    QTimer::singleShot(0, f, [this] {
+        auto* d = Screens().Find<frmBuildFixedScheduleDate>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->dtpRange[0]->Date(), QDate(2027, 1, 1));
+        d->dtpRange[0]->setValue(QDate(2027, 2, 2));
+        d->dtpRange[1]->setValue(QDate(2027, 2, 1));
+        msgs.Expect("Date From must be earlier than the Date To.", vbOK, vbExclamation, "Message");
+        d->cmdSave_Click();
+        d->dtpRange[1]->setValue(QDate(2027, 2, 3));
+        msgs.Expect("Schedules entered in the schedule entry will be overwritten.\r\nAre you sure you want to copy the "
+                    "fixed schedule of the selected employee for the specified date range?\r\n", vbYes);
+        msgs.Expect("1 schedule(s) have been successfully copied.");
+        d->cmdSave_Click();
+    });
+    f->cmdCopy_Click();
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Copy_FixedSchedule").back(),
+              "proc_TIMEKEEPING_Copy_FixedSchedule '000003', '02/02/2027','02/03/2027'");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000003'"), 4);
+    EXPECT_EQ(Scalar("SELECT Remarks FROM tbtUserLogs"),
+              "Copied schedule from Fixed Schedule Entry for the cutoff 02/02/2027 and 02/03/2027");
+
+    // Closing the dialog copies nothing.
+    QTimer::singleShot(0, f, [] { Screens().Find<frmBuildFixedScheduleDate>()->cmdExit->click(); });
+    TakeSent();
+    f->cmdCopy_Click();
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Copy_FixedSchedule").isEmpty());
+}
+
+TEST_F(WeeklySchedule, ALockedGroupOnlyListsAndTheSearchFindsANameAsTyped)
+{
+    ArrangeWeeks();
+    Setting("WithSelectionByReportGroup", "1");
+    Ctx().gReportGroupCode = QStringLiteral("RG1");
+    Ctx().gPayrollSetup().PayrollSetup();
+    Ctx().gPayrollSetup().setOpenedBy(QStringLiteral("Ana Reyes (000001)"));
+    auto* f = Open<frmBuildFixedSchedule>();
+    for (const char* name : {"cmdNew", "cmdEdit", "cmdSave", "cmdDelete", "cmdCopy"})
+        EXPECT_TRUE(Control<QPushButton>(f, name)->isHidden()) << name;
+    EXPECT_FALSE(f->cmdExit->isHidden());
+
+    // The search looks at the text before the key just typed: "SA" then "N" finds Santos on "SA".
+    Type(f, "txtSearch", "SA");
+    EXPECT_EQ(f->mshlist->TextMatrix(f->mshlist->Row(), kFixedEmpnum), "000002");
+    Type(f, "txtSearch", "X");
+    EXPECT_EQ(f->txtSearch->text(), "SAX");
+    EXPECT_EQ(f->mshlist->TextMatrix(f->mshlist->Row(), kFixedEmpnum), "000002");
+}
+
+} // namespace

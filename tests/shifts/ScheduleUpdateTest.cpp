@@ -1,0 +1,164 @@
+#include "core/UserContext.h"
+#include "core/clsPayrollSetup.h"
+#include "platform/ui/DTPicker.h"
+#include "shifts/ScheduleUpdateData.h"
+#include "shifts/frmBatchUpdateSchedule.h"
+#include "shifts/frmRetrieveSchedule.h"
+#include "tests/shifts/ShiftsFixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+using namespace tallora;
+
+namespace {
+
+const QString kBatchQuestion = QStringLiteral("Are you sure you want to batch update schedule?");
+const QString kLockWarning = QStringLiteral(
+    "WARNING! Data has already been uploaded to payroll.\r\n If you want to make changes on the schedule, please contact "
+    "payroll master.");
+
+class BatchUpdate : public test::ShiftsTest {
+protected:
+    frmBatchUpdateSchedule* OpenScreen()
+    {
+        Ctx().gPayrollSetup().PayrollSetup();
+        return Open<frmBatchUpdateSchedule>();
+    }
+    void NewSchedule(frmBatchUpdateSchedule* f, const QDate& date, const QString& code, int typeIndex)
+    {
+        f->dtpDate->setValue(date);
+        f->txtCode->setText(code);
+        f->CboType->setCurrentIndex(typeIndex);
+        emit f->CboType->activated(typeIndex);
+    }
+    QStringList Listed(frmBatchUpdateSchedule* f)
+    {
+        QStringList out;
+        for (int r = 1; r < f->mshlist->Rows(); ++r) out << f->mshlist->TextMatrix(r, kBatchEmpnum);
+        out.sort();
+        return out;
+    }
+};
+
+TEST_F(BatchUpdate, TheListFollowsTheFiltersAndTheUsersDepartments)
+{
+    auto* f = OpenScreen();
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_BatchScheduleUpdate_EmployeeList").back(),
+              "proc_TIMEKEEPING_BatchScheduleUpdate_EmployeeList  '1' , '' , '' , ''");
+    EXPECT_EQ(Listed(f), QStringList({"000001", "000002", "000003", "000004"}));
+    EXPECT_EQ(f->FilterValue(1), "1");
+
+    // A department picked through its button switches the filter and reloads the list.
+    Fenwood::ScriptedChooser lists;
+    lists.Pick("D02");
+    f->cmdShowList_Click(2);
+    EXPECT_TRUE(f->optOne[2]->isChecked());
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_BatchScheduleUpdate_EmployeeList").back(),
+              "proc_TIMEKEEPING_BatchScheduleUpdate_EmployeeList  '1' , 'D02' , '' , ''");
+    EXPECT_EQ(Listed(f), QStringList({"000004"}));
+
+    f->optAll[2]->click();
+    EXPECT_EQ(Listed(f).size(), 4);
+    f->optAll[1]->click();
+    EXPECT_EQ(Listed(f).size(), 5);   // any status: the inactive employee too
+
+    // A user of D01 only (not of "D0" nor "D011") sees and updates D01 alone.
+    Ctx().gUserLevel = QStringLiteral("02");
+    Ctx().gUserDepartments = QStringLiteral("D0, D01 ,D011");
+    f->LoadBatchEmployees();
+    EXPECT_EQ(Listed(f), QStringList({"000001", "000002", "000003", "000009"}));
+
+    EXPECT_EQ(ScheduleUpdateData::EmployeeListText("", "", "RG1", "S01", true, "01"),
+              "proc_TIMEKEEPING_BatchScheduleUpdate_EmployeeList  '' , '' , 'RG1' , 'S01' ,'01'");
+}
+
+TEST_F(BatchUpdate, UpdatingWritesTheDateOfEveryListedEmployee)
+{
+    Sql("INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut) VALUES "
+        "('000001', '2027-01-06 00:00:00', 'DS', '2027-01-06 08:00:00', '2027-01-06 17:00:00')");
+    auto* f = OpenScreen();
+    NewSchedule(f, QDate(2027, 1, 6), "N", 1);
+    TakeSent();
+    msgs.Expect(kBatchQuestion, vbYes, vbQuestion + vbYesNo + vbDefaultButton2, ApplicationTitle())
+        .Expect("4 record(s) has been successfully updated.", vbOK, vbInformation);
+    Click(f, "cmdSave");
+    const QStringList sent = SentStarting("proc_TIMEKEEPING_Save_BatchUpdateSchedule");
+    ASSERT_EQ(sent.size(), 4);
+    EXPECT_TRUE(sent.contains("proc_TIMEKEEPING_Save_BatchUpdateSchedule  '000001', '01/06/2027', 'N', '2' "));
+    EXPECT_EQ(Rows("SELECT Code, TimeIn, TimeOut, Type FROM tbtMultiSched WHERE Empnum = '000001' ORDER BY TimeIn"),
+              (std::vector<QStringList>{{"N", "2027-01-06 22:00:00", "2027-01-06 23:30:00", "2"},
+                                        {"N", "2027-01-07 00:30:00", "2027-01-07 06:00:00", "2"}}));
+    EXPECT_EQ(Count("SELECT COUNT(DISTINCT Empnum) FROM tbtMultiSched WHERE sDate = '2027-01-06 00:00:00'"), 4);
+}
+
+TEST_F(BatchUpdate, AnEmptyOrUnknownCodeAndAnUploadedPeriodSendNothing)
+{
+    auto* f = OpenScreen();
+    TakeSent();
+    msgs.Expect("Code is empty. Please check.", vbOK, vbExclamation);
+    Click(f, "cmdSave");
+    f->txtCode->setText("DS");
+    msgs.Expect("Type is empty. Please check.", vbOK, vbExclamation);
+    Click(f, "cmdSave");
+    NewSchedule(f, QDate(2027, 1, 6), "XYZ", 0);
+    msgs.Expect("Code does not exist. Please check.", vbOK, vbExclamation);
+    Click(f, "cmdSave");
+
+    Setting("LockTimekeepingAfterUploadToPayroll", "1");
+    Sql("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y'");
+    Ctx().gPayrollSetup().PayrollSetup();
+    NewSchedule(f, QDate(2027, 1, 6), "DS", 0);
+    msgs.Expect(kLockWarning, vbOK, vbCritical, "Message");
+    Click(f, "cmdSave");
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Save_BatchUpdateSchedule").isEmpty());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched"), 0);
+}
+
+class Retrieve : public test::ShiftsTest {};
+
+TEST_F(Retrieve, TheChosenMonthTakesThePreviousMonthWeekdayByWeekday)
+{
+    Ctx().gReportGroupCode = QStringLiteral("RG1");
+    Sql(R"(INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type) VALUES
+        ('000001', '2027-02-02 00:00:00', 'DS', '2027-02-02 08:00:00', '2027-02-02 17:00:00', '1'),
+        ('000001', '2027-02-26 00:00:00', 'N',  '2027-02-26 22:00:00', '2027-02-27 06:00:00', '2'),
+        ('000001', '2027-02-22 00:00:00', 'R',  NULL, NULL, '1'),
+        ('000001', '2027-03-02 00:00:00', 'OLD', '2027-03-02 09:00:00', '2027-03-02 10:00:00', '1'),
+        ('000004', '2027-02-02 00:00:00', 'DS', '2027-02-02 08:00:00', '2027-02-02 17:00:00', '1'))");
+    auto* f = Open<frmRetrieveSchedule>();
+    f->dtpDate->setValue(QDate(2027, 3, 31));
+    EXPECT_EQ(f->dtpDate->Text(), "03/01/2027");
+
+    msgs.Expect("Are you sure you want to retrieve the schedules?", vbNo, vbQuestion + vbYesNo, "Message");
+    Click(f, "cmdSave");
+    EXPECT_TRUE(SentStarting("proc_Timekeeping_RetrievePreviousMonthSchedule").isEmpty());
+
+    msgs.Expect("Are you sure you want to retrieve the schedules?", vbYes)
+        .Expect("Schedules has been successfully retrieved.", vbOK, vbInformation, "Message");
+    Click(f, "cmdSave");
+    EXPECT_EQ(SentStarting("proc_Timekeeping_RetrievePreviousMonthSchedule").back(),
+              "proc_Timekeeping_RetrievePreviousMonthSchedule '03/01/2027', 'RG1'");
+    EXPECT_EQ(Rows("SELECT sDate, Code, TimeIn, TimeOut FROM tbtMultiSched WHERE Empnum = '000001' "
+                   "AND sDate >= '2027-03-01 00:00:00' ORDER BY sDate"),
+              (std::vector<QStringList>{
+                  {"2027-03-02 00:00:00", "DS", "2027-03-02 08:00:00", "2027-03-02 17:00:00"},
+                  {"2027-03-22 00:00:00", "R", "<NULL>", "<NULL>"},
+                  {"2027-03-26 00:00:00", "N", "2027-03-26 22:00:00", "2027-03-27 06:00:00"},
+                  {"2027-03-29 00:00:00", "R", "<NULL>", "<NULL>"}}));   // the 29th takes the Monday five weeks back
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000004' AND sDate >= '2027-03-01 00:00:00'"), 0);
+}
+
+TEST_F(Retrieve, AnUploadedPeriodRefusesTheRetrieval)
+{
+    Setting("LockTimekeepingAfterUploadToPayroll", "1");
+    Sql("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y'");
+    Ctx().gPayrollSetup().PayrollSetup();
+    auto* f = Open<frmRetrieveSchedule>();
+    msgs.Expect("Are you sure you want to retrieve the schedules?", vbYes).Expect(kLockWarning, vbOK, vbCritical, "Message");
+    Click(f, "cmdSave");
+    EXPECT_TRUE(SentStarting("proc_Timekeeping_RetrievePreviousMonthSchedule").isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,481 @@
+// The school-year timetable screen: loading and saving one school year and semester, the
+// questions before unsaved edits are dropped, cell-by-cell editing, the delete and the copy into
+// dated schedules, wheel scrolling, and the road from the menu key through a copy to processing.
+#include "platform/db/DbError.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/MaskEdBox.h"
+#include "processing/Registration.h"
+#include "processing/frmProcessDTR.h"
+#include "shifts/Registration.h"
+#include "shifts/frmFixedScheduleMultiple.h"
+#include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/shifts/ProcessedNights.h"
+#include "tests/shifts/ShiftsFixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QPointer>
+#include <QWheelEvent>
+
+using namespace tallora;
+
+namespace {
+
+struct Stored { int day; const char* code; const char* in; const char* out; const char* type; };
+
+// Timetable rows written as the save procedure stores them (times "yyyy-MM-dd HH:mm:ss").
+void StoreTimetable(server::Engine& db, const char* empnum, const char* year, const char* semester,
+                    std::initializer_list<Stored> rows)
+{
+    for (const Stored& r : rows)
+        db.execute(QStringLiteral("INSERT INTO tbtFixedSchedule_Multiple (Empnum, DayNum, Code, TimeIn, TimeOut, SchedType, "
+                                  "Remarks, SchoolYear, Semester) VALUES (?,?,?,?,?,?,'',?,?)"),
+                   {empnum, r.day, r.code, *r.in ? QVariant(r.in) : QVariant(), *r.out ? QVariant(r.out) : QVariant(),
+                    r.type, year, semester});
+}
+
+void Choose(frmFixedScheduleMultiple* f, const QString& year, const QString& semester)
+{
+    f->cboSchoolYear->setCurrentIndex(f->cboSchoolYear->findText(year));
+    emit f->cboSchoolYear->activated(f->cboSchoolYear->currentIndex());
+    f->cboSemester->setCurrentIndex(f->cboSemester->findText(semester));
+    emit f->cboSemester->activated(f->cboSemester->currentIndex());
+}
+
+int ListRow(frmFixedScheduleMultiple* f, const QString& empnum)
+{
+    for (int r = 1; r < f->mshEmpList->Rows(); ++r)
+        if (f->mshEmpList->TextMatrix(r, kTlEmpnum) == empnum) return r;
+    return -1;
+}
+
+bool Pick(frmFixedScheduleMultiple* f, const QString& empnum)
+{
+    const int row = ListRow(f, empnum);
+    if (row < 0) return false;
+    f->mshEmpList->setRow(row);
+    f->mshEmpList_Click();
+    return true;
+}
+
+void Key(QWidget* editor, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QTest::keyClick(editor, key, mods);
+}
+
+void Wheel(QWidget* target, int delta)
+{
+    QWheelEvent ev(QPointF(20, 20), QPointF(20, 20), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(target, &ev);
+}
+
+QString Year() { return QString::number(QDate::currentDate().year()); }
+
+class SchoolYearScreen : public test::ShiftsTest {
+protected:
+    void SetUp() override
+    {
+        ShiftsTest::SetUp();
+        StoreTimetable(Engine(), "000001", "2026-2027", "1",
+                       {{2, "D", "2026-01-02 08:00:00", "2026-01-02 12:00:00", "4"},
+                        {2, "D", "2026-01-02 13:00:00", "2026-01-02 17:00:00", "4"},
+                        {7, "N", "2026-01-07 22:00:00", "2026-01-08 06:00:00", "2"}});
+        StoreTimetable(Engine(), "000001", "2026-2027", "2", {{3, "DS", "2026-01-03 08:00:00", "2026-01-03 17:00:00", "1"}});
+        StoreTimetable(Engine(), "000004", "2026-2027", "1", {{2, "DS", "2026-01-02 08:00:00", "2026-01-02 17:00:00", "1"}});
+    }
+
+    frmFixedScheduleMultiple* OpenOn(const char* empnum, const char* semester = "1st Semester")
+    {
+        auto* f = Open<frmFixedScheduleMultiple>();
+        Choose(f, QStringLiteral("2026-2027"), QString::fromLatin1(semester));
+        EXPECT_TRUE(Pick(f, QString::fromLatin1(empnum)));
+        return f;
+    }
+
+    QStringList StoredCodes(const char* empnum, const char* semester)
+    {
+        QStringList codes;
+        for (const QStringList& r : Rows(QStringLiteral("SELECT DayNum || ' ' || Code || ' ' || ifnull(TimeIn, '') FROM "
+                                                        "tbtFixedSchedule_Multiple WHERE Empnum = '%1' AND Semester = '%2' "
+                                                        "ORDER BY RowId").arg(QLatin1String(empnum), QLatin1String(semester))))
+            codes << r[0];
+        return codes;
+    }
+};
+
+TEST_F(SchoolYearScreen, LoadsOneSemesterAndSavesItWholeLeavingTheOthers)
+{
+    auto* f = OpenOn("000001");
+    EXPECT_EQ(f->cboSchoolYear->itemText(0), QStringLiteral("2007-2008"));
+    ASSERT_EQ(f->mshlist->Rows(), 4);
+    EXPECT_EQ(f->mshlist->TextMatrix(1, kTtMarker), QStringLiteral("-"));
+    EXPECT_EQ(f->mshlist->TextMatrix(2, kTtMarker), QString());
+    EXPECT_EQ(f->mshlist->CellForeColorAt(2, kTtDay), 0xFFFFFF);   // the day's name shows once
+    EXPECT_EQ(f->mshlist->TextMatrix(1, kTtTimeIn), QStringLiteral("01/02/2026 08:00"));
+    EXPECT_EQ(f->mshlist->TextMatrix(3, kTtTimeOut), QStringLiteral("01/08/2026 06:00"));
+
+    // A break shift committed again over the same day writes over its second row.
+    Click(f, "cmdEdit");
+    ASSERT_TRUE(f->txtEntry->isVisibleTo(f));
+    f->txtEntry->setText(QStringLiteral("DS"));
+    Key(f->txtEntry, Qt::Key_Return);
+    EXPECT_EQ(f->mshlist->Rows(), 4);
+    EXPECT_EQ(f->mshlist->TextMatrix(2, kTtCode), QStringLiteral("DS"));
+    EXPECT_TRUE(f->IsChanged());
+
+    TakeSent();
+    msgs.Expect("Are you sure you want to save the changes?", vbYes, vbQuestion + vbYesNo, "Warning!");
+    msgs.Expect("Data has been successfully saved.", vbOK, vbInformation, "Message");
+    Click(f, "cmdSave");
+    const QStringList saves = SentStarting("proc_TIMEKEEPING_Save_FixedSchedule_Multiple");
+    ASSERT_EQ(saves.size(), 3);
+    EXPECT_EQ(saves[0], QStringLiteral("proc_TIMEKEEPING_Save_FixedSchedule_Multiple '000001',2,'DS','01/02/%1 08:00',"
+                                       "'01/02/%1 12:00','4','','2026-2027',1").arg(Year()));
+    EXPECT_EQ(StoredCodes("000001", "1"),
+              QStringList({"2 DS " + Year() + "-01-02 08:00:00", "2 DS " + Year() + "-01-02 13:00:00",
+                           "7 N 2026-01-07 22:00:00"}));
+    EXPECT_EQ(StoredCodes("000001", "2"), QStringList({"3 DS 2026-01-03 08:00:00"}));
+    EXPECT_EQ(StoredCodes("000004", "1").size(), 1);
+    EXPECT_FALSE(f->IsChanged());
+    EXPECT_FALSE(f->cmdSave->isEnabled());
+
+    // A save that fails part-way leaves the stored semester as it was.
+    Click(f, "cmdEdit");
+    f->txtEntry->setText(QStringLiteral("D"));
+    Key(f->txtEntry, Qt::Key_Return);
+    Sql("CREATE TRIGGER refuse BEFORE INSERT ON tbtFixedSchedule_Multiple WHEN NEW.DayNum = 7 "
+        "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    msgs.Expect("Are you sure you want to save the changes?", vbYes);
+    EXPECT_THROW(f->cmdSave_Click(), DbError);
+    EXPECT_EQ(StoredCodes("000001", "1").size(), 3);
+    EXPECT_EQ(StoredCodes("000001", "1").front(), "2 DS " + Year() + "-01-02 08:00:00");
+    EXPECT_TRUE(f->IsChanged());
+    f->MarkSaved();
+}
+
+TEST_F(SchoolYearScreen, WithDepartmentsEachTimedRowIsSavedWithItsDepartment)
+{
+    Setting("WithDepartmentInMultiSchedEntry", "1");
+    Ctx().gPayrollSetup().PayrollSetup();
+    auto* f = OpenOn("000004", "2nd Semester");
+    ASSERT_EQ(f->mshlist->Rows(), 8);
+    EXPECT_GT(f->mshlist->ColWidth(kTtDeptName), 0);
+    Click(f, "cmdEdit");
+    f->mshlist->setRow(2);
+    f->mshlist->setCol(kTtCode);
+    f->mshlist_Click();
+    f->txtEntry->setText(QStringLiteral("FB"));
+    Key(f->txtEntry, Qt::Key_Return);
+    Key(f->CboType, Qt::Key_Right);   // TYPE to DEPT. CODE
+    ASSERT_EQ(f->mshlist->Col(), kTtDeptCode);
+    f->txtEntry->setText(QStringLiteral("d01"));
+    Key(f->txtEntry, Qt::Key_Return);
+    EXPECT_EQ(f->mshlist->TextMatrix(2, kTtDeptCode), QStringLiteral("D01"));
+    EXPECT_EQ(f->mshlist->TextMatrix(2, kTtDeptName), QStringLiteral("Operations"));
+    EXPECT_EQ(f->mshlist->Col(), kTtRemarks);
+
+    TakeSent();
+    msgs.Expect("Are you sure you want to save the changes?", vbYes).Expect("Data has been successfully saved.");
+    Click(f, "cmdSave");
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Save_FixedSchedule_Multiple"),
+              QStringList({QStringLiteral("proc_TIMEKEEPING_Save_FixedSchedule_Multiple '000004',2,'FB','01/02/%1 08:00',"
+                                          "'01/02/%1 17:00','','','2026-2027',2,'D01'").arg(Year())}));
+    EXPECT_EQ(Scalar("SELECT DepartmentCode FROM tbtFixedSchedule_Multiple WHERE Empnum = '000004' AND Semester = '2'"),
+              QStringLiteral("D01"));
+}
+
+TEST_F(SchoolYearScreen, UnsavedEditsAreAskedAboutBeforeAnotherSemesterEmployeeOrClose)
+{
+    auto* f = OpenOn("000001");
+    Click(f, "cmdEdit");
+    Type(f, "txtEntry", "X");
+    ASSERT_TRUE(f->IsChanged());
+
+    msgs.Expect(EditScreen::DisregardQuestion(), vbNo);
+    f->cboSemester->setCurrentIndex(1);
+    emit f->cboSemester->activated(1);
+    EXPECT_EQ(f->cboSemester->currentText(), QStringLiteral("1st Semester"));
+
+    msgs.Expect(EditScreen::DisregardQuestion(), vbNo);
+    f->mshEmpList->setRow(ListRow(f, QStringLiteral("000004")));
+    f->mshEmpList_Click();
+    EXPECT_EQ(f->txtEmpnum->text(), QStringLiteral("000001"));
+
+    msgs.Expect(EditScreen::DisregardQuestion(), vbNo);
+    f->close();
+    EXPECT_NE(Screens().Find<frmFixedScheduleMultiple>(), nullptr);
+
+    msgs.Expect(EditScreen::DisregardQuestion(), vbYes);
+    f->cboSemester->setCurrentIndex(1);
+    emit f->cboSemester->activated(1);
+    ASSERT_EQ(f->mshlist->Rows(), 2);
+    EXPECT_EQ(f->mshlist->TextMatrix(1, kTtCode), QStringLiteral("DS"));
+}
+
+TEST_F(SchoolYearScreen, NewRefusesAListedEmployeeAndTheSearchFollowsTheNames)
+{
+    auto* f = Open<frmFixedScheduleMultiple>();
+    EXPECT_FALSE(f->cboSchoolYear->isEnabled());
+    Fenwood::ScriptedChooser lists;
+    lists.Pick("000001").Close();
+    msgs.Expect("Employee has already fixed schedule. Please select another employee.", vbOK, vbExclamation);
+    Click(f, "cmdNew");
+    EXPECT_EQ(f->txtEmpnum->text(), QString());
+    EXPECT_FALSE(f->cmdSave->isEnabled());
+
+    lists.Pick("000002");
+    Click(f, "cmdNew");
+    EXPECT_EQ(f->txtEmpnum->text(), QStringLiteral("000002"));
+    EXPECT_EQ(f->txtName->text(), QStringLiteral("Santos, Jose Cruz"));
+    EXPECT_TRUE(f->cmdSave->isEnabled());
+    EXPECT_TRUE(f->cboSchoolYear->isEnabled());
+    EXPECT_FALSE(f->mshlist->isEnabled());
+
+    // The list follows one keystroke behind: the first key finds the first name.
+    Type(f, "txtSearch", "R");
+    EXPECT_EQ(f->mshEmpList->Row(), ListRow(f, QStringLiteral("000004")));
+    Type(f, "txtSearch", "e");
+    EXPECT_EQ(f->mshEmpList->Row(), ListRow(f, QStringLiteral("000001")));
+}
+
+TEST_F(SchoolYearScreen, CellEditingMovesTheCursorFillsShiftsAndAddsAndRemovesRows)
+{
+    auto* f = Open<frmFixedScheduleMultiple>();
+    Choose(f, QStringLiteral("2025-2026"), QStringLiteral("Summer"));
+    ASSERT_TRUE(Pick(f, QStringLiteral("000004")));
+    ASSERT_EQ(f->mshlist->Rows(), 8);   // the seven default days
+    Click(f, "cmdEdit");
+
+    // A night shift whose break crosses midnight, on Sunday: two rows, the second on Monday's date.
+    f->txtEntry->setText(QStringLiteral("n"));
+    Key(f->txtEntry, Qt::Key_Return);
+    ASSERT_EQ(f->mshlist->Rows(), 9);
+    const QString y = Year();
+    EXPECT_EQ(f->mshlist->TextMatrix(1, kTtTimeIn), "01/01/" + y + " 22:00");
+    EXPECT_EQ(f->mshlist->TextMatrix(1, kTtTimeOut), "01/01/" + y + " 23:30");
+    EXPECT_EQ(f->mshlist->TextMatrix(2, kTtTimeIn), "01/02/" + y + " 00:30");
+    EXPECT_EQ(f->mshlist->TextMatrix(2, kTtTimeOut), "01/02/" + y + " 06:00");
+    EXPECT_EQ(f->mshlist->TextMatrix(2, kTtDayNo), QStringLiteral("1"));
+    EXPECT_EQ(f->mshlist->TextMatrix(2, kTtType), QStringLiteral("NTS"));
+    // The cursor passed the hidden TYPE CODE and stands on TYPE of the second row.
+    EXPECT_EQ(f->mshlist->Row(), 2);
+    EXPECT_EQ(f->mshlist->Col(), kTtType);
+    EXPECT_TRUE(f->CboType->isVisibleTo(f));
+
+    Key(f->CboType, Qt::Key_Left);   // Left from TYPE passes TYPE CODE
+    EXPECT_EQ(f->mshlist->Col(), kTtTimeOut);
+    EXPECT_TRUE(f->dtpFileValue->isVisibleTo(f));
+    Key(f->dtpFileValue, Qt::Key_Left);
+    Key(f->dtpFileValue, Qt::Key_Left);
+    EXPECT_EQ(f->mshlist->Col(), kTtCode);
+    Key(f->txtEntry, Qt::Key_Left);   // Left from CODE goes to REMARKS of the row above
+    EXPECT_EQ(f->mshlist->Row(), 1);
+    EXPECT_EQ(f->mshlist->Col(), kTtRemarks);
+    Key(f->txtEntry, Qt::Key_Right);  // Right on REMARKS of a row that is not the last does nothing
+    EXPECT_EQ(f->mshlist->Col(), kTtRemarks);
+
+    // An empty time cell proposes the day's storage date.
+    f->mshlist->setRow(3);
+    f->mshlist->setCol(kTtTimeIn);
+    f->mshlist_Click();
+    EXPECT_EQ(f->dtpFileValue->DisplayText(), "01/02/" + y + " --:--");
+    QTest::keyClicks(f->dtpFileValue, QStringLiteral("08"));
+    Key(f->dtpFileValue, Qt::Key_Return);   // minutes completed
+    EXPECT_EQ(f->mshlist->TextMatrix(3, kTtTimeIn), "01/02/" + y + " 08:00");
+
+    // Enter on REMARKS before another day asks; No adds a row of the same day.
+    f->mshlist->setRow(3);
+    f->mshlist->setCol(kTtRemarks);
+    f->mshlist_Click();
+    msgs.Expect("Add schedule for the next day?", vbNo, vbQuestion + vbYesNo, "Message");
+    Key(f->txtEntry, Qt::Key_Return);
+    ASSERT_EQ(f->mshlist->Rows(), 10);
+    EXPECT_EQ(f->mshlist->TextMatrix(4, kTtDayNo), QStringLiteral("2"));
+    EXPECT_EQ(f->mshlist->Row(), 4);
+    EXPECT_EQ(f->mshlist->Col(), kTtCode);
+
+    // Enter at the end of the last row appends a row of the same day and goes to its CODE.
+    const int last = f->mshlist->Rows() - 1;
+    f->mshlist->setRow(last);
+    f->mshlist->setCol(kTtRemarks);
+    f->mshlist_Click();
+    Key(f->txtEntry, Qt::Key_Return);
+    ASSERT_EQ(f->mshlist->Rows(), 11);
+    EXPECT_EQ(f->mshlist->TextMatrix(last + 1, kTtDayNo), QStringLiteral("7"));
+    EXPECT_EQ(f->mshlist->Row(), last + 1);
+    EXPECT_EQ(f->mshlist->Col(), kTtCode);
+
+    // Ctrl+Delete removes a further row of a day, never a day's first row.
+    f->mshlist->setRow(4);
+    f->mshlist->setCol(kTtCode);
+    f->mshlist_Click();
+    Key(f->txtEntry, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(f->mshlist->Row(), 3);
+    EXPECT_EQ(f->mshlist->Rows(), 10);
+    f->mshlist->setRow(1);
+    f->mshlist->setCol(kTtCode);
+    f->mshlist_Click();
+    Key(f->txtEntry, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(f->mshlist->Rows(), 10);
+
+    // Column 0 collapses and expands a day.
+    f->mshlist->setCol(kTtMarker);
+    f->mshlist_Click();
+    EXPECT_EQ(f->mshlist->TextMatrix(1, kTtMarker), QStringLiteral("+"));
+    EXPECT_EQ(f->mshlist->RowHeight(2), 0);
+    f->mshlist_Click();
+    EXPECT_GT(f->mshlist->RowHeight(2), 0);
+
+    // A code missing from the shift table is refused and changes nothing.
+    f->mshlist->setRow(5);
+    f->mshlist->setCol(kTtCode);
+    f->mshlist_Click();
+    f->txtEntry->setText(QStringLiteral("ZZ"));
+    msgs.Expect("Shift code ZZ is not in the shift table.", vbOK, vbExclamation, "Message");
+    f->FillShiftTimes();
+    EXPECT_EQ(f->mshlist->TextMatrix(5, kTtCode), QString());
+    EXPECT_EQ(f->mshlist->TextMatrix(5, kTtTimeIn), QString());
+    f->MarkSaved();
+}
+
+TEST_F(SchoolYearScreen, DeleteRemovesOneSemesterAndCopyWritesDatedSchedulesOfTheUsersDepartments)
+{
+    StoreTimetable(Engine(), "000001", "2026-2027", "4", {{2, "D", "2026-01-02 08:00:00", "2026-01-02 12:00:00", "1"}});
+    StoreTimetable(Engine(), "000002", "2026-2027", "4", {{2, "D", "2026-01-02 08:00:00", "2026-01-02 12:00:00", "1"}});
+    auto* f = OpenOn("000002", "Summer");
+    Click(f, "cmdEdit");
+    TakeSent();
+    msgs.Expect("Are you sure you want to delete the record?", vbYes);
+    msgs.Expect("Record has been successfully deleted.", vbOK, vbInformation, "Message");
+    Click(f, "cmdDelete");
+    EXPECT_EQ(SentStarting("Delete tbtFixedSchedule_Multiple").value(0),
+              QStringLiteral("Delete tbtFixedSchedule_Multiple Where Empnum = '000002' And SchoolYear = '2026-2027' "
+                             "And Semester = '4' "));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtFixedSchedule_Multiple WHERE Empnum = '000002'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtFixedSchedule_Multiple WHERE Empnum = '000001'"), 5);
+    EXPECT_EQ(ListRow(f, QStringLiteral("000002")), -1);
+    Screens().UnloadAll();
+
+    // A user of department D01 sees and copies only its employees.
+    Ctx().gUserLevel = QStringLiteral("01");
+    Ctx().gUserDepartments = QStringLiteral("D01");
+    Ctx().gPayrollSetup().PayrollSetup();
+    f = Open<frmFixedScheduleMultiple>();
+    EXPECT_EQ(ListRow(f, QStringLiteral("000004")), -1);
+    ASSERT_GT(ListRow(f, QStringLiteral("000001")), 0);
+    f->chkSelectAll->click();
+    Choose(f, QStringLiteral("2026-2027"), QStringLiteral("1st Semester"));
+    TakeSent();
+    msgs.Answer(vbYes).Expect("1 schedule(s) have been successfully copied.");
+    Click(f, "cmdCopy");
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Copy_FixedSchedule_Multiple"),
+              QStringList({"proc_TIMEKEEPING_Copy_FixedSchedule_Multiple '000001', '2026-2027', '1'"}));
+    // Monday 01/04/2027 gets both parts of the day; the night of Saturday 01/02 ends on Sunday.
+    EXPECT_EQ(Rows("SELECT TimeIn, TimeOut FROM tbtMultiSched WHERE Empnum = '000001' AND sDate = '2027-01-04 00:00:00' "
+                   "ORDER BY TimeIn"),
+              (std::vector<QStringList>{{"2027-01-04 08:00:00", "2027-01-04 12:00:00"},
+                                        {"2027-01-04 13:00:00", "2027-01-04 17:00:00"}}));
+    EXPECT_EQ(Rows("SELECT TimeIn, TimeOut FROM tbtMultiSched WHERE sDate = '2027-01-02 00:00:00'"),
+              (std::vector<QStringList>{{"2027-01-02 22:00:00", "2027-01-03 06:00:00"}}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum <> '000001'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtUserLogs WHERE Empnum = '000001' AND Remarks LIKE "
+                    "'Copied schedule from Fixed Schedule (Multiple) Entry for the cutoff %'"), 1);
+
+    // Once the period is uploaded and locked nothing is copied.
+    Setting("LockTimekeepingAfterUploadToPayroll", "1");
+    Sql("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y'; DELETE FROM tbtMultiSched;");
+    Ctx().gPayrollSetup().PayrollSetup();
+    msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to make changes on the schedule, "
+                "please contact payroll master.", vbOK, vbCritical, "Message");
+    Click(f, "cmdCopy");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched"), 0);
+}
+
+TEST_F(SchoolYearScreen, TheWheelScrollsTheGridUnderThePointerAndEndsWithItsScreen)
+{
+    for (int i = 0; i < 40; ++i)
+        StoreTimetable(Engine(), "000002", "2026-2027", "1", {{2, "DS", "2026-01-02 08:00:00", "2026-01-02 08:30:00", "1"}});
+    auto* f = OpenOn("000002");
+    f->show();
+    ASSERT_EQ(f->mshlist->Rows(), 41);
+    const int listTop = f->mshEmpList->TopRow();
+    EXPECT_EQ(f->mshlist->TopRow(), 1);
+    Wheel(f->mshlist->viewport(), -120);
+    EXPECT_EQ(f->mshlist->TopRow(), 2);
+    Wheel(f->mshlist->viewport(), -360);   // a long turn still moves one row
+    EXPECT_EQ(f->mshlist->TopRow(), 3);
+    Wheel(f->mshlist, 120);
+    EXPECT_EQ(f->mshlist->TopRow(), 2);
+    EXPECT_EQ(f->mshEmpList->TopRow(), listTop);
+
+    QPointer<FlexGrid> closed = f->mshlist;
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
+    // A new screen scrolls by its own grids alone: nothing of the closed one answers.
+    auto* again = OpenOn("000002");
+    again->show();
+    Wheel(again->mshlist->viewport(), -120);
+    EXPECT_EQ(again->mshlist->TopRow(), 2);
+}
+
+TEST_F(SchoolYearScreen, ScreenPictures)
+{
+    const QString folder = qEnvironmentVariable("TALLORA_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "TALLORA_SCREENSHOTS is not set";
+    QDir().mkpath(folder);
+    auto* f = OpenOn("000001");
+    f->show();
+    Click(f, "cmdEdit");
+    f->mshEmpList->setRow(ListRow(f, QStringLiteral("000001")));
+    f->mshEmpList_DblClick();
+    QTest::qWait(20);
+    EXPECT_TRUE(f->grab().save(folder + QStringLiteral("/frmFixedScheduleMultiple.png")));
+}
+
+class SchoolYearRoad : public test::MainWindowFixture {};
+
+TEST_F(SchoolYearRoad, ThreeCopiedTimetablesAreProcessed)
+{
+    const QString period = Scalar(QStringLiteral(
+        "SELECT PeriodStart || '|' || PeriodEnd FROM tbcPayrollPeriod WHERE IsCurrent = '1'"));
+    ASSERT_FALSE(period.isEmpty());
+    EXPECT_GT(Count(QStringLiteral("SELECT COUNT(DISTINCT Empnum) FROM tbtFixedSchedule_Multiple")), 0);   // the demo's
+    srv->engine().exec(QStringLiteral("DELETE FROM tbtFixedSchedule_Multiple"));
+    const std::vector<QStringList> staff = Rows(QStringLiteral(
+        "SELECT Empnum FROM tbcMaster WHERE EmployeeStatusCode = '1' AND ReportGroupCode = 'RG1' ORDER BY Empnum LIMIT 3"));
+    ASSERT_EQ(staff.size(), 3u);
+    for (const QStringList& e : staff) {
+        const QByteArray empnum = e[0].toLatin1();
+        for (int d = 1; d <= 7; ++d) {
+            const QByteArray in = QStringLiteral("2026-01-%1 22:00:00").arg(d, 2, 10, QLatin1Char('0')).toLatin1();
+            const QByteArray out = QStringLiteral("2026-01-%1 06:00:00").arg(d + 1, 2, 10, QLatin1Char('0')).toLatin1();
+            StoreTimetable(srv->engine(), empnum.constData(), "2026-2027", "2", {{d, "N10", in.constData(), out.constData(), "2"}});
+        }
+    }
+    Ctx().gUserLevel = QStringLiteral("04");
+    frmMDIMain& main = Load();
+    RegisterShifts();
+    RegisterProcessing();
+
+    main.RunCommand(QStringLiteral("keyFixedScheduleEntryMultiple"));
+    auto* f = Screens().Find<frmFixedScheduleMultiple>();
+    ASSERT_NE(f, nullptr);
+    for (const QStringList& e : staff) {
+        f->mshEmpList->setRow(ListRow(f, e[0]));
+        f->mshEmpList_DblClick();
+    }
+    f->cboSchoolYear->setEnabled(true);
+    Choose(f, QStringLiteral("2026-2027"), QStringLiteral("2nd Semester"));
+    ASSERT_TRUE(Pick(f, staff[0][0]));
+    msgs.Answer(vbYes).Expect("3 schedule(s) have been successfully copied.");
+    f->cmdCopy_Click();
+
+    main.RunCommand(QStringLiteral("keyProcessDTR"));
+    auto* dtr = Screens().Find<frmProcessDTR>();
+    ASSERT_NE(dtr, nullptr);
+    for (const QStringList& e : staff) test::ExpectNightShiftsLoaded(*dtr, e[0]);
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+#include "shifts/frmShiftSchedules.h"
+#include "tests/shifts/ShiftsFixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace tallora;
+
+namespace {
+
+class ShiftScreen : public test::ShiftsTest {
+protected:
+    frmShiftSchedules* OpenScreen()
+    {
+        auto* f = Open<frmShiftSchedules>();
+        f->Form_Activate();
+        return f;
+    }
+    void ChooseRow(frmShiftSchedules* f, const QString& code)
+    {
+        const int row = RowOf(f->mshPeriodList, kShiftCode, code);
+        ASSERT_GT(row, 0) << code.toStdString();
+        f->mshPeriodList->setRow(row);
+        f->mshPeriodList_Click();
+    }
+    void EnterDayShift(frmShiftSchedules* f, const QString& code, const QString& description)
+    {
+        Type(f, "txtShift", code);
+        Type(f, "txtDescription", description);
+        SetBox(f->cmbHour[0], "08");
+        SetBox(f->cmbHour[1], "17");
+        SetBox(f->cmbHour[3], "12");
+        SetBox(f->cmbHour[2], "13");
+        ASSERT_TRUE(f->Compute_WorkingHR());
+    }
+};
+
+TEST_F(ShiftScreen, ANewShiftIsSentAsTheExampleAndComesBackWhole)
+{
+    auto* f = OpenScreen();
+    EXPECT_EQ(f->txtGracePeriod->text(), "5");
+    EXPECT_EQ(f->mshPeriodList->Rows(), 6);
+    Click(f, "cmdAdd");
+    EXPECT_EQ(f->txtWorkingHr->text(), "24");   // the shown shift's break box was emptied: 00:00 to 00:00
+    EnterDayShift(f, "XS", "DAY SHIFT");
+    EXPECT_EQ(f->txtWorkingHr->text(), "8");
+    TakeSent();
+    msgs.Expect("Shift Details was successfully saved.");
+    Click(f, "cmdSave");
+    ASSERT_EQ(SentStarting("proc_TIMEKEEPING_Shift_Save").size(), 1);
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Shift_Save").front(),
+              "proc_TIMEKEEPING_Shift_Save 'XS','DAY SHIFT',8,0,17,0,13,0,12,0,'1',8,0,0,0,1,0");
+    EXPECT_FALSE(f->cmdSave->isEnabled());
+    EXPECT_FALSE(f->IsChanged());
+
+    // Reloaded from the list, every column is the one saved.
+    ChooseRow(f, "XS");
+    const ShiftRecord back = f->Details();
+    EXPECT_EQ(back.description, "DAY SHIFT");
+    EXPECT_EQ(QStringList({back.inHH, back.inMM, back.outHH, back.outMM, back.binHH, back.binMM, back.boutHH, back.boutMM}),
+              QStringList({"08", "00", "17", "00", "13", "00", "12", "00"}));
+    EXPECT_TRUE(back.active);
+    EXPECT_EQ(back.workingHours, "8");
+    EXPECT_EQ(back.payType, 1);
+    EXPECT_FALSE(back.restDay);
+    EXPECT_TRUE(f->optFileValue[0]->isChecked());
+    EXPECT_FALSE(f->chkLesstoWorkingHr->isChecked());
+}
+
+TEST_F(ShiftScreen, AnApostropheArrivesAsABackQuoteAndEditingKeepsTheSection)
+{
+    auto* f = OpenScreen();
+    ChooseRow(f, "D");
+    EXPECT_EQ(f->lblDescription->text(), "Day Shift");   // the section of the stored shift
+    Click(f, "cmdEdit");
+    f->txtDescription->clear();
+    Type(f, "txtDescription", "Mom's day");
+    msgs.Expect("Shift Details was successfully saved.");
+    Click(f, "cmdSave");
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Shift_Save").back(),
+              "proc_TIMEKEEPING_Shift_Save 'D','Mom`s day',8,0,17,0,13,0,12,0,'1',8,0,0,0,1,0");
+    EXPECT_EQ(Rows("SELECT Description, SectionCode FROM tbcShifts WHERE Code = 'D'").front(),
+              QStringList({"Mom`s day", "S01"}));
+}
+
+TEST_F(ShiftScreen, ACodeInUseIsToldWhileTypingAndRefusedAtSave)
+{
+    auto* f = OpenScreen();
+    Click(f, "cmdAdd");
+    msgs.Expect("The Shift Code you entered is in use.", vbOK);
+    Type(f, "txtShift", "DX");             // D is in use; DX is not
+    EXPECT_EQ(msgs.Shown.size(), 1);
+    f->txtShift->clear();
+    msgs.Expect("The Shift Code you entered is in use.").Expect("The Shift Code you entered is in use.");
+    Type(f, "txtShift", "R");               // the last listed shift
+    Type(f, "txtDescription", "ANOTHER REST DAY");
+    TakeSent();
+    Click(f, "cmdSave");
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Shift_Save").isEmpty());
+    EXPECT_EQ(Scalar("SELECT Description FROM tbcShifts WHERE Code = 'R'"), "REST DAY");
+    f->MarkSaved();
+}
+
+TEST_F(ShiftScreen, ZeroWorkingHoursAreRefusedBeforeBlankCodeAndDescription)
+{
+    auto* f = OpenScreen();
+    {
+        // a blank shift whose break box was already empty: working hours 0
+        f->optFileValue[1]->click();
+        f->txtBreakMin->clear();
+        f->MarkSaved();
+    }
+    Click(f, "cmdAdd");
+    EXPECT_EQ(f->txtWorkingHr->text(), "0");
+    TakeSent();
+    msgs.Expect("Cannot save ZERO (0) Working Hour.");
+    Click(f, "cmdSave");
+    EXPECT_EQ(msgs.Shown.back().title, "Warning!");
+    EXPECT_FALSE(f->cmdSave->isEnabled());
+    EXPECT_TRUE(TakeSent().isEmpty());
+}
+
+TEST_F(ShiftScreen, ARangeErrorNamesTheBoxAndKeepsTheHours)
+{
+    auto* f = OpenScreen();
+    ChooseRow(f, "DS");
+    Click(f, "cmdEdit");
+    SetBox(f->cmbMin[3], "60");
+    msgs.Expect("Invalid time entered. Follow 00 to 59 minute format");
+    EXPECT_FALSE(f->Compute_WorkingHR());
+    EXPECT_EQ(msgs.Shown.back().style, vbCritical);
+    EXPECT_EQ(f->txtWorkingHr->text(), "8");
+    // a save with the box still out of range sends nothing
+    TakeSent();
+    msgs.Expect("Invalid time entered. Follow 00 to 59 minute format");
+    Click(f, "cmdSave");
+    EXPECT_TRUE(TakeSent().isEmpty());
+    msgs.Expect(EditScreen::DisregardQuestion(), vbYes);   // closing with the unsaved time
+}
+
+TEST_F(ShiftScreen, AFlexibleBreakShiftShowsItsLessOption)
+{
+    auto* f = OpenScreen();
+    ChooseRow(f, "FB");
+    EXPECT_TRUE(f->optFileValue[1]->isChecked());
+    EXPECT_FALSE(f->cmbHour[2]->isEnabled());
+    EXPECT_EQ(f->txtWorkingHr->text(), "8.5");
+    EXPECT_TRUE(f->chkLesstoWorkingHr->isChecked());
+    ChooseRow(f, "N");
+    EXPECT_FALSE(f->chkLesstoWorkingHr->isChecked());
+    EXPECT_EQ(f->NextDayFlag(), 1);
+
+    // less the break: 9 whole hours and 45 minutes
+    ChooseRow(f, "FB");
+    Click(f, "cmdEdit");
+    f->txtBreakMin->setText("45");
+    f->chkLesstoWorkingHr_Click();
+    EXPECT_EQ(f->txtWorkingHr->text(), "8.25");
+}
+
+TEST_F(ShiftScreen, ComingBackKeepsUnsavedDetailsAndOtherwiseReloads)
+{
+    auto* f = OpenScreen();
+    ChooseRow(f, "N");
+    Click(f, "cmdEdit");
+    Type(f, "txtDescription", " SHIFT");
+    ASSERT_TRUE(f->IsChanged());
+    Sql("INSERT INTO tbcShifts (Code, Description) VALUES ('ZZ', 'ADDED ELSEWHERE')");
+    f->Form_Activate();
+    EXPECT_EQ(f->txtDescription->text(), "NIGHT SHIFT");
+    EXPECT_EQ(RowOf(f->mshPeriodList, kShiftCode, "ZZ"), -1);
+
+    msgs.Expect(EditScreen::DisregardQuestion(), vbYes);
+    Click(f, "cmdForceRefresh");
+    f->Form_Activate();
+    EXPECT_GT(RowOf(f->mshPeriodList, kShiftCode, "ZZ"), 0);
+    EXPECT_EQ(f->txtShift->text(), "D");   // the first shift shown
+}
+
+TEST_F(ShiftScreen, DeleteAsksAndRemovesTheShift)
+{
+    auto* f = OpenScreen();
+    ChooseRow(f, "N");
+    msgs.Expect("Are you sure want to delete this record?", vbNo);
+    Click(f, "cmdDelete");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcShifts WHERE Code = 'N'"), 1);
+    msgs.Expect("Are you sure want to delete this record?", vbYes).Expect("Record was successfully deleted.");
+    Click(f, "cmdDelete");
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Shift_Delete").back(), "proc_TIMEKEEPING_Shift_Delete 'N'");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcShifts WHERE Code = 'N'"), 0);
+    EXPECT_EQ(RowOf(f->mshPeriodList, kShiftCode, "N"), -1);
+}
+
+TEST_F(ShiftScreen, PayrollStatusFollowsTheCompanyAndTheGracePeriodDefaultsToZero)
+{
+    Sql("DELETE FROM tbpBuildPayroll");
+    auto* f = OpenScreen();
+    EXPECT_EQ(f->txtGracePeriod->text(), "0");
+    const bool processed = f->chkProcessed->isChecked();
+    Click(f, "chkProcessed");
+    EXPECT_EQ(f->chkProcessed->isChecked(), processed);
+}
+
+TEST_F(ShiftScreen, TheSearchMovesToTheFirstCodeOrDescriptionBeginningWithTheText)
+{
+    auto* f = OpenScreen();
+    f->txtSearch->clear();
+    Type(f, "txtSearch", "ds");
+    EXPECT_EQ(f->mshPeriodList->TextMatrix(f->mshPeriodList->Row(), kShiftCode), "DS");
+    EXPECT_EQ(f->txtShift->text(), "D");   // the details stay as they were
+    Click(f, "searchOpt(1)");
+    f->txtSearch->clear();
+    Type(f, "txtSearch", "fle");
+    EXPECT_EQ(f->mshPeriodList->TextMatrix(f->mshPeriodList->Row(), kShiftCode), "FB");
+}
+
+} // namespace
