@@ -1,6 +1,9 @@
 // Processing every employee of a large demo organisation through the processing screen's own
-// code path (load, pair, compute, save, finalise), offscreen. Reports employee-days per second
-// and the process's peak memory.
+// code path (load, pair, compute, save, finalise), offscreen. Reports the time of the run,
+// employee-days per second, the process's peak memory, and the time of a raw insert of the
+// same rows measured in the same run: the rows the run saved, inserted into a fresh file with
+// the same table and index (WAL, synchronous NORMAL), with one prepared statement and bound
+// values in one transaction. "ratio" is the run's time over the raw insert's.
 #include "bench/BenchSupport.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
@@ -8,24 +11,119 @@
 #include "platform/ui/FlexGrid.h"
 #include "processing/frmProcessDTR.h"
 
+#include <QRegularExpression>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
 
 using namespace tallora;
 
 namespace {
 
+const char* const kColumns = "Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, WorkMin, Type, "
+                             "ShiftCode, NPMin, Kind, HolidayMin, Holiday2Min, NP2Min, NP3Min";
+constexpr int kColumnCount = 16;
+
+using Value = std::variant<std::monostate, sqlite3_int64, std::string>;
+
+void Check(sqlite3* db, int rc)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+void Exec(sqlite3* db, const std::string& sql) { Check(db, sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr)); }
+
+// The saved rows and the text of the table and index they live in (without the server's collation).
+struct SavedRows {
+    std::vector<std::string> schema;
+    std::vector<Value> values;   // kColumnCount per row
+    qint64 rows = 0;
+};
+
+SavedRows ReadSaved(const QString& file)
+{
+    SavedRows out;
+    sqlite3* db = nullptr;
+    Check(db, sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr));
+    sqlite3_stmt* st = nullptr;
+    Check(db, sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE tbl_name = 'tbtDataMonth' AND sql IS NOT NULL "
+                                     "ORDER BY type DESC", -1, &st, nullptr));
+    static const QRegularExpression collation(QStringLiteral(" COLLATE TSQL"));
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out.schema.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
+                                 .remove(collation).toStdString());
+    sqlite3_finalize(st);
+    Check(db, sqlite3_prepare_v2(db, (std::string("SELECT ") + kColumns + " FROM tbtDataMonth").c_str(), -1, &st, nullptr));
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < kColumnCount; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_NULL: out.values.emplace_back(std::monostate{}); break;
+            case SQLITE_INTEGER: out.values.emplace_back(sqlite3_column_int64(st, c)); break;
+            default: out.values.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
+            }
+        }
+        ++out.rows;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+// Seconds to insert the saved rows into a fresh file of the same kind.
+[[gnu::noinline]] double RawInsertSeconds(const QString& file, const SavedRows& saved)
+{
+    sqlite3* db = nullptr;
+    Check(db, sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr));
+    Exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
+    for (const std::string& s : saved.schema) Exec(db, s);
+    std::string insert = std::string("INSERT INTO tbtDataMonth (") + kColumns + ") VALUES (?";
+    for (int c = 1; c < kColumnCount; ++c) insert += ",?";
+    insert += ")";
+
+    const auto start = std::chrono::steady_clock::now();
+    sqlite3_stmt* st = nullptr;
+    Check(db, sqlite3_prepare_v2(db, insert.c_str(), -1, &st, nullptr));
+    Exec(db, "BEGIN IMMEDIATE");
+    size_t v = 0;
+    for (qint64 r = 0; r < saved.rows; ++r) {
+        for (int c = 1; c <= kColumnCount; ++c, ++v) {
+            const Value& value = saved.values[v];
+            if (const auto* i = std::get_if<sqlite3_int64>(&value))
+                sqlite3_bind_int64(st, c, *i);
+            else if (const auto* t = std::get_if<std::string>(&value))
+                sqlite3_bind_text(st, c, t->data(), int(t->size()), SQLITE_STATIC);
+            else
+                sqlite3_bind_null(st, c);
+        }
+        Check(db, sqlite3_step(st));
+        sqlite3_reset(st);
+    }
+    Exec(db, "COMMIT");
+    sqlite3_finalize(st);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    sqlite3_close(db);
+    return seconds;
+}
+
 void BM_ProcessAllEmployees(benchmark::State& state)
 {
     const int employees = int(state.range(0));
     QTemporaryDir dir;
-    auto cn = bench::DemoDatabase(dir.filePath(QStringLiteral("bench.db")), employees);
+    const QString file = dir.filePath(QStringLiteral("bench.db"));
+    auto cn = bench::DemoDatabase(file, employees);
     bench::YesMessages answers;
     SetMessageService(&answers);
     bench::LogInAdministrator(*cn);
 
     int listed = 0;
     int days = 0;
+    double seconds = 0;
     for (auto _ : state) {
         frmProcessDTR screen;
         screen.Form_Load();   // every report group: the whole organisation
@@ -33,16 +131,29 @@ void BM_ProcessAllEmployees(benchmark::State& state)
         const clsPayrollSetup& setup = Ctx().gPayrollSetup();
         days = int(QDate::fromString(setup.StartDate(), QStringLiteral("MM/dd/yyyy"))
                        .daysTo(QDate::fromString(setup.EndDate(), QStringLiteral("MM/dd/yyyy")))) + 1;
+        const auto start = std::chrono::steady_clock::now();
         screen.cmdProcessAll_Click();
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
     }
+    // the peak of the run itself, before the raw insert's copy of the rows
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    ResetUserContext();
+    SetMessageService(nullptr);
+    cn.reset();
+    const SavedRows saved = ReadSaved(file);
+    const double raw = RawInsertSeconds(dir.filePath(QStringLiteral("raw.db")), saved);
+
     state.SetItemsProcessed(state.iterations() * qint64(listed) * days);
     state.counters["employees"] = listed;
     state.counters["days"] = days;
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    state.counters["rows"] = double(saved.rows);
+    state.counters["raw_insert_s"] = raw;
+    state.counters["ratio"] = seconds / raw;
     state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
 }
-BENCHMARK(BM_ProcessAllEmployees)->Arg(2000)->Arg(300)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ProcessAllEmployees)->Arg(300)->Arg(2000)->Arg(4000)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 
 } // namespace
 

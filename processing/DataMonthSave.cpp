@@ -22,6 +22,20 @@ QString Minutes(const DtrResultRow& row, int column, bool zeroWhenEmpty)
     return number;
 }
 
+// The same, appended to the text being built; a cell of digits (with a leading '-') as the
+// engine writes it goes in as it is.
+void AppendMinutes(QString& out, const DtrResultRow& row, int column, bool zeroWhenEmpty = false)
+{
+    const QString& cell = row[size_t(column)];
+    const qsizetype n = cell.size();
+    qsizetype i = n > 1 && cell[0] == u'-' ? 1 : 0;
+    while (i < n && cell[i] >= u'0' && cell[i] <= u'9') ++i;
+    if (n > 0 && i == n)
+        out += cell;
+    else
+        out += Minutes(row, column, zeroWhenEmpty);
+}
+
 bool IsEmptyRow(const DtrResultRow& row)
 {
     for (int c : {kDtrTransDate, kDtrTimeIn, kDtrTimeOut, kDtrScheduledMin, kDtrTardy, kDtrUndertime, kDtrWorkMin, kDtrType})
@@ -40,16 +54,40 @@ DtrDateTime Date(const QString& text, const char* what)
 
 QString SaveDataMonthStatement(const QString& empnum, const DtrResultRow& row, bool overtime)
 {
-    return QStringLiteral(" proc_TIMEKEEPING_Save_DataMonth '") + sql::Esc(empnum) + QStringLiteral("','") +
-           sql::Esc(row[kDtrTransDate]) + QStringLiteral("', '") + sql::Esc(row[kDtrTimeIn]) + QStringLiteral("', '") +
-           sql::Esc(row[kDtrTimeOut]) + QStringLiteral("',  ") + Minutes(row, kDtrScheduledMin, false) +
-           QStringLiteral(", ") + Minutes(row, kDtrTardy, false) + QStringLiteral(", ") +
-           Minutes(row, kDtrUndertime, false) + QStringLiteral(", ") + Minutes(row, kDtrWorkMin, false) +
-           QStringLiteral(",'") + sql::Esc(row[kDtrType]) + QStringLiteral("', '") + sql::Esc(row[kDtrCode]) +
-           QStringLiteral("', ") + Minutes(row, kDtrNp, false) + (overtime ? QStringLiteral(",'O', ") : QStringLiteral(",'W', ")) +
-           Minutes(row, kDtrHoliday, false) + QStringLiteral(",  ") + Minutes(row, kDtrHoliday2, overtime) +
-           (overtime ? QStringLiteral(", ") : QStringLiteral(",  ")) + Minutes(row, kDtrNp2, true) +
-           QStringLiteral(",  ") + Minutes(row, kDtrNp3, true) + QStringLiteral(" ");
+    QString out;
+    out.reserve(160 + empnum.size());
+    out += QLatin1String(" proc_TIMEKEEPING_Save_DataMonth '");
+    sql::AppendEsc(out, empnum);
+    out += QLatin1String("','");
+    sql::AppendEsc(out, row[kDtrTransDate]);
+    out += QLatin1String("', '");
+    sql::AppendEsc(out, row[kDtrTimeIn]);
+    out += QLatin1String("', '");
+    sql::AppendEsc(out, row[kDtrTimeOut]);
+    out += QLatin1String("',  ");
+    AppendMinutes(out, row, kDtrScheduledMin);
+    out += QLatin1String(", ");
+    AppendMinutes(out, row, kDtrTardy);
+    out += QLatin1String(", ");
+    AppendMinutes(out, row, kDtrUndertime);
+    out += QLatin1String(", ");
+    AppendMinutes(out, row, kDtrWorkMin);
+    out += QLatin1String(",'");
+    sql::AppendEsc(out, row[kDtrType]);
+    out += QLatin1String("', '");
+    sql::AppendEsc(out, row[kDtrCode]);
+    out += QLatin1String("', ");
+    AppendMinutes(out, row, kDtrNp);
+    out += overtime ? QLatin1String(",'O', ") : QLatin1String(",'W', ");
+    AppendMinutes(out, row, kDtrHoliday);
+    out += QLatin1String(",  ");
+    AppendMinutes(out, row, kDtrHoliday2, overtime);
+    out += overtime ? QLatin1String(", ") : QLatin1String(",  ");
+    AppendMinutes(out, row, kDtrNp2, true);
+    out += QLatin1String(",  ");
+    AppendMinutes(out, row, kDtrNp3, true);
+    out += QLatin1Char(' ');
+    return out;
 }
 
 QStringList DataMonthSaveStatements(const QString& empnum, const QList<DtrResultRow>& workRows,

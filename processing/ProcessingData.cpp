@@ -1,5 +1,6 @@
 #include "processing/ProcessingData.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ListSave.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DateText.h"
 #include "suite/clsFenwood.h"
@@ -35,6 +36,54 @@ QString DayText(const QString& loaded)
 constexpr int kMaxSkippedLines = 20;
 
 } // namespace
+
+ProcessingRun::ProcessingRun(Connection& cn, int commitEvery) : m_cn(cn), m_commitEvery(std::max(commitEvery, 1))
+{
+    m_cn.BeginTrans();
+    m_open = true;
+}
+
+ProcessingRun::~ProcessingRun()
+{
+    if (!m_open) return;
+    try {
+        m_cn.RollbackTrans();
+    } catch (...) {
+        // the part is gone either way
+    }
+}
+
+bool ProcessingRun::Begin()
+{
+    try {
+        m_cn.BeginTrans();
+        m_open = true;
+    } catch (const std::exception&) {
+        m_open = false;   // the saves that follow land each in its own transaction
+    }
+    return m_open;
+}
+
+void ProcessingRun::EmployeeSaved()
+{
+    if (!m_open || ++m_uncommitted < m_commitEvery) return;
+    try {
+        Commit();
+    } catch (const DbError& e) {
+        m_error = e;
+    }
+    Begin();
+}
+
+void ProcessingRun::Commit()
+{
+    if (m_open) {
+        m_open = false;
+        m_uncommitted = 0;
+        CommitOrRollBack(m_cn);
+    }
+    if (m_error) throw *m_error;
+}
 
 QList<SkippedRow> SkippedRows(const QString& empnum, const QString& name, const DtrEmployeeInput& input,
                               const QStringList& warnings)

@@ -4,6 +4,7 @@
 // grace period, the save of one employee's processed rows and the deletes of processed rows.
 // The period and the save's target are parameters, so the regular and the special payroll
 // processing load and save through the same texts.
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "processing/DataMonthSave.h"
 #include "processing/dtr/DtrTypes.h"
@@ -22,6 +23,35 @@ struct ProcessEmployee {
     QString name;
     // The employee's department; none when the server's list carries no department column.
     std::optional<QString> department;
+};
+
+// One "Process all" run. The employees' saves share one transaction: each save's own
+// transaction nests as a savepoint of it, so a failed save undoes that employee's commands only
+// and every employee stays either processed anew or as before. The run commits after every
+// `commitEvery` saved employees (so that the work held uncommitted stays within the database's
+// page cache) and at Commit(), also after a cancel or a failure: the employees saved so far are
+// whole. A run left without Commit() rolls back its last part; a run the program does not live
+// to finish loses that part, never part of one employee.
+class ProcessingRun {
+public:
+    explicit ProcessingRun(Connection& cn, int commitEvery = 100);
+    ~ProcessingRun();
+    ProcessingRun(const ProcessingRun&) = delete;
+    ProcessingRun& operator=(const ProcessingRun&) = delete;
+
+    // One more employee saved. Does not throw: a commit that fails here is reported by Commit().
+    void EmployeeSaved();
+    // Throws DbError when a commit of the run failed; the employees of that part are as before.
+    void Commit();
+
+private:
+    bool Begin();
+
+    Connection& m_cn;
+    int m_commitEvery;
+    int m_uncommitted = 0;
+    bool m_open = false;
+    std::optional<DbError> m_error;   // the first commit that failed
 };
 
 // A row of an employee's input that the engine could not read and skipped (a schedule or

@@ -251,7 +251,9 @@ void frmProcessDTR::cmdProcessAll_Click()
     DoEvents();
 
     // Each employee's delete and saves land together, so a cancel or a failure leaves every
-    // employee either processed anew or as before; nothing is cleared in advance.
+    // employee either processed anew or as before; nothing is cleared in advance. The run shares
+    // one transaction, each employee's save a savepoint of it.
+    ProcessingRun run(Ctx().SQLConnection());
     bool failed = false;
     for (int i = 1; i <= count; ++i) {
         if (m_cancel) {
@@ -270,9 +272,16 @@ void frmProcessDTR::cmdProcessAll_Click()
             failed = true;
             break;
         }
+        run.EmployeeSaved();
         DoEvents();
         lblProcessName->setText(mshEmpList->TextMatrix(i, 2));
         lblProcess->setText(QString::number(i) + QStringLiteral(" / ") + QString::number(count));
+    }
+    try {
+        run.Commit();
+    } catch (const std::exception& e) {
+        ShowMessage(ErrorDescription(e) + ErrorSource(e), vbCritical, ApplicationTitle());
+        failed = true;
     }
     DoEvents();
     if (!m_cancel && !failed) ShowDone();

@@ -8,7 +8,24 @@ namespace {
 bool IsIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
 bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
 
-[[noreturn]] void SyntaxError(const QString& text, int pos)
+// [+-]digits[.digits]: a number for certain, without the general reader.
+bool IsPlainNumber(QStringView v)
+{
+    qsizetype i = (!v.isEmpty() && (v[0] == u'+' || v[0] == u'-')) ? 1 : 0;
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < v.size() && v[i] >= u'0' && v[i] <= u'9') ++i;
+        return i - from;
+    };
+    if (digits() == 0) return false;
+    if (i < v.size() && v[i] == u'.') {
+        ++i;
+        if (digits() == 0) return false;
+    }
+    return i == v.size();
+}
+
+[[noreturn]] void SyntaxError(const QString& text, qsizetype pos)
 {
     QString near = text.mid(pos, 20).trimmed();
     if (near.isEmpty()) near = text.trimmed().right(20);
@@ -17,12 +34,41 @@ bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') |
 
 } // namespace
 
+bool ReadQuoted(const QString& text, qsizetype& i, QString& value)
+{
+    const qsizetype n = text.size();
+    value.clear();
+    // a text without doubled quotes is taken at once
+    if (const qsizetype quote = text.indexOf(QLatin1Char('\''), i);
+        quote >= 0 && (quote + 1 >= n || text[quote + 1] != QLatin1Char('\''))) {
+        value = text.mid(i, quote - i);
+        i = quote + 1;
+        return true;
+    }
+    while (i < n) {
+        // the run up to the next quote at once
+        const qsizetype quote = text.indexOf(QLatin1Char('\''), i);
+        if (quote < 0) break;
+        value += QStringView(text).mid(i, quote - i);
+        if (quote + 1 < n && text[quote + 1] == QLatin1Char('\'')) {
+            value += QLatin1Char('\'');
+            i = quote + 2;
+            continue;
+        }
+        i = quote + 1;
+        return true;
+    }
+    value += QStringView(text).mid(i);
+    i = n;
+    return false;
+}
+
 std::optional<ParsedCall> ParseCall(const QString& text)
 {
-    const int n = int(text.size());
-    int i = 0;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
     while (i < n && IsBlank(text[i])) ++i;
-    const int nameStart = i;
+    const qsizetype nameStart = i;
     while (i < n && IsIdentChar(text[i])) ++i;
     if (i == nameStart) return std::nullopt;
     ParsedCall call;
@@ -49,32 +95,21 @@ std::optional<ParsedCall> ParseCall(const QString& text)
             if (c != QLatin1Char('\'')) ++i;
             ++i;
             QString value;
-            bool closed = false;
-            while (i < n) {
-                if (text[i] == QLatin1Char('\'')) {
-                    if (i + 1 < n && text[i + 1] == QLatin1Char('\'')) {
-                        value += QLatin1Char('\'');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                value += text[i++];
-            }
+            const bool closed = ReadQuoted(text, i, value);
             if (!closed) throw ServerError(QStringLiteral("Unclosed quotation mark after the character string '%1'.").arg(value));
-            values.emplace_back(value);
+            values.emplace_back(std::move(value));
         } else if (c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('+') || c == QLatin1Char('.')) {
-            const int s = i;
+            const qsizetype s = i;
             ++i;
             while (i < n && (text[i].isDigit() || text[i] == QLatin1Char('.'))) ++i;
             const QString number = text.mid(s, i - s);
-            bool ok = false;
-            number.toDouble(&ok);
-            if (!ok) SyntaxError(text, s);
+            if (!IsPlainNumber(number)) {
+                bool ok = false;
+                number.toDouble(&ok);
+                if (!ok) SyntaxError(text, s);
+            }
             values.emplace_back(number);
-        } else if (text.mid(i, 4).compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 &&
+        } else if (QStringView(text).mid(i, 4).compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 &&
                    (i + 4 >= n || !IsIdentChar(text[i + 4]))) {
             i += 4;
             values.emplace_back(std::nullopt);

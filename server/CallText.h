@@ -30,6 +30,11 @@ struct ParsedCall {
     ProcArgs args;
 };
 
+// Reads the quoted text whose opening quote is just before text[i], a doubled quote standing
+// for one, into `value`; `i` moves past the closing quote. False when no quote closes it (i is
+// then at the end and `value` holds what was read). Call texts and T-SQL literals read alike.
+bool ReadQuoted(const QString& text, qsizetype& i, QString& value);
+
 // Reads "name 'v1','v2', 3, NULL" in every blank and separator form the program sends.
 // Returns std::nullopt when the text is not a call (does not start with an identifier followed
 // by blanks, a quote or the end); throws ServerError for a malformed value list.

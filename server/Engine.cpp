@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include <QDateTime>
+#include <optional>
 #include <sqlite3.h>
 
 namespace tallora::server {
@@ -22,6 +23,7 @@ int CompareTsql(void*, int lenA, const void* a, int lenB, const void* b)
     const int n = std::min(lenA, lenB);
     for (int i = 0; i < n; ++i) {
         unsigned char ca = pa[i], cb = pb[i];
+        if (ca == cb) continue;
         if (ca >= 'a' && ca <= 'z') ca -= 32;
         if (cb >= 'a' && cb <= 'z') cb -= 32;
         if (ca != cb) return ca < cb ? -1 : 1;
@@ -36,6 +38,22 @@ bool IsDateType(const char* declType)
     return t.contains("DATE") || t == "TIME" || t.startsWith("TIME(");
 }
 
+// The stored form "yyyy-MM-dd HH:mm:ss" read straight from the column's bytes, when the value
+// has exactly that form and is a date-time; any other text is left to the general reader.
+std::optional<QDateTime> StoredForm(const char* p, int size)
+{
+    if (size != 19) return std::nullopt;
+    for (int k = 0; k < 19; ++k) {
+        const char want = k == 4 || k == 7 ? '-' : k == 10 ? ' ' : k == 13 || k == 16 ? ':' : '0';
+        if (want == '0' ? (p[k] < '0' || p[k] > '9') : p[k] != want) return std::nullopt;
+    }
+    const auto two = [p](int k) { return (p[k] - '0') * 10 + (p[k + 1] - '0'); };
+    const QDate date(two(0) * 100 + two(2), two(5), two(8));
+    const QTime time(two(11), two(14), two(17));
+    if (!date.isValid() || !time.isValid()) return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
+}
+
 QVariant ReadColumn(sqlite3_stmt* st, int i, bool dateColumn)
 {
     switch (sqlite3_column_type(st, i)) {
@@ -43,14 +61,15 @@ QVariant ReadColumn(sqlite3_stmt* st, int i, bool dateColumn)
     case SQLITE_INTEGER: return QVariant::fromValue<qint64>(sqlite3_column_int64(st, i));
     case SQLITE_FLOAT: return sqlite3_column_double(st, i);
     default: {
-        const auto text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                            sqlite3_column_bytes(st, i));
+        const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        const int size = sqlite3_column_bytes(st, i);
+        if (dateColumn)
+            if (const auto dt = StoredForm(bytes, size)) return *dt;
+        const auto text = QString::fromUtf8(bytes, size);
         if (dateColumn) {
-            const QVariant stored = StoredDateTime(text);
-            if (!stored.isNull()) {
-                const QDateTime dt = NaiveDateTime(stored.toString());
-                if (dt.isValid()) return dt;
-            }
+            // the whole seconds of the text read as a date-time, without a time zone
+            if (const auto dt = tsql::detail::ParseDateTimeText(text.trimmed()))
+                return QDateTime(dt->date, QTime::fromMSecsSinceStartOfDay(int(dt->msecOfDay / 1000 * 1000)), Qt::UTC);
         }
         return text;
     }
@@ -64,7 +83,9 @@ Engine::Engine(const QString& path) : m_path(path)
     const bool inMemory = path.isEmpty() || path == QLatin1String(":memory:");
     // Nothing is written to a file before it is known to be ours (or new).
     if (!inMemory && CheckDatabaseFile(path) == DatabaseFileKind::Missing) CreateOwnerOnlyFile(path);
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    // The connection is used by one thread at a time (the program's): SQLite need not lock it
+    // around every call.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
     try {
         if (rc != SQLITE_OK) {
@@ -78,7 +99,7 @@ Engine::Engine(const QString& path) : m_path(path)
         sqlite3_busy_handler(m_db, &Engine::busy, this);
         sqlite3_create_collation(m_db, "TSQL", SQLITE_UTF8, nullptr, &CompareTsql);
         exec(QStringLiteral("PRAGMA foreign_keys = ON;"));
-        if (!inMemory) exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536;"));
+        if (!inMemory) exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"));
     } catch (...) {
         // A failed open keeps neither the connection nor its file open.
         sqlite3_close_v2(m_db);
@@ -172,7 +193,7 @@ void Engine::refuseWhileWaiting() const
     if (m_inWaiter) throw ServerError(QStringLiteral("The database is waiting for another user; try again when the wait is over."));
 }
 
-sqlite3_stmt* Engine::prepare(const QString& sql, const QVariantList& params)
+sqlite3_stmt* Engine::prepare(const QString& sql, const QVariantList& params, std::vector<QByteArray>& texts)
 {
     refuseWhileWaiting();
     sqlite3_stmt* st = m_cache.value(sql, nullptr);
@@ -188,6 +209,8 @@ sqlite3_stmt* Engine::prepare(const QString& sql, const QVariantList& params)
         m_cache.insert(sql, st);
     }
     const int expected = sqlite3_bind_parameter_count(st);
+    // The texts bound stay in `texts` until the statement is released: SQLite reads them in place.
+    texts.reserve(size_t(std::min<qsizetype>(params.size(), expected)));
     for (int i = 0; i < params.size() && i < expected; ++i) {
         const QVariant& v = params[i];
         int rc;
@@ -208,13 +231,13 @@ sqlite3_stmt* Engine::prepare(const QString& sql, const QVariantList& params)
                 break;
             case QMetaType::QDateTime:
             case QMetaType::QDate: {
-                const QByteArray t = StoredDateTime(v).toString().toUtf8();
-                rc = sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                const QByteArray& t = texts.emplace_back(StoredDateTime(v).toString().toUtf8());
+                rc = sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_STATIC);
                 break;
             }
             default: {
-                const QByteArray t = v.toString().toUtf8();
-                rc = sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                const QByteArray& t = texts.emplace_back(v.toString().toUtf8());
+                rc = sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_STATIC);
             }
             }
         }
@@ -228,7 +251,8 @@ sqlite3_stmt* Engine::prepare(const QString& sql, const QVariantList& params)
 
 ResultSet Engine::query(const QString& sql, const QVariantList& params)
 {
-    sqlite3_stmt* st = prepare(sql, params);
+    std::vector<QByteArray> texts;
+    sqlite3_stmt* st = prepare(sql, params, texts);
     ResultSet rs;
     const int cols = sqlite3_column_count(st);
     for (int i = 0; i < cols; ++i) {
@@ -250,7 +274,8 @@ ResultSet Engine::query(const QString& sql, const QVariantList& params)
 
 int Engine::execute(const QString& sql, const QVariantList& params)
 {
-    sqlite3_stmt* st = prepare(sql, params);
+    std::vector<QByteArray> texts;
+    sqlite3_stmt* st = prepare(sql, params, texts);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
     if (rc != SQLITE_DONE) stepFailed(st);
@@ -264,6 +289,13 @@ QVariant Engine::scalar(const QString& sql, const QVariantList& params)
     const ResultSet rs = query(sql, params);
     if (rs.rows.empty() || rs.rows.front().isEmpty()) return {};
     return rs.rows.front().front();
+}
+
+bool Engine::hasTable(const QString& name) const
+{
+    const QByteArray table = name.toUtf8();
+    return sqlite3_table_column_metadata(m_db, "main", table.constData(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr) == SQLITE_OK;
 }
 
 void Engine::begin() { exec(QStringLiteral("BEGIN IMMEDIATE")); }
@@ -285,8 +317,34 @@ QDateTime NaiveDateTime(const QString& stored)
     return QDateTime(d, t, Qt::UTC);
 }
 
-QString StoredText(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
-QString StoredText(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"); }
+namespace {
+
+// The stored text of a valid date and a time of day in whole seconds; the
+// years the stored form can hold (0 to 9999) are written digit by digit.
+std::optional<QString> FastStoredText(const QDate& d, const QTime& t)
+{
+    if (!d.isValid() || !t.isValid()) return std::nullopt;
+    if (const int year = d.year(); year < 0 || year > 9999) return std::nullopt;
+    tsql::detail::DateTime dt;
+    dt.date = d;
+    dt.msecOfDay = qint64(t.msecsSinceStartOfDay() / 1000) * 1000;
+    return tsql::detail::FormatStored(dt);
+}
+
+} // namespace
+
+QString StoredText(const QDateTime& dt)
+{
+    if (dt.isValid())
+        if (auto fast = FastStoredText(dt.date(), dt.time())) return *std::move(fast);
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString StoredText(const QDate& d)
+{
+    if (auto fast = FastStoredText(d, QTime(0, 0))) return *std::move(fast);
+    return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+}
 QString StoredNow() { return StoredText(QDateTime::currentDateTime()); }
 
 QVariant StoredDateTime(const QVariant& value)

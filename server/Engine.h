@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -13,7 +14,8 @@ struct sqlite3_stmt;
 namespace tallora::server {
 
 // The small interface the server layer uses to reach SQLite: prepare, bind, step,
-// transactions and custom functions. Parameters are always bound, never pasted.
+// transactions and custom functions. Parameters are always bound, never pasted. An engine is
+// used by one thread at a time.
 class Engine {
 public:
     // path ":memory:" opens a private in-memory database.
@@ -30,6 +32,9 @@ public:
     int execute(const QString& sql, const QVariantList& params = {});
     // The first column of the first row, or a null QVariant.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
+
+    // Whether the database has a table of that name (without regard to case).
+    bool hasTable(const QString& name) const;
 
     void begin();
     void commit();
@@ -51,7 +56,8 @@ public:
 private:
     // Prepared statements are kept by their text and reused: procedures run the same few
     // statements over and over.
-    sqlite3_stmt* prepare(const QString& sql, const QVariantList& params);
+    // The texts bound are kept in `texts`, which must outlive the statement's use.
+    sqlite3_stmt* prepare(const QString& sql, const QVariantList& params, std::vector<QByteArray>& texts);
     void release(sqlite3_stmt* st);
     QHash<QString, sqlite3_stmt*> m_cache;
     [[noreturn]] void fail(const QString& context) const;

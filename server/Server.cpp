@@ -11,20 +11,33 @@ namespace tallora::server {
 
 namespace {
 
-bool IsStatementKeyword(const QString& word)
+bool IsStatementKeyword(QStringView word)
 {
-    static const QStringList keywords = {
-        QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
-        QStringLiteral("DELETE"), QStringLiteral("TRUNCATE"), QStringLiteral("WITH"),
-    };
-    return keywords.contains(word.toUpper());
+    for (const char* keyword : {"SELECT", "INSERT", "UPDATE", "DELETE", "TRUNCATE", "WITH"})
+        if (word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0) return true;
+    return false;
 }
 
-QString FirstWord(const QString& sql)
+bool IsAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; }
+
+QStringView FirstWord(const QString& sql)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*([A-Za-z_][A-Za-z0-9_$]*))"));
-    const auto m = re.match(sql);
-    return m.hasMatch() ? m.captured(1) : QString();
+    // blanks, then a letter or '_' followed by letters, digits, '_' and '$'
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    while (i < n && (sql[i] == u' ' || (sql[i] >= u'\t' && sql[i] <= u'\r'))) ++i;
+    if (i < n && sql[i].unicode() > 127) {
+        // a blank outside ASCII: the full pattern decides
+        static const QRegularExpression re(QStringLiteral(R"(^\s*([A-Za-z_][A-Za-z0-9_$]*))"));
+        const auto m = re.match(sql);
+        return m.hasMatch() ? QStringView(sql).mid(m.capturedStart(1), m.capturedLength(1)) : QStringView();
+    }
+    const qsizetype start = i;
+    if (i < n && IsAsciiLetter(sql[i].unicode())) {
+        ++i;
+        while (i < n && (IsAsciiLetter(sql[i].unicode()) || (sql[i] >= u'0' && sql[i] <= u'9') || sql[i] == u'$')) ++i;
+    }
+    return QStringView(sql).mid(start, i - start);
 }
 
 // Text columns of our schema compare as the suite's server does: add the collation to every
@@ -69,6 +82,19 @@ QString ScriptChecksum(const SchemaScript& script)
 {
     return QString::fromLatin1(
         QCryptographicHash::hash(QByteArrayView(script.sql), QCryptographicHash::Sha256).toHex());
+}
+
+// A procedure's name as the registry keeps it: upper case (ASCII names without the general
+// case mapping).
+QString ProcedureKey(const QString& name)
+{
+    QString key = name;
+    char16_t* p = reinterpret_cast<char16_t*>(key.data());
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        if (p[i] > 127) return name.toUpper();
+        if (p[i] >= u'a' && p[i] <= u'z') p[i] = char16_t(p[i] - 32);
+    }
+    return key;
 }
 
 } // namespace
@@ -160,47 +186,71 @@ void Server::migrate(const std::vector<SchemaScript>& scripts)
     }
 }
 
-void Server::registerProcedure(const QString& name, Procedure proc)
+void Server::registerProcedure(const QString& name, Procedure proc, Writes writes)
 {
-    m_procedures.insert(name.toUpper(), std::move(proc));
+    m_procedures.insert(ProcedureKey(name), Registered{std::move(proc), writes});
 }
 
-bool Server::hasProcedure(const QString& name) const { return m_procedures.contains(name.toUpper()); }
+bool Server::hasProcedure(const QString& name) const { return m_procedures.contains(ProcedureKey(name)); }
 
 std::optional<ResultSet> Server::run(const QString& sql)
 {
-    const QString word = FirstWord(sql);
+    const QStringView word = FirstWord(sql);
     if (word.isEmpty()) throw ServerError(QStringLiteral("Incorrect syntax near '%1'.").arg(sql.trimmed().left(20)));
-    if (IsStatementKeyword(word)) return runStatement(sql);
+    if (IsStatementKeyword(word)) return runStatement(sql, word);
     const auto call = ParseCall(sql);
-    if (!call) throw ServerError(QStringLiteral("Incorrect syntax near '%1'.").arg(word));
+    if (!call) throw ServerError(QStringLiteral("Incorrect syntax near '%1'.").arg(word.toString()));
     return runCall(*call);
 }
 
-std::optional<ResultSet> Server::runStatement(const QString& sql)
+std::optional<ResultSet> Server::runStatement(const QString& sql, QStringView word)
 {
     QString translated;
+    QVariantList values;
     try {
-        translated = tsql::Translate(sql);
+        // A statement that changes rows runs with its literals bound, when they are all values:
+        // statements of one shape share their translation and prepared statement. (The names of
+        // a query's columns may come from its literals: a query keeps them in its text.)
+        std::optional<tsql::StatementCache::Parameterised> parameterised;
+        if (word.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) != 0 &&
+            word.compare(QLatin1String("WITH"), Qt::CaseInsensitive) != 0)
+            parameterised = m_statements.Parameterise(sql);
+        if (parameterised) {
+            translated = parameterised->sql;
+            for (const QString& v : std::as_const(parameterised->values)) values << v;
+        } else {
+            translated = tsql::Translate(sql);
+        }
     } catch (const tsql::TranslateError& e) {
         throw ServerError(QString::fromStdString(e.what()));
     }
-    ResultSet rs = m_engine->query(translated);
+    ResultSet rs = m_engine->query(translated, values);
     if (rs.columns.isEmpty()) return std::nullopt;
     return rs;
 }
 
 std::optional<ResultSet> Server::runCall(const ParsedCall& call)
 {
-    const auto it = m_procedures.constFind(call.name.toUpper());
+    const auto it = m_procedures.constFind(ProcedureKey(call.name));
     if (it == m_procedures.constEnd())
         throw ServerError(QStringLiteral("Could not find stored procedure '%1'.").arg(call.name));
+    const Registered& registered = it.value();
     // Each call lands whole or not at all, inside or outside the caller's transaction.
-    const QString sp = QStringLiteral("proc%1").arg(++m_savepoint);
-    m_engine->execute(QStringLiteral("SAVEPOINT ") + sp);
+    if (registered.writes == Writes::AtMostOneStatement) return registered.proc(*this, call.args);
+    const int depth = m_savepoint;
+    if (m_savepointTexts.size() <= depth * 3) {
+        const QString sp = QStringLiteral("proc%1").arg(depth + 1);
+        m_savepointTexts << QStringLiteral("SAVEPOINT ") + sp << QStringLiteral("RELEASE ") + sp
+                         << QStringLiteral("ROLLBACK TO ") + sp;
+    }
+    // copies: a procedure that calls another adds texts to the list
+    const QString release = m_savepointTexts[depth * 3 + 1];
+    const QString rollback = m_savepointTexts[depth * 3 + 2];
+    m_engine->execute(m_savepointTexts[depth * 3]);
+    ++m_savepoint;
     try {
-        auto result = it.value()(*this, call.args);
-        m_engine->execute(QStringLiteral("RELEASE ") + sp);
+        auto result = registered.proc(*this, call.args);
+        m_engine->execute(release);
         --m_savepoint;
         return result;
     } catch (...) {
@@ -210,7 +260,8 @@ std::optional<ResultSet> Server::runCall(const ParsedCall& call)
         // the user sees the cause, not the missing savepoint.
         if (m_engine->inTransaction()) {
             try {
-                m_engine->exec(QStringLiteral("ROLLBACK TO ") + sp + QStringLiteral("; RELEASE ") + sp);
+                m_engine->exec(rollback);
+                m_engine->execute(release);
             } catch (const ServerError&) {
             }
         }
@@ -218,24 +269,48 @@ std::optional<ResultSet> Server::runCall(const ParsedCall& call)
     }
 }
 
+// A transaction begun inside an open one nests: it is a savepoint of the outer transaction, its
+// commit releases the savepoint and its rollback undoes only its own commands. Only the
+// outermost commit makes the work durable.
 void Server::beginTransaction()
 {
-    if (m_engine->inTransaction()) throw ServerError(QStringLiteral("A transaction is already open."));
-    m_engine->begin();
+    if (!m_engine->inTransaction()) m_transactionDepth = 0;   // the engine ended it on an error
+    if (m_transactionDepth == 0) {
+        if (m_engine->inTransaction()) throw ServerError(QStringLiteral("A transaction is already open."));
+        m_engine->begin();
+    } else {
+        m_engine->execute(QStringLiteral("SAVEPOINT tran%1").arg(m_transactionDepth));
+    }
+    ++m_transactionDepth;
 }
 
 void Server::commitTransaction()
 {
-    if (!m_engine->inTransaction())
+    if (!m_engine->inTransaction() || m_transactionDepth == 0) {
+        m_transactionDepth = 0;
         throw ServerError(QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."));
-    m_engine->commit();
+    }
+    if (m_transactionDepth == 1)
+        m_engine->commit();
+    else
+        m_engine->execute(QStringLiteral("RELEASE tran%1").arg(m_transactionDepth - 1));
+    --m_transactionDepth;
 }
 
 void Server::rollbackTransaction()
 {
-    if (!m_engine->inTransaction())
+    if (!m_engine->inTransaction() || m_transactionDepth == 0) {
+        m_transactionDepth = 0;
         throw ServerError(QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."));
-    m_engine->rollback();
+    }
+    if (m_transactionDepth == 1) {
+        m_engine->rollback();
+    } else {
+        const QString sp = QStringLiteral("tran%1").arg(m_transactionDepth - 1);
+        m_engine->exec(QStringLiteral("ROLLBACK TO ") + sp);
+        m_engine->execute(QStringLiteral("RELEASE ") + sp);
+    }
+    --m_transactionDepth;
 }
 
 QVariant DateArg(const ProcArgs& args, int i)

@@ -3,6 +3,7 @@
 #include "server/Engine.h"
 #include "server/ResultSet.h"
 #include "server/SchemaScripts.h"
+#include "server/tsql/Translator.h"
 #include <QHash>
 #include <functional>
 #include <memory>
@@ -31,7 +32,10 @@ public:
     // Runs one command text. Throws ServerError with the server's message.
     std::optional<ResultSet> run(const QString& sql);
 
-    void registerProcedure(const QString& name, Procedure proc);
+    // How much of a procedure's work a failure may leave behind without a savepoint around the
+    // call: a procedure that reads only, or writes with one statement, is undone by the engine itself.
+    enum class Writes { Several, AtMostOneStatement };
+    void registerProcedure(const QString& name, Procedure proc, Writes writes = Writes::Several);
     bool hasProcedure(const QString& name) const;
 
     Engine& engine() { return *m_engine; }
@@ -39,18 +43,26 @@ public:
     QString databaseName() const;
     int schemaVersion();
 
+    // A transaction begun while one is open nests as a savepoint of it (see Server.cpp).
     void beginTransaction();
     void commitTransaction();
     void rollbackTransaction();
 
 private:
-    std::optional<ResultSet> runStatement(const QString& sql);
+    std::optional<ResultSet> runStatement(const QString& sql, QStringView firstWord);
     std::optional<ResultSet> runCall(const ParsedCall& call);
     void migrate(const std::vector<SchemaScript>& scripts);
 
     std::unique_ptr<Engine> m_engine;
-    QHash<QString, Procedure> m_procedures;   // key: upper-case name
+    tsql::StatementCache m_statements;
+    struct Registered {
+        Procedure proc;
+        Writes writes = Writes::Several;
+    };
+    QHash<QString, Registered> m_procedures;   // key: upper-case name
     int m_savepoint = 0;
+    QStringList m_savepointTexts;   // "SAVEPOINT procN", "RELEASE procN", "ROLLBACK TO procN" by depth
+    int m_transactionDepth = 0;   // transactions begun through beginTransaction and still open
 };
 
 // Each feature area's procedures, added by RegisterAllProcedures.

@@ -2,18 +2,37 @@
 
 namespace tallora {
 
+namespace {
+
+void RollBackAfterError(Connection& cn)
+{
+    try {
+        cn.RollbackTrans();
+    } catch (...) {
+        // the original error is the one worth reporting
+    }
+}
+
+} // namespace
+
 void InTransaction(Connection& cn, const std::function<void()>& work)
 {
     cn.BeginTrans();
     try {
         work();
+    } catch (...) {
+        RollBackAfterError(cn);
+        throw;
+    }
+    CommitOrRollBack(cn);
+}
+
+void CommitOrRollBack(Connection& cn)
+{
+    try {
         cn.CommitTrans();
     } catch (...) {
-        try {
-            cn.RollbackTrans();
-        } catch (...) {
-            // the original error is the one worth reporting
-        }
+        RollBackAfterError(cn);
         throw;
     }
 }

@@ -14,4 +14,7 @@ void SaveList(Connection& cn, const QString& deleteStatement, const QStringList&
 // The same for any sequence of commands: runs `work` inside one transaction.
 void InTransaction(Connection& cn, const std::function<void()>& work);
 
+// Commits the open transaction; when the commit fails, rolls it back and rethrows its error.
+void CommitOrRollBack(Connection& cn);
+
 } // namespace tallora

@@ -3,10 +3,41 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace tallora {
 
 namespace {
+
+void PutDigits(char16_t* out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i, value /= 10) out[i] = char16_t(u'0' + value % 10);
+}
+
+// "MM/dd/yyyy" or "MM/dd/yyyy HH:mm:ss" written digit by digit, for the four-digit years.
+std::optional<QString> FastDateText(const QDate& d, const QTime& t)
+{
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    if (!d.isValid() || !t.isValid() || year < 1000 || year > 9999) return std::nullopt;
+    const bool withTime = t != QTime(0, 0);
+    QString out(withTime ? 19 : 10, Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(out.data());
+    PutDigits(p, month, 2);
+    p[2] = u'/';
+    PutDigits(p + 3, day, 2);
+    p[5] = u'/';
+    PutDigits(p + 6, year, 4);
+    if (withTime) {
+        p[10] = u' ';
+        PutDigits(p + 11, t.hour(), 2);
+        p[13] = u':';
+        PutDigits(p + 14, t.minute(), 2);
+        p[16] = u':';
+        PutDigits(p + 17, t.second(), 2);
+    }
+    return out;
+}
 
 // 2^63: the first double past the end of qint64.
 constexpr double kInt64End = 9223372036854775808.0;
@@ -24,7 +55,9 @@ QString Field::Text() const
 {
     if (m_value.isNull()) return {};
     if (m_value.typeId() == QMetaType::QDateTime) {
-        const QDateTime dt = m_value.toDateTime();
+        const QDateTime& dt = *static_cast<const QDateTime*>(m_value.constData());
+        if (dt.isValid())
+            if (auto fast = FastDateText(dt.date(), dt.time())) return *std::move(fast);
         if (dt.time() == QTime(0, 0)) return dt.toString(QStringLiteral("MM/dd/yyyy"));
         return dt.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss"));
     }

@@ -1,19 +1,62 @@
 #include "platform/db/SqlText.h"
 #include <QRegularExpression>
+#include <optional>
 
 namespace tallora::sql {
 
 QString Esc(const QString& value)
 {
-    QString out = value;
-    out.replace(QLatin1Char('\''), QStringLiteral("''"));
+    if (!value.contains(QLatin1Char('\''))) return value;
+    QString out;
+    AppendEsc(out, value);
     return out;
+}
+
+void AppendEsc(QString& text, QStringView value)
+{
+    for (;;) {
+        const qsizetype quote = value.indexOf(QLatin1Char('\''));
+        if (quote < 0) break;
+        text += value.first(quote + 1);
+        text += QLatin1Char('\'');
+        value = value.sliced(quote + 1);
+    }
+    text += value;
 }
 
 QString Quote(const QString& value) { return QLatin1Char('\'') + Esc(value) + QLatin1Char('\''); }
 
+namespace {
+
+// [+-]? (digits [. digits?] | . digits) over ASCII text; nullopt when the text holds other
+// characters, which the full pattern decides.
+std::optional<bool> AsciiNumber(QStringView v)
+{
+    qsizetype i = 0;
+    const qsizetype n = v.size();
+    for (qsizetype k = 0; k < n; ++k)
+        if (v[k].unicode() > 127) return std::nullopt;
+    if (i < n && (v[i] == u'+' || v[i] == u'-')) ++i;
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < n && v[i] >= u'0' && v[i] <= u'9') ++i;
+        return i - from;
+    };
+    const qsizetype whole = digits();
+    qsizetype fraction = 0;
+    if (i < n && v[i] == u'.') {
+        ++i;
+        fraction = digits();
+    }
+    return i == n && (whole > 0 || fraction > 0);
+}
+
+} // namespace
+
 bool IsNumber(const QString& value)
 {
+    const QStringView v = QStringView(value).trimmed();
+    if (const auto ascii = AsciiNumber(v)) return *ascii;
     static const QRegularExpression re(QStringLiteral(R"(^[+-]?(\d+(\.\d*)?|\.\d+)$)"));
     return re.match(value.trimmed()).hasMatch();
 }
@@ -53,7 +96,7 @@ QString Fill(QStringView text, const QStringList& values)
                         throw BadValue(QLatin1Char('"') + value + QStringLiteral("\" is not a number."));
                     out += number;
                 } else {
-                    out += Esc(value);
+                    AppendEsc(out, value);
                 }
                 i = j + 1;
                 continue;

@@ -12,6 +12,8 @@ namespace tallora::sql {
 
 // The value with every single quote doubled, for splicing between two quotes of the text.
 QString Esc(const QString& value);
+// The same, appended to a text being built.
+void AppendEsc(QString& text, QStringView value);
 
 // The value as a quoted literal: ', the escaped value, '.
 QString Quote(const QString& value);

@@ -53,6 +53,18 @@ int DtrContext::FindHoliday(DtrDateTime d) const
     if (m_holidays.empty() || !d.isValid())
         return -1;
     const qint64 day = d.dayNumber();
+    // The routines ask about the same few days over and over: the answer of a day is kept.
+    HolidayCacheEntry& cached = m_holidayCache[size_t(day) % m_holidayCache.size()];
+    if (cached.day == day)
+        return cached.index;
+    cached.day = day;
+    cached.index = ScanHolidays(d);
+    return cached.index;
+}
+
+int DtrContext::ScanHolidays(DtrDateTime d) const
+{
+    const qint64 day = d.dayNumber();
     int month = 0;
     int dom = 0;
     for (size_t i = 0; i < m_holidays.size(); ++i) {
@@ -103,7 +115,7 @@ int DtrContext::RegularHolidayMinutes(DtrDateTime si, DtrDateTime so, DtrDateTim
             m_values.specialHolidayMinutes += m;
     };
 
-    if (si.dayOfMonth() == so.dayOfMonth()) {  // "the same day": day-of-month numbers only
+    if (DtrSameDayOfMonth(si, so)) {  // "the same day": day-of-month numbers only
         if (IsHoliday(si))
             credit(DtrMinutes(DtrLater(si, pi), DtrEarlier(so, po)), si);
         return legal;
@@ -130,7 +142,7 @@ int DtrContext::RegularHolidayMinutes(DtrDateTime si, DtrDateTime so, DtrDateTim
 
 int DtrContext::SpecialHolidayMinutes(DtrDateTime si, DtrDateTime so, DtrDateTime pi, DtrDateTime po)
 {
-    if (si.dayOfMonth() == so.dayOfMonth())
+    if (DtrSameDayOfMonth(si, so))
         return 0;
     if (!IsHoliday(si) || IsHoliday(so))
         return 0;
@@ -152,6 +164,8 @@ int DtrContext::HolidayNightPremiumMinutes(const QString& type, DtrDateTime pi, 
 
     const bool h1 = IsHoliday(si);
     const bool h2 = IsHoliday(so);
+    if (!h1 && !h2)
+        return 0;  // step 7 gives 0 whatever the steps before leave, and they leave nothing
     int r = 0;
 
     // "end as in step 2": SO when SO is not after E, else W2, where E = W2 when PO is not
@@ -186,7 +200,7 @@ int DtrContext::HolidayNightPremiumMinutes(const QString& type, DtrDateTime pi, 
             r = DtrMinutes(start, end);
         }
     } else if (h1 && h2) {
-        if (si.dayOfMonth() == so.dayOfMonth()) {
+        if (DtrSameDayOfMonth(si, so)) {
             if (si.hour() > 6) {
                 w1 = At(si, ns);
                 w2 = At(si.addDays(1), kMidnight);
@@ -285,7 +299,9 @@ int DtrContext::RegularNightPremiumMinutes(DtrDateTime from, DtrDateTime to, Dtr
 
     const bool a = limTo <= start && start <= limFrom;
     const bool b = limTo <= end && end <= limFrom;
-    const bool c = limFrom == limTo && limFrom.year() == 1900;
+    static const DtrDateTime year1900 = DtrDateTime::FromParts(1900, 1, 1);
+    static const DtrDateTime year1901 = DtrDateTime::FromParts(1901, 1, 1);
+    const bool c = limFrom == limTo && limFrom.isValid() && year1900 <= limFrom && limFrom < year1901;
     const bool d = limFrom <= start && end <= limTo;
     if (!(a || b || c || d))
         return 0;

@@ -12,6 +12,8 @@
 #include "processing/dtr/DtrDateTime.h"
 #include "processing/dtr/DtrTypes.h"
 
+#include <array>
+#include <limits>
 #include <vector>
 
 namespace tallora {
@@ -80,6 +82,7 @@ private:
     };
 
     int FindHoliday(DtrDateTime d) const;  // index of the first matching row, -1 when none
+    int ScanHolidays(DtrDateTime d) const;  // the same, without the cache
     bool HolidayTypeIs(DtrDateTime d, QStringView type) const;
     DtrDateTime At(DtrDateTime x, int secondsOfDay) const { return x.atSecondsOfDay(secondsOfDay); }
     int RegularNightPremiumMinutes(DtrDateTime from, DtrDateTime to, DtrDateTime limitFrom,
@@ -93,6 +96,12 @@ private:
     bool m_nightStartValid = true;
     std::vector<Holiday> m_holidays;
     ScreenValues m_values;
+    // FindHoliday's answers by day number (the list does not change after construction).
+    struct HolidayCacheEntry {
+        qint64 day = std::numeric_limits<qint64>::min();
+        int index = -1;
+    };
+    mutable std::array<HolidayCacheEntry, 64> m_holidayCache{};
 };
 
 }  // namespace tallora

@@ -132,8 +132,49 @@ DtrDateTime DtrDateTime::FromParts(int year, int month, int day, int hour, int m
                        minute * 60 + second);
 }
 
+namespace {
+
+bool IsDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+int Two(const QChar* p)
+{
+    return (p[0].unicode() - u'0') * 10 + (p[1].unicode() - u'0');
+}
+
+}  // namespace
+
+bool DtrDateTime::HasGridShape(QStringView text)
+{
+    const qsizetype n = text.size();
+    if (n != 10 && n != 16 && n != 19)
+        return false;
+    const QChar* p = text.data();
+    bool shaped = IsDigit(p[0]) && IsDigit(p[1]) && p[2] == u'/' && IsDigit(p[3]) && IsDigit(p[4]) &&
+                  p[5] == u'/' && IsDigit(p[6]) && IsDigit(p[7]) && IsDigit(p[8]) && IsDigit(p[9]);
+    if (shaped && n > 10)
+        shaped = p[10] == u' ' && IsDigit(p[11]) && IsDigit(p[12]) && p[13] == u':' && IsDigit(p[14]) &&
+                 IsDigit(p[15]);
+    if (shaped && n > 16)
+        shaped = p[16] == u':' && IsDigit(p[17]) && IsDigit(p[18]);
+    return shaped;
+}
+
+DtrDateTime DtrDateTime::ParseGridShaped(QStringView text)
+{
+    // FromParts checks every part as the general reader does.
+    const QChar* p = text.data();
+    const qsizetype n = text.size();
+    return FromParts(Two(p + 6) * 100 + Two(p + 8), Two(p), Two(p + 3), n > 10 ? Two(p + 11) : 0,
+                     n > 10 ? Two(p + 14) : 0, n > 16 ? Two(p + 17) : 0);
+}
+
 DtrDateTime DtrDateTime::Parse(QStringView text)
 {
+    if (HasGridShape(text))
+        return ParseGridShaped(text);  // read at once
     Reader r{text.trimmed()};
     if (r.atEnd())
         return {};
@@ -186,18 +227,10 @@ int DtrDateTime::ParseTimeOfDay(QStringView text)
 
 DtrDateTime DtrDateTime::NoLimit()
 {
-    return FromParts(1900, 1, 1);
+    static const DtrDateTime noLimit = FromParts(1900, 1, 1);
+    return noLimit;
 }
 
-qint64 DtrDateTime::dayNumber() const
-{
-    return FloorDiv(m_secs, kSecondsPerDay);
-}
-
-int DtrDateTime::secondsOfDay() const
-{
-    return static_cast<int>(m_secs - dayNumber() * kSecondsPerDay);
-}
 
 void DtrDateTime::civil(int& y, int& m, int& d) const
 {
@@ -246,6 +279,37 @@ DtrDateTime DtrDateTime::addMinutes(int minutes) const
     return DtrDateTime(m_secs + qint64(minutes) * 60);
 }
 
+namespace {
+
+// Two digits of 0..99 at out.
+void PutTwo(char16_t* out, int value)
+{
+    out[0] = char16_t(u'0' + value / 10);
+    out[1] = char16_t(u'0' + value % 10);
+}
+
+void PutDigits(char16_t* out, int value, int width)
+{
+    if (width == 2) {
+        PutTwo(out, value);
+        return;
+    }
+    PutTwo(out, value / 100);
+    PutTwo(out + 2, value % 100);
+}
+
+// "MM/dd/yyyy" at out; years outside 0..9999 are not written here.
+void PutDate(char16_t* out, int y, int m, int d)
+{
+    PutDigits(out, m, 2);
+    out[2] = u'/';
+    PutDigits(out + 3, d, 2);
+    out[5] = u'/';
+    PutDigits(out + 6, y, 4);
+}
+
+}  // namespace
+
 QString DtrDateTime::toText() const
 {
     if (!isValid())
@@ -256,11 +320,25 @@ QString DtrDateTime::toText() const
     const int h = tod / 3600;
     const int mi = tod / 60 % 60;
     const int se = tod % 60;
-    char buf[24];
-    const int n = se == 0 ? std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d", m, d, y, h, mi)
-                          : std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", m, d, y,
-                                          h, mi, se);
-    return QString::fromLatin1(buf, n);
+    if (y < 0 || y > 9999) {
+        char buf[40];
+        const int n = se == 0 ? std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d", m, d, y, h, mi)
+                              : std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", m, d,
+                                              y, h, mi, se);
+        return QString::fromLatin1(buf, n);
+    }
+    QString out(se == 0 ? 16 : 19, Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(out.data());
+    PutDate(p, y, m, d);
+    p[10] = u' ';
+    PutDigits(p + 11, h, 2);
+    p[13] = u':';
+    PutDigits(p + 14, mi, 2);
+    if (se != 0) {
+        p[16] = u':';
+        PutDigits(p + 17, se, 2);
+    }
+    return out;
 }
 
 QString DtrDateTime::toDateText() const
@@ -269,9 +347,26 @@ QString DtrDateTime::toDateText() const
         return {};
     int y, m, d;
     civil(y, m, d);
-    char buf[16];
-    const int n = std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", m, d, y);
-    return QString::fromLatin1(buf, n);
+    if (y < 0 || y > 9999) {
+        char buf[24];
+        const int n = std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", m, d, y);
+        return QString::fromLatin1(buf, n);
+    }
+    QString out(10, Qt::Uninitialized);
+    PutDate(reinterpret_cast<char16_t*>(out.data()), y, m, d);
+    return out;
+}
+
+bool DtrSameDayOfMonth(DtrDateTime a, DtrDateTime b)
+{
+    if (a.isValid() && b.isValid()) {
+        const qint64 apart = a.dayNumber() - b.dayNumber();
+        if (apart == 0)
+            return true;
+        if (apart > -28 && apart < 28)
+            return false;
+    }
+    return a.dayOfMonth() == b.dayOfMonth();
 }
 
 int DtrMinutes(DtrDateTime a, DtrDateTime b)

@@ -24,6 +24,11 @@ public:
     // or "yyyy-MM-dd[ |T]HH:mm[:ss[.fff]]". Fractions of a second are dropped. Anything else,
     // an empty text included, gives an invalid value.
     static DtrDateTime Parse(QStringView text);
+    // "MM/dd/yyyy", "MM/dd/yyyy HH:mm" or "MM/dd/yyyy HH:mm:ss" with every digit in place (the
+    // value itself not checked).
+    static bool HasGridShape(QStringView text);
+    // Parse for a text of that shape.
+    static DtrDateTime ParseGridShaped(QStringView text);
     // Reads a time of day "H:mm[:ss][ AM|PM]" into seconds after midnight; -1 when it is not one.
     static int ParseTimeOfDay(QStringView text);
 
@@ -32,8 +37,13 @@ public:
 
     constexpr bool isValid() const { return m_secs != kInvalid; }
     constexpr qint64 secondsSinceEpoch() const { return m_secs; }
-    qint64 dayNumber() const;       // days since 01/01/1970 (negative before)
-    int secondsOfDay() const;       // 0 .. 86399
+    // days since 01/01/1970 (negative before)
+    qint64 dayNumber() const
+    {
+        const qint64 q = m_secs / kSecondsPerDay;
+        return m_secs % kSecondsPerDay < 0 ? q - 1 : q;
+    }
+    int secondsOfDay() const { return static_cast<int>(m_secs - dayNumber() * kSecondsPerDay); }  // 0 .. 86399
     int hour() const { return secondsOfDay() / 3600; }
     int year() const;
     int month() const;
@@ -67,6 +77,10 @@ private:
 // minutes(a, b) of the literal rules: the number of minute boundaries from a to b. The seconds of both
 // are dropped before subtracting; negative when b is earlier than a.
 int DtrMinutes(DtrDateTime a, DtrDateTime b);
+
+// Whether a and b fall on the same day of the month (in any months): dates fewer than 28 days
+// apart do only when they are the same date.
+bool DtrSameDayOfMonth(DtrDateTime a, DtrDateTime b);
 
 inline DtrDateTime DtrLater(DtrDateTime a, DtrDateTime b) { return a < b ? b : a; }
 inline DtrDateTime DtrEarlier(DtrDateTime a, DtrDateTime b) { return b < a ? b : a; }

@@ -1,13 +1,55 @@
 #include "processing/dtr/DtrEngine.h"
 
+#include <algorithm>
+
 namespace tallora {
 namespace {
 
 constexpr int kSixAm = 6 * 3600;
 
+// The texts of the minute counts a day can hold are made once and shared.
+constexpr int kSharedNumbers = 2048;
+const std::vector<QString> kNumbers = [] {
+    std::vector<QString> texts;
+    texts.reserve(kSharedNumbers);
+    for (int i = 0; i < kSharedNumbers; ++i)
+        texts.push_back(QString::number(i));
+    return texts;
+}();
+
 QString Num(int n)
 {
-    return QString::number(n);
+    return n >= 0 && n < kSharedNumbers ? kNumbers[size_t(n)] : QString::number(n);
+}
+
+// The TEST cell: the texts of the four cases point at static data.
+QString TestText(const char* test)
+{
+    const QLatin1String t(test);
+    if (t == QLatin1String("A"))
+        return QStringLiteral("A");
+    if (t == QLatin1String("D "))
+        return QStringLiteral("D ");
+    if (t == QLatin1String("E "))
+        return QStringLiteral("E ");
+    if (t == QLatin1String("G "))
+        return QStringLiteral("G ");
+    return t;
+}
+
+// Reads a time text of a schedule or filing row. `shown` becomes the text toText gives for the
+// value when the text shows it without computing ("MM/dd/yyyy HH:mm" as it is,
+// "MM/dd/yyyy HH:mm:ss" as it is or, with ":00", without them), else a null text.
+DtrDateTime ReadRowTime(const QString& text, QString& shown)
+{
+    shown = QString();
+    if (!DtrDateTime::HasGridShape(text))
+        return DtrDateTime::Parse(text);
+    const DtrDateTime t = DtrDateTime::ParseGridShaped(text);
+    const qsizetype n = text.size();
+    if (t.isValid() && n != 10)
+        shown = n == 19 && text[17] == u'0' && text[18] == u'0' ? text.first(16) : text;
+    return t;
 }
 
 // Scheduled (or filed) minutes: the plain difference, with a day added when the end is not
@@ -23,7 +65,19 @@ DtrEngine::DtrEngine(DtrContext& context) : m_ctx(context) {}
 
 DtrResult DtrEngine::Process(const DtrEmployeeInput& input)
 {
-    Load(input);
+    // The screen loads the employee when it is chosen and processes the same input after: the
+    // pairs of that load stand. An input that shares every list with the loaded one has the same
+    // rows (a change to either list would have detached it).
+    const bool loaded = m_loaded && input.logs.constData() == m_input.logs.constData() &&
+                        input.logs.size() == m_input.logs.size() &&
+                        input.logDirectionHeader == m_input.logDirectionHeader;
+    if (loaded) {
+        m_input.schedules = input.schedules;
+        m_input.overtime = input.overtime;
+        m_warnings.resize(m_pairingWarnings);   // the pairing's own, not an earlier run's
+    } else {
+        Load(input);
+    }
     ResetResults();
     ComputeWorkRows();
     ComputeOvertimeRows();
@@ -40,6 +94,8 @@ void DtrEngine::Load(const DtrEmployeeInput& input)
     m_input = input;
     m_warnings.clear();
     PairPunches();
+    m_pairingWarnings = m_warnings.size();
+    m_loaded = true;
 }
 
 void DtrEngine::ResetResults()
@@ -65,8 +121,8 @@ void DtrEngine::PairPunches()
     const QList<DtrLogRow>& logs = m_input.logs;
     for (qsizetype i = 0; i < logs.size(); ++i) {
         const DtrLogRow& row = logs[i];
-        const bool isIn = row.direction == u"I";
-        const bool isOut = row.direction == u"O";
+        const bool isIn = row.direction == QLatin1Char('I');
+        const bool isOut = row.direction == QLatin1Char('O');
         if (!isIn && !isOut)
             continue;  // other values, lower-case letters included, change nothing
         const DtrDateTime t = DtrDateTime::Parse(row.dateTime);
@@ -97,6 +153,8 @@ void DtrEngine::PairPunches()
             outText.clear();
         }
     }
+    m_pairsInOrder = std::is_sorted(m_pairs.begin(), m_pairs.end(),
+                                    [](const Pair& a, const Pair& b) { return a.in < b.in || a.out < b.out; });
 }
 
 int DtrEngine::CountPairsInSchedule(DtrDateTime si, DtrDateTime so) const
@@ -108,13 +166,30 @@ int DtrEngine::CountPairsInSchedule(DtrDateTime si, DtrDateTime so) const
     return n;
 }
 
+std::span<const DtrEngine::Pair> DtrEngine::PairsNear(DtrDateTime from, DtrDateTime to) const
+{
+    if (!m_pairsInOrder || to < from)
+        return m_pairs;
+    const auto first = std::partition_point(m_pairs.begin(), m_pairs.end(), [&](const Pair& p) { return p.out < from; });
+    const auto last = std::partition_point(first, m_pairs.end(), [&](const Pair& p) { return p.in <= to; });
+    return {first, last};
+}
+
+bool DtrEngine::AnyPairStartsIn(DtrDateTime si, DtrDateTime so) const
+{
+    for (const Pair& p : PairsNear(si, so))
+        if (p.in >= si && p.in <= so)
+            return true;
+    return false;
+}
+
 int DtrEngine::ReadInterval(const QString& fromText, const QString& toText, const char* what,
                             qsizetype row, Interval& out)
 {
     if (fromText.isEmpty() && toText.isEmpty())
         return 0;
-    out.from = DtrDateTime::Parse(fromText);
-    out.to = DtrDateTime::Parse(toText);
+    out.from = ReadRowTime(fromText, out.fromText);
+    out.to = ReadRowTime(toText, out.toText);
     if (!out.from.isValid() || !out.to.isValid()) {
         m_warnings << QStringLiteral("%1 row %2: \"%3\" to \"%4\" is not a pair of date-times; row skipped")
                           .arg(QLatin1String(what))
@@ -130,12 +205,12 @@ DtrResultRow DtrEngine::StartRow(const Interval& iv, const QString& type, const 
                                  const char* test, const QString& code) const
 {
     DtrResultRow row;
-    row[kDtrTimeIn] = iv.from.toText();
-    row[kDtrTimeOut] = iv.to.toText();
+    row[kDtrTimeIn] = iv.fromText.isNull() ? iv.from.toText() : iv.fromText;
+    row[kDtrTimeOut] = iv.toText.isNull() ? iv.to.toText() : iv.toText;
     row[kDtrScheduledMin] = Num(iv.plannedMinutes);
     row[kDtrType] = type;
     row[kDtrTransDate] = date;
-    row[kDtrTest] = QLatin1String(test);
+    row[kDtrTest] = TestText(test);
     row[kDtrCode] = code;
     return row;
 }
@@ -156,10 +231,11 @@ void DtrEngine::ComputeWorkRows()
             continue;
         const DtrDateTime si = iv.from;
         const DtrDateTime so = iv.to;
-        const bool codeX = s.shiftCode == u"X";
+        const bool codeX = s.shiftCode == QLatin1Char('X');
         bool matched = false;
         bool written = false;
-        for (const Pair& p : m_pairs) {
+        int pairsInSchedule = -1;  // looked at the first overlap: the same for every pair
+        for (const Pair& p : PairsNear(si, so)) {
             if (codeX)
                 break;  // a schedule with code "X" is never matched
             const bool overlap = (p.in <= si && si < p.out) || (p.in < so && so <= p.out) ||
@@ -167,7 +243,9 @@ void DtrEngine::ComputeWorkRows()
             if (!overlap)
                 continue;
             matched = true;
-            if (CountPairsInSchedule(si, so) >= 1) {
+            if (pairsInSchedule < 0)
+                pairsInSchedule = AnyPairStartsIn(si, so) ? 1 : 0;
+            if (pairsInSchedule >= 1) {
                 if (written)
                     continue;
                 WorkRowA(s, iv, p);
@@ -192,7 +270,7 @@ void DtrEngine::WorkRowA(const DtrScheduleRow& s, const Interval& iv, const Pair
     int nightSum = 0;
     int tardy = 0;
     bool firstPair = false;
-    for (const Pair& k : m_pairs) {
+    for (const Pair& k : PairsNear(si, so)) {
         if ((si < k.out && k.out <= so) || (si < k.in && k.in <= so)) {
             // The pair reaches into the schedule.
             if (!firstPair) {
@@ -324,17 +402,19 @@ void DtrEngine::ComputeOvertimeRows()
             continue;
         const DtrDateTime from = iv.from;
         const DtrDateTime to = iv.to;
-        const int fromDay = from.dayOfMonth();
         bool matched = false;
         bool written = false;
-        for (const Pair& p : m_pairs) {
+        int pairsInFiling = -1;  // looked at the first match: the same for every pair
+        for (const Pair& p : PairsNear(from, to)) {
             const bool match = (p.in <= from && from < p.out) || (p.in < to && to <= p.out) ||
                                (from <= p.in && p.out <= to &&
-                                (special || p.in.dayOfMonth() == fromDay));
+                                (special || DtrSameDayOfMonth(p.in, from)));
             if (!match)
                 continue;
             matched = true;
-            if (CountPairsInSchedule(from, to) >= 1) {
+            if (pairsInFiling < 0)
+                pairsInFiling = AnyPairStartsIn(from, to) ? 1 : 0;
+            if (pairsInFiling >= 1) {
                 if (written)
                     continue;
                 OvertimeRowA(f, iv, p);

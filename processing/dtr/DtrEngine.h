@@ -19,6 +19,7 @@
 #include "processing/dtr/DtrDateTime.h"
 #include "processing/dtr/DtrTypes.h"
 
+#include <span>
 #include <vector>
 
 namespace tallora {
@@ -46,6 +47,8 @@ public:
     void ComputeOvertimeRows();
     // The number of punch pairs whose IN lies in [si, so]; the OUT is not looked at.
     int CountPairsInSchedule(DtrDateTime si, DtrDateTime so) const;
+    // CountPairsInSchedule(si, so) >= 1, without counting them all.
+    bool AnyPairStartsIn(DtrDateTime si, DtrDateTime so) const;
 
     const QList<DtrPunchPair>& pairs() const { return m_pairTexts; }
     const QList<DtrResultRow>& workRows() const { return m_workRows; }
@@ -62,6 +65,8 @@ private:
         DtrDateTime from;
         DtrDateTime to;
         int plannedMinutes = 0;  // scheduled or filed minutes
+        QString fromText;        // from.toText() and to.toText() when the row's texts show them;
+        QString toText;          // null otherwise
     };
 
     // Reads the row's two times. Returns 0 when both texts are empty (the stop rule), 1 when
@@ -80,6 +85,13 @@ private:
                           const char* test, const QString& code) const;
     int Gated(int minutes) const { return m_ctx.nightPremiumOnOvertime() ? minutes : 0; }
 
+    // The pairs that may overlap, reach into or start in [from, to], in their order: all of
+    // them, or, when the pairs follow one another (each IN and OUT not before the previous
+    // pair's, as punches read in time order give) and from <= to, those from the first whose OUT
+    // is not before `from` to the last whose IN is not after `to`. The pairs left out do none of
+    // these (a pair's OUT is never before its IN).
+    std::span<const Pair> PairsNear(DtrDateTime from, DtrDateTime to) const;
+
     DtrContext& m_ctx;
     DtrEmployeeInput m_input;
     std::vector<Pair> m_pairs;
@@ -87,6 +99,9 @@ private:
     QList<DtrResultRow> m_workRows;
     QList<DtrResultRow> m_overtimeRows;
     QStringList m_warnings;
+    bool m_pairsInOrder = true;        // see PairsNear
+    bool m_loaded = false;             // Load has run: m_pairs belong to m_input's logs
+    qsizetype m_pairingWarnings = 0;   // the warnings of that pairing, first in m_warnings
 };
 
 }  // namespace tallora

@@ -10,19 +10,36 @@ namespace {
 
 using Result = std::optional<ResultSet>;
 
+ServerError MinutesOverflow()
+{
+    return ServerError(QStringLiteral("Arithmetic overflow error converting expression to data type int."));
+}
+
 // A bare number sent by the program; anything else is refused as the server would.
 qint64 MinutesArg(const ProcArgs& args, int i)
 {
-    if (args.isNull(i) || args.text(i).trimmed().isEmpty()) return 0;
+    if (args.isNull(i)) return 0;
+    const QStringView text = QStringView(*args.values()[size_t(i)]).trimmed();
+    if (text.isEmpty()) return 0;
+    if (text.size() <= 15) {
+        // a whole number as the program sends it, read at once
+        qsizetype k = text[0] == u'-' || text[0] == u'+' ? 1 : 0;
+        qint64 whole = 0;
+        const qsizetype digitsFrom = k;
+        while (k < text.size() && text[k] >= u'0' && text[k] <= u'9') whole = whole * 10 + (text[k++].unicode() - u'0');
+        if (k == text.size() && k > digitsFrom) {
+            const qint64 v = text[0] == u'-' ? -whole : whole;
+            if (v < -2147483648LL || v > 2147483647LL) throw MinutesOverflow();
+            return v;
+        }
+    }
     bool ok = false;
-    const double v = args.text(i).trimmed().toDouble(&ok);
+    const double v = text.toDouble(&ok);
     if (!ok) throw ServerError(QStringLiteral("Error converting data type varchar to numeric."));
     // Minutes are stored as int: a number outside it is refused, not wrapped.
-    if (!(v > -2147483649.0 && v < 2147483648.0))
-        throw ServerError(QStringLiteral("Arithmetic overflow error converting expression to data type int."));
+    if (!(v > -2147483649.0 && v < 2147483648.0)) throw MinutesOverflow();
     return qint64(v);
 }
-
 
 QDateTime FromStored(const QVariant& v)
 {
@@ -83,9 +100,7 @@ Result LoadLogs(Server& s, const ProcArgs& a)
     if (start.isNull()) throw ServerError(QStringLiteral("The period's start is required."));
     const QDateTime from = FromStored(start);
     QDateTime last;
-    const bool havePeriods = db.scalar(QStringLiteral(
-        "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'tbcPayrollPeriod' COLLATE NOCASE")).toInt() > 0;
-    if (havePeriods) {
+    if (db.hasTable(QStringLiteral("tbcPayrollPeriod"))) {
         const QVariant end = db.scalar(QStringLiteral("SELECT MAX(PeriodEnd) FROM tbcPayrollPeriod WHERE PeriodStart = ?1"), {start});
         if (!end.isNull()) last = FromStored(end);
     }
@@ -121,35 +136,47 @@ Result SaveDataMonth(Server& s, const ProcArgs& a)
     return std::nullopt;
 }
 
-// Applies what only the server knows to the employee's processed rows: rest-day shifts, leave
-// with pay, employees exempted from punching, employees without holiday privilege and periods
-// exempt from undertime.
+// Applies what only the server knows to the employee's processed rows: leave with pay,
+// employees exempted from punching, employees without holiday privilege, periods exempt from
+// undertime, then rest-day shifts and the finalised mark.
 Result FinalizedProcessDTR(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
     const QVariantList emp{a.code(0)};
-    // A rest day is a row of a rest-day shift, or any row (overtime on the day off) dated on a
-    // day the employee's schedule gives a rest-day shift.
-    db.execute(QStringLiteral(
-        "UPDATE tbtDataMonth SET RestDay = '1' WHERE Empnum = ?1 AND (ShiftCode IN "
-        "(SELECT Code FROM tbcShifts WHERE RestDay <> 0) OR EXISTS (SELECT 1 FROM tbtMultiSched ms "
-        "JOIN tbcShifts sh ON sh.Code = ms.Code WHERE ms.Empnum = tbtDataMonth.Empnum AND sh.RestDay <> 0 "
-        "AND date(ms.sDate) = date(tbtDataMonth.TransDate)))"), emp);
+    // The lists that concern only a few employees, looked at once: an update whose list has
+    // nothing for this employee would change no row.
+    const ResultSet lists = db.query(QStringLiteral(
+        "SELECT EXISTS (SELECT 1 FROM tbtExemptedToLog WHERE Empnum = ?1), "
+        "EXISTS (SELECT 1 FROM tbtWithoutHolidayPrivilege WHERE Empnum = ?1), "
+        "EXISTS (SELECT 1 FROM tbtUndertimeExemption)"), emp);
+    const auto listed = [&](int column) { return lists.rows.empty() || lists.rows.front().at(column).toLongLong() != 0; };
     // leave with pay counts as worked
     db.execute(QStringLiteral(
         "UPDATE tbtDataMonth SET TardyMin = 0, UndertimeMin = 0, WorkMin = SchedMin WHERE Empnum = ?1 AND Kind = 'W' "
         "AND ShiftCode IN (SELECT Code FROM tbcShifts WHERE PayType = '2')"), emp);
+    if (listed(0))
+        db.execute(QStringLiteral(
+            "UPDATE tbtDataMonth SET TardyMin = 0, UndertimeMin = 0, WorkMin = SchedMin, Exempted = '1' "
+            "WHERE Empnum = ?1 AND Kind = 'W' AND Empnum IN (SELECT Empnum FROM tbtExemptedToLog)"), emp);
+    if (listed(1))
+        db.execute(QStringLiteral(
+            "UPDATE tbtDataMonth SET HolidayMin = 0, Holiday2Min = 0, NP2Min = 0, NP3Min = 0 "
+            "WHERE Empnum = ?1 AND Empnum IN (SELECT Empnum FROM tbtWithoutHolidayPrivilege)"), emp);
+    if (listed(2))
+        db.execute(QStringLiteral(
+            "UPDATE tbtDataMonth SET WorkMin = WorkMin + UndertimeMin, UndertimeMin = 0 "
+            "WHERE Empnum = ?1 AND Kind = 'W' AND UndertimeMin > 0 AND EXISTS (SELECT 1 FROM tbtUndertimeExemption u "
+            "WHERE u.DateStart < tbtDataMonth.TimeOut AND u.DateEnd > tbtDataMonth.TimeIn)"), emp);
+    // The rest-day mark goes with the finalised mark: no step before reads or changes it. A rest
+    // day is a row of a rest-day shift, or any row (overtime on the day off) dated on a day the
+    // employee's schedule gives a rest-day shift (the schedules of that day looked up by range, so
+    // that the index finds them).
     db.execute(QStringLiteral(
-        "UPDATE tbtDataMonth SET TardyMin = 0, UndertimeMin = 0, WorkMin = SchedMin, Exempted = '1' "
-        "WHERE Empnum = ?1 AND Kind = 'W' AND Empnum IN (SELECT Empnum FROM tbtExemptedToLog)"), emp);
-    db.execute(QStringLiteral(
-        "UPDATE tbtDataMonth SET HolidayMin = 0, Holiday2Min = 0, NP2Min = 0, NP3Min = 0 "
-        "WHERE Empnum = ?1 AND Empnum IN (SELECT Empnum FROM tbtWithoutHolidayPrivilege)"), emp);
-    db.execute(QStringLiteral(
-        "UPDATE tbtDataMonth SET WorkMin = WorkMin + UndertimeMin, UndertimeMin = 0 "
-        "WHERE Empnum = ?1 AND Kind = 'W' AND UndertimeMin > 0 AND EXISTS (SELECT 1 FROM tbtUndertimeExemption u "
-        "WHERE u.DateStart < tbtDataMonth.TimeOut AND u.DateEnd > tbtDataMonth.TimeIn)"), emp);
-    db.execute(QStringLiteral("UPDATE tbtDataMonth SET Finalized = '1' WHERE Empnum = ?1"), emp);
+        "UPDATE tbtDataMonth SET RestDay = CASE WHEN ShiftCode IN (SELECT Code FROM tbcShifts WHERE RestDay <> 0) "
+        "OR EXISTS (SELECT 1 FROM tbtMultiSched ms WHERE ms.Empnum = tbtDataMonth.Empnum "
+        "AND ms.sDate >= date(tbtDataMonth.TransDate) AND ms.sDate < date(tbtDataMonth.TransDate, '+1 day') "
+        "AND ms.Code IN (SELECT Code FROM tbcShifts WHERE RestDay <> 0)) "
+        "THEN '1' ELSE RestDay END, Finalized = '1' WHERE Empnum = ?1"), emp);
     return std::nullopt;
 }
 
@@ -212,10 +239,10 @@ Result LoadProcessedDTR(Server& s, const ProcArgs& a)
 void RegisterProcessingProcedures(Server& server)
 {
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Get_Process_Employee"), GetProcessEmployee);
-    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_LoadSchedule"), LoadSchedule);
-    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_LoadOT"), LoadOT);
-    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_LoadLogs"), LoadLogs);
-    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Save_DataMonth"), SaveDataMonth);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_LoadSchedule"), LoadSchedule, Server::Writes::AtMostOneStatement);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_LoadOT"), LoadOT, Server::Writes::AtMostOneStatement);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_LoadLogs"), LoadLogs, Server::Writes::AtMostOneStatement);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Save_DataMonth"), SaveDataMonth, Server::Writes::AtMostOneStatement);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Finalized_ProcessDTR"), FinalizedProcessDTR);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Load_Processed_DTR"), LoadProcessedDTR);
 }

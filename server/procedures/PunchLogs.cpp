@@ -198,6 +198,31 @@ private:
     int m_rows = 0;
 };
 
+// A large page cache for the time of an import: the rows of a large file stay in memory until
+// the commit instead of spilling to the write-ahead log mid-transaction. The usual cache, and
+// with it the usual memory, comes back after.
+class ImportPageCache {
+public:
+    explicit ImportPageCache(Engine& db) : m_db(db), m_usual(db.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong())
+    {
+        m_db.exec(QStringLiteral("PRAGMA cache_size = -65536"));
+    }
+    ~ImportPageCache()
+    {
+        try {
+            m_db.exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_usual));
+        } catch (const ServerError&) {
+            // the cache stays large until the connection closes
+        }
+    }
+    ImportPageCache(const ImportPageCache&) = delete;
+    ImportPageCache& operator=(const ImportPageCache&) = delete;
+
+private:
+    Engine& m_db;
+    qint64 m_usual;
+};
+
 // Reads a punch file (the path is the server's own: checked, never run) into the clocks'
 // transactions and the staging table; a punch already there is not added again. Answers one row:
 // the punches read, those new to the staging table, the duplicates and the unreadable lines.
@@ -232,6 +257,7 @@ Result ImportPunchFile(Server& s, const ProcArgs& a)
                                                              "WHERE Transdate >= ?1 AND Transdate <= ?2"), span).rows)
             staged.insert(key(r[0], r[1].toString(), r[2]));
         const QHash<QString, Carrier> carriers = Carriers(db);
+        const ImportPageCache cache(db);
         BatchInsert clockRows(db, QStringLiteral("tbtClockTransaction (MachineNum, TransDate, Direction, Source, ImportedDate)"), 5);
         BatchInsert stagedRows(db, QStringLiteral("tbtHandpunch (MachineNum, Empnum, Transdate, PunchType, Uploaded)"), 5);
         for (const FilePunch& p : file.punches) {

@@ -25,10 +25,58 @@ std::optional<DateTime> Make(int y, int m, int d, int hh, int mi, int ss, const 
     return dt;
 }
 
+// The shapes nearly every date text has, read without a regular expression: "dddd-dd-dd",
+// "dddd-dd-dd dd:dd:dd" (the stored form), "dd/dd/dddd", "dd/dd/dddd dd:dd" and
+// "dd/dd/dddd dd:dd:dd" (the program's form), ASCII digits only. Any other text is left to the
+// full readers below, which accept the same texts with the same result.
+int Digits2(const QChar* p) { return (p[0].unicode() - '0') * 10 + (p[1].unicode() - '0'); }
+
+bool IsDigitAt(const QChar* p, int at) { return p[at].unicode() >= '0' && p[at].unicode() <= '9'; }
+
+bool Shape(const QString& text, const char* shape)
+{
+    const QChar* p = text.constData();
+    for (int i = 0; shape[i]; ++i) {
+        if (shape[i] == 'd') {
+            if (!IsDigitAt(p, i)) return false;
+        } else if (p[i].unicode() != char16_t(shape[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::optional<DateTime>> FastStored(const QString& text)
+{
+    const qsizetype n = text.size();
+    if ((n != 10 && n != 19) || !Shape(text, n == 10 ? "dddd-dd-dd" : "dddd-dd-dd dd:dd:dd")) return std::nullopt;
+    const QChar* p = text.constData();
+    const int year = Digits2(p) * 100 + Digits2(p + 2);
+    if (n == 10) return Make(year, Digits2(p + 5), Digits2(p + 8), 0, 0, 0, {});
+    return Make(year, Digits2(p + 5), Digits2(p + 8), Digits2(p + 11), Digits2(p + 14), Digits2(p + 17), {});
+}
+
+std::optional<std::optional<DateTime>> FastProgram(const QString& text)
+{
+    const qsizetype n = text.size();
+    const char* shape = n == 10 ? "dd/dd/dddd" : n == 16 ? "dd/dd/dddd dd:dd" : n == 19 ? "dd/dd/dddd dd:dd:dd" : nullptr;
+    if (!shape || !Shape(text, shape)) return std::nullopt;
+    const QChar* p = text.constData();
+    const int year = Digits2(p + 6) * 100 + Digits2(p + 8);
+    return Make(year, Digits2(p), Digits2(p + 3), n > 10 ? Digits2(p + 11) : 0, n > 10 ? Digits2(p + 14) : 0,
+                n > 16 ? Digits2(p + 17) : 0, {});
+}
+
+void PutDigits(char16_t* out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i, value /= 10) out[i] = char16_t(u'0' + value % 10);
+}
+
 } // namespace
 
 std::optional<DateTime> ParseProgramDateTime(const QString& text)
 {
+    if (const auto fast = FastProgram(text)) return *fast;
     // month/day/year, then optionally a time on the 24-hour clock (or with AM/PM), then blanks.
     static const QRegularExpression re(QStringLiteral(
         R"(^(\d{1,2})/(\d{1,2})/(\d{4}|\d{2})(?: +(\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3}))?)?(?: *([AaPp][Mm]))?)? *$)"));
@@ -51,6 +99,8 @@ std::optional<DateTime> ParseDateTimeText(const QString& text)
 {
     static const QRegularExpression stored(QStringLiteral(
         R"(^ *(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3})\d*)?)?)? *$)"));
+    if (const auto fast = FastStored(text)) return *fast;
+    if (const auto fast = FastProgram(text)) return *fast;
     static const QRegularExpression compact(QStringLiteral(R"(^ *(\d{4})(\d{2})(\d{2}) *$)"));
     if (const auto m = stored.match(text); m.hasMatch()) {
         return Make(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
@@ -84,6 +134,25 @@ std::optional<DateTime> FromDayNumber(double days)
 QString FormatStored(const DateTime& dt)
 {
     const qint64 secs = dt.msecOfDay / 1000;
+    int year = 0, month = 0, day = 0;
+    dt.date.getDate(&year, &month, &day);
+    if (dt.fracDigits == 0 && dt.msecOfDay % 1000 == 0 && year >= 0 && year <= 9999) {
+        // "yyyy-MM-dd HH:mm:ss" written digit by digit: the form nearly every value has
+        QString out(19, Qt::Uninitialized);
+        char16_t* p = reinterpret_cast<char16_t*>(out.data());
+        PutDigits(p, year, 4);
+        p[4] = u'-';
+        PutDigits(p + 5, month, 2);
+        p[7] = u'-';
+        PutDigits(p + 8, day, 2);
+        p[10] = u' ';
+        PutDigits(p + 11, int(secs / 3600), 2);
+        p[13] = u':';
+        PutDigits(p + 14, int(secs / 60 % 60), 2);
+        p[16] = u':';
+        PutDigits(p + 17, int(secs % 60), 2);
+        return out;
+    }
     QString out = QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", dt.date.year(), dt.date.month(),
                                     dt.date.day(), int(secs / 3600), int(secs / 60 % 60), int(secs % 60));
     int digits = dt.fracDigits;

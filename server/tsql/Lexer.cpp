@@ -1,5 +1,7 @@
 #include "server/tsql/Lexer.h"
 
+#include "server/CallText.h"
+
 #include "server/tsql/Translator.h"
 
 #include <QStringList>
@@ -59,20 +61,7 @@ std::vector<Token> Tokenize(const QString& sql)
             if (national) ++i;
             ++i;
             QString value;
-            bool closed = false;
-            while (i < n) {
-                if (sql[i] == QLatin1Char('\'')) {
-                    if (at(i + 1) == QLatin1Char('\'')) {
-                        value += QLatin1Char('\'');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                value += sql[i++];
-            }
+            const bool closed = ReadQuoted(sql, i, value);
             if (!closed) {
                 throw TranslateError(
                     QStringLiteral("Unclosed quotation mark after the character string '%1'.").arg(value).toStdString());
@@ -119,13 +108,14 @@ std::vector<Token> Tokenize(const QString& sql)
             t.kind = TokenKind::Word;
             t.value = sql.mid(start, i - start);
         } else {
-            static const QStringList twoChar = {QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>"),
-                                                QStringLiteral("!="), QStringLiteral("!<"), QStringLiteral("!>")};
-            const QString two = sql.mid(i, 2);
-            if (twoChar.contains(two)) {
-                t.value = two;
+            const QStringView two = QStringView(sql).mid(i, 2);
+            bool isTwoChar = false;
+            for (const char* op : {"<=", ">=", "<>", "!=", "!<", "!>"})
+                isTwoChar = isTwoChar || two == QLatin1String(op);
+            if (isTwoChar) {
+                t.value = two.toString();
                 i += 2;
-            } else if (QStringLiteral("=<>+-*/%(),.;").contains(c)) {
+            } else if (QLatin1String("=<>+-*/%(),.;").contains(c)) {
                 t.value = c;
                 ++i;
             } else {
@@ -136,7 +126,8 @@ std::vector<Token> Tokenize(const QString& sql)
             }
             t.kind = TokenKind::Symbol;
         }
-        t.text = sql.mid(start, i - start);
+        // a word, number or symbol is written as it reads
+        t.text = t.kind == TokenKind::String || t.kind == TokenKind::QuotedName ? sql.mid(start, i - start) : t.value;
         out.push_back(std::move(t));
     }
     Token end;

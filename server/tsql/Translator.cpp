@@ -2,7 +2,6 @@
 
 #include "server/tsql/Lexer.h"
 
-#include <QRegularExpression>
 #include <QSet>
 #include <optional>
 #include <sqlite3.h>
@@ -45,13 +44,26 @@ const QSet<QString>& ReservedWords()
 // A name as SQLite should read it: bare when that is safe, else double-quoted.
 QString Ident(const QString& name)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    // [A-Za-z_][A-Za-z0-9_]*
+    bool plain = !name.isEmpty() && !(name[0] >= u'0' && name[0] <= u'9');
+    for (qsizetype i = 0; plain && i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        plain = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
+    }
     const QByteArray utf8 = name.toUtf8();
-    if (plain.match(name).hasMatch() && !sqlite3_keyword_check(utf8.constData(), int(utf8.size())))
+    if (plain && !sqlite3_keyword_check(utf8.constData(), int(utf8.size())))
         return name;
     QString quoted = name;
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// The value a string literal stands for: a whole literal in one of the program's date forms is
+// the stored form of that date.
+QString LiteralValue(const QString& value)
+{
+    const QString canonical = CanonicalDateTime(value);
+    return canonical.isNull() ? (value.isNull() ? QStringLiteral("") : value) : canonical;
 }
 
 QString Literal(const QString& value)
@@ -104,6 +116,18 @@ QString FromSql(const std::vector<TableRef>& refs)
 class Parser {
 public:
     explicit Parser(std::vector<Token> tokens) : m_t(std::move(tokens)) {}
+
+    // Each string literal that stands as a value becomes the parameter ?n, n its place among the
+    // statement's string literals; cacheable() tells whether every literal stood as a value.
+    void useParameters()
+    {
+        m_parameters = true;
+        int ordinal = 0;
+        m_ordinals.assign(m_t.size(), 0);
+        for (size_t i = 0; i < m_t.size(); ++i)
+            if (m_t[i].kind == TokenKind::String) m_ordinals[i] = ++ordinal;
+    }
+    bool cacheable() const { return m_cacheable; }
 
     QString statement()
     {
@@ -226,12 +250,18 @@ private:
     std::optional<QString> alias(bool allowString)
     {
         if (acceptWord("as")) {
-            if (allowString && peek().kind == TokenKind::String) return next().value;
+            if (allowString && peek().kind == TokenKind::String) return literalText();
             return name();
         }
         if (isName(peek())) return next().value;
-        if (allowString && peek().kind == TokenKind::String) return next().value;
+        if (allowString && peek().kind == TokenKind::String) return literalText();
         return std::nullopt;
+    }
+    // A string literal whose text shapes the translation (not a value).
+    QString literalText()
+    {
+        m_cacheable = false;
+        return next().value;
     }
 
     // ---- Select ----------------------------------------------------------------------------
@@ -621,11 +651,12 @@ private:
             if (left.boolean) fail(op);
             const Expr pattern = operand(op);
             // Character classes ([a-c]) have no SQLite LIKE equivalent.
+            if (pattern.stringLiteral) m_cacheable = false;
             if (pattern.stringLiteral && pattern.stringLiteral->contains(QLatin1Char('['))) fail(op);
             QString sql = QStringLiteral("(%1 %2LIKE %3").arg(left.sql, notSql, pattern.sql);
             if (acceptWord("escape")) {
                 if (peek().kind != TokenKind::String) fail(peek());
-                sql += QStringLiteral(" ESCAPE ") + Literal(next().value);
+                sql += QStringLiteral(" ESCAPE ") + Literal(literalText());
             }
             return Expr{sql + QLatin1Char(')'), true, {}, op.text};
         }
@@ -704,10 +735,11 @@ private:
             next();
             return Expr{t.value, false, {}, {}};
         case TokenKind::String: {
+            const size_t at = m_i;
             next();
+            if (m_parameters) return Expr{QStringLiteral("?%1").arg(m_ordinals[at]), false, t.value, {}};
             // A whole literal in one of the program's date forms is the stored form of that date.
-            const QString canonical = CanonicalDateTime(t.value);
-            return Expr{Literal(canonical.isNull() ? t.value : canonical), false, t.value, {}};
+            return Expr{Literal(LiteralValue(t.value)), false, t.value, {}};
         }
         case TokenKind::Symbol:
             if (isSymbol(t, "(")) {
@@ -1082,6 +1114,9 @@ private:
 
     std::vector<Token> m_t;
     size_t m_i = 0;
+    bool m_parameters = false;
+    bool m_cacheable = true;
+    std::vector<int> m_ordinals;   // by token: the place of a string literal among them (from 1)
 };
 
 } // namespace
@@ -1090,6 +1125,35 @@ QString Translate(const QString& tsql)
 {
     Parser parser(detail::Tokenize(tsql));
     return parser.statement();
+}
+
+std::optional<StatementCache::Parameterised> StatementCache::Parameterise(const QString& tsql)
+{
+    std::vector<detail::Token> tokens = detail::Tokenize(tsql);
+    // The shape: every token but the string literals' values, kind by kind.
+    QString shape;
+    shape.reserve(tsql.size() + qsizetype(tokens.size()) * 2);
+    Parameterised out;
+    for (const detail::Token& t : tokens) {
+        shape += QChar(u'0' + char16_t(t.kind));
+        if (t.kind == TokenKind::String) {
+            out.values << LiteralValue(t.value);
+        } else {
+            shape += t.text;
+        }
+        shape += QChar(u'\x1f');
+    }
+    auto known = m_byShape.constFind(shape);
+    if (known == m_byShape.constEnd()) {
+        Parser parser(std::move(tokens));
+        parser.useParameters();
+        const QString sql = parser.statement();
+        if (m_byShape.size() >= 256) m_byShape.clear();
+        known = m_byShape.insert(shape, parser.cacheable() ? std::optional<QString>(sql) : std::nullopt);
+    }
+    if (!known.value()) return std::nullopt;
+    out.sql = *known.value();
+    return out;
 }
 
 } // namespace tallora::server::tsql

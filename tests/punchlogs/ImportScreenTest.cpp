@@ -156,8 +156,11 @@ TEST_F(ImportFile, ImportsTheFileThenAsksBeforeOverwriting)
     Type(f, QStringLiteral("txtFilename"), path);
     EXPECT_TRUE(Enabled(f, "cmdImport"));
     TakeSent();
+    const auto pageCache = [this] { return Engine().scalar(QStringLiteral("PRAGMA cache_size")).toLongLong(); };
+    const qint64 usualCache = pageCache();
     msgs.Expect(QStringLiteral("4 records has been imported.\r\n1 line of the file could not be read and was skipped."));
     Click(f, "cmdImport");
+    EXPECT_EQ(pageCache(), usualCache);   // the import's large page cache is given back
     const QString q = sql::Esc(path);
     EXPECT_EQ(TakeSent(), (QStringList{"proc_TIMEKEEPING_Get_Settings ",
                                        "TIMEKEEPING_GetImportedData '01/01/2027', '01/16/2027'  ",

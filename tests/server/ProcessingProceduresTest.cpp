@@ -1,6 +1,7 @@
 #include "tests/support/TestDatabase.h"
 #include "platform/db/DbError.h"
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace tallora;
 using tallora::test::TestDatabase;
@@ -100,6 +101,25 @@ TEST_F(ProcessingFixture, SavedRowsAreFinalisedWithTheServersLists)
     EXPECT_THROW(t.cn->Execute(QStringLiteral(
                      " proc_TIMEKEEPING_Save_DataMonth '000001','01/05/2027', '', '', 0, 0, 0, 0,'', '', 0,'Q', 0, 0, 0, 0 ")),
                  DbError);
+}
+
+TEST_F(ProcessingFixture, FinalisingMarksRestDaysAndCountsLeaveAsWorked)
+{
+    const QString save = QStringLiteral(
+        " proc_TIMEKEEPING_Save_DataMonth '000001','01/0%1/2027', '01/0%1/2027 08:00', '01/0%1/2027 17:00',  480, 10, 20, 450,'1', '%2', 0,'%3', 0,  0,  0,  0 ");
+    for (const auto& [day, shift, kind] :
+         {std::tuple{"5", "D8", "W"}, {"6", "R", "W"}, {"6", "OT", "O"}, {"7", "VL", "W"}, {"8", "VL", "O"}})
+        t.cn->Execute(save.arg(day, shift, kind));
+    t.cn->Execute(QStringLiteral(" proc_TIMEKEEPING_Finalized_ProcessDTR  '000001'"));
+    // the rest-day shift is marked, and so is overtime on the day the schedule gives it (not the
+    // days around it); leave with pay is worked in full, on work rows only
+    EXPECT_EQ(t.rows(QStringLiteral("SELECT ShiftCode, Kind, RestDay, TardyMin, UndertimeMin, WorkMin, Finalized "
+                                    "FROM tbtDataMonth ORDER BY TransDate, ShiftCode")),
+              (std::vector<QStringList>{{"D8", "W", "0", "10", "20", "450", "1"},
+                                        {"OT", "O", "1", "10", "20", "450", "1"},
+                                        {"R", "W", "1", "10", "20", "450", "1"},
+                                        {"VL", "W", "0", "0", "0", "480", "1"},
+                                        {"VL", "O", "0", "10", "20", "450", "1"}}));
 }
 
 TEST_F(ProcessingFixture, ProcessedDaysHaveTwentySixColumns)

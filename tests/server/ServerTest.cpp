@@ -96,6 +96,37 @@ TEST(Server, DateArgumentsAreStoredInOneForm)
         EXPECT_THROW(DateArg(ProcArgs({QString::fromLatin1(bad)}), 0), ServerError) << bad;
 }
 
+// Statements that differ only in their literals share one translation with the literals bound;
+// each must still do what its own text says, and a literal that shapes the translation (a LIKE
+// pattern) is never served from another statement's translation.
+TEST(Server, StatementsOfOneShapeKeepTheirOwnLiterals)
+{
+    Server srv(QStringLiteral(":memory:"));
+    const auto rows = [&] {
+        QStringList out;
+        for (const QVariantList& r :
+             srv.engine().query(QStringLiteral("SELECT Empnum, TransDate || '', Remarks FROM tbtUserLogs ORDER BY Empnum")).rows)
+            out << r[0].toString() + '|' + r[1].toString() + '|' + r[2].toString();
+        return out;
+    };
+    const QString insert = QStringLiteral("Insert into tbtUserLogs (UserId, TransDate, Empnum, Remarks) Values ('U1', '%1', '%2', '%3')");
+    srv.run(insert.arg("01/05/2027 08:00", "000001", "O''Neil"));
+    srv.run(insert.arg("2027-01-06", "000002", ""));
+    srv.run(insert.arg("01/07/2027", "000003", "a ''quoted'' remark"));
+    EXPECT_EQ(rows(), (QStringList{"000001|2027-01-05 08:00:00|O'Neil", "000002|2027-01-06|",
+                                   "000003|2027-01-07 00:00:00|a 'quoted' remark"}));
+
+    srv.run(QStringLiteral(" Delete tbtUserLogs where Empnum = '000002'"));
+    srv.run(QStringLiteral(" Delete tbtUserLogs where Empnum = '000009'"));
+    srv.run(QStringLiteral(" Update tbtUserLogs Set Remarks = 'seen' where TransDate = '01/07/2027'"));
+    EXPECT_EQ(rows(), (QStringList{"000001|2027-01-05 08:00:00|O'Neil", "000003|2027-01-07 00:00:00|seen"}));
+
+    srv.run(QStringLiteral(" Delete tbtUserLogs where Remarks Like 'O%'"));
+    EXPECT_EQ(rows(), (QStringList{"000003|2027-01-07 00:00:00|seen"}));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_THROW(srv.run(QStringLiteral(" Delete tbtUserLogs where Remarks Like '[a-z]%'")), ServerError);
+}
+
 TEST(Server, PasswordsAreHashedAndVerified)
 {
     const QString h = HashPassword(QStringLiteral("s3cret pass"), 1000);
