@@ -84,4 +84,6 @@ void SaveDataMonth(Connection& cn, const QStringList& statements)
     });
 }
 
+bool IsEmptyDataMonthRow(const DtrResultRow& row) { return IsEmptyRow(row); }
+
 } // namespace tallora

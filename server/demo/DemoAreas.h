@@ -26,5 +26,6 @@ bool WriteDemoPunchFile(Engine& db, const QString& path);
 void AddScheduleEntryDemo(DemoContext& ctx);   // the planned week after the period
 void AddReportsDemo(DemoContext& ctx);      // corrected punches, gaps, a late leave, a late payroll
 void AddSchoolYearDemo(DemoContext& ctx);   // school-year timetables of the current school year
+void AddSpecialPayrollDemo(DemoContext& ctx);   // late schedules and late-filed overtime of a special payroll
 
 } // namespace tallora::server

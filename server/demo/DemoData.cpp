@@ -178,6 +178,7 @@ void CreateDemoData(Server& server, const DemoOptions& options)
         AddScheduleEntryDemo(ctx);
         AddReportsDemo(ctx);
         AddSchoolYearDemo(ctx);
+        AddSpecialPayrollDemo(ctx);
         db.commit();
     } catch (...) {
         db.rollback();

@@ -11,6 +11,7 @@ void RegisterPunchLogProcedures(Server& server);     // PunchLogs.cpp
 void RegisterScheduleEntryProcedures(Server& server); // ScheduleEntry.cpp
 void RegisterReportProcedures(Server& server);       // Reports.cpp
 void RegisterPayrollFunctions(Server& server);       // PayrollFunctions.cpp
+void RegisterSpecialPayrollProcedures(Server& server); // SpecialPayroll.cpp
 
 // One line per feature area; each area keeps its procedures in its own file of this folder.
 void RegisterAllProcedures(Server& server)
@@ -24,6 +25,7 @@ void RegisterAllProcedures(Server& server)
     RegisterScheduleEntryProcedures(server);
     RegisterReportProcedures(server);
     RegisterPayrollFunctions(server);
+    RegisterSpecialPayrollProcedures(server);
 }
 
 } // namespace tallora::server
