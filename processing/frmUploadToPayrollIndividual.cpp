@@ -67,6 +67,7 @@ void frmUploadToPayrollIndividual::LoadEmployeeChecklist()
         {setup.WithSelectionByReportGroup(), setup.IsMultipleCompany(), ctx.gReportGroupCode, ctx.gCompanyCode});
     mshlist->setFixedCols(1);
     if (!rows.rows.empty()) mshlist->BindRows(rows);
+    mshlist->setColWidth(0, 240);
     mshlist->setColWidth(kMark, 350);
     mshlist->setColWidth(kEmpnum, 1000);
     mshlist->setColWidth(kName, 4500);
