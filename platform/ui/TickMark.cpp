@@ -11,9 +11,9 @@ QPixmap TickPicture(bool ticked)
     p.setPen(QColor(0x40, 0x40, 0x40));
     p.drawRect(0, 0, 12, 12);
     if (ticked) {
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(20, 110, 40), 2));
-        p.drawPolyline(QPolygonF({QPointF(3, 6.5), QPointF(5.5, 9.5), QPointF(10, 3)}));
+        p.setPen(QPen(Qt::black, 2));
+        p.drawLine(3, 6, 5, 9);
+        p.drawLine(5, 9, 10, 3);
     }
     return pm;
 }
