@@ -9,6 +9,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/SearchBox.h"
 #include "platform/ui/Units.h"
+#include "processing/frmLogDetails.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +75,23 @@ void DtrProcessScreen::MakeProcessAll(const FormBuilder& frame, TwipsRect r)
 void DtrProcessScreen::MakeCompute(const FormBuilder& frame, TwipsRect r)
 {
     cmdCompute = frame.Button("cmdCompute", "Process", r, [this] { cmdCompute_Click(); });
+}
+
+void DtrProcessScreen::MakeDetails(const FormBuilder& frame, TwipsRect r)
+{
+    cmdDetails = frame.Button("cmdDetails", "Details", r, [this] { cmdDetails_Click(); });
+}
+
+void DtrProcessScreen::cmdDetails_Click()
+{
+    if (CommandRuns()) return;
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    frame->hide();
+    {
+        frmLogDetails details(m_currentEmployee, m_engine->pairs(), window(), DetailsPayrollDate());
+        details.exec();
+    }
+    frame->show();
 }
 
 void DtrProcessScreen::ShowProgressArea(bool show, int restingHeight)
@@ -185,7 +203,7 @@ bool DtrProcessScreen::ProcessCurrentEmployee()
 void DtrProcessScreen::cmdCompute_Click()
 {
     if (m_runningAll) return;
-    BusyGuard busy(this, {cmdCompute, cmdProcessAll, cmdPrintDTR, cmdExit, mshEmpList, txtSearch, m_ownCommands[0],
+    BusyGuard busy(this, {cmdCompute, cmdProcessAll, cmdPrintDTR, cmdDetails, cmdExit, mshEmpList, txtSearch, m_ownCommands[0],
                           m_ownCommands[1], m_ownCommands[2]});
     if (!busy.Acquired()) return;
     if (m_currentEmployee.isEmpty()) {
@@ -224,7 +242,7 @@ void DtrProcessScreen::cmdProcessAll_Click()
                     ApplicationTitle()) != vbYes)
         return;
 
-    BusyGuard busy(this, {cmdCompute, cmdPrintDTR, cmdExit, mshEmpList, txtSearch, m_ownCommands[0], m_ownCommands[1],
+    BusyGuard busy(this, {cmdCompute, cmdPrintDTR, cmdDetails, cmdExit, mshEmpList, txtSearch, m_ownCommands[0], m_ownCommands[1],
                           m_ownCommands[2]});
     if (!busy.Acquired()) return;
     // the uploads, lock and unlock and the period's definition wait for the end of the run

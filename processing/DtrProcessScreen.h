@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -45,6 +46,8 @@ public:
     void cmdCompute_Click();
     void cmdProcessAll_Click();
     virtual void cmdPrintDTR_Click() = 0;
+    // The chosen employee's processed days and punch pairs, in the details window.
+    void cmdDetails_Click();
     void cmdExit_Click();
     // The incremental search: `keyAscii` is the typed character, before it reaches the box.
     void txtSearch_KeyPress(int& keyAscii);
@@ -62,6 +65,7 @@ public:
     QLabel* lblFileValue = nullptr;
     QPushButton* cmdProcessAll = nullptr;
     QPushButton* cmdCompute = nullptr;
+    QPushButton* cmdDetails = nullptr;
     QPushButton* cmdPrintDTR = nullptr;
     QPushButton* cmdExit = nullptr;
     QPushButton* cmdSave = nullptr;
@@ -78,12 +82,15 @@ protected:
     // The process buttons, made inside the screen's frames.
     void MakeProcessAll(const FormBuilder& frame, TwipsRect r);
     void MakeCompute(const FormBuilder& frame, TwipsRect r);
+    void MakeDetails(const FormBuilder& frame, TwipsRect r);
     // The screen's own commands, disabled with the shared ones while a command runs.
     void SetOwnCommands(std::array<QWidget*, 3> commands) { m_ownCommands = commands; }
 
     // What differs between the screens.
     virtual DtrEmployeeInput LoadInput(const QString& empnum) const = 0;
     virtual void SaveEmployee(const QString& empnum, const DtrResult& result) const = 0;
+    // The special payroll whose processed days Details shows; none for the regular payroll.
+    virtual std::optional<QString> DetailsPayrollDate() const { return std::nullopt; }
     // True, after the message, when processing must not start (one employee or all).
     virtual bool RefuseProcessing(bool all) const
     {

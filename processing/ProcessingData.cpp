@@ -172,10 +172,12 @@ void ProcessingData::DeleteProcessed(const QList<QString>& empnums) const
     m_cn.Execute(QStringLiteral(" Delete tbtDataMonth where Empnum In (") + quoted.join(QLatin1Char(',')) + QStringLiteral(")"));
 }
 
-RowSet ProcessingData::ProcessedDays(const QString& empnum) const
+RowSet ProcessingData::ProcessedDays(const QString& empnum, const std::optional<QString>& latePayrollDate) const
 {
-    auto rs = m_cn.OpenRecordset(sql::Cmd(u" proc_TIMEKEEPING_Load_Processed_DTR '{1}'", empnum), adOpenStatic,
-                                 adLockOptimistic);
+    auto rs = m_cn.OpenRecordset(
+        latePayrollDate ? sql::Cmd(u" proc_TIMEKEEPING_Load_Processed_DTR '{1}', '{2}'", empnum, *latePayrollDate)
+                        : sql::Cmd(u" proc_TIMEKEEPING_Load_Processed_DTR '{1}'", empnum),
+        adOpenStatic, adLockOptimistic);
     RowSet rows = rs->Rows();
     rs->Close();
     return rows;

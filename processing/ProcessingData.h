@@ -89,8 +89,9 @@ public:
     void DeleteProcessed(const QString& empnum) const;
     void DeleteProcessed(const QList<QString>& empnums) const;
 
-    // One employee's processed days as the server returns them, for the details window's grid.
-    RowSet ProcessedDays(const QString& empnum) const;
+    // One employee's processed days as the server returns them, for the details window's grid:
+    // of the regular payroll, or of the special payroll of the given date ("MM/dd/yyyy").
+    RowSet ProcessedDays(const QString& empnum, const std::optional<QString>& latePayrollDate = std::nullopt) const;
 
     // The special payroll: the employees with late schedules or late-filed overtime for the
     // payroll date, the log start of that date (the midnight before its earliest late schedule

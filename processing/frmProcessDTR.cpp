@@ -5,7 +5,6 @@
 #include "platform/ui/DateText.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Messages.h"
-#include "processing/frmLogDetails.h"
 #include "reports/frmReportOption.h"
 
 #include <QMdiSubWindow>
@@ -27,9 +26,9 @@ frmProcessDTR::frmProcessDTR(QWidget* parent) : DtrProcessScreen(kShape, parent)
 
     const FormBuilder one = Form().In(Form().Frame("fraIndividual", "Individual Employee", {5100, 1920, 2100, 1860}));
     MakeCompute(one, {180, 300, 1740, 420});
-    cmdDetails = one.Button("cmdDetails", "Details", {180, 780, 1740, 420}, [this] { cmdDetails_Click(); });
+    MakeDetails(one, {180, 780, 1740, 420});
     cmdDelete = one.Button("cmdDelete", "Delete Logs", {180, 1260, 1740, 420}, [this] { cmdDelete_Click(); });
-    SetOwnCommands({cmdDelete, cmdDetails, cmdDeleteAll});
+    SetOwnCommands({cmdDelete, cmdDeleteAll, nullptr});
 }
 
 DataMonthPeriod frmProcessDTR::Period()
@@ -114,18 +113,6 @@ void frmProcessDTR::cmdPrintDTR_Click()
     report.setReportCode(12);
     report.setReportGroup(Ctx().gReportGroupCode);
     report.Show();
-}
-
-void frmProcessDTR::cmdDetails_Click()
-{
-    if (CommandRuns()) return;
-    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
-    frame->hide();
-    {
-        frmLogDetails details(CurrentEmployee(), Engine()->pairs(), window());
-        details.exec();
-    }
-    frame->show();
 }
 
 } // namespace tallora

@@ -18,10 +18,8 @@ public:
     void cmdDelete_Click();
     void cmdDeleteAll_Click();
     void cmdPrintDTR_Click() override;
-    void cmdDetails_Click();
 
     QPushButton* cmdDeleteAll = nullptr;
-    QPushButton* cmdDetails = nullptr;
     QPushButton* cmdDelete = nullptr;
 
 protected:

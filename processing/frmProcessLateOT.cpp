@@ -31,8 +31,9 @@ frmProcessLateOT::frmProcessLateOT(QWidget* parent) : DtrProcessScreen(kShape, p
 
     const FormBuilder all = Form().In(Form().Frame("fraAll", "All Employees", {5100, 1440, 2100, 900}));
     MakeProcessAll(all, {180, 300, 1740, 420});
-    const FormBuilder one = Form().In(Form().Frame("fraIndividual", "Individual Employee", {5100, 2460, 2100, 900}));
+    const FormBuilder one = Form().In(Form().Frame("fraIndividual", "Individual Employee", {5100, 2460, 2100, 1380}));
     MakeCompute(one, {180, 300, 1740, 420});
+    MakeDetails(one, {180, 780, 1740, 420});
     // the payroll date chooses the run's employees: it stays while a command runs
     SetOwnCommands({dtpPayrollDate, nullptr, nullptr});
 }

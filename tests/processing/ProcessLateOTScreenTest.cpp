@@ -5,11 +5,14 @@
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Units.h"
+#include "processing/frmLogDetails.h"
 #include "processing/frmProcessLateOT.h"
 #include "reports/frmReportOption.h"
 #include "tests/support/ScreenFixture.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace tallora;
@@ -228,4 +231,28 @@ TEST_F(LatePayrollScreen, TheSpecialPayrollUploadHandsOnExactlyTheRowsOfItsDate)
               Rows("SELECT date(PayrollDate), 'S', Empnum, date(TransDate), Kind, WorkMin FROM tbtDataMonth_LatePayroll "
                    "WHERE PayrollDate = '2027-01-25 00:00:00' ORDER BY Empnum, TransDate, Kind DESC"));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbpPayrollDTR"), 4);
+}
+
+TEST_F(LatePayrollScreen, DetailsShowTheProcessedDaysOfThePayrollDate)
+{
+    auto f = Open();
+    Choose(f, 1);
+    ProcessOne(f);
+    f->dtpPayrollDate->setValue(QDate(2027, 2, 10));
+    Choose(f, 1);
+    ProcessOne(f);
+
+    // what the details window shows, read while it is open
+    std::vector<QStringList> shown;
+    QTimer::singleShot(0, f, [&] {
+        auto* d = qobject_cast<frmLogDetails*>(QApplication::activeModalWidget());
+        if (!d) return;
+        for (int r = 1; r < d->mshProcessedDTR->Rows(); ++r)
+            shown.push_back({d->mshProcessedDTR->TextMatrix(r, 2), d->mshProcessedDTR->TextMatrix(r, 25)});
+        d->close();
+    });
+    TakeSent();
+    f->cmdDetails_Click();
+    EXPECT_TRUE(Sent().contains(" proc_TIMEKEEPING_Load_Processed_DTR '000001', '02/10/2027'"));
+    EXPECT_EQ(shown, (std::vector<QStringList>{{"01/07/2027", "W"}}));
 }

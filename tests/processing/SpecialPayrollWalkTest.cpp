@@ -9,11 +9,14 @@
 #include "platform/ui/FlexGrid.h"
 #include "processing/Registration.h"
 #include "processing/frmAbsentForCheck.h"
+#include "processing/frmLogDetails.h"
 #include "processing/frmProcessLateOT.h"
 #include "processing/frmUploadToPayrollIndividual.h"
 #include "toplevel/TopLevelActions.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <QTest>
 
 using namespace tallora;
@@ -73,6 +76,19 @@ TEST_F(SpecialPayrollWalk, TheDemosSpecialDateIsProcessedAndHandedOnByTheSpecial
               employees);
     EXPECT_GT(Count("SELECT COUNT(*) FROM tbtDataMonth_LatePayroll WHERE Kind = 'O' AND WorkMin > 0"), 0);
     Picture(main, QStringLiteral("frmProcessLateOT-processed.png"));
+    // Details of the last employee processed: his days of the special payroll
+    int detailRows = 0;
+    QTimer::singleShot(0, f, [&] {
+        auto* d = qobject_cast<frmLogDetails*>(QApplication::activeModalWidget());
+        if (!d) return;
+        detailRows = d->mshProcessedDTR->Rows() - 1;
+        Picture(d, QStringLiteral("frmLogDetails-special.png"));
+        d->close();
+    });
+    f->cmdDetails_Click();
+    EXPECT_EQ(detailRows, Count("SELECT COUNT(*) FROM tbtDataMonth_LatePayroll WHERE PayrollDate = '" + stored +
+                                "' AND Empnum = '" + f->CurrentEmployee() + "'"));
+    EXPECT_GT(detailRows, 0);
     f->cmdExit_Click();
 
     // the main window's special-payroll upload, for the date typed as the user types it
