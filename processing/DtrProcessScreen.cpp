@@ -237,6 +237,10 @@ void DtrProcessScreen::cmdProcessAll_Click()
         return;
     }
     if (BusyGuard::IsBusy(this)) return;
+    if (mshEmpList->Rows() <= 1) {
+        ShowMessage(QStringLiteral("There is no employee to process."), vbExclamation, ApplicationTitle());
+        return;
+    }
     if (RefuseProcessing(true)) return;
     if (ShowMessage(QStringLiteral("Are you sure you want to process all employee?"), vbQuestion + vbYesNo,
                     ApplicationTitle()) != vbYes)

@@ -193,10 +193,10 @@ QString ProcessingData::LatePayrollLogStart(const QString& payrollDate) const
     const QString text = QStringLiteral("select Min (TimeIn) [TimeIn]") + QStringLiteral(" From (") +
                          QStringLiteral(" Select Isnull( Min(TimeIn), GetDate()) [TimeIn]") +
                          QStringLiteral(" From tbtOvertime_LateFiled") +
-                         sql::Cmd(u" Where  Payrolldate = '{1}' ", payrollDate) + QStringLiteral(" Union ") +
+                         sql::Cmd(u" Where  Payrolldate = '{1} ' ", payrollDate) + QStringLiteral(" Union ") +
                          QStringLiteral(" Select Isnull( Min(TimeIn), GetDate()) [TimeIn]") +
                          QStringLiteral(" From tbtMultiSched_LatePayroll") +
-                         sql::Cmd(u" Where  Payrolldate = '{1}' ) TB ", payrollDate);
+                         sql::Cmd(u" Where  Payrolldate = '{1} ' ) TB ", payrollDate);
     auto rs = m_cn.OpenRecordset(text, adOpenKeyset, adLockOptimistic);
     QString start;
     if (!rs->AtEnd()) {

@@ -98,6 +98,9 @@ TEST_F(LatePayrollScreen, OpensOnTheCompanysPayrollDateWithItsEmployeesAndLogSta
     // the midnight before the earliest late schedule or filing of the date
     EXPECT_EQ(f->LogStart(), "01/04/2027 00:00");
     EXPECT_TRUE(Sent().contains("proc_TIMEKEEPING_Load_Processed_LatePayroll '01/25/2027' "));
+    EXPECT_TRUE(Sent().contains("select Min (TimeIn) [TimeIn] From ( Select Isnull( Min(TimeIn), GetDate()) [TimeIn] From "
+                                "tbtOvertime_LateFiled Where  Payrolldate = '01/25/2027 '  Union  Select Isnull( Min(TimeIn), "
+                                "GetDate()) [TimeIn] From tbtMultiSched_LatePayroll Where  Payrolldate = '01/25/2027 ' ) TB "));
 
     TakeSent();
     Choose(f, 1);
@@ -195,7 +198,7 @@ TEST_F(LatePayrollScreen, ProcessingAllSavesEveryEmployeeUnderThePeriodGuard)
     EXPECT_EQ(f->height(), TwipsToPixels(6000));
 }
 
-TEST_F(LatePayrollScreen, PrintHandsTheLateScheduleRangeOrSaysThereIsNone)
+TEST_F(LatePayrollScreen, PrintHandsTheLateScheduleRangeAnEmptyDateSaysThereIsNothing)
 {
     auto f = Open();
     const frmReportOption& report = frmReportOption::Instance();
@@ -209,6 +212,8 @@ TEST_F(LatePayrollScreen, PrintHandsTheLateScheduleRangeOrSaysThereIsNone)
 
     f->dtpPayrollDate->setValue(QDate(2027, 3, 1));
     EXPECT_EQ(f->mshEmpList->Rows(), 1);
+    msgs.Expect("There is no employee to process.", vbOK, vbExclamation);
+    f->cmdProcessAll_Click();
     msgs.Expect("There is no late-payroll schedule for the payroll date 03/01/2027: there is nothing to print.", vbOK,
                 vbExclamation);
     f->cmdPrintDTR_Click();
