@@ -122,4 +122,6 @@ void SaveDataMonth(Connection& cn, const QStringList& statements)
     });
 }
 
+bool IsEmptyDataMonthRow(const DtrResultRow& row) { return IsEmptyRow(row); }
+
 } // namespace tallora

@@ -42,4 +42,7 @@ QStringList DataMonthSaveStatements(const QString& empnum, const QList<DtrResult
 // Sends the statements in one transaction: the employee's previous rows stay when any fails.
 void SaveDataMonth(Connection& cn, const QStringList& statements);
 
+// Whether a result row's key cells (date, times, minutes, type) are all empty: the saves skip it.
+bool IsEmptyDataMonthRow(const DtrResultRow& row);
+
 } // namespace tallora

@@ -3,6 +3,7 @@
 #include "platform/db/ListSave.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DateText.h"
+#include "processing/dtr/DtrDateTime.h"
 #include "suite/clsFenwood.h"
 
 #include <QRegularExpression>
@@ -122,8 +123,12 @@ QString ProcessingDoneText(const QList<SkippedRow>& skipped)
 
 QList<ProcessEmployee> ProcessingData::Employees(const QString& reportGroup, const std::optional<QString>& company) const
 {
-    const QString text = company ? sql::Cmd(u"proc_TIMEKEEPING_Get_Process_Employee '{1}', '{2}'", reportGroup, *company)
-                                 : sql::Cmd(u"proc_TIMEKEEPING_Get_Process_Employee '{1}'", reportGroup);
+    return ReadEmployees(company ? sql::Cmd(u"proc_TIMEKEEPING_Get_Process_Employee '{1}', '{2}'", reportGroup, *company)
+                                 : sql::Cmd(u"proc_TIMEKEEPING_Get_Process_Employee '{1}'", reportGroup));
+}
+
+QList<ProcessEmployee> ProcessingData::ReadEmployees(const QString& text) const
+{
     auto rs = m_cn.OpenRecordset(text, adOpenForwardOnly, adLockReadOnly);
     const bool withDepartment = rs->FieldCount() > 2;
     QList<ProcessEmployee> out;
@@ -178,8 +183,12 @@ QList<DtrOvertimeRow> ProcessingData::FiledOvertime(const QString& empnum, const
 
 QList<DtrLogRow> ProcessingData::Punches(const QString& empnum, const DataMonthPeriod& period, QString* directionHeader) const
 {
-    auto rs = m_cn.OpenRecordset(sql::Cmd(u" proc_TIMEKEEPING_LoadLogs '{1}', '{2}' ", empnum, period.startDate),
-                                 adOpenForwardOnly, adLockReadOnly);
+    return ReadPunches(sql::Cmd(u" proc_TIMEKEEPING_LoadLogs '{1}', '{2}' ", empnum, period.startDate), directionHeader);
+}
+
+QList<DtrLogRow> ProcessingData::ReadPunches(const QString& text, QString* directionHeader) const
+{
+    auto rs = m_cn.OpenRecordset(text, adOpenForwardOnly, adLockReadOnly);
     if (directionHeader) *directionHeader = rs->FieldCount() > 1 ? rs->FieldNames().at(1) : QString();
     return ReadAll<DtrLogRow, 2>(rs);
 }
@@ -212,13 +221,113 @@ void ProcessingData::DeleteProcessed(const QList<QString>& empnums) const
     m_cn.Execute(QStringLiteral(" Delete tbtDataMonth where Empnum In (") + quoted.join(QLatin1Char(',')) + QStringLiteral(")"));
 }
 
-RowSet ProcessingData::ProcessedDays(const QString& empnum) const
+RowSet ProcessingData::ProcessedDays(const QString& empnum, const std::optional<QString>& latePayrollDate) const
 {
-    auto rs = m_cn.OpenRecordset(sql::Cmd(u" proc_TIMEKEEPING_Load_Processed_DTR '{1}'", empnum), adOpenStatic,
-                                 adLockOptimistic);
+    auto rs = m_cn.OpenRecordset(
+        latePayrollDate ? sql::Cmd(u" proc_TIMEKEEPING_Load_Processed_DTR '{1}', '{2}'", empnum, *latePayrollDate)
+                        : sql::Cmd(u" proc_TIMEKEEPING_Load_Processed_DTR '{1}'", empnum),
+        adOpenStatic, adLockOptimistic);
     RowSet rows = rs->Rows();
     rs->Close();
     return rows;
+}
+
+QList<ProcessEmployee> ProcessingData::LatePayrollEmployees(const QString& payrollDate) const
+{
+    return ReadEmployees(sql::Cmd(u"proc_TIMEKEEPING_Load_Processed_LatePayroll '{1}' ", payrollDate));
+}
+
+QString ProcessingData::LatePayrollLogStart(const QString& payrollDate) const
+{
+    const QString text = QStringLiteral("select Min (TimeIn) [TimeIn]") + QStringLiteral(" From (") +
+                         QStringLiteral(" Select Isnull( Min(TimeIn), GetDate()) [TimeIn]") +
+                         QStringLiteral(" From tbtOvertime_LateFiled") +
+                         sql::Cmd(u" Where  Payrolldate = '{1} ' ", payrollDate) + QStringLiteral(" Union ") +
+                         QStringLiteral(" Select Isnull( Min(TimeIn), GetDate()) [TimeIn]") +
+                         QStringLiteral(" From tbtMultiSched_LatePayroll") +
+                         sql::Cmd(u" Where  Payrolldate = '{1} ' ) TB ", payrollDate);
+    auto rs = m_cn.OpenRecordset(text, adOpenKeyset, adLockOptimistic);
+    QString start;
+    if (!rs->AtEnd()) {
+        const Field f = rs->Fields(0);
+        QDateTime first = f.DateTime();
+        if (!first.isValid()) first = ParseDateTime(f.Text().trimmed()).value_or(QDateTime());
+        if (first.isValid()) start = first.date().addDays(-1).toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral(" 00:00");
+    }
+    rs->Close();
+    return start;
+}
+
+int ProcessingData::LatePayrollScheduleCount(const QString& payrollDate) const
+{
+    auto rs = m_cn.OpenRecordset(
+        sql::Cmd(u"Select Count(*) [Schedules] From tbtMultiSched_LatePayroll Where PayrollDate = '{1}'", payrollDate),
+        adOpenForwardOnly, adLockReadOnly);
+    const int count = rs->AtEnd() ? 0 : rs->Fields(0).Text().toInt();
+    rs->Close();
+    return count;
+}
+
+DtrEmployeeInput ProcessingData::LatePayrollInput(const QString& empnum, const LatePayrollSource& source) const
+{
+    DtrEmployeeInput input;
+    input.schedules = ReadAll<DtrScheduleRow, 6>(m_cn.OpenRecordset(
+        sql::Cmd(u"proc_TIMEKEEPING_Load_Schedule_LatePayroll '{1}', '{2}'", empnum, source.payrollDate), adOpenStatic,
+        adLockOptimistic));
+    input.overtime = ReadAll<DtrOvertimeRow, 5>(m_cn.OpenRecordset(
+        sql::Cmd(u" proc_TIMEKEEPING_Load_OvertimeLateFile '{1}', '{2}' ", empnum, source.payrollDate), adOpenStatic,
+        adLockOptimistic));
+    input.logs = ReadPunches(source.clientType == QLatin1String("2")
+                                 ? sql::Cmd(u" proc_TIMEKEEPING_LoadLogs_LateFiled '{1}', '{2}' ", empnum, source.logStart)
+                                 : sql::Cmd(u" proc_TIMEKEEPING_LoadLogs '{1}', '{2}' ", empnum, source.logStart),
+                             &input.logDirectionHeader);
+    return input;
+}
+
+namespace {
+
+QString LatePayrollSaveStatement(const QString& empnum, const DtrResultRow& row, bool overtime, const QString& payrollDate)
+{
+    const QStringList values{empnum, row[kDtrTransDate], row[kDtrTimeIn], row[kDtrTimeOut], row[kDtrScheduledMin].trimmed(),
+                             row[kDtrTardy].trimmed(), row[kDtrUndertime].trimmed(), row[kDtrWorkMin].trimmed(),
+                             row[kDtrType], row[kDtrCode], row[kDtrNp].trimmed(), row[kDtrHoliday], payrollDate};
+    for (int c : {kDtrScheduledMin, kDtrTardy, kDtrUndertime, kDtrWorkMin, kDtrNp})
+        if (!sql::IsNumber(row[size_t(c)]))
+            throw DataMonthRowError(QStringLiteral("The %1 of the row dated %2 is not a number: \"%3\".")
+                                        .arg(QString::fromLatin1(DtrColumnHeaders()[size_t(c)]), row[kDtrTransDate],
+                                             row[size_t(c)]));
+    return sql::Fill(overtime ? u" proc_TIMEKEEPING_Save_DataMonth_LatePayroll '{1}','{2}', '{3}', '{4}',  {#5}, {#6}, "
+                                u"{#7}, {#8},'{9}', '{10}', {#11},'O','{12}', '{13}'"
+                              : u" proc_TIMEKEEPING_Save_DataMonth_LatePayroll '{1}','{2}', '{3}', '{4}',  {#5}, {#6}, "
+                                u"{#7}, {#8},'{9}', '{10}', {#11},'W','{12}' , '{13}'",
+                     values);
+}
+
+} // namespace
+
+QStringList LatePayrollSaveStatements(const QString& empnum, const QList<DtrResultRow>& workRows,
+                                      const QList<DtrResultRow>& overtimeRows, const QString& payrollDate)
+{
+    // Only this payroll date's rows are replaced: the employee's rows of other special payrolls stay.
+    QStringList out{sql::Cmd(u" Delete tbtDataMonth_LatePayroll where Empnum = '{1}' and PayrollDate = '{2}'", empnum,
+                             payrollDate)};
+    for (const DtrResultRow& row : workRows)
+        if (!IsEmptyDataMonthRow(row)) out << LatePayrollSaveStatement(empnum, row, false, payrollDate);
+    for (const DtrResultRow& row : overtimeRows) {
+        if (IsEmptyDataMonthRow(row)) continue;
+        const DtrDateTime date = DtrDateTime::Parse(row[kDtrTransDate]);
+        if (!date.isValid())
+            throw DataMonthRowError(QStringLiteral("The row's date \"%1\" is not a date.").arg(row[kDtrTransDate]));
+        // the late overtime pays the day again: the day's regular processed rows go
+        out << sql::Cmd(u" Delete tbtDataMonth where Empnum = '{1}' and TransDate = '{2}' ", empnum, date.toDateText());
+        out << LatePayrollSaveStatement(empnum, row, true, payrollDate);
+    }
+    return out;
+}
+
+void ProcessingData::SaveLatePayrollEmployee(const QString& empnum, const DtrResult& result, const QString& payrollDate) const
+{
+    SaveDataMonth(m_cn, LatePayrollSaveStatements(empnum, result.workRows, result.overtimeRows, payrollDate));
 }
 
 } // namespace tallora

@@ -71,6 +71,23 @@ QList<SkippedRow> SkippedRows(const QString& empnum, const QString& name, const 
 // the skipped rows by employee and day.
 QString ProcessingDoneText(const QList<SkippedRow>& skipped);
 
+// The special payroll that one employee's input is read for: its payroll date ("MM/dd/yyyy"),
+// the first moment punches are read from ("mm/dd/yyyy 00:00") and the client type ("2": the
+// late-filed punch load).
+struct LatePayrollSource {
+    QString payrollDate;
+    QString logStart;
+    QString clientType;
+};
+
+// Every statement of an employee's special-payroll save, in order: the delete of the employee's
+// rows of this payroll date, one save call per work row, and per overtime row the removal of
+// the employee's regular processed rows of its date followed by its save call (rows whose key
+// cells are all empty are skipped). Throws DataMonthRowError (a minute cell that is no number,
+// an overtime row whose date is no date) or sql::BadValue before anything is sent.
+QStringList LatePayrollSaveStatements(const QString& empnum, const QList<DtrResultRow>& workRows,
+                                      const QList<DtrResultRow>& overtimeRows, const QString& payrollDate);
+
 class ProcessingData {
 public:
     explicit ProcessingData(Connection& cn) : m_cn(cn) {}
@@ -102,10 +119,23 @@ public:
     void DeleteProcessed(const QString& empnum) const;
     void DeleteProcessed(const QList<QString>& empnums) const;
 
-    // One employee's processed days as the server returns them, for the details window's grid.
-    RowSet ProcessedDays(const QString& empnum) const;
+    // One employee's processed days as the server returns them, for the details window's grid:
+    // of the regular payroll, or of the special payroll of the given date ("MM/dd/yyyy").
+    RowSet ProcessedDays(const QString& empnum, const std::optional<QString>& latePayrollDate = std::nullopt) const;
+
+    // The special payroll: the employees with late schedules or late-filed overtime for the
+    // payroll date, the log start of that date (the midnight before its earliest late schedule
+    // or filing), one employee's input for it, and the save of the employee's rows for it in
+    // one transaction.
+    QList<ProcessEmployee> LatePayrollEmployees(const QString& payrollDate) const;
+    QString LatePayrollLogStart(const QString& payrollDate) const;
+    int LatePayrollScheduleCount(const QString& payrollDate) const;
+    DtrEmployeeInput LatePayrollInput(const QString& empnum, const LatePayrollSource& source) const;
+    void SaveLatePayrollEmployee(const QString& empnum, const DtrResult& result, const QString& payrollDate) const;
 
 private:
+    QList<ProcessEmployee> ReadEmployees(const QString& text) const;
+    QList<DtrLogRow> ReadPunches(const QString& text, QString* directionHeader) const;
     Connection& m_cn;
 };
 

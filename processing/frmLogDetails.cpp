@@ -56,8 +56,9 @@ QDateTime ReadDateTime(const QString& text)
 
 } // namespace
 
-frmLogDetails::frmLogDetails(const QString& modeKey, const QList<DtrPunchPair>& pairs, QWidget* parent)
-    : QDialog(parent), m_modeKey(modeKey)
+frmLogDetails::frmLogDetails(const QString& modeKey, const QList<DtrPunchPair>& pairs, QWidget* parent,
+                             const std::optional<QString>& latePayrollDate)
+    : QDialog(parent), m_modeKey(modeKey), m_latePayrollDate(latePayrollDate)
 {
     setObjectName(QStringLiteral("frmLogDetails"));
     setWindowTitle(QStringLiteral(" Log Details"));
@@ -189,7 +190,7 @@ void frmLogDetails::LoadEmployee(const QString& empnum)
 void frmLogDetails::LoadProcessedDays(const QString& empnum)
 {
     mshProcessedDTR->setRows(1);
-    mshProcessedDTR->BindRows(ProcessingData(Ctx().SQLConnection()).ProcessedDays(empnum));
+    mshProcessedDTR->BindRows(ProcessingData(Ctx().SQLConnection()).ProcessedDays(empnum, m_latePayrollDate));
     mshProcessedDTR->setColWidth(0, 200);
     mshProcessedDTR->setColWidth(1, 0);
     mshProcessedDTR->setColWidth(2, 1200);

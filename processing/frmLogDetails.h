@@ -5,6 +5,7 @@
 #include "processing/dtr/DtrTypes.h"
 #include <QDialog>
 #include <array>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -18,8 +19,10 @@ class FlexGrid;
 class frmLogDetails : public QDialog {
     Q_OBJECT
 public:
-    // `modeKey` is the employee; `pairs` the punch pairs the processing screen holds for him.
-    frmLogDetails(const QString& modeKey, const QList<DtrPunchPair>& pairs, QWidget* parent = nullptr);
+    // `modeKey` is the employee; `pairs` the punch pairs the processing screen holds for him;
+    // `latePayrollDate` the special payroll whose processed days are shown (none: the regular).
+    frmLogDetails(const QString& modeKey, const QList<DtrPunchPair>& pairs, QWidget* parent = nullptr,
+                  const std::optional<QString>& latePayrollDate = std::nullopt);
 
     QString ModeKey() const { return m_modeKey; }
 
@@ -52,6 +55,7 @@ private:
     QString Cell(int column) const;
     void ResetLogs();
     QString m_modeKey;
+    std::optional<QString> m_latePayrollDate;
     bool m_loaded = false;
 };
 

@@ -2,9 +2,8 @@
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/TickMark.h"
 #include "suite/clsFenwood.h"
-
-#include <QPainter>
 
 namespace tallora {
 
@@ -15,20 +14,7 @@ bool UserMaySchedule(const QString& departmentCode, const QString& reportGroupCo
     return ctx.gPayrollSetup().WithSelectionByReportGroup() != QLatin1String("1") || reportGroupCode == ctx.gReportGroupCode;
 }
 
-QPixmap MarkPicture(bool ticked)
-{
-    QPixmap pm(13, 13);
-    pm.fill(Qt::white);
-    QPainter p(&pm);
-    p.setPen(QColor(0x40, 0x40, 0x40));
-    p.drawRect(0, 0, 12, 12);
-    if (ticked) {
-        p.setPen(QPen(Qt::black, 2));
-        p.drawLine(3, 6, 5, 9);
-        p.drawLine(5, 9, 10, 3);
-    }
-    return pm;
-}
+QPixmap MarkPicture(bool ticked) { return TickPicture(ticked); }
 
 void KeepListRows(FlexGrid& grid, const std::function<bool(int row)>& keep)
 {

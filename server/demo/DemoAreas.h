@@ -28,5 +28,6 @@ void AddScheduleEntryDemo(DemoContext& ctx);   // the planned week after the per
 void AddReportsDemo(DemoContext& ctx);      // corrected punches, gaps, a late leave, a late payroll
 void AddSchoolYearDemo(DemoContext& ctx);   // school-year timetables of the current school year
 void AddScheduleGridDemo(DemoContext& ctx); // the head of a department, a half-posted cut-off
+void AddSpecialPayrollDemo(DemoContext& ctx);   // late schedules and late-filed overtime of a special payroll
 
 } // namespace tallora::server

@@ -180,6 +180,7 @@ void CreateDemoData(Server& server, const DemoOptions& options)
         AddReportsDemo(ctx);
         AddSchoolYearDemo(ctx);
         AddScheduleGridDemo(ctx);
+        AddSpecialPayrollDemo(ctx);
         db.commit();
     } catch (...) {
         db.rollback();

@@ -13,6 +13,7 @@ void RegisterScheduleEntryProcedures(Server& server); // ScheduleEntry.cpp
 void RegisterReportProcedures(Server& server);       // Reports.cpp
 void RegisterPayrollFunctions(Server& server);       // PayrollFunctions.cpp
 void RegisterScheduleGridProcedures(Server& server); // ScheduleGrid.cpp
+void RegisterSpecialPayrollProcedures(Server& server); // SpecialPayroll.cpp
 
 // One line per feature area; each area keeps its procedures in its own file of this folder.
 void RegisterAllProcedures(Server& server)
@@ -28,6 +29,7 @@ void RegisterAllProcedures(Server& server)
     RegisterReportProcedures(server);
     RegisterPayrollFunctions(server);
     RegisterScheduleGridProcedures(server);
+    RegisterSpecialPayrollProcedures(server);
 }
 
 } // namespace tallora::server

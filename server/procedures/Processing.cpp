@@ -186,16 +186,24 @@ QString Mins(qint64 minutes) { return QString::number(minutes % 60); }
 // The employee's processed days, 26 columns: employee, date, the schedule window's start and
 // end, the work schedule's two parts ("No Schedule" without one), then hours and minutes of
 // regular, tardy, undertime, night premium (holiday nights included), rest day, legal holiday, special holiday, legal
-// holiday on a rest day and special holiday on a rest day, the kind, the schedule type.
+// holiday on a rest day and special holiday on a rest day, the kind, the schedule type. Given a
+// payroll date as well, the days of that special payroll.
 Result LoadProcessedDTR(Server& s, const ProcArgs& a)
 {
+    // with a payroll date: the processed days of that special payroll
+    const QVariant payrollDate = DateArg(a, 1);
+    const bool late = !payrollDate.isNull();
     const ResultSet src = s.engine().query(QStringLiteral(
         "SELECT d.Empnum, d.TransDate, d.TimeIn, d.TimeOut, d.TardyMin, d.UndertimeMin, d.WorkMin, d.NPMin, d.Kind, "
         "d.HolidayMin, d.Holiday2Min, d.RestDay, d.NP2Min, d.NP3Min, "
-        "ifnull((SELECT st.Description FROM tbtMultiSched ms JOIN tbcSchedType st ON st.Code = ms.Type "
-        "        WHERE ms.Empnum = d.Empnum AND ms.sDate = d.TransDate AND ms.Code = d.ShiftCode LIMIT 1), '') "
-        "FROM tbtDataMonth d WHERE d.Empnum = ?1 ORDER BY d.TransDate, d.Kind DESC, d.TimeIn"),
-        {a.code(0)});
+        "ifnull((SELECT st.Description FROM %1 ms JOIN tbcSchedType st ON st.Code = ms.Type "
+        "        WHERE ms.Empnum = d.Empnum AND ms.sDate = d.TransDate AND ms.Code = d.ShiftCode %3 LIMIT 1), '') "
+        "FROM %2 d WHERE d.Empnum = ?1 %4 ORDER BY d.TransDate, d.Kind DESC, d.TimeIn")
+            .arg(late ? QLatin1String("tbtMultiSched_LatePayroll") : QLatin1String("tbtMultiSched"),
+                 late ? QLatin1String("tbtDataMonth_LatePayroll") : QLatin1String("tbtDataMonth"),
+                 late ? QLatin1String("AND ms.PayrollDate = ?2") : QLatin1String(""),
+                 late ? QLatin1String("AND d.PayrollDate = ?2") : QLatin1String("")),
+        late ? QVariantList{a.code(0), payrollDate} : QVariantList{a.code(0)});
     ResultSet out;
     out.columns = QStringList{QStringLiteral("Empnum"), QStringLiteral("TransDate"), QStringLiteral("SchedStart"),
                               QStringLiteral("SchedEnd"), QStringLiteral("SchedIn"), QStringLiteral("SchedOut"),

@@ -14,7 +14,7 @@ using namespace tallora;
 namespace {
 
 const QSet<QString> kNotBuiltYet = {
-    "keyFileScheduleLatePayroll", "keyOvertimeEntry", "keyLateFiledOvertimeEntry", "keyProcessLateFiledOT", "keyUploadToPayrollIndividual",
+    "keyFileScheduleLatePayroll", "keyOvertimeEntry", "keyLateFiledOvertimeEntry",
 };
 
 } // namespace

@@ -1,0 +1,24 @@
+#include "processing/AbsentForCheckData.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlText.h"
+
+namespace tallora {
+
+QString AbsentForCheckData::SettingsPayrollDate() const
+{
+    auto rs = m_cn.OpenRecordset(QStringLiteral("proc_TIMEKEEPING_Get_Settings "), adOpenStatic, adLockReadOnly);
+    const QString date = rs->AtEnd() ? QString() : rs->Fields(QStringLiteral("PayrollDate")).Text();
+    rs->Close();
+    return date;
+}
+
+RowSet AbsentForCheckData::Absences(const QString& payrollDate) const
+{
+    auto rs = m_cn.OpenRecordset(sql::Cmd(u"proc_TIMEKEEPING_Get_AbsentForCheck'{1}'", payrollDate), adOpenStatic,
+                                 adLockReadOnly);
+    RowSet rows = rs->Rows();
+    rs->Close();
+    return rows;
+}
+
+} // namespace tallora

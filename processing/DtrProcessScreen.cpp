@@ -1,0 +1,333 @@
+#include "processing/DtrProcessScreen.h"
+#include "core/PeriodRun.h"
+#include "core/UserContext.h"
+#include "core/clsPayrollSetup.h"
+#include "platform/ui/DoEvents.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/SearchBox.h"
+#include "platform/ui/Units.h"
+#include "processing/ProcessingData.h"
+#include "processing/frmLogDetails.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScopedValueRollback>
+
+namespace tallora {
+
+namespace {
+
+constexpr int kWidth = 7410;
+constexpr int kRunningHeight = 6735;
+
+} // namespace
+
+DtrProcessScreen::DtrProcessScreen(const DtrProcessShape& shape, QWidget* parent)
+    : QWidget(parent), m_shape(shape), m_form(this)
+{
+    setObjectName(QString::fromLatin1(shape.name));
+    setWindowTitle(QString::fromLatin1(shape.caption));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    const FormBuilder& form = m_form;
+    lblFileValue = form.Label("lblFileValue", "Search :", {120, 150, 700, 285});
+    txtSearch = form.Text("txtSearch", {840, 120, 4095, 315});
+
+    mshEmpList = form.Grid("mshEmpList", {120, 540, 4815, 4845});
+    mshEmpList->setFixedCols(1);
+    mshEmpList->setSelectionMode(flexSelectionByRow);
+    mshEmpList->setFormatString(QStringLiteral("|EMPNUM|EMPLOYEE NAME"));
+
+    cmdPrintDTR = form.Button("cmdPrintDTR", "Print DTR", {5280, 4440, 1740, 420}, [this] { cmdPrintDTR_Click(); });
+    cmdExit = form.Button("cmdExit", "E&xit", {5280, 4965, 1740, 420}, [this] { cmdExit_Click(); });
+    cmdSave = form.Button("cmdSave", "&Save", {kWidth + 300, 0, 900, 400});
+    cmdSave->hide();
+
+    lblInfo = form.Label("lblInfo", "Please wait while processing daily time record...", {120, 5460, 4815, 255});
+    prbProcess = form.Progress("prbProcess", {120, 5745, 7080, 255});
+    lblProcessName = form.Label("lblProcessName", QString(), {120, 6030, 4815, 255});
+    lblProcess = form.Label("lblProcess", QString(), {5100, 6030, 2100, 255});
+    lblProcess->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ShowProgressArea(false, shape.height);
+
+    connect(mshEmpList, &FlexGrid::Click, this, [this] { mshEmpList_DblClick(); });
+    // The arrow keys and Page Up/Down move the current row without a click: the current
+    // row stays the chosen employee, so the commands act on the row shown.
+    connect(mshEmpList, &FlexGrid::RowColChange, this, [this] { mshEmpList_RowColChange(); });
+    connect(mshEmpList, &FlexGrid::DblClick, this, [this] { mshEmpList_DblClick(); });
+    connect(KeyEvents::Watch(txtSearch), &KeyEvents::KeyPress, this, [this](int& k) { txtSearch_KeyPress(k); });
+
+    form.Size(kWidth, shape.height);
+}
+
+DtrProcessScreen::~DtrProcessScreen() = default;
+
+void DtrProcessScreen::MakeProcessAll(const FormBuilder& frame, TwipsRect r)
+{
+    cmdProcessAll = frame.Button("cmdProcessAll", "Process", r, [this] { cmdProcessAll_Click(); });
+}
+
+void DtrProcessScreen::MakeCompute(const FormBuilder& frame, TwipsRect r)
+{
+    cmdCompute = frame.Button("cmdCompute", "Process", r, [this] { cmdCompute_Click(); });
+}
+
+void DtrProcessScreen::MakeDetails(const FormBuilder& frame, TwipsRect r)
+{
+    cmdDetails = frame.Button("cmdDetails", "Details", r, [this] { cmdDetails_Click(); });
+}
+
+void DtrProcessScreen::cmdDetails_Click()
+{
+    if (CommandRuns()) return;
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    frame->hide();
+    {
+        frmLogDetails details(m_currentEmployee, m_engine->pairs(), window(), DetailsPayrollDate());
+        details.exec();
+    }
+    frame->show();
+}
+
+void DtrProcessScreen::ShowProgressArea(bool show, int restingHeight)
+{
+    for (QWidget* w : {static_cast<QWidget*>(lblInfo), static_cast<QWidget*>(prbProcess),
+                       static_cast<QWidget*>(lblProcessName), static_cast<QWidget*>(lblProcess)})
+        w->setVisible(show);
+    setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(show ? kRunningHeight : restingHeight));
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->adjustSize();
+}
+
+ProcessingData DtrProcessScreen::Data() { return ProcessingData(Ctx().SQLConnection()); }
+
+void DtrProcessScreen::StartEngine(DtrVariant variant, const QList<DtrHoliday>& holidays, int gracePeriod)
+{
+    const clsPayrollSetup& setup = Ctx().gPayrollSetup();
+    m_gracePeriod = gracePeriod;
+    m_nightPremiumStart = setup.NightPremiumStart();
+    DtrSettings settings;
+    settings.variant = variant;
+    settings.gracePeriod = gracePeriod;
+    settings.nightPremiumStart = setup.NightPremiumStart();
+    settings.computeNightPremiumOnOT = setup.ComputeNightPremiumOnOT();
+    m_engine.reset();
+    m_context = std::make_unique<DtrContext>(settings, holidays);
+    m_engine = std::make_unique<DtrEngine>(*m_context);
+}
+
+void DtrProcessScreen::ShowEmployees(const QList<ProcessEmployee>& employees)
+{
+    RowSet rows;
+    rows.columns = {QStringLiteral("EMPNUM"), QStringLiteral("EMPLOYEE NAME"), QStringLiteral("DEPT")};
+    rows.dateColumns.assign(size_t(rows.columns.size()), false);
+    for (const ProcessEmployee& e : employees) rows.rows.push_back({e.empnum, e.name, e.department.value_or(QString())});
+    {
+        // binding moves the current row: that is no choice of the user's
+        const QScopedValueRollback<bool> choosing(m_choosingRow, true);
+        mshEmpList->BindRows(rows);
+    }
+    mshEmpList->setColWidth(0, 450);
+    mshEmpList->setColWidth(1, 1000);
+    mshEmpList->setColWidth(2, 3070);
+    for (int c = 3; c < mshEmpList->Cols(); ++c) mshEmpList->setColWidth(c, 0);
+    for (int i = 1; i < mshEmpList->Rows(); ++i) mshEmpList->setTextMatrix(i, 0, QString::number(i) + QLatin1Char(' '));
+}
+
+QString DtrProcessScreen::NightPremiumStartText() const
+{
+    return m_nightPremiumStart == QLatin1String("0") ? QStringLiteral(" 22:00") : m_nightPremiumStart;
+}
+
+bool DtrProcessScreen::CommandRuns() const { return m_runningAll || BusyGuard::IsBusy(this); }
+
+void DtrProcessScreen::mshEmpList_RowColChange()
+{
+    if (m_choosingRow || !m_engine || mshEmpList->Rows() <= 1 || mshEmpList->Row() < 1) return;
+    if (mshEmpList->TextMatrix(mshEmpList->Row(), 1) != m_currentEmployee) mshEmpList_DblClick();
+}
+
+void DtrProcessScreen::mshEmpList_DblClick()
+{
+    if (!m_engine || mshEmpList->Rows() <= 1 || mshEmpList->Row() < 1) return;
+    ForgetEmployee();   // a failed load leaves no other employee's input behind
+    m_currentEmployee = mshEmpList->TextMatrix(mshEmpList->Row(), 1);
+    m_input = LoadInput(m_currentEmployee);
+    m_engine->Load(m_input);   // pairs the punches
+}
+
+void DtrProcessScreen::ForgetEmployee()
+{
+    m_currentEmployee.clear();
+    m_input = {};
+    m_result = {};
+    if (m_engine) m_engine->Load(m_input);
+}
+
+QString DtrProcessScreen::CurrentEmployeeName() const
+{
+    const int row = mshEmpList->Row();
+    return row >= 1 && row < mshEmpList->Rows() && mshEmpList->TextMatrix(row, 1) == m_currentEmployee
+               ? mshEmpList->TextMatrix(row, 2)
+               : QString();
+}
+
+void DtrProcessScreen::ShowDone()
+{
+    const bool skipped = !m_skipped.isEmpty();
+    ShowMessage(ProcessingDoneText(m_skipped), skipped ? vbExclamation : vbInformation, ApplicationTitle());
+}
+
+bool DtrProcessScreen::ProcessCurrentEmployee()
+{
+    if (m_currentEmployee.isEmpty()) return false;
+    m_result = m_engine->Process(m_input);
+    m_skipped += SkippedRows(m_currentEmployee, CurrentEmployeeName(), m_input, m_result.warnings);
+    try {
+        SaveEmployee(m_currentEmployee, m_result);
+    } catch (const std::exception& e) {
+        QString text = QStringLiteral("The DTR of employee ") + m_currentEmployee +
+                       QStringLiteral(" has not been saved; the rows processed before stay as they were.\r\n") +
+                       ErrorDescription(e);
+        ShowMessage(text, vbCritical, ApplicationTitle());
+        return false;
+    }
+    DoEvents();
+    return true;
+}
+
+void DtrProcessScreen::cmdCompute_Click()
+{
+    if (m_runningAll) return;
+    BusyGuard busy(this, {cmdCompute, cmdProcessAll, cmdPrintDTR, cmdDetails, cmdExit, mshEmpList, txtSearch, m_ownCommands[0],
+                          m_ownCommands[1], m_ownCommands[2]});
+    if (!busy.Acquired()) return;
+    if (m_currentEmployee.isEmpty()) {
+        ShowMessage(QStringLiteral("Please choose the employee to process."), vbExclamation, ApplicationTitle());
+        return;
+    }
+    if (RefuseProcessing(false)) return;
+    if (ShowMessage(QStringLiteral("Are you sure you want to process the selected employee?"), vbQuestion + vbYesNo,
+                    ApplicationTitle()) != vbYes)
+        return;
+    m_skipped.clear();
+    if (ProcessCurrentEmployee()) ShowDone();
+}
+
+void DtrProcessScreen::ChooseRow(int row)
+{
+    {
+        // one load per choice: the row change does not load it a second time
+        const QScopedValueRollback<bool> choosing(m_choosingRow, true);
+        mshEmpList->setRow(row);
+    }
+    mshEmpList_DblClick();
+}
+
+void DtrProcessScreen::cmdProcessAll_Click()
+{
+    if (m_runningAll) {
+        // a run is going on: this is the Cancel button
+        if (ShowMessage(QStringLiteral("Are you sure you want to cancel?"), vbQuestion + vbYesNo, ApplicationTitle()) == vbYes)
+            m_cancel = true;
+        return;
+    }
+    if (BusyGuard::IsBusy(this)) return;
+    if (mshEmpList->Rows() <= 1) {
+        ShowMessage(QStringLiteral("There is no employee to process."), vbExclamation, ApplicationTitle());
+        return;
+    }
+    if (RefuseProcessing(true)) return;
+    if (ShowMessage(QStringLiteral("Are you sure you want to process all employee?"), vbQuestion + vbYesNo,
+                    ApplicationTitle()) != vbYes)
+        return;
+
+    BusyGuard busy(this, {cmdCompute, cmdPrintDTR, cmdDetails, cmdExit, mshEmpList, txtSearch, m_ownCommands[0], m_ownCommands[1],
+                          m_ownCommands[2]});
+    if (!busy.Acquired()) return;
+    // the uploads, lock and unlock and the period's definition wait for the end of the run
+    const PeriodRun periodRun(QString::fromLatin1(m_shape.runName));
+    m_runningAll = true;
+    m_cancel = false;
+    m_skipped.clear();
+    cmdProcessAll->setText(QStringLiteral("Cancel"));
+    ShowProgressArea(true, m_shape.height);
+    const int count = mshEmpList->Rows() - 1;
+    prbProcess->setRange(0, std::max(count, 0));
+    prbProcess->setValue(0);
+    mshEmpList->setRedraw(false);
+    DoEvents();
+
+    // Each employee's delete and saves land together, so a cancel or a failure leaves every
+    // employee either processed anew or as before; nothing is cleared in advance. The run shares
+    // one transaction, each employee's save a savepoint of it.
+    ProcessingRun run(Ctx().SQLConnection());
+    bool failed = false;
+    for (int i = 1; i <= count; ++i) {
+        if (m_cancel) {
+            ShowMessage(QStringLiteral("Process has been cancelled"), vbInformation, ApplicationTitle());
+            cmdProcessAll->setText(QStringLiteral("Process"));
+            break;
+        }
+        prbProcess->setValue(i);
+        try {
+            ChooseRow(i);
+        } catch (const std::exception& e) {
+            ShowMessage(ErrorDescription(e) + ErrorSource(e), vbCritical, ApplicationTitle());
+            failed = true;
+        }
+        if (failed || !ProcessCurrentEmployee()) {
+            failed = true;
+            break;
+        }
+        run.EmployeeSaved();
+        DoEvents();
+        lblProcessName->setText(mshEmpList->TextMatrix(i, 2));
+        lblProcess->setText(QString::number(i) + QStringLiteral(" / ") + QString::number(count));
+    }
+    try {
+        run.Commit();
+    } catch (const std::exception& e) {
+        ShowMessage(ErrorDescription(e) + ErrorSource(e), vbCritical, ApplicationTitle());
+        failed = true;
+    }
+    DoEvents();
+    if (!m_cancel && !failed) ShowDone();
+    cmdProcessAll->setText(QStringLiteral("Process"));
+    mshEmpList->setRedraw(true);
+    ShowProgressArea(false, m_shape.heightAfterRun);
+    m_cancel = false;
+    m_runningAll = false;
+}
+
+QList<QString> DtrProcessScreen::ListedEmployees() const
+{
+    QList<QString> out;
+    for (int i = 1; i < mshEmpList->Rows(); ++i) out << mshEmpList->TextMatrix(i, 1);
+    return out;
+}
+
+void DtrProcessScreen::cmdExit_Click()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void DtrProcessScreen::txtSearch_KeyPress(int& keyAscii)
+{
+    UpperCaseKey(keyAscii);
+    // the text before this key
+    const int row = FindRowStartingWith(*mshEmpList, 2, txtSearch->text());
+    if (row < 0) return;
+    ChooseRow(row);
+    mshEmpList->setTopRow(row);
+}
+
+} // namespace tallora

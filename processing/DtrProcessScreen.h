@@ -1,0 +1,137 @@
+#pragma once
+// What the two processing screens share: the regular " Process Daily Time Record" and the
+// special payroll's " Process Daily Time Record (Special Payroll)" have the same employee list,
+// search, process one, process all with its progress and cancel, print and exit. Each screen
+// gives what differs: where its list and its employee's input come from, how the rows are
+// saved, whether the upload lock refuses, its print, and its own commands.
+// The computation is the DTR engine's; the loads and the saves are ProcessingData's.
+#include "platform/ui/FormBuilder.h"
+#include "processing/ProcessingData.h"
+#include "processing/dtr/DtrContext.h"
+#include "processing/dtr/DtrEngine.h"
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace tallora {
+
+class FlexGrid;
+
+// The screen's name, caption and heights (twips) while it rests and after a run of all employees.
+struct DtrProcessShape {
+    const char* name;
+    const char* caption;
+    const char* runName;   // what the period guard names while all employees are processed
+    int height;
+    int heightAfterRun;
+};
+
+class DtrProcessScreen : public QWidget {
+    Q_OBJECT
+public:
+    ~DtrProcessScreen() override;
+
+    // Choosing an employee: loads the employee's schedules, filed overtime and punches and pairs them.
+    void mshEmpList_DblClick();
+    // The current row moved (keys, a click, the search): chooses the row's employee when another
+    // one is chosen, so that Process acts on the row shown.
+    void mshEmpList_RowColChange();
+
+    void cmdCompute_Click();
+    void cmdProcessAll_Click();
+    virtual void cmdPrintDTR_Click() = 0;
+    // The chosen employee's processed days and punch pairs, in the details window.
+    void cmdDetails_Click();
+    void cmdExit_Click();
+    // The incremental search: `keyAscii` is the typed character, before it reaches the box.
+    void txtSearch_KeyPress(int& keyAscii);
+
+    // The screen's working values, for the details window and for tests.
+    QString CurrentEmployee() const { return m_currentEmployee; }
+    const DtrEmployeeInput& EmployeeInput() const { return m_input; }
+    const DtrResult& LastResult() const { return m_result; }
+    QString NightPremiumStartText() const;
+    int GracePeriod() const { return m_gracePeriod; }
+    bool IsProcessingAll() const { return m_runningAll; }
+
+    FlexGrid* mshEmpList = nullptr;
+    QLineEdit* txtSearch = nullptr;
+    QLabel* lblFileValue = nullptr;
+    QPushButton* cmdProcessAll = nullptr;
+    QPushButton* cmdCompute = nullptr;
+    QPushButton* cmdDetails = nullptr;
+    QPushButton* cmdPrintDTR = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QLabel* lblInfo = nullptr;
+    QProgressBar* prbProcess = nullptr;
+    QLabel* lblProcessName = nullptr;
+    QLabel* lblProcess = nullptr;
+
+protected:
+    DtrProcessScreen(const DtrProcessShape& shape, QWidget* parent);
+
+    // The screen's builder, for the frames and commands of its own.
+    const FormBuilder& Form() const { return m_form; }
+    // The process buttons, made inside the screen's frames.
+    void MakeProcessAll(const FormBuilder& frame, TwipsRect r);
+    void MakeCompute(const FormBuilder& frame, TwipsRect r);
+    void MakeDetails(const FormBuilder& frame, TwipsRect r);
+    // The screen's own commands, disabled with the shared ones while a command runs.
+    void SetOwnCommands(std::array<QWidget*, 3> commands) { m_ownCommands = commands; }
+
+    // What differs between the screens.
+    virtual DtrEmployeeInput LoadInput(const QString& empnum) const = 0;
+    virtual void SaveEmployee(const QString& empnum, const DtrResult& result) const = 0;
+    // The special payroll whose processed days Details shows; none for the regular payroll.
+    virtual std::optional<QString> DetailsPayrollDate() const { return std::nullopt; }
+    // True, after the message, when processing must not start (one employee or all).
+    virtual bool RefuseProcessing(bool all) const
+    {
+        (void)all;
+        return false;
+    }
+
+    static ProcessingData Data();
+    // The list, numbered; the columns after the name are hidden.
+    void ShowEmployees(const QList<ProcessEmployee>& employees);
+    // The engine of this screen: its variant, the screen's grace period and night settings.
+    void StartEngine(DtrVariant variant, const QList<DtrHoliday>& holidays, int gracePeriod);
+    void ChooseRow(int row);
+    // Forgets the chosen employee and what was loaded and computed for him.
+    void ForgetEmployee();
+    bool CommandRuns() const;
+    QList<QString> ListedEmployees() const;
+    const DtrEngine* Engine() const { return m_engine.get(); }
+
+private:
+    // Computes and saves the current employee; false (after the error was shown) on a failure.
+    bool ProcessCurrentEmployee();
+    QString CurrentEmployeeName() const;
+    // "Processing done!", or the rows skipped since the command began.
+    void ShowDone();
+    void ShowProgressArea(bool show, int restingHeight);
+
+    DtrProcessShape m_shape;
+    FormBuilder m_form;
+    std::array<QWidget*, 3> m_ownCommands{};
+    std::unique_ptr<DtrContext> m_context;
+    std::unique_ptr<DtrEngine> m_engine;
+    DtrEmployeeInput m_input;
+    DtrResult m_result;
+    QString m_currentEmployee;
+    int m_gracePeriod = 0;
+    QString m_nightPremiumStart;
+    bool m_cancel = false;
+    bool m_runningAll = false;
+    bool m_choosingRow = false;
+    QList<SkippedRow> m_skipped;   // of the command that runs
+};
+
+} // namespace tallora

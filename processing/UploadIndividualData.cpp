@@ -1,0 +1,52 @@
+#include "processing/UploadIndividualData.h"
+#include "platform/db/Connection.h"
+#include "platform/db/ListSave.h"
+#include "platform/db/SqlText.h"
+#include "platform/db/UserLog.h"
+
+namespace tallora {
+
+namespace {
+
+const char16_t* const kSelect =
+    u"Select '', Empnum , Lastname + ', ' + Firstname + ' ' + Isnull(Middlename,'') [Employee Name], '' Tag, "
+    u"ReportGroupCode From tbcMaster Where EmployeeStatusCode = '1'";
+
+} // namespace
+
+QString UploadIndividualData::ChecklistStatement(const ChecklistScope& scope)
+{
+    const QString select = QString::fromUtf16(kSelect);
+    if (scope.withSelectionByReportGroup == QLatin1String("1"))
+        return select + sql::Cmd(u" and ( ReportGroupCode = '{1}'  OR '{1}' = '') Order By Lastname, Firstname", scope.reportGroup);
+    if (scope.isMultipleCompany == QLatin1String("1"))
+        return select + sql::Cmd(u" and ( ReportGroupCode = '{1}'  OR '{1}' = '' ) And (CompanyCode = '{2}') Order By Lastname, "
+                                 u"Firstname",
+                                 scope.reportGroup, scope.company);
+    return select + QStringLiteral(" Order By Lastname, Firstname");
+}
+
+RowSet UploadIndividualData::Checklist(const ChecklistScope& scope) const
+{
+    auto rs = m_cn.OpenRecordset(ChecklistStatement(scope), adOpenStatic, adLockReadOnly);
+    RowSet rows = rs->Rows();
+    rs->Close();
+    return rows;
+}
+
+void UploadIndividualData::Upload(const QString& empnum, const UploadPeriod& period) const
+{
+    InTransaction(m_cn, [&] {
+        m_cn.Execute(sql::Cmd(u"proc_TIMEKEEPING_Upload_to_Payroll_Individual '{1}'", empnum));
+        WriteUserLog(m_cn, period.withUserLogs, period.userId, empnum, QStringLiteral("Upload to Payroll (Individual)"),
+                     period.startDate, period.endDate);
+    });
+}
+
+void UploadIndividualData::MarkUploaded(const UploadPeriod& period) const
+{
+    m_cn.Execute(sql::Cmd(u"proc_TIMEKEEPING_Save_Settings '{1}', '{2}', '{3}','Y'  ", period.payrollDate, period.startDate,
+                          period.endDate));
+}
+
+} // namespace tallora

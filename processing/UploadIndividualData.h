@@ -1,0 +1,48 @@
+#pragma once
+// The data of the individual upload to payroll, free of widgets: the checklist of active
+// employees, the upload of one employee with its user-log row, and the period's uploaded mark.
+#include "platform/db/Recordset.h"
+#include <QString>
+
+namespace tallora {
+
+class Connection;
+
+// Which employees the checklist shows: of the report group (all groups when empty), and of the
+// company when the settings say so.
+struct ChecklistScope {
+    QString withSelectionByReportGroup;
+    QString isMultipleCompany;
+    QString reportGroup;
+    QString company;
+};
+
+// The period as the settings hold it, and the user-log switch.
+struct UploadPeriod {
+    QString payrollDate;
+    QString startDate;
+    QString endDate;
+    QString withUserLogs;
+    QString userId;
+};
+
+class UploadIndividualData {
+public:
+    explicit UploadIndividualData(Connection& cn) : m_cn(cn) {}
+
+    // The employee query of the scope: "Select '', Empnum , ... Order By Lastname, Firstname".
+    static QString ChecklistStatement(const ChecklistScope& scope);
+    // Its rows: (blank), Empnum, Employee Name, Tag, ReportGroupCode.
+    RowSet Checklist(const ChecklistScope& scope) const;
+
+    // Sends one employee to payroll, with the user-log row when the switch is on, in one
+    // transaction: the employee is sent whole or not at all.
+    void Upload(const QString& empnum, const UploadPeriod& period) const;
+    // Marks the period uploaded.
+    void MarkUploaded(const UploadPeriod& period) const;
+
+private:
+    Connection& m_cn;
+};
+
+} // namespace tallora

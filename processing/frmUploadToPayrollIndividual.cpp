@@ -1,0 +1,188 @@
+#include "processing/frmUploadToPayrollIndividual.h"
+#include "core/PeriodRun.h"
+#include "core/UserContext.h"
+#include "core/clsPayrollSetup.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/DoEvents.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormBuilder.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/SearchBox.h"
+#include "platform/ui/TickMark.h"
+#include "processing/UploadIndividualData.h"
+
+#include <QMdiSubWindow>
+
+namespace tallora {
+
+namespace {
+
+enum Column { kMark = 1, kEmpnum = 2, kName = 3, kTag = 4, kGroup = 5 };
+constexpr int kRowHeight = 285;
+
+UploadIndividualData Data() { return UploadIndividualData(Ctx().SQLConnection()); }
+
+} // namespace
+
+frmUploadToPayrollIndividual::frmUploadToPayrollIndividual(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmUploadToPayrollIndividual"));
+    setWindowTitle(QStringLiteral(" Upload To Payroll (Individual)"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    FormBuilder form(this);
+    Label9 = form.Label("Label9", "EMPLOYEE LIST", {120, 120, 3000, 255});
+    mshlist = form.Grid("mshlist", {120, 390, 6300, 4500});
+    mshlist->setSelectionMode(flexSelectionByRow);
+    Label1 = form.Label("Label1", "Search", {120, 5040, 700, 285});
+    txtSearch = form.Text("txtSearch", {840, 5010, 3300, 315});
+    chkFileValue = form.Check("chkFileValue", "Select Casual Employees Only", {120, 5430, 3600, 285},
+                              [this] { chkFileValue_Click(); });
+    cmdUpload = form.Button("cmdUpload", "&Upload to Payroll", {3240, 5850, 1800, 420}, [this] { cmdUpload_Click(); });
+    cmdExit = form.Button("cmdExit", "&Close", {5160, 5850, 1260, 420}, [this] { cmdExit_Click(); });
+    picMessage = form.Label("picMessage", "Please wait while uploading data to payroll...", {720, 2280, 5100, 600});
+    picMessage->setAlignment(Qt::AlignCenter);
+    picMessage->setFrameShape(QFrame::Box);
+    picMessage->setAutoFillBackground(true);
+    picMessage->hide();
+
+    connect(mshlist, &FlexGrid::Click, this, [this] { mshlist_Click(); });
+    connect(KeyEvents::Watch(txtSearch), &KeyEvents::KeyPress, this, [this](int& k) { txtSearch_KeyPress(k); });
+    form.Size(6540, 6420);
+}
+
+void frmUploadToPayrollIndividual::Form_Load()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
+    LoadEmployeeChecklist();
+}
+
+void frmUploadToPayrollIndividual::LoadEmployeeChecklist()
+{
+    UserContext& ctx = Ctx();
+    const clsPayrollSetup& setup = ctx.gPayrollSetup();
+    const RowSet rows = Data().Checklist(
+        {setup.WithSelectionByReportGroup(), setup.IsMultipleCompany(), ctx.gReportGroupCode, ctx.gCompanyCode});
+    mshlist->setFixedCols(1);
+    if (!rows.rows.empty()) mshlist->BindRows(rows);
+    mshlist->setColWidth(0, 240);
+    mshlist->setColWidth(kMark, 350);
+    mshlist->setColWidth(kEmpnum, 1000);
+    mshlist->setColWidth(kName, 4500);
+    if (mshlist->Cols() > kGroup) {
+        mshlist->setColWidth(kTag, 0);
+        mshlist->setColWidth(kGroup, 0);
+    }
+    mshlist->setTextMatrix(0, kMark, QString());
+    if (rows.rows.empty()) return;
+    for (int r = 1; r < mshlist->Rows(); ++r) Tick(r, false);
+}
+
+bool frmUploadToPayrollIndividual::IsTicked(int row) const { return mshlist->TextMatrix(row, kTag) == QLatin1String("1"); }
+
+bool frmUploadToPayrollIndividual::IsHidden(int row) const { return mshlist->RowHeight(row) == 0; }
+
+void frmUploadToPayrollIndividual::Tick(int row, bool ticked)
+{
+    mshlist->setTextMatrix(row, kTag, ticked ? QStringLiteral("1") : QStringLiteral("0"));
+    const int r = mshlist->Row(), c = mshlist->Col();
+    mshlist->setRow(row);
+    mshlist->setCol(kMark);
+    mshlist->setCellPicture(TickPicture(ticked));
+    mshlist->setCellPictureAlignment(flexAlignCenterCenter);
+    mshlist->setRow(r);
+    mshlist->setCol(c);
+}
+
+void frmUploadToPayrollIndividual::ShowRow(int row, bool shown) { mshlist->setRowHeight(row, shown ? kRowHeight : 0); }
+
+void frmUploadToPayrollIndividual::mshlist_Click()
+{
+    const int row = mshlist->Row();
+    if (row < 1 || row >= mshlist->Rows() || mshlist->Cols() <= kGroup) return;
+    Tick(row, !IsTicked(row));
+}
+
+void frmUploadToPayrollIndividual::chkFileValue_Click()
+{
+    if (mshlist->Cols() <= kGroup) return;
+    const bool casualOnly = chkFileValue->isChecked();
+    mshlist->setRedraw(false);
+    for (int r = 1; r < mshlist->Rows(); ++r) {
+        if (mshlist->TextMatrix(r, kGroup).compare(QLatin1String("C"), Qt::CaseInsensitive) != 0) continue;
+        if (casualOnly) ShowRow(r, true);
+        Tick(r, casualOnly);
+    }
+    for (int r = 1; r < mshlist->Rows(); ++r) {
+        if (IsTicked(r)) continue;
+        Tick(r, false);
+        ShowRow(r, !casualOnly);
+    }
+    mshlist->setRedraw(true);
+}
+
+void frmUploadToPayrollIndividual::txtSearch_KeyPress(int& keyAscii)
+{
+    UpperCaseKey(keyAscii);
+    // the text before this key
+    const int row = FindRowStartingWith(*mshlist, kName, txtSearch->text());
+    if (row < 0) return;
+    mshlist->setRow(row);
+    mshlist->setTopRow(row);
+}
+
+void frmUploadToPayrollIndividual::cmdUpload_Click()
+{
+    if (BusyGuard::IsBusy(this)) return;
+    if (ShowMessage(QStringLiteral("Are you sure you want to upload the data of the selected employee to payroll?"),
+                    vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Message")) != vbYes)
+        return;
+    UserContext& ctx = Ctx();
+    const clsPayrollSetup& setup = ctx.gPayrollSetup();
+    const UploadPeriod period{setup.PayrollDate(), setup.StartDate(), setup.EndDate(), setup.WithUserLogs(), ctx.gUserId};
+
+    int count = 0;
+    QStringList failed;
+    {
+        // the ticks, the filter and the screen stay as they are until the last employee was sent
+        BusyGuard busy(this, {mshlist, chkFileValue, txtSearch, cmdUpload, cmdExit});
+        if (!busy.Acquired()) return;
+        const PeriodRun run(QStringLiteral("The upload to payroll (individual)"));
+        picMessage->show();
+        picMessage->raise();
+        const UploadIndividualData data = Data();
+        for (int r = 1; r < mshlist->Rows() && mshlist->Cols() > kGroup; ++r) {
+            if (!IsTicked(r)) continue;
+            const QString empnum = mshlist->TextMatrix(r, kEmpnum).trimmed();
+            DoEvents();
+            try {
+                data.Upload(empnum, period);
+                ++count;
+                Tick(r, false);   // sent: a second upload does not send it again
+            } catch (const std::exception& e) {
+                failed << empnum + QStringLiteral(" (") + ErrorDescription(e) + QLatin1Char(')');
+            }
+            DoEvents();
+        }
+        picMessage->hide();
+    }
+    QString text = QString::number(count) + QStringLiteral(" record(s) has been successfully uploaded.");
+    if (!failed.isEmpty())
+        text += QStringLiteral("\r\nThese employees have not been uploaded:\r\n") + failed.join(QStringLiteral("\r\n"));
+    ShowMessage(text, failed.isEmpty() ? vbInformation : vbExclamation, QStringLiteral("Message"));
+    if (count > 0) Data().MarkUploaded(period);
+    // the employees that failed stay ticked on the screen, to be sent again
+    if (failed.isEmpty()) cmdExit_Click();
+}
+
+void frmUploadToPayrollIndividual::cmdExit_Click()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+} // namespace tallora

@@ -1,0 +1,46 @@
+#pragma once
+// " Upload To Payroll (Individual)": hands the processed DTR of ticked employees of the current
+// period to payroll, one employee at a time, and marks the period uploaded once at least one
+// employee was sent.
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tallora {
+
+class FlexGrid;
+
+class frmUploadToPayrollIndividual : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmUploadToPayrollIndividual(QWidget* parent = nullptr);
+
+    void Form_Load();
+    void mshlist_Click();
+    void chkFileValue_Click();
+    void txtSearch_KeyPress(int& keyAscii);
+    void cmdUpload_Click();
+    void cmdExit_Click();
+
+    bool IsTicked(int row) const;
+    bool IsHidden(int row) const;
+
+    FlexGrid* mshlist = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label1 = nullptr;
+    QCheckBox* chkFileValue = nullptr;
+    QLineEdit* txtSearch = nullptr;
+    QPushButton* cmdUpload = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QLabel* picMessage = nullptr;
+
+private:
+    void LoadEmployeeChecklist();
+    void Tick(int row, bool ticked);
+    void ShowRow(int row, bool shown);
+};
+
+} // namespace tallora

@@ -1,0 +1,64 @@
+// A special (late) payroll on the current payroll date: days of the previous period that were
+// scheduled late for some employees, with their punches, and overtime filed late for two of
+// them, so that "Process DTR (Special Payroll)" has employees to process at once.
+#include "server/Engine.h"
+#include "server/demo/DemoAreas.h"
+
+#include <QDateTime>
+
+namespace tallora::server {
+
+namespace {
+
+QString At(const QDate& d, int h, int m) { return StoredText(QDateTime(d, QTime(h, m), Qt::UTC)); }
+
+} // namespace
+
+void AddSpecialPayrollDemo(DemoContext& ctx)
+{
+    Engine& db = ctx.db;
+    const ResultSet period = db.query(QStringLiteral(
+        "SELECT PayrollDate, PeriodStart FROM tbcPayrollPeriod WHERE IsCurrent = '1' ORDER BY PayrollDate DESC LIMIT 1"));
+    if (period.rows.empty()) return;
+    const QString payrollDate = StoredDateTime(period.rows[0][0]).toString();
+    const QDate start = QDate::fromString(StoredDateTime(period.rows[0][1]).toString().left(10), Qt::ISODate);
+
+    // the late rows other areas left without times get the day shift
+    const ResultSet bare = db.query(QStringLiteral(
+        "SELECT rowid, sDate FROM tbtMultiSched_LatePayroll WHERE PayrollDate = ? AND TimeIn IS NULL"), {payrollDate});
+    for (const QVariantList& r : bare.rows) {
+        const QDate d = QDate::fromString(StoredDateTime(r[1]).toString().left(10), Qt::ISODate);
+        db.execute(QStringLiteral("UPDATE tbtMultiSched_LatePayroll SET Code = 'D8', TimeIn = ?, TimeOut = ?, Type = '1', "
+                                  "Remarks = 'Filed late' WHERE rowid = ?"),
+                   {At(d, 8, 0), At(d, 17, 0), r[0]});
+    }
+
+    const ResultSet employees = db.query(QStringLiteral(
+        "SELECT Empnum FROM tbcMaster WHERE EmployeeStatusCode = '1' ORDER BY Empnum LIMIT 4 OFFSET 4"));
+    for (size_t i = 0; i < employees.rows.size(); ++i) {
+        const QString empnum = employees.rows[i][0].toString();
+        for (int k = 0; k < 3; ++k) {
+            const QDate day = start.addDays(-9 + k - int(i % 2));
+            if (day.dayOfWeek() > 5) continue;
+            db.execute(QStringLiteral("INSERT INTO tbtMultiSched_LatePayroll (Empnum, sDate, PayrollDate, Code, TimeIn, TimeOut, "
+                                      "Type, Remarks) VALUES (?, ?, ?, 'D8', ?, ?, '1', 'Schedule filed late')"),
+                       {empnum, StoredText(day), payrollDate, At(day, 8, 0), At(day, 17, 0)});
+            const bool overtime = i < 2 && k == 1;
+            if (overtime)
+                db.execute(QStringLiteral("INSERT INTO tbtOvertime_LateFiled (Empnum, PayrollDate, OTDate, Code, TimeIn, TimeOut, "
+                                          "Type, Remarks, EncodedBy, EncodedDate) VALUES (?, ?, ?, 'D8', ?, ?, '1', "
+                                          "'Inventory count', 'ADMIN', ?)"),
+                           {empnum, payrollDate, StoredText(day), At(day, 17, 0), At(day, 19, 0), At(start, 9, 0)});
+            const bool punched = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet WHERE Empnum = ? AND date(LogDate) = ?"),
+                                           {empnum, day.toString(Qt::ISODate)}).toInt() > 0;
+            if (punched) continue;
+            const bool late = ctx.pick(4) == 0;
+            db.execute(QStringLiteral("INSERT INTO tbtLogSheet (Empnum, LogDate, Direction, EntryMode, Source) VALUES "
+                                      "(?, ?, 'I', 'C', 'Main gate'), (?, ?, 'O', 'C', 'Main gate')"),
+                       {empnum, late ? At(day, 8, 12) : At(day, 7, 50 + ctx.pick(8)), empnum,
+                        overtime ? At(day, 19, 5) : At(day, 17, 2 + ctx.pick(6))});
+        }
+    }
+}
+
+} // namespace tallora::server

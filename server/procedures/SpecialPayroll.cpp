@@ -1,0 +1,195 @@
+// The special (late) payroll's processing and the uploads of chosen employees: the employees of
+// a special payroll date, one employee's late-payroll schedules, late-filed overtime and punches,
+// the save of the special payroll's processed rows, the individual upload of the current period
+// and the absences of a payroll date that are up for checking.
+#include "server/Server.h"
+
+#include <QDateTime>
+
+namespace tallora::server {
+
+namespace {
+
+using Result = std::optional<ResultSet>;
+
+// A bare number sent by the program: refused when it is no whole number of minutes.
+qint64 Minutes(const ProcArgs& args, int i)
+{
+    if (args.isNull(i) || args.code(i).isEmpty()) return 0;
+    bool ok = false;
+    const double v = args.code(i).toDouble(&ok);
+    if (!ok) throw ServerError(QStringLiteral("Error converting data type varchar to numeric."));
+    if (!(v > -2147483649.0 && v < 2147483648.0))
+        throw ServerError(QStringLiteral("Arithmetic overflow error converting expression to data type int."));
+    return qint64(v);
+}
+
+QVariant RequiredDate(const ProcArgs& a, int i, const char* what)
+{
+    const QVariant v = DateArg(a, i);
+    if (v.isNull()) throw ServerError(QStringLiteral("The %1 is required.").arg(QLatin1String(what)));
+    return v;
+}
+
+const char* const kEmployeeName =
+    "m.Lastname || ', ' || m.Firstname || CASE WHEN ifnull(m.Middlename, '') = '' THEN '' "
+    "ELSE ' ' || substr(m.Middlename, 1, 1) || '.' END";
+
+// The employees with late-payroll schedules or late-filed overtime for a payroll date, by name;
+// the department comes last, for the users who see only their own departments.
+Result LoadProcessedLatePayroll(Server& s, const ProcArgs& a)
+{
+    return s.engine().query(QStringLiteral(
+        "SELECT m.Empnum AS \"EMPNUM\", %1 AS \"EMPLOYEE NAME\", ifnull(m.DepartmentCode, '') AS \"DEPT\" "
+        "FROM tbcMaster m WHERE m.Empnum IN (SELECT Empnum FROM tbtMultiSched_LatePayroll WHERE PayrollDate = ?1 "
+        "UNION SELECT Empnum FROM tbtOvertime_LateFiled WHERE PayrollDate = ?1) "
+        "ORDER BY m.Lastname, m.Firstname, m.Empnum").arg(QLatin1String(kEmployeeName)),
+        {RequiredDate(a, 0, "payroll date")});
+}
+
+// The employee's late-payroll schedules of a payroll date that have times, in the columns of the
+// regular schedule load: time in, time out, pay type, date, shift code, schedule type code.
+Result LoadScheduleLatePayroll(Server& s, const ProcArgs& a)
+{
+    return s.engine().query(QStringLiteral(
+        "SELECT ms.TimeIn AS TimeIn, ms.TimeOut AS TimeOut, ifnull(nullif(sh.PayType, ''), '1') AS PayType, "
+        "ms.sDate AS sDate, ifnull(ms.Code, '') AS Code, ifnull(ms.Type, '') AS SchedType "
+        "FROM tbtMultiSched_LatePayroll ms LEFT JOIN tbcShifts sh ON sh.Code = ms.Code "
+        "WHERE ms.Empnum = ?1 AND ms.PayrollDate = ?2 AND ms.TimeIn IS NOT NULL AND ms.TimeOut IS NOT NULL "
+        "ORDER BY ms.sDate, ms.TimeIn"),
+        {a.code(0), RequiredDate(a, 1, "payroll date")});
+}
+
+// The employee's overtime filed late for a payroll date: from, to, type, date, code.
+Result LoadOvertimeLateFile(Server& s, const ProcArgs& a)
+{
+    return s.engine().query(QStringLiteral(
+        "SELECT ot.TimeIn AS TimeFrom, ot.TimeOut AS TimeTo, ifnull(ot.Type, '') AS Type, ot.OTDate AS OTDate, "
+        "ifnull(ot.Code, '') AS Code FROM tbtOvertime_LateFiled ot "
+        "WHERE ot.Empnum = ?1 AND ot.PayrollDate = ?2 AND ot.TimeIn IS NOT NULL AND ot.TimeOut IS NOT NULL "
+        "ORDER BY ot.OTDate, ot.TimeIn"),
+        {a.code(0), RequiredDate(a, 1, "payroll date")});
+}
+
+// The employee's punches from the log start until noon of the day after the last late schedule
+// or late filing that starts after it (a fortnight when there is none).
+Result LoadLogsLateFiled(Server& s, const ProcArgs& a)
+{
+    Engine& db = s.engine();
+    const QVariant start = RequiredDate(a, 1, "log start");
+    const QDateTime from = NaiveDateTime(start.toString());
+    const QVariant end = db.scalar(QStringLiteral(
+        "SELECT MAX(d) FROM (SELECT MAX(TimeOut) AS d FROM tbtMultiSched_LatePayroll WHERE Empnum = ?1 AND sDate >= ?2 "
+        "UNION ALL SELECT MAX(TimeOut) FROM tbtOvertime_LateFiled WHERE Empnum = ?1 AND OTDate >= ?2)"),
+        {a.code(0), start});
+    const QDateTime last = end.isNull() ? from.addDays(15) : NaiveDateTime(end.toString());
+    return db.query(QStringLiteral("SELECT LogDate AS LogDate, Direction AS Direction FROM tbtLogSheet "
+                                   "WHERE Empnum = ?1 AND LogDate >= ?2 AND LogDate <= ?3 ORDER BY LogDate, LogId"),
+                    {a.code(0), start, StoredText(QDateTime(last.date().addDays(1), QTime(12, 0)))});
+}
+
+// One processed row of a special payroll: employee, date, time in, time out, scheduled, tardy,
+// undertime, worked, type, shift code, night premium, kind, holiday minutes, payroll date.
+Result SaveDataMonthLatePayroll(Server& s, const ProcArgs& a)
+{
+    const QString kind = a.code(11).toUpper();
+    if (kind != QLatin1String("W") && kind != QLatin1String("O"))
+        throw ServerError(QStringLiteral("The kind of a processed row must be 'W' or 'O'."));
+    if (a.code(0).isEmpty()) throw ServerError(QStringLiteral("The employee number is required."));
+    s.engine().execute(QStringLiteral(
+        "INSERT INTO tbtDataMonth_LatePayroll (Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, "
+        "WorkMin, Type, ShiftCode, NPMin, Kind, HolidayMin, PayrollDate) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        {a.code(0), DateArg(a, 1), DateArg(a, 2), DateArg(a, 3), Minutes(a, 4), Minutes(a, 5), Minutes(a, 6),
+         Minutes(a, 7), a.code(8), a.code(9), Minutes(a, 10), kind, Minutes(a, 12), RequiredDate(a, 13, "payroll date")});
+    return std::nullopt;
+}
+
+struct Period {
+    QString payrollDate, start, endExclusive;
+};
+
+Period CurrentPeriod(Engine& db)
+{
+    const ResultSet rs = db.query(QStringLiteral(
+        "SELECT PayrollDate, PeriodStart, PeriodEnd FROM tbcPayrollPeriod WHERE IsCurrent = '1' "
+        "ORDER BY PayrollDate DESC LIMIT 1"));
+    if (rs.rows.empty()) throw ServerError(QStringLiteral("There is no current payroll period to upload."));
+    const QDate end = QDate::fromString(StoredDateTime(rs.rows[0][2]).toString().left(10), Qt::ISODate);
+    return {StoredDateTime(rs.rows[0][0]).toString(), StoredDateTime(rs.rows[0][1]).toString(), StoredText(end.addDays(1))};
+}
+
+// Moves one employee's processed rows of the current period into payroll, replacing the rows of
+// that employee an earlier upload of the payroll date left there.
+Result UploadToPayrollIndividual(Server& s, const ProcArgs& a)
+{
+    Engine& db = s.engine();
+    const QString empnum = a.code(0);
+    if (empnum.isEmpty()) throw ServerError(QStringLiteral("The employee number is required."));
+    const Period p = CurrentPeriod(db);
+    db.execute(QStringLiteral("DELETE FROM tbpPayrollDTR WHERE PayrollDate = ?1 AND PayrollType = 'R' AND Empnum = ?2"),
+               {p.payrollDate, empnum});
+    db.execute(QStringLiteral(
+        "INSERT INTO tbpPayrollDTR (PayrollDate, PayrollType, Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, "
+        "UndertimeMin, WorkMin, Type, ShiftCode, NPMin, Kind, HolidayMin, Holiday2Min, NP2Min, NP3Min, UploadedDate) "
+        "SELECT ?1, 'R', Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, WorkMin, Type, ShiftCode, "
+        "NPMin, Kind, HolidayMin, Holiday2Min, NP2Min, NP3Min, ?5 FROM tbtDataMonth "
+        "WHERE Empnum = ?2 AND TransDate >= ?3 AND TransDate < ?4"),
+        {p.payrollDate, empnum, p.start, p.endExclusive, StoredNow()});
+    return std::nullopt;
+}
+
+// The absences of the payroll date's period that are up for checking: per processed employee
+// with at least one scheduled working day (a shift that is no rest day) on which no work row
+// shows worked minutes, the scheduled days, the absent days, and the scheduled time of the
+// absent days in hours and minutes.
+Result GetAbsentForCheck(Server& s, const ProcArgs& a)
+{
+    Engine& db = s.engine();
+    const QVariant payrollDate = DateArg(a, 0);
+    ResultSet out;
+    out.columns = QStringList{QStringLiteral("Empnum"), QStringLiteral("Employee Name"), QStringLiteral("Sched Days"),
+                              QStringLiteral("Daily Absent"), QStringLiteral("Hrs Absent"), QStringLiteral("Min absent"),
+                              QStringLiteral("Payroll Date")};
+    out.dateColumns.assign(size_t(out.columns.size()), false);
+    if (payrollDate.isNull()) return out;
+    const ResultSet period = db.query(QStringLiteral(
+        "SELECT PeriodStart, PeriodEnd FROM tbcPayrollPeriod WHERE PayrollDate = ?1 LIMIT 1"), {payrollDate});
+    if (period.rows.empty()) return out;
+    const QString start = StoredDateTime(period.rows[0][0]).toString();
+    const QDate end = QDate::fromString(StoredDateTime(period.rows[0][1]).toString().left(10), Qt::ISODate);
+    const ResultSet rows = db.query(QStringLiteral(
+        "WITH days AS (SELECT ms.Empnum, date(ms.sDate) AS Day, "
+        "  SUM((julianday(ms.TimeOut) - julianday(ms.TimeIn)) * 1440) AS SchedMin "
+        "  FROM tbtMultiSched ms JOIN tbcShifts sh ON sh.Code = ms.Code "
+        "  WHERE sh.RestDay = 0 AND ms.TimeIn IS NOT NULL AND ms.TimeOut IS NOT NULL "
+        "  AND ms.sDate >= ?1 AND ms.sDate < ?2 "
+        "  AND ms.Empnum IN (SELECT Empnum FROM tbtDataMonth WHERE TransDate >= ?1 AND TransDate < ?2) "
+        "  GROUP BY ms.Empnum, date(ms.sDate)), "
+        "absent AS (SELECT d.*, NOT EXISTS (SELECT 1 FROM tbtDataMonth dm WHERE dm.Empnum = d.Empnum AND dm.Kind = 'W' "
+        "  AND date(dm.TransDate) = d.Day AND dm.WorkMin > 0) AS IsAbsent FROM days d) "
+        "SELECT a.Empnum, %1, COUNT(*), SUM(a.IsAbsent), CAST(round(SUM(a.IsAbsent * a.SchedMin)) AS INTEGER) "
+        "FROM absent a JOIN tbcMaster m ON m.Empnum = a.Empnum GROUP BY a.Empnum HAVING SUM(a.IsAbsent) > 0 "
+        "ORDER BY m.Lastname, m.Firstname, a.Empnum").arg(QLatin1String(kEmployeeName)),
+        {start, StoredText(end.addDays(1))});
+    const QString shown = NaiveDateTime(StoredDateTime(payrollDate).toString()).toString(QStringLiteral("MM/dd/yyyy"));
+    for (const QVariantList& r : rows.rows) {
+        const qint64 minutes = r[4].toLongLong();
+        out.rows.push_back(QVariantList{r[0], r[1], r[2], r[3], minutes / 60, minutes % 60, shown});
+    }
+    return out;
+}
+
+} // namespace
+
+void RegisterSpecialPayrollProcedures(Server& server)
+{
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Load_Processed_LatePayroll"), LoadProcessedLatePayroll);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Load_Schedule_LatePayroll"), LoadScheduleLatePayroll);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Load_OvertimeLateFile"), LoadOvertimeLateFile);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_LoadLogs_LateFiled"), LoadLogsLateFiled);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Save_DataMonth_LatePayroll"), SaveDataMonthLatePayroll);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Upload_to_Payroll_Individual"), UploadToPayrollIndividual);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Get_AbsentForCheck"), GetAbsentForCheck);
+}
+
+} // namespace tallora::server

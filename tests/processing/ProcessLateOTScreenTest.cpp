@@ -1,0 +1,263 @@
+#include "core/PeriodRun.h"
+#include "core/UserContext.h"
+#include "core/clsCompanySetup.h"
+#include "core/clsPayrollSetup.h"
+#include "platform/ui/DTPicker.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Units.h"
+#include "processing/frmLogDetails.h"
+#include "processing/frmProcessLateOT.h"
+#include "reports/frmReportOption.h"
+#include "tests/support/ScreenFixture.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace tallora;
+
+namespace {
+
+// The regular period 01/01/2027 - 01/15/2027 is processed; a special payroll on 01/25/2027 pays
+// late schedules of 000001 (the 5th and the 6th, with overtime filed late on the 6th) and of
+// 000002 (the 6th); another on 02/10/2027 pays 000001's 7th.
+class LatePayrollScreen : public test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        Sql(QStringLiteral(R"(
+            INSERT INTO tbcPayrollSetup (Property, Value) VALUES ('NightPremiumStart', '0'), ('ComputeNightPremiumOnOT', '1');
+            INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent)
+              VALUES ('2027-01-20 00:00:00', '2027-01-01 00:00:00', '2027-01-15 00:00:00', 'N', '1');
+            UPDATE tbcCompanySetup SET PayrollDate = '2027-01-25 00:00:00', IsSameHalf = 'True';
+            INSERT INTO tbcShifts (Code, Description, PayType) VALUES ('D8', 'Day', '1');
+            INSERT INTO tbtMultiSched_LatePayroll (Empnum, sDate, PayrollDate, Code, TimeIn, TimeOut, Type) VALUES
+              ('000001', '2027-01-05 00:00:00', '2027-01-25 00:00:00', 'D8', '2027-01-05 08:00:00', '2027-01-05 17:00:00', '1'),
+              ('000001', '2027-01-06 00:00:00', '2027-01-25 00:00:00', 'D8', '2027-01-06 08:00:00', '2027-01-06 17:00:00', '1'),
+              ('000002', '2027-01-06 00:00:00', '2027-01-25 00:00:00', 'D8', '2027-01-06 08:00:00', '2027-01-06 17:00:00', '1'),
+              ('000001', '2027-01-07 00:00:00', '2027-02-10 00:00:00', 'D8', '2027-01-07 08:00:00', '2027-01-07 17:00:00', '1');
+            INSERT INTO tbtOvertime_LateFiled (Empnum, PayrollDate, OTDate, Code, TimeIn, TimeOut, Type) VALUES
+              ('000001', '2027-01-25 00:00:00', '2027-01-06 00:00:00', 'D8', '2027-01-06 17:00:00', '2027-01-06 19:00:00', '1');
+            INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES
+              ('000001', '2027-01-05 07:55:00', 'I'), ('000001', '2027-01-05 17:00:00', 'O'),
+              ('000001', '2027-01-06 07:58:00', 'I'), ('000001', '2027-01-06 19:05:00', 'O'),
+              ('000001', '2027-01-07 08:00:00', 'I'), ('000001', '2027-01-07 17:00:00', 'O'),
+              ('000002', '2027-01-06 08:20:00', 'I'), ('000002', '2027-01-06 17:00:00', 'O');
+            INSERT INTO tbtDataMonth (Empnum, TransDate, Kind, WorkMin) VALUES
+              ('000001', '2027-01-05 00:00:00', 'W', 480), ('000001', '2027-01-06 00:00:00', 'W', 480),
+              ('000002', '2027-01-06 00:00:00', 'W', 460);
+        )"));
+        Ctx().gUserLevel = QStringLiteral("04");
+        Ctx().gPayrollSetup().PayrollSetup();
+        Ctx().gCompanySetup().RefreshCompany();
+    }
+
+    frmProcessLateOT* Open() { return ScreenTest::Open<frmProcessLateOT>(); }
+    // The row as a click chooses it: moving to it chooses its employee, a click on the current row too.
+    void Choose(frmProcessLateOT* f, int row)
+    {
+        f->mshEmpList->setRow(row);
+        if (f->CurrentEmployee() != f->mshEmpList->TextMatrix(row, 1)) f->mshEmpList_DblClick();
+    }
+    void ProcessOne(frmProcessLateOT* f)
+    {
+        msgs.Expect("Are you sure you want to process the selected employee?", vbYes, vbQuestion + vbYesNo);
+        msgs.Expect("Processing done!", vbOK, vbInformation);
+        f->cmdCompute_Click();
+    }
+    // The late rows of an employee: payroll date, date, kind, holiday minutes.
+    std::vector<QStringList> LateRows(const QString& empnum)
+    {
+        return Rows(QStringLiteral("SELECT date(PayrollDate), date(TransDate), Kind, HolidayMin FROM tbtDataMonth_LatePayroll "
+                                   "WHERE Empnum = '%1' ORDER BY PayrollDate, TransDate, Kind DESC").arg(empnum));
+    }
+};
+
+// The statement the save sends for a result row, in the order of its 14 values.
+QString SaveText(const DtrResultRow& r, const char* kind, const char* afterHoliday)
+{
+    return QStringLiteral(" proc_TIMEKEEPING_Save_DataMonth_LatePayroll '000001','") + r[kDtrTransDate] + "', '" +
+           r[kDtrTimeIn] + "', '" + r[kDtrTimeOut] + "',  " + r[kDtrScheduledMin] + ", " + r[kDtrTardy] + ", " +
+           r[kDtrUndertime] + ", " + r[kDtrWorkMin] + ",'" + r[kDtrType] + "', '" + r[kDtrCode] + "', " + r[kDtrNp] +
+           ",'" + kind + "','" + r[kDtrHoliday] + "'" + afterHoliday + "'01/25/2027'";
+}
+
+} // namespace
+
+TEST_F(LatePayrollScreen, OpensOnTheCompanysPayrollDateWithItsEmployeesAndLogStart)
+{
+    auto f = Open();
+    EXPECT_EQ(f->PayrollDate(), "01/25/2027");
+    ASSERT_EQ(f->mshEmpList->Rows(), 3);
+    EXPECT_EQ(f->mshEmpList->TextMatrix(1, 1), "000001");
+    EXPECT_EQ(f->mshEmpList->TextMatrix(2, 1), "000002");
+    EXPECT_EQ(f->mshEmpList->TextMatrix(2, 0), "2 ");
+    EXPECT_EQ(f->CurrentEmployee(), "");   // nobody is chosen
+    // the midnight before the earliest late schedule or filing of the date
+    EXPECT_EQ(f->LogStart(), "01/04/2027 00:00");
+    EXPECT_TRUE(Sent().contains("proc_TIMEKEEPING_Load_Processed_LatePayroll '01/25/2027' "));
+    EXPECT_TRUE(Sent().contains("select Min (TimeIn) [TimeIn] From ( Select Isnull( Min(TimeIn), GetDate()) [TimeIn] From "
+                                "tbtOvertime_LateFiled Where  Payrolldate = '01/25/2027 '  Union  Select Isnull( Min(TimeIn), "
+                                "GetDate()) [TimeIn] From tbtMultiSched_LatePayroll Where  Payrolldate = '01/25/2027 ' ) TB "));
+
+    TakeSent();
+    Choose(f, 1);
+    EXPECT_EQ(TakeSent(), (QStringList{"proc_TIMEKEEPING_Load_Schedule_LatePayroll '000001', '01/25/2027'",
+                                       " proc_TIMEKEEPING_Load_OvertimeLateFile '000001', '01/25/2027' ",
+                                       " proc_TIMEKEEPING_LoadLogs '000001', '01/04/2027 00:00' "}));
+    EXPECT_EQ(f->EmployeeInput().schedules.size(), 2);
+    EXPECT_EQ(f->EmployeeInput().overtime.size(), 1);
+    EXPECT_EQ(f->EmployeeInput().logs.size(), 6);
+
+    Setting(QStringLiteral("ClientType"), QStringLiteral("2"));
+    Ctx().gPayrollSetup().PayrollSetup();
+    Choose(f, 2);
+    EXPECT_TRUE(Sent().contains(" proc_TIMEKEEPING_LoadLogs_LateFiled '000002', '01/04/2027 00:00' "));
+    EXPECT_EQ(f->EmployeeInput().logs.size(), 2);
+}
+
+TEST_F(LatePayrollScreen, TheSaveSendsTheFourteenValuesAndLateOvertimeRemovesThatDaysRegularRows)
+{
+    auto f = Open();
+    Choose(f, 1);
+    TakeSent();
+    ProcessOne(f);
+
+    const DtrResult& r = f->LastResult();
+    ASSERT_EQ(r.workRows.size(), 2);
+    ASSERT_EQ(r.overtimeRows.size(), 1);
+    EXPECT_EQ(TakeSent(), (QStringList{
+        " Delete tbtDataMonth_LatePayroll where Empnum = '000001' and PayrollDate = '01/25/2027'",
+        SaveText(r.workRows[0], "W", " , "), SaveText(r.workRows[1], "W", " , "),
+        " Delete tbtDataMonth where Empnum = '000001' and TransDate = '01/06/2027' ",
+        SaveText(r.overtimeRows[0], "O", ", ")}));
+    EXPECT_TRUE(r.overtimeRows[0][kDtrHoliday].isEmpty());   // sent as ''
+
+    EXPECT_EQ(LateRows("000001"), (std::vector<QStringList>{{"2027-01-25", "2027-01-05", "W", "0"},
+                                                            {"2027-01-25", "2027-01-06", "W", "0"},
+                                                            {"2027-01-25", "2027-01-06", "O", "0"}}));
+    EXPECT_EQ(Count("SELECT WorkMin FROM tbtDataMonth_LatePayroll WHERE Kind = 'O'"), 120);
+    // the day of the late overtime lost its regular rows; the 5th (a late work row only) and
+    // the other employee's 6th keep theirs
+    EXPECT_EQ(Rows("SELECT Empnum, date(TransDate) FROM tbtDataMonth ORDER BY Empnum, TransDate"),
+              (std::vector<QStringList>{{"000001", "2027-01-05"}, {"000002", "2027-01-06"}}));
+}
+
+TEST_F(LatePayrollScreen, TwoPayrollDatesKeepTheirRowsApartAndAnotherDateForgetsTheEmployee)
+{
+    auto f = Open();
+    Choose(f, 1);
+    ProcessOne(f);
+    ASSERT_EQ(LateRows("000001").size(), 3u);
+
+    f->dtpPayrollDate->setValue(QDate(2027, 2, 10));   // as the user picks it
+    EXPECT_EQ(f->CurrentEmployee(), "");
+    EXPECT_TRUE(f->EmployeeInput().schedules.isEmpty());
+    ASSERT_EQ(f->mshEmpList->Rows(), 2);
+
+    // Process without choosing again: refused, nothing written
+    TakeSent();
+    msgs.Expect("Please choose the employee to process.", vbOK, vbExclamation);
+    f->cmdCompute_Click();
+    EXPECT_TRUE(Sent().isEmpty());
+
+    Choose(f, 1);
+    ProcessOne(f);
+    EXPECT_EQ(LateRows("000001"), (std::vector<QStringList>{{"2027-01-25", "2027-01-05", "W", "0"},
+                                                            {"2027-01-25", "2027-01-06", "W", "0"},
+                                                            {"2027-01-25", "2027-01-06", "O", "0"},
+                                                            {"2027-02-10", "2027-01-07", "W", "0"}}));
+    // processing the 01/25 date again replaces only its own rows
+    f->dtpPayrollDate->setValue(QDate(2027, 1, 25));
+    Choose(f, 1);
+    ProcessOne(f);
+    EXPECT_EQ(LateRows("000001").size(), 4u);
+}
+
+TEST_F(LatePayrollScreen, ProcessingAllSavesEveryEmployeeUnderThePeriodGuard)
+{
+    auto f = Open();
+    msgs.Expect("Are you sure you want to process all employee?", vbYes, vbQuestion + vbYesNo);
+    msgs.Expect("Processing done!", vbOK, vbInformation);
+    bool guarded = false, pickerOff = false;
+    QObject::connect(f->prbProcess, &QProgressBar::valueChanged, f, [&](int v) {
+        if (v < 1) return;
+        guarded = PeriodRun::Active();
+        pickerOff = !f->dtpPayrollDate->isEnabled() && !f->cmdCompute->isEnabled();
+    });
+    f->cmdProcessAll_Click();
+    EXPECT_TRUE(guarded);
+    EXPECT_TRUE(pickerOff);
+    EXPECT_FALSE(PeriodRun::Active());
+    EXPECT_TRUE(f->dtpPayrollDate->isEnabled());
+    EXPECT_EQ(LateRows("000001").size(), 3u);
+    EXPECT_EQ(LateRows("000002").size(), 1u);
+    EXPECT_EQ(f->lblProcess->text(), "2 / 2");
+    EXPECT_EQ(f->height(), TwipsToPixels(6000));
+}
+
+TEST_F(LatePayrollScreen, PrintHandsTheLateScheduleRangeAnEmptyDateSaysThereIsNothing)
+{
+    auto f = Open();
+    const frmReportOption& report = frmReportOption::Instance();
+    const int shown = report.ShowCount();
+    f->cmdPrintDTR_Click();
+    ASSERT_EQ(report.ShowCount(), shown + 1);
+    EXPECT_EQ(report.LastShown().ReportCode, 28);
+    EXPECT_EQ(report.LastShown().DateFrom, "01/05/2027");
+    EXPECT_EQ(report.LastShown().DateTo, "01/06/2027");
+    EXPECT_EQ(report.LastShown().FormName, "frmProcessLateOT");
+
+    f->dtpPayrollDate->setValue(QDate(2027, 3, 1));
+    EXPECT_EQ(f->mshEmpList->Rows(), 1);
+    msgs.Expect("There is no employee to process.", vbOK, vbExclamation);
+    f->cmdProcessAll_Click();
+    msgs.Expect("There is no late-payroll schedule for the payroll date 03/01/2027: there is nothing to print.", vbOK,
+                vbExclamation);
+    f->cmdPrintDTR_Click();
+    EXPECT_EQ(report.ShowCount(), shown + 1);
+}
+
+TEST_F(LatePayrollScreen, TheSpecialPayrollUploadHandsOnExactlyTheRowsOfItsDate)
+{
+    auto f = Open();
+    msgs.Answer(vbYes).Answer(vbOK);
+    f->cmdProcessAll_Click();
+    f->dtpPayrollDate->setValue(QDate(2027, 2, 10));
+    Choose(f, 1);
+    ProcessOne(f);
+
+    // the text the main window's special-payroll upload sends for a typed 1/25/2027
+    Ctx().SQLConnection().Execute(QStringLiteral(" proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll '1/25/2027' "));
+    EXPECT_EQ(Rows("SELECT date(PayrollDate), PayrollType, Empnum, date(TransDate), Kind, WorkMin FROM tbpPayrollDTR "
+                   "ORDER BY Empnum, TransDate, Kind DESC"),
+              Rows("SELECT date(PayrollDate), 'S', Empnum, date(TransDate), Kind, WorkMin FROM tbtDataMonth_LatePayroll "
+                   "WHERE PayrollDate = '2027-01-25 00:00:00' ORDER BY Empnum, TransDate, Kind DESC"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbpPayrollDTR"), 4);
+}
+
+TEST_F(LatePayrollScreen, DetailsShowTheProcessedDaysOfThePayrollDate)
+{
+    auto f = Open();
+    Choose(f, 1);
+    ProcessOne(f);
+    f->dtpPayrollDate->setValue(QDate(2027, 2, 10));
+    Choose(f, 1);
+    ProcessOne(f);
+
+    // what the details window shows, read while it is open
+    std::vector<QStringList> shown;
+    QTimer::singleShot(0, f, [&] {
+        auto* d = qobject_cast<frmLogDetails*>(QApplication::activeModalWidget());
+        if (!d) return;
+        for (int r = 1; r < d->mshProcessedDTR->Rows(); ++r)
+            shown.push_back({d->mshProcessedDTR->TextMatrix(r, 2), d->mshProcessedDTR->TextMatrix(r, 25)});
+        d->close();
+    });
+    TakeSent();
+    f->cmdDetails_Click();
+    EXPECT_TRUE(Sent().contains(" proc_TIMEKEEPING_Load_Processed_DTR '000001', '02/10/2027'"));
+    EXPECT_EQ(shown, (std::vector<QStringList>{{"01/07/2027", "W"}}));
+}

@@ -1,0 +1,182 @@
+#include "core/UserContext.h"
+#include "core/clsPayrollSetup.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/ScreenRegistry.h"
+#include "processing/frmAbsentForCheck.h"
+#include "processing/frmUploadToPayrollIndividual.h"
+#include "tests/support/ScreenFixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+using namespace tallora;
+
+namespace {
+
+// The period 01/01/2027 - 01/15/2027 (payroll 01/20/2027) is processed for the four active
+// employees; Garcia (000004) is a casual. The list reads Garcia, O'Brien, Reyes, Santos.
+class UploadIndividualScreen : public test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        Sql(QStringLiteral(R"(
+            INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent)
+              VALUES ('2027-01-20 00:00:00', '2027-01-01 00:00:00', '2027-01-15 00:00:00', 'N', '1');
+            UPDATE tbcMaster SET ReportGroupCode = 'C' WHERE Empnum = '000004';
+            INSERT INTO tbtDataMonth (Empnum, TransDate, Kind, WorkMin) VALUES
+              ('000001', '2027-01-05 00:00:00', 'W', 480), ('000001', '2027-01-16 00:00:00', 'W', 480),
+              ('000002', '2027-01-05 00:00:00', 'W', 470), ('000003', '2027-01-05 00:00:00', 'W', 460),
+              ('000004', '2027-01-05 00:00:00', 'W', 450);
+        )"));
+        Ctx().gUserId = QStringLiteral("ADMIN");
+        Ctx().gPayrollSetup().PayrollSetup();
+        Ctx().gPayrollSetup().Load_CurrentTimekeepingSettings();
+    }
+
+    frmUploadToPayrollIndividual* Open() { return ScreenTest::Open<frmUploadToPayrollIndividual>(); }
+    void ClickRow(frmUploadToPayrollIndividual* f, int row)
+    {
+        f->mshlist->setRow(row);
+        f->mshlist_Click();
+    }
+    void Upload(frmUploadToPayrollIndividual* f, const QString& done, int style = vbInformation)
+    {
+        msgs.Expect("Are you sure you want to upload the data of the selected employee to payroll?", vbYes,
+                    vbYesNo + vbQuestion + vbDefaultButton2, "Message");
+        msgs.Expect(done, vbOK, style, "Message");
+        f->cmdUpload_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    std::vector<QStringList> Uploaded()
+    {
+        return Rows("SELECT Empnum, date(TransDate) FROM tbpPayrollDTR WHERE PayrollType = 'R' ORDER BY Empnum, TransDate");
+    }
+};
+
+} // namespace
+
+TEST_F(UploadIndividualScreen, ThreeTicksSendThreeEmployeesInListOrderThenMarkThePeriod)
+{
+    auto f = Open();
+    ASSERT_EQ(f->mshlist->Rows(), 5);
+    EXPECT_EQ(f->mshlist->TextMatrix(1, 2), "000004");
+    EXPECT_EQ(f->mshlist->TextMatrix(2, 3), "O'Brien, Mark ");
+    EXPECT_EQ(f->mshlist->ColWidth(4), 0);
+    for (int row : {2, 3, 4, 1}) ClickRow(f, row);
+    ClickRow(f, 1);   // clicked again: not ticked
+    TakeSent();
+    Upload(f, "3 record(s) has been successfully uploaded.");
+
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Upload_to_Payroll_Individual"),
+              (QStringList{"proc_TIMEKEEPING_Upload_to_Payroll_Individual '000003'",
+                           "proc_TIMEKEEPING_Upload_to_Payroll_Individual '000001'",
+                           "proc_TIMEKEEPING_Upload_to_Payroll_Individual '000002'"}));
+    EXPECT_EQ(Sent().last(), "proc_TIMEKEEPING_Save_Settings '01/20/2027', '01/01/2027', '01/15/2027','Y'  ");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtUserLogs WHERE Remarks = 'Upload to Payroll (Individual) for the cutoff "
+                    "01/01/2027 and 01/15/2027'"),
+              3);
+    // only the period's rows of the three employees reached payroll
+    EXPECT_EQ(Uploaded(), (std::vector<QStringList>{{"000001", "2027-01-05"}, {"000002", "2027-01-05"}, {"000003", "2027-01-05"}}));
+    EXPECT_EQ(Scalar("SELECT IsUploaded FROM tbcPayrollPeriod"), "Y");
+    EXPECT_EQ(Screens().Find<frmUploadToPayrollIndividual>(), nullptr);   // the screen closed
+}
+
+TEST_F(UploadIndividualScreen, NothingTickedSendsNothingAndMarksNothing)
+{
+    auto f = Open();
+    TakeSent();
+    Upload(f, "0 record(s) has been successfully uploaded.");
+    EXPECT_TRUE(Sent().isEmpty());
+    EXPECT_EQ(Scalar("SELECT IsUploaded FROM tbcPayrollPeriod"), "N");
+
+    // No to the question leaves the ticks and the screen
+    f = Open();
+    ClickRow(f, 3);
+    msgs.Expect("Are you sure you want to upload the data of the selected employee to payroll?", vbNo);
+    f->cmdUpload_Click();
+    EXPECT_TRUE(f->IsTicked(3));
+    EXPECT_TRUE(Uploaded().empty());
+}
+
+TEST_F(UploadIndividualScreen, TheCasualFilterTicksAndShowsCasualsOnlyAndClearingShowsAllAgain)
+{
+    auto f = Open();
+    ClickRow(f, 3);   // Reyes, by hand
+    f->chkFileValue->click();
+    EXPECT_TRUE(f->IsTicked(1));    // Garcia, the casual
+    EXPECT_FALSE(f->IsHidden(1));
+    EXPECT_TRUE(f->IsHidden(2));    // O'Brien
+    EXPECT_TRUE(f->IsHidden(4));    // Santos
+    EXPECT_TRUE(f->IsTicked(3));
+    EXPECT_FALSE(f->IsHidden(3));
+
+    f->chkFileValue->click();
+    for (int r = 1; r <= 4; ++r) EXPECT_FALSE(f->IsHidden(r)) << r;
+    EXPECT_FALSE(f->IsTicked(1));
+    EXPECT_FALSE(f->IsTicked(2));
+    EXPECT_TRUE(f->IsTicked(3));
+}
+
+TEST_F(UploadIndividualScreen, AFailedEmployeeIsNamedStaysTickedAndTheOthersAreSent)
+{
+    Sql(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tbpPayrollDTR WHEN NEW.Empnum = '000002' "
+                       "BEGIN SELECT RAISE(ABORT, 'payroll refused the row'); END"));
+    auto f = Open();
+    ClickRow(f, 3);
+    ClickRow(f, 4);
+    msgs.Answer(vbYes).Answer(vbOK);
+    f->cmdUpload_Click();
+    ASSERT_EQ(msgs.Shown.size(), 2);
+    EXPECT_TRUE(msgs.Shown[1].prompt.startsWith("1 record(s) has been successfully uploaded.\r\n"
+                                                "These employees have not been uploaded:\r\n000002 ("));
+    EXPECT_EQ(msgs.Shown[1].style, vbExclamation);
+    EXPECT_EQ(Uploaded(), (std::vector<QStringList>{{"000001", "2027-01-05"}}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtUserLogs WHERE Empnum = '000002'"), 0);   // no log of a failed one
+    EXPECT_EQ(Scalar("SELECT IsUploaded FROM tbcPayrollPeriod"), "Y");
+    // the screen stays, restored, with the failed employee ticked
+    ASSERT_EQ(Screens().Find<frmUploadToPayrollIndividual>(), f);
+    EXPECT_TRUE(f->mshlist->isEnabled());
+    EXPECT_FALSE(f->picMessage->isVisible());
+    EXPECT_FALSE(f->IsTicked(3));
+    EXPECT_TRUE(f->IsTicked(4));
+}
+
+TEST_F(UploadIndividualScreen, TheAbsencesListShadesEverySecondRowAndNumbersThem)
+{
+    Sql(QStringLiteral(R"(
+        INSERT INTO tbcShifts (Code, Description, RestDay) VALUES ('D8', 'Day', 0);
+        INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut) VALUES
+          ('000001', '2027-01-05 00:00:00', 'D8', '2027-01-05 08:00:00', '2027-01-05 17:00:00'),
+          ('000001', '2027-01-06 00:00:00', 'D8', '2027-01-06 08:00:00', '2027-01-06 17:00:00'),
+          ('000002', '2027-01-06 00:00:00', 'D8', '2027-01-06 08:00:00', '2027-01-06 17:00:00'),
+          ('000003', '2027-01-06 00:00:00', 'D8', '2027-01-06 08:00:00', '2027-01-06 17:00:00'),
+          ('000003', '2027-01-05 00:00:00', 'D8', '2027-01-05 08:00:00', '2027-01-05 17:00:00');
+    )"));
+    auto* f = ScreenTest::Open<frmAbsentForCheck>();
+    EXPECT_TRUE(Sent().contains("proc_TIMEKEEPING_Get_AbsentForCheck'01/20/2027'"));
+    // O'Brien, Reyes and Santos each miss the 6th; Reyes has 2 days scheduled
+    ASSERT_EQ(f->mshList1->Rows(), 4);
+    EXPECT_EQ(f->mshList1->TextMatrix(2, 1), "000001");
+    const QStringList reyes{f->mshList1->TextMatrix(2, 3), f->mshList1->TextMatrix(2, 4), f->mshList1->TextMatrix(2, 5),
+                            f->mshList1->TextMatrix(2, 6), f->mshList1->TextMatrix(2, 7)};
+    EXPECT_EQ(reyes, (QStringList{"2", "1", "9", "0", "01/20/2027"}));
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_EQ(f->mshList1->TextMatrix(r, 0), QString::number(r));
+        for (int c : {0, 4, 7})
+            EXPECT_EQ(f->mshList1->CellBackColorAt(r, c) == 14737632, r == 2) << r << "," << c;
+    }
+
+    // no absences, and no payroll date held: the settings' date is asked for
+    Screens().UnloadAll();
+    Sql(QStringLiteral("UPDATE tbtDataMonth SET WorkMin = 0 WHERE 0; DELETE FROM tbtMultiSched"));
+    Ctx().gPayrollSetup().setPayrollDate(QString());
+    TakeSent();
+    f = ScreenTest::Open<frmAbsentForCheck>();
+    EXPECT_TRUE(Sent().contains("proc_TIMEKEEPING_Get_AbsentForCheck'01/20/2027'"));
+    ASSERT_EQ(f->mshList1->Rows(), 2);
+    EXPECT_EQ(f->mshList1->TextMatrix(1, 0), "1");
+    EXPECT_NE(f->mshList1->CellBackColorAt(1, 1), 14737632);
+}
