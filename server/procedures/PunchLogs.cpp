@@ -404,7 +404,10 @@ Result AlteredLogSave(Server& s, const ProcArgs& a)
     // The outbase screen's own procedures change its logs; its records are the journal only.
     if (remark.compare(QLatin1String("OUTBASED DTR"), Qt::CaseInsensitive) == 0) return std::nullopt;
 
-    const auto [oldFirst, oldLast] = MinuteOf(NaiveDateTime(oldWhen.toString()));
+    // Plain names rather than a structured binding: the lambdas below capture them.
+    const auto oldMinute = MinuteOf(NaiveDateTime(oldWhen.toString()));
+    const auto oldFirst = oldMinute.first;
+    const auto oldLast = oldMinute.second;
     const QString entryMode = QStringLiteral("M");
     auto removeOld = [&] {
         const int gone = db.execute(QStringLiteral(
