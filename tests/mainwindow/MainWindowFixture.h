@@ -1,6 +1,7 @@
 #pragma once
 // The main window over the demo organisation, logged in as the demo administrator, on the
 // screen-test fixture (its demo database, scripted messages and recording connection).
+#include "core/MainWindowHost.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
 #include "core/clsUserSettings.h"
@@ -8,6 +9,7 @@
 #include "mainwindow/frmMDIMain.h"
 #include "reports/frmReportOption.h"
 #include "suite/clsFenwood.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/ScreenFixture.h"
 
 #include <QStringList>
@@ -86,6 +88,29 @@ protected:
     std::unique_ptr<RecordingConnection>& rec = db.rec;
     std::unique_ptr<frmMDIMain> window;
     frmReportOption::Presenter previousPresenter;
+};
+
+// The real main window over the demo, installed and shown as the program shows it, for walks
+// from a menu key through the dispatcher. Register the areas the walk needs, then ShowMain().
+// Picture() saves a screen when TALLORA_SCREENSHOTS names a folder.
+class ShownMainWindow : public MainWindowFixture {
+protected:
+    void ShowMain()
+    {
+        InstallMainWindow();
+        main = static_cast<frmMDIMain*>(MainWindow().Load());
+        main->resize(1100, 760);
+        main->show();
+    }
+    void TearDown() override
+    {
+        Screens().UnloadAll();
+        delete MainForm();
+        SetMainWindowHost(nullptr);
+        MainWindowFixture::TearDown();
+    }
+    static void Picture(QWidget* w, const QString& name) { SaveScreenshot(w, name); }
+    frmMDIMain* main = nullptr;
 };
 
 } // namespace tallora::test

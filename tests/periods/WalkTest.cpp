@@ -21,33 +21,13 @@ using namespace tallora;
 
 namespace {
 
-class PeriodsWalk : public test::MainWindowFixture {
+class PeriodsWalk : public test::ShownMainWindow {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
+        ShownMainWindow::SetUp();
         RegisterPeriods();
-        InstallMainWindow();
-        main = static_cast<frmMDIMain*>(MainWindow().Load());
-        main->resize(1100, 760);
-        main->show();
-    }
-    void TearDown() override
-    {
-        Screens().UnloadAll();
-        delete MainForm();
-        SetMainWindowHost(nullptr);
-        MainWindowFixture::TearDown();
-    }
-    frmMDIMain* main = nullptr;
-    // Saves a picture of a screen when TALLORA_SCREENSHOTS names a folder (outside the sources).
-    static void Picture(QWidget* w, const QString& name)
-    {
-        const QString folder = qEnvironmentVariable("TALLORA_SCREENSHOTS");
-        if (folder.isEmpty()) return;
-        QDir().mkpath(folder);
-        QTest::qWait(20);
-        EXPECT_TRUE(w->grab().save(QDir(folder).filePath(name))) << name.toStdString();
+        ShowMain();
     }
 };
 

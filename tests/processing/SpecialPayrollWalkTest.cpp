@@ -23,36 +23,17 @@ using namespace tallora;
 
 namespace {
 
-class SpecialPayrollWalk : public test::MainWindowFixture {
+class SpecialPayrollWalk : public test::ShownMainWindow {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
+        ShownMainWindow::SetUp();
         Ctx().gUserLevel = QStringLiteral("04");   // the administrator sees every department
         Ctx().gCompanySetup().RefreshCompany();
         RegisterProcessing();
         RegisterTopLevel();
-        InstallMainWindow();
-        main = static_cast<frmMDIMain*>(MainWindow().Load());
-        main->resize(1100, 760);
-        main->show();
+        ShowMain();
     }
-    void TearDown() override
-    {
-        Screens().UnloadAll();
-        delete MainForm();
-        SetMainWindowHost(nullptr);
-        MainWindowFixture::TearDown();
-    }
-    static void Picture(QWidget* w, const QString& name)
-    {
-        const QString folder = qEnvironmentVariable("TALLORA_SCREENSHOTS");
-        if (folder.isEmpty()) return;
-        QDir().mkpath(folder);
-        QTest::qWait(20);
-        EXPECT_TRUE(w->grab().save(QDir(folder).filePath(name))) << name.toStdString();
-    }
-    frmMDIMain* main = nullptr;
 };
 
 } // namespace
