@@ -12,6 +12,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <new>
 
 using namespace tallora;
 
@@ -124,7 +125,10 @@ TEST(ProcessingRun, AKilledRunLosesOnlyItsUncommittedPartAndNeverHalfAnEmployee)
         DtrSettings settings;
         DtrContext context(settings, {});
         DtrEngine engine(context);
-        auto* run = new ProcessingRun(*cn, 2);   // never deleted: nothing of the run ends it
+        // Never destroyed, as after a kill: nothing of the run ends it. Built in place so that no
+        // memory is left behind for the leak checker (the run itself owns nothing on the heap).
+        alignas(ProcessingRun) unsigned char storage[sizeof(ProcessingRun)];
+        auto* run = new (storage) ProcessingRun(*cn, 2);
         for (const char* empnum : {"000001", "000002", "000003"}) {
             data.SaveEmployee(empnum, engine.Process(data.EmployeeInput(empnum, period)), period, {});
             run->EmployeeSaved();   // the first two are committed together
