@@ -35,11 +35,9 @@ Fenwood::clsList ListOf(int index)
 
 frmDepartmentCutOff::frmDepartmentCutOff(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
 {
-    setObjectName(QStringLiteral("frmDepartmentCutOff"));
-    setWindowTitle(QStringLiteral("  Department Cutoff"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
     FormBuilder form(this);
+    form.Screen(QStringLiteral("frmDepartmentCutOff"), QStringLiteral("  Department Cutoff"));
+
     form.Size(6795, 3060);
     auto* fraFields = form.Frame(QStringLiteral("fraFields"), QString(), {120, 60, 6555, 2010});
     FormBuilder fields = form.In(fraFields);

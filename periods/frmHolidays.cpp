@@ -40,11 +40,9 @@ void SetGrey(QLineEdit* box, bool grey)
 
 frmHolidays::frmHolidays(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
 {
-    setObjectName(QStringLiteral("frmHolidays"));
-    setWindowTitle(QStringLiteral(" Build File - Holidays"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
     FormBuilder form(this);
+    form.Screen(QStringLiteral("frmHolidays"), QStringLiteral(" Build File - Holidays"));
+
     form.Size(8715, 5475);
     form.Label(QStringLiteral("lblHolidayList"), QStringLiteral("HOLIDAY LIST"), {120, 120, 3495, 255});
     txtSearch = form.Text(QStringLiteral("txtSearch"), {120, 420, 3315, 315});

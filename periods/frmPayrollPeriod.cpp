@@ -24,11 +24,9 @@ const char* const kNotSaved = "\nData has NOT been saved.";
 
 frmPayrollPeriod::frmPayrollPeriod(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
 {
-    setObjectName(QStringLiteral("frmPayrollPeriod"));
-    setWindowTitle(QStringLiteral(" Timekeeping Settings"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
     FormBuilder form(this);
+    form.Screen(QStringLiteral("frmPayrollPeriod"), QStringLiteral(" Timekeeping Settings"));
+
     form.Size(8400, 5370);
     const char* labels[] = {" Payroll Date : ", " Start Date : ", " End Date : "};
 

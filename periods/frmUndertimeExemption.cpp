@@ -25,11 +25,9 @@ std::optional<QDateTime> Stamp(const QString& text) { return ParseDateTime(text)
 
 frmUndertimeExemption::frmUndertimeExemption(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
 {
-    setObjectName(QStringLiteral("frmUndertimeExemption"));
-    setWindowTitle(QStringLiteral(" Undertime Exemption"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
     FormBuilder form(this);
+    form.Screen(QStringLiteral("frmUndertimeExemption"), QStringLiteral(" Undertime Exemption"));
+
     form.Size(8595, 5475);
     mshlist = form.Grid(QStringLiteral("mshlist"), {120, 120, 8355, 3135});
     mshlist->setSelectionMode(flexSelectionByRow);

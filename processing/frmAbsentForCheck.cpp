@@ -20,11 +20,9 @@ constexpr VbColor kShade = 14737632;   // red, green and blue each 224
 
 frmAbsentForCheck::frmAbsentForCheck(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmAbsentForCheck"));
-    setWindowTitle(QStringLiteral("Employee Absences for checking"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
     FormBuilder form(this);
+    form.Screen(QStringLiteral("frmAbsentForCheck"), QStringLiteral("Employee Absences for checking"));
+
     mshList1 = form.Grid("mshList1", {120, 120, 10300, 5400});
     cmdPrintDTR = form.Button("cmdPrintDTR", "Print DTR", {6840, 5640, 1740, 420}, [this] { cmdPrintDTR_Click(); });
     cmdExit = form.Button("cmdExit", "E&xit", {8680, 5640, 1740, 420}, [this] { cmdExit_Click(); });

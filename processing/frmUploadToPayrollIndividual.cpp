@@ -28,11 +28,9 @@ UploadIndividualData Data() { return UploadIndividualData(Ctx().SQLConnection())
 
 frmUploadToPayrollIndividual::frmUploadToPayrollIndividual(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmUploadToPayrollIndividual"));
-    setWindowTitle(QStringLiteral(" Upload To Payroll (Individual)"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
     FormBuilder form(this);
+    form.Screen(QStringLiteral("frmUploadToPayrollIndividual"), QStringLiteral(" Upload To Payroll (Individual)"));
+
     Label9 = form.Label("Label9", "EMPLOYEE LIST", {120, 120, 3000, 255});
     mshlist = form.Grid("mshlist", {120, 390, 6300, 4500});
     mshlist->setSelectionMode(flexSelectionByRow);

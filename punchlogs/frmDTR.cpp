@@ -39,11 +39,9 @@ void Swatch(const FormBuilder& form, const QString& name, const QColor& colour, 
 
 frmDTR::frmDTR(QWidget* parent) : QWidget(parent), m_data(Ctx().SQLConnection())
 {
-    setObjectName(QStringLiteral("frmDTR"));
-    setWindowTitle(QStringLiteral(" Daily Time Records Inquiry"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
     FormBuilder form(this);
+    form.Screen(QStringLiteral("frmDTR"), QStringLiteral(" Daily Time Records Inquiry"));
+
     form.Size(7500, 7950);
     form.Label(QStringLiteral("lblDateRange"), QStringLiteral("Date Range"), {120, 150, 1140, 255});
     dtpRange[0] = form.Date(Indexed("dtpRange", 0), {1320, 120, 1500, 315});

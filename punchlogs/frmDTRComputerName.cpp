@@ -15,11 +15,9 @@ namespace tallora {
 
 frmDTRComputerName::frmDTRComputerName(QWidget* parent) : QWidget(parent), m_data(Ctx().SQLConnection())
 {
-    setObjectName(QStringLiteral("frmDTRComputerName"));
-    setWindowTitle(QStringLiteral(" DTR Computer Name"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
     FormBuilder form(this);
+    form.Screen(QStringLiteral("frmDTRComputerName"), QStringLiteral(" DTR Computer Name"));
+
     form.Size(6180, 5400);
     QGroupBox* fraDetails = form.Frame(QStringLiteral("fraDetails"), QStringLiteral(" Details "), {120, 60, 5940, 1140});
     const FormBuilder details = form.In(fraDetails);

@@ -68,11 +68,9 @@ private:
 
 frmImportDTR::frmImportDTR(QWidget* parent) : QWidget(parent), m_data(Ctx().SQLConnection())
 {
-    setObjectName(QStringLiteral("frmImportDTR"));
-    setWindowTitle(QStringLiteral(" Import External DTR Data"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
     FormBuilder form(this);
+    form.Screen(QStringLiteral("frmImportDTR"), QStringLiteral(" Import External DTR Data"));
+
     form.Size(kWidth, kFullHeight);
     m_fraFile = form.Frame(QStringLiteral("fraFile"), QString(), {120, 60, 9180, 2160});
     const FormBuilder file = form.In(m_fraFile);

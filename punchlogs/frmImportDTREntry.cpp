@@ -33,11 +33,9 @@ QString TwoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char
 
 frmImportDTREntry::frmImportDTREntry(QWidget* parent) : EditScreen(parent)
 {
-    setObjectName(QStringLiteral("frmImportDTREntry"));
-    setWindowTitle(QStringLiteral(" DTR Entry"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
     FormBuilder form(this);
+    form.Screen(QStringLiteral("frmImportDTREntry"), QStringLiteral(" DTR Entry"));
+
     form.Size(4380, 2880);
     fraDetails = form.Frame(QStringLiteral("fraDetails"), QStringLiteral(" Details "), {120, 60, 4140, 2160});
     const FormBuilder in = form.In(fraDetails);

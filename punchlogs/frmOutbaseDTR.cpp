@@ -44,11 +44,9 @@ void Colours(QLineEdit* box, bool focused)
 
 frmOutbaseDTR::frmOutbaseDTR(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
 {
-    setObjectName(QStringLiteral("frmOutbaseDTR"));
-    setWindowTitle(QStringLiteral(" Outbased DTR Entry"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
     FormBuilder form(this);
+    form.Screen(QStringLiteral("frmOutbaseDTR"), QStringLiteral(" Outbased DTR Entry"));
+
     form.Size(10560, 6600);
     QLabel* title = form.Label(QStringLiteral("lblList"), QStringLiteral(" LIST OF EMPLOYEE LOGS"), {120, 120, 5520, 285});
     title->setStyleSheet(QStringLiteral("font-weight: bold"));

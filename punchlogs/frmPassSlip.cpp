@@ -40,11 +40,9 @@ QString MinuteOfCell(const QString& cell)
 
 frmPassSlip::frmPassSlip(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
 {
-    setObjectName(QStringLiteral("frmPassSlip"));
-    setWindowTitle(QStringLiteral(" Pass Slip"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
     FormBuilder form(this);
+    form.Screen(QStringLiteral("frmPassSlip"), QStringLiteral(" Pass Slip"));
+
     form.Size(11400, 8460);
     QGroupBox* fraEmployee = form.Frame(QStringLiteral("fraEmployee"), QStringLiteral(" Employee Information "), {120, 60, 5400, 1860});
     const FormBuilder emp = form.In(fraEmployee);

@@ -46,11 +46,9 @@ QString frmRegisterFingerPrint::FingerCode(int index)
 
 frmRegisterFingerPrint::frmRegisterFingerPrint(QWidget* parent) : QWidget(parent), m_data(Ctx().SQLConnection())
 {
-    setObjectName(QStringLiteral("frmRegisterFingerPrint"));
-    setWindowTitle(QStringLiteral(" Register Finger Print"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
     FormBuilder form(this);
+    form.Screen(QStringLiteral("frmRegisterFingerPrint"), QStringLiteral(" Register Finger Print"));
+
     form.Size(7200, 6660);
     fraEmployee = form.Frame(QStringLiteral("fraEmployee"), QStringLiteral("Employee Information"), {120, 60, 6960, 2460});
     const FormBuilder emp = form.In(fraEmployee);

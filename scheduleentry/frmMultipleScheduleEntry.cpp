@@ -56,11 +56,9 @@ constexpr int kEmployeeListWidths[] = {950, 2350, 0, 0, 0, 0, 0, 0};
 frmMultipleScheduleEntry::frmMultipleScheduleEntry(QWidget* parent)
     : EditScreen(parent), m_data(Ctx().SQLConnection())
 {
-    setObjectName(QStringLiteral("frmMultipleScheduleEntry"));
-    setWindowTitle(QStringLiteral(" Multiple Schedule Entry"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
     FormBuilder form(this);
+    form.Screen(QStringLiteral("frmMultipleScheduleEntry"), QStringLiteral(" Multiple Schedule Entry"));
+
     auto* title = form.Label("lblTitle", "EMPLOYEE LIST", {120, 90, 3720, 285});
     title->setStyleSheet(QStringLiteral("font-weight: bold;"));
 

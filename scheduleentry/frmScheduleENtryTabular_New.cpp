@@ -57,11 +57,9 @@ bool Blank(const MaskEdBox* box) { return box->Digits().isEmpty(); }
 frmScheduleENtryTabular_New::frmScheduleENtryTabular_New(QWidget* parent)
     : EditScreen(parent), m_data(Ctx().SQLConnection())
 {
-    setObjectName(QStringLiteral("frmScheduleENtryTabular_New"));
-    setWindowTitle(QStringLiteral(" Schedule Entry"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
     FormBuilder form(this);
+    form.Screen(QStringLiteral("frmScheduleENtryTabular_New"), QStringLiteral(" Schedule Entry"));
+
     form.Size(15360, 8460);
     const struct {
         int index;

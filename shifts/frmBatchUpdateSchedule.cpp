@@ -43,11 +43,9 @@ Fenwood::clsList ListOf(int index)
 
 frmBatchUpdateSchedule::frmBatchUpdateSchedule(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmBatchUpdateSchedule"));
-    setWindowTitle(QStringLiteral(" Batch Update Schedule"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
     FormBuilder form(this);
+    form.Screen(QStringLiteral("frmBatchUpdateSchedule"), QStringLiteral(" Batch Update Schedule"));
+
     form.Size(11400, 6240);
     const struct { int index; const char* frame; const char* allName; const char* all; const char* oneName; const char* one; } filters[] = {
         {kStatus, " Employee Status ", "OptStatus", "Any", "OptStatus", "Choose a status "},

@@ -39,11 +39,9 @@ Fenwood::clsFenwood& Lists() { return *Ctx().gListProvider; }
 frmBuildFixedSchedule::frmBuildFixedSchedule(QWidget* parent)
     : EditScreen(parent), m_data(Ctx().SQLConnection()), m_imgCheck(MarkPicture(true)), m_imgUncheck(MarkPicture(false))
 {
-    setObjectName(QStringLiteral("frmBuildFixedSchedule"));
-    setWindowTitle(QStringLiteral(" Fixed Schedule Entry"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
     FormBuilder form(this);
+    form.Screen(QStringLiteral("frmBuildFixedSchedule"), QStringLiteral(" Fixed Schedule Entry"));
+
     form.Size(12120, 6330);
     form.Label(QStringLiteral("lblSearch"), QStringLiteral("Search"), {120, 120, 700, 255});
     txtSearch = form.Text(QStringLiteral("txtSearch"), {840, 90, 2760, 315});

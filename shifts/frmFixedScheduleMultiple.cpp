@@ -47,11 +47,9 @@ int CurrentYear() { return QDate::currentDate().year(); }
 frmFixedScheduleMultiple::frmFixedScheduleMultiple(QWidget* parent)
     : EditScreen(parent), m_data(Ctx().SQLConnection()), m_imgCheck(MarkPicture(true)), m_imgUncheck(MarkPicture(false))
 {
-    setObjectName(QStringLiteral("frmFixedScheduleMultiple"));
-    setWindowTitle(QStringLiteral(" Fixed Schedule (Multiple) Entry"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
     FormBuilder form(this);
+    form.Screen(QStringLiteral("frmFixedScheduleMultiple"), QStringLiteral(" Fixed Schedule (Multiple) Entry"));
+
     form.Size(16500, 7530);
     form.Label(QStringLiteral("lblSearch"), QStringLiteral("Search"), {120, 135, 700, 255});
     txtSearch = form.Text(QStringLiteral("txtSearch"), {840, 105, 2760, 315});

@@ -54,11 +54,9 @@ QComboBox* TimeList(const FormBuilder& form, const char* name, int index, int co
 
 frmShiftSchedules::frmShiftSchedules(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
 {
-    setObjectName(QStringLiteral("frmShiftSchedules"));
-    setWindowTitle(QStringLiteral(" Shift Maintenance"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
     FormBuilder form(this);
+    form.Screen(QStringLiteral("frmShiftSchedules"), QStringLiteral(" Shift Maintenance"));
+
     form.Size(12600, 7320);
 
     // The list and its search.

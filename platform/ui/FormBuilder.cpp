@@ -25,6 +25,13 @@ FormBuilder::FormBuilder(QWidget* form) : m_form(form), m_parent(form) {}
 
 FormBuilder FormBuilder::In(QWidget* container) const { return FormBuilder(m_form, container); }
 
+void FormBuilder::Screen(const QString& name, const QString& caption) const
+{
+    m_form->setObjectName(name);
+    m_form->setWindowTitle(caption);
+    m_form->setAttribute(Qt::WA_DeleteOnClose);
+}
+
 void FormBuilder::Size(int widthTwips, int heightTwips) const
 {
     m_form->setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));

@@ -57,6 +57,8 @@ public:
     FormBuilder In(QWidget* container) const;
     QWidget* Container() const { return m_parent; }
 
+    // The form as a screen of the registry: its name, its caption, and destroyed when it closes.
+    void Screen(const QString& name, const QString& caption) const;
     // The form's fixed size in twips.
     void Size(int widthTwips, int heightTwips) const;
 
