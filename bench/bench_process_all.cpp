@@ -1,9 +1,15 @@
 // Processing every employee of a large demo organisation through the processing screen's own
-// code path (load, pair, compute, save, finalise), offscreen. Reports the time of the run,
+// code path (load, pair, compute, save, finalise), offscreen. Reports the time of a run,
 // employee-days per second, the process's peak memory, and the time of a raw insert of the
-// same rows measured in the same run: the rows the run saved, inserted into a fresh file with
-// the same table and index (WAL, synchronous NORMAL), with one prepared statement and bound
-// values in one transaction. "ratio" is the run's time over the raw insert's.
+// same rows measured in the same benchmark: the rows the run saved, inserted into a fresh file
+// with the same table and index (WAL, synchronous NORMAL), with one prepared statement and
+// bound values in one transaction. "ratio" is the run's time over the raw insert's.
+//
+// The machine this runs on is shared, so one run says little: the whole organisation is
+// processed several times over (as a timekeeper presses "Process" several times a period) and
+// the raw insert is repeated as often; the times reported are the medians, the ratio is the
+// median over the median, and the fastest and slowest runs stand beside them.
+// TALLORA_BENCH_RUNS sets the number of runs (default 5).
 #include "bench/BenchSupport.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
@@ -16,6 +22,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -75,6 +82,20 @@ SavedRows ReadSaved(const QString& file)
     return out;
 }
 
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+int Runs()
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("TALLORA_BENCH_RUNS", &ok);
+    return ok && n > 0 ? n : 5;
+}
+
 // Seconds to insert the saved rows into a fresh file of the same kind.
 [[gnu::noinline]] double RawInsertSeconds(const QString& file, const SavedRows& saved)
 {
@@ -123,7 +144,7 @@ void BM_ProcessAllEmployees(benchmark::State& state)
 
     int listed = 0;
     int days = 0;
-    double seconds = 0;
+    std::vector<double> runs;
     for (auto _ : state) {
         frmProcessDTR screen;
         screen.Form_Load();   // every report group: the whole organisation
@@ -131,24 +152,33 @@ void BM_ProcessAllEmployees(benchmark::State& state)
         const clsPayrollSetup& setup = Ctx().gPayrollSetup();
         days = int(QDate::fromString(setup.StartDate(), QStringLiteral("MM/dd/yyyy"))
                        .daysTo(QDate::fromString(setup.EndDate(), QStringLiteral("MM/dd/yyyy")))) + 1;
-        const auto start = std::chrono::steady_clock::now();
-        screen.cmdProcessAll_Click();
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
+        for (int run = Runs(); run > 0; --run) {
+            const auto start = std::chrono::steady_clock::now();
+            screen.cmdProcessAll_Click();
+            runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        state.SetIterationTime(Median(runs));
     }
-    // the peak of the run itself, before the raw insert's copy of the rows
+    // the peak of the runs themselves, before the raw insert's copy of the rows
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     ResetUserContext();
     SetMessageService(nullptr);
     cn.reset();
     const SavedRows saved = ReadSaved(file);
-    const double raw = RawInsertSeconds(dir.filePath(QStringLiteral("raw.db")), saved);
+    std::vector<double> raws;
+    for (size_t i = 0; i < runs.size(); ++i)
+        raws.push_back(RawInsertSeconds(dir.filePath(QStringLiteral("raw%1.db").arg(i)), saved));
+    const double seconds = Median(runs);
+    const double raw = Median(raws);
 
     state.SetItemsProcessed(state.iterations() * qint64(listed) * days);
     state.counters["employees"] = listed;
     state.counters["days"] = days;
     state.counters["rows"] = double(saved.rows);
+    state.counters["runs"] = double(runs.size());
+    state.counters["fastest_s"] = *std::min_element(runs.begin(), runs.end());
+    state.counters["slowest_s"] = *std::max_element(runs.begin(), runs.end());
     state.counters["raw_insert_s"] = raw;
     state.counters["ratio"] = seconds / raw;
     state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;

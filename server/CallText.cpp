@@ -76,6 +76,7 @@ std::optional<ParsedCall> ParseCall(const QString& text)
     if (i < n && !IsBlank(text[i]) && text[i] != QLatin1Char('\'')) return std::nullopt;
 
     std::vector<std::optional<QString>> values;
+    values.reserve(16);   // the longest calls the program sends have about as many values
     bool expectValue = true;   // at the start, and after each comma
     bool first = true;
     while (true) {

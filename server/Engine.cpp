@@ -3,6 +3,7 @@
 #include "server/tsql/DateTimeText.h"
 
 #include <QThread>
+#include <QVarLengthArray>
 
 #include <QDateTime>
 #include <optional>
@@ -52,6 +53,25 @@ std::optional<QDateTime> StoredForm(const char* p, int size)
     const QTime time(two(11), two(14), two(17));
     if (!date.isValid() || !time.isValid()) return std::nullopt;
     return QDateTime(date, time, Qt::UTC);
+}
+
+// Appends the text in UTF-8 to `out`; returns where it starts and its length in bytes.
+std::pair<size_t, size_t> AppendUtf8(std::string& out, const QString& text)
+{
+    const size_t start = out.size();
+    const qsizetype n = text.size();
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+    qsizetype i = 0;
+    // the common case, ASCII, byte for byte
+    while (i < n && p[i] < 0x80) ++i;
+    if (i == n) {
+        out.resize(start + size_t(n));
+        for (qsizetype k = 0; k < n; ++k) out[start + size_t(k)] = char(p[k]);
+        return {start, size_t(n)};
+    }
+    const QByteArray utf8 = text.toUtf8();
+    out.append(utf8.constData(), size_t(utf8.size()));
+    return {start, size_t(utf8.size())};
 }
 
 QVariant ReadColumn(sqlite3_stmt* st, int i, bool dateColumn)
@@ -193,7 +213,7 @@ void Engine::refuseWhileWaiting() const
     if (m_inWaiter) throw ServerError(QStringLiteral("The database is waiting for another user; try again when the wait is over."));
 }
 
-sqlite3_stmt* Engine::prepare(const QString& sql, const QVariantList& params, std::vector<QByteArray>& texts)
+sqlite3_stmt* Engine::prepare(const QString& sql, const QVariantList& params, std::string& texts)
 {
     refuseWhileWaiting();
     sqlite3_stmt* st = m_cache.value(sql, nullptr);
@@ -209,9 +229,35 @@ sqlite3_stmt* Engine::prepare(const QString& sql, const QVariantList& params, st
         m_cache.insert(sql, st);
     }
     const int expected = sqlite3_bind_parameter_count(st);
-    // The texts bound stay in `texts` until the statement is released: SQLite reads them in place.
-    texts.reserve(size_t(std::min<qsizetype>(params.size(), expected)));
-    for (int i = 0; i < params.size() && i < expected; ++i) {
+    const int bound = int(std::min<qsizetype>(params.size(), expected));
+    // The texts are written in UTF-8 one after another into `texts` first, and bound after: the
+    // buffer does not move while SQLite reads them in place.
+    QVarLengthArray<std::pair<size_t, size_t>, 32> spans(bound);
+    if (bound > 0) texts.reserve(256);
+    for (int i = 0; i < bound; ++i) {
+        const QVariant& v = params[i];
+        if (v.isNull()) continue;
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            break;
+        case QMetaType::QString:
+            spans[i] = AppendUtf8(texts, *static_cast<const QString*>(v.constData()));
+            break;
+        case QMetaType::QDateTime:
+        case QMetaType::QDate:
+            spans[i] = AppendUtf8(texts, StoredDateTime(v).toString());
+            break;
+        default:
+            spans[i] = AppendUtf8(texts, v.toString());
+        }
+    }
+    for (int i = 0; i < bound; ++i) {
         const QVariant& v = params[i];
         int rc;
         if (v.isNull()) {
@@ -229,16 +275,8 @@ sqlite3_stmt* Engine::prepare(const QString& sql, const QVariantList& params, st
             case QMetaType::Float:
                 rc = sqlite3_bind_double(st, i + 1, v.toDouble());
                 break;
-            case QMetaType::QDateTime:
-            case QMetaType::QDate: {
-                const QByteArray& t = texts.emplace_back(StoredDateTime(v).toString().toUtf8());
-                rc = sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_STATIC);
-                break;
-            }
-            default: {
-                const QByteArray& t = texts.emplace_back(v.toString().toUtf8());
-                rc = sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_STATIC);
-            }
+            default:
+                rc = sqlite3_bind_text(st, i + 1, texts.data() + spans[i].first, int(spans[i].second), SQLITE_STATIC);
             }
         }
         if (rc != SQLITE_OK) {
@@ -251,7 +289,7 @@ sqlite3_stmt* Engine::prepare(const QString& sql, const QVariantList& params, st
 
 ResultSet Engine::query(const QString& sql, const QVariantList& params)
 {
-    std::vector<QByteArray> texts;
+    std::string texts;
     sqlite3_stmt* st = prepare(sql, params, texts);
     ResultSet rs;
     const int cols = sqlite3_column_count(st);
@@ -274,7 +312,7 @@ ResultSet Engine::query(const QString& sql, const QVariantList& params)
 
 int Engine::execute(const QString& sql, const QVariantList& params)
 {
-    std::vector<QByteArray> texts;
+    std::string texts;
     sqlite3_stmt* st = prepare(sql, params, texts);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <string>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -56,8 +57,9 @@ public:
 private:
     // Prepared statements are kept by their text and reused: procedures run the same few
     // statements over and over.
-    // The texts bound are kept in `texts`, which must outlive the statement's use.
-    sqlite3_stmt* prepare(const QString& sql, const QVariantList& params, std::vector<QByteArray>& texts);
+    // The texts bound are kept, one after another, in `texts`, which must outlive the
+    // statement's use.
+    sqlite3_stmt* prepare(const QString& sql, const QVariantList& params, std::string& texts);
     void release(sqlite3_stmt* st);
     QHash<QString, sqlite3_stmt*> m_cache;
     [[noreturn]] void fail(const QString& context) const;

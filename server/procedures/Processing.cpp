@@ -138,7 +138,8 @@ Result SaveDataMonth(Server& s, const ProcArgs& a)
 
 // Applies what only the server knows to the employee's processed rows: leave with pay,
 // employees exempted from punching, employees without holiday privilege, periods exempt from
-// undertime, then rest-day shifts and the finalised mark.
+// undertime, then rest-day shifts and the finalised mark; each step gives what it would give
+// after the steps before it.
 Result FinalizedProcessDTR(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
@@ -150,10 +151,19 @@ Result FinalizedProcessDTR(Server& s, const ProcArgs& a)
         "EXISTS (SELECT 1 FROM tbtWithoutHolidayPrivilege WHERE Empnum = ?1), "
         "EXISTS (SELECT 1 FROM tbtUndertimeExemption)"), emp);
     const auto listed = [&](int column) { return lists.rows.empty() || lists.rows.front().at(column).toLongLong() != 0; };
-    // leave with pay counts as worked
+    // Leave with pay counts as worked; undertime inside a period exempt from it is worked too.
+    // The two go in one pass, ahead of the exemption from punching: a row the exemption then
+    // reaches gets the same values whatever the pass left, and a row the leave cleared has no
+    // undertime left for the exempt period, as when the steps run one after another.
     db.execute(QStringLiteral(
-        "UPDATE tbtDataMonth SET TardyMin = 0, UndertimeMin = 0, WorkMin = SchedMin WHERE Empnum = ?1 AND Kind = 'W' "
-        "AND ShiftCode IN (SELECT Code FROM tbcShifts WHERE PayType = '2')"), emp);
+        "UPDATE tbtDataMonth SET "
+        "TardyMin = CASE WHEN ShiftCode IN (SELECT Code FROM tbcShifts WHERE PayType = '2') THEN 0 ELSE TardyMin END, "
+        "WorkMin = CASE WHEN ShiftCode IN (SELECT Code FROM tbcShifts WHERE PayType = '2') THEN SchedMin "
+        "ELSE WorkMin + UndertimeMin END, UndertimeMin = 0 "
+        "WHERE Empnum = ?1 AND Kind = 'W' AND (ShiftCode IN (SELECT Code FROM tbcShifts WHERE PayType = '2') "
+        "OR (?2 AND UndertimeMin > 0 AND EXISTS (SELECT 1 FROM tbtUndertimeExemption u "
+        "WHERE u.DateStart < tbtDataMonth.TimeOut AND u.DateEnd > tbtDataMonth.TimeIn)))"),
+        {a.code(0), qint64(listed(2))});
     if (listed(0))
         db.execute(QStringLiteral(
             "UPDATE tbtDataMonth SET TardyMin = 0, UndertimeMin = 0, WorkMin = SchedMin, Exempted = '1' "
@@ -162,19 +172,15 @@ Result FinalizedProcessDTR(Server& s, const ProcArgs& a)
         db.execute(QStringLiteral(
             "UPDATE tbtDataMonth SET HolidayMin = 0, Holiday2Min = 0, NP2Min = 0, NP3Min = 0 "
             "WHERE Empnum = ?1 AND Empnum IN (SELECT Empnum FROM tbtWithoutHolidayPrivilege)"), emp);
-    if (listed(2))
-        db.execute(QStringLiteral(
-            "UPDATE tbtDataMonth SET WorkMin = WorkMin + UndertimeMin, UndertimeMin = 0 "
-            "WHERE Empnum = ?1 AND Kind = 'W' AND UndertimeMin > 0 AND EXISTS (SELECT 1 FROM tbtUndertimeExemption u "
-            "WHERE u.DateStart < tbtDataMonth.TimeOut AND u.DateEnd > tbtDataMonth.TimeIn)"), emp);
     // The rest-day mark goes with the finalised mark: no step before reads or changes it. A rest
     // day is a row of a rest-day shift, or any row (overtime on the day off) dated on a day the
-    // employee's schedule gives a rest-day shift (the schedules of that day looked up by range, so
-    // that the index finds them).
+    // employee's schedule gives a rest-day shift. Those days are gathered once for the update,
+    // from the employee's schedules between the first and the last processed day.
     db.execute(QStringLiteral(
         "UPDATE tbtDataMonth SET RestDay = CASE WHEN ShiftCode IN (SELECT Code FROM tbcShifts WHERE RestDay <> 0) "
-        "OR EXISTS (SELECT 1 FROM tbtMultiSched ms WHERE ms.Empnum = tbtDataMonth.Empnum "
-        "AND ms.sDate >= date(tbtDataMonth.TransDate) AND ms.sDate < date(tbtDataMonth.TransDate, '+1 day') "
+        "OR date(TransDate) IN (SELECT substr(ms.sDate, 1, 10) FROM tbtMultiSched ms WHERE ms.Empnum = ?1 "
+        "AND ms.sDate >= (SELECT date(MIN(TransDate)) FROM tbtDataMonth WHERE Empnum = ?1) "
+        "AND ms.sDate < (SELECT date(MAX(TransDate), '+1 day') FROM tbtDataMonth WHERE Empnum = ?1) "
         "AND ms.Code IN (SELECT Code FROM tbcShifts WHERE RestDay <> 0)) "
         "THEN '1' ELSE RestDay END, Finalized = '1' WHERE Empnum = ?1"), emp);
     return std::nullopt;

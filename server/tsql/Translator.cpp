@@ -1,5 +1,6 @@
 #include "server/tsql/Translator.h"
 
+#include "server/CallText.h"
 #include "server/tsql/Lexer.h"
 
 #include <QSet>
@@ -1127,7 +1128,63 @@ QString Translate(const QString& tsql)
     return parser.statement();
 }
 
+namespace {
+
+// A statement without comments, bracketed or double-quoted names is read in one pass: its
+// literals are exactly its quoted runs. Gives the text with every literal emptied ('' stays)
+// and the literals' values, or nothing when the text has any of those (or an unclosed quote)
+// and the tokenizer must read it.
+std::optional<std::pair<QString, QStringList>> EmptiedLiterals(const QString& tsql)
+{
+    const qsizetype n = tsql.size();
+    const QChar* p = tsql.constData();
+    QString emptied;
+    emptied.reserve(n);
+    QStringList values;
+    qsizetype i = 0;
+    while (i < n) {
+        const char16_t c = p[i].unicode();
+        if (c == u'[' || c == u'"') return std::nullopt;
+        if ((c == u'-' && i + 1 < n && p[i + 1] == u'-') || (c == u'/' && i + 1 < n && p[i + 1] == u'*'))
+            return std::nullopt;
+        if (c != u'\'') {
+            emptied += p[i++];
+            continue;
+        }
+        ++i;
+        QString value;
+        if (!ReadQuoted(tsql, i, value)) return std::nullopt;
+        emptied += QLatin1String("''");
+        values << std::move(value);
+    }
+    return std::pair{std::move(emptied), std::move(values)};
+}
+
+} // namespace
+
 std::optional<StatementCache::Parameterised> StatementCache::Parameterise(const QString& tsql)
+{
+    // Statements that differ only in their literals' values read alike to the tokenizer, so the
+    // translation found for one serves them all.
+    auto quick = EmptiedLiterals(tsql);
+    if (quick) {
+        if (const auto known = m_byText.constFind(quick->first); known != m_byText.constEnd()) {
+            if (!known.value()) return std::nullopt;
+            Parameterised out;
+            out.sql = *known.value();
+            for (const QString& v : std::as_const(quick->second)) out.values << LiteralValue(v);
+            return out;
+        }
+    }
+    std::optional<Parameterised> found = ParameteriseTokens(tsql);
+    if (quick) {
+        if (m_byText.size() >= 256) m_byText.clear();
+        m_byText.insert(quick->first, found ? std::optional<QString>(found->sql) : std::nullopt);
+    }
+    return found;
+}
+
+std::optional<StatementCache::Parameterised> StatementCache::ParameteriseTokens(const QString& tsql)
 {
     std::vector<detail::Token> tokens = detail::Tokenize(tsql);
     // The shape: every token but the string literals' values, kind by kind.

@@ -38,7 +38,11 @@ public:
     std::optional<Parameterised> Parameterise(const QString& tsql);
 
 private:
+    std::optional<Parameterised> ParameteriseTokens(const QString& tsql);
     QHash<QString, std::optional<QString>> m_byShape;
+    // The same translations by the statement's text with its literals emptied, for texts read
+    // without the tokenizer (see Parameterise).
+    QHash<QString, std::optional<QString>> m_byText;
 };
 
 // The SQL functions that translated texts call (tsql_add, tsql_getdate, tsql_varchar, ...);

@@ -122,6 +122,29 @@ TEST_F(ProcessingFixture, FinalisingMarksRestDaysAndCountsLeaveAsWorked)
                                         {"VL", "O", "0", "10", "20", "450", "1"}}));
 }
 
+// Leave, the exemption from punching and an exempt undertime period on the same rows: each step
+// gives what it gives after the ones before it.
+TEST_F(ProcessingFixture, FinalisingStepsMeetOnOneRowAsTheyDoInTurn)
+{
+    const QString save = QStringLiteral(
+        " proc_TIMEKEEPING_Save_DataMonth '%1','01/0%2/2027', '01/0%2/2027 08:00', '01/0%2/2027 17:00',  480, 10, 20, 450,'1', '%3', 0,'W', 0,  0,  0,  0 ");
+    for (const char* emp : {"000001", "000002"}) {
+        t.cn->Execute(save.arg(QLatin1String(emp), QStringLiteral("5"), QStringLiteral("D8")));
+        t.cn->Execute(save.arg(QLatin1String(emp), QStringLiteral("7"), QStringLiteral("VL")));
+    }
+    t.server->engine().exec(QStringLiteral(
+        "INSERT INTO tbtExemptedToLog VALUES ('000002');"
+        "INSERT INTO tbtUndertimeExemption VALUES ('2027-01-05 00:00:00', '2027-01-08 00:00:00', 'Flood')"));
+    t.cn->Execute(QStringLiteral(" proc_TIMEKEEPING_Finalized_ProcessDTR  '000001'"));
+    t.cn->Execute(QStringLiteral(" proc_TIMEKEEPING_Finalized_ProcessDTR  '000002'"));
+    EXPECT_EQ(t.rows(QStringLiteral("SELECT Empnum, ShiftCode, TardyMin, UndertimeMin, WorkMin, Exempted FROM tbtDataMonth "
+                                    "ORDER BY Empnum, TransDate")),
+              (std::vector<QStringList>{{"000001", "D8", "10", "0", "470", "0"},     // undertime given back
+                                        {"000001", "VL", "0", "0", "480", "0"},      // leave: worked in full
+                                        {"000002", "D8", "0", "0", "480", "1"},      // exempted: worked in full
+                                        {"000002", "VL", "0", "0", "480", "1"}}));
+}
+
 TEST_F(ProcessingFixture, ProcessedDaysHaveTwentySixColumns)
 {
     t.cn->Execute(QStringLiteral(

@@ -87,12 +87,18 @@ TEST(Server, DateArgumentsAreStoredInOneForm)
         {"08/21/2007 ", "2007-08-21 00:00:00"},
         {"08/21/2007 10:05 PM", "2007-08-21 22:05:00"},
         {"2007-08-21 10:05:00", "2007-08-21 10:05:00"},
+        {"02/29/2028 23:59", "2028-02-29 23:59:00"},
+        {"02/29/2000", "2000-02-29 00:00:00"},
+        {"12/31/9999 23:59:59", "9999-12-31 23:59:59"},
+        {"01/01/0001 00:00", "0001-01-01 00:00:00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DateArg(ProcArgs({QString::fromLatin1(c.in)}), 0).toString(), c.stored) << c.in;
     EXPECT_TRUE(DateArg(ProcArgs({QString()}), 0).isNull());
     EXPECT_TRUE(DateArg(ProcArgs({std::nullopt}), 0).isNull());
-    for (const char* bad : {"02/30/2007", "13/01/2007", "hello", "08/21/2007 25:00"})
+    for (const char* bad : {"02/30/2007", "13/01/2007", "hello", "08/21/2007 25:00", "02/29/2027", "02/29/1900",
+                            "00/10/2007", "04/31/2007", "01/01/0000", "08/21/2007 24:00", "08/21/2007 10:60",
+                            "08/21/2007 10:05:60", "08-21-2007"})
         EXPECT_THROW(DateArg(ProcArgs({QString::fromLatin1(bad)}), 0), ServerError) << bad;
 }
 

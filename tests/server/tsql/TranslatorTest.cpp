@@ -39,6 +39,36 @@ TEST(TranslateText, AConvertedTextKeepsItsPlaceholderLikeCharacters)
               "SELECT tsql_decimal('%2 %1', 3)");
 }
 
+// A statement read after another of its shape is served the translation found for the first;
+// it must get exactly what it would get on its own, whatever its literals hold (quotes, comment
+// or bracket marks, dates) and whatever marks its text has outside them.
+TEST(StatementCacheText, AStatementServedByItsShapeGetsWhatItWouldGetAlone)
+{
+    const std::pair<const char*, const char*> pairs[] = {
+        {"Delete tbtDataMonth where Empnum = '000001'", "Delete tbtDataMonth where Empnum = 'O''Neil -- /* [x] \"y\"'"},
+        {"Insert Into T (a, b) Values ('01/05/2027', N'x')", "Insert Into T (a, b) Values ('x''', N'01/06/2027 08:00')"},
+        {"Update T Set a = 'x' -- 'note'\n Where b = 'y'", "Update T Set a = 'z' -- 'note'\n Where b = 'w'"},
+        {"Update [T] Set a = 'x' Where b = 'y'", "Update [T] Set a = '1' Where b = '2'"},
+        {"Delete T Where a Like 'x%'", "Delete T Where a Like 'y_'"},
+        {"Delete T Where a = ''", "Delete T Where a = ''''"},
+    };
+    for (const auto& [first, second] : pairs) {
+        StatementCache primed;
+        primed.Parameterise(QString::fromUtf8(first));
+        StatementCache fresh;
+        const auto served = primed.Parameterise(QString::fromUtf8(second));
+        const auto alone = fresh.Parameterise(QString::fromUtf8(second));
+        ASSERT_EQ(served.has_value(), alone.has_value()) << second;
+        if (!alone) continue;
+        EXPECT_EQ(served->sql, alone->sql) << second;
+        EXPECT_EQ(served->values, alone->values) << second;
+    }
+    // an unclosed quote is refused as before, also after a statement of its shape
+    StatementCache cache;
+    cache.Parameterise(QStringLiteral("Delete T Where a = 'x'"));
+    EXPECT_THROW(cache.Parameterise(QStringLiteral("Delete T Where a = 'x")), TranslateError);
+}
+
 TEST(TranslateText, NestingDeeperThanTheLimitIsRefusedNotACrash)
 {
     const auto nested = [](const QString& open, const QString& close, int depth) {
