@@ -48,15 +48,10 @@ QString DtrContext::nightPremiumStartText() const
 // ---------------------------------------------------------------------------------------------
 // holidays
 
-int DtrContext::FindHoliday(DtrDateTime d) const
+int DtrContext::FindHolidayUncached(DtrDateTime d) const
 {
-    if (m_holidays.empty() || !d.isValid())
-        return -1;
     const qint64 day = d.dayNumber();
-    // The routines ask about the same few days over and over: the answer of a day is kept.
     HolidayCacheEntry& cached = m_holidayCache[size_t(day) % m_holidayCache.size()];
-    if (cached.day == day)
-        return cached.index;
     cached.day = day;
     cached.index = ScanHolidays(d);
     return cached.index;
@@ -299,8 +294,8 @@ int DtrContext::RegularNightPremiumMinutes(DtrDateTime from, DtrDateTime to, Dtr
 
     const bool a = limTo <= start && start <= limFrom;
     const bool b = limTo <= end && end <= limFrom;
-    static const DtrDateTime year1900 = DtrDateTime::FromParts(1900, 1, 1);
-    static const DtrDateTime year1901 = DtrDateTime::FromParts(1901, 1, 1);
+    constexpr DtrDateTime year1900 = DtrDateTime::NoLimit();  // 01/01/1900
+    constexpr DtrDateTime year1901 = year1900.addDays(365);
     const bool c = limFrom == limTo && limFrom.isValid() && year1900 <= limFrom && limFrom < year1901;
     const bool d = limFrom <= start && end <= limTo;
     if (!(a || b || c || d))

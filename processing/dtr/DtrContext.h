@@ -81,7 +81,17 @@ private:
         QString type;
     };
 
-    int FindHoliday(DtrDateTime d) const;  // index of the first matching row, -1 when none
+    // Index of the first matching row, -1 when none. The routines ask about the same few days
+    // over and over: the answer of a day is kept.
+    int FindHoliday(DtrDateTime d) const
+    {
+        if (m_holidays.empty() || !d.isValid())
+            return -1;
+        const qint64 day = d.dayNumber();
+        const HolidayCacheEntry& cached = m_holidayCache[size_t(day) % m_holidayCache.size()];
+        return cached.day == day ? cached.index : FindHolidayUncached(d);
+    }
+    int FindHolidayUncached(DtrDateTime d) const;
     int ScanHolidays(DtrDateTime d) const;  // the same, without the cache
     bool HolidayTypeIs(DtrDateTime d, QStringView type) const;
     DtrDateTime At(DtrDateTime x, int secondsOfDay) const { return x.atSecondsOfDay(secondsOfDay); }

@@ -29,14 +29,6 @@ void CivilFromDays(qint64 z, int& y, int& m, int& d)
     y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
 }
 
-qint64 FloorDiv(qint64 a, qint64 b)
-{
-    qint64 q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
-
 int DaysInMonth(int y, int m)
 {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -225,12 +217,6 @@ int DtrDateTime::ParseTimeOfDay(QStringView text)
     return r.atEnd() ? tod : -1;
 }
 
-DtrDateTime DtrDateTime::NoLimit()
-{
-    static const DtrDateTime noLimit = FromParts(1900, 1, 1);
-    return noLimit;
-}
-
 
 void DtrDateTime::civil(int& y, int& m, int& d) const
 {
@@ -256,27 +242,6 @@ int DtrDateTime::dayOfMonth() const
     int y, m, d;
     civil(y, m, d);
     return d;
-}
-
-DtrDateTime DtrDateTime::atSecondsOfDay(int seconds) const
-{
-    if (!isValid())
-        return {};
-    return DtrDateTime(dayNumber() * kSecondsPerDay + seconds);
-}
-
-DtrDateTime DtrDateTime::addDays(int days) const
-{
-    if (!isValid())
-        return {};
-    return DtrDateTime(m_secs + qint64(days) * kSecondsPerDay);
-}
-
-DtrDateTime DtrDateTime::addMinutes(int minutes) const
-{
-    if (!isValid())
-        return {};
-    return DtrDateTime(m_secs + qint64(minutes) * 60);
 }
 
 namespace {
@@ -367,11 +332,6 @@ bool DtrSameDayOfMonth(DtrDateTime a, DtrDateTime b)
             return false;
     }
     return a.dayOfMonth() == b.dayOfMonth();
-}
-
-int DtrMinutes(DtrDateTime a, DtrDateTime b)
-{
-    return static_cast<int>(FloorDiv(b.secondsSinceEpoch(), 60) - FloorDiv(a.secondsSinceEpoch(), 60));
 }
 
 }  // namespace tallora

@@ -33,26 +33,35 @@ public:
     static int ParseTimeOfDay(QStringView text);
 
     // The no-limit date of the literal rules: 01/01/1900 00:00.
-    static DtrDateTime NoLimit();
+    static constexpr DtrDateTime NoLimit() { return DtrDateTime(kNoLimitSeconds); }
 
     constexpr bool isValid() const { return m_secs != kInvalid; }
     constexpr qint64 secondsSinceEpoch() const { return m_secs; }
     // days since 01/01/1970 (negative before)
-    qint64 dayNumber() const
+    constexpr qint64 dayNumber() const
     {
         const qint64 q = m_secs / kSecondsPerDay;
         return m_secs % kSecondsPerDay < 0 ? q - 1 : q;
     }
-    int secondsOfDay() const { return static_cast<int>(m_secs - dayNumber() * kSecondsPerDay); }  // 0 .. 86399
-    int hour() const { return secondsOfDay() / 3600; }
+    constexpr int secondsOfDay() const { return static_cast<int>(m_secs - dayNumber() * kSecondsPerDay); }  // 0 .. 86399
+    constexpr int hour() const { return secondsOfDay() / 3600; }
     int year() const;
     int month() const;
     int dayOfMonth() const;
 
     // The date of this value at the given time of day (seconds after midnight).
-    DtrDateTime atSecondsOfDay(int seconds) const;
-    DtrDateTime addDays(int days) const;
-    DtrDateTime addMinutes(int minutes) const;
+    constexpr DtrDateTime atSecondsOfDay(int seconds) const
+    {
+        return isValid() ? DtrDateTime(dayNumber() * kSecondsPerDay + seconds) : DtrDateTime();
+    }
+    constexpr DtrDateTime addDays(int days) const
+    {
+        return isValid() ? DtrDateTime(m_secs + qint64(days) * kSecondsPerDay) : DtrDateTime();
+    }
+    constexpr DtrDateTime addMinutes(int minutes) const
+    {
+        return isValid() ? DtrDateTime(m_secs + qint64(minutes) * 60) : DtrDateTime();
+    }
 
     // "MM/dd/yyyy HH:mm", with ":ss" appended only when the seconds are not 0.
     QString toText() const;
@@ -68,6 +77,7 @@ public:
 
 private:
     static constexpr qint64 kInvalid = std::numeric_limits<qint64>::min();
+    static constexpr qint64 kNoLimitSeconds = -25567 * qint64(kSecondsPerDay);  // 01/01/1900
     explicit constexpr DtrDateTime(qint64 secs) : m_secs(secs) {}
     void civil(int& y, int& m, int& d) const;
 
@@ -76,13 +86,21 @@ private:
 
 // minutes(a, b) of the literal rules: the number of minute boundaries from a to b. The seconds of both
 // are dropped before subtracting; negative when b is earlier than a.
-int DtrMinutes(DtrDateTime a, DtrDateTime b);
+inline int DtrMinutes(DtrDateTime a, DtrDateTime b)
+{
+    // Floor division: the seconds before 1970 are negative.
+    const auto minuteOf = [](qint64 secs) {
+        const qint64 q = secs / 60;
+        return secs % 60 < 0 ? q - 1 : q;
+    };
+    return static_cast<int>(minuteOf(b.secondsSinceEpoch()) - minuteOf(a.secondsSinceEpoch()));
+}
 
 // Whether a and b fall on the same day of the month (in any months): dates fewer than 28 days
 // apart do only when they are the same date.
 bool DtrSameDayOfMonth(DtrDateTime a, DtrDateTime b);
 
-inline DtrDateTime DtrLater(DtrDateTime a, DtrDateTime b) { return a < b ? b : a; }
-inline DtrDateTime DtrEarlier(DtrDateTime a, DtrDateTime b) { return b < a ? b : a; }
+constexpr DtrDateTime DtrLater(DtrDateTime a, DtrDateTime b) { return a < b ? b : a; }
+constexpr DtrDateTime DtrEarlier(DtrDateTime a, DtrDateTime b) { return b < a ? b : a; }
 
 }  // namespace tallora
