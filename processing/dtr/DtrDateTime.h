@@ -29,6 +29,9 @@ public:
     static bool HasGridShape(QStringView text);
     // Parse for a text of that shape.
     static DtrDateTime ParseGridShaped(QStringView text);
+    // HasGridShape and ParseGridShaped in one pass: false, and `value` untouched, when the text
+    // has not that shape.
+    static bool ReadGridShaped(QStringView text, DtrDateTime& value);
     // Reads a time of day "H:mm[:ss][ AM|PM]" into seconds after midnight; -1 when it is not one.
     static int ParseTimeOfDay(QStringView text);
 

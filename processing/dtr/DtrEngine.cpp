@@ -66,9 +66,9 @@ const QString kHolidaySpecial = QStringLiteral("1");
 DtrDateTime ReadRowTime(const QString& text, qsizetype& shown)
 {
     shown = 0;
-    if (!DtrDateTime::HasGridShape(text))
+    DtrDateTime t;
+    if (!DtrDateTime::ReadGridShaped(text, t))
         return DtrDateTime::Parse(text);
-    const DtrDateTime t = DtrDateTime::ParseGridShaped(text);
     const qsizetype n = text.size();
     if (t.isValid() && n != 10)
         shown = n == 19 && text[17] == u'0' && text[18] == u'0' ? 16 : n;
