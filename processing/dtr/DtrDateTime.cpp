@@ -1,6 +1,7 @@
 #include "processing/dtr/DtrDateTime.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace tallora {
 namespace {
@@ -184,6 +185,43 @@ bool DtrDateTime::ReadGridShaped(QStringView text, DtrDateTime& value)
     // FromParts checks every part as the general reader does.
     value = FromParts(int(two(6) * 100 + two(8)), int(two(0)), int(two(3)), int(hour), int(minute),
                       int(second));
+    return true;
+}
+
+bool DtrDateReader::ReadGridShaped(QStringView text, DtrDateTime& value)
+{
+    const qsizetype n = text.size();
+    if (!m_haveDate || (n != 16 && n != 19) ||
+        std::memcmp(text.utf16(), m_date, sizeof m_date) != 0) {
+        if (!DtrDateTime::ReadGridShaped(text, value))
+            return false;
+        if (value.isValid()) {
+            std::memcpy(m_date, text.utf16(), sizeof m_date);
+            m_dayStart = value.atSecondsOfDay(0).secondsSinceEpoch();
+            m_haveDate = true;
+        }
+        return true;
+    }
+    // The date part is the last one read: a valid date, every place a digit.
+    const char16_t* p = text.utf16();
+    const auto digit = [p](int i) { return unsigned(p[i]) - unsigned(u'0'); };
+    const auto two = [&](int i) { return digit(i) * 10 + digit(i + 1); };
+    unsigned bad = (p[10] != u' ') | (digit(11) > 9) | (digit(12) > 9) | (p[13] != u':') |
+                   (digit(14) > 9) | (digit(15) > 9);
+    unsigned second = 0;
+    if (n > 16) {
+        bad |= (p[16] != u':') | (digit(17) > 9) | (digit(18) > 9);
+        second = two(17);
+    }
+    if (bad)
+        return false;
+    const unsigned hour = two(11);
+    const unsigned minute = two(14);
+    if (hour > 23 || minute > 59 || second > 59) {
+        value = DtrDateTime();  // as FromParts gives
+        return true;
+    }
+    value = DtrDateTime(m_dayStart + qint64(hour * 3600 + minute * 60 + second));
     return true;
 }
 

@@ -11,6 +11,8 @@
 
 namespace tallora {
 
+class DtrDateReader;
+
 class DtrDateTime {
 public:
     static constexpr int kSecondsPerDay = 86400;
@@ -81,10 +83,31 @@ public:
 private:
     static constexpr qint64 kInvalid = std::numeric_limits<qint64>::min();
     static constexpr qint64 kNoLimitSeconds = -25567 * qint64(kSecondsPerDay);  // 01/01/1900
+    friend class DtrDateReader;
     explicit constexpr DtrDateTime(qint64 secs) : m_secs(secs) {}
     void civil(int& y, int& m, int& d) const;
 
     qint64 m_secs = kInvalid;
+};
+
+// Reads the date-times of one grid after another. Grid-shaped texts of the same date follow
+// one another (the punches and schedules of one day): when a text's date part is the one read
+// last, its day is taken as read and only the time is read.
+class DtrDateReader {
+public:
+    // DtrDateTime::ReadGridShaped, with the same results.
+    bool ReadGridShaped(QStringView text, DtrDateTime& value);
+    // DtrDateTime::Parse, with the same results.
+    DtrDateTime Parse(QStringView text)
+    {
+        DtrDateTime value;
+        return ReadGridShaped(text, value) ? value : DtrDateTime::Parse(text);
+    }
+
+private:
+    char16_t m_date[10] = {};  // "MM/dd/yyyy" of the last grid-shaped text with a valid date
+    qint64 m_dayStart = 0;     // its midnight, seconds since the epoch
+    bool m_haveDate = false;
 };
 
 // minutes(a, b) of the literal rules: the number of minute boundaries from a to b. The seconds of both

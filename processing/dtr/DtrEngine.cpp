@@ -63,11 +63,11 @@ const QString kHolidaySpecial = QStringLiteral("1");
 // that is the text toText gives for the value, when the text shows it without computing
 // ("MM/dd/yyyy HH:mm" as it is, "MM/dd/yyyy HH:mm:ss" as it is or, with ":00", without them),
 // else 0.
-DtrDateTime ReadRowTime(const QString& text, qsizetype& shown)
+DtrDateTime ReadRowTime(DtrDateReader& dates, const QString& text, qsizetype& shown)
 {
     shown = 0;
     DtrDateTime t;
-    if (!DtrDateTime::ReadGridShaped(text, t))
+    if (!dates.ReadGridShaped(text, t))
         return DtrDateTime::Parse(text);
     const qsizetype n = text.size();
     if (t.isValid() && n != 10)
@@ -201,7 +201,7 @@ void DtrEngine::PairPunches()
         const bool isOut = row.direction == QLatin1Char('O');
         if (!isIn && !isOut)
             continue;  // other values, lower-case letters included, change nothing
-        const DtrDateTime t = DtrDateTime::Parse(row.dateTime);
+        const DtrDateTime t = m_dates.Parse(row.dateTime);
         if (!t.isValid()) {
             m_warnings << QStringLiteral("log row %1: \"%2\" is not a date-time; punch ignored")
                               .arg(i + 1)
@@ -270,8 +270,8 @@ int DtrEngine::ReadInterval(const QString& fromText, const QString& toText, cons
         return 0;
     out.fromText = &fromText;
     out.toText = &toText;
-    out.from = ReadRowTime(fromText, out.fromShown);
-    out.to = ReadRowTime(toText, out.toShown);
+    out.from = ReadRowTime(m_dates, fromText, out.fromShown);
+    out.to = ReadRowTime(m_dates, toText, out.toShown);
     if (!out.from.isValid() || !out.to.isValid()) {
         m_warnings << QStringLiteral("%1 row %2: \"%3\" to \"%4\" is not a pair of date-times; row skipped")
                           .arg(QLatin1String(what))

@@ -102,6 +102,7 @@ private:
     static bool AnyPairStartsIn(const Interval& iv);
 
     DtrContext& m_ctx;
+    DtrDateReader m_dates;
     DtrEmployeeInput m_input;
     std::vector<Pair> m_pairs;
     QList<DtrPunchPair> m_pairTexts;
