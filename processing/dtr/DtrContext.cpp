@@ -9,7 +9,8 @@ constexpr int kMidnight = 0;
 }  // namespace
 
 DtrContext::DtrContext(DtrSettings settings, const QList<DtrHoliday>& holidays)
-    : m_settings(std::move(settings))
+    : m_settings(std::move(settings)),
+      m_nightPremiumOnOvertime(m_settings.computeNightPremiumOnOT == u"1")
 {
     // Night-premium start. An empty
     // setting makes the night start at the first minute of the day; a text that is not a time
@@ -151,16 +152,16 @@ int DtrContext::SpecialHolidayMinutes(DtrDateTime si, DtrDateTime so, DtrDateTim
 int DtrContext::HolidayNightPremiumMinutes(const QString& type, DtrDateTime pi, DtrDateTime po,
                                            DtrDateTime si, DtrDateTime so)
 {
+    const bool h1 = IsHoliday(si);
+    const bool h2 = IsHoliday(so);
+    if (!h1 && !h2)
+        return 0;  // step 7 gives 0 whatever the steps before leave, and they leave nothing
+
     const QString& t = type;
     const QString u = t == u"0" ? QStringLiteral("1") : QStringLiteral("0");
     DtrDateTime& w1 = m_values.nightWindowStart;
     DtrDateTime& w2 = m_values.nightWindowEnd;
     const int ns = m_nightStart;
-
-    const bool h1 = IsHoliday(si);
-    const bool h2 = IsHoliday(so);
-    if (!h1 && !h2)
-        return 0;  // step 7 gives 0 whatever the steps before leave, and they leave nothing
     int r = 0;
 
     // "end as in step 2": SO when SO is not after E, else W2, where E = W2 when PO is not

@@ -39,7 +39,7 @@ public:
     DtrVariant variant() const { return m_settings.variant; }
     bool isSpecial() const { return m_settings.variant == DtrVariant::Special; }
     int gracePeriod() const { return m_settings.gracePeriod; }
-    bool nightPremiumOnOvertime() const { return m_settings.computeNightPremiumOnOT == u"1"; }
+    bool nightPremiumOnOvertime() const { return m_nightPremiumOnOvertime; }
 
     // The screen's night-premium start text: " 22:00" when the setting is "0", else the setting.
     QString nightPremiumStartText() const;
@@ -104,6 +104,7 @@ private:
     DtrSettings m_settings;
     int m_nightStart = 22 * 3600;
     bool m_nightStartValid = true;
+    bool m_nightPremiumOnOvertime = true;  // the setting is "1"
     std::vector<Holiday> m_holidays;
     ScreenValues m_values;
     // FindHoliday's answers by day number (the list does not change after construction).

@@ -242,9 +242,23 @@ std::span<const DtrEngine::Pair> DtrEngine::PairsNear(DtrDateTime from, DtrDateT
 {
     if (!m_pairsInOrder || to < from)
         return m_pairs;
-    const auto first = std::partition_point(m_pairs.begin(), m_pairs.end(), [&](const Pair& p) { return p.out < from; });
-    const auto last = std::partition_point(first, m_pairs.end(), [&](const Pair& p) { return p.in <= to; });
-    return {first, last};
+    // The pairs being in order, "OUT before `from`" holds for a leading run of them and "IN not
+    // after `to`" for a leading run too: the ends of both runs are found by walking from where
+    // the last call's ended, a step or two for rows read in time order.
+    const size_t n = m_pairs.size();
+    size_t first = std::min(m_nearFirst, n);
+    while (first < n && m_pairs[first].out < from)
+        ++first;
+    while (first > 0 && !(m_pairs[first - 1].out < from))
+        --first;
+    size_t last = std::max(std::min(m_nearLast, n), first);
+    while (last < n && m_pairs[last].in <= to)
+        ++last;
+    while (last > first && !(m_pairs[last - 1].in <= to))
+        --last;
+    m_nearFirst = first;
+    m_nearLast = last;
+    return {m_pairs.data() + first, last - first};
 }
 
 bool DtrEngine::AnyPairStartsIn(DtrDateTime si, DtrDateTime so) const
@@ -378,7 +392,7 @@ void DtrEngine::WorkRowA(const DtrScheduleRow& s, const Interval& iv, const Pair
     const int undertime = open - tardy;
     const int counted = tardy <= m_ctx.gracePeriod() ? 0 : tardy;
     int worked = iv.plannedMinutes - (counted + undertime);
-    if (!special && s.scheduleType == u"4")
+    if (!special && s.scheduleType == QLatin1Char('4'))
         worked = DtrMinutes(p.in, p.out);
 
     DtrResultRow& row = StartRow(m_workRows, iv, iv.plannedMinutes, s.type, s.date, kTestA, s.shiftCode);
@@ -403,7 +417,7 @@ void DtrEngine::WorkRowDE(const DtrScheduleRow& s, const Interval& iv, const Pai
     if (so > p.out) {  // "D ": left early
         const int undertime = DtrMinutes(p.out, so);
         int worked = iv.plannedMinutes - undertime;
-        if (!special && s.scheduleType == u"4")
+        if (!special && s.scheduleType == QLatin1Char('4'))
             worked = DtrMinutes(p.in, p.out);
         // A day schedule: starts at or after 06:00 and ends at or before the night start, by
         // time of day. Sound behaviour: a schedule that crosses midnight is never one.
@@ -449,7 +463,7 @@ void DtrEngine::WorkRowDE(const DtrScheduleRow& s, const Interval& iv, const Pai
 
 void DtrEngine::WorkRowG(const DtrScheduleRow& s, const Interval& iv)
 {
-    const bool codeX = s.shiftCode == u"X";
+    const bool codeX = s.shiftCode == QLatin1Char('X');
     const int planned = codeX ? 480 : iv.plannedMinutes;  // "X": whatever the schedule's own length
     DtrResultRow& row = StartRow(m_workRows, iv, planned, s.type, s.date, kTestG, s.shiftCode);
     row[kDtrTardy] = kZero;

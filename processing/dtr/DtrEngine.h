@@ -110,6 +110,8 @@ private:
     QList<DtrResultRow> m_overtimeRows;
     QStringList m_warnings;
     bool m_pairsInOrder = true;        // see PairsNear
+    mutable size_t m_nearFirst = 0;    // where PairsNear's last answer began and ended
+    mutable size_t m_nearLast = 0;
     bool m_loaded = false;             // Load has run: m_pairs belong to m_input's logs
     qsizetype m_pairingWarnings = 0;   // the warnings of that pairing, first in m_warnings
 };
