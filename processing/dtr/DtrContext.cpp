@@ -53,8 +53,12 @@ int DtrContext::FindHolidayUncached(DtrDateTime d) const
 {
     const qint64 day = d.dayNumber();
     HolidayCacheEntry& cached = m_holidayCache[size_t(day) % m_holidayCache.size()];
-    cached.day = day;
-    cached.index = ScanHolidays(d);
+    if (cached.day != day) {
+        cached.day = day;
+        cached.index = ScanHolidays(d);
+    }
+    m_recentDays[1] = m_recentDays[0];
+    m_recentDays[0] = {quint64(day * DtrDateTime::kSecondsPerDay), cached.index};
     return cached.index;
 }
 

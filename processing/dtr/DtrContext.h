@@ -87,9 +87,12 @@ private:
     {
         if (m_holidays.empty() || !d.isValid())
             return -1;
-        const qint64 day = d.dayNumber();
-        const HolidayCacheEntry& cached = m_holidayCache[size_t(day) % m_holidayCache.size()];
-        return cached.day == day ? cached.index : FindHolidayUncached(d);
+        // The days of the last two answers, by their seconds: no day number to work out.
+        const quint64 secs = quint64(d.secondsSinceEpoch());
+        for (const RecentDay& recent : m_recentDays)
+            if (secs - recent.start < quint64(DtrDateTime::kSecondsPerDay))
+                return recent.index;
+        return FindHolidayUncached(d);
     }
     int FindHolidayUncached(DtrDateTime d) const;
     int ScanHolidays(DtrDateTime d) const;  // the same, without the cache
@@ -113,6 +116,11 @@ private:
         int index = -1;
     };
     mutable std::array<HolidayCacheEntry, 64> m_holidayCache{};
+    struct RecentDay {
+        quint64 start = quint64(std::numeric_limits<qint64>::min());  // the day's midnight; no day
+        int index = -1;
+    };
+    mutable std::array<RecentDay, 2> m_recentDays{};  // the latest first
 };
 
 }  // namespace tallora
