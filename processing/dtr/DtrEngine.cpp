@@ -119,17 +119,26 @@ void PrefetchInput(const DtrEmployeeInput& input)
     PrefetchList(input.logs);
     PrefetchList(input.schedules);
     PrefetchList(input.overtime);
-    for (const DtrLogRow& row : input.logs)
+    // Every text the computation reads or shares into a result row. Shared texts (a day's date
+    // on several rows, literals) are asked for more than once at no cost.
+    for (const DtrLogRow& row : input.logs) {
         Prefetch(row.dateTime);
+        Prefetch(row.direction);
+    }
     for (const DtrScheduleRow& row : input.schedules) {
         Prefetch(row.timeIn);
         Prefetch(row.timeOut);
+        Prefetch(row.type);
         Prefetch(row.date);
+        Prefetch(row.shiftCode);
+        Prefetch(row.scheduleType);
     }
     for (const DtrOvertimeRow& row : input.overtime) {
         Prefetch(row.timeFrom);
         Prefetch(row.timeTo);
+        Prefetch(row.type);
         Prefetch(row.date);
+        Prefetch(row.code);
     }
 }
 
