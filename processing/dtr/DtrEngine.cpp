@@ -106,6 +106,8 @@ inline void Prefetch(const QString& text)
 template <typename T>
 void PrefetchList(const QList<T>& list)
 {
+    if (list.isEmpty())
+        return;
     // The list's header sits just before its first element.
     const char* first = reinterpret_cast<const char*>(list.constData());
     Prefetch(first - 1);
