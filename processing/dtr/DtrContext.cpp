@@ -9,7 +9,8 @@ constexpr int kMidnight = 0;
 }  // namespace
 
 DtrContext::DtrContext(DtrSettings settings, const QList<DtrHoliday>& holidays)
-    : m_settings(std::move(settings))
+    : m_settings(std::move(settings)),
+      m_nightPremiumOnOvertime(m_settings.computeNightPremiumOnOT == u"1")
 {
     // Night-premium start. An empty
     // setting makes the night start at the first minute of the day; a text that is not a time
@@ -48,17 +49,16 @@ QString DtrContext::nightPremiumStartText() const
 // ---------------------------------------------------------------------------------------------
 // holidays
 
-int DtrContext::FindHoliday(DtrDateTime d) const
+int DtrContext::FindHolidayUncached(DtrDateTime d) const
 {
-    if (m_holidays.empty() || !d.isValid())
-        return -1;
     const qint64 day = d.dayNumber();
-    // The routines ask about the same few days over and over: the answer of a day is kept.
     HolidayCacheEntry& cached = m_holidayCache[size_t(day) % m_holidayCache.size()];
-    if (cached.day == day)
-        return cached.index;
-    cached.day = day;
-    cached.index = ScanHolidays(d);
+    if (cached.day != day) {
+        cached.day = day;
+        cached.index = ScanHolidays(d);
+    }
+    m_recentDays[1] = m_recentDays[0];
+    m_recentDays[0] = {quint64(day * DtrDateTime::kSecondsPerDay), cached.index};
     return cached.index;
 }
 
@@ -156,16 +156,16 @@ int DtrContext::SpecialHolidayMinutes(DtrDateTime si, DtrDateTime so, DtrDateTim
 int DtrContext::HolidayNightPremiumMinutes(const QString& type, DtrDateTime pi, DtrDateTime po,
                                            DtrDateTime si, DtrDateTime so)
 {
+    const bool h1 = IsHoliday(si);
+    const bool h2 = IsHoliday(so);
+    if (!h1 && !h2)
+        return 0;  // step 7 gives 0 whatever the steps before leave, and they leave nothing
+
     const QString& t = type;
     const QString u = t == u"0" ? QStringLiteral("1") : QStringLiteral("0");
     DtrDateTime& w1 = m_values.nightWindowStart;
     DtrDateTime& w2 = m_values.nightWindowEnd;
     const int ns = m_nightStart;
-
-    const bool h1 = IsHoliday(si);
-    const bool h2 = IsHoliday(so);
-    if (!h1 && !h2)
-        return 0;  // step 7 gives 0 whatever the steps before leave, and they leave nothing
     int r = 0;
 
     // "end as in step 2": SO when SO is not after E, else W2, where E = W2 when PO is not
@@ -299,8 +299,8 @@ int DtrContext::RegularNightPremiumMinutes(DtrDateTime from, DtrDateTime to, Dtr
 
     const bool a = limTo <= start && start <= limFrom;
     const bool b = limTo <= end && end <= limFrom;
-    static const DtrDateTime year1900 = DtrDateTime::FromParts(1900, 1, 1);
-    static const DtrDateTime year1901 = DtrDateTime::FromParts(1901, 1, 1);
+    constexpr DtrDateTime year1900 = DtrDateTime::NoLimit();  // 01/01/1900
+    constexpr DtrDateTime year1901 = year1900.addDays(365);
     const bool c = limFrom == limTo && limFrom.isValid() && year1900 <= limFrom && limFrom < year1901;
     const bool d = limFrom <= start && end <= limTo;
     if (!(a || b || c || d))

@@ -39,7 +39,7 @@ public:
     DtrVariant variant() const { return m_settings.variant; }
     bool isSpecial() const { return m_settings.variant == DtrVariant::Special; }
     int gracePeriod() const { return m_settings.gracePeriod; }
-    bool nightPremiumOnOvertime() const { return m_settings.computeNightPremiumOnOT == u"1"; }
+    bool nightPremiumOnOvertime() const { return m_nightPremiumOnOvertime; }
 
     // The screen's night-premium start text: " 22:00" when the setting is "0", else the setting.
     QString nightPremiumStartText() const;
@@ -81,7 +81,20 @@ private:
         QString type;
     };
 
-    int FindHoliday(DtrDateTime d) const;  // index of the first matching row, -1 when none
+    // Index of the first matching row, -1 when none. The routines ask about the same few days
+    // over and over: the answer of a day is kept.
+    int FindHoliday(DtrDateTime d) const
+    {
+        if (m_holidays.empty() || !d.isValid())
+            return -1;
+        // The days of the last two answers, by their seconds: no day number to work out.
+        const quint64 secs = quint64(d.secondsSinceEpoch());
+        for (const RecentDay& recent : m_recentDays)
+            if (secs - recent.start < quint64(DtrDateTime::kSecondsPerDay))
+                return recent.index;
+        return FindHolidayUncached(d);
+    }
+    int FindHolidayUncached(DtrDateTime d) const;
     int ScanHolidays(DtrDateTime d) const;  // the same, without the cache
     bool HolidayTypeIs(DtrDateTime d, QStringView type) const;
     DtrDateTime At(DtrDateTime x, int secondsOfDay) const { return x.atSecondsOfDay(secondsOfDay); }
@@ -94,6 +107,7 @@ private:
     DtrSettings m_settings;
     int m_nightStart = 22 * 3600;
     bool m_nightStartValid = true;
+    bool m_nightPremiumOnOvertime = true;  // the setting is "1"
     std::vector<Holiday> m_holidays;
     ScreenValues m_values;
     // FindHoliday's answers by day number (the list does not change after construction).
@@ -102,6 +116,11 @@ private:
         int index = -1;
     };
     mutable std::array<HolidayCacheEntry, 64> m_holidayCache{};
+    struct RecentDay {
+        quint64 start = quint64(std::numeric_limits<qint64>::min());  // the day's midnight; no day
+        int index = -1;
+    };
+    mutable std::array<RecentDay, 2> m_recentDays{};  // the latest first
 };
 
 }  // namespace tallora

@@ -1,21 +1,12 @@
 #include "processing/dtr/DtrDateTime.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace tallora {
 namespace {
 
-// Days from civil date and back (H. Hinnant's algorithms), day 0 = 1970-01-01.
-qint64 DaysFromCivil(int y, int m, int d)
-{
-    y -= m <= 2 ? 1 : 0;
-    const qint64 era = (y >= 0 ? y : y - 399) / 400;
-    const qint64 yoe = y - era * 400;
-    const qint64 doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
+// Civil date from days (H. Hinnant's algorithm), day 0 = 1970-01-01.
 void CivilFromDays(qint64 z, int& y, int& m, int& d)
 {
     z += 719468;
@@ -27,14 +18,6 @@ void CivilFromDays(qint64 z, int& y, int& m, int& d)
     d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
     m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
     y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
-}
-
-qint64 FloorDiv(qint64 a, qint64 b)
-{
-    qint64 q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
 }
 
 int DaysInMonth(int y, int m)
@@ -124,12 +107,20 @@ int ReadTime(Reader& r)
 
 DtrDateTime DtrDateTime::FromParts(int year, int month, int day, int hour, int minute, int second)
 {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
-        day > DaysInMonth(year, month) || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
-        second < 0 || second > 59)
+    // Days before each month of a common year.
+    static constexpr int kDaysBefore[13] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 ||
+        hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
         return {};
-    return DtrDateTime(DaysFromCivil(year, month, day) * kSecondsPerDay + hour * 3600 +
-                       minute * 60 + second);
+    if (day > 28 && day > DaysInMonth(year, month))
+        return {};
+    const unsigned y = unsigned(year);
+    const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+    const unsigned before = y - 1;
+    // Days from 01/01/0001 to the date, less those to 01/01/1970.
+    const qint64 days = qint64(before * 365 + before / 4 - before / 100 + before / 400) +
+                        kDaysBefore[month] + (leap && month > 2 ? 1 : 0) + day - 1 - 719162;
+    return DtrDateTime(days * kSecondsPerDay + hour * 3600 + minute * 60 + second);
 }
 
 namespace {
@@ -137,11 +128,6 @@ namespace {
 bool IsDigit(QChar c)
 {
     return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
-
-int Two(const QChar* p)
-{
-    return (p[0].unicode() - u'0') * 10 + (p[1].unicode() - u'0');
 }
 
 }  // namespace
@@ -164,17 +150,86 @@ bool DtrDateTime::HasGridShape(QStringView text)
 
 DtrDateTime DtrDateTime::ParseGridShaped(QStringView text)
 {
-    // FromParts checks every part as the general reader does.
-    const QChar* p = text.data();
+    DtrDateTime value;
+    ReadGridShaped(text, value);
+    return value;
+}
+
+bool DtrDateTime::ReadGridShaped(QStringView text, DtrDateTime& value)
+{
     const qsizetype n = text.size();
-    return FromParts(Two(p + 6) * 100 + Two(p + 8), Two(p), Two(p + 3), n > 10 ? Two(p + 11) : 0,
-                     n > 10 ? Two(p + 14) : 0, n > 16 ? Two(p + 17) : 0);
+    if (n != 10 && n != 16 && n != 19)
+        return false;
+    const char16_t* p = text.utf16();
+    // Every place is looked at, without a branch for each: a digit place whose unit is not a
+    // digit gives a value above 9.
+    const auto digit = [p](int i) { return unsigned(p[i]) - unsigned(u'0'); };
+    const auto two = [&](int i) { return digit(i) * 10 + digit(i + 1); };
+    unsigned bad = (digit(0) > 9) | (digit(1) > 9) | (p[2] != u'/') | (digit(3) > 9) | (digit(4) > 9) |
+                   (p[5] != u'/') | (digit(6) > 9) | (digit(7) > 9) | (digit(8) > 9) | (digit(9) > 9);
+    unsigned hour = 0;
+    unsigned minute = 0;
+    unsigned second = 0;
+    if (n > 10) {
+        bad |= (p[10] != u' ') | (digit(11) > 9) | (digit(12) > 9) | (p[13] != u':') | (digit(14) > 9) |
+               (digit(15) > 9);
+        hour = two(11);
+        minute = two(14);
+        if (n > 16) {
+            bad |= (p[16] != u':') | (digit(17) > 9) | (digit(18) > 9);
+            second = two(17);
+        }
+    }
+    if (bad)
+        return false;
+    // FromParts checks every part as the general reader does.
+    value = FromParts(int(two(6) * 100 + two(8)), int(two(0)), int(two(3)), int(hour), int(minute),
+                      int(second));
+    return true;
+}
+
+bool DtrDateReader::ReadGridShaped(QStringView text, DtrDateTime& value)
+{
+    const qsizetype n = text.size();
+    if (!m_haveDate || (n != 16 && n != 19) ||
+        std::memcmp(text.utf16(), m_date, sizeof m_date) != 0) {
+        if (!DtrDateTime::ReadGridShaped(text, value))
+            return false;
+        if (value.isValid()) {
+            std::memcpy(m_date, text.utf16(), sizeof m_date);
+            m_dayStart = value.atSecondsOfDay(0).secondsSinceEpoch();
+            m_haveDate = true;
+        }
+        return true;
+    }
+    // The date part is the last one read: a valid date, every place a digit.
+    const char16_t* p = text.utf16();
+    const auto digit = [p](int i) { return unsigned(p[i]) - unsigned(u'0'); };
+    const auto two = [&](int i) { return digit(i) * 10 + digit(i + 1); };
+    unsigned bad = (p[10] != u' ') | (digit(11) > 9) | (digit(12) > 9) | (p[13] != u':') |
+                   (digit(14) > 9) | (digit(15) > 9);
+    unsigned second = 0;
+    if (n > 16) {
+        bad |= (p[16] != u':') | (digit(17) > 9) | (digit(18) > 9);
+        second = two(17);
+    }
+    if (bad)
+        return false;
+    const unsigned hour = two(11);
+    const unsigned minute = two(14);
+    if (hour > 23 || minute > 59 || second > 59) {
+        value = DtrDateTime();  // as FromParts gives
+        return true;
+    }
+    value = DtrDateTime(m_dayStart + qint64(hour * 3600 + minute * 60 + second));
+    return true;
 }
 
 DtrDateTime DtrDateTime::Parse(QStringView text)
 {
-    if (HasGridShape(text))
-        return ParseGridShaped(text);  // read at once
+    DtrDateTime shaped;
+    if (ReadGridShaped(text, shaped))
+        return shaped;  // read at once
     Reader r{text.trimmed()};
     if (r.atEnd())
         return {};
@@ -225,12 +280,6 @@ int DtrDateTime::ParseTimeOfDay(QStringView text)
     return r.atEnd() ? tod : -1;
 }
 
-DtrDateTime DtrDateTime::NoLimit()
-{
-    static const DtrDateTime noLimit = FromParts(1900, 1, 1);
-    return noLimit;
-}
-
 
 void DtrDateTime::civil(int& y, int& m, int& d) const
 {
@@ -256,27 +305,6 @@ int DtrDateTime::dayOfMonth() const
     int y, m, d;
     civil(y, m, d);
     return d;
-}
-
-DtrDateTime DtrDateTime::atSecondsOfDay(int seconds) const
-{
-    if (!isValid())
-        return {};
-    return DtrDateTime(dayNumber() * kSecondsPerDay + seconds);
-}
-
-DtrDateTime DtrDateTime::addDays(int days) const
-{
-    if (!isValid())
-        return {};
-    return DtrDateTime(m_secs + qint64(days) * kSecondsPerDay);
-}
-
-DtrDateTime DtrDateTime::addMinutes(int minutes) const
-{
-    if (!isValid())
-        return {};
-    return DtrDateTime(m_secs + qint64(minutes) * 60);
 }
 
 namespace {
@@ -367,11 +395,6 @@ bool DtrSameDayOfMonth(DtrDateTime a, DtrDateTime b)
             return false;
     }
     return a.dayOfMonth() == b.dayOfMonth();
-}
-
-int DtrMinutes(DtrDateTime a, DtrDateTime b)
-{
-    return static_cast<int>(FloorDiv(b.secondsSinceEpoch(), 60) - FloorDiv(a.secondsSinceEpoch(), 60));
 }
 
 }  // namespace tallora

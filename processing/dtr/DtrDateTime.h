@@ -11,6 +11,8 @@
 
 namespace tallora {
 
+class DtrDateReader;
+
 class DtrDateTime {
 public:
     static constexpr int kSecondsPerDay = 86400;
@@ -29,30 +31,42 @@ public:
     static bool HasGridShape(QStringView text);
     // Parse for a text of that shape.
     static DtrDateTime ParseGridShaped(QStringView text);
+    // HasGridShape and ParseGridShaped in one pass: false, and `value` untouched, when the text
+    // has not that shape.
+    static bool ReadGridShaped(QStringView text, DtrDateTime& value);
     // Reads a time of day "H:mm[:ss][ AM|PM]" into seconds after midnight; -1 when it is not one.
     static int ParseTimeOfDay(QStringView text);
 
     // The no-limit date of the literal rules: 01/01/1900 00:00.
-    static DtrDateTime NoLimit();
+    static constexpr DtrDateTime NoLimit() { return DtrDateTime(kNoLimitSeconds); }
 
     constexpr bool isValid() const { return m_secs != kInvalid; }
     constexpr qint64 secondsSinceEpoch() const { return m_secs; }
     // days since 01/01/1970 (negative before)
-    qint64 dayNumber() const
+    constexpr qint64 dayNumber() const
     {
         const qint64 q = m_secs / kSecondsPerDay;
         return m_secs % kSecondsPerDay < 0 ? q - 1 : q;
     }
-    int secondsOfDay() const { return static_cast<int>(m_secs - dayNumber() * kSecondsPerDay); }  // 0 .. 86399
-    int hour() const { return secondsOfDay() / 3600; }
+    constexpr int secondsOfDay() const { return static_cast<int>(m_secs - dayNumber() * kSecondsPerDay); }  // 0 .. 86399
+    constexpr int hour() const { return secondsOfDay() / 3600; }
     int year() const;
     int month() const;
     int dayOfMonth() const;
 
     // The date of this value at the given time of day (seconds after midnight).
-    DtrDateTime atSecondsOfDay(int seconds) const;
-    DtrDateTime addDays(int days) const;
-    DtrDateTime addMinutes(int minutes) const;
+    constexpr DtrDateTime atSecondsOfDay(int seconds) const
+    {
+        return isValid() ? DtrDateTime(dayNumber() * kSecondsPerDay + seconds) : DtrDateTime();
+    }
+    constexpr DtrDateTime addDays(int days) const
+    {
+        return isValid() ? DtrDateTime(m_secs + qint64(days) * kSecondsPerDay) : DtrDateTime();
+    }
+    constexpr DtrDateTime addMinutes(int minutes) const
+    {
+        return isValid() ? DtrDateTime(m_secs + qint64(minutes) * 60) : DtrDateTime();
+    }
 
     // "MM/dd/yyyy HH:mm", with ":ss" appended only when the seconds are not 0.
     QString toText() const;
@@ -68,21 +82,51 @@ public:
 
 private:
     static constexpr qint64 kInvalid = std::numeric_limits<qint64>::min();
+    static constexpr qint64 kNoLimitSeconds = -25567 * qint64(kSecondsPerDay);  // 01/01/1900
+    friend class DtrDateReader;
     explicit constexpr DtrDateTime(qint64 secs) : m_secs(secs) {}
     void civil(int& y, int& m, int& d) const;
 
     qint64 m_secs = kInvalid;
 };
 
+// Reads the date-times of one grid after another. Grid-shaped texts of the same date follow
+// one another (the punches and schedules of one day): when a text's date part is the one read
+// last, its day is taken as read and only the time is read.
+class DtrDateReader {
+public:
+    // DtrDateTime::ReadGridShaped, with the same results.
+    bool ReadGridShaped(QStringView text, DtrDateTime& value);
+    // DtrDateTime::Parse, with the same results.
+    DtrDateTime Parse(QStringView text)
+    {
+        DtrDateTime value;
+        return ReadGridShaped(text, value) ? value : DtrDateTime::Parse(text);
+    }
+
+private:
+    char16_t m_date[10] = {};  // "MM/dd/yyyy" of the last grid-shaped text with a valid date
+    qint64 m_dayStart = 0;     // its midnight, seconds since the epoch
+    bool m_haveDate = false;
+};
+
 // minutes(a, b) of the literal rules: the number of minute boundaries from a to b. The seconds of both
 // are dropped before subtracting; negative when b is earlier than a.
-int DtrMinutes(DtrDateTime a, DtrDateTime b);
+inline int DtrMinutes(DtrDateTime a, DtrDateTime b)
+{
+    // Floor division: the seconds before 1970 are negative.
+    const auto minuteOf = [](qint64 secs) {
+        const qint64 q = secs / 60;
+        return secs % 60 < 0 ? q - 1 : q;
+    };
+    return static_cast<int>(minuteOf(b.secondsSinceEpoch()) - minuteOf(a.secondsSinceEpoch()));
+}
 
 // Whether a and b fall on the same day of the month (in any months): dates fewer than 28 days
 // apart do only when they are the same date.
 bool DtrSameDayOfMonth(DtrDateTime a, DtrDateTime b);
 
-inline DtrDateTime DtrLater(DtrDateTime a, DtrDateTime b) { return a < b ? b : a; }
-inline DtrDateTime DtrEarlier(DtrDateTime a, DtrDateTime b) { return b < a ? b : a; }
+constexpr DtrDateTime DtrLater(DtrDateTime a, DtrDateTime b) { return a < b ? b : a; }
+constexpr DtrDateTime DtrEarlier(DtrDateTime a, DtrDateTime b) { return b < a ? b : a; }
 
 }  // namespace tallora

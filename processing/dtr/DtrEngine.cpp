@@ -7,13 +7,41 @@ namespace {
 
 constexpr int kSixAm = 6 * 3600;
 
-// The texts of the minute counts a day can hold are made once and shared.
+// The texts of the minute counts a day can hold are written once into one static table and
+// point into it: copying or dropping such a text touches no reference count.
 constexpr int kSharedNumbers = 2048;
-const std::vector<QString> kNumbers = [] {
-    std::vector<QString> texts;
-    texts.reserve(kSharedNumbers);
+constexpr int kNumberWidth = 5;  // four digits and a terminating zero
+
+struct NumberDigits {
+    char16_t text[kSharedNumbers][kNumberWidth] = {};
+    qsizetype size[kSharedNumbers] = {};
+};
+
+constexpr NumberDigits MakeNumberDigits()
+{
+    NumberDigits t;
+    for (int i = 0; i < kSharedNumbers; ++i) {
+        char16_t reversed[kNumberWidth] = {};
+        int n = 0;
+        int v = i;
+        do {
+            reversed[n++] = char16_t(u'0' + v % 10);
+            v /= 10;
+        } while (v > 0);
+        for (int k = 0; k < n; ++k)
+            t.text[i][k] = reversed[n - 1 - k];
+        t.size[i] = n;
+    }
+    return t;
+}
+
+constexpr NumberDigits kNumberDigits = MakeNumberDigits();
+
+const std::array<QString, kSharedNumbers> kNumbers = [] {
+    std::array<QString, kSharedNumbers> texts;
     for (int i = 0; i < kSharedNumbers; ++i)
-        texts.push_back(QString::number(i));
+        texts[size_t(i)] = QString::fromRawData(reinterpret_cast<const QChar*>(kNumberDigits.text[i]),
+                                                kNumberDigits.size[i]);
     return texts;
 }();
 
@@ -22,34 +50,37 @@ QString Num(int n)
     return n >= 0 && n < kSharedNumbers ? kNumbers[size_t(n)] : QString::number(n);
 }
 
-// The TEST cell: the texts of the four cases point at static data.
-QString TestText(const char* test)
+// The TEST cells and the other fixed texts point at static data.
+const QString kTestA = QStringLiteral("A");
+const QString kTestD = QStringLiteral("D ");
+const QString kTestE = QStringLiteral("E ");
+const QString kTestG = QStringLiteral("G ");
+const QString kZero = QStringLiteral("0");
+const QString kHolidayLegal = QStringLiteral("0");
+const QString kHolidaySpecial = QStringLiteral("1");
+
+// Reads a time text of a schedule or filing row. `shown` becomes the length of the text's start
+// that is the text toText gives for the value, when the text shows it without computing
+// ("MM/dd/yyyy HH:mm" as it is, "MM/dd/yyyy HH:mm:ss" as it is or, with ":00", without them),
+// else 0.
+DtrDateTime ReadRowTime(DtrDateReader& dates, const QString& text, qsizetype& shown)
 {
-    const QLatin1String t(test);
-    if (t == QLatin1String("A"))
-        return QStringLiteral("A");
-    if (t == QLatin1String("D "))
-        return QStringLiteral("D ");
-    if (t == QLatin1String("E "))
-        return QStringLiteral("E ");
-    if (t == QLatin1String("G "))
-        return QStringLiteral("G ");
+    shown = 0;
+    DtrDateTime t;
+    if (!dates.ReadGridShaped(text, t))
+        return DtrDateTime::Parse(text);
+    const qsizetype n = text.size();
+    if (t.isValid() && n != 10)
+        shown = n == 19 && text[17] == u'0' && text[18] == u'0' ? 16 : n;
     return t;
 }
 
-// Reads a time text of a schedule or filing row. `shown` becomes the text toText gives for the
-// value when the text shows it without computing ("MM/dd/yyyy HH:mm" as it is,
-// "MM/dd/yyyy HH:mm:ss" as it is or, with ":00", without them), else a null text.
-DtrDateTime ReadRowTime(const QString& text, QString& shown)
+// The TIME IN or TIME OUT cell of a row read from `text`.
+QString ShownText(const QString& text, qsizetype shown, DtrDateTime value)
 {
-    shown = QString();
-    if (!DtrDateTime::HasGridShape(text))
-        return DtrDateTime::Parse(text);
-    const DtrDateTime t = DtrDateTime::ParseGridShaped(text);
-    const qsizetype n = text.size();
-    if (t.isValid() && n != 10)
-        shown = n == 19 && text[17] == u'0' && text[18] == u'0' ? text.first(16) : text;
-    return t;
+    if (shown == 0)
+        return value.toText();
+    return shown == text.size() ? text : text.first(shown);
 }
 
 // Scheduled (or filed) minutes: the plain difference, with a day added when the end is not
@@ -59,12 +90,67 @@ int PlannedMinutes(DtrDateTime from, DtrDateTime to)
     return to > from ? DtrMinutes(from, to) : DtrMinutes(from, to.addDays(1));
 }
 
+// Asks the memory for every text of one employee's grids before any is read. The texts lie
+// apart on the heap and the loops below read them one after another, each waiting for the last
+// to arrive; asked for together, they arrive together.
+inline void Prefetch(const void* p)
+{
+    __builtin_prefetch(p);
+}
+
+inline void Prefetch(const QString& text)
+{
+    Prefetch(text.constData());
+}
+
+template <typename T>
+void PrefetchList(const QList<T>& list)
+{
+    if (list.isEmpty())
+        return;
+    // The list's header sits just before its first element.
+    const char* first = reinterpret_cast<const char*>(list.constData());
+    Prefetch(first - 1);
+    const char* end = reinterpret_cast<const char*>(list.constData() + list.size());
+    for (const char* p = first; p < end; p += 64)
+        Prefetch(p);
+}
+
+void PrefetchInput(const DtrEmployeeInput& input)
+{
+    PrefetchList(input.logs);
+    PrefetchList(input.schedules);
+    PrefetchList(input.overtime);
+    // Every text the computation reads or shares into a result row. Shared texts (a day's date
+    // on several rows, literals) are asked for more than once at no cost.
+    for (const DtrLogRow& row : input.logs) {
+        Prefetch(row.dateTime);
+        Prefetch(row.direction);
+    }
+    for (const DtrScheduleRow& row : input.schedules) {
+        Prefetch(row.timeIn);
+        Prefetch(row.timeOut);
+        Prefetch(row.type);
+        Prefetch(row.date);
+        Prefetch(row.shiftCode);
+        Prefetch(row.scheduleType);
+    }
+    for (const DtrOvertimeRow& row : input.overtime) {
+        Prefetch(row.timeFrom);
+        Prefetch(row.timeTo);
+        Prefetch(row.type);
+        Prefetch(row.date);
+        Prefetch(row.code);
+    }
+}
+
 }  // namespace
 
 DtrEngine::DtrEngine(DtrContext& context) : m_ctx(context) {}
 
 DtrResult DtrEngine::Process(const DtrEmployeeInput& input)
 {
+    PrefetchInput(input);
     // The screen loads the employee when it is chosen and processes the same input after: the
     // pairs of that load stand. An input that shares every list with the loaded one has the same
     // rows (a change to either list would have detached it).
@@ -112,20 +198,21 @@ void DtrEngine::PairPunches()
     m_pairs.clear();
     m_pairTexts.clear();
     const bool special = m_ctx.isSpecial();
-    bool haveIn = false;
-    bool haveOut = false;
-    QString inText;
-    QString outText;
+    const QList<DtrLogRow>& logs = m_input.logs;
+    m_pairs.reserve(size_t(logs.size() / 2));
+    m_pairTexts.reserve(logs.size() / 2);
+    // The rows of the IN and OUT punches waiting for their pair, -1 when none.
+    qsizetype inRow = -1;
+    qsizetype outRow = -1;
     DtrDateTime in;
     DtrDateTime out;
-    const QList<DtrLogRow>& logs = m_input.logs;
     for (qsizetype i = 0; i < logs.size(); ++i) {
         const DtrLogRow& row = logs[i];
         const bool isIn = row.direction == QLatin1Char('I');
         const bool isOut = row.direction == QLatin1Char('O');
         if (!isIn && !isOut)
             continue;  // other values, lower-case letters included, change nothing
-        const DtrDateTime t = DtrDateTime::Parse(row.dateTime);
+        const DtrDateTime t = m_dates.Parse(row.dateTime);
         if (!t.isValid()) {
             m_warnings << QStringLiteral("log row %1: \"%2\" is not a date-time; punch ignored")
                               .arg(i + 1)
@@ -133,24 +220,20 @@ void DtrEngine::PairPunches()
             continue;
         }
         if (isIn) {
-            inText = row.dateTime;
+            inRow = i;
             in = t;
-            haveIn = true;
         }
         // The special-payroll screen drops an "O" in the first log row unless the direction
         // column's header reads "I".
         if (isOut && !(special && i == 0 && m_input.logDirectionHeader != u"I")) {
-            outText = row.dateTime;
+            outRow = i;
             out = t;
-            haveOut = true;
         }
         // Both variants keep the regular rule: no pair whose OUT is earlier than its IN.
-        if (haveIn && haveOut && out >= in) {
+        if (inRow >= 0 && outRow >= 0 && out >= in) {
             m_pairs.push_back({in, out});
-            m_pairTexts.push_back({inText, outText});
-            haveIn = haveOut = false;
-            inText.clear();
-            outText.clear();
+            m_pairTexts.push_back({logs[inRow].dateTime, logs[outRow].dateTime});
+            inRow = outRow = -1;
         }
     }
     m_pairsInOrder = std::is_sorted(m_pairs.begin(), m_pairs.end(),
@@ -170,9 +253,23 @@ std::span<const DtrEngine::Pair> DtrEngine::PairsNear(DtrDateTime from, DtrDateT
 {
     if (!m_pairsInOrder || to < from)
         return m_pairs;
-    const auto first = std::partition_point(m_pairs.begin(), m_pairs.end(), [&](const Pair& p) { return p.out < from; });
-    const auto last = std::partition_point(first, m_pairs.end(), [&](const Pair& p) { return p.in <= to; });
-    return {first, last};
+    // The pairs being in order, "OUT before `from`" holds for a leading run of them and "IN not
+    // after `to`" for a leading run too: the ends of both runs are found by walking from where
+    // the last call's ended, a step or two for rows read in time order.
+    const size_t n = m_pairs.size();
+    size_t first = std::min(m_nearFirst, n);
+    while (first < n && m_pairs[first].out < from)
+        ++first;
+    while (first > 0 && !(m_pairs[first - 1].out < from))
+        --first;
+    size_t last = std::max(std::min(m_nearLast, n), first);
+    while (last < n && m_pairs[last].in <= to)
+        ++last;
+    while (last > first && !(m_pairs[last - 1].in <= to))
+        --last;
+    m_nearFirst = first;
+    m_nearLast = last;
+    return {m_pairs.data() + first, last - first};
 }
 
 bool DtrEngine::AnyPairStartsIn(DtrDateTime si, DtrDateTime so) const
@@ -183,13 +280,23 @@ bool DtrEngine::AnyPairStartsIn(DtrDateTime si, DtrDateTime so) const
     return false;
 }
 
+bool DtrEngine::AnyPairStartsIn(const Interval& iv)
+{
+    for (const Pair& p : iv.near)
+        if (p.in >= iv.from && p.in <= iv.to)
+            return true;
+    return false;
+}
+
 int DtrEngine::ReadInterval(const QString& fromText, const QString& toText, const char* what,
                             qsizetype row, Interval& out)
 {
     if (fromText.isEmpty() && toText.isEmpty())
         return 0;
-    out.from = ReadRowTime(fromText, out.fromText);
-    out.to = ReadRowTime(toText, out.toText);
+    out.fromText = &fromText;
+    out.toText = &toText;
+    out.from = ReadRowTime(m_dates, fromText, out.fromShown);
+    out.to = ReadRowTime(m_dates, toText, out.toShown);
     if (!out.from.isValid() || !out.to.isValid()) {
         m_warnings << QStringLiteral("%1 row %2: \"%3\" to \"%4\" is not a pair of date-times; row skipped")
                           .arg(QLatin1String(what))
@@ -198,20 +305,23 @@ int DtrEngine::ReadInterval(const QString& fromText, const QString& toText, cons
         return -1;
     }
     out.plannedMinutes = PlannedMinutes(out.from, out.to);
+    out.near = PairsNear(out.from, out.to);
     return 1;
 }
 
-DtrResultRow DtrEngine::StartRow(const Interval& iv, const QString& type, const QString& date,
-                                 const char* test, const QString& code) const
+DtrResultRow& DtrEngine::StartRow(QList<DtrResultRow>& rows, const Interval& iv, int plannedMinutes,
+                                  const QString& type, const QString& date, const QString& test,
+                                  const QString& code)
 {
-    DtrResultRow row;
-    row[kDtrTimeIn] = iv.fromText.isNull() ? iv.from.toText() : iv.fromText;
-    row[kDtrTimeOut] = iv.toText.isNull() ? iv.to.toText() : iv.toText;
-    row[kDtrScheduledMin] = Num(iv.plannedMinutes);
-    row[kDtrType] = type;
-    row[kDtrTransDate] = date;
-    row[kDtrTest] = TestText(test);
-    row[kDtrCode] = code;
+    // Written in place: the list has room for the row (see ComputeWorkRows).
+    DtrResultRow& row = rows.emplace_back();
+    row[kDtrTimeIn] = ShownText(*iv.fromText, iv.fromShown, iv.from);
+    row[kDtrTimeOut] = ShownText(*iv.toText, iv.toShown, iv.to);
+    row[kDtrScheduledMin] = Num(plannedMinutes);
+    row[kDtrType] = QString(type);
+    row[kDtrTransDate] = QString(date);
+    row[kDtrTest] = test;
+    row[kDtrCode] = QString(code);
     return row;
 }
 
@@ -221,6 +331,7 @@ DtrResultRow DtrEngine::StartRow(const Interval& iv, const QString& type, const 
 void DtrEngine::ComputeWorkRows()
 {
     const QList<DtrScheduleRow>& schedules = m_input.schedules;
+    m_workRows.reserve(m_workRows.size() + schedules.size());
     for (qsizetype i = 0; i < schedules.size(); ++i) {
         const DtrScheduleRow& s = schedules[i];
         Interval iv;
@@ -235,7 +346,7 @@ void DtrEngine::ComputeWorkRows()
         bool matched = false;
         bool written = false;
         int pairsInSchedule = -1;  // looked at the first overlap: the same for every pair
-        for (const Pair& p : PairsNear(si, so)) {
+        for (const Pair& p : iv.near) {
             if (codeX)
                 break;  // a schedule with code "X" is never matched
             const bool overlap = (p.in <= si && si < p.out) || (p.in < so && so <= p.out) ||
@@ -244,7 +355,7 @@ void DtrEngine::ComputeWorkRows()
                 continue;
             matched = true;
             if (pairsInSchedule < 0)
-                pairsInSchedule = AnyPairStartsIn(si, so) ? 1 : 0;
+                pairsInSchedule = AnyPairStartsIn(iv) ? 1 : 0;
             if (pairsInSchedule >= 1) {
                 if (written)
                     continue;
@@ -270,7 +381,7 @@ void DtrEngine::WorkRowA(const DtrScheduleRow& s, const Interval& iv, const Pair
     int nightSum = 0;
     int tardy = 0;
     bool firstPair = false;
-    for (const Pair& k : PairsNear(si, so)) {
+    for (const Pair& k : iv.near) {
         if ((si < k.out && k.out <= so) || (si < k.in && k.in <= so)) {
             // The pair reaches into the schedule.
             if (!firstPair) {
@@ -292,10 +403,10 @@ void DtrEngine::WorkRowA(const DtrScheduleRow& s, const Interval& iv, const Pair
     const int undertime = open - tardy;
     const int counted = tardy <= m_ctx.gracePeriod() ? 0 : tardy;
     int worked = iv.plannedMinutes - (counted + undertime);
-    if (!special && s.scheduleType == u"4")
+    if (!special && s.scheduleType == QLatin1Char('4'))
         worked = DtrMinutes(p.in, p.out);
 
-    DtrResultRow row = StartRow(iv, s.type, s.date, "A", s.shiftCode);
+    DtrResultRow& row = StartRow(m_workRows, iv, iv.plannedMinutes, s.type, s.date, kTestA, s.shiftCode);
     row[kDtrTardy] = Num(counted);
     row[kDtrUndertime] = Num(undertime);
     row[kDtrWorkMin] = Num(worked);
@@ -303,10 +414,9 @@ void DtrEngine::WorkRowA(const DtrScheduleRow& s, const Interval& iv, const Pair
     row[kDtrHoliday] = Num(m_ctx.HolidayMinutes(si, so, p.in, p.out));
     if (!special) {
         row[kDtrHoliday2] = Num(m_ctx.specialHolidayMinutes());
-        row[kDtrNp2] = Num(m_ctx.HolidayNightPremiumMinutes(QStringLiteral("0"), p.in, p.out, si, so));
-        row[kDtrNp3] = Num(m_ctx.HolidayNightPremiumMinutes(QStringLiteral("1"), p.in, p.out, si, so));
+        row[kDtrNp2] = Num(m_ctx.HolidayNightPremiumMinutes(kHolidayLegal, p.in, p.out, si, so));
+        row[kDtrNp3] = Num(m_ctx.HolidayNightPremiumMinutes(kHolidaySpecial, p.in, p.out, si, so));
     }
-    m_workRows.push_back(std::move(row));
 }
 
 void DtrEngine::WorkRowDE(const DtrScheduleRow& s, const Interval& iv, const Pair& p)
@@ -318,7 +428,7 @@ void DtrEngine::WorkRowDE(const DtrScheduleRow& s, const Interval& iv, const Pai
     if (so > p.out) {  // "D ": left early
         const int undertime = DtrMinutes(p.out, so);
         int worked = iv.plannedMinutes - undertime;
-        if (!special && s.scheduleType == u"4")
+        if (!special && s.scheduleType == QLatin1Char('4'))
             worked = DtrMinutes(p.in, p.out);
         // A day schedule: starts at or after 06:00 and ends at or before the night start, by
         // time of day. Sound behaviour: a schedule that crosses midnight is never one.
@@ -326,15 +436,15 @@ void DtrEngine::WorkRowDE(const DtrScheduleRow& s, const Interval& iv, const Pai
         const bool daySchedule = !crossesMidnight && si.secondsOfDay() >= kSixAm &&
                                  so.secondsOfDay() <= m_ctx.nightStartSeconds();
 
-        DtrResultRow row = StartRow(iv, s.type, s.date, "D ", s.shiftCode);
-        row[kDtrTardy] = QStringLiteral("0");
+        DtrResultRow& row = StartRow(m_workRows, iv, iv.plannedMinutes, s.type, s.date, kTestD, s.shiftCode);
+        row[kDtrTardy] = kZero;
         row[kDtrUndertime] = Num(undertime);
         row[kDtrWorkMin] = Num(worked);
         if (special) {
-            row[kDtrNp] = daySchedule ? QStringLiteral("0") : Num(m_ctx.NightPremiumMinutes(p.in, p.out));
+            row[kDtrNp] = daySchedule ? kZero : Num(m_ctx.NightPremiumMinutes(p.in, p.out));
             row[kDtrHoliday] = Num(m_ctx.HolidayMinutes(si, so, p.in, p.out));
         } else if (daySchedule) {
-            row[kDtrNp] = QStringLiteral("0");
+            row[kDtrNp] = kZero;
             row[kDtrHoliday] = Num(m_ctx.HolidayMinutes(si, so, p.in, p.out));
             row[kDtrHoliday2] = Num(m_ctx.specialHolidayMinutes());
             // NP2 and NP3 stay empty (13 fields).
@@ -342,47 +452,41 @@ void DtrEngine::WorkRowDE(const DtrScheduleRow& s, const Interval& iv, const Pai
             row[kDtrNp] = Num(m_ctx.NightPremiumMinutes(p.in, p.out));
             row[kDtrHoliday] = Num(m_ctx.HolidayMinutes(si, so, p.in, p.out));
             row[kDtrHoliday2] = Num(m_ctx.specialHolidayMinutes());
-            row[kDtrNp2] = Num(m_ctx.HolidayNightPremiumMinutes(QStringLiteral("0"), p.in, p.out, si, so));
-            row[kDtrNp3] = Num(m_ctx.HolidayNightPremiumMinutes(QStringLiteral("1"), p.in, p.out, si, so));
+            row[kDtrNp2] = Num(m_ctx.HolidayNightPremiumMinutes(kHolidayLegal, p.in, p.out, si, so));
+            row[kDtrNp3] = Num(m_ctx.HolidayNightPremiumMinutes(kHolidaySpecial, p.in, p.out, si, so));
         }
-        m_workRows.push_back(std::move(row));
         return;
     }
 
     // "E ": the pair covers the whole schedule.
-    DtrResultRow row = StartRow(iv, s.type, s.date, "E ", s.shiftCode);
-    row[kDtrTardy] = QStringLiteral("0");
-    row[kDtrUndertime] = QStringLiteral("0");
+    DtrResultRow& row = StartRow(m_workRows, iv, iv.plannedMinutes, s.type, s.date, kTestE, s.shiftCode);
+    row[kDtrTardy] = kZero;
+    row[kDtrUndertime] = kZero;
     row[kDtrWorkMin] = Num(iv.plannedMinutes);
     row[kDtrNp] = Num(m_ctx.NightPremiumMinutes(si, so));
     row[kDtrHoliday] = Num(m_ctx.HolidayMinutes(si, so, p.in, p.out));
     if (!special) {
         row[kDtrHoliday2] = Num(m_ctx.specialHolidayMinutes());
-        row[kDtrNp2] = Num(m_ctx.HolidayNightPremiumMinutes(QStringLiteral("0"), p.in, p.out, si, so));
-        row[kDtrNp3] = Num(m_ctx.HolidayNightPremiumMinutes(QStringLiteral("1"), p.in, p.out, si, so));
+        row[kDtrNp2] = Num(m_ctx.HolidayNightPremiumMinutes(kHolidayLegal, p.in, p.out, si, so));
+        row[kDtrNp3] = Num(m_ctx.HolidayNightPremiumMinutes(kHolidaySpecial, p.in, p.out, si, so));
     }
-    m_workRows.push_back(std::move(row));
 }
 
 void DtrEngine::WorkRowG(const DtrScheduleRow& s, const Interval& iv)
 {
-    const bool codeX = s.shiftCode == u"X";
-    Interval shown = iv;
-    if (codeX)
-        shown.plannedMinutes = 480;  // whatever the schedule's own length
-    DtrResultRow row = StartRow(shown, s.type, s.date, "G ", s.shiftCode);
-    const QString zero = QStringLiteral("0");
-    row[kDtrTardy] = zero;
-    row[kDtrUndertime] = codeX ? QStringLiteral("480") : Num(DtrMinutes(iv.from, iv.to));
-    row[kDtrWorkMin] = zero;
-    row[kDtrNp] = zero;
-    row[kDtrHoliday] = zero;
+    const bool codeX = s.shiftCode == QLatin1Char('X');
+    const int planned = codeX ? 480 : iv.plannedMinutes;  // "X": whatever the schedule's own length
+    DtrResultRow& row = StartRow(m_workRows, iv, planned, s.type, s.date, kTestG, s.shiftCode);
+    row[kDtrTardy] = kZero;
+    row[kDtrUndertime] = Num(codeX ? 480 : DtrMinutes(iv.from, iv.to));
+    row[kDtrWorkMin] = kZero;
+    row[kDtrNp] = kZero;
+    row[kDtrHoliday] = kZero;
     if (!m_ctx.isSpecial()) {
-        row[kDtrHoliday2] = zero;
-        row[kDtrNp2] = zero;
-        row[kDtrNp3] = zero;
+        row[kDtrHoliday2] = kZero;
+        row[kDtrNp2] = kZero;
+        row[kDtrNp3] = kZero;
     }
-    m_workRows.push_back(std::move(row));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -392,6 +496,7 @@ void DtrEngine::ComputeOvertimeRows()
 {
     const bool special = m_ctx.isSpecial();
     const QList<DtrOvertimeRow>& filings = m_input.overtime;
+    m_overtimeRows.reserve(m_overtimeRows.size() + filings.size());
     for (qsizetype i = 0; i < filings.size(); ++i) {
         const DtrOvertimeRow& f = filings[i];
         Interval iv;
@@ -405,7 +510,7 @@ void DtrEngine::ComputeOvertimeRows()
         bool matched = false;
         bool written = false;
         int pairsInFiling = -1;  // looked at the first match: the same for every pair
-        for (const Pair& p : PairsNear(from, to)) {
+        for (const Pair& p : iv.near) {
             const bool match = (p.in <= from && from < p.out) || (p.in < to && to <= p.out) ||
                                (from <= p.in && p.out <= to &&
                                 (special || DtrSameDayOfMonth(p.in, from)));
@@ -413,7 +518,7 @@ void DtrEngine::ComputeOvertimeRows()
                 continue;
             matched = true;
             if (pairsInFiling < 0)
-                pairsInFiling = AnyPairStartsIn(from, to) ? 1 : 0;
+                pairsInFiling = AnyPairStartsIn(iv) ? 1 : 0;
             if (pairsInFiling >= 1) {
                 if (written)
                     continue;
@@ -439,7 +544,8 @@ void DtrEngine::OvertimeRowA(const DtrOvertimeRow& f, const Interval& iv, const 
     int late = 0;
     int night = 0;
     bool first = false;
-    for (const Pair& k : m_pairs) {
+    // The pairs left out of the near ones neither reach into nor cover the filing.
+    for (const Pair& k : iv.near) {
         if ((from < k.out && k.out <= to) || (from < k.in && k.in <= to)) {
             const DtrDateTime s = k.in >= from ? k.in : from;
             if (!first) {
@@ -462,7 +568,7 @@ void DtrEngine::OvertimeRowA(const DtrOvertimeRow& f, const Interval& iv, const 
     const int earlyEnd = open - late;
     const int worked = iv.plannedMinutes - (earlyEnd + late);
 
-    DtrResultRow row = StartRow(iv, f.type, f.date, "A", f.code);
+    DtrResultRow& row = StartRow(m_overtimeRows, iv, iv.plannedMinutes, f.type, f.date, kTestA, f.code);
     row[kDtrTardy] = Num(late);
     row[kDtrUndertime] = Num(earlyEnd);
     row[kDtrWorkMin] = Num(worked);
@@ -472,7 +578,6 @@ void DtrEngine::OvertimeRowA(const DtrOvertimeRow& f, const Interval& iv, const 
         row[kDtrHoliday2] = Num(m_ctx.specialHolidayMinutes());
         // NP2 and NP3 stay empty (13 fields).
     }
-    m_overtimeRows.push_back(std::move(row));
 }
 
 void DtrEngine::OvertimeRowDE(const DtrOvertimeRow& f, const Interval& iv, const Pair& p)
@@ -482,8 +587,9 @@ void DtrEngine::OvertimeRowDE(const DtrOvertimeRow& f, const Interval& iv, const
     const bool special = m_ctx.isSpecial();
     const bool leftEarly = to > p.out;
 
-    DtrResultRow row = StartRow(iv, f.type, f.date, leftEarly ? "D " : "E ", f.code);
-    row[kDtrTardy] = QStringLiteral("0");
+    DtrResultRow& row = StartRow(m_overtimeRows, iv, iv.plannedMinutes, f.type, f.date,
+                                 leftEarly ? kTestD : kTestE, f.code);
+    row[kDtrTardy] = kZero;
     if (leftEarly) {
         const int earlyEnd = DtrMinutes(p.out, to);
         row[kDtrUndertime] = Num(earlyEnd);
@@ -492,30 +598,27 @@ void DtrEngine::OvertimeRowDE(const DtrOvertimeRow& f, const Interval& iv, const
         // (the special variant has no limit test).
         row[kDtrNp] = Num(Gated(m_ctx.NightPremiumMinutes(p.in, p.out, from, to)));
     } else {
-        row[kDtrUndertime] = QStringLiteral("0");
+        row[kDtrUndertime] = kZero;
         row[kDtrWorkMin] = Num(iv.plannedMinutes);
         row[kDtrNp] = Num(Gated(m_ctx.NightPremiumMinutes(from, to)));
     }
     if (!special) {
         row[kDtrHoliday] = Num(m_ctx.HolidayMinutes(from, to, p.in, p.out));
         row[kDtrHoliday2] = Num(m_ctx.specialHolidayMinutes());
-        row[kDtrNp2] = Num(m_ctx.HolidayNightPremiumMinutes(QStringLiteral("0"), p.in, p.out, from, to));
-        row[kDtrNp3] = Num(m_ctx.HolidayNightPremiumMinutes(QStringLiteral("1"), p.in, p.out, from, to));
+        row[kDtrNp2] = Num(m_ctx.HolidayNightPremiumMinutes(kHolidayLegal, p.in, p.out, from, to));
+        row[kDtrNp3] = Num(m_ctx.HolidayNightPremiumMinutes(kHolidaySpecial, p.in, p.out, from, to));
     }
-    m_overtimeRows.push_back(std::move(row));
 }
 
 void DtrEngine::OvertimeRowG(const DtrOvertimeRow& f, const Interval& iv)
 {
-    DtrResultRow row = StartRow(iv, f.type, f.date, "G ", f.code);
-    const QString zero = QStringLiteral("0");
-    row[kDtrTardy] = zero;
+    DtrResultRow& row = StartRow(m_overtimeRows, iv, iv.plannedMinutes, f.type, f.date, kTestG, f.code);
+    row[kDtrTardy] = kZero;
     row[kDtrUndertime] = Num(DtrMinutes(iv.from, iv.to));
-    row[kDtrWorkMin] = zero;
-    row[kDtrNp] = zero;
+    row[kDtrWorkMin] = kZero;
+    row[kDtrNp] = kZero;
     if (!m_ctx.isSpecial())
-        row[kDtrHoliday] = zero;  // HOLIDAY2, NP2 and NP3 stay empty (12 fields)
-    m_overtimeRows.push_back(std::move(row));
+        row[kDtrHoliday] = kZero;  // HOLIDAY2, NP2 and NP3 stay empty (12 fields)
 }
 
 }  // namespace tallora

@@ -65,8 +65,13 @@ private:
         DtrDateTime from;
         DtrDateTime to;
         int plannedMinutes = 0;  // scheduled or filed minutes
-        QString fromText;        // from.toText() and to.toText() when the row's texts show them;
-        QString toText;          // null otherwise
+        const QString* fromText = nullptr;  // the row's texts, in the loaded input
+        const QString* toText = nullptr;
+        // The length of the start of each text that shows from.toText() (to.toText()) as it is;
+        // 0 when the text must be made from the value.
+        qsizetype fromShown = 0;
+        qsizetype toShown = 0;
+        std::span<const Pair> near;  // PairsNear(from, to)
     };
 
     // Reads the row's two times. Returns 0 when both texts are empty (the stop rule), 1 when
@@ -81,8 +86,10 @@ private:
     void OvertimeRowDE(const DtrOvertimeRow& f, const Interval& iv, const Pair& p);
     void OvertimeRowG(const DtrOvertimeRow& f, const Interval& iv);
 
-    DtrResultRow StartRow(const Interval& iv, const QString& type, const QString& date,
-                          const char* test, const QString& code) const;
+    // Appends a row to `rows` with the cells every row fills, and gives it for the rest.
+    static DtrResultRow& StartRow(QList<DtrResultRow>& rows, const Interval& iv, int plannedMinutes,
+                                  const QString& type, const QString& date, const QString& test,
+                                  const QString& code);
     int Gated(int minutes) const { return m_ctx.nightPremiumOnOvertime() ? minutes : 0; }
 
     // The pairs that may overlap, reach into or start in [from, to], in their order: all of
@@ -91,8 +98,11 @@ private:
     // is not before `from` to the last whose IN is not after `to`. The pairs left out do none of
     // these (a pair's OUT is never before its IN).
     std::span<const Pair> PairsNear(DtrDateTime from, DtrDateTime to) const;
+    // AnyPairStartsIn over the interval's pairs near it.
+    static bool AnyPairStartsIn(const Interval& iv);
 
     DtrContext& m_ctx;
+    DtrDateReader m_dates;
     DtrEmployeeInput m_input;
     std::vector<Pair> m_pairs;
     QList<DtrPunchPair> m_pairTexts;
@@ -100,6 +110,8 @@ private:
     QList<DtrResultRow> m_overtimeRows;
     QStringList m_warnings;
     bool m_pairsInOrder = true;        // see PairsNear
+    mutable size_t m_nearFirst = 0;    // where PairsNear's last answer began and ended
+    mutable size_t m_nearLast = 0;
     bool m_loaded = false;             // Load has run: m_pairs belong to m_input's logs
     qsizetype m_pairingWarnings = 0;   // the warnings of that pairing, first in m_warnings
 };
