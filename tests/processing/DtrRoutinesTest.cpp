@@ -56,6 +56,22 @@ TEST(DtrDateTime, ReadsTheGridForms)
     EXPECT_EQ(At("01/05/2027 00:00"), At("01/05/2027"));
 }
 
+// The reader keeps the day of the last date read: in a run of texts, each must still read
+// exactly as it reads alone, whether it shares that date, has another one, or is no date.
+TEST(DtrDateTime, TheDateReaderReadsEachTextOfARunAsAlone)
+{
+    const char* run[] = {"03/01/2027 08:00",    "03/01/2027 12:05:30", "03/01/2027",       "03/02/2027 07:59",
+                         "03/02/2027 24:00",    "03/02/2027 23:59:59", "02/30/2027 08:00", "03/02/2027 08:00",
+                         "03/02/2027 8:00",     "03/02/2027 08:00 PM", "",                 "03/02/2027 08:60",
+                         "12/31/1899 23:59",    "01/01/1900 00:00",    "02/29/2028 10:00", "02/29/2027 10:00",
+                         "03/02/2027 08:00:60", "03/02/2027 10:00"};
+    DtrDateReader reader;
+    for (const char* text : run) {
+        const QString t = QString::fromLatin1(text);
+        EXPECT_EQ(reader.Parse(t), DtrDateTime::Parse(t)) << text;
+    }
+}
+
 TEST(DtrDateTime, RefusesWhatIsNoDateTime)
 {
     for (const char* bad : {"", " ", "13/01/2027 08:00", "02/29/2027", "01/05/2027 24:00", "01/05/27 08:00",
