@@ -5,6 +5,8 @@
 #include "platform/db/UserLog.h"
 #include "processing/dtr/DtrDateTime.h"
 
+#include <algorithm>
+
 namespace tallora {
 
 namespace {
@@ -22,19 +24,49 @@ QString Minutes(const DtrResultRow& row, int column, bool zeroWhenEmpty)
     return number;
 }
 
-// The same, appended to the text being built; a cell of digits (with a leading '-') as the
-// engine writes it goes in as it is.
-void AppendMinutes(QString& out, const DtrResultRow& row, int column, bool zeroWhenEmpty = false)
-{
-    const QString& cell = row[size_t(column)];
-    const qsizetype n = cell.size();
-    qsizetype i = n > 1 && cell[0] == u'-' ? 1 : 0;
-    while (i < n && cell[i] >= u'0' && cell[i] <= u'9') ++i;
-    if (n > 0 && i == n)
-        out += cell;
-    else
-        out += Minutes(row, column, zeroWhenEmpty);
-}
+// Writes a statement's text straight into its buffer, which is made large enough beforehand.
+class StatementWriter {
+public:
+    explicit StatementWriter(qsizetype capacity) : m_text(capacity, Qt::Uninitialized), m_at(m_text.data()) {}
+
+    void Latin1(const char* s)
+    {
+        while (*s) *m_at++ = QLatin1Char(*s++);
+    }
+    void Text(QStringView v)
+    {
+        std::copy(v.begin(), v.end(), m_at);
+        m_at += v.size();
+    }
+    // The value between quotes, each quote in it doubled.
+    void Escaped(QStringView v)
+    {
+        for (const QChar c : v) {
+            *m_at++ = c;
+            if (c == u'\'') *m_at++ = c;
+        }
+    }
+    // A minute cell sent bare: a cell of digits (with a leading '-') as the engine writes it goes
+    // in as it is; any other is read as a number or refused.
+    void Minutes(const DtrResultRow& row, int column, bool zeroWhenEmpty = false)
+    {
+        const QString& cell = row[size_t(column)];
+        const qsizetype n = cell.size();
+        qsizetype i = n > 1 && cell[0] == u'-' ? 1 : 0;
+        while (i < n && cell[i] >= u'0' && cell[i] <= u'9') ++i;
+        if (n > 0 && i == n) Text(cell);
+        else Text(tallora::Minutes(row, column, zeroWhenEmpty));
+    }
+    QString Take()
+    {
+        m_text.truncate(m_at - m_text.data());
+        return std::move(m_text);
+    }
+
+private:
+    QString m_text;
+    QChar* m_at;
+};
 
 bool IsEmptyRow(const DtrResultRow& row)
 {
@@ -54,40 +86,42 @@ DtrDateTime Date(const QString& text, const char* what)
 
 QString SaveDataMonthStatement(const QString& empnum, const DtrResultRow& row, bool overtime)
 {
-    QString out;
-    out.reserve(160 + empnum.size());
-    out += QLatin1String(" proc_TIMEKEEPING_Save_DataMonth '");
-    sql::AppendEsc(out, empnum);
-    out += QLatin1String("','");
-    sql::AppendEsc(out, row[kDtrTransDate]);
-    out += QLatin1String("', '");
-    sql::AppendEsc(out, row[kDtrTimeIn]);
-    out += QLatin1String("', '");
-    sql::AppendEsc(out, row[kDtrTimeOut]);
-    out += QLatin1String("',  ");
-    AppendMinutes(out, row, kDtrScheduledMin);
-    out += QLatin1String(", ");
-    AppendMinutes(out, row, kDtrTardy);
-    out += QLatin1String(", ");
-    AppendMinutes(out, row, kDtrUndertime);
-    out += QLatin1String(", ");
-    AppendMinutes(out, row, kDtrWorkMin);
-    out += QLatin1String(",'");
-    sql::AppendEsc(out, row[kDtrType]);
-    out += QLatin1String("', '");
-    sql::AppendEsc(out, row[kDtrCode]);
-    out += QLatin1String("', ");
-    AppendMinutes(out, row, kDtrNp);
-    out += overtime ? QLatin1String(",'O', ") : QLatin1String(",'W', ");
-    AppendMinutes(out, row, kDtrHoliday);
-    out += QLatin1String(",  ");
-    AppendMinutes(out, row, kDtrHoliday2, overtime);
-    out += overtime ? QLatin1String(", ") : QLatin1String(",  ");
-    AppendMinutes(out, row, kDtrNp2, true);
-    out += QLatin1String(",  ");
-    AppendMinutes(out, row, kDtrNp3, true);
-    out += QLatin1Char(' ');
-    return out;
+    // room for the fixed text and for every value with each of its characters doubled
+    qsizetype room = 200 + 2 * empnum.size();
+    for (const QString& cell : row) room += 2 * cell.size();
+    StatementWriter out(room);
+    out.Latin1(" proc_TIMEKEEPING_Save_DataMonth '");
+    out.Escaped(empnum);
+    out.Latin1("','");
+    out.Escaped(row[kDtrTransDate]);
+    out.Latin1("', '");
+    out.Escaped(row[kDtrTimeIn]);
+    out.Latin1("', '");
+    out.Escaped(row[kDtrTimeOut]);
+    out.Latin1("',  ");
+    out.Minutes(row, kDtrScheduledMin);
+    out.Latin1(", ");
+    out.Minutes(row, kDtrTardy);
+    out.Latin1(", ");
+    out.Minutes(row, kDtrUndertime);
+    out.Latin1(", ");
+    out.Minutes(row, kDtrWorkMin);
+    out.Latin1(",'");
+    out.Escaped(row[kDtrType]);
+    out.Latin1("', '");
+    out.Escaped(row[kDtrCode]);
+    out.Latin1("', ");
+    out.Minutes(row, kDtrNp);
+    out.Latin1(overtime ? ",'O', " : ",'W', ");
+    out.Minutes(row, kDtrHoliday);
+    out.Latin1(",  ");
+    out.Minutes(row, kDtrHoliday2, overtime);
+    out.Latin1(overtime ? ", " : ",  ");
+    out.Minutes(row, kDtrNp2, true);
+    out.Latin1(",  ");
+    out.Minutes(row, kDtrNp3, true);
+    out.Latin1(" ");
+    return out.Take();
 }
 
 QStringList DataMonthSaveStatements(const QString& empnum, const QList<DtrResultRow>& workRows,
@@ -95,6 +129,7 @@ QStringList DataMonthSaveStatements(const QString& empnum, const QList<DtrResult
                                     const DataMonthLogSwitches& logs)
 {
     QStringList out;
+    out.reserve(workRows.size() + overtimeRows.size() + 4);
     out << QStringLiteral(" Delete tbtDataMonth where Empnum = '") + sql::Esc(empnum) + QStringLiteral("'");
     const DtrDateTime start = Date(period.startDate, "period's start");
     const DtrDateTime end = Date(period.endDate, "period's end");

@@ -14,7 +14,7 @@ namespace tallora {
 
 namespace {
 
-QString Text(const RecordsetPtr& rs, int column) { return rs->Fields(column).Text(); }
+QString Text(const RecordsetPtr& rs, int column) { return rs->TextAt(column); }
 
 // Every record as a Row made of the first N columns' texts, in order; the recordset is closed.
 template <class Row, int N> QList<Row> ReadAll(const RecordsetPtr& rs)

@@ -75,8 +75,10 @@ std::optional<ParsedCall> ParseCall(const QString& text)
     call.name = text.mid(nameStart, i - nameStart);
     if (i < n && !IsBlank(text[i]) && text[i] != QLatin1Char('\'')) return std::nullopt;
 
-    std::vector<std::optional<QString>> values;
+    using Value = ProcArgs::Value;
+    std::vector<Value>& values = call.args.m_values;
     values.reserve(16);   // the longest calls the program sends have about as many values
+    call.args.m_source = text;
     bool expectValue = true;   // at the start, and after each comma
     bool first = true;
     while (true) {
@@ -95,25 +97,32 @@ std::optional<ParsedCall> ParseCall(const QString& text)
         if (c == QLatin1Char('\'') || ((c == QLatin1Char('N') || c == QLatin1Char('n')) && i + 1 < n && text[i + 1] == QLatin1Char('\''))) {
             if (c != QLatin1Char('\'')) ++i;
             ++i;
-            QString value;
-            const bool closed = ReadQuoted(text, i, value);
-            if (!closed) throw ServerError(QStringLiteral("Unclosed quotation mark after the character string '%1'.").arg(value));
-            values.emplace_back(std::move(value));
+            // a value without doubled quotes stays where it stands
+            const qsizetype quote = text.indexOf(QLatin1Char('\''), i);
+            if (quote >= 0 && (quote + 1 >= n || text[quote + 1] != QLatin1Char('\''))) {
+                values.push_back(Value{Value::InSource, i, quote - i, {}});
+                i = quote + 1;
+            } else {
+                QString value;
+                const bool closed = ReadQuoted(text, i, value);
+                if (!closed) throw ServerError(QStringLiteral("Unclosed quotation mark after the character string '%1'.").arg(value));
+                values.push_back(Value{Value::Owned, 0, 0, std::move(value)});
+            }
         } else if (c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('+') || c == QLatin1Char('.')) {
             const qsizetype s = i;
             ++i;
             while (i < n && (text[i].isDigit() || text[i] == QLatin1Char('.'))) ++i;
-            const QString number = text.mid(s, i - s);
+            const QStringView number = QStringView(text).mid(s, i - s);
             if (!IsPlainNumber(number)) {
                 bool ok = false;
                 number.toDouble(&ok);
                 if (!ok) SyntaxError(text, s);
             }
-            values.emplace_back(number);
+            values.push_back(Value{Value::InSource, s, i - s, {}});
         } else if (QStringView(text).mid(i, 4).compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 &&
                    (i + 4 >= n || !IsIdentChar(text[i + 4]))) {
             i += 4;
-            values.emplace_back(std::nullopt);
+            values.push_back(Value{});
         } else if (first) {
             // A word after the name that is not a value: not a call at all ("Select x", "Delete T").
             return std::nullopt;
@@ -123,7 +132,6 @@ std::optional<ParsedCall> ParseCall(const QString& text)
         first = false;
         expectValue = false;
     }
-    call.args = ProcArgs(std::move(values));
     return call;
 }
 

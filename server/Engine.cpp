@@ -100,6 +100,10 @@ QVariant ReadColumn(sqlite3_stmt* st, int i, bool dateColumn)
 
 Engine::Engine(const QString& path) : m_path(path)
 {
+    // The program keeps no count of SQLite's memory: without it no allocation takes a lock. (Set
+    // once, before SQLite starts; later it is refused, and nothing changes.)
+    static const int noMemoryCount = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(noMemoryCount);
     const bool inMemory = path.isEmpty() || path == QLatin1String(":memory:");
     // Nothing is written to a file before it is known to be ours (or new).
     if (!inMemory && CheckDatabaseFile(path) == DatabaseFileKind::Missing) CreateOwnerOnlyFile(path);

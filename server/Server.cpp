@@ -327,7 +327,7 @@ int Two(const QChar* p) { return (p[0].unicode() - u'0') * 10 + (p[1].unicode() 
 // The program sends its dates as "MM/dd/yyyy", "MM/dd/yyyy HH:mm" or "MM/dd/yyyy HH:mm:ss": such
 // a text is turned into the stored form at once, digit for digit. Null for any other text, and
 // for a value out of range, which the general reader then refuses or reads.
-QString StoredProgramDate(const QString& text)
+QString StoredProgramDate(QStringView text)
 {
     const qsizetype n = text.size();
     if (n != 10 && n != 16 && n != 19) return {};
@@ -362,7 +362,7 @@ QString StoredProgramDate(const QString& text)
 QVariant DateArg(const ProcArgs& args, int i)
 {
     if (args.isNull(i)) return {};
-    if (QString fast = StoredProgramDate(*args.values()[size_t(i)]); !fast.isNull()) return fast;
+    if (QString fast = StoredProgramDate(args.view(i)); !fast.isNull()) return fast;
     if (args.text(i).trimmed().isEmpty()) return {};
     const QVariant v = StoredDateTime(args.text(i));
     if (v.isNull())

@@ -51,22 +51,24 @@ bool FitsInt64(double d) { return d >= -kInt64End && d < kInt64End; }
 
 } // namespace
 
-QString Field::Text() const
+QString Field::Text() const { return TextOf(m_value); }
+
+QString Field::TextOf(const QVariant& value)
 {
-    if (m_value.isNull()) return {};
-    if (m_value.typeId() == QMetaType::QDateTime) {
-        const QDateTime& dt = *static_cast<const QDateTime*>(m_value.constData());
+    if (value.isNull()) return {};
+    if (value.typeId() == QMetaType::QDateTime) {
+        const QDateTime& dt = *static_cast<const QDateTime*>(value.constData());
         if (dt.isValid())
             if (auto fast = FastDateText(dt.date(), dt.time())) return *std::move(fast);
         if (dt.time() == QTime(0, 0)) return dt.toString(QStringLiteral("MM/dd/yyyy"));
         return dt.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss"));
     }
-    if (m_value.typeId() == QMetaType::Double) {
-        const double d = m_value.toDouble();
+    if (value.typeId() == QMetaType::Double) {
+        const double d = value.toDouble();
         if (FitsInt64(d) && d == static_cast<double>(static_cast<qint64>(d))) return QString::number(static_cast<qint64>(d));
         return QString::number(d, 'g', 15);
     }
-    return m_value.toString();
+    return value.toString();
 }
 
 int Field::Int() const
@@ -151,7 +153,7 @@ Field Recordset::Fields(const QString& name) const
     return Fields(i);
 }
 
-Field Recordset::Fields(int index) const
+void Recordset::CheckCell(int index) const
 {
     if (!m_open) throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), QStringLiteral("ADODB.Recordset"));
     if (index < 0 || index >= m_set.columns.size())
@@ -160,7 +162,18 @@ Field Recordset::Fields(int index) const
     if (EOF_() || m_pos < 0)
         throw DbError(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record."),
                       QStringLiteral("ADODB.Recordset"));
+}
+
+Field Recordset::Fields(int index) const
+{
+    CheckCell(index);
     return Field(m_set.columns[index], m_set.rows[size_t(m_pos)][index]);
+}
+
+QString Recordset::TextAt(int index) const
+{
+    CheckCell(index);
+    return Field::TextOf(m_set.rows[size_t(m_pos)][index]);
 }
 
 } // namespace tallora

@@ -23,6 +23,7 @@ public:
     const QVariant& Value() const { return m_value; }
     bool IsNull() const { return m_value.isNull(); }
     QString Text() const;             // date-times as "MM/dd/yyyy" or "MM/dd/yyyy HH:mm:ss"
+    static QString TextOf(const QVariant& value);   // Text() of a field holding `value`
     int Int() const;
     qint64 Int64() const;
     double Double() const;
@@ -62,6 +63,8 @@ public:
     // an unknown name or a read past the end throws DbError as ADO does.
     Field Fields(const QString& name) const;
     Field Fields(int index) const;
+    // Fields(index).Text(), without making the field.
+    QString TextAt(int index) const;
     Field operator[](const QString& name) const { return Fields(name); }
 
     // The whole snapshot, for binding to a grid (which copies it).
@@ -69,6 +72,7 @@ public:
 
 private:
     int indexOf(const QString& name) const;
+    void CheckCell(int index) const;   // throws DbError as Fields(index) does
     RowSet m_set;
     int m_pos = 0;
     bool m_open = false;

@@ -19,7 +19,7 @@ ServerError MinutesOverflow()
 qint64 MinutesArg(const ProcArgs& args, int i)
 {
     if (args.isNull(i)) return 0;
-    const QStringView text = QStringView(*args.values()[size_t(i)]).trimmed();
+    const QStringView text = args.view(i).trimmed();
     if (text.isEmpty()) return 0;
     if (text.size() <= 15) {
         // a whole number as the program sends it, read at once

@@ -9,7 +9,11 @@ namespace {
 QStringList Show(const ProcArgs& a)
 {
     QStringList out;
-    for (const auto& v : a.values()) out << (v ? *v : QStringLiteral("<NULL>"));
+    for (int i = 0; i < a.count(); ++i) {
+        // a value reads the same as a view and as a text
+        EXPECT_EQ(a.view(i), a.text(i));
+        out << (a.isNull(i) ? QStringLiteral("<NULL>") : a.text(i));
+    }
     return out;
 }
 
