@@ -56,7 +56,7 @@ std::optional<QDateTime> StoredForm(const char* p, int size)
 }
 
 // Appends the text in UTF-8 to `out`; returns where it starts and its length in bytes.
-std::pair<size_t, size_t> AppendUtf8(std::string& out, const QString& text)
+std::pair<size_t, size_t> AppendUtf8(std::string& out, QStringView text)
 {
     const size_t start = out.size();
     const qsizetype n = text.size();
@@ -217,7 +217,7 @@ void Engine::refuseWhileWaiting() const
     if (m_inWaiter) throw ServerError(QStringLiteral("The database is waiting for another user; try again when the wait is over."));
 }
 
-sqlite3_stmt* Engine::prepare(const QString& sql, const QVariantList& params, std::string& texts)
+sqlite3_stmt* Engine::cached(const QString& sql)
 {
     refuseWhileWaiting();
     sqlite3_stmt* st = m_cache.value(sql, nullptr);
@@ -232,6 +232,12 @@ sqlite3_stmt* Engine::prepare(const QString& sql, const QVariantList& params, st
         }
         m_cache.insert(sql, st);
     }
+    return st;
+}
+
+sqlite3_stmt* Engine::prepare(const QString& sql, const QVariantList& params, std::string& texts)
+{
+    sqlite3_stmt* st = cached(sql);
     const int expected = sqlite3_bind_parameter_count(st);
     const int bound = int(std::min<qsizetype>(params.size(), expected));
     // The texts are written in UTF-8 one after another into `texts` first, and bound after: the
@@ -317,7 +323,35 @@ ResultSet Engine::query(const QString& sql, const QVariantList& params)
 int Engine::execute(const QString& sql, const QVariantList& params)
 {
     std::string texts;
-    sqlite3_stmt* st = prepare(sql, params, texts);
+    return run(prepare(sql, params, texts));
+}
+
+int Engine::execute(const QString& sql, std::span<const Param> params)
+{
+    sqlite3_stmt* st = cached(sql);
+    const int bound = int(std::min<size_t>(params.size(), size_t(sqlite3_bind_parameter_count(st))));
+    // the texts in UTF-8 one after another, bound once all are written (the buffer stays put)
+    std::string texts;
+    texts.reserve(256);
+    QVarLengthArray<std::pair<size_t, size_t>, 32> spans(bound);
+    for (int i = 0; i < bound; ++i)
+        if (params[size_t(i)].kind == Param::Text) spans[i] = AppendUtf8(texts, params[size_t(i)].text);
+    for (int i = 0; i < bound; ++i) {
+        const Param& p = params[size_t(i)];
+        const int rc = p.kind == Param::Null     ? sqlite3_bind_null(st, i + 1)
+                       : p.kind == Param::Number ? sqlite3_bind_int64(st, i + 1, p.number)
+                                                 : sqlite3_bind_text(st, i + 1, texts.data() + spans[i].first,
+                                                                     int(spans[i].second), SQLITE_STATIC);
+        if (rc != SQLITE_OK) {
+            release(st);
+            fail({});
+        }
+    }
+    return run(st);
+}
+
+int Engine::run(sqlite3_stmt* st)
+{
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
     if (rc != SQLITE_DONE) stepFailed(st);

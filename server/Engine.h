@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <span>
 #include <string>
 #include <QVariant>
 #include <functional>
@@ -31,6 +32,17 @@ public:
     ResultSet query(const QString& sql, const QVariantList& params = {});
     // Runs one statement with positional parameters; returns the number of rows changed.
     int execute(const QString& sql, const QVariantList& params = {});
+    // A value bound as it is, without a QVariant: NULL, a whole number, or a text read where it
+    // stands (it must outlive the call).
+    struct Param {
+        enum Kind { Null, Number, Text } kind = Null;
+        qint64 number = 0;
+        QStringView text;
+        static Param Of(qint64 n) { return {Number, n, {}}; }
+        static Param Of(QStringView t) { return {Text, 0, t}; }
+    };
+    // execute() for a statement run very often with values of these kinds.
+    int execute(const QString& sql, std::span<const Param> params);
     // The first column of the first row, or a null QVariant.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
 
@@ -60,6 +72,8 @@ private:
     // The texts bound are kept, one after another, in `texts`, which must outlive the
     // statement's use.
     sqlite3_stmt* prepare(const QString& sql, const QVariantList& params, std::string& texts);
+    sqlite3_stmt* cached(const QString& sql);   // the prepared statement of the text
+    int run(sqlite3_stmt* st);                  // steps it to its end and releases it
     void release(sqlite3_stmt* st);
     QHash<QString, sqlite3_stmt*> m_cache;
     [[noreturn]] void fail(const QString& context) const;

@@ -126,13 +126,21 @@ Result SaveDataMonth(Server& s, const ProcArgs& a)
     const QString kind = a.code(11).toUpper();
     if (kind != QLatin1String("W") && kind != QLatin1String("O"))
         throw ServerError(QStringLiteral("The kind of a processed row must be 'W' or 'O'."));
-    if (a.code(0).isEmpty()) throw ServerError(QStringLiteral("The employee number is required."));
+    const QStringView empnum = a.view(0).trimmed();
+    if (empnum.isEmpty()) throw ServerError(QStringLiteral("The employee number is required."));
+    // One row for every processed day: the values are bound as they stand in the call.
+    using Param = Engine::Param;
+    const QString dates[] = {DateArg(a, 1).toString(), DateArg(a, 2).toString(), DateArg(a, 3).toString()};
+    const auto date = [&](int k) { return dates[k].isNull() ? Param{} : Param::Of(QStringView(dates[k])); };
+    const auto code = [&](int i) { return a.isNull(i) ? Param{} : Param::Of(a.view(i).trimmed()); };
+    const auto minutes = [&](int i) { return Param::Of(MinutesArg(a, i)); };
+    const Param values[] = {Param::Of(empnum), date(0), date(1), date(2), minutes(4), minutes(5), minutes(6), minutes(7),
+                            code(8), code(9), minutes(10), Param::Of(QStringView(kind)), minutes(12), minutes(13),
+                            minutes(14), minutes(15)};
     s.engine().execute(QStringLiteral(
         "INSERT INTO tbtDataMonth (Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, WorkMin, Type, "
         "ShiftCode, NPMin, Kind, HolidayMin, Holiday2Min, NP2Min, NP3Min) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-        {a.code(0), DateArg(a, 1), DateArg(a, 2), DateArg(a, 3), MinutesArg(a, 4), MinutesArg(a, 5), MinutesArg(a, 6),
-         MinutesArg(a, 7), a.code(8), a.code(9), MinutesArg(a, 10), kind, MinutesArg(a, 12), MinutesArg(a, 13),
-         MinutesArg(a, 14), MinutesArg(a, 15)});
+        std::span<const Param>(values));
     return std::nullopt;
 }
 
