@@ -28,13 +28,14 @@ struct ProcessEmployee {
 // One "Process all" run. The employees' saves share one transaction: each save's own
 // transaction nests as a savepoint of it, so a failed save undoes that employee's commands only
 // and every employee stays either processed anew or as before. The run commits after every
-// `commitEvery` saved employees (so that the work held uncommitted stays within the database's
-// page cache) and at Commit(), also after a cancel or a failure: the employees saved so far are
-// whole. A run left without Commit() rolls back its last part; a run the program does not live
-// to finish loses that part, never part of one employee.
+// `commitEvery` saved employees (a commit writes the pages changed since the one before, so
+// fewer commits write a page changed again and again fewer times; measured best about 400) and
+// at Commit(), also after a cancel or a failure: the employees saved so far are whole. A run
+// left without Commit() rolls back its last part; a run the program does not live to finish
+// loses that part, never part of one employee.
 class ProcessingRun {
 public:
-    explicit ProcessingRun(Connection& cn, int commitEvery = 100);
+    explicit ProcessingRun(Connection& cn, int commitEvery = 400);
     ~ProcessingRun();
     ProcessingRun(const ProcessingRun&) = delete;
     ProcessingRun& operator=(const ProcessingRun&) = delete;

@@ -66,7 +66,8 @@ std::pair<size_t, size_t> AppendUtf8(std::string& out, QStringView text)
     while (i < n && p[i] < 0x80) ++i;
     if (i == n) {
         out.resize(start + size_t(n));
-        for (qsizetype k = 0; k < n; ++k) out[start + size_t(k)] = char(p[k]);
+        char* d = out.data() + start;
+        for (qsizetype k = 0; k < n; ++k) d[k] = char(p[k]);
         return {start, size_t(n)};
     }
     const QByteArray utf8 = text.toUtf8();
@@ -229,6 +230,7 @@ sqlite3_stmt* Engine::cached(const QString& sql)
         if (m_cache.size() >= 256) {
             for (sqlite3_stmt* old : std::as_const(m_cache)) sqlite3_finalize(old);
             m_cache.clear();
+            m_columns.clear();
         }
         m_cache.insert(sql, st);
     }
@@ -303,10 +305,21 @@ ResultSet Engine::query(const QString& sql, const QVariantList& params)
     sqlite3_stmt* st = prepare(sql, params, texts);
     ResultSet rs;
     const int cols = sqlite3_column_count(st);
-    for (int i = 0; i < cols; ++i) {
-        rs.columns << QString::fromUtf8(sqlite3_column_name(st, i));
-        rs.dateColumns.push_back(IsDateType(sqlite3_column_decltype(st, i)));
+    // A prepared statement's columns are read the first time it runs, and again after SQLite has
+    // prepared it anew (a change of the schema).
+    const int reprepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+    auto known = m_columns.constFind(st);
+    if (known == m_columns.constEnd() || known->reprepared != reprepared || known->names.size() != cols) {
+        Columns c;
+        c.reprepared = reprepared;
+        for (int i = 0; i < cols; ++i) {
+            c.names << QString::fromUtf8(sqlite3_column_name(st, i));
+            c.dates.push_back(IsDateType(sqlite3_column_decltype(st, i)));
+        }
+        known = m_columns.insert(st, std::move(c));
     }
+    rs.columns = known->names;
+    rs.dateColumns = known->dates;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         QVariantList row;

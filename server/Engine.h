@@ -76,6 +76,13 @@ private:
     int run(sqlite3_stmt* st);                  // steps it to its end and releases it
     void release(sqlite3_stmt* st);
     QHash<QString, sqlite3_stmt*> m_cache;
+    // The names of the cached statements' columns and which of them are date-times.
+    struct Columns {
+        QStringList names;
+        std::vector<bool> dates;
+        int reprepared = 0;   // the statement's count of new preparations when they were read
+    };
+    QHash<sqlite3_stmt*, Columns> m_columns;
     [[noreturn]] void fail(const QString& context) const;
     // The error of a statement that did not finish, after the lock wait (if any) is over.
     [[noreturn]] void stepFailed(sqlite3_stmt* st);
