@@ -6,10 +6,11 @@
 // bound values in one transaction. "ratio" is the run's time over the raw insert's.
 //
 // The machine this runs on is shared, so one run says little: the whole organisation is
-// processed several times over (as a timekeeper presses "Process" several times a period) and
-// the raw insert is repeated as often; the times reported are the medians, the ratio is the
-// median over the median, and the fastest and slowest runs stand beside them.
-// TALLORA_BENCH_RUNS sets the number of runs (default 5).
+// processed several times over (as a timekeeper presses "Process" several times a period), then
+// as many times again, each run followed by a raw insert of its rows. The time reported is the
+// median run, the ratio the median of the ratios of those pairs (the two of a pair meet the same
+// load of the machine); the fastest and slowest runs stand beside them. TALLORA_BENCH_RUNS sets
+// the number of runs of each kind (default 5).
 #include "bench/BenchSupport.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
@@ -145,6 +146,10 @@ void BM_ProcessAllEmployees(benchmark::State& state)
     int listed = 0;
     int days = 0;
     std::vector<double> runs;
+    std::vector<double> raws;
+    std::vector<double> ratios;
+    rusage usage{};
+    qint64 savedRows = 0;
     for (auto _ : state) {
         frmProcessDTR screen;
         screen.Form_Load();   // every report group: the whole organisation
@@ -152,35 +157,38 @@ void BM_ProcessAllEmployees(benchmark::State& state)
         const clsPayrollSetup& setup = Ctx().gPayrollSetup();
         days = int(QDate::fromString(setup.StartDate(), QStringLiteral("MM/dd/yyyy"))
                        .daysTo(QDate::fromString(setup.EndDate(), QStringLiteral("MM/dd/yyyy")))) + 1;
-        for (int run = Runs(); run > 0; --run) {
+        const auto processAll = [&] {
             const auto start = std::chrono::steady_clock::now();
             screen.cmdProcessAll_Click();
             runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        };
+        for (int run = Runs(); run > 0; --run) processAll();
+        // the peak of the runs themselves, before the raw insert's copy of the rows
+        getrusage(RUSAGE_SELF, &usage);
+        // Then each run again, each followed by a raw insert of the rows it saved: the two of a
+        // pair meet the same load of the machine, and the ratio is the median of the pairs'.
+        const SavedRows saved = ReadSaved(file);
+        savedRows = saved.rows;
+        for (int run = 0; run < Runs(); ++run) {
+            processAll();
+            raws.push_back(RawInsertSeconds(dir.filePath(QStringLiteral("raw%1.db").arg(run)), saved));
+            ratios.push_back(runs.back() / raws.back());
         }
         state.SetIterationTime(Median(runs));
     }
-    // the peak of the runs themselves, before the raw insert's copy of the rows
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     ResetUserContext();
     SetMessageService(nullptr);
     cn.reset();
-    const SavedRows saved = ReadSaved(file);
-    std::vector<double> raws;
-    for (size_t i = 0; i < runs.size(); ++i)
-        raws.push_back(RawInsertSeconds(dir.filePath(QStringLiteral("raw%1.db").arg(i)), saved));
-    const double seconds = Median(runs);
-    const double raw = Median(raws);
 
     state.SetItemsProcessed(state.iterations() * qint64(listed) * days);
     state.counters["employees"] = listed;
     state.counters["days"] = days;
-    state.counters["rows"] = double(saved.rows);
+    state.counters["rows"] = double(savedRows);
     state.counters["runs"] = double(runs.size());
     state.counters["fastest_s"] = *std::min_element(runs.begin(), runs.end());
     state.counters["slowest_s"] = *std::max_element(runs.begin(), runs.end());
-    state.counters["raw_insert_s"] = raw;
-    state.counters["ratio"] = seconds / raw;
+    state.counters["raw_insert_s"] = Median(raws);
+    state.counters["ratio"] = Median(ratios);
     state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_ProcessAllEmployees)->Arg(300)->Arg(2000)->Arg(4000)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
