@@ -240,13 +240,10 @@ sqlite3_stmt* Engine::cached(const QString& sql)
 sqlite3_stmt* Engine::prepare(const QString& sql, const QVariantList& params, std::string& texts)
 {
     sqlite3_stmt* st = cached(sql);
-    const int expected = sqlite3_bind_parameter_count(st);
-    const int bound = int(std::min<qsizetype>(params.size(), expected));
-    // The texts are written in UTF-8 one after another into `texts` first, and bound after: the
-    // buffer does not move while SQLite reads them in place.
-    QVarLengthArray<std::pair<size_t, size_t>, 32> spans(bound);
-    if (bound > 0) texts.reserve(256);
-    for (int i = 0; i < bound; ++i) {
+    const qsizetype bound = std::min<qsizetype>(params.size(), sqlite3_bind_parameter_count(st));
+    QVarLengthArray<Param, 32> values(bound);
+    QStringList converted;   // the texts of values that are not texts already, while they are bound
+    for (qsizetype i = 0; i < bound; ++i) {
         const QVariant& v = params[i];
         if (v.isNull()) continue;
         switch (v.typeId()) {
@@ -255,48 +252,53 @@ sqlite3_stmt* Engine::prepare(const QString& sql, const QVariantList& params, st
         case QMetaType::UInt:
         case QMetaType::ULongLong:
         case QMetaType::Bool:
+            values[i] = Param::Of(v.toLongLong());
+            break;
         case QMetaType::Double:
         case QMetaType::Float:
+            values[i] = Param{Param::Real, 0, {}, v.toDouble()};
             break;
         case QMetaType::QString:
-            spans[i] = AppendUtf8(texts, *static_cast<const QString*>(v.constData()));
+            values[i] = Param::Of(QStringView(*static_cast<const QString*>(v.constData())));
             break;
         case QMetaType::QDateTime:
         case QMetaType::QDate:
-            spans[i] = AppendUtf8(texts, StoredDateTime(v).toString());
+            converted << StoredDateTime(v).toString();
+            values[i] = Param::Of(QStringView(converted.last()));
             break;
         default:
-            spans[i] = AppendUtf8(texts, v.toString());
+            converted << v.toString();
+            values[i] = Param::Of(QStringView(converted.last()));
         }
     }
+    bind(st, values, texts);
+    return st;
+}
+
+void Engine::bind(sqlite3_stmt* st, std::span<const Param> params, std::string& texts)
+{
+    const int bound = int(std::min<size_t>(params.size(), size_t(sqlite3_bind_parameter_count(st))));
+    // The texts are written in UTF-8 one after another into `texts` first, and bound after: the
+    // buffer does not move while SQLite reads them in place.
+    QVarLengthArray<std::pair<size_t, size_t>, 32> spans(bound);
+    if (bound > 0) texts.reserve(256);
+    for (int i = 0; i < bound; ++i)
+        if (params[size_t(i)].kind == Param::Text) spans[i] = AppendUtf8(texts, params[size_t(i)].text);
     for (int i = 0; i < bound; ++i) {
-        const QVariant& v = params[i];
-        int rc;
-        if (v.isNull()) {
-            rc = sqlite3_bind_null(st, i + 1);
-        } else {
-            switch (v.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::LongLong:
-            case QMetaType::UInt:
-            case QMetaType::ULongLong:
-            case QMetaType::Bool:
-                rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(st, i + 1, v.toDouble());
-                break;
-            default:
-                rc = sqlite3_bind_text(st, i + 1, texts.data() + spans[i].first, int(spans[i].second), SQLITE_STATIC);
-            }
+        const Param& p = params[size_t(i)];
+        int rc = SQLITE_OK;
+        switch (p.kind) {
+        case Param::Null: rc = sqlite3_bind_null(st, i + 1); break;
+        case Param::Number: rc = sqlite3_bind_int64(st, i + 1, p.number); break;
+        case Param::Real: rc = sqlite3_bind_double(st, i + 1, p.real); break;
+        case Param::Text:
+            rc = sqlite3_bind_text(st, i + 1, texts.data() + spans[i].first, int(spans[i].second), SQLITE_STATIC);
         }
         if (rc != SQLITE_OK) {
             release(st);
             fail({});
         }
     }
-    return st;
 }
 
 ResultSet Engine::query(const QString& sql, const QVariantList& params)
@@ -342,24 +344,8 @@ int Engine::execute(const QString& sql, const QVariantList& params)
 int Engine::execute(const QString& sql, std::span<const Param> params)
 {
     sqlite3_stmt* st = cached(sql);
-    const int bound = int(std::min<size_t>(params.size(), size_t(sqlite3_bind_parameter_count(st))));
-    // the texts in UTF-8 one after another, bound once all are written (the buffer stays put)
     std::string texts;
-    texts.reserve(256);
-    QVarLengthArray<std::pair<size_t, size_t>, 32> spans(bound);
-    for (int i = 0; i < bound; ++i)
-        if (params[size_t(i)].kind == Param::Text) spans[i] = AppendUtf8(texts, params[size_t(i)].text);
-    for (int i = 0; i < bound; ++i) {
-        const Param& p = params[size_t(i)];
-        const int rc = p.kind == Param::Null     ? sqlite3_bind_null(st, i + 1)
-                       : p.kind == Param::Number ? sqlite3_bind_int64(st, i + 1, p.number)
-                                                 : sqlite3_bind_text(st, i + 1, texts.data() + spans[i].first,
-                                                                     int(spans[i].second), SQLITE_STATIC);
-        if (rc != SQLITE_OK) {
-            release(st);
-            fail({});
-        }
-    }
+    bind(st, params, texts);
     return run(st);
 }
 

@@ -35,11 +35,12 @@ public:
     // A value bound as it is, without a QVariant: NULL, a whole number, or a text read where it
     // stands (it must outlive the call).
     struct Param {
-        enum Kind { Null, Number, Text } kind = Null;
+        enum Kind { Null, Number, Real, Text } kind = Null;
         qint64 number = 0;
         QStringView text;
-        static Param Of(qint64 n) { return {Number, n, {}}; }
-        static Param Of(QStringView t) { return {Text, 0, t}; }
+        double real = 0;
+        static Param Of(qint64 n) { return {Number, n, {}, 0}; }
+        static Param Of(QStringView t) { return {Text, 0, t, 0}; }
     };
     // execute() for a statement run very often with values of these kinds.
     int execute(const QString& sql, std::span<const Param> params);
@@ -73,6 +74,8 @@ private:
     // statement's use.
     sqlite3_stmt* prepare(const QString& sql, const QVariantList& params, std::string& texts);
     sqlite3_stmt* cached(const QString& sql);   // the prepared statement of the text
+    // Binds the values, their texts written into `texts`, which must outlive the statement's use.
+    void bind(sqlite3_stmt* st, std::span<const Param> params, std::string& texts);
     int run(sqlite3_stmt* st);                  // steps it to its end and releases it
     void release(sqlite3_stmt* st);
     QHash<QString, sqlite3_stmt*> m_cache;
