@@ -149,6 +149,11 @@ frmLogDetails::frmLogDetails(const QString& modeKey, const QList<DtrPunchPair>& 
             mshTabLogs->AddItem(pairs[i].in + QLatin1Char('\t') + pairs[i].out);
         }
     }
+    // the first day is the highlighted one: its details show at once
+    if (mshProcessedDTR->Rows() > 1) {
+        mshProcessedDTR->setRow(1);
+        mshProcessedDTR_Click();
+    }
 }
 
 void frmLogDetails::showEvent(QShowEvent* event)

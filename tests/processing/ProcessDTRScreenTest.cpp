@@ -376,6 +376,11 @@ TEST_F(LogDetails, ListsThePairsThatTouchTheDaysWindow)
     frmLogDetails d(QStringLiteral("000001"), pairs);
     EXPECT_EQ(d.txtName->text(), "Reyes, Ana L.");
     ASSERT_EQ(d.mshProcessedDTR->Rows(), 2);
+    // the first day, highlighted on opening, shows its details without a click
+    EXPECT_EQ(d.mshProcessedDTR->Row(), 1);
+    EXPECT_EQ(d.lblWorkSched->text(), "08:00 AM - 05:00 PM");
+    EXPECT_EQ(d.mshLogs->Rows(), 3);
+    // and a click on it shows the same
     d.mshProcessedDTR->setRow(1);
     d.mshProcessedDTR_Click();
     ASSERT_EQ(d.mshLogs->Rows(), 3);
