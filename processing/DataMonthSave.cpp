@@ -39,13 +39,7 @@ public:
         m_at += v.size();
     }
     // The value between quotes, each quote in it doubled.
-    void Escaped(QStringView v)
-    {
-        for (const QChar c : v) {
-            *m_at++ = c;
-            if (c == u'\'') *m_at++ = c;
-        }
-    }
+    void Escaped(QStringView v) { m_at = sql::WriteEsc(m_at, v); }
     // A minute cell sent bare: a cell of digits (with a leading '-') as the engine writes it goes
     // in as it is; any other is read as a number or refused.
     void Minutes(const DtrResultRow& row, int column, bool zeroWhenEmpty = false)

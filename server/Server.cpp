@@ -1,5 +1,6 @@
 #include "server/Server.h"
 #include "server/SchemaScripts.h"
+#include "server/tsql/DateTimeText.h"
 #include "server/tsql/Translator.h"
 
 #include <QCryptographicHash>
@@ -313,56 +314,10 @@ void Server::rollbackTransaction()
     --m_transactionDepth;
 }
 
-namespace {
-
-bool DigitsAt(const QChar* p, std::initializer_list<int> at)
-{
-    for (int i : at)
-        if (p[i].unicode() < u'0' || p[i].unicode() > u'9') return false;
-    return true;
-}
-
-int Two(const QChar* p) { return (p[0].unicode() - u'0') * 10 + (p[1].unicode() - u'0'); }
-
-// The program sends its dates as "MM/dd/yyyy", "MM/dd/yyyy HH:mm" or "MM/dd/yyyy HH:mm:ss": such
-// a text is turned into the stored form at once, digit for digit. Null for any other text, and
-// for a value out of range, which the general reader then refuses or reads.
-QString StoredProgramDate(QStringView text)
-{
-    const qsizetype n = text.size();
-    if (n != 10 && n != 16 && n != 19) return {};
-    const QChar* p = text.constData();
-    if (p[2] != u'/' || p[5] != u'/' || !DigitsAt(p, {0, 1, 3, 4, 6, 7, 8, 9})) return {};
-    if (n > 10 && (p[10] != u' ' || p[13] != u':' || !DigitsAt(p, {11, 12, 14, 15}))) return {};
-    if (n > 16 && (p[16] != u':' || !DigitsAt(p, {17, 18}))) return {};
-    const int month = Two(p);
-    const int day = Two(p + 3);
-    const int year = Two(p + 6) * 100 + Two(p + 8);
-    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1] || year < 1) return {};
-    if (month == 2 && day == 29 && !QDate::isLeapYear(year)) return {};
-    if (n > 10 && (Two(p + 11) > 23 || Two(p + 14) > 59)) return {};
-    if (n > 16 && Two(p + 17) > 59) return {};
-    // yyyy-MM-dd HH:mm:ss
-    QString out(19, Qt::Uninitialized);
-    QChar* o = out.data();
-    const auto put = [&](int to, int from) { o[to] = p[from]; };
-    put(0, 6), put(1, 7), put(2, 8), put(3, 9), o[4] = u'-', put(5, 0), put(6, 1), o[7] = u'-', put(8, 3), put(9, 4);
-    o[10] = u' ';
-    if (n > 10) put(11, 11), put(12, 12), put(14, 14), put(15, 15);
-    else o[11] = o[12] = o[14] = o[15] = u'0';
-    o[13] = o[16] = u':';
-    if (n > 16) put(17, 17), put(18, 18);
-    else o[17] = o[18] = u'0';
-    return out;
-}
-
-} // namespace
-
 QVariant DateArg(const ProcArgs& args, int i)
 {
     if (args.isNull(i)) return {};
-    if (QString fast = StoredProgramDate(args.view(i)); !fast.isNull()) return fast;
+    if (QString fast = tsql::detail::StoredFromProgramShape(args.view(i)); !fast.isNull()) return fast;
     if (args.text(i).trimmed().isEmpty()) return {};
     const QVariant v = StoredDateTime(args.text(i));
     if (v.isNull())

@@ -24,6 +24,15 @@ void AppendEsc(QString& text, QStringView value)
     text += value;
 }
 
+QChar* WriteEsc(QChar* out, QStringView value)
+{
+    for (const QChar c : value) {
+        *out++ = c;
+        if (c == u'\'') *out++ = c;
+    }
+    return out;
+}
+
 QString Quote(const QString& value) { return QLatin1Char('\'') + Esc(value) + QLatin1Char('\''); }
 
 namespace {

@@ -14,6 +14,8 @@ namespace tallora::sql {
 QString Esc(const QString& value);
 // The same, appended to a text being built.
 void AppendEsc(QString& text, QStringView value);
+// Esc written into a buffer with room for twice the value's length; returns the end written.
+QChar* WriteEsc(QChar* out, QStringView value);
 
 // The value as a quoted literal: ', the escaped value, '.
 QString Quote(const QString& value);

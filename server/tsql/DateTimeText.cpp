@@ -33,7 +33,7 @@ int Digits2(const QChar* p) { return (p[0].unicode() - '0') * 10 + (p[1].unicode
 
 bool IsDigitAt(const QChar* p, int at) { return p[at].unicode() >= '0' && p[at].unicode() <= '9'; }
 
-bool Shape(const QString& text, const char* shape)
+bool Shape(QStringView text, const char* shape)
 {
     const QChar* p = text.constData();
     for (int i = 0; shape[i]; ++i) {
@@ -56,11 +56,19 @@ std::optional<std::optional<DateTime>> FastStored(const QString& text)
     return Make(year, Digits2(p + 5), Digits2(p + 8), Digits2(p + 11), Digits2(p + 14), Digits2(p + 17), {});
 }
 
-std::optional<std::optional<DateTime>> FastProgram(const QString& text)
+// The program's form with every digit in place: "dd/dd/dddd", "dd/dd/dddd dd:dd" or
+// "dd/dd/dddd dd:dd:dd".
+bool HasProgramShape(QStringView text)
 {
     const qsizetype n = text.size();
     const char* shape = n == 10 ? "dd/dd/dddd" : n == 16 ? "dd/dd/dddd dd:dd" : n == 19 ? "dd/dd/dddd dd:dd:dd" : nullptr;
-    if (!shape || !Shape(text, shape)) return std::nullopt;
+    return shape && Shape(text, shape);
+}
+
+std::optional<std::optional<DateTime>> FastProgram(const QString& text)
+{
+    const qsizetype n = text.size();
+    if (!HasProgramShape(text)) return std::nullopt;
     const QChar* p = text.constData();
     const int year = Digits2(p + 6) * 100 + Digits2(p + 8);
     return Make(year, Digits2(p), Digits2(p + 3), n > 10 ? Digits2(p + 11) : 0, n > 10 ? Digits2(p + 14) : 0,
@@ -73,6 +81,33 @@ void PutDigits(char16_t* out, int value, int width)
 }
 
 } // namespace
+
+QString StoredFromProgramShape(QStringView text)
+{
+    if (!HasProgramShape(text)) return {};
+    const qsizetype n = text.size();
+    const QChar* p = text.constData();
+    const int month = Digits2(p);
+    const int day = Digits2(p + 3);
+    const int year = Digits2(p + 6) * 100 + Digits2(p + 8);
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1] || year < 1) return {};
+    if (month == 2 && day == 29 && !QDate::isLeapYear(year)) return {};
+    if (n > 10 && (Digits2(p + 11) > 23 || Digits2(p + 14) > 59)) return {};
+    if (n > 16 && Digits2(p + 17) > 59) return {};
+    // yyyy-MM-dd HH:mm:ss, the digits copied where they stand
+    QString out(19, Qt::Uninitialized);
+    QChar* o = out.data();
+    const auto put = [&](int to, int from) { o[to] = p[from]; };
+    put(0, 6), put(1, 7), put(2, 8), put(3, 9), o[4] = u'-', put(5, 0), put(6, 1), o[7] = u'-', put(8, 3), put(9, 4);
+    o[10] = u' ';
+    if (n > 10) put(11, 11), put(12, 12), put(14, 14), put(15, 15);
+    else o[11] = o[12] = o[14] = o[15] = u'0';
+    o[13] = o[16] = u':';
+    if (n > 16) put(17, 17), put(18, 18);
+    else o[17] = o[18] = u'0';
+    return out;
+}
 
 std::optional<DateTime> ParseProgramDateTime(const QString& text)
 {

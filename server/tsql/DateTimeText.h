@@ -17,6 +17,11 @@ struct DateTime {
 // The program's month/day/year forms only ("01/05/2027", "1/5/27 8:00", "01/05/2027 23:59:59.99").
 std::optional<DateTime> ParseProgramDateTime(const QString& text);
 
+// The stored form of a program form with every digit in place ("MM/dd/yyyy", "MM/dd/yyyy HH:mm",
+// "MM/dd/yyyy HH:mm:ss"), written digit for digit: what ParseProgramDateTime and FormatStored
+// give together. Null for any other text and for a value out of range.
+QString StoredFromProgramShape(QStringView text);
+
 // Any date-time text the server may hold or be handed: the stored form (with or without time
 // or seconds, 'T' accepted between date and time), "yyyyMMdd", or a program form.
 std::optional<DateTime> ParseDateTimeText(const QString& text);

@@ -95,6 +95,13 @@ TEST(SqlText, QuotesNumbersAndLists)
 {
     EXPECT_EQ(sql::Quote(QStringLiteral("it's")), "'it''s'");
     EXPECT_EQ(sql::Esc(QStringLiteral("''")), "''''");
+    // written into a buffer, the same as appended
+    for (const char* v : {"", "it's", "''", "a'b'c'"}) {
+        const QString value = QString::fromLatin1(v);
+        QString buffer(2 * value.size(), Qt::Uninitialized);
+        buffer.truncate(sql::WriteEsc(buffer.data(), value) - buffer.constData());
+        EXPECT_EQ(buffer, sql::Esc(value)) << v;
+    }
     EXPECT_EQ(sql::Number(QStringLiteral(" 480 ")), "480");
     EXPECT_EQ(sql::Number(QStringLiteral("-1.5")), "-1.5");
     for (const char* bad : {"", "1e3", "4 80", "1;drop", "abc", "--1"}) EXPECT_TRUE(sql::Number(QString::fromLatin1(bad)).isNull()) << bad;
