@@ -3,7 +3,7 @@
 // departments and cut-off, the schedule types, one employee's schedule rows and overtime filings,
 // the shift and department look-ups, and the save of one employee's rows in one transaction.
 #include "platform/db/Recordset.h"
-#include "platform/ui/entrygrid/EntryTexts.h"
+#include "entrykit/EntryTexts.h"
 
 #include <QDate>
 #include <QList>

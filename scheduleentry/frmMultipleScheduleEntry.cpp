@@ -11,7 +11,7 @@
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SearchBox.h"
-#include "platform/ui/entrygrid/EntrySave.h"
+#include "entrykit/EntrySave.h"
 #include "suite/clsFenwood.h"
 
 #include <QComboBox>

@@ -6,8 +6,8 @@
 // transaction. Layout, events and messages only; the data is ScheduleEntryData's, the grid
 // mechanics and the checks the entry-grid kit's.
 #include "platform/ui/EditScreen.h"
-#include "platform/ui/entrygrid/EntryGrid.h"
-#include "platform/ui/entrygrid/EntryTexts.h"
+#include "entrykit/EntryGrid.h"
+#include "entrykit/EntryTexts.h"
 #include "scheduleentry/ScheduleEntryData.h"
 
 #include <QDate>

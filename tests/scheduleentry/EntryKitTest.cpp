@@ -1,7 +1,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MaskEdBox.h"
-#include "platform/ui/entrygrid/EntryGrid.h"
-#include "platform/ui/entrygrid/EntryTexts.h"
+#include "entrykit/EntryGrid.h"
+#include "entrykit/EntryTexts.h"
 #include "scheduleentry/ScheduleEntryData.h"
 
 #include <QComboBox>

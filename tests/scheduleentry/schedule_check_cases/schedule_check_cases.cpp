@@ -9,7 +9,7 @@
 //               "with": "schedule" | "overtime", "row": n}}
 // Rows are 1-based in grid order; "with" and "row" only for a conflict.
 
-#include "platform/ui/entrygrid/EntryChecks.h"
+#include "entrykit/EntryChecks.h"
 
 #include "tests/cases/CaseFileRunner.h"
 

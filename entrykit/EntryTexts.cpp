@@ -1,4 +1,4 @@
-#include "platform/ui/entrygrid/EntryTexts.h"
+#include "entrykit/EntryTexts.h"
 #include "platform/ui/DateText.h"
 
 #include <QTime>

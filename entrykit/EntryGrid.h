@@ -8,7 +8,7 @@
 //   EntryGrid grid(mshList1, layout, {txtEntry, dtpFileValue, dtpFileValue2, CboType});
 //   grid.Open(row, col);              // the column's editor, over the cell, old text recorded
 //   grid.InsertRow(EntryGrid::NextDay);
-#include "platform/ui/entrygrid/EntryChecks.h"
+#include "entrykit/EntryChecks.h"
 
 #include <QDate>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "platform/ui/entrygrid/EntryGrid.h"
+#include "entrykit/EntryGrid.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/MaskEdBox.h"
-#include "platform/ui/entrygrid/EntryTexts.h"
+#include "entrykit/EntryTexts.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "platform/ui/entrygrid/EntrySave.h"
+#include "entrykit/EntrySave.h"
 #include "platform/db/ListSave.h"
 
 namespace tallora::entrygrid {

@@ -1,4 +1,4 @@
-#include "platform/ui/entrygrid/EntryChecks.h"
+#include "entrykit/EntryChecks.h"
 #include "platform/ui/DateText.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // The save of an entry grid, the same on every screen: the lock test, the checks of every row,
 // then one transaction that deletes the employee's range and writes one save call per row, then
 // the reload. A screen gives the steps; the writer (the delete statement and the calls) is its own.
-#include "platform/ui/entrygrid/EntryChecks.h"
+#include "entrykit/EntryChecks.h"
 
 #include <QString>
 #include <QStringList>
