@@ -121,7 +121,8 @@ EntryGrid::Editor EntryGrid::Open(int row, int col)
     m_editRow = row;
     m_editCol = col;
     m_oldValue = m_grid->TextMatrix(row, col);
-    if (kind == Editor::DateTime && Cell(row, Role::TimeIn).isEmpty())
+    const bool restDay = Cell(row, Role::Code) == QLatin1String("R");
+    if (kind == Editor::DateTime && Cell(row, Role::TimeIn).isEmpty() && !restDay)
         m_grid->setTextMatrix(row, col, MidnightText(Cell(row, Role::Date)));
     HideEditors();
     m_grid->setRow(row);
@@ -184,6 +185,7 @@ bool EntryGrid::CommitTime(int row, int col)
     if (!m_editors.dateTime->Digits().isEmpty()) {
         QString text = CompleteMinutes(m_editors.dateTime->DisplayText());
         if (timeHook) text = timeHook(text);
+        if (!CellTime(text)) return false;
         m_grid->setTextMatrix(row, col, text);
     }
     return CellTime(m_grid->TextMatrix(row, col)).has_value();
@@ -191,14 +193,19 @@ bool EntryGrid::CommitTime(int row, int col)
 
 bool EntryGrid::CommandKey(int keyCode, int shift, const EntryKeys& keys)
 {
+    const auto run = [](const std::function<void()>& command) {
+        if (!command) return false;
+        command();
+        return true;
+    };
     switch (keyCode) {
-    case vbKeyF2: keys.save(); return true;
-    case vbKeyEscape: keys.close(); return true;
-    case vbKeyF9: keys.search(); return true;
+    case vbKeyF2: return run(keys.save);
+    case vbKeyEscape: return run(keys.close);
+    case vbKeyF9: return run(keys.search);
     default: break;
     }
-    if (keyCode == 'S' && shift == vbCtrlMask) {
-        if (keys.saveEnabled()) keys.save();
+    if (keyCode == 'S' && shift == vbCtrlMask && keys.save) {
+        if (!keys.saveEnabled || keys.saveEnabled()) keys.save();
         return true;
     }
     return false;
@@ -335,31 +342,44 @@ void EntryGrid::EnsureRow()
     Number();
 }
 
-bool EntryGrid::IsInvalid(int row, bool typeRequired) const
+bool EntryGrid::IsInvalid(int row, const RowRule& rule) const
 {
     if (!ParseDate(Cell(row, Role::Date).trimmed())) return true;
-    if (!CellTime(Cell(row, Role::TimeIn)) || !CellTime(Cell(row, Role::TimeOut))) return true;
-    return typeRequired && Col(Role::Type) >= 0 && Cell(row, Role::Type).isEmpty();
+    const QString in = Cell(row, Role::TimeIn), out = Cell(row, Role::TimeOut);
+    const bool restDay = !rule.restDay.isEmpty() && Cell(row, Role::Code) == rule.restDay;
+    if (restDay && in.trimmed().isEmpty() && out.trimmed().isEmpty()) return false;
+    if (!CellTime(in)) return true;
+    if (rule.timeOutRequired && !CellTime(out)) return true;
+    if (!rule.timeOutRequired && !out.trimmed().isEmpty() && !CellTime(out)) return true;
+    return rule.typeRequired && Col(Role::Type) >= 0 && Cell(row, Role::Type).isEmpty();
 }
 
-bool EntryGrid::RemoveInvalidRows(bool typeRequired)
+bool EntryGrid::IsBlank(int row) const
+{
+    for (Role role : {Role::Date, Role::Code, Role::TimeIn, Role::TimeOut, Role::Remarks})
+        if (!Cell(row, role).trimmed().isEmpty()) return false;
+    return true;
+}
+
+bool EntryGrid::IsLoaded(int row) const { return !Cell(row, Role::Posted).isEmpty(); }
+bool EntryGrid::IsPosted(int row) const { return Cell(row, Role::Posted) == QLatin1String("1"); }
+
+bool EntryGrid::RemoveInvalidRows(const RowRule& rule)
 {
     bool changed = false;
     for (int r = 1; r < m_grid->Rows();) {
-        if (!IsInvalid(r, typeRequired)) {
+        if (!IsInvalid(r, rule) || IsLoaded(r)) {
             ++r;
             continue;
         }
-        changed = true;
         if (m_grid->Rows() == 2) {
-            // The only row: emptied from DATE to DEPT. CODE; the number, name and remarks stay.
-            for (int c = 0; c < m_grid->Cols(); ++c) {
-                const Role role = m_layout.RoleOf(c);
-                if (role != Role::Number && role != Role::DeptName && role != Role::Remarks)
-                    m_grid->setTextMatrix(1, c, QString());
+            for (Role role : rule.emptiedWithOnlyRow) {
+                if (!Cell(1, role).isEmpty()) changed = true;
+                SetCell(1, role, QString());
             }
             break;
         }
+        changed = true;
         const bool last = r == LastRow();
         DeleteRow(r);
         if (last) {

@@ -27,7 +27,9 @@ class MaskEdBox;
 
 namespace entrygrid {
 
-enum class Role { Number, Date, Day, Code, TimeIn, TimeOut, Type, TypeCode, DeptCode, DeptName, Remarks, Hidden };
+// Posted: a hidden column with the row's posting mark as loaded ("1" posted, "0" not posted) and
+// empty on a row typed on the screen, so it also tells loaded rows from new ones.
+enum class Role { Number, Date, Day, Code, TimeIn, TimeOut, Type, TypeCode, DeptCode, DeptName, Remarks, Posted, Hidden };
 
 struct EntryColumn {
     Role role;
@@ -55,6 +57,19 @@ private:
     std::vector<EntryColumn> m_columns;
 };
 
+// When a row is complete, and what emptying the only row clears.
+struct RowRule {
+    // The dated grids need DATE, TIME IN and TIME OUT; the overtime grid DATE and TIME IN.
+    bool timeOutRequired = true;
+    // The shown TYPE must be filled.
+    bool typeRequired = false;
+    // A rest day is complete without times (the one shape every writer stores).
+    QString restDay = QStringLiteral("R");
+    // The roles emptied when the only row is removed (the row always stays).
+    std::vector<Role> emptiedWithOnlyRow{Role::Date, Role::Day, Role::Code, Role::TimeIn, Role::TimeOut,
+                                         Role::Type, Role::TypeCode, Role::DeptCode};
+};
+
 // The four floating editors of a grid.
 struct EntryEditors {
     QLineEdit* text = nullptr;     // CODE, department code, REMARKS
@@ -63,7 +78,7 @@ struct EntryEditors {
     QComboBox* type = nullptr;     // the type descriptions
 };
 
-// The screen's commands reached by keys.
+// The screen's commands reached by keys; a screen without one of them leaves it empty.
 struct EntryKeys {
     std::function<void()> save;
     std::function<void()> close;
@@ -106,7 +121,8 @@ public:
     enum class DateCommit { Empty, Invalid, BeforeCutOff, Accepted };
     DateCommit CommitDate(int row, const std::optional<QDate>& cutOff, int currentYear);
     // The date-time editor's text (minutes completed, then passed through `timeHook` when the
-    // screen sets one) goes into cell (row, col); true when the cell then holds a date-time.
+    // screen sets one) goes into cell (row, col) when it is a date-time; a text that is none (a
+    // mistyped 25:00) leaves the cell as it was. True when the cell then holds a date-time.
     bool CommitTime(int row, int col);
     std::function<QString(const QString&)> timeHook;
 
@@ -139,12 +155,18 @@ public:
     // At least one (empty) data row, the rows numbered.
     void EnsureRow();
 
-    // A row is invalid when its DATE, TIME IN or TIME OUT is no date-time, or (with `typeRequired`)
-    // its shown TYPE is empty.
-    bool IsInvalid(int row, bool typeRequired) const;
-    // Removes the invalid rows; the only row is emptied in its DATE to DEPT. CODE columns.
-    // True when something changed.
-    bool RemoveInvalidRows(bool typeRequired);
+    // A row is invalid when it breaks the rule: no DATE, no TIME IN, no TIME OUT where one is
+    // required (a rest day needs none), or an empty shown TYPE where one is required.
+    bool IsInvalid(int row, const RowRule& rule) const;
+    // Nothing typed in the row: DATE, CODE, TIME IN, TIME OUT and REMARKS empty.
+    bool IsBlank(int row) const;
+    // The row came from the database (its posting mark is set).
+    bool IsLoaded(int row) const;
+    bool IsPosted(int row) const;
+    // Removes the invalid rows typed on the screen; a loaded row is never removed here (the save
+    // refuses it by name instead), and the only row is emptied as the rule says. True when
+    // something changed.
+    bool RemoveInvalidRows(const RowRule& rule);
 
     // The rows as the checks read them.
     EntryRows Rows() const;

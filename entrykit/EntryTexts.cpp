@@ -42,6 +42,8 @@ std::vector<FilledRow> FillFromShift(const QString& date, const QString& code, c
 {
     const std::optional<QDate> d = ParseDate(date.trimmed());
     if (!d) return {};
+    if (policy.restDayNoFill && !policy.restDay.isEmpty() && code == policy.restDay)
+        return {{QString(), QString(), policy.singleText, policy.typeCode}};
     // Places the times one after the other: each that is not later than the one before it
     // moves to the next day.
     QDateTime previous;

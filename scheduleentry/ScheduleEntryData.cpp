@@ -60,6 +60,11 @@ std::optional<QDate> ScheduleEntryData::CutOff(const QString& mode) const
     return t.date();
 }
 
+bool ScheduleEntryData::EmployeeExists(const QString& empnum) const
+{
+    return !m_cn.OpenRecordset(sql::Cmd(u"SELECT Empnum FROM tbcMaster WHERE Empnum = '{1}'", empnum))->AtEnd();
+}
+
 QList<ScheduleType> ScheduleEntryData::ScheduleTypes() const
 {
     QList<ScheduleType> out;
@@ -114,6 +119,11 @@ QString ScheduleEntryData::DeleteText(const QString& empnum, const QDate& first,
 {
     return sql::Cmd(u"DELETE tbtMultiSched where Empnum = '{1}' and sdate between '{2}' and '{3}' ", empnum,
                     first.toString(QStringLiteral("MM/dd/yyyy")), last.toString(QStringLiteral("MM/dd/yyyy")));
+}
+
+QString ScheduleEntryData::PostedText(const QString& empnum, const QString& date)
+{
+    return sql::Cmd(u"UPDATE tbtMultiSched SET Posted = '1' where Empnum = '{1}' and sdate = '{2}' ", empnum, date);
 }
 
 QString ScheduleEntryData::SaveCallText(const QString& empnum, const ScheduleSaveRow& r, bool withDepartment,

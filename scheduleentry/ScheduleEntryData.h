@@ -45,6 +45,7 @@ public:
     static QString EmployeeListText(const EmployeeListArgs& a);
     RecordsetPtr EmployeeList(const EmployeeListArgs& a) const;
 
+    bool EmployeeExists(const QString& empnum) const;
     // The description of the first of the user's departments ("" when none).
     QString DepartmentName(const QString& userDepartments) const;
     // The user's cut-off of the entry mode ("5" or "4"); none when the server gives none.
@@ -62,6 +63,8 @@ public:
 
     // The texts of the save: the range delete and one call per row.
     static QString DeleteText(const QString& empnum, const QDate& first, const QDate& last);
+    // Keeps a day posted after its rows were written again.
+    static QString PostedText(const QString& empnum, const QString& date);
     static QString SaveCallText(const QString& empnum, const ScheduleSaveRow& row, bool withDepartment,
                                 const QString& userId);
 

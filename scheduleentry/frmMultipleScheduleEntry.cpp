@@ -33,15 +33,7 @@ constexpr int kHeight = 8700;
 
 const char* const kTipSelect = "Please select an employee from the list.";
 const char* const kTipSave = "Saving the schedule will delete invalid and empty date/time.";
-const char* const kOvertimeConflict = "Overtime is in conflict with the schedule! Please check the schedule entry.";
-const char* const kScheduleVsOvertime = "Schedule is in conflict with Overtime! Please check Overtime Entry first.";
 const char* const kWarning = "Warning!";
-const char* const kOrderTitle = "Norvik Program";
-
-QString RowConflict(const QString& what, int row)
-{
-    return what + QString::number(row) + QStringLiteral(". ") + QStringLiteral("Please check!");
-}
 
 int Warn(const QString& text, const QString& title = QString::fromLatin1(kWarning))
 {
@@ -74,7 +66,6 @@ frmMultipleScheduleEntry::frmMultipleScheduleEntry(QWidget* parent)
     form.Label("lblSearch", "Search :", {120, 2025, 800, 255});
     txtSearch = form.Text("txtSearch", {960, 1995, 2880, 315});
     mshlist = form.Grid("mshlist", {120, 2400, 3720, 4950});
-    mshlist->setSelectionMode(flexSelectionByRow);
 
     const FormBuilder info = form.In(form.Frame("fraInfo", " Employee Information ", {3960, 90, 10320, 1410}));
     const struct {
@@ -135,7 +126,8 @@ frmMultipleScheduleEntry::frmMultipleScheduleEntry(QWidget* parent)
                      {Role::TypeCode, QStringLiteral(" CODE "), 0},
                      {Role::DeptCode, QStringLiteral(" DEPT. CODE "), WithDepartment() ? 1100 : 0},
                      {Role::DeptName, QStringLiteral(" DEPARTMENT NAME "), WithDepartment() ? 3500 : 0},
-                     {Role::Remarks, QStringLiteral(" REMARKS "), 2520}}),
+                     {Role::Remarks, QStringLiteral(" REMARKS "), 2520},
+                     {Role::Posted, QStringLiteral("POSTED"), 0}}),
         EntryEditors{txtEntry, dtpFileValue, dtpFileValue2, CboType});
     m_overtimeLayout = std::make_unique<EntryLayout>(std::vector<EntryColumn>{
         {Role::Number, QStringLiteral("   "), 300}, {Role::Date, QStringLiteral(" DATE "), 1100},
@@ -144,87 +136,61 @@ frmMultipleScheduleEntry::frmMultipleScheduleEntry(QWidget* parent)
         {Role::Type, QStringLiteral(" TYPE "), 1100}, {Role::TypeCode, QStringLiteral(" CODE "), 0},
         {Role::Remarks, QStringLiteral(" REMARKS"), 2520}});
 
-    m_keys.save = [this] { cmdSave_Click(); };
-    m_keys.close = [this] { cmdExit_Click(); };
-    m_keys.search = [this] {
+    EntryHooks hooks;
+    hooks.tip = [this](const QString& tip, bool editing) { ShowTip(tip, editing); };
+    hooks.changed = [this] { MarkChanged(); };
+    hooks.enableSave = [this] { cmdSave->setEnabled(true); };
+    hooks.keys.save = [this] { cmdSave_Click(); };
+    hooks.keys.close = [this] { cmdExit_Click(); };
+    hooks.keys.search = [this] {
         txtSearch->selectAll();
         txtSearch->setFocus();
     };
-    m_keys.saveEnabled = [this] { return cmdSave->isEnabled(); };
-
-    connect(mshlist, &FlexGrid::Click, this, [this] { mshlist_Click(); });
-    connect(mshlist, &FlexGrid::KeyDown, this, [this](int& key, int) {
-        if (key != vbKeyDown && key != vbKeyUp) return;
-        const int target = key == vbKeyDown ? mshlist->Row() + 1 : mshlist->Row() - 1;
-        key = 0;
-        if (target < 1 || target >= mshlist->Rows()) return;
-        mshlist->setRow(target);
-        mshlist_Click();
-    });
-    connect(mshList1, &FlexGrid::Click, this, [this] { mshList1_Click(); });
-    connect(mshList1, &FlexGrid::Scroll, this, [this] { HideCellEditors(); });
-    connect(mshList1, &FlexGrid::KeyDown, this, [this](int& key, int shift) {
-        m_entry->GridKey(key, shift, m_keys, [this] { MarkChanged(); });
-    });
-    connect(mshList1, &FlexGrid::KeyPress, this, [this](int& key) {
-        // Typing on the grid goes to the text editor of the current cell.
-        if (key < 32 || m_entry->EditorOf(mshList1->Col()) != EntryGrid::Editor::Text) return;
-        const QChar typed = QChar(key).toUpper();
-        key = 0;
-        m_entry->Open(mshList1->Row(), mshList1->Col());
-        txtEntry->setText(typed);
-        MarkEdited(txtEntry->text());
-    });
-
-    auto editorKeys = [this](QWidget* editor, void (frmMultipleScheduleEntry::*enter)()) {
-        auto onKey = [this, enter](int& key, int shift) {
-            if (EntryGrid::CommandKey(key, shift, m_keys)) {
-                key = 0;
-            } else if (key == vbKeyReturn) {
-                key = 0;
-                (this->*enter)();
-            }
-        };
-        if (auto* mask = qobject_cast<MaskEdBox*>(editor))
-            connect(mask, &MaskEdBox::KeyDown, this, onKey);
-        else
-            connect(KeyEvents::Watch(editor), &KeyEvents::KeyDown, this, onKey);
+    hooks.keys.saveEnabled = [this] { return cmdSave->isEnabled(); };
+    hooks.shift = [this](const QString& code) { return m_data.Shift(code); };
+    hooks.knownShift = [](const QString& upper) {
+        return Ctx().gListProvider->objShift().GetItem(upper, QStringLiteral("1")) != QLatin1String("UNKNOWN");
     };
-    editorKeys(dtpFileValue, &frmMultipleScheduleEntry::dtpFileValue_Enter);
-    editorKeys(dtpFileValue2, &frmMultipleScheduleEntry::dtpFileValue2_Enter);
-    editorKeys(txtEntry, &frmMultipleScheduleEntry::txtEntry_Enter);
-    editorKeys(CboType, &frmMultipleScheduleEntry::CboType_Enter);
-    connect(dtpFileValue2, &MaskEdBox::Change, this, [this] { MarkEdited(dtpFileValue2->DisplayText()); });
-    connect(dtpFileValue, &MaskEdBox::Change, this, [this] { MarkEdited(dtpFileValue->DisplayText()); });
-    connect(txtEntry, &QLineEdit::textEdited, this, [this](const QString& t) { MarkEdited(t); });
-    connect(KeyEvents::Watch(txtEntry), &KeyEvents::KeyPress, this, [this](int& key) {
-        key = QChar(key).toUpper().unicode();
-        if (key == '\'' || (key == ':' && txtEntry->text().contains(QLatin1Char(':')))) key = 0;
-    });
+    hooks.pickShift = [](const QString& upper) {
+        Fenwood::clsList shifts = Ctx().gListProvider->objShift();
+        return shifts.ShowList(upper, true, false) ? shifts.Code() : QString();
+    };
+    hooks.department = [](const QString& typed) -> std::optional<std::pair<QString, QString>> {
+        Fenwood::clsList departments = Ctx().gListProvider->objDepartment();
+        if (departments.GetItem(typed) != QLatin1String("UNKNOWN")) return std::pair{typed.toUpper(), departments.GetItem(typed)};
+        if (!departments.ShowList(QString(), true)) return std::nullopt;
+        return std::pair{departments.Code(), departments.GetItem(departments.Code())};
+    };
+    m_control = std::make_unique<EntryController>(*m_entry, Policy(), std::move(hooks));
+    m_control->Wire(this, &m_typeCodes);
+    SetUnsavedQuestions({QStringLiteral("Data has not yet saved. Do you still want to continue?"), vbYesNo + vbQuestion,
+                         QStringLiteral("Message")},
+                        {EditScreen::DisregardQuestion(), vbYesNo + vbInformation, QStringLiteral("Warning!")});
 
-    connect(KeyEvents::Watch(txtSearch), &KeyEvents::KeyPress, this, [this](int& k) { txtSearch_KeyPress(k); });
-    connect(KeyEvents::Watch(txtSearch), &KeyEvents::KeyDown, this, [this](int& key, int) {
-        if (key == vbKeyEscape) {
-            key = 0;
-            cmdExit_Click();
-        } else if (key == vbKeyReturn) {
-            key = 0;
-            mshList1->setFocus();
-            mshList1->setCol(m_entry->DataRows() == 1 ? m_entry->Col(Role::Date) : m_entry->Col(Role::Remarks));
-            mshList1_Click();
-        }
-    });
+    EmployeePanel::Hooks panel;
+    panel.query = [this] { return EmployeeListRows(); };
+    panel.mayLeave = [this] { return DisregardChanges(); };
+    panel.chosen = [this](int) { EmployeeChosen(); };
+    panel.forget = [this] { ForgetEmployee(); };
+    panel.department = [this](const QString& code) -> std::optional<std::pair<QString, QString>> {
+        const std::optional<ScheduleType> dept = m_data.Department(code);
+        if (!dept) return std::nullopt;
+        return std::pair{dept->code, dept->description};
+    };
+    panel.searchEnter = [this] {
+        mshList1->setFocus();
+        mshList1->setCol(m_entry->DataRows() == 1 ? m_entry->Col(Role::Date) : m_entry->Col(Role::Remarks));
+        mshList1_Click();
+    };
+    panel.searchEscape = [this] { cmdExit_Click(); };
+    m_panel = std::make_unique<EmployeePanel>(
+        EmployeePanel::Controls{mshlist, txtSearch, search[0], search[1], txtFileValue[2], txtFileValue[3], cmdShowList1},
+        std::move(panel), std::vector<int>(std::begin(kEmployeeListWidths), std::end(kEmployeeListWidths)), this);
     connect(KeyEvents::Watch(txtFileValue[0]), &KeyEvents::KeyDown, this, [this](int& key, int) {
         if (key != vbKeyReturn) return;
         key = 0;
         ReloadEmployee();
     });
-    connect(KeyEvents::Watch(txtFileValue[2]), &KeyEvents::KeyDown, this, [this](int& key, int) {
-        if (key != vbKeyReturn) return;
-        key = 0;
-        LookUpDepartment();
-    });
-    UpperCaseTyping(txtFileValue[2]);
     mshList1->viewport()->installEventFilter(this);
     mshlist->viewport()->installEventFilter(this);
 }
@@ -237,9 +203,17 @@ bool frmMultipleScheduleEntry::WithDepartment() const
     return Ctx().gPayrollSetup().WithDepartmentInMultiSchedEntry() == QLatin1String("1");
 }
 bool frmMultipleScheduleEntry::TypeRequired() const { return Ctx().gPayrollSetup().ShowSchedType() == QLatin1String("1"); }
-int frmMultipleScheduleEntry::TypeColumn() const
+EntryPolicy frmMultipleScheduleEntry::Policy() const
 {
-    return ShowTypes() ? m_entry->Col(Role::Type) : m_entry->Col(Role::Remarks);
+    EntryPolicy p;
+    p.rules = ScheduleRules();
+    p.row.typeRequired = TypeRequired();
+    p.typesShown = ShowTypes();
+    p.withDepartment = WithDepartment();
+    // Posted days are locked under the setting, as on the department grid, for all but level 04.
+    p.lockPosted = Ctx().gPayrollSetup().LockPostedSchedule() == QLatin1String("1") &&
+                   !Ctx().gSetup().CheckUserLevel(Ctx().gUserId, QStringLiteral("04"));
+    return p;
 }
 
 // ---- set-up --------------------------------------------------------------------------------------
@@ -273,7 +247,8 @@ void frmMultipleScheduleEntry::Form_Load()
         txtFileValue[2]->setText(ctx.gUserDepartments);
         txtFileValue[3]->setText(m_departmentName);
     }
-    LoadEmployeeList();
+    m_control->Policy().cutOff = m_cutOff;
+    m_panel->Load();
     Initialize_Grid();
     Initialize_Type();
     ShowTip(QString::fromLatin1(kTipSelect), false);
@@ -287,8 +262,7 @@ void frmMultipleScheduleEntry::Initialize_Grid()
     m_entry->Number();
     mshlist->setFixedCols(0);
     mshlist->setFixedRows(mshlist->Rows() > 0 ? 1 : 0);
-    for (int c = 0; c < mshlist->Cols() && c < 8; ++c) mshlist->setColWidth(c, kEmployeeListWidths[c]);
-    if (mshlist->Cols() > 0) mshlist->setColAlignment(0, flexAlignLeftCenter);
+    m_panel->Widths();
 }
 
 void frmMultipleScheduleEntry::Initialize_Type()
@@ -299,7 +273,7 @@ void frmMultipleScheduleEntry::Initialize_Type()
     }
 }
 
-void frmMultipleScheduleEntry::LoadEmployeeList()
+RecordsetPtr frmMultipleScheduleEntry::EmployeeListRows()
 {
     UserContext& ctx = Ctx();
     EmployeeListArgs a;
@@ -311,16 +285,8 @@ void frmMultipleScheduleEntry::LoadEmployeeList()
     a.companyCode = ctx.gCompanyCode;
     a.employeeMode = search[0]->isChecked();
     a.departmentBox = txtFileValue[2]->text();
-    const RecordsetPtr rs = m_data.EmployeeList(a);
-    mshlist->setFixedCols(0);
-    if (mshlist->Rows() == 0) mshlist->setRows(1);
-    mshlist->setFixedRows(1);
-    if (!a.employeeMode) {
-        mshlist->setRows(1);
-        mshList1->Clear();
-    }
-    if (a.employeeMode || !rs->AtEnd()) mshlist->setDataSource(rs);
-    for (int c = 0; c < mshlist->Cols() && c < 8; ++c) mshlist->setColWidth(c, kEmployeeListWidths[c]);
+    if (!a.employeeMode) mshList1->Clear();
+    return m_data.EmployeeList(a);
 }
 
 void frmMultipleScheduleEntry::DisplayData()
@@ -333,21 +299,13 @@ void frmMultipleScheduleEntry::DisplayData()
 
 // ---- employees -------------------------------------------------------------------------------------
 
-void frmMultipleScheduleEntry::mshlist_Click()
+void frmMultipleScheduleEntry::mshlist_Click() { m_panel->Choose(mshlist->Row()); }
+
+void frmMultipleScheduleEntry::EmployeeChosen()
 {
-    if (mshlist->Row() < 1 || mshlist->TextMatrix(mshlist->Row(), 0).isEmpty()) return;
-    if (!DisregardChanges()) return;
     DisplayData();
     m_employee = txtFileValue[0]->text().trimmed();
     LoadRows();
-    m_firstDate = {};
-    m_lastDate = {};
-    for (int r = 1; r <= m_entry->DataRows(); ++r) {
-        const std::optional<QDate> d = ParseDate(m_entry->Cell(r, Role::Date));
-        if (!d) break;
-        if (!m_firstDate.isValid() || *d < m_firstDate) m_firstDate = *d;
-        if (!m_lastDate.isValid() || *d > m_lastDate) m_lastDate = *d;
-    }
     MarkSaved();
     cmdSave->setEnabled(false);
     HideCellEditors();
@@ -368,11 +326,8 @@ void frmMultipleScheduleEntry::LoadRows()
     }
     m_entry->EnsureRow();
     m_entry->Shade();
-}
-
-bool frmMultipleScheduleEntry::MayViewDepartment(const QString& code) const
-{
-    return Fenwood::IsInCodeList(Ctx().gUserDepartments, code) || Ctx().gSetup().CheckUserLevel(Ctx().gUserId, QStringLiteral("04"));
+    m_control->SetCompanion(RowsOf(*mshlist2, *m_overtimeLayout));
+    m_control->Loaded();
 }
 
 // A typed employee number reaches only an employee of the list (the employees the user may see);
@@ -380,11 +335,14 @@ bool frmMultipleScheduleEntry::MayViewDepartment(const QString& code) const
 void frmMultipleScheduleEntry::ReloadEmployee()
 {
     const QString typed = txtFileValue[0]->text().trimmed();
-    int row = -1;
-    for (int r = 1; r < mshlist->Rows() && !typed.isEmpty(); ++r)
-        if (mshlist->TextMatrix(r, 0) == typed) row = r;
+    const int row = m_panel->Find(typed);
     if (row < 0) {
-        Warn(QStringLiteral("You are not allowed to view this department"));
+        if (typed.isEmpty())
+            ShowMessage(QString::fromLatin1(kTipSelect), vbInformation, QStringLiteral("Information"));
+        else if (!m_data.EmployeeExists(typed))
+            ShowMessage(QStringLiteral("Employee not found!"), vbInformation, ApplicationTitle());
+        else
+            Warn(QStringLiteral("You are not allowed to view this department"));
     } else if (typed == m_employee) {
         if (DisregardChanges()) {
             LoadRows();
@@ -400,39 +358,20 @@ void frmMultipleScheduleEntry::ReloadEmployee()
     txtFileValue[0]->setText(m_employee);
 }
 
-void frmMultipleScheduleEntry::search_Click(int index)
-{
-    const bool department = index == 1;
-    txtFileValue[2]->setReadOnly(!department);
-    cmdShowList1->setEnabled(department);
-}
+void frmMultipleScheduleEntry::search_Click(int index) { m_panel->ByDepartment(index == 1); }
 
 void frmMultipleScheduleEntry::cmdShowList_Click()
 {
     HideCellEditors();
-    Fenwood::clsList departments = Ctx().gListProvider->objDepartment();
-    if (!departments.ShowList(txtFileValue[2]->text(), true, false)) return;
-    const QString code = departments.Code();
-    if (!MayViewDepartment(code)) {
-        Warn(QStringLiteral("You are not allowed to view this department"));
-        return;
-    }
-    if (!DisregardChanges()) return;
-    {
-        auto filling = Filling();
-        txtFileValue[2]->setText(code);
-        txtFileValue[3]->setText(departments.GetItem(code));
-    }
-    LoadEmployeeList();
-    ForgetEmployee();
+    m_panel->PickDepartment();
 }
 
 void frmMultipleScheduleEntry::ForgetEmployee()
 {
     Initialize_Grid();
     m_employee.clear();
-    m_firstDate = {};
-    m_lastDate = {};
+    m_control->SetCompanion({});
+    m_control->Loaded();
     {
         auto filling = Filling();
         for (int i : {0, 1, 4, 5, 6, 7}) txtFileValue[i]->clear();
@@ -441,38 +380,9 @@ void frmMultipleScheduleEntry::ForgetEmployee()
     cmdSave->setEnabled(false);
 }
 
-void frmMultipleScheduleEntry::LookUpDepartment()
-{
-    const QString code = txtFileValue[2]->text().trimmed();
-    if (code.isEmpty()) return;
-    const std::optional<ScheduleType> dept = m_data.Department(code);
-    auto filling = Filling();
-    if (!dept) {
-        ShowMessage(QStringLiteral("Department not found!"), vbInformation, ApplicationTitle());
-        txtFileValue[3]->clear();
-        return;
-    }
-    txtFileValue[3]->setText(dept->description);
-    if (!MayViewDepartment(dept->code)) {
-        Warn(QStringLiteral("You are not allowed to view this department"));
-        return;
-    }
-    m_departmentName = dept->description;
-    if (search[1]->isChecked() && DisregardChanges()) {
-        LoadEmployeeList();
-        ForgetEmployee();
-    }
-}
+void frmMultipleScheduleEntry::LookUpDepartment() { m_panel->LookUpDepartment(); }
 
-void frmMultipleScheduleEntry::txtSearch_KeyPress(int& keyAscii)
-{
-    UpperCaseKey(keyAscii);
-    if (mshlist->Rows() < 2 || (mshlist->Rows() == 2 && mshlist->TextMatrix(1, 0).isEmpty())) return;
-    const int row = FindRowStartingWith(*mshlist, 1, txtSearch->text());
-    if (row < 0) return;
-    mshlist->setRow(row);
-    mshlist->setTopRow(row);
-}
+void frmMultipleScheduleEntry::txtSearch_KeyPress(int& keyAscii) { m_panel->SearchKey(keyAscii); }
 
 // ---- editors ----------------------------------------------------------------------------------------
 
@@ -489,491 +399,33 @@ void frmMultipleScheduleEntry::HideCellEditors()
     ShowTip(QString::fromLatin1(kTipSave), false);
 }
 
-void frmMultipleScheduleEntry::OpenCurrent()
-{
-    const int col = mshList1->Col();
-    const EntryGrid::Editor e = m_entry->Open(mshList1->Row(), col);
-    const Role role = m_entry->Layout().RoleOf(col);
-    switch (e) {
-    case EntryGrid::Editor::Date:
-        ShowTip(QStringLiteral("Type the DATE here. Valid Date format is MM/dd/yyyy (07/28/2007)"), true);
-        break;
-    case EntryGrid::Editor::DateTime:
-        ShowTip(QStringLiteral("If date is valid, Type the hour and enter (Ex. Type '07' then press Enter)."), true);
-        break;
-    case EntryGrid::Editor::Type: ShowTip(QStringLiteral(" Select type on the drop down list "), true); break;
-    case EntryGrid::Editor::Text:
-        ShowTip(role == Role::Code       ? QStringLiteral("Type the start time in the code to view shift (Ex. Type '1' then press ENTER).")
-                : role == Role::DeptCode ? QStringLiteral("Type the schedule's department code.")
-                                         : QStringLiteral("Saving the schedule will automatically delete invalid or empty date/time."),
-                true);
-        break;
-    case EntryGrid::Editor::None: break;
-    }
-}
-
-void frmMultipleScheduleEntry::mshList1_Click()
-{
-    if (m_entry->Layout().RoleOf(mshList1->Col()) == Role::Day) {
-        HideCellEditors();
-        return;
-    }
-    OpenCurrent();
-}
-
-void frmMultipleScheduleEntry::EnableSave() { cmdSave->setEnabled(true); }
-
-void frmMultipleScheduleEntry::Continue()
-{
-    EnableSave();
-    OpenCurrent();
-}
-
-void frmMultipleScheduleEntry::MarkEdited(const QString& now)
-{
-    if (m_entry && now != m_entry->OldValue()) {
-        MarkChanged();
-        EnableSave();
-    }
-}
-
-// ---- DATE, TIME IN, TIME OUT, TYPE -----------------------------------------------------------------
-
-void frmMultipleScheduleEntry::dtpFileValue_Enter()
-{
-    const int row = mshList1->Row();
-    switch (m_entry->CommitDate(row, m_cutOff, QDate::currentDate().year())) {
-    case EntryGrid::DateCommit::Invalid:
-        Warn(QStringLiteral("Invalid Date on record #") + QString::number(row) + QStringLiteral("."));
-        break;
-    case EntryGrid::DateCommit::BeforeCutOff:
-        // A refused date leaves nothing in the cell.
-        Warn(QStringLiteral("You are not allowed to enter schedule below cut off date!"));
-        break;
-    case EntryGrid::DateCommit::Accepted:
-        if (m_entry->Cell(row, Role::Date) != m_entry->OldValue()) MarkChanged();
-        mshList1->setCol(m_entry->Col(Role::Code));
-        break;
-    case EntryGrid::DateCommit::Empty: break;
-    }
-    HideCellEditors();
-    m_entry->Shade();
-    mshList1->setRow(row);
-    Continue();
-}
-
-bool frmMultipleScheduleEntry::CheckTimeIn(CheckVerdict& verdict)
-{
-    // A row without a valid DATE is removed and the check starts over on the cleaned grid.
-    for (;;) {
-        verdict = entrygrid::CheckTimeIn(m_entry->Rows(), RowsOf(*mshlist2, *m_overtimeLayout), m_entry->EditRow(),
-                                         ScheduleRules());
-        if (verdict.kind != CheckVerdict::CleanUp) return verdict.passed();
-        if (!m_entry->RemoveInvalidRows(TypeRequired())) return false;
-        if (m_entry->EditRow() > m_entry->LastRow()) m_entry->SetEditRow(m_entry->LastRow());
-    }
-}
-
-CheckVerdict frmMultipleScheduleEntry::CheckTimeOut()
-{
-    return entrygrid::CheckTimeOut(m_entry->Rows(), RowsOf(*mshlist2, *m_overtimeLayout), m_entry->EditRow(),
-                                   ScheduleRules());
-}
-
-void frmMultipleScheduleEntry::dtpFileValue2_Enter()
-{
-    const int row = mshList1->Row();
-    const int col = mshList1->Col();
-    const Role role = m_entry->Layout().RoleOf(col);
-    const auto finish = [this] {
-        HideCellEditors();
-        Continue();
-    };
-    if (!m_entry->CommitTime(row, col)) {
-        Warn(QStringLiteral("Invalid Date on record #") + QString::number(row) + QStringLiteral("."));
-        return finish();
-    }
-    if (m_entry->Cell(row, Role::Date).isEmpty()) {
-        ShowMessage(QStringLiteral("Enter date!"), vbInformation, QStringLiteral("information"));
-        mshList1->setTextMatrix(row, col, m_entry->OldValue());
-        mshList1->setCol(m_entry->Col(Role::Date));
-        return finish();
-    }
-    if (mshList1->TextMatrix(row, col) != m_entry->OldValue()) MarkChanged();
-    if (role == Role::TimeIn) {
-        CheckVerdict v;
-        if (CheckTimeIn(v)) {
-            if (m_entry->Cell(row, Role::TimeOut).isEmpty())
-                m_entry->SetCell(row, Role::TimeOut, mshList1->TextMatrix(row, col));
-            mshList1->setCol(m_entry->Col(Role::TimeOut));
-        } else if (v.kind == CheckVerdict::Conflict && v.withCompanion) {
-            Warn(QString::fromLatin1(kOvertimeConflict));
-        } else if (v.kind == CheckVerdict::Invalid) {
-            m_entry->RemoveInvalidRows(TypeRequired());
-        } else if (v.kind == CheckVerdict::Conflict) {
-            Warn(RowConflict(QStringLiteral("Time In Conflict on row "), v.row));
-        }
-        return finish();
-    }
-    if (m_entry->IsInvalid(row, false)) m_entry->RemoveInvalidRows(TypeRequired());
-    const CheckVerdict v = CheckTimeOut();
-    switch (v.kind) {
-    case CheckVerdict::Pass: mshList1->setCol(TypeColumn()); break;
-    case CheckVerdict::Invalid:
-        ShowMessage(QStringLiteral("Please delete or fix invalid or empty date and time!"), vbExclamation,
-                    QStringLiteral("Message"));
-        return;
-    case CheckVerdict::Conflict:
-        if (v.withCompanion) {
-            Warn(QString::fromLatin1(kOvertimeConflict));
-            return;
-        }
-        Warn(RowConflict(QStringLiteral("Time Out Conflict on row "), v.row));
-        break;
-    case CheckVerdict::Order:
-        ShowMessage(QStringLiteral("Start time is greater than end time or ZERO difference on record #") +
-                        QString::number(row) + QStringLiteral("."),
-                    vbExclamation, QString::fromLatin1(kOrderTitle));
-        if (row <= m_entry->LastRow()) m_entry->SetCell(row, Role::TimeOut, m_entry->OldValue());
-        break;
-    case CheckVerdict::CleanUp: break;
-    }
-    finish();
-}
-
-void frmMultipleScheduleEntry::CboType_Enter()
-{
-    if (!ShowTypes()) return;
-    const int row = mshList1->Row();
-    if (!CboType->currentText().isEmpty() && CboType->currentIndex() >= 0) {
-        m_entry->SetCell(row, Role::Type, CboType->currentText());
-        m_entry->SetCell(row, Role::TypeCode, m_typeCodes.value(CboType->currentIndex()));
-        MarkEdited(CboType->currentText());
-        mshList1->setCol(WithDepartment() ? m_entry->Col(Role::DeptCode) : m_entry->Col(Role::Remarks));
-    } else {
-        ShowMessage(QStringLiteral("Type is empty!"), vbOKOnly, QStringLiteral("Information"));
-    }
-    Continue();
-}
-
-// ---- CODE, DEPT. CODE, REMARKS ---------------------------------------------------------------------
-
-void frmMultipleScheduleEntry::txtEntry_Enter()
-{
-    if (txtEntry->isHidden()) return OpenCurrent();
-    const QString text = txtEntry->text();
-    switch (m_entry->Layout().RoleOf(mshList1->Col())) {
-    case Role::Code: return CodeEnter(text);
-    case Role::DeptCode: return DepartmentEnter(text);
-    case Role::Remarks: return RemarksEnter(text);
-    default: return Continue();
-    }
-}
-
-void frmMultipleScheduleEntry::ConflictTip(const QString& tip) { ShowTip(tip, false); }
-
-void frmMultipleScheduleEntry::FillFromShift(const QString& code, const ShiftTimes& shift)
-{
-    const int row = mshList1->Row();
-    const QString date = m_entry->Cell(row, Role::Date);
-    const std::vector<FilledRow> rows = entrygrid::FillFromShift(date, code, shift, FillPolicy{});
-    if (rows.empty()) return;
-    auto write = [this](int r, const FilledRow& f) {
-        m_entry->SetCell(r, Role::TimeIn, f.timeIn);
-        m_entry->SetCell(r, Role::TimeOut, f.timeOut);
-        m_entry->SetCell(r, Role::Type, f.typeText);
-        m_entry->SetCell(r, Role::TypeCode, f.typeCode);
-    };
-    m_entry->SetCell(row, Role::Code, code);
-    write(row, rows[0]);
-    if (rows.size() < 2) return;
-    if (row == m_entry->LastRow()) {
-        m_entry->InsertRow(EntryGrid::SameDay);
-    } else {
-        m_entry->OpenRowBelow();
-        mshList1->setRow(row + 1);
-        m_entry->SetCell(row + 1, Role::Date, date);
-        m_entry->SetCell(row + 1, Role::Day, DayNameText(date));
-    }
-    write(mshList1->Row(), rows[1]);
-    m_entry->Shade();
-}
-
-void frmMultipleScheduleEntry::CodeEnter(const QString& typed)
-{
-    const int row = mshList1->Row();
-    if (typed.isEmpty()) {
-        m_entry->SetCell(row, Role::Code, QString());
-        mshList1->setCol(m_entry->Col(Role::TimeIn));
-        return Continue();
-    }
-    if (m_entry->Cell(row, Role::Date).isEmpty()) {
-        m_entry->SetCell(row, Role::Code, QString());
-        mshList1->setCol(m_entry->Col(Role::Date));
-        return Continue();
-    }
-    const QString upper = typed.toUpper();
-    Fenwood::clsList shifts = Ctx().gListProvider->objShift();
-    std::optional<ShiftTimes> shift;
-    if (shifts.GetItem(upper, QStringLiteral("1")) != QLatin1String("UNKNOWN")) shift = m_data.Shift(typed);
-    if (!shift) {
-        // An unknown code, or one the shift table lacks: the pick list; the next Enter fills in.
-        if (shifts.ShowList(upper, true, false)) {
-            txtEntry->setText(shifts.Code());
-            m_entry->SetCell(row, Role::Code, shifts.Code());
-            MarkChanged();
-        }
-        return Continue();
-    }
-    FillFromShift(typed, *shift);
-    MarkChanged();
-    m_entry->RemoveInvalidRows(TypeRequired());
-    const bool split = shift->HasBreak();
-    const bool nextDayEnd = shift->outHH && shift->inHH > *shift->outHH;
-    if (!CodeHasDigit(typed) || split || nextDayEnd) {
-        mshList1->setCol(TypeColumn());
-        return OpenCurrent();
-    }
-    CheckVerdict v;
-    if (!CheckTimeIn(v)) {
-        if (v.kind == CheckVerdict::Invalid) {
-            Warn(QStringLiteral("Please check or delete invalid/empty date and time"), ApplicationTitle());
-            return;
-        }
-        if (v.withCompanion) {
-            Warn(QString::fromLatin1(kScheduleVsOvertime));
-            ConflictTip(QStringLiteral("There is a conflict on OT. Please check the OT schedule of the employee."));
-        } else {
-            Warn(RowConflict(QStringLiteral("Time Conflict on row "), v.row));
-            ConflictTip(QStringLiteral("Date/time conflict. Please check the previous schedule of the employee."));
-        }
-        mshList1->setCol(m_entry->Col(Role::Code));
-        return;
-    }
-    const CheckVerdict out = CheckTimeOut();
-    switch (out.kind) {
-    case CheckVerdict::Pass:
-        mshList1->setCol(TypeColumn());
-        return Continue();
-    case CheckVerdict::Order:
-        ShowMessage(QStringLiteral("Start time is greater than end time or ZERO difference on record #") +
-                        QString::number(mshList1->Row()) + QStringLiteral("."),
-                    vbExclamation, QString::fromLatin1(kOrderTitle));
-        mshList1->setCol(m_entry->Col(Role::Remarks));
-        return;
-    case CheckVerdict::Conflict:
-        if (out.withCompanion) {
-            Warn(QString::fromLatin1(kScheduleVsOvertime));
-            mshList1->setCol(m_entry->Col(Role::Code));
-        } else {
-            Warn(RowConflict(QStringLiteral("Time Conflict on row "), out.row));
-            mshList1->setCol(m_entry->Col(Role::Remarks));
-        }
-        ConflictTip(QStringLiteral("There is a conflict on OT. Please check the OT schedule of the employee."));
-        return;
-    default: return Continue();
-    }
-}
-
-void frmMultipleScheduleEntry::DepartmentEnter(const QString& typed)
-{
-    const int row = mshList1->Row();
-    Fenwood::clsList departments = Ctx().gListProvider->objDepartment();
-    if (typed.isEmpty()) {
-        m_entry->SetCell(row, Role::DeptCode, QString());
-        m_entry->SetCell(row, Role::DeptName, QString());
-    } else if (departments.GetItem(typed) == QLatin1String("UNKNOWN")) {
-        if (departments.ShowList(QString(), true)) {
-            txtEntry->setText(departments.Code());
-            m_entry->SetCell(row, Role::DeptCode, departments.Code());
-            m_entry->SetCell(row, Role::DeptName, departments.GetItem(departments.Code()));
-        }
-    } else {
-        m_entry->SetCell(row, Role::DeptCode, typed.toUpper());
-        m_entry->SetCell(row, Role::DeptName, departments.GetItem(typed));
-    }
-    MarkEdited(m_entry->Cell(row, Role::DeptCode));
-    mshList1->setCol(m_entry->Col(Role::Remarks));
-    Continue();
-}
-
-bool frmMultipleScheduleEntry::RowComplete(int row) const
-{
-    return !m_entry->Cell(row, Role::Date).isEmpty() && !m_entry->Cell(row, Role::TimeIn).isEmpty() &&
-           !m_entry->Cell(row, Role::TimeOut).isEmpty() && (!ShowTypes() || !m_entry->Cell(row, Role::Type).isEmpty());
-}
-
-void frmMultipleScheduleEntry::RemarksEnter(const QString& text)
-{
-    const int R = mshList1->Row();
-    m_entry->RemoveInvalidRows(TypeRequired());
-    const int row = std::min(R, m_entry->LastRow());
-    mshList1->setRow(row);
-    const int dateCol = m_entry->Col(Role::Date);
-    if (row < m_entry->LastRow() && m_entry->Cell(row + 1, Role::Date).isEmpty() &&
-        m_entry->Cell(row + 1, Role::TimeIn).isEmpty()) {
-        mshList1->setRow(row + 1);
-        mshList1->setCol(dateCol);
-        return OpenCurrent();
-    }
-    if (m_entry->Cell(row, Role::Date).isEmpty() || (TypeRequired() && m_entry->Cell(row, Role::TypeCode).isEmpty())) {
-        ShowMessage(QStringLiteral("Please complete the necessary fields first."), vbInformation,
-                    QStringLiteral("Information!"));
-        mshList1->setCol(dateCol);
-        return Continue();
-    }
-    const QString code = m_entry->Cell(row, Role::Code);
-    const bool digit = CodeHasDigit(code);
-    const auto in = CellTime(m_entry->Cell(row, Role::TimeIn));
-    if (in && in->date() != ParseDate(m_entry->Cell(row, Role::Date))) {
-        Warn(QStringLiteral("Schedule date and time in date do not match. Please check!"), ApplicationTitle());
-        mshList1->setCol(dateCol);
-        return Continue();
-    }
-    const auto stop = [this](const QString& message, const QString& tip) {
-        Warn(message);
-        ConflictTip(tip);
-        mshList1->setCol(m_entry->Col(Role::Remarks));
-    };
-    CheckVerdict v;
-    if (!CheckTimeIn(v)) {
-        if (v.kind == CheckVerdict::Invalid)
-            return void(Warn(QStringLiteral("Please delete or fix invalid date and time first!")));
-        if (digit) {
-            if (v.withCompanion)
-                return stop(QString::fromLatin1(kScheduleVsOvertime),
-                            QStringLiteral("There is a conflict on OT schedule. Please check the OT schedule of the employee."));
-            return stop(RowConflict(QStringLiteral("Time Conflict on row "), v.row),
-                        QStringLiteral("There is a schedule conflict. Please check the schedule date/time of the employee."));
-        }
-    }
-    const CheckVerdict out = CheckTimeOut();
-    if (!out.passed()) {
-        if (out.kind == CheckVerdict::Invalid)
-            return void(Warn(QStringLiteral("Please delete or fix invalid date and time first!")));
-        if (digit) {
-            if (out.kind == CheckVerdict::Order) {
-                ShowMessage(QStringLiteral("Time In is greater than Time Out or ZERO difference on record #") +
-                                QString::number(row) + QStringLiteral("."),
-                            vbExclamation, QString::fromLatin1(kOrderTitle));
-                mshList1->setCol(m_entry->Col(Role::Remarks));
-                return;
-            }
-            if (out.withCompanion)
-                return stop(QString::fromLatin1(kScheduleVsOvertime),
-                            QStringLiteral("There is a conflict on OT schedule. Please check the OT schedule of the employee."));
-            return stop(RowConflict(QStringLiteral("Time Conflict on row "), out.row),
-                        QStringLiteral("There is a schedule conflict. Please check the schedule of the employee."));
-        }
-    }
-    // The row is accepted: keep the remark and go on to the next row.
-    const auto keep = [&] {
-        if (text != m_entry->Cell(row, Role::Remarks)) MarkChanged();
-        m_entry->SetCell(row, Role::Remarks, text);
-    };
-    const auto outTime = CellTime(m_entry->Cell(row, Role::TimeOut));
-    if (outTime && in && outTime->date() != in->date()) {
-        keep();
-        m_entry->InsertRow(EntryGrid::NextDay);
-        m_entry->Shade();
-        return Continue();
-    }
-    const int last = m_entry->LastRow();
-    if (ShowMessage(QStringLiteral("Add schedule for the next day?"), vbYesNo + vbInformation, QStringLiteral(" Message")) ==
-        vbNo) {
-        keep();
-        if (row < last) {
-            m_entry->OpenRowBelow();
-            const QString date = m_entry->Cell(row, Role::Date);
-            m_entry->SetCell(row + 1, Role::Date, date);
-            m_entry->SetCell(row + 1, Role::Day, DayNameText(date));
-            m_entry->Shade();
-            mshList1->setRow(row + 1);
-            mshList1->setCol(m_entry->Col(Role::TimeIn));
-        } else if (RowComplete(last)) {
-            m_entry->InsertRow(EntryGrid::SameDay);
-            m_entry->Shade();
-        }
-        return Continue();
-    }
-    if (RowComplete(last)) {
-        keep();
-        m_entry->InsertRow(EntryGrid::NextDay);
-        m_entry->Shade();
-    } else {
-        mshList1->setRow(last);
-        mshList1->setCol(dateCol);
-    }
-    Continue();
-}
+void frmMultipleScheduleEntry::mshList1_Click() { m_control->Click(); }
 
 // ---- row commands ------------------------------------------------------------------------------------
 
-void frmMultipleScheduleEntry::cmdAdd_Click()
-{
-    const int dateCol = m_entry->Col(Role::Date);
-    for (int r = 1; r <= m_entry->LastRow(); ++r)
-        if (m_entry->Cell(r, Role::Date).isEmpty()) {
-            mshList1->setRow(r);
-            mshList1->setCol(dateCol);
-            return mshList1_Click();
-        }
-    const int last = m_entry->LastRow();
-    const int row = mshList1->Row();
-    if (row == last) {
-        if (RowComplete(last) && m_entry->InsertRow(EntryGrid::NextDay)) MarkChanged();
-    } else if (RowComplete(last)) {
-        m_entry->OpenRowAt(row);
-        MarkChanged();
-    } else if (m_entry->Cell(last, Role::Date).isEmpty() || m_entry->Cell(last, Role::TimeIn).isEmpty() ||
-               m_entry->Cell(last, Role::TimeOut).isEmpty()) {
-        mshList1->setRow(last);
-    }
-    m_entry->Shade();
-    mshList1->setCol(dateCol);
-    mshList1_Click();
-}
+void frmMultipleScheduleEntry::cmdAdd_Click() { m_control->Add(); }
 
-void frmMultipleScheduleEntry::cmdDelete_Click()
-{
-    const int row = mshList1->Row();
-    if (row >= 1 && !m_entry->Cell(row, Role::Date).isEmpty() &&
-        ShowMessage(QStringLiteral("Are you sure you want to delete this schedule?"), vbYesNo,
-                    QStringLiteral("Information")) == vbYes) {
-        if (row == m_entry->LastRow() && m_entry->DataRows() > 1)
-            m_entry->ClearRow(row);
-        else
-            m_entry->DeleteRow(row);
-        m_entry->Shade();
-        m_entry->HideEditors();
-        MarkChanged();
-    }
-    EnableSave();
-    mshList1->setCol(m_entry->Col(Role::Date));
-    mshList1_Click();
-}
+void frmMultipleScheduleEntry::cmdDelete_Click() { m_control->Delete(); }
 
 // ---- save and close -----------------------------------------------------------------------------------
 
 void frmMultipleScheduleEntry::cmdSave_Click()
 {
+    if (m_employee.isEmpty()) {
+        ShowMessage(QString::fromLatin1(kTipSelect), vbInformation, QStringLiteral("Information"));
+        return;
+    }
     if (RefuseWhenLockedByUpload(
             QStringLiteral(" If you want to make changes on the schedule, please contact payroll master.")))
         return;
     const int row = mshList1->Row();
     bool ask = true;
-    if (!(m_entry->DataRows() == 1 && row == 1)) {
+    if (!(m_entry->DataRows() == 1 && row == 1) && !m_entry->IsInvalid(row, m_control->Policy().row)) {
         const auto d = ParseDate(m_entry->Cell(row, Role::Date));
         const auto in = CellTime(m_entry->Cell(row, Role::TimeIn));
-        const auto out = CellTime(m_entry->Cell(row, Role::TimeOut));
-        if (!d || !in || !out) {
-            if (ShowMessage(QStringLiteral("Rows with empty or invalid date and time will be deleted. Do you want to continue?"),
-                            vbYesNo + vbExclamation, QStringLiteral("WARNING!")) == vbNo)
-                return;
-        } else if (*d != in->date()) {
+        if (d && in && m_control->CheckRow(row).kind == RowCheck::DateMismatch)
             ask = ShowMessage(QStringLiteral("Schedule date and time in date do not match. Do you want to continue?"),
                               vbYesNo + vbQuestion, ApplicationTitle()) == vbYes;
-        }
     }
     if (ask) SaveRows();
     HideCellEditors();
@@ -983,65 +435,42 @@ void frmMultipleScheduleEntry::cmdSave_Click()
     mshList1_Click();
 }
 
-// Cleans the grid, checks every row and writes the employee's rows in one transaction.
+// Every row checked, then the employee's loaded rows replaced by the grid's in one transaction.
 bool frmMultipleScheduleEntry::SaveRows()
 {
     const QString empnum = m_employee;
-    if (empnum.isEmpty()) return false;
-    HideCellEditors();
-    m_entry->RemoveInvalidRows(TypeRequired());
-    SaveSteps steps;
-    steps.checked = [this] {
-        for (int r = 1; r <= m_entry->LastRow(); ++r) {
-            const auto d = ParseDate(m_entry->Cell(r, Role::Date));
-            if (d && m_cutOff && *d < *m_cutOff) {
-                Warn(QStringLiteral("You are not allowed to enter schedule below cut off date!"));
-                return false;
-            }
-        }
-        const RowVerdict v = CheckEveryRow(m_entry->Rows(), RowsOf(*mshlist2, *m_overtimeLayout), ScheduleRules());
-        if (v.verdict.passed()) return true;
-        if (v.verdict.kind != CheckVerdict::Invalid)
-            Warn(QStringLiteral("There is a schedule conflict. Please check the date and time again."));
-        return false;
+    const bool withDepartment = WithDepartment();
+    EntryWriter writer;
+    writer.deleteLoaded = [&](const QDate& first, const QDate& last) {
+        return ScheduleEntryData::DeleteText(empnum, first, last);
     };
-    QDate first = m_firstDate, last = m_lastDate;
-    QList<ScheduleSaveRow> rows;
-    for (int r = 1; r <= m_entry->LastRow(); ++r) {
-        const auto d = ParseDate(m_entry->Cell(r, Role::Date));
-        if (!d) continue;   // the emptied only row
-        if (!first.isValid() || *d < first) first = *d;
-        if (!last.isValid() || *d > last) last = *d;
-        rows.append({m_entry->Cell(r, Role::Date), m_entry->Cell(r, Role::Code), m_entry->Cell(r, Role::TimeIn),
-                     m_entry->Cell(r, Role::TimeOut), m_entry->Cell(r, Role::TypeCode), m_entry->Cell(r, Role::Remarks),
-                     m_entry->Cell(r, Role::DeptCode)});
-    }
-    if (!first.isValid()) return false;
-    steps.deleteStatement = [&] { return ScheduleEntryData::DeleteText(empnum, first, last); };
-    steps.saveCalls = [&] {
-        QStringList calls;
-        for (const ScheduleSaveRow& r : rows)
-            calls << ScheduleEntryData::SaveCallText(empnum, r, WithDepartment(), Ctx().gUserId);
-        return calls;
+    writer.saveRow = [&](int r) {
+        return ScheduleEntryData::SaveCallText(
+            empnum,
+            {m_entry->Cell(r, Role::Date), m_entry->Cell(r, Role::Code), m_entry->Cell(r, Role::TimeIn),
+             m_entry->Cell(r, Role::TimeOut), m_entry->Cell(r, Role::TypeCode), m_entry->Cell(r, Role::Remarks),
+             m_entry->Cell(r, Role::DeptCode)},
+            withDepartment, Ctx().gUserId);
     };
-    try {
-        if (RunSave(Ctx().SQLConnection(), steps) != SaveOutcome::Saved) return false;
-    } catch (const DbError& e) {
-        ShowMessage(e.Description(), vbCritical, QStringLiteral("Error"));
-        return false;
-    }
-    m_firstDate = first;
-    m_lastDate = last;
-    ShowMessage(QStringLiteral("Data has been successfully updated!"), vbOKOnly, QStringLiteral("Information"));
-    LoadRows();
-    MarkSaved();
-    return true;
+    // A posted day stays posted.
+    writer.after = [&] {
+        QStringList marks, dates;
+        for (int r = 1; r <= m_entry->LastRow(); ++r)
+            if (m_entry->IsPosted(r) && !dates.contains(m_entry->Cell(r, Role::Date))) dates << m_entry->Cell(r, Role::Date);
+        for (const QString& d : dates) marks << ScheduleEntryData::PostedText(empnum, d);
+        return marks;
+    };
+    writer.reload = [this] {
+        LoadRows();
+        MarkSaved();
+    };
+    return m_control->Save(Ctx().SQLConnection(), writer);
 }
 
 void frmMultipleScheduleEntry::cmdExit_Click()
 {
     // Closing asks about unsaved changes (the edit-screen contract); No goes back to the editor.
-    if (!close() && m_entry->AnyEditorVisible()) OpenCurrent();
+    if (!close() && m_entry->AnyEditorVisible()) m_control->OpenCurrent();
 }
 
 // ---- wheel -------------------------------------------------------------------------------------------

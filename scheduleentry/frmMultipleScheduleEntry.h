@@ -6,7 +6,8 @@
 // transaction. Layout, events and messages only; the data is ScheduleEntryData's, the grid
 // mechanics and the checks the entry-grid kit's.
 #include "platform/ui/EditScreen.h"
-#include "entrykit/EntryGrid.h"
+#include "entrykit/EmployeePanel.h"
+#include "entrykit/EntryController.h"
 #include "entrykit/EntryTexts.h"
 #include "scheduleentry/ScheduleEntryData.h"
 
@@ -42,11 +43,6 @@ public:
     void cmdExit_Click();
     void cmdShowList_Click();
     void search_Click(int index);
-    // Enter in the editors.
-    void dtpFileValue_Enter();
-    void dtpFileValue2_Enter();
-    void txtEntry_Enter();
-    void CboType_Enter();
     void txtSearch_KeyPress(int& keyAscii);
     // Enter in the employee number box: chooses that employee when the list holds him (asks first).
     void ReloadEmployee();
@@ -58,6 +54,7 @@ public:
     QString EntryMode() const { return m_entryMode; }
     std::optional<QDate> CutOffDate() const { return m_cutOff; }
     entrygrid::EntryGrid& Entry() { return *m_entry; }
+    entrygrid::EntryController& Control() { return *m_control; }
 
     FlexGrid* mshlist = nullptr;
     FlexGrid* mshList1 = nullptr;
@@ -82,45 +79,32 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool MayViewDepartment(const QString& code) const;
     bool ShowTypes() const;
     bool WithDepartment() const;
     bool TypeRequired() const;
-    int TypeColumn() const;
+    entrygrid::EntryPolicy Policy() const;
     void Initialize_Grid();
     void Initialize_Type();
-    void LoadEmployeeList();
+    RecordsetPtr EmployeeListRows();
+    void EmployeeChosen();
     void DisplayData();
     // After the employee list changed: no employee chosen, an empty grid.
     void ForgetEmployee();
     void LoadRows();
     void HideCellEditors();
     void ShowTip(const QString& tip, bool editing);
-    void OpenCurrent();
-    void Continue();
-    void EnableSave();
-    void MarkEdited(const QString& now);
-    bool CheckTimeIn(entrygrid::CheckVerdict& verdict);
-    entrygrid::CheckVerdict CheckTimeOut();
-    bool RowComplete(int row) const;
-    void FillFromShift(const QString& code, const entrygrid::ShiftTimes& shift);
-    void CodeEnter(const QString& text);
-    void DepartmentEnter(const QString& text);
-    void RemarksEnter(const QString& text);
-    void ConflictTip(const QString& tip);
     bool SaveRows();
 
     ScheduleEntryData m_data;
     std::unique_ptr<entrygrid::EntryGrid> m_entry;
     std::unique_ptr<entrygrid::EntryLayout> m_overtimeLayout;
-    entrygrid::EntryKeys m_keys;
+    std::unique_ptr<entrygrid::EntryController> m_control;
+    std::unique_ptr<entrygrid::EmployeePanel> m_panel;
     QStringList m_typeCodes;
     QString m_entryMode = QStringLiteral("5");
     std::optional<QDate> m_cutOff;
     QString m_departmentName;
     QString m_employee;   // whose rows the grid holds
-    QDate m_firstDate;
-    QDate m_lastDate;
     int m_scheduleTopRow = 1;
     int m_empListTopRow = 1;
 };

@@ -6,6 +6,8 @@
 // A timetable time is a date-time whose date only carries the weekday: day d (1 Sunday ..
 // 7 Saturday) is stored on January d, a time past midnight on the following January day. The
 // checks compare times by weekday and time of day, whatever year the row was filled in.
+#include "entrykit/EntryTexts.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -34,7 +36,7 @@ struct ShiftClock {
     int inH = 0, inM = 0, outH = 0, outM = 0;
     int binH = 0, binM = 0;     // end of the break
     int boutH = 0, boutM = 0;   // start of the break
-    bool HasBreak() const { return boutH * 60 + boutM != binH * 60 + binM; }
+    bool HasBreak() const { return entrygrid::BreakSet(boutH, boutM, binH, binM); }
 };
 
 // The times a shift fills in on a weekday: one span, or two split at the break. Each time that

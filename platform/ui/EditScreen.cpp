@@ -38,15 +38,26 @@ void EditScreen::MarkSaved()
     }
 }
 
-bool EditScreen::DisregardChanges()
+void EditScreen::SetUnsavedQuestions(UnsavedQuestion onSwitch, UnsavedQuestion onClose)
+{
+    m_onSwitch = std::move(onSwitch);
+    m_onClose = std::move(onClose);
+}
+
+bool EditScreen::Ask(const UnsavedQuestion& q)
 {
     if (!m_changed)
         return true;
-    if (ShowMessage(DisregardQuestion(), vbYesNo + vbExclamation, QStringLiteral("Warning!")) != vbYes)
+    const bool house = q.text.isEmpty();
+    if (ShowMessage(house ? DisregardQuestion() : q.text, house ? vbYesNo + vbExclamation : q.flags,
+                    house ? QStringLiteral("Warning!") : q.title) != vbYes)
         return false;
     MarkSaved();
     return true;
 }
+
+bool EditScreen::DisregardChanges() { return Ask(m_onSwitch); }
+bool EditScreen::DisregardOnClose() { return Ask(m_onClose); }
 
 void EditScreen::WatchEdits(std::initializer_list<QWidget*> controls)
 {
@@ -84,7 +95,7 @@ void EditScreen::WatchEdit(QWidget* w)
 void EditScreen::closeEvent(QCloseEvent* event)
 {
     // A save that fails while closing is shown and the screen stays open.
-    if (!ErrorBoundary::Deliver([this] { return DisregardChanges(); })) {
+    if (!ErrorBoundary::Deliver([this] { return DisregardOnClose(); })) {
         event->ignore();
         return;
     }

@@ -27,11 +27,23 @@ public:
 
     static const QString& DisregardQuestion();
 
+    // The question asked before unsaved changes are dropped: its text, VB-style flags and title.
+    struct UnsavedQuestion {
+        QString text;
+        int flags = 0;
+        QString title;
+    };
+    // A screen whose description gives its own questions sets them here: one asked before another
+    // record is chosen or reloaded, one asked on closing. Unset, both ask the house question.
+    void SetUnsavedQuestions(UnsavedQuestion onSwitch, UnsavedQuestion onClose);
+
     bool IsChanged() const { return m_changed; }
     bool IsFilling() const { return m_filling > 0; }
     void MarkChanged();
     void MarkSaved();
     bool DisregardChanges();
+    // Asks the closing question when changes are pending; true when the screen may close.
+    bool DisregardOnClose();
 
     // While the returned object lives, changes do not mark the screen.
     class FillingScope {
@@ -61,8 +73,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    bool Ask(const UnsavedQuestion& q);
+
     bool m_changed = false;
     int m_filling = 0;
+    UnsavedQuestion m_onSwitch;
+    UnsavedQuestion m_onClose;
 };
 
 } // namespace tallora

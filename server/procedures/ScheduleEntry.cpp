@@ -56,16 +56,17 @@ ResultSet GridRows(Engine& db, const QString& sql, const QString& empnum, const 
 }
 
 // The employee's schedule rows from the cut-off on, in the schedule grid's columns: DATE, DAY,
-// CODE, TIME IN, TIME OUT, TYPE, type code, DEPT. CODE, DEPARTMENT NAME, REMARKS.
+// CODE, TIME IN, TIME OUT, TYPE, type code, DEPT. CODE, DEPARTMENT NAME, REMARKS, and the day's
+// posting mark ("1" posted, "0" not).
 Result GetMultipleScheduleEntry(Server& s, const ProcArgs& a)
 {
     return GridRows(s.engine(), QStringLiteral(
         "SELECT ms.sDate, ifnull(ms.Code, ''), ms.TimeIn, ms.TimeOut, ifnull(t.Description, ''), ifnull(ms.Type, ''), "
-        "ifnull(ms.DepartmentCode, ''), ifnull(d.Description, ''), ifnull(ms.Remarks, '') "
+        "ifnull(ms.DepartmentCode, ''), ifnull(d.Description, ''), ifnull(ms.Remarks, ''), ifnull(ms.Posted, '0') "
         "FROM tbtMultiSched ms LEFT JOIN tbcSchedType t ON t.Code = ms.Type "
         "LEFT JOIN tbcDepartment d ON d.Code = ms.DepartmentCode "
         "WHERE ms.Empnum = ?1 AND (?2 IS NULL OR ms.sDate >= ?2) ORDER BY ms.sDate, ms.TimeIn, ms.SchedId"),
-        a.code(0), {"DATE", "DAY", "CODE", "TIME IN", "TIME OUT", "TYPE", "TYPECODE", "DEPT. CODE", "DEPARTMENT NAME", "REMARKS"});
+        a.code(0), {"DATE", "DAY", "CODE", "TIME IN", "TIME OUT", "TYPE", "TYPECODE", "DEPT. CODE", "DEPARTMENT NAME", "REMARKS", "POSTED"});
 }
 
 // The employee's overtime filings from the day before the cut-off on (a filing of that night may

@@ -44,7 +44,8 @@ TEST(EntryFillIn, PlacesTheShiftOnTheDate)
         {"day shift", "D8", Shift(8, 17), {{"01/05/2027 08:00", "01/05/2027 17:00", "ADMIN"}}},
         {"night shift", "N1", Shift(22, 6), {{"01/05/2027 22:00", "01/06/2027 06:00", "ADMIN"}}},
         {"minutes decide", "N2", Shift(22, 22, 0, 0, 30, 15), {{"01/05/2027 22:30", "01/06/2027 22:15", "ADMIN"}}},
-        {"rest day", "R", Shift(0, 0), {{"01/05/2027 00:00", "01/06/2027 00:00", "ADMIN"}}},
+        {"rest day: one row without times", "R", Shift(0, 0), {{"", "", "ADMIN"}}},
+        {"another code without a digit ends on the next day", "HD", Shift(0, 0), {{"01/05/2027 00:00", "01/06/2027 00:00", "ADMIN"}}},
         {"vacation leave", "VL", Shift(0, 0), {{"01/05/2027 00:00", "01/05/2027 00:00", "ADMIN"}}},
         {"break", "B8", Shift(8, 17, 12, 13),
          {{"01/05/2027 08:00", "01/05/2027 12:00", "NTS"}, {"01/05/2027 13:00", "01/05/2027 17:00", "NTS"}}},
@@ -60,6 +61,12 @@ TEST(EntryFillIn, PlacesTheShiftOnTheDate)
         EXPECT_EQ(got, c.rows) << c.name;
     }
     EXPECT_TRUE(FillFromShift(QStringLiteral("13/45/2027"), QStringLiteral("D8"), Shift(8, 17), FillPolicy{}).empty());
+    // A screen that fills the rest day from its shift like any other code.
+    FillPolicy timed;
+    timed.restDayNoFill = false;
+    const auto r = FillFromShift(QStringLiteral("01/05/2027"), QStringLiteral("R"), Shift(0, 0), timed);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].timeOut, "01/06/2027 00:00");
 }
 
 TEST(EntryCommits, CompleteTheYearAndTheMinutes)
@@ -169,11 +176,13 @@ TEST_F(EntryRowsTest, InvalidRowsAreRemovedAndTheOnlyRowEmptied)
     Row(1, "01/05/2027", "01/05/2027 08:00", "01/05/2027 12:00");
     Row(2, "01/05/2027", "01/05/2027 13:00", "");
     Row(3, "01/06/2027", "01/06/2027 08:00", "01/06/2027 12:00");
-    EXPECT_TRUE(entry.RemoveInvalidRows(false));
+    EXPECT_TRUE(entry.RemoveInvalidRows(RowRule{}));
     EXPECT_EQ(Dates(), (QStringList{"01/05/2027", "01/06/2027"}));
     // With the type required, rows without a TYPE go too; the last one is emptied, its remarks kept.
     entry.SetCell(2, Role::Remarks, QStringLiteral("note"));
-    EXPECT_TRUE(entry.RemoveInvalidRows(true));
+    RowRule typed;
+    typed.typeRequired = true;
+    EXPECT_TRUE(entry.RemoveInvalidRows(typed));
     EXPECT_EQ(Dates(), QStringList{""});
     EXPECT_EQ(entry.Cell(1, Role::Remarks), "note");
 }

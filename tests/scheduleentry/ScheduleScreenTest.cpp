@@ -8,7 +8,7 @@
 #include "scheduleentry/frmMultipleScheduleEntry.h"
 #include "suite/ScriptedChooser.h"
 #include "suite/clsFenwood.h"
-#include "tests/support/ScreenFixture.h"
+#include "tests/scheduleentry/ScheduleScreenFixture.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -24,98 +24,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 using namespace tallora;
 using namespace tallora::entrygrid;
-
-namespace {
-
-// The period 01/01/2027 - 01/15/2027; shifts D8 (08:00-17:00), N1 (22:00-06:00), B8 (08:00-17:00
-// with a break 12:00-13:00), R and VL; 000001 has two day shifts and a filed overtime on the 6th.
-class ScheduleScreen : public test::ScreenTest {
-protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        Sql(QStringLiteral(R"(
-            INSERT INTO tbcPayrollSetup (Property, Value) VALUES ('LockTimekeepingAfterUploadToPayroll', '1'),
-              ('ShowSchedType', '1'), ('NightPremiumStart', '0'), ('ComputeNightPremiumOnOT', '1');
-            INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent)
-              VALUES ('2027-01-20 00:00:00', '2027-01-01 00:00:00', '2027-01-15 00:00:00', 'N', '1');
-            INSERT INTO tbpBuildPayroll (Code, Description, Minimum) VALUES ('010', 'Grace Period', 5);
-            INSERT INTO tbcShifts (Code, Description, InHH, InMM, BoutHH, BoutMM, BinHH, BinMM, OutHH, OutMM) VALUES
-              ('D8', 'Day 8-5', 8, 0, 0, 0, 0, 0, 17, 0), ('N1', 'Night 10-6', 22, 0, 0, 0, 0, 0, 6, 0),
-              ('B8', 'Day with break', 8, 0, 12, 0, 13, 0, 17, 0), ('R', 'Rest day', 0, 0, 0, 0, 0, 0, 0, 0),
-              ('VL', 'Vacation leave', 0, 0, 0, 0, 0, 0, 0, 0);
-            INSERT INTO tbcSchedType (Code, Description) VALUES ('1', 'REGULAR'), ('4', 'ADMIN');
-            INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Remarks) VALUES
-              ('000001', '2027-01-05 00:00:00', 'D8', '2027-01-05 08:00:00', '2027-01-05 17:00:00', '1', 'first'),
-              ('000001', '2027-01-06 00:00:00', 'D8', '2027-01-06 08:00:00', '2027-01-06 17:00:00', '1', ''),
-              ('000002', '2027-01-05 00:00:00', 'D8', '2027-01-05 08:00:00', '2027-01-05 17:00:00', '1', 'keep');
-            INSERT INTO tbtOvertime (Empnum, OTDate, Code, TimeFrom, TimeTo, Type) VALUES
-              ('000001', '2027-01-06 00:00:00', 'OT', '2027-01-06 17:00:00', '2027-01-06 20:00:00', '1');
-        )"));
-        Ctx().gUserId = QStringLiteral("000010");
-        Ctx().gUserLevel = QStringLiteral("04");
-        Ctx().gUserDepartments = QStringLiteral("D01");
-        Ctx().gListProvider = std::make_unique<Fenwood::clsFenwood>(*db.rec);
-        Ctx().gPayrollSetup().PayrollSetup();
-    }
-
-    void TearDown() override
-    {
-        if (screen) screen->MarkSaved();   // what a test left unsaved is not asked about
-        ScreenTest::TearDown();
-    }
-    frmMultipleScheduleEntry* OpenEmployee(const QString& empnum)
-    {
-        auto* f = Open<frmMultipleScheduleEntry>();
-        screen = f;
-        for (int r = 1; r < f->mshlist->Rows(); ++r)
-            if (f->mshlist->TextMatrix(r, 0) == empnum) {
-                f->mshlist->setRow(r);
-                f->mshlist_Click();
-                return f;
-            }
-        ADD_FAILURE() << "employee not listed";
-        return f;
-    }
-    // The grid's rows: DATE, CODE, TIME IN, TIME OUT, TYPE, type code, REMARKS.
-    static std::vector<QStringList> GridRows(frmMultipleScheduleEntry* f)
-    {
-        std::vector<QStringList> out;
-        EntryGrid& g = f->Entry();
-        for (int r = 1; r <= g.LastRow(); ++r)
-            out.push_back({g.Cell(r, Role::Date), g.Cell(r, Role::Code), g.Cell(r, Role::TimeIn), g.Cell(r, Role::TimeOut),
-                           g.Cell(r, Role::Type), g.Cell(r, Role::TypeCode), g.Cell(r, Role::Remarks)});
-        return out;
-    }
-    // Add on the last row: a row for the next day.
-    static void AddNextDay(frmMultipleScheduleEntry* f)
-    {
-        f->mshList1->setRow(f->Entry().LastRow());
-        f->cmdAdd_Click();
-    }
-    static void ClickCell(frmMultipleScheduleEntry* f, int row, Role role)
-    {
-        f->mshList1->setRow(row);
-        f->mshList1->setCol(f->Entry().Col(role));
-        f->mshList1_Click();
-    }
-    void TypeCode(frmMultipleScheduleEntry* f, int row, const QString& code)
-    {
-        ClickCell(f, row, Role::Code);
-        f->txtEntry->setText(code);
-        f->txtEntry_Enter();
-    }
-    std::vector<QStringList> Stored(const QString& empnum)
-    {
-        return Rows(QStringLiteral("SELECT strftime('%m/%d/%Y', sDate), Code, strftime('%m/%d/%Y %H:%M', TimeIn), "
-                                   "strftime('%m/%d/%Y %H:%M', TimeOut), Type, Remarks FROM tbtMultiSched "
-                                   "WHERE Empnum = '%1' ORDER BY sDate, TimeIn").arg(empnum));
-    }
-
-    QPointer<frmMultipleScheduleEntry> screen;
-};
-
-} // namespace
+using tallora::test::ScheduleScreen;
 
 TEST_F(ScheduleScreen, ChoosingAnEmployeeShowsTheRowsAndDeletesNothing)
 {
@@ -155,7 +64,7 @@ TEST_F(ScheduleScreen, AClickOnAnEmptyTimeInOpensTheHourOverTheCell)
     // Typing the hour alone completes the minutes and copies TIME IN into the empty TIME OUT.
     f->dtpFileValue2->setFocus();
     QTest::keyClicks(f->dtpFileValue2, "07");
-    f->dtpFileValue2_Enter();
+    f->Control().TimeEnter();
     EXPECT_EQ(f->Entry().Cell(3, Role::TimeIn), "01/07/2027 07:00");
     EXPECT_EQ(f->Entry().Cell(3, Role::TimeOut), "01/07/2027 07:00");
     EXPECT_TRUE(f->IsChanged());
@@ -174,7 +83,7 @@ TEST_F(ScheduleScreen, AnUnknownCodeOpensThePickListAndTheNextEnterFillsIn)
     EXPECT_EQ(lists.Shown[0].position, "ZZ");
     EXPECT_EQ(f->Entry().Cell(3, Role::Code), "D8");
     EXPECT_EQ(f->Entry().Cell(3, Role::TimeIn), "");
-    f->txtEntry_Enter();
+    f->Control().TextEnter();
     EXPECT_EQ(GridRows(f)[2], (QStringList{"01/07/2027", "D8", "01/07/2027 08:00", "01/07/2027 17:00", "ADMIN", "4", ""}));
     EXPECT_FALSE(f->CboType->isHidden());   // on to TYPE
 }
@@ -225,16 +134,16 @@ TEST_F(ScheduleScreen, ADateBeforeTheCutOffLeavesNothingInTheCell)
     ASSERT_FALSE(f->dtpFileValue->isHidden());
     f->dtpFileValue->setDigits(QStringLiteral("12/31/2026"));
     msgs.Expect("You are not allowed to enter schedule below cut off date!", vbOK, vbExclamation, "Warning!");
-    f->dtpFileValue_Enter();
+    f->Control().DateEnter();
     EXPECT_EQ(f->Entry().Cell(2, Role::Date), "01/06/2027");   // the date it had
     // A date typed without its year gets the current year first, and is refused the same way.
     f->dtpFileValue->setDigits(QStringLiteral("0108"));
     if (QDate(QDate::currentDate().year(), 1, 8) < QDate(2027, 1, 1)) {
         msgs.Expect("You are not allowed to enter schedule below cut off date!", vbOK, vbExclamation, "Warning!");
-        f->dtpFileValue_Enter();
+        f->Control().DateEnter();
         EXPECT_EQ(f->Entry().Cell(2, Role::Date), "01/06/2027");
     } else {
-        f->dtpFileValue_Enter();
+        f->Control().DateEnter();
         EXPECT_EQ(f->Entry().Cell(2, Role::Date), QStringLiteral("01/08/%1").arg(QDate::currentDate().year()));
     }
 }
@@ -312,7 +221,8 @@ TEST_F(ScheduleScreen, AConflictWithTheOvertimeRefusesTheSave)
     auto* f = OpenEmployee(QStringLiteral("000001"));
     f->Entry().SetCell(2, Role::TimeOut, QStringLiteral("01/06/2027 18:00"));
     f->mshList1->setRow(1);
-    msgs.Expect("There is a schedule conflict. Please check the date and time again.", vbOK, vbExclamation, "Warning!");
+    msgs.Expect("Record #2: Schedule is in conflict with Overtime! Please check Overtime Entry first.", vbOK, vbExclamation,
+                "Warning!");
     f->cmdSave_Click();
     EXPECT_EQ(Stored("000001")[1][3], "01/06/2027 17:00");
 }
@@ -329,7 +239,7 @@ TEST_F(ScheduleScreen, EditsAskBeforeAnotherEmployeeAndDeleteKeyRemovesAMiddleRo
     EXPECT_EQ(f->Entry().Cell(2, Role::Date), "01/07/2027");
     EXPECT_EQ(f->mshList1->TextMatrix(2, 0), "2");
 
-    msgs.Expect("Data has NOT been saved. Disregard changes?", vbNo);
+    msgs.Expect("Data has not yet saved. Do you still want to continue?", vbNo, vbYesNo + vbQuestion, "Message");
     f->mshlist->setRow(2);
     f->mshlist_Click();
     EXPECT_EQ(f->txtFileValue[0]->text(), "000001");
@@ -386,6 +296,11 @@ TEST_F(ScheduleScreen, ATypedNumberReachesOnlyTheEmployeesOfTheList)
     f->ReloadEmployee();
     EXPECT_EQ(f->txtFileValue[0]->text(), "000001");
     EXPECT_EQ(f->Entry().Cell(1, Role::Remarks), "first");
+    // A number nobody has is not a question of rights.
+    f->txtFileValue[0]->setText(QStringLiteral("999999"));
+    msgs.Expect("Employee not found!", vbOK, vbInformation, "Tallora");
+    f->ReloadEmployee();
+    EXPECT_EQ(f->txtFileValue[0]->text(), "000001");
 
     f->txtFileValue[0]->setText(QStringLiteral("000002"));
     f->ReloadEmployee();
@@ -417,7 +332,7 @@ TEST_F(ScheduleScreen, EnterInRemarksKeepsTheRemarkAndOpensTheNextRow)
     auto remark = [&](int row, const QString& text) {
         ClickCell(f, row, Role::Remarks);
         f->txtEntry->setText(text);
-        f->txtEntry_Enter();
+        f->Control().TextEnter();
     };
     msgs.Expect("Add schedule for the next day?", vbYes, vbYesNo + vbInformation, " Message");
     remark(1, QStringLiteral("ok"));
@@ -456,8 +371,9 @@ TEST_F(ScheduleScreen, ADepartmentLookUpNarrowsTheListAndLeavesNoEmployeeToSave)
     EXPECT_EQ(f->txtFileValue[0]->text(), "");
     EXPECT_EQ(f->Entry().Cell(1, Role::Date), "");
 
-    // F2 now has no employee to save: the previous employee's rows stay.
+    // F2 now has no employee to save: it says so, and the previous employee's rows stay.
     TakeSent();
+    msgs.Expect("Please select an employee from the list.", vbOK, vbInformation, "Information");
     int key = vbKeyF2;
     emit f->mshList1->KeyDown(key, 0);
     EXPECT_TRUE(SentStarting("DELETE").isEmpty());
@@ -471,7 +387,7 @@ TEST_F(ScheduleScreen, TheSaveRefusesARowBeforeTheCutOff)
     f->Entry().SetCell(1, Role::TimeIn, QStringLiteral("12/31/2026 08:00"));
     f->Entry().SetCell(1, Role::TimeOut, QStringLiteral("12/31/2026 17:00"));
     TakeSent();
-    msgs.Expect("You are not allowed to enter schedule below cut off date!", vbOK, vbExclamation, "Warning!");
+    msgs.Expect("Record #1: You are not allowed to enter schedule below cut off date!", vbOK, vbExclamation, "Warning!");
     f->cmdSave_Click();
     EXPECT_TRUE(SentStarting("DELETE").isEmpty());
     EXPECT_EQ(Stored("000002").size(), 1u);
@@ -481,7 +397,7 @@ TEST_F(ScheduleScreen, CloseAsksWhileChangesArePending)
 {
     auto* f = OpenEmployee(QStringLiteral("000002"));
     AddNextDay(f);
-    msgs.Expect("Data has NOT been saved. Disregard changes?", vbNo);
+    msgs.Expect("Data has NOT been saved. Disregard changes?", vbNo, vbYesNo + vbInformation, "Warning!");
     f->cmdExit_Click();
     EXPECT_TRUE(Screens().IsLoaded<frmMultipleScheduleEntry>());
     EXPECT_FALSE(f->dtpFileValue->isHidden());   // back in the editor

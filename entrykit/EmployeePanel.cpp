@@ -1,0 +1,150 @@
+#include "entrykit/EmployeePanel.h"
+#include "core/UserContext.h"
+#include "core/clsSetup.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/SearchBox.h"
+#include "suite/clsFenwood.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace tallora::entrygrid {
+
+namespace {
+
+void NotAllowed()
+{
+    ShowMessage(QStringLiteral("You are not allowed to view this department"), vbExclamation, QStringLiteral("Warning!"));
+}
+
+} // namespace
+
+EmployeePanel::EmployeePanel(Controls controls, Hooks hooks, std::vector<int> widths, QObject* parent)
+    : QObject(parent), m_c(controls), m_hooks(std::move(hooks)), m_widths(std::move(widths))
+{
+    FlexGrid* list = m_c.list;
+    list->setSelectionMode(flexSelectionByRow);
+    connect(list, &FlexGrid::Click, this, [this] { Choose(m_c.list->Row()); });
+    connect(list, &FlexGrid::KeyDown, this, [this](int& key, int) {
+        if (key != vbKeyDown && key != vbKeyUp) return;
+        const int target = key == vbKeyDown ? m_c.list->Row() + 1 : m_c.list->Row() - 1;
+        key = 0;
+        if (target < 1 || target >= m_c.list->Rows()) return;
+        m_c.list->setRow(target);
+        Choose(target);
+    });
+    connect(KeyEvents::Watch(m_c.search), &KeyEvents::KeyPress, this, [this](int& k) { SearchKey(k); });
+    connect(KeyEvents::Watch(m_c.search), &KeyEvents::KeyDown, this, [this](int& key, int) {
+        if (key == vbKeyEscape && m_hooks.searchEscape) {
+            key = 0;
+            m_hooks.searchEscape();
+        } else if (key == vbKeyReturn && m_hooks.searchEnter) {
+            key = 0;
+            m_hooks.searchEnter();
+        }
+    });
+    connect(KeyEvents::Watch(m_c.departmentCode), &KeyEvents::KeyDown, this, [this](int& key, int) {
+        if (key != vbKeyReturn) return;
+        key = 0;
+        LookUpDepartment();
+    });
+    UpperCaseTyping(m_c.departmentCode);
+}
+
+bool EmployeePanel::MayView(const QString& department)
+{
+    UserContext& ctx = Ctx();
+    return Fenwood::IsInCodeList(ctx.gUserDepartments, department) ||
+           ctx.gSetup().CheckUserLevel(ctx.gUserId, QStringLiteral("04"));
+}
+
+bool EmployeePanel::Leave() { return !m_hooks.mayLeave || m_hooks.mayLeave(); }
+
+bool EmployeePanel::IsByDepartment() const { return m_c.byDepartment && m_c.byDepartment->isChecked(); }
+
+void EmployeePanel::ByDepartment(bool on)
+{
+    m_c.departmentCode->setReadOnly(!on);
+    if (m_c.pick) m_c.pick->setEnabled(on);
+}
+
+void EmployeePanel::Widths()
+{
+    FlexGrid* list = m_c.list;
+    for (int c = 0; c < list->Cols() && c < int(m_widths.size()); ++c) list->setColWidth(c, m_widths[size_t(c)]);
+    if (list->Cols() > 0) list->setColAlignment(0, flexAlignLeftCenter);
+}
+
+void EmployeePanel::Load()
+{
+    FlexGrid* list = m_c.list;
+    const RecordsetPtr rs = m_hooks.query ? m_hooks.query() : nullptr;
+    list->setFixedCols(0);
+    if (list->Rows() == 0) list->setRows(1);
+    list->setFixedRows(1);
+    const bool byDepartment = IsByDepartment();
+    if (byDepartment) list->setRows(1);
+    if (rs && (!byDepartment || !rs->AtEnd())) list->setDataSource(rs);
+    Widths();
+}
+
+int EmployeePanel::Find(const QString& empnum) const
+{
+    for (int r = 1; r < m_c.list->Rows() && !empnum.isEmpty(); ++r)
+        if (m_c.list->TextMatrix(r, 0) == empnum) return r;
+    return -1;
+}
+
+void EmployeePanel::Choose(int row)
+{
+    if (row < 1 || row >= m_c.list->Rows() || m_c.list->TextMatrix(row, 0).isEmpty()) return;
+    if (!Leave()) return;
+    if (m_hooks.chosen) m_hooks.chosen(row);
+}
+
+void EmployeePanel::PickDepartment()
+{
+    Fenwood::clsList departments = Ctx().gListProvider->objDepartment();
+    if (!departments.ShowList(m_c.departmentCode->text(), true, false)) return;
+    const QString code = departments.Code();
+    if (!MayView(code)) return NotAllowed();
+    if (!Leave()) return;
+    m_c.departmentCode->setText(code);
+    m_c.departmentName->setText(departments.GetItem(code));
+    Load();
+    if (m_hooks.forget) m_hooks.forget();
+}
+
+void EmployeePanel::LookUpDepartment()
+{
+    const QString code = m_c.departmentCode->text().trimmed();
+    if (code.isEmpty() || !m_hooks.department) return;
+    const auto dept = m_hooks.department(code);
+    if (!dept) {
+        ShowMessage(QStringLiteral("Department not found!"), vbInformation, ApplicationTitle());
+        m_c.departmentName->clear();
+        return;
+    }
+    m_c.departmentName->setText(dept->second);
+    if (!MayView(dept->first)) return NotAllowed();
+    if (IsByDepartment() && Leave()) {
+        Load();
+        if (m_hooks.forget) m_hooks.forget();
+    }
+}
+
+void EmployeePanel::SearchKey(int& keyAscii)
+{
+    UpperCaseKey(keyAscii);
+    FlexGrid* list = m_c.list;
+    if (list->Rows() < 2 || (list->Rows() == 2 && list->TextMatrix(1, 0).isEmpty())) return;
+    const int row = FindRowStartingWith(*list, 1, m_c.search->text());
+    if (row < 0) return;
+    list->setRow(row);
+    list->setTopRow(row);
+}
+
+} // namespace tallora::entrygrid

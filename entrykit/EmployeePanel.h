@@ -1,0 +1,88 @@
+#pragma once
+// The employee panel of the entry screens: the employee list on the left (by employee or by the
+// department in the code box), its incremental search, the department pick and look-up with the
+// user's exact rights, and the choice of an employee by a click or the arrow keys. The screen
+// gives the list query and what choosing an employee does; its option buttons and pick button
+// call ByDepartment and PickDepartment.
+//
+//   EmployeePanel panel({mshlist, txtSearch, search[0], search[1], txtFileValue[2], txtFileValue[3], cmdShowList1},
+//                       hooks, {950, 2350, 0, 0, 0, 0, 0, 0});
+//   panel.Load();
+#include "platform/db/Recordset.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace tallora {
+
+class FlexGrid;
+
+namespace entrygrid {
+
+class EmployeePanel : public QObject {
+    Q_OBJECT
+public:
+    struct Controls {
+        FlexGrid* list = nullptr;
+        QLineEdit* search = nullptr;
+        QRadioButton* byEmployee = nullptr;
+        QRadioButton* byDepartment = nullptr;
+        QLineEdit* departmentCode = nullptr;
+        QLineEdit* departmentName = nullptr;
+        QPushButton* pick = nullptr;
+    };
+    struct Hooks {
+        // The list's rows (the screen's query for the user's level and the options chosen).
+        std::function<RecordsetPtr()> query;
+        // Before the list or the employee changes: false keeps everything (unsaved work).
+        std::function<bool()> mayLeave;
+        // The employee of list row `row` was chosen.
+        std::function<void(int row)> chosen;
+        // The list changed: no employee is chosen any more.
+        std::function<void()> forget;
+        // A department's code and description; none when there is no such department.
+        std::function<std::optional<std::pair<QString, QString>>(const QString& code)> department;
+        // Enter and Esc in the search box.
+        std::function<void()> searchEnter;
+        std::function<void()> searchEscape;
+    };
+
+    EmployeePanel(Controls controls, Hooks hooks, std::vector<int> widths, QObject* parent = nullptr);
+
+    // Whether the user may see a department: one element of the user's department list, or level 04.
+    static bool MayView(const QString& department);
+
+    // Runs the query and shows its rows (by department with no row: an empty list).
+    void Load();
+    // The option buttons: by department opens the code box and its pick list.
+    void ByDepartment(bool on);
+    bool IsByDepartment() const;
+    // The list row of an employee number; -1 when the list has none.
+    int Find(const QString& empnum) const;
+    // A click (or an arrow key) on list row `row`.
+    void Choose(int row);
+    // The pick list of departments and Enter in the department code box.
+    void PickDepartment();
+    void LookUpDepartment();
+    // A key typed into the search box: upper-cased, and the first name starting with the text shown.
+    void SearchKey(int& keyAscii);
+    void Widths();
+
+private:
+    bool Leave();
+
+    Controls m_c;
+    Hooks m_hooks;
+    std::vector<int> m_widths;
+};
+
+} // namespace entrygrid
+} // namespace tallora

@@ -1,0 +1,720 @@
+#include "entrykit/EntryController.h"
+#include "platform/db/DbError.h"
+#include "platform/db/ListSave.h"
+#include "platform/ui/DateText.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Messages.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace tallora::entrygrid {
+
+namespace {
+
+const char* const kWarning = "Warning!";
+const char* const kOrderTitle = "Norvik Program";
+const char* const kTipOtCode = "There is a conflict on OT. Please check the OT schedule of the employee.";
+const char* const kTipOtRemarks = "There is a conflict on OT schedule. Please check the OT schedule of the employee.";
+const char* const kPostedLocked = "The schedule of this day has been posted and can no longer be changed.";
+
+int Warn(const QString& text, const QString& title = QString::fromLatin1(kWarning))
+{
+    return ShowMessage(text, vbExclamation, title);
+}
+
+QString RowConflict(const QString& what, int row)
+{
+    return what + QString::number(row) + QStringLiteral(". ") + QStringLiteral("Please check!");
+}
+
+} // namespace
+
+EntryController::EntryController(EntryGrid& grid, EntryPolicy policy, EntryHooks hooks)
+    : m_grid(grid), m_policy(std::move(policy)), m_hooks(std::move(hooks))
+{
+}
+
+int EntryController::TypeColumn() const
+{
+    return m_policy.typesShown && m_grid.Col(Role::Type) >= 0 ? m_grid.Col(Role::Type) : m_grid.Col(Role::Remarks);
+}
+
+void EntryController::Tip(const QString& tip, bool editing)
+{
+    if (m_hooks.tip) m_hooks.tip(tip, editing);
+}
+
+void EntryController::Changed()
+{
+    if (m_hooks.changed) m_hooks.changed();
+}
+
+void EntryController::Loaded()
+{
+    m_loadedFirst.reset();
+    m_loadedLast.reset();
+    for (int r = 1; r <= m_grid.LastRow(); ++r) {
+        const std::optional<QDate> d = ParseDate(m_grid.Cell(r, Role::Date));
+        if (!d || !m_grid.IsLoaded(r)) continue;
+        if (!m_loadedFirst || *d < *m_loadedFirst) m_loadedFirst = *d;
+        if (!m_loadedLast || *d > *m_loadedLast) m_loadedLast = *d;
+    }
+}
+
+bool EntryController::Locked(int row) const
+{
+    if (!m_policy.lockPosted) return false;
+    if (m_grid.IsPosted(row)) return true;
+    // A typed row on a posted day is locked with the day.
+    const QString date = m_grid.Cell(row, Role::Date);
+    if (date.isEmpty()) return false;
+    for (int r = 1; r <= m_grid.LastRow(); ++r)
+        if (r != row && m_grid.IsPosted(r) && m_grid.Cell(r, Role::Date) == date) return true;
+    return false;
+}
+
+void EntryController::HideEditors()
+{
+    m_grid.HideEditors();
+}
+
+void EntryController::OpenCurrent()
+{
+    FlexGrid& g = m_grid.Grid();
+    const int col = g.Col();
+    if (Locked(g.Row())) {
+        m_grid.HideEditors();
+        m_grid.SetEditRow(g.Row());
+        Tip(QString::fromLatin1(kPostedLocked));
+        return;
+    }
+    const EntryGrid::Editor e = m_grid.Open(g.Row(), col);
+    const Role role = m_grid.Layout().RoleOf(col);
+    switch (e) {
+    case EntryGrid::Editor::Date:
+        Tip(QStringLiteral("Type the DATE here. Valid Date format is MM/dd/yyyy (07/28/2007)"), true);
+        break;
+    case EntryGrid::Editor::DateTime:
+        Tip(QStringLiteral("If date is valid, Type the hour and enter (Ex. Type '07' then press Enter)."), true);
+        break;
+    case EntryGrid::Editor::Type: Tip(QStringLiteral(" Select type on the drop down list "), true); break;
+    case EntryGrid::Editor::Text:
+        Tip(role == Role::Code       ? QStringLiteral("Type the start time in the code to view shift (Ex. Type '1' then press ENTER).")
+            : role == Role::DeptCode ? QStringLiteral("Type the schedule's department code.")
+                                     : QStringLiteral("Saving the schedule will automatically delete invalid or empty date/time."),
+            true);
+        break;
+    case EntryGrid::Editor::None: break;
+    }
+}
+
+void EntryController::Continue()
+{
+    if (m_hooks.enableSave) m_hooks.enableSave();
+    OpenCurrent();
+}
+
+void EntryController::Edited(const QString& now)
+{
+    if (now != m_grid.OldValue()) {
+        Changed();
+        if (m_hooks.enableSave) m_hooks.enableSave();
+    }
+}
+
+void EntryController::GridTyped(int& key)
+{
+    FlexGrid& g = m_grid.Grid();
+    if (key < 32 || m_grid.EditorOf(g.Col()) != EntryGrid::Editor::Text || Locked(g.Row())) return;
+    const QChar typed = QChar(key).toUpper();
+    key = 0;
+    m_grid.Open(g.Row(), g.Col());
+    m_grid.Editors().text->setText(typed);
+    Edited(m_grid.Editors().text->text());
+}
+
+void EntryController::Wire(QObject* context, const QStringList* typeCodes)
+{
+    FlexGrid* grid = &m_grid.Grid();
+    const EntryEditors& e = m_grid.Editors();
+    QObject::connect(grid, &FlexGrid::Click, context, [this] { Click(); });
+    QObject::connect(grid, &FlexGrid::Scroll, context, [this] { m_grid.HideEditors(); });
+    QObject::connect(grid, &FlexGrid::KeyDown, context, [this](int& key, int shift) {
+        if (key == vbKeyDelete && Locked(m_grid.Grid().Row())) {
+            key = 0;
+            Warn(QString::fromLatin1(kPostedLocked));
+            return;
+        }
+        m_grid.GridKey(key, shift, m_hooks.keys, [this] { Changed(); });
+    });
+    QObject::connect(grid, &FlexGrid::KeyPress, context, [this](int& key) { GridTyped(key); });
+
+    auto editorKeys = [this, context](QWidget* editor, std::function<void()> enter) {
+        auto onKey = [this, enter](int& key, int shift) {
+            if (EntryGrid::CommandKey(key, shift, m_hooks.keys)) {
+                key = 0;
+            } else if (key == vbKeyReturn) {
+                key = 0;
+                enter();
+            }
+        };
+        if (auto* mask = qobject_cast<MaskEdBox*>(editor))
+            QObject::connect(mask, &MaskEdBox::KeyDown, context, onKey);
+        else
+            QObject::connect(KeyEvents::Watch(editor), &KeyEvents::KeyDown, context, onKey);
+    };
+    editorKeys(e.date, [this] { DateEnter(); });
+    editorKeys(e.dateTime, [this] { TimeEnter(); });
+    editorKeys(e.text, [this] { TextEnter(); });
+    editorKeys(e.type, [this, typeCodes] { TypeEnter(typeCodes ? *typeCodes : QStringList()); });
+    QObject::connect(e.dateTime, &MaskEdBox::Change, context, [this] { Edited(m_grid.Editors().dateTime->DisplayText()); });
+    QObject::connect(e.date, &MaskEdBox::Change, context, [this] { Edited(m_grid.Editors().date->DisplayText()); });
+    QObject::connect(e.text, &QLineEdit::textEdited, context, [this](const QString& t) { Edited(t); });
+    QObject::connect(KeyEvents::Watch(e.text), &KeyEvents::KeyPress, context, [this](int& key) {
+        QLineEdit* text = m_grid.Editors().text;
+        key = QChar(key).toUpper().unicode();
+        if (key == '\'' || (key == ':' && text->text().contains(QLatin1Char(':')))) key = 0;
+    });
+}
+
+void EntryController::Click()
+{
+    if (m_grid.Layout().RoleOf(m_grid.Grid().Col()) == Role::Day) {
+        m_grid.HideEditors();
+        return;
+    }
+    OpenCurrent();
+}
+
+// ---- DATE, TIME IN, TIME OUT, TYPE -----------------------------------------------------------
+
+void EntryController::DateEnter()
+{
+    FlexGrid& g = m_grid.Grid();
+    const int row = g.Row();
+    const QString before = m_grid.Cell(row, Role::Date);
+    switch (m_grid.CommitDate(row, m_policy.cutOff, QDate::currentDate().year())) {
+    case EntryGrid::DateCommit::Invalid:
+        Warn(QStringLiteral("Invalid Date on record #") + QString::number(row) + QStringLiteral("."));
+        break;
+    case EntryGrid::DateCommit::BeforeCutOff:
+        Warn(QStringLiteral("You are not allowed to enter schedule below cut off date!"));
+        break;
+    case EntryGrid::DateCommit::Accepted:
+        if (Locked(row)) {
+            // A new row may not be put on a day that is posted and locked.
+            m_grid.SetCell(row, Role::Date, before);
+            m_grid.SetCell(row, Role::Day, DayNameText(before));
+            Warn(QString::fromLatin1(kPostedLocked));
+            break;
+        }
+        if (m_grid.Cell(row, Role::Date) != m_grid.OldValue()) Changed();
+        g.setCol(m_grid.Col(Role::Code));
+        break;
+    case EntryGrid::DateCommit::Empty: break;
+    }
+    m_grid.HideEditors();
+    m_grid.Shade();
+    g.setRow(row);
+    Continue();
+}
+
+CheckVerdict EntryController::TimeIn(int tested)
+{
+    // A row without a valid DATE is removed and the check starts over on the cleaned grid.
+    for (;;) {
+        const CheckVerdict v = CheckTimeIn(m_grid.Rows(), m_companion, tested, m_policy.rules);
+        if (v.kind != CheckVerdict::CleanUp) return v;
+        if (!m_grid.RemoveInvalidRows(m_policy.row)) return v;
+        tested = std::min(tested, m_grid.LastRow());
+        m_grid.SetEditRow(tested);
+    }
+}
+
+CheckVerdict EntryController::TimeOut(int tested)
+{
+    return CheckTimeOut(m_grid.Rows(), m_companion, tested, m_policy.rules);
+}
+
+void EntryController::TimeEnter()
+{
+    FlexGrid& g = m_grid.Grid();
+    const int row = g.Row();
+    const int col = g.Col();
+    const Role role = m_grid.Layout().RoleOf(col);
+    const auto finish = [this] {
+        m_grid.HideEditors();
+        Continue();
+    };
+    if (!m_grid.CommitTime(row, col)) {
+        Warn(QStringLiteral("Invalid Date on record #") + QString::number(row) + QStringLiteral("."));
+        return finish();
+    }
+    if (m_grid.Cell(row, Role::Date).isEmpty()) {
+        ShowMessage(QStringLiteral("Enter date!"), vbInformation, QStringLiteral("information"));
+        g.setTextMatrix(row, col, m_grid.OldValue());
+        g.setCol(m_grid.Col(Role::Date));
+        return finish();
+    }
+    if (g.TextMatrix(row, col) != m_grid.OldValue()) Changed();
+    if (role == Role::TimeIn) {
+        const CheckVerdict v = TimeIn(m_grid.EditRow());
+        if (v.passed()) {
+            if (m_grid.Cell(row, Role::TimeOut).isEmpty()) m_grid.SetCell(row, Role::TimeOut, g.TextMatrix(row, col));
+            g.setCol(m_grid.Col(Role::TimeOut));
+        } else if (v.kind == CheckVerdict::Conflict && v.withCompanion) {
+            Warn(m_policy.companionConflictOnTime);
+        } else if (v.kind == CheckVerdict::Invalid) {
+            m_grid.RemoveInvalidRows(m_policy.row);
+        } else if (v.kind == CheckVerdict::Conflict) {
+            Warn(RowConflict(QStringLiteral("Time In Conflict on row "), v.row));
+        }
+        return finish();
+    }
+    if (m_grid.IsInvalid(row, RowRule{})) m_grid.RemoveInvalidRows(m_policy.row);
+    const CheckVerdict v = TimeOut(m_grid.EditRow());
+    switch (v.kind) {
+    case CheckVerdict::Pass: g.setCol(TypeColumn()); break;
+    case CheckVerdict::Invalid:
+        ShowMessage(QStringLiteral("Please delete or fix invalid or empty date and time!"), vbExclamation,
+                    QStringLiteral("Message"));
+        return;
+    case CheckVerdict::Conflict:
+        if (v.withCompanion) {
+            Warn(m_policy.companionConflictOnTime);
+            return;
+        }
+        Warn(RowConflict(QStringLiteral("Time Out Conflict on row "), v.row));
+        break;
+    case CheckVerdict::Order:
+        ShowMessage(QStringLiteral("Start time is greater than end time or ZERO difference on record #") +
+                        QString::number(row) + QStringLiteral("."),
+                    vbExclamation, QString::fromLatin1(kOrderTitle));
+        if (row <= m_grid.LastRow()) m_grid.SetCell(row, Role::TimeOut, m_grid.OldValue());
+        break;
+    case CheckVerdict::CleanUp: break;
+    }
+    finish();
+}
+
+void EntryController::TypeEnter(const QStringList& typeCodes)
+{
+    if (!m_policy.typesShown) return;
+    FlexGrid& g = m_grid.Grid();
+    QComboBox* type = m_grid.Editors().type;
+    const int row = g.Row();
+    if (!type->currentText().isEmpty() && type->currentIndex() >= 0) {
+        m_grid.SetCell(row, Role::Type, type->currentText());
+        m_grid.SetCell(row, Role::TypeCode, typeCodes.value(type->currentIndex()));
+        Edited(type->currentText());
+        g.setCol(m_policy.withDepartment ? m_grid.Col(Role::DeptCode) : m_grid.Col(Role::Remarks));
+    } else {
+        ShowMessage(QStringLiteral("Type is empty!"), vbOKOnly, QStringLiteral("Information"));
+    }
+    Continue();
+}
+
+// ---- CODE, DEPT. CODE, REMARKS ---------------------------------------------------------------
+
+void EntryController::TextEnter()
+{
+    QLineEdit* text = m_grid.Editors().text;
+    if (text->isHidden()) return OpenCurrent();
+    switch (m_grid.Layout().RoleOf(m_grid.Grid().Col())) {
+    case Role::Code: return CodeEnter(text->text());
+    case Role::DeptCode: return DepartmentEnter(text->text());
+    case Role::Remarks: return RemarksEnter(text->text());
+    default: return Continue();
+    }
+}
+
+void EntryController::FillFromShift(const QString& code, const ShiftTimes& shift)
+{
+    FlexGrid& g = m_grid.Grid();
+    const int row = g.Row();
+    const QString date = m_grid.Cell(row, Role::Date);
+    const std::vector<FilledRow> rows = entrygrid::FillFromShift(date, code, shift, m_policy.fill);
+    if (rows.empty()) return;
+    auto write = [this](int r, const FilledRow& f) {
+        m_grid.SetCell(r, Role::TimeIn, f.timeIn);
+        m_grid.SetCell(r, Role::TimeOut, f.timeOut);
+        m_grid.SetCell(r, Role::Type, f.typeText);
+        m_grid.SetCell(r, Role::TypeCode, f.typeCode);
+    };
+    m_grid.SetCell(row, Role::Code, code);
+    write(row, rows[0]);
+    if (rows.size() < 2) return;
+    if (row == m_grid.LastRow()) {
+        m_grid.InsertRow(EntryGrid::SameDay);
+    } else {
+        m_grid.OpenRowBelow();
+        g.setRow(row + 1);
+        m_grid.SetCell(row + 1, Role::Date, date);
+        m_grid.SetCell(row + 1, Role::Day, DayNameText(date));
+    }
+    write(g.Row(), rows[1]);
+    m_grid.Shade();
+}
+
+void EntryController::CodeEnter(const QString& typed)
+{
+    FlexGrid& g = m_grid.Grid();
+    QLineEdit* text = m_grid.Editors().text;
+    const int row = g.Row();
+    if (typed.isEmpty()) {
+        m_grid.SetCell(row, Role::Code, QString());
+        g.setCol(m_grid.Col(Role::TimeIn));
+        return Continue();
+    }
+    if (m_grid.Cell(row, Role::Date).isEmpty()) {
+        m_grid.SetCell(row, Role::Code, QString());
+        g.setCol(m_grid.Col(Role::Date));
+        return Continue();
+    }
+    const QString upper = typed.toUpper();
+    std::optional<ShiftTimes> shift;
+    if (m_hooks.knownShift && m_hooks.knownShift(upper) && m_hooks.shift) shift = m_hooks.shift(typed);
+    if (!shift) {
+        // An unknown code, or one the shift table lacks: the pick list; the next Enter fills in.
+        const QString picked = m_hooks.pickShift ? m_hooks.pickShift(upper) : QString();
+        if (!picked.isEmpty()) {
+            text->setText(picked);
+            m_grid.SetCell(row, Role::Code, picked);
+            Changed();
+        }
+        return Continue();
+    }
+    FillFromShift(upper, *shift);
+    Changed();
+    m_grid.RemoveInvalidRows(m_policy.row);
+    const bool split = shift->HasBreak();
+    const bool nextDayEnd = shift->outHH && shift->inHH > *shift->outHH;
+    const bool restDay = m_policy.fill.restDayNoFill && upper == m_policy.fill.restDay;
+    if (!CodeHasDigit(upper) || split || nextDayEnd || restDay) {
+        g.setCol(TypeColumn());
+        return OpenCurrent();
+    }
+    const CheckVerdict v = TimeIn(m_grid.EditRow());
+    if (!v.passed()) {
+        if (v.kind == CheckVerdict::Invalid) {
+            Warn(QStringLiteral("Please check or delete invalid/empty date and time"), ApplicationTitle());
+            return;
+        }
+        if (v.withCompanion) {
+            Warn(m_policy.companionConflict);
+            Tip(QString::fromLatin1(kTipOtCode));
+        } else {
+            Warn(RowConflict(QStringLiteral("Time Conflict on row "), v.row));
+            Tip(QStringLiteral("Date/time conflict. Please check the previous schedule of the employee."));
+        }
+        g.setCol(m_grid.Col(Role::Code));
+        return;
+    }
+    const CheckVerdict out = TimeOut(m_grid.EditRow());
+    switch (out.kind) {
+    case CheckVerdict::Pass:
+        g.setCol(TypeColumn());
+        return Continue();
+    case CheckVerdict::Order:
+        ShowMessage(QStringLiteral("Start time is greater than end time or ZERO difference on record #") +
+                        QString::number(g.Row()) + QStringLiteral("."),
+                    vbExclamation, QString::fromLatin1(kOrderTitle));
+        g.setCol(m_grid.Col(Role::Remarks));
+        return;
+    case CheckVerdict::Conflict:
+        if (out.withCompanion) {
+            Warn(m_policy.companionConflict);
+            g.setCol(m_grid.Col(Role::Code));
+        } else {
+            Warn(RowConflict(QStringLiteral("Time Conflict on row "), out.row));
+            g.setCol(m_grid.Col(Role::Remarks));
+        }
+        Tip(QString::fromLatin1(kTipOtCode));
+        return;
+    default: return Continue();
+    }
+}
+
+void EntryController::DepartmentEnter(const QString& typed)
+{
+    FlexGrid& g = m_grid.Grid();
+    const int row = g.Row();
+    if (typed.isEmpty()) {
+        m_grid.SetCell(row, Role::DeptCode, QString());
+        m_grid.SetCell(row, Role::DeptName, QString());
+    } else if (m_hooks.department) {
+        if (const auto dept = m_hooks.department(typed)) {
+            m_grid.Editors().text->setText(dept->first);
+            m_grid.SetCell(row, Role::DeptCode, dept->first);
+            m_grid.SetCell(row, Role::DeptName, dept->second);
+        }
+    }
+    Edited(m_grid.Cell(row, Role::DeptCode));
+    g.setCol(m_grid.Col(Role::Remarks));
+    Continue();
+}
+
+bool EntryController::RowComplete(int row) const
+{
+    if (m_grid.Cell(row, Role::Date).isEmpty()) return false;
+    const bool restDay = m_grid.Cell(row, Role::Code) == m_policy.row.restDay && !m_policy.row.restDay.isEmpty();
+    if (!restDay && (m_grid.Cell(row, Role::TimeIn).isEmpty() || m_grid.Cell(row, Role::TimeOut).isEmpty())) return false;
+    return !m_policy.typesShown || !m_grid.Cell(row, Role::Type).isEmpty();
+}
+
+// TIME IN lies on the row's DATE; the second part of a night shift with a break may start on the
+// next day, when the first part (a row of the same DATE starting on it) is there.
+bool EntryController::DateMatches(int row) const
+{
+    const auto in = CellTime(m_grid.Cell(row, Role::TimeIn));
+    const auto date = ParseDate(m_grid.Cell(row, Role::Date));
+    if (!in || !date || in->date() == *date) return true;
+    if (in->date() != date->addDays(1)) return false;
+    for (int r = 1; r <= m_grid.LastRow(); ++r) {
+        if (r == row || m_grid.Cell(r, Role::Date) != m_grid.Cell(row, Role::Date)) continue;
+        const auto first = CellTime(m_grid.Cell(r, Role::TimeIn));
+        if (first && first->date() == *date && *first < *in) return true;
+    }
+    return false;
+}
+
+RowCheck EntryController::CheckRow(int row)
+{
+    const bool digit = CodeHasDigit(m_grid.Cell(row, Role::Code));
+    if (!DateMatches(row)) return {RowCheck::DateMismatch};
+    const CheckVerdict in = TimeIn(row);
+    if (!in.passed()) {
+        if (in.kind == CheckVerdict::Invalid || in.kind == CheckVerdict::CleanUp) return {RowCheck::InvalidTime, in.row};
+        if (digit) return {in.withCompanion ? RowCheck::CompanionConflict : RowCheck::Conflict, in.row};
+    }
+    const CheckVerdict out = TimeOut(std::min(row, m_grid.LastRow()));
+    if (!out.passed()) {
+        if (out.kind == CheckVerdict::Invalid) return {RowCheck::InvalidTime, out.row};
+        if (digit) {
+            if (out.kind == CheckVerdict::Order) return {RowCheck::Order, row};
+            return {out.withCompanion ? RowCheck::CompanionConflict : RowCheck::Conflict, out.row};
+        }
+    }
+    return {};
+}
+
+void EntryController::RemarksEnter(const QString& text)
+{
+    FlexGrid& g = m_grid.Grid();
+    const int R = g.Row();
+    m_grid.RemoveInvalidRows(m_policy.row);
+    const int row = std::min(R, m_grid.LastRow());
+    g.setRow(row);
+    const int dateCol = m_grid.Col(Role::Date);
+    if (row < m_grid.LastRow() && m_grid.Cell(row + 1, Role::Date).isEmpty() && m_grid.Cell(row + 1, Role::TimeIn).isEmpty()) {
+        g.setRow(row + 1);
+        g.setCol(dateCol);
+        return OpenCurrent();
+    }
+    if (m_grid.Cell(row, Role::Date).isEmpty() || (m_policy.row.typeRequired && m_grid.Cell(row, Role::TypeCode).isEmpty())) {
+        ShowMessage(QStringLiteral("Please complete the necessary fields first."), vbInformation, QStringLiteral("Information!"));
+        g.setCol(dateCol);
+        return Continue();
+    }
+    const RowCheck check = CheckRow(row);
+    const auto stop = [&](const QString& message, const QString& tip) {
+        Warn(message);
+        Tip(tip);
+        g.setCol(m_grid.Col(Role::Remarks));
+    };
+    switch (check.kind) {
+    case RowCheck::DateMismatch:
+        Warn(QStringLiteral("Schedule date and time in date do not match. Please check!"), ApplicationTitle());
+        g.setCol(dateCol);
+        return Continue();
+    case RowCheck::InvalidTime: return void(Warn(QStringLiteral("Please delete or fix invalid date and time first!")));
+    case RowCheck::CompanionConflict: return stop(m_policy.companionConflict, QString::fromLatin1(kTipOtRemarks));
+    case RowCheck::Conflict:
+        return stop(RowConflict(QStringLiteral("Time Conflict on row "), check.other),
+                    QStringLiteral("There is a schedule conflict. Please check the schedule date/time of the employee."));
+    case RowCheck::Order:
+        ShowMessage(QStringLiteral("Time In is greater than Time Out or ZERO difference on record #") + QString::number(row) +
+                        QStringLiteral("."),
+                    vbExclamation, QString::fromLatin1(kOrderTitle));
+        g.setCol(m_grid.Col(Role::Remarks));
+        return;
+    case RowCheck::Incomplete:
+    case RowCheck::Accepted: break;
+    }
+    // The row is accepted: keep the remark and go on to the next row.
+    const auto keep = [&] {
+        if (text != m_grid.Cell(row, Role::Remarks)) Changed();
+        m_grid.SetCell(row, Role::Remarks, text);
+    };
+    // A row that ends on another day than its DATE is followed by the next day's row.
+    const auto outTime = CellTime(m_grid.Cell(row, Role::TimeOut));
+    if (outTime && outTime->date() != ParseDate(m_grid.Cell(row, Role::Date))) {
+        keep();
+        m_grid.InsertRow(EntryGrid::NextDay);
+        m_grid.Shade();
+        return Continue();
+    }
+    const int last = m_grid.LastRow();
+    if (ShowMessage(QStringLiteral("Add schedule for the next day?"), vbYesNo + vbInformation, QStringLiteral(" Message")) == vbNo) {
+        keep();
+        if (row < last) {
+            m_grid.OpenRowBelow();
+            const QString date = m_grid.Cell(row, Role::Date);
+            m_grid.SetCell(row + 1, Role::Date, date);
+            m_grid.SetCell(row + 1, Role::Day, DayNameText(date));
+            m_grid.Shade();
+            g.setRow(row + 1);
+            g.setCol(m_grid.Col(Role::TimeIn));
+        } else if (RowComplete(last)) {
+            m_grid.InsertRow(EntryGrid::SameDay);
+            m_grid.Shade();
+        }
+        return Continue();
+    }
+    if (RowComplete(last)) {
+        keep();
+        m_grid.InsertRow(EntryGrid::NextDay);
+        m_grid.Shade();
+    } else {
+        g.setRow(last);
+        g.setCol(dateCol);
+    }
+    Continue();
+}
+
+// ---- row commands ----------------------------------------------------------------------------
+
+void EntryController::Add()
+{
+    FlexGrid& g = m_grid.Grid();
+    const int dateCol = m_grid.Col(Role::Date);
+    for (int r = 1; r <= m_grid.LastRow(); ++r)
+        if (m_grid.Cell(r, Role::Date).isEmpty()) {
+            g.setRow(r);
+            g.setCol(dateCol);
+            return OpenCurrent();
+        }
+    const int last = m_grid.LastRow();
+    const int row = g.Row();
+    if (row == last) {
+        if (RowComplete(last) && m_grid.InsertRow(EntryGrid::NextDay)) Changed();
+    } else if (RowComplete(last)) {
+        m_grid.OpenRowAt(row);
+        Changed();
+    } else {
+        g.setRow(last);
+    }
+    m_grid.Shade();
+    g.setCol(dateCol);
+    OpenCurrent();
+}
+
+void EntryController::Delete()
+{
+    FlexGrid& g = m_grid.Grid();
+    const int row = g.Row();
+    if (row >= 1 && !m_grid.Cell(row, Role::Date).isEmpty()) {
+        if (Locked(row)) {
+            Warn(QString::fromLatin1(kPostedLocked));
+        } else if (ShowMessage(QStringLiteral("Are you sure you want to delete this schedule?"), vbYesNo,
+                               QStringLiteral("Information")) == vbYes) {
+            m_grid.DeleteRow(row);
+            m_grid.Shade();
+            m_grid.HideEditors();
+            Changed();
+        }
+    }
+    if (m_hooks.enableSave) m_hooks.enableSave();
+    g.setCol(m_grid.Col(Role::Date));
+    OpenCurrent();
+}
+
+// ---- save --------------------------------------------------------------------------------------
+
+void EntryController::Refuse(int row, const QString& reason)
+{
+    Warn(QStringLiteral("Record #") + QString::number(row) + QStringLiteral(": ") + reason);
+    m_grid.Grid().setRow(row);
+}
+
+bool EntryController::Save(Connection& cn, const EntryWriter& writer)
+{
+    m_grid.HideEditors();
+    // Rows typed and left blank are no data: they go without a word (one row always stays).
+    for (int r = m_grid.LastRow(); r >= 1; --r)
+        if (m_grid.IsBlank(r) && !m_grid.IsLoaded(r) && m_grid.LastRow() > 1) m_grid.DeleteRow(r);
+    // A stored row is never dropped for being invalid: the user corrects or deletes it.
+    bool typedInvalid = false;
+    for (int r = 1; r <= m_grid.LastRow(); ++r) {
+        if (m_grid.IsBlank(r) || !m_grid.IsInvalid(r, m_policy.row)) continue;
+        if (m_grid.IsLoaded(r)) {
+            Refuse(r, QStringLiteral("The date or a time is empty or invalid. Please correct the row or delete it."));
+            return false;
+        }
+        typedInvalid = true;
+    }
+    if (typedInvalid) {
+        if (ShowMessage(QStringLiteral("Rows with empty or invalid date and time will be deleted. Do you want to continue?"),
+                        vbYesNo + vbExclamation, QStringLiteral("WARNING!")) != vbYes)
+            return false;
+        m_grid.RemoveInvalidRows(m_policy.row);
+        m_grid.Shade();
+    }
+    for (int r = 1; r <= m_grid.LastRow(); ++r) {
+        if (m_grid.IsBlank(r)) continue;
+        const auto d = ParseDate(m_grid.Cell(r, Role::Date));
+        if (d && m_policy.cutOff && *d < *m_policy.cutOff) {
+            Refuse(r, QStringLiteral("You are not allowed to enter schedule below cut off date!"));
+            return false;
+        }
+        if (!m_grid.IsLoaded(r) && Locked(r)) {
+            Refuse(r, QString::fromLatin1(kPostedLocked));
+            return false;
+        }
+    }
+    // Every row passes the checks of the row completion.
+    for (int r = 1; r <= m_grid.LastRow(); ++r) {
+        if (m_grid.IsBlank(r)) continue;
+        const RowCheck c = CheckRow(r);
+        switch (c.kind) {
+        case RowCheck::Accepted:
+        case RowCheck::Incomplete: continue;
+        case RowCheck::DateMismatch: Refuse(r, QStringLiteral("Schedule date and time in date do not match.")); return false;
+        case RowCheck::InvalidTime:
+            Refuse(c.other > 0 ? c.other : r, QStringLiteral("Please delete or fix invalid date and time first!"));
+            return false;
+        case RowCheck::Conflict:
+            Refuse(r, QStringLiteral("There is a schedule conflict. Time Conflict on row ") + QString::number(c.other) +
+                          QStringLiteral("."));
+            return false;
+        case RowCheck::CompanionConflict: Refuse(r, m_policy.companionConflict); return false;
+        case RowCheck::Order:
+            Refuse(r, QStringLiteral("Time In is greater than Time Out or ZERO difference."));
+            return false;
+        }
+    }
+    if (writer.before && !writer.before()) return false;
+    const QString del = m_loadedFirst && writer.deleteLoaded ? writer.deleteLoaded(*m_loadedFirst, *m_loadedLast) : QString();
+    QStringList calls;
+    for (int r = 1; r <= m_grid.LastRow(); ++r)
+        if (!m_grid.IsBlank(r)) calls << writer.saveRow(r);
+    if (del.isEmpty() && calls.isEmpty()) {
+        ShowMessage(QStringLiteral("There is nothing to save."), vbInformation, QStringLiteral("Information"));
+        return false;
+    }
+    if (writer.after) calls << writer.after();
+    try {
+        SaveList(cn, del, calls);
+    } catch (const DbError& e) {
+        ShowMessage(e.Description(), vbCritical, QStringLiteral("Error"));
+        return false;
+    }
+    ShowMessage(QStringLiteral("Data has been successfully updated!"), vbOKOnly, QStringLiteral("Information"));
+    if (writer.reload) writer.reload();
+    return true;
+}
+
+} // namespace tallora::entrygrid

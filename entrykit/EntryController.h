@@ -1,0 +1,155 @@
+#pragma once
+// The entry controller: what every entry screen does with its grid, free of the screen's layout.
+// A screen gives its grid, its policy (rule sets, fill-in, row rule, cut-off, keys) and its server
+// calls (the shift look-up, the writer); the controller runs the cell flows (DATE, TIME IN/OUT,
+// TYPE, CODE with the shift fill-in, DEPT. CODE, REMARKS with the row completion), the row
+// commands, the row checks and the save.
+//
+//   EntryController entry(grid, policy, hooks);
+//   connect(txtEntry Enter, [&] { entry.TextEnter(); });
+//   entry.SetCompanion(RowsOf(...));      // the filings (or schedules) the checks compare against
+//   entry.Save(writer);                   // every row checked, one transaction, reload
+#include "entrykit/EntryChecks.h"
+#include "entrykit/EntryGrid.h"
+#include "entrykit/EntryTexts.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace tallora {
+
+class Connection;
+
+namespace entrygrid {
+
+// What a screen sets.
+struct EntryPolicy {
+    CheckRules rules;
+    FillPolicy fill;
+    RowRule row;
+    // The column the cursor goes to after the times: TYPE when types are shown, else REMARKS.
+    bool typesShown = false;
+    bool withDepartment = false;
+    // Dates before it are refused (DATE cell and save).
+    std::optional<QDate> cutOff;
+    // Posted rows cannot be changed (the lock setting, for a user who may not override it).
+    bool lockPosted = false;
+    // The check names of the row checks' messages ("Schedule", "Overtime").
+    QString companionConflict = QStringLiteral("Schedule is in conflict with Overtime! Please check Overtime Entry first.");
+    QString companionConflictOnTime = QStringLiteral("Overtime is in conflict with the schedule! Please check the schedule entry.");
+};
+
+// The screen's side.
+struct EntryHooks {
+    std::function<void(const QString& tip, bool editing)> tip;
+    std::function<void()> changed;     // the user changed the grid
+    std::function<void()> enableSave;
+    EntryKeys keys;
+    // The times of a shift code known to the pick list; none when the shift table lacks it.
+    std::function<std::optional<ShiftTimes>(const QString& code)> shift;
+    // Whether the shift pick list knows a code, and its pick list (the code picked, or "").
+    std::function<bool(const QString& upper)> knownShift;
+    std::function<QString(const QString& upper)> pickShift;
+    // DEPT. CODE: the department's code and name for a typed code ("" name: unknown, pick list
+    // already shown); none when nothing was picked.
+    std::function<std::optional<std::pair<QString, QString>>(const QString& typed)> department;
+};
+
+// One row's verdict as the row completion (REMARKS) and the save see it.
+struct RowCheck {
+    enum Kind { Accepted, Incomplete, DateMismatch, InvalidTime, Conflict, CompanionConflict, Order };
+    Kind kind = Accepted;
+    int other = 0;   // the conflicting row (of the grid or of the companion rows)
+    bool accepted() const { return kind == Accepted; }
+};
+
+// The writer of one save: the statements of the transaction.
+struct EntryWriter {
+    // The delete of the rows the screen loaded (first..last loaded date); none when nothing was loaded.
+    std::function<QString(const QDate& first, const QDate& last)> deleteLoaded;
+    // One statement per grid row.
+    std::function<QString(int row)> saveRow;
+    // Statements after the rows (posting marks kept), in the same transaction.
+    std::function<QStringList()> after;
+    // Work outside the transaction, before it (a removal recorded by a screen's own Delete button).
+    std::function<bool()> before;
+    // After the commit.
+    std::function<void()> reload;
+};
+
+class EntryController {
+public:
+    EntryController(EntryGrid& grid, EntryPolicy policy, EntryHooks hooks);
+
+    EntryGrid& Grid() { return m_grid; }
+    EntryPolicy& Policy() { return m_policy; }
+    const EntryRows& Companion() const { return m_companion; }
+    void SetCompanion(EntryRows rows) { m_companion = std::move(rows); }
+
+    // After a load: the range of the loaded rows (the save deletes no other dates).
+    void Loaded();
+    std::optional<QDate> LoadedFirst() const { return m_loadedFirst; }
+    std::optional<QDate> LoadedLast() const { return m_loadedLast; }
+
+    // Connects the grid's and the editors' events to the flows below: a click opens the cell's
+    // editor, keys go through the key map, Enter in an editor commits its cell, typing marks
+    // the screen changed. `typeCodes` is the hidden code list beside the type list.
+    void Wire(QObject* context, const QStringList* typeCodes);
+    // A click on the grid: the DAY column closes the editors, any other opens its editor.
+    void Click();
+
+    // Opens the editor of the grid's current cell (a posted row under the lock opens none).
+    void OpenCurrent();
+    void Continue();   // enables the save, then opens the current cell's editor
+    void HideEditors();
+    bool Locked(int row) const;
+
+    // Enter in the editors.
+    void DateEnter();
+    void TimeEnter();
+    void TypeEnter(const QStringList& typeCodes);
+    void TextEnter();
+    // A typed character on the grid goes to the text editor of the current cell.
+    void GridTyped(int& key);
+    // The editor's text changed: marks the screen changed when it differs from the old text.
+    void Edited(const QString& now);
+
+    // Row commands: Add (the first row without date, else a new row), Delete (asks first).
+    void Add();
+    void Delete();
+
+    // The checks of one row (the row completion's rules).
+    RowCheck CheckRow(int row);
+    // The save: refused with a message naming the row for an invalid loaded row, a row before
+    // the cut-off, a row on a posted day under the lock, or a row that fails its checks; the
+    // typed rows left incomplete are dropped after the question. True when the save landed.
+    bool Save(Connection& cn, const EntryWriter& writer);
+
+    int TypeColumn() const;
+
+private:
+    void Tip(const QString& tip, bool editing = false);
+    void Changed();
+    void CodeEnter(const QString& text);
+    void DepartmentEnter(const QString& text);
+    void RemarksEnter(const QString& text);
+    void FillFromShift(const QString& code, const ShiftTimes& shift);
+    bool RowComplete(int row) const;
+    bool DateMatches(int row) const;
+    CheckVerdict TimeIn(int tested);
+    CheckVerdict TimeOut(int tested);
+    void Refuse(int row, const QString& reason);
+
+    EntryGrid& m_grid;
+    EntryPolicy m_policy;
+    EntryHooks m_hooks;
+    EntryRows m_companion;
+    std::optional<QDate> m_loadedFirst;
+    std::optional<QDate> m_loadedLast;
+};
+
+} // namespace entrygrid
+} // namespace tallora
