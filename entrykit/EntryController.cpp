@@ -634,6 +634,16 @@ void EntryController::Delete()
 
 // ---- save --------------------------------------------------------------------------------------
 
+bool EntryController::Unused(int row) const
+{
+    if (m_grid.IsLoaded(row)) return false;
+    if (m_grid.IsBlank(row)) return true;
+    // The time editor opened on the row wrote its date at 00:00 into TIME IN, and nothing more came.
+    return m_grid.Cell(row, Role::Code).isEmpty() && m_grid.Cell(row, Role::TimeOut).isEmpty() &&
+           m_grid.Cell(row, Role::Remarks).isEmpty() &&
+           m_grid.Cell(row, Role::TimeIn) == MidnightText(m_grid.Cell(row, Role::Date));
+}
+
 void EntryController::Refuse(int row, const QString& reason)
 {
     Warn(QStringLiteral("Record #") + QString::number(row) + QStringLiteral(": ") + reason);
@@ -643,13 +653,14 @@ void EntryController::Refuse(int row, const QString& reason)
 bool EntryController::Save(Connection& cn, const EntryWriter& writer)
 {
     m_grid.HideEditors();
-    // Rows typed and left blank are no data: they go without a word (one row always stays).
+    // Rows opened for the next entry and left without a code, times or remarks are no data: they
+    // go without a word (one row always stays).
     for (int r = m_grid.LastRow(); r >= 1; --r)
-        if (m_grid.IsBlank(r) && !m_grid.IsLoaded(r) && m_grid.LastRow() > 1) m_grid.DeleteRow(r);
+        if (Unused(r) && m_grid.LastRow() > 1) m_grid.DeleteRow(r);
     // A stored row is never dropped for being invalid: the user corrects or deletes it.
     bool typedInvalid = false;
     for (int r = 1; r <= m_grid.LastRow(); ++r) {
-        if (m_grid.IsBlank(r) || !m_grid.IsInvalid(r, m_policy.row)) continue;
+        if (Unused(r) || !m_grid.IsInvalid(r, m_policy.row)) continue;
         if (m_grid.IsLoaded(r)) {
             Refuse(r, QStringLiteral("The date or a time is empty or invalid. Please correct the row or delete it."));
             return false;
@@ -664,7 +675,7 @@ bool EntryController::Save(Connection& cn, const EntryWriter& writer)
         m_grid.Shade();
     }
     for (int r = 1; r <= m_grid.LastRow(); ++r) {
-        if (m_grid.IsBlank(r)) continue;
+        if (Unused(r)) continue;
         const auto d = ParseDate(m_grid.Cell(r, Role::Date));
         if (d && m_policy.cutOff && *d < *m_policy.cutOff) {
             Refuse(r, QStringLiteral("You are not allowed to enter schedule below cut off date!"));
@@ -677,7 +688,7 @@ bool EntryController::Save(Connection& cn, const EntryWriter& writer)
     }
     // Every row passes the checks of the row completion.
     for (int r = 1; r <= m_grid.LastRow(); ++r) {
-        if (m_grid.IsBlank(r)) continue;
+        if (Unused(r)) continue;
         const RowCheck c = CheckRow(r);
         switch (c.kind) {
         case RowCheck::Accepted:
@@ -700,7 +711,7 @@ bool EntryController::Save(Connection& cn, const EntryWriter& writer)
     const QString del = m_loadedFirst && writer.deleteLoaded ? writer.deleteLoaded(*m_loadedFirst, *m_loadedLast) : QString();
     QStringList calls;
     for (int r = 1; r <= m_grid.LastRow(); ++r)
-        if (!m_grid.IsBlank(r)) calls << writer.saveRow(r);
+        if (!Unused(r)) calls << writer.saveRow(r);
     if (del.isEmpty() && calls.isEmpty()) {
         ShowMessage(QStringLiteral("There is nothing to save."), vbInformation, QStringLiteral("Information"));
         return false;

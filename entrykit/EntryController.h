@@ -142,6 +142,9 @@ private:
     CheckVerdict TimeIn(int tested);
     CheckVerdict TimeOut(int tested);
     void Refuse(int row, const QString& reason);
+    // A row typed on the screen with nothing in it but perhaps a DATE (and the 00:00 that opening
+    // its time editor wrote).
+    bool Unused(int row) const;
 
     EntryGrid& m_grid;
     EntryPolicy m_policy;

@@ -356,7 +356,7 @@ bool EntryGrid::IsInvalid(int row, const RowRule& rule) const
 
 bool EntryGrid::IsBlank(int row) const
 {
-    for (Role role : {Role::Date, Role::Code, Role::TimeIn, Role::TimeOut, Role::Remarks})
+    for (Role role : {Role::Code, Role::TimeIn, Role::TimeOut, Role::Remarks})
         if (!Cell(row, role).trimmed().isEmpty()) return false;
     return true;
 }

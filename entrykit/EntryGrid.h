@@ -158,7 +158,8 @@ public:
     // A row is invalid when it breaks the rule: no DATE, no TIME IN, no TIME OUT where one is
     // required (a rest day needs none), or an empty shown TYPE where one is required.
     bool IsInvalid(int row, const RowRule& rule) const;
-    // Nothing typed in the row: DATE, CODE, TIME IN, TIME OUT and REMARKS empty.
+    // Nothing typed in the row but perhaps its DATE (the rows the completion opens for the next
+    // entry): CODE, TIME IN, TIME OUT and REMARKS empty.
     bool IsBlank(int row) const;
     // The row came from the database (its posting mark is set).
     bool IsLoaded(int row) const;

@@ -2,6 +2,7 @@
 // days without times, posted days, rows the screen never loaded, loaded rows with a mistyped time,
 // leave rows; and the rows it fills in are ones the rest of the program reads.
 #include "platform/ui/KeyCodes.h"
+#include "platform/ui/DateText.h"
 #include "platform/ui/MaskEdBox.h"
 #include "tests/scheduleentry/ScheduleScreenFixture.h"
 
@@ -59,9 +60,8 @@ TEST_F(ScheduleKeepsRows, ChangingOneRemarkChangesOnlyThatRow)
     f->txtEntry->setText(QStringLiteral("changed"));
     msgs.Expect("Add schedule for the next day?", vbNo);
     f->Control().TextEnter();
-    // The answer opened a same-day row below, left without times: it goes, after the question.
+    // The answer opened a same-day row below; left without times, it goes without a question.
     EXPECT_EQ(f->Entry().LastRow(), 3);
-    msgs.Expect("Rows with empty or invalid date and time will be deleted. Do you want to continue?", vbYes);
     msgs.Expect("Data has been successfully updated!");
     f->cmdSave_Click();
     before[0][5] = QStringLiteral("changed");
@@ -206,4 +206,70 @@ TEST_F(ScheduleKeepsRows, TheSecondPartOfANightShiftWithABreakCanBeCompleted)
     EXPECT_EQ(f->Control().CheckRow(4).kind, RowCheck::Accepted);
     g.SetCell(3, Role::Date, QStringLiteral("01/06/2027"));
     EXPECT_EQ(f->Control().CheckRow(4).kind, RowCheck::DateMismatch);
+}
+
+namespace {
+
+class ScheduleKeepsRowsDemo : public test::ScreenTest {
+protected:
+    ScheduleKeepsRowsDemo() : ScreenTest(test::Organisation::Demo) {}
+    std::vector<QStringList> Whole(const QString& empnum)
+    {
+        return Rows(QStringLiteral("SELECT sDate, ifnull(Code, ''), ifnull(TimeIn, '-'), ifnull(TimeOut, '-'), ifnull(Type, ''), "
+                                   "ifnull(Remarks, ''), ifnull(DepartmentCode, ''), ifnull(Posted, '0') FROM tbtMultiSched "
+                                   "WHERE Empnum = '%1' ORDER BY sDate, TimeIn, Code, Remarks").arg(empnum));
+    }
+};
+
+} // namespace
+
+// On the demo: an employee with copied rest days, posted days and a leave row; one remark
+// changed and saved; every other stored row of that employee is what it was.
+TEST_F(ScheduleKeepsRowsDemo, ARemarkChangedOnTheDemoLeavesEveryOtherRowAsItWas)
+{
+    Ctx().gUserLevel = QStringLiteral("04");
+    Ctx().gPayrollSetup().PayrollSetup();
+    const QString start = Scalar("SELECT PeriodStart FROM tbcPayrollPeriod WHERE IsCurrent = '1'");
+    const QString empnum = Scalar(QStringLiteral(
+        "SELECT Empnum FROM tbtMultiSched WHERE sDate >= '%1' GROUP BY Empnum HAVING "
+        "SUM(Code = 'R' AND TimeIn IS NULL) > 0 AND SUM(Posted = '1') > 0 AND SUM(Code IN ('VL', 'SL')) > 0 "
+        "ORDER BY Empnum LIMIT 1").arg(start));
+    ASSERT_FALSE(empnum.isEmpty()) << "the demo has no employee with rest days, posted days and a leave";
+    auto before = Whole(empnum);
+
+    auto* f = Open<frmMultipleScheduleEntry>();
+    int listRow = -1;
+    for (int r = 1; r < f->mshlist->Rows(); ++r)
+        if (f->mshlist->TextMatrix(r, 0) == empnum) listRow = r;
+    ASSERT_GT(listRow, 0);
+    f->mshlist->setRow(listRow);
+    f->mshlist_Click();
+    EntryGrid& g = f->Entry();
+    int row = 0;
+    for (int r = 1; r <= g.LastRow() && !row; ++r)
+        if (!g.IsPosted(r) && CodeHasDigit(g.Cell(r, Role::Code))) row = r;
+    ASSERT_GT(row, 0);
+    const QString date = g.Cell(row, Role::Date);
+
+    f->mshList1->setRow(row);
+    f->mshList1->setCol(g.Col(Role::Remarks));
+    f->mshList1_Click();
+    f->txtEntry->setText(QStringLiteral("Swapped with a colleague"));
+    const auto out = CellTime(g.Cell(row, Role::TimeOut));
+    if (out && out->date() == ParseDate(date)) msgs.Expect("Add schedule for the next day?", vbNo);
+    f->Control().TextEnter();
+    msgs.Expect("Data has been successfully updated!");
+    f->cmdSave_Click();
+
+    const auto after = Whole(empnum);
+    ASSERT_EQ(after.size(), before.size());
+    int changed = 0;
+    for (size_t i = 0; i < after.size(); ++i)
+        if (after[i] != before[i]) {
+            ++changed;
+            EXPECT_EQ(after[i][5], "Swapped with a colleague");
+            before[i][5] = after[i][5];
+            EXPECT_EQ(after[i], before[i]);
+        }
+    EXPECT_EQ(changed, 1) << date.toStdString();
 }
