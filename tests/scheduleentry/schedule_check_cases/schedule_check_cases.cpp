@@ -1,13 +1,19 @@
-// schedule_check_cases DIR|FILE...: runs every schedule check case (*.json) found under the
-// arguments through the dated schedule's conflict checks; prints one line per failing case, then
-// "N passed, M failed". Exits with 1 when a case fails or no case was found, 2 on bad usage.
+// schedule_check_cases DIR|FILE...: runs every entry-grid check case (*.json) found under the
+// arguments through the conflict checks of the rule set the case names; prints one line per
+// failing case, then "N passed, M failed". Exits with 1 when a case fails or no case was found,
+// 2 on bad usage.
 //
 // One case per file:
-//   {"name": ..., "check": "timein" | "timeout", "tested": k,
-//    "schedule": [[DATE, CODE, TIME IN, TIME OUT], ...], "overtime": [[...], ...],
+//   {"name": ..., "rules": "schedule" | "overtime" | "latepayroll", "check": "timein" | "timeout",
+//    "tested": k, "schedule": [[DATE, CODE, TIME IN, TIME OUT], ...], "overtime": [[...], ...],
 //    "expect": {"verdict": "pass" | "conflict" | "invalid" | "order",
 //               "with": "schedule" | "overtime", "row": n}}
-// Rows are 1-based in grid order; "with" and "row" only for a conflict.
+// "rules" is optional (the dated schedule's rules when absent). "schedule" holds the rows of the
+// tested grid and "overtime" its companion rows, whatever the rule set: for the overtime rules
+// "schedule" lists the overtime rows and "overtime" the employee's schedules; "with": "schedule"
+// names a row of the tested grid, "overtime" a companion row. Rows are 1-based in grid order;
+// "with" and "row" only for a conflict. An empty or missing "schedule" stands for the grid's one
+// blank row (a grid always shows one), which "tested": 1 names.
 
 #include "entrykit/EntryChecks.h"
 
@@ -63,15 +69,25 @@ QString RunCase(const QJsonObject& c, QString& error)
     EntryRows schedule, overtime;
     if (!ReadRows(c.value(QStringLiteral("schedule")), schedule, error)) return {};
     if (!ReadRows(c.value(QStringLiteral("overtime")), overtime, error)) return {};
+    if (schedule.empty()) schedule.push_back({});
+    const QString ruleName = c.value(QStringLiteral("rules")).toString(QStringLiteral("schedule"));
+    const CheckRules* rules = ruleName == QLatin1String("schedule")      ? &ScheduleRules()
+                              : ruleName == QLatin1String("overtime")    ? &OvertimeRules()
+                              : ruleName == QLatin1String("latepayroll") ? &LatePayrollRules()
+                                                                         : nullptr;
+    if (!rules) {
+        error = QStringLiteral("unknown rules \"%1\"").arg(ruleName);
+        return {};
+    }
     const QString check = c.value(QStringLiteral("check")).toString();
     const int tested = c.value(QStringLiteral("tested")).toInt();
-    if (schedule.empty() || tested < 1 || tested > int(schedule.size())) {
+    if (tested < 1 || tested > int(schedule.size())) {
         error = QStringLiteral("\"tested\" names no schedule row");
         return {};
     }
     CheckVerdict got;
-    if (check == QLatin1String("timein")) got = CheckTimeIn(schedule, overtime, tested, ScheduleRules());
-    else if (check == QLatin1String("timeout")) got = CheckTimeOut(schedule, overtime, tested, ScheduleRules());
+    if (check == QLatin1String("timein")) got = CheckTimeIn(schedule, overtime, tested, *rules);
+    else if (check == QLatin1String("timeout")) got = CheckTimeOut(schedule, overtime, tested, *rules);
     else {
         error = QStringLiteral("\"check\" is neither \"timein\" nor \"timeout\"");
         return {};
