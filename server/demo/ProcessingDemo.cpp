@@ -2,6 +2,7 @@
 // schedules, some overtime filings, punch logs as the time clocks would give them, holidays.
 #include "server/Engine.h"
 #include "server/demo/DemoAreas.h"
+#include "server/procedures/DatedSchedule.h"
 
 #include <QDateTime>
 #include <QVector>
@@ -109,9 +110,6 @@ void AddProcessingDemo(DemoContext& ctx)
 
     const ResultSet employees = db.query(QStringLiteral(
         "SELECT Empnum, DepartmentCode, SectionCode, MachineNum FROM tbcMaster WHERE EmployeeStatusCode = '1' ORDER BY Empnum"));
-    const QString insSched = QStringLiteral(
-        "INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Remarks, DepartmentCode, Posted, EncodedBy, EncodedDate) "
-        "VALUES (?,?,?,?,?,'1',?,?,'1','ADMIN',?)");
     const QString insOT = QStringLiteral(
         "INSERT INTO tbtOvertime (Empnum, OTDate, Code, TimeFrom, TimeTo, Type, Remarks, EncodedBy, EncodedDate) "
         "VALUES (?,?,'OT',?,?,'1',?,'ADMIN',?)");
@@ -130,13 +128,29 @@ void AddProcessingDemo(DemoContext& ctx)
         auto punch = [&](const QDateTime& t, const char* dir) {
             db.execute(insLog, {machine, empnum, StoredText(t), dir, clock});
         };
+        // the period's schedules, posted
+        auto schedule = [&](const QDate& d, const char* code, const QVariant& in, const QVariant& out, const QString& remarks) {
+            DatedRow row;
+            row.empnum = empnum;
+            row.date = StoredText(d);
+            row.code = QString::fromLatin1(code);
+            row.timeIn = in;
+            row.timeOut = out;
+            row.type = QStringLiteral("1");
+            row.remarks = remarks;
+            row.department = dept;
+            row.posted = QStringLiteral("1");
+            row.encodedBy = QStringLiteral("ADMIN");
+            row.encodedDate = encoded;
+            InsertDatedRow(db, row);
+        };
 
         for (QDate d = start; d <= end; d = d.addDays(1)) {
             // rest days: weekends in the offices, a rotating pair of days on the wards and posts
             const int dow = d.dayOfWeek();
             const bool rest = (nightGroup || earlyGroup) ? ((dow + index) % 7 == 0 || (dow + index) % 7 == 1) : dow >= 6;
             if (rest) {
-                db.execute(insSched, {empnum, StoredText(d), "R", QVariant(), QVariant(), QStringLiteral("Rest day"), dept, encoded});
+                schedule(d, "R", QVariant(), QVariant(), QStringLiteral("Rest day"));
                 continue;
             }
             const int roll = ctx.pick(100);
@@ -149,10 +163,10 @@ void AddProcessingDemo(DemoContext& ctx)
             if (hasBreak) {
                 bout = QDateTime(d, QTime(shift.boutH, shift.boutM), Qt::UTC);
                 bin = QDateTime(d, QTime(shift.binH, shift.binM), Qt::UTC);
-                db.execute(insSched, {empnum, StoredText(d), shift.code, StoredText(in), StoredText(bout), QString(), dept, encoded});
-                db.execute(insSched, {empnum, StoredText(d), shift.code, StoredText(bin), StoredText(out), QString(), dept, encoded});
+                schedule(d, shift.code, StoredText(in), StoredText(bout), QString());
+                schedule(d, shift.code, StoredText(bin), StoredText(out), QString());
             } else {
-                db.execute(insSched, {empnum, StoredText(d), shift.code, StoredText(in), StoredText(out), QString(), dept, encoded});
+                schedule(d, shift.code, StoredText(in), StoredText(out), QString());
             }
             if (shift.payType[0] == '2') continue;   // on leave: no punches
 

@@ -1,18 +1,113 @@
 // Demo rows of the dated schedule screen: the week after the current period is already planned
 // for every active employee (the last week's rows one week on, not yet posted), so that the
-// schedule screen opens on rows a timekeeper would go on from.
+// schedule screen opens on rows a timekeeper would go on from; and one employee whose period shows
+// the kinds of rows the screen holds: rest days as the weekly copy writes them (one row without
+// times), the first week posted, and a half-day vacation leave filed on the screen.
 #include "server/demo/DemoAreas.h"
 #include "server/Engine.h"
+#include "server/procedures/DatedSchedule.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
 
 namespace tallora::server {
+
+namespace {
+
+// The employee the screen's walk opens.
+const QString kWalkEmployee = QStringLiteral("001040");
+
+QDate DayOf(const QVariant& stored) { return NaiveDateTime(stored.toString()).date(); }
+
+// His fixed week is his period's pattern (his work shift, rest days on the weekdays the period
+// gives him rest) and was copied into the period before the leave was filed: every date that
+// still holds the pattern's code is written again by the copy's writer. The first week is
+// posted, the rest open. On the first working day of the open part he takes the morning off: the
+// morning row becomes a vacation leave as the screen saves it, and his morning punches are gone.
+void AddWalkEmployee(Engine& db, const QDate& start, const QDate& end)
+{
+    const ResultSet who = db.query(QStringLiteral(
+        "SELECT ifnull(DepartmentCode, ''), ifnull(MachineNum, '') FROM tbcMaster WHERE Empnum = ?1 AND EmployeeStatusCode = '1'"),
+        {kWalkEmployee});
+    if (who.rows.empty()) return;
+    const QString dept = who.rows[0][0].toString(), machine = who.rows[0][1].toString();
+    const QString first = StoredText(start), afterLast = StoredText(end.addDays(1));
+
+    const ResultSet days = db.query(QStringLiteral(
+        "SELECT sDate, Code, COUNT(*) FROM tbtMultiSched WHERE Empnum = ?1 AND sDate >= ?2 AND sDate < ?3 "
+        "GROUP BY sDate, Code ORDER BY sDate"), {kWalkEmployee, first, afterLast});
+    QHash<QString, int> uses;
+    QHash<QDate, QString> codeOn;
+    QSet<int> restWeekdays;
+    for (const QVariantList& r : days.rows) {
+        const QString code = r[1].toString();
+        codeOn.insert(DayOf(r[0]), code);
+        if (IsRestDayCode(code)) restWeekdays.insert(DayOf(r[0]).dayOfWeek());
+        else uses[code] += 1;
+    }
+    QString work;
+    for (auto it = uses.constBegin(); it != uses.constEnd(); ++it)
+        if (work.isEmpty() || it.value() > uses.value(work) || (it.value() == uses.value(work) && it.key() < work)) work = it.key();
+    if (work.isEmpty() || restWeekdays.isEmpty()) return;
+
+    db.execute(QStringLiteral("DELETE FROM tbtFixedSchedule WHERE Empnum = ?1"), {kWalkEmployee});
+    for (int dayNum = 1; dayNum <= 7; ++dayNum) {   // 1 Sunday .. 7 Saturday
+        const int weekday = dayNum == 1 ? 7 : dayNum - 1;
+        db.execute(QStringLiteral("INSERT INTO tbtFixedSchedule (Empnum, DayNum, ShiftCode, SchedType, EncodedBy, EncodedDate) "
+                                  "VALUES (?1, ?2, ?3, '2', 'ADMIN', ?4)"),
+                   {kWalkEmployee, dayNum, restWeekdays.contains(weekday) ? QStringLiteral("R") : work,
+                    StoredText(QDateTime(start.addDays(-3), QTime(9, 0), Qt::UTC))});
+    }
+    QDate leaveDay;
+    for (QDate d = start; d <= end; d = d.addDays(1)) {
+        const QString planned = restWeekdays.contains(d.dayOfWeek()) ? QStringLiteral("R") : work;
+        if (codeOn.value(d) != planned) continue;   // a leave filed after the copy
+        WriteDatedSchedule(db, kWalkEmployee, d, planned, QStringLiteral("2"), QStringLiteral("Fixed schedule"),
+                           QStringLiteral("ADMIN"));
+        if (!leaveDay.isValid() && planned == work && start.daysTo(d) >= 7) leaveDay = d;
+    }
+    db.execute(QStringLiteral("UPDATE tbtMultiSched SET Posted = CASE WHEN sDate < ?3 THEN '1' ELSE '0' END "
+                              "WHERE Empnum = ?1 AND sDate >= ?2 AND sDate < ?4"),
+               {kWalkEmployee, first, StoredText(start.addDays(7)), afterLast});
+    if (!leaveDay.isValid()) return;
+
+    const ResultSet parts = db.query(QStringLiteral(
+        "SELECT TimeIn, TimeOut FROM tbtMultiSched WHERE Empnum = ?1 AND sDate = ?2 ORDER BY TimeIn"),
+        {kWalkEmployee, StoredText(leaveDay)});
+    if (parts.rows.size() < 2) return;   // a shift without a break has no half day
+    const QVariant morningIn = parts.rows[0][0], morningOut = parts.rows[0][1], afternoonIn = parts.rows[1][0];
+    db.execute(QStringLiteral("DELETE FROM tbtMultiSched WHERE Empnum = ?1 AND sDate = ?2 AND TimeIn = ?3"),
+               {kWalkEmployee, StoredText(leaveDay), morningIn});
+    DatedRow leave;
+    leave.empnum = kWalkEmployee;
+    leave.date = StoredText(leaveDay);
+    leave.code = QStringLiteral("VL");
+    leave.timeIn = morningIn;
+    leave.timeOut = morningOut;
+    leave.type = QStringLiteral("4");
+    leave.remarks = QStringLiteral("Half-day vacation leave");
+    leave.department = dept;
+    leave.encodedBy = QStringLiteral("ADMIN");
+    leave.encodedDate = StoredText(QDateTime(leaveDay.addDays(-2), QTime(14, 20), Qt::UTC));
+    InsertDatedRow(db, leave);
+    // he came in for the afternoon only
+    const QString noon = StoredText(NaiveDateTime(afternoonIn.toString()).addSecs(-30 * 60));
+    db.execute(QStringLiteral("DELETE FROM tbtLogSheet WHERE Empnum = ?1 AND LogDate >= ?2 AND LogDate < ?3"),
+               {kWalkEmployee, StoredText(leaveDay), noon});
+    db.execute(QStringLiteral("DELETE FROM tbtClockTransaction WHERE MachineNum = ?1 AND TransDate >= ?2 AND TransDate < ?3"),
+               {machine, StoredText(leaveDay), noon});
+}
+
+} // namespace
 
 void AddScheduleEntryDemo(DemoContext& ctx)
 {
     Engine& db = ctx.db;
     const ResultSet period = db.query(QStringLiteral(
-        "SELECT PeriodEnd FROM tbcPayrollPeriod WHERE IsCurrent = '1' ORDER BY PayrollDate DESC LIMIT 1"));
+        "SELECT PeriodStart, PeriodEnd FROM tbcPayrollPeriod WHERE IsCurrent = '1' ORDER BY PayrollDate DESC LIMIT 1"));
     if (period.rows.empty()) return;
-    const QString end = period.rows.front().front().toString().left(10);
+    const QString end = period.rows.front().back().toString().left(10);
     db.execute(QStringLiteral(
         "INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Remarks, DepartmentCode, Posted, "
         "EncodedBy, EncodedDate) "
@@ -20,6 +115,7 @@ void AddScheduleEntryDemo(DemoContext& ctx)
         "Type, 'Planned', DepartmentCode, '0', EncodedBy, EncodedDate FROM tbtMultiSched "
         "WHERE sDate > datetime(?1, '-7 days') AND sDate <= datetime(?1, '+1 day', '-1 second')"),
         {end});
+    AddWalkEmployee(db, DayOf(period.rows.front().front()), DayOf(period.rows.front().back()));
 }
 
 } // namespace tallora::server

@@ -1,14 +1,41 @@
 #pragma once
-// The one way a shift is placed on a date for an employee (Shifts.cpp): the date's dated rows
-// replaced with the shift's, times rolled forward past midnight, a break splitting the day in
-// two rows, a rest day as one row without times. Every procedure that writes dated schedules
-// goes through it, so that processing reads them all in one shape.
+// Dated schedules (tbtMultiSched) are written through two routines, so that processing reads
+// every row in one shape whichever procedure wrote it:
+// - InsertDatedRow, the one INSERT of a dated row. A rest day ("R") is stored as one row
+//   without times, whatever times were sent: the per-employee screen sends a rest day as D 00:00
+//   to D+1 00:00, which processing would otherwise score as a whole day of undertime.
+// - WriteDatedSchedule, the one way a shift is placed on a date for an employee (the weekly
+//   copy, the batch update, the department day grid): the date's dated rows replaced with the
+//   shift's, times rolled forward past midnight, a break splitting the day in two rows, a
+//   rest-day shift as one row without times.
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 namespace tallora::server {
 
 class Engine;
+
+// One row of tbtMultiSched as its writer gives it. Dates and times are stored texts
+// ("yyyy-MM-dd HH:mm:ss") or null; a null value is stored as NULL.
+struct DatedRow {
+    QString empnum;
+    QVariant date;
+    QVariant code;
+    QVariant timeIn, timeOut;
+    QVariant type;
+    QVariant remarks;
+    QVariant department;
+    QString posted = QStringLiteral("0");
+    QVariant encodedBy;
+    QVariant encodedDate;
+};
+
+// The rest-day code, compared with the code trimmed and as stored ("R", not "r").
+bool IsRestDayCode(const QVariant& code);
+
+// Inserts one dated row; a rest day loses its times.
+void InsertDatedRow(Engine& db, const DatedRow& row);
 
 void WriteDatedSchedule(Engine& db, const QString& empnum, const QDate& date, const QString& code,
                         const QString& type, const QString& remarks, const QString& by);

@@ -2,6 +2,7 @@
 // columns of the entry grids, the save of one schedule row, and the user's department look-up
 // and cut-off.
 #include "server/Server.h"
+#include "server/procedures/DatedSchedule.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -82,22 +83,37 @@ Result GetOvertimeEntry(Server& s, const ProcArgs& a)
         a.code(0), {"DATE", "DAY", "CODE", "TIME IN", "TIME OUT", "TYPE", "TYPECODE", "REMARKS"});
 }
 
-// One schedule row: employee, date, code, time in, time out, type code, remarks, [department,]
-// user. The dates must be dates; the row is refused otherwise.
+// One schedule row, in this order: employee, date, code, time in, time out, type code, remarks,
+// then one of three tails:
+//   user                        (8 values: no department, stored NULL)
+//   department, user            (9 values)
+//   department, user, posted    (10 values: posted '1' or '0'; a NULL department is stored NULL)
+// A call without the posted value stores the row as not posted ('0'). The dates must be dates;
+// the row is refused otherwise. A rest day is stored without times (InsertDatedRow), whatever
+// times the screen filled in for it.
 Result SaveMultipleSchedEntry(Server& s, const ProcArgs& a)
 {
     const bool withDepartment = a.count() >= 9;
-    const QString empnum = a.code(0);
-    const QVariant date = DateArg(a, 1);
-    if (empnum.isEmpty() || date.isNull())
+    const bool withPosted = a.count() >= 10;
+    DatedRow row;
+    row.empnum = a.code(0);
+    row.date = DateArg(a, 1);
+    if (row.empnum.isEmpty() || row.date.isNull())
         throw ServerError(QStringLiteral("A schedule row needs an employee and a date."));
-    const QString user = a.code(withDepartment ? 8 : 7);
-    s.engine().execute(QStringLiteral(
-        "INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Remarks, DepartmentCode, Posted, "
-        "EncodedBy, EncodedDate) VALUES (?,?,?,?,?,?,?,?,'0',?,?)"),
-        {empnum, date, a.code(2), DateArg(a, 3), DateArg(a, 4), a.code(5), a.text(6),
-         withDepartment ? QVariant(a.code(7)) : QVariant(), user,
-         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+    if (withPosted) {
+        row.posted = a.code(9);
+        if (row.posted != QLatin1String("0") && row.posted != QLatin1String("1"))
+            throw ServerError(QStringLiteral("The posting flag must be '1' (posted) or '0' (not posted)."));
+    }
+    row.code = a.code(2);
+    row.timeIn = DateArg(a, 3);
+    row.timeOut = DateArg(a, 4);
+    row.type = a.code(5);
+    row.remarks = a.text(6);
+    row.department = withDepartment && !a.isNull(7) ? QVariant(a.code(7)) : QVariant();
+    row.encodedBy = a.code(withDepartment ? 8 : 7);
+    row.encodedDate = StoredNow();
+    InsertDatedRow(s.engine(), row);
     return std::nullopt;
 }
 

@@ -1,10 +1,10 @@
 // Shifts and fixed schedules: the shift table, the weekly fixed schedules and the school-year
 // timetables with their copies into dated schedules, the batch update of one date and the retrieval of the previous month.
 //
-// Every dated row is written in the shape processing reads: the shift's times placed on the
-// date, each time that is not later than the one before it moved to the next day (a night
-// shift ends the next morning; its break may start or end after midnight), a shift with a break
-// as two rows split at the break, a rest-day shift as one row without times.
+// Every dated row is written through DatedSchedule.h, in the shape processing reads: the shift's
+// times placed on the date, each time that is not later than the one before it moved to the next
+// day (a night shift ends the next morning; its break may start or end after midnight), a shift
+// with a break as two rows split at the break, a rest day as one row without times.
 #include "server/Server.h"
 #include "server/procedures/DatedSchedule.h"
 
@@ -43,75 +43,6 @@ double DecimalArg(const ProcArgs& args, int i)
 const char* const kEmployeeName =
     "m.Lastname || ', ' || m.Firstname || CASE WHEN ifnull(m.Middlename, '') = '' THEN '' "
     "ELSE ' ' || substr(m.Middlename, 1, 1) || '.' END";
-
-// ---- placing a shift on a date ----------------------------------------------------------------
-
-struct ShiftTimes {
-    bool found = false;
-    bool restDay = false;
-    int inH = 0, inM = 0, boutH = 0, boutM = 0, binH = 0, binM = 0, outH = 0, outM = 0;
-};
-
-ShiftTimes ReadShift(Engine& db, const QString& code)
-{
-    const ResultSet rs = db.query(QStringLiteral(
-        "SELECT InHH, InMM, BoutHH, BoutMM, BinHH, BinMM, OutHH, OutMM, ifnull(RestDay, 0) FROM tbcShifts WHERE Code = ?1"),
-        {code});
-    ShiftTimes s;
-    if (rs.rows.empty()) return s;
-    const QVariantList& r = rs.rows.front();
-    s.found = true;
-    s.inH = r[0].toInt(); s.inM = r[1].toInt();
-    s.boutH = r[2].toInt(); s.boutM = r[3].toInt();
-    s.binH = r[4].toInt(); s.binM = r[5].toInt();
-    s.outH = r[6].toInt(); s.outM = r[7].toInt();
-    s.restDay = r[8].toInt() != 0;
-    return s;
-}
-
-struct TimeSpan { QDateTime from, to; };
-
-// The shift's working spans on a date. Each time that is not later than the time before it
-// (hours and minutes compared) falls on the next day.
-std::vector<TimeSpan> PlaceShift(const ShiftTimes& s, const QDate& date)
-{
-    if (!s.found || s.restDay) return {};
-    auto next = [&](const QDateTime& before, int h, int m) {
-        QDateTime t(before.date(), QTime(h, m), Qt::UTC);
-        if (t <= before) t = QDateTime(before.date().addDays(1), QTime(h, m), Qt::UTC);
-        return t;
-    };
-    const QDateTime in(date, QTime(s.inH, s.inM), Qt::UTC);
-    const bool hasBreak = s.boutH * 60 + s.boutM != s.binH * 60 + s.binM;
-    if (!hasBreak) return {{in, next(in, s.outH, s.outM)}};
-    const QDateTime bout = next(in, s.boutH, s.boutM);
-    const QDateTime bin = next(bout, s.binH, s.binM);
-    return {{in, bout}, {bin, next(bin, s.outH, s.outM)}};
-}
-
-} // namespace
-
-// Replaces the employee's dated rows of a date with the shift's rows.
-void WriteDatedSchedule(Engine& db, const QString& empnum, const QDate& date, const QString& code,
-                        const QString& type, const QString& remarks, const QString& by)
-{
-    const QString day = StoredText(date);
-    db.execute(QStringLiteral("DELETE FROM tbtMultiSched WHERE Empnum = ?1 AND sDate = ?2"), {empnum, day});
-    const QVariant dept = db.scalar(QStringLiteral("SELECT DepartmentCode FROM tbcMaster WHERE Empnum = ?1"), {empnum});
-    const QString ins = QStringLiteral(
-        "INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Remarks, DepartmentCode, Posted, EncodedBy, EncodedDate) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, '0', ?9, ?10)");
-    const QString now = StoredNow();
-    const std::vector<TimeSpan> spans = PlaceShift(ReadShift(db, code), date);
-    if (spans.empty()) {
-        db.execute(ins, {empnum, day, code, QVariant(), QVariant(), type, remarks, dept, by, now});
-        return;
-    }
-    for (const TimeSpan& t : spans)
-        db.execute(ins, {empnum, day, code, StoredText(t.from), StoredText(t.to), type, remarks, dept, by, now});
-}
-
-namespace {
 
 QDate DateOf(const QVariant& stored) { return NaiveDateTime(stored.toString()).date(); }
 
@@ -310,9 +241,6 @@ Result CopyFixedScheduleMultiple(Server& s, const ProcArgs& a)
         {empnum, a.code(1), a.code(2)});
     QHash<int, QList<QVariantList>> byDay;
     for (const QVariantList& r : rows.rows) byDay[r[0].toInt()].append(r);
-    const QString ins = QStringLiteral(
-        "INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Remarks, DepartmentCode, Posted, EncodedDate) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, '0', ?9)");
     const QString now = StoredNow();
     for (QDate d = from; from.isValid() && d <= to; d = d.addDays(1)) {
         const int dayNum = d.dayOfWeek() % 7 + 1;   // 1 Sunday .. 7 Saturday
@@ -324,8 +252,17 @@ Result CopyFixedScheduleMultiple(Server& s, const ProcArgs& a)
             QDateTime out(in.date(), NaiveDateTime(r[3].toString()).time(), Qt::UTC);
             if (out < in) out = out.addDays(1);
             const bool timed = out != in && r[7].toInt() == 0;
-            db.execute(ins, {empnum, StoredText(d), r[1], timed ? QVariant(StoredText(in)) : QVariant(),
-                             timed ? QVariant(StoredText(out)) : QVariant(), r[4], r[5], r[6], now});
+            DatedRow row;
+            row.empnum = empnum;
+            row.date = StoredText(d);
+            row.code = r[1];
+            row.timeIn = timed ? QVariant(StoredText(in)) : QVariant();
+            row.timeOut = timed ? QVariant(StoredText(out)) : QVariant();
+            row.type = r[4];
+            row.remarks = r[5];
+            row.department = r[6];
+            row.encodedDate = now;
+            InsertDatedRow(db, row);
         }
     }
     return std::nullopt;
@@ -376,9 +313,6 @@ Result RetrievePreviousMonthSchedule(Server& s, const ProcArgs& a)
     const QString sourceRows = QStringLiteral(
         "SELECT Code, TimeIn, TimeOut, Type, Remarks, DepartmentCode FROM tbtMultiSched WHERE Empnum = ?1 AND sDate = ?2 "
         "ORDER BY TimeIn");
-    const QString ins = QStringLiteral(
-        "INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Remarks, DepartmentCode, Posted, EncodedDate) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, '0', ?9)");
     const QString now = StoredNow();
     for (const QVariantList& e : employees.rows) {
         const QString empnum = e[0].toString();
@@ -391,8 +325,19 @@ Result RetrievePreviousMonthSchedule(Server& s, const ProcArgs& a)
                 if (v.isNull() || v.toString().isEmpty()) return QVariant();
                 return StoredText(NaiveDateTime(v.toString()).addDays(back));
             };
-            for (const QVariantList& r : src.rows)
-                db.execute(ins, {empnum, StoredText(d), r[0], moved(r[1]), moved(r[2]), r[3], r[4], r[5], now});
+            for (const QVariantList& r : src.rows) {
+                DatedRow row;
+                row.empnum = empnum;
+                row.date = StoredText(d);
+                row.code = r[0];
+                row.timeIn = moved(r[1]);
+                row.timeOut = moved(r[2]);
+                row.type = r[3];
+                row.remarks = r[4];
+                row.department = r[5];
+                row.encodedDate = now;
+                InsertDatedRow(db, row);
+            }
         }
     }
     return std::nullopt;

@@ -1,0 +1,101 @@
+// The writers of dated schedules: the one INSERT of a row of tbtMultiSched, and the placing of a
+// shift on a date.
+#include "server/procedures/DatedSchedule.h"
+
+#include "server/Engine.h"
+
+#include <QDateTime>
+#include <vector>
+
+namespace tallora::server {
+
+bool IsRestDayCode(const QVariant& code)
+{
+    return code.toString().trimmed() == QLatin1String("R");
+}
+
+void InsertDatedRow(Engine& db, const DatedRow& row)
+{
+    const bool rest = IsRestDayCode(row.code);
+    db.execute(QStringLiteral(
+        "INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Remarks, DepartmentCode, Posted, EncodedBy, "
+        "EncodedDate) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),
+        {row.empnum, row.date, row.code, rest ? QVariant() : row.timeIn, rest ? QVariant() : row.timeOut, row.type,
+         row.remarks, row.department, row.posted, row.encodedBy, row.encodedDate});
+}
+
+namespace {
+
+struct ShiftTimes {
+    bool found = false;
+    bool restDay = false;
+    int inH = 0, inM = 0, boutH = 0, boutM = 0, binH = 0, binM = 0, outH = 0, outM = 0;
+};
+
+ShiftTimes ReadShift(Engine& db, const QString& code)
+{
+    const ResultSet rs = db.query(QStringLiteral(
+        "SELECT InHH, InMM, BoutHH, BoutMM, BinHH, BinMM, OutHH, OutMM, ifnull(RestDay, 0) FROM tbcShifts WHERE Code = ?1"),
+        {code});
+    ShiftTimes s;
+    if (rs.rows.empty()) return s;
+    const QVariantList& r = rs.rows.front();
+    s.found = true;
+    s.inH = r[0].toInt(); s.inM = r[1].toInt();
+    s.boutH = r[2].toInt(); s.boutM = r[3].toInt();
+    s.binH = r[4].toInt(); s.binM = r[5].toInt();
+    s.outH = r[6].toInt(); s.outM = r[7].toInt();
+    s.restDay = r[8].toInt() != 0;
+    return s;
+}
+
+struct TimeSpan { QDateTime from, to; };
+
+// The shift's working spans on a date. Each time that is not later than the time before it
+// (hours and minutes compared) falls on the next day.
+std::vector<TimeSpan> PlaceShift(const ShiftTimes& s, const QDate& date)
+{
+    if (!s.found || s.restDay) return {};
+    auto next = [&](const QDateTime& before, int h, int m) {
+        QDateTime t(before.date(), QTime(h, m), Qt::UTC);
+        if (t <= before) t = QDateTime(before.date().addDays(1), QTime(h, m), Qt::UTC);
+        return t;
+    };
+    const QDateTime in(date, QTime(s.inH, s.inM), Qt::UTC);
+    const bool hasBreak = s.boutH * 60 + s.boutM != s.binH * 60 + s.binM;
+    if (!hasBreak) return {{in, next(in, s.outH, s.outM)}};
+    const QDateTime bout = next(in, s.boutH, s.boutM);
+    const QDateTime bin = next(bout, s.binH, s.binM);
+    return {{in, bout}, {bin, next(bin, s.outH, s.outM)}};
+}
+
+} // namespace
+
+// Replaces the employee's dated rows of a date with the shift's rows.
+void WriteDatedSchedule(Engine& db, const QString& empnum, const QDate& date, const QString& code,
+                        const QString& type, const QString& remarks, const QString& by)
+{
+    const QString day = StoredText(date);
+    db.execute(QStringLiteral("DELETE FROM tbtMultiSched WHERE Empnum = ?1 AND sDate = ?2"), {empnum, day});
+    DatedRow row;
+    row.empnum = empnum;
+    row.date = day;
+    row.code = code;
+    row.type = type;
+    row.remarks = remarks;
+    row.department = db.scalar(QStringLiteral("SELECT DepartmentCode FROM tbcMaster WHERE Empnum = ?1"), {empnum});
+    row.encodedBy = by;
+    row.encodedDate = StoredNow();
+    const std::vector<TimeSpan> spans = PlaceShift(ReadShift(db, code), date);
+    if (spans.empty()) {
+        InsertDatedRow(db, row);
+        return;
+    }
+    for (const TimeSpan& t : spans) {
+        row.timeIn = StoredText(t.from);
+        row.timeOut = StoredText(t.to);
+        InsertDatedRow(db, row);
+    }
+}
+
+} // namespace tallora::server
