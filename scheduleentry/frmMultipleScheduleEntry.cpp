@@ -1,4 +1,5 @@
 #include "scheduleentry/frmMultipleScheduleEntry.h"
+#include "entrykit/GridWheel.h"
 #include "core/UploadLock.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
@@ -20,7 +21,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QWheelEvent>
 
 namespace tallora {
 
@@ -191,8 +191,8 @@ frmMultipleScheduleEntry::frmMultipleScheduleEntry(QWidget* parent)
         key = 0;
         ReloadEmployee();
     });
-    mshList1->viewport()->installEventFilter(this);
-    mshlist->viewport()->installEventFilter(this);
+    GridWheel::Attach(mshList1, {txtEntry, dtpFileValue, dtpFileValue2, CboType});
+    GridWheel::Attach(mshlist);
 }
 
 frmMultipleScheduleEntry::~frmMultipleScheduleEntry() = default;
@@ -475,36 +475,7 @@ void frmMultipleScheduleEntry::cmdExit_Click()
 
 // ---- wheel -------------------------------------------------------------------------------------------
 
-void frmMultipleScheduleEntry::ScrollUp()
-{
-    FlexGrid* g = qobject_cast<FlexGrid*>(focusWidget());
-    int* counter = g == mshList1 ? &m_scheduleTopRow : g == mshlist ? &m_empListTopRow : nullptr;
-    if (!counter || *counter <= 1) return;
-    --*counter;
-    g->setTopRow(*counter);
-}
-
-void frmMultipleScheduleEntry::ScrollDown()
-{
-    FlexGrid* g = qobject_cast<FlexGrid*>(focusWidget());
-    int* counter = g == mshList1 ? &m_scheduleTopRow : g == mshlist ? &m_empListTopRow : nullptr;
-    if (!counter || *counter >= g->Rows() - 1) return;
-    ++*counter;
-    g->setTopRow(*counter);
-}
-
-bool frmMultipleScheduleEntry::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Wheel && (watched == mshList1->viewport() || watched == mshlist->viewport())) {
-        if (focusWidget() == watched->parent()) {
-            if (static_cast<QWheelEvent*>(event)->angleDelta().y() >= 0)
-                ScrollUp();
-            else
-                ScrollDown();
-        }
-        return true;
-    }
-    return EditScreen::eventFilter(watched, event);
-}
+void frmMultipleScheduleEntry::ScrollUp() { GridWheel::ScrollRows(*mshList1, -1); }
+void frmMultipleScheduleEntry::ScrollDown() { GridWheel::ScrollRows(*mshList1, 1); }
 
 } // namespace tallora

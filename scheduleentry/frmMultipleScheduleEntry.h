@@ -48,6 +48,7 @@ public:
     void ReloadEmployee();
     // Enter in the department code box.
     void LookUpDepartment();
+    // The schedule grid one row up or down from the row it shows at the top.
     void ScrollUp();
     void ScrollDown();
 
@@ -74,9 +75,6 @@ public:
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdExit = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool ShowTypes() const;
@@ -105,8 +103,6 @@ private:
     std::optional<QDate> m_cutOff;
     QString m_departmentName;
     QString m_employee;   // whose rows the grid holds
-    int m_scheduleTopRow = 1;
-    int m_empListTopRow = 1;
 };
 
 } // namespace tallora

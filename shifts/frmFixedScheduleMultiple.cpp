@@ -3,6 +3,8 @@
 #include "core/UserContext.h"
 #include "core/clsEmployeeProfile.h"
 #include "core/clsPayrollSetup.h"
+#include "entrykit/CursorGrid.h"
+#include "entrykit/GridWheel.h"
 #include "platform/db/UserLog.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/DoEvents.h"
@@ -12,7 +14,6 @@
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SearchBox.h"
-#include "platform/ui/WheelScroll.h"
 #include "shifts/EmployeeReach.h"
 #include "shifts/ShiftData.h"
 #include "suite/clsFenwood.h"
@@ -27,12 +28,13 @@
 
 namespace tallora {
 
+using entrygrid::CellEditor;
+
 namespace {
 
 const char* const kTimetableFormat =
     "     | DAYNO | DAY | CODE | TIME IN | TIME OUT | TYPE CODE | TYPE | DEPT. CODE | DEPARTMENT NAME | REMARKS";
 const char* const kDayNames[7] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
-const QString kEmptyDateTime = QStringLiteral("--/--/---- --:--");
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kMessage = QStringLiteral("Message");
 constexpr VbColor kWhite = 0xFFFFFF;
@@ -107,17 +109,34 @@ frmFixedScheduleMultiple::frmFixedScheduleMultiple(QWidget* parent)
         editor->hide();
     }
 
+    // The cursor moves over CODE to REMARKS; the grid's scroll hides its editors.
+    entrygrid::CursorLayout cursor;
+    cursor.firstCol = kTtCode;
+    cursor.lastCol = kLastCol;
+    cursor.editors = {{kTtCode, CellEditor::Text},         {kTtDeptCode, CellEditor::Text},
+                      {kTtRemarks, CellEditor::Text},      {kTtTimeIn, CellEditor::DateTime},
+                      {kTtTimeOut, CellEditor::DateTime},  {kTtType, CellEditor::Type}};
+    entrygrid::CursorHooks hooks;
+    hooks.commit = [this](int, int col, CellEditor from) { CommitCell(col, from); };
+    hooks.opened = [this](int row, int col, CellEditor) { CellOpened(row, col); };
+    hooks.proposedDateTime = [this](int row) {
+        // An empty time proposes the day's storage date, January of the current year.
+        return QStringLiteral("010") + mshlist->TextMatrix(row, kTtDayNo) + QString::number(CurrentYear());
+    };
+    hooks.appendRow = [this](int row) { InsertDayRow(row, true); };
+    // Only a further row of a day goes; a day's first row stays. The only row left resets the days.
+    hooks.removable = [this](int row) { return IsDayHidden(row); };
+    hooks.reset = [this] { ResetTimetable(); };
+    hooks.changed = [this] { MarkChanged(); };
+    m_cursor = new entrygrid::CursorGrid(mshlist, std::move(cursor), {txtEntry, dtpFileValue, CboType}, std::move(hooks));
+
     connect(mshlist, &FlexGrid::Click, this, [this] { mshlist_Click(); });
-    connect(mshlist, &FlexGrid::Scroll, this, [this] { HideEditors(); });
     connect(mshEmpList, &FlexGrid::Click, this, [this] { mshEmpList_Click(); });
     connect(mshEmpList, &FlexGrid::DblClick, this, [this] { mshEmpList_DblClick(); });
     connect(KeyEvents::Watch(txtSearch), &KeyEvents::KeyPress, this, [this](int& k) { txtSearch_KeyPress(k); });
     UpperCaseTyping(txtEntry);
     connect(txtEntry, &QLineEdit::textEdited, this, [this] { MarkChanged(); });
-    connect(KeyEvents::Watch(txtEntry), &KeyEvents::KeyDown, this, [this](int& k, int s) { txtEntry_KeyDown(k, s); });
     connect(dtpFileValue, &MaskEdBox::Change, this, [this] { MarkChanged(); });
-    connect(dtpFileValue, &MaskEdBox::KeyDown, this, [this](int& k, int s) { dtpFileValue_KeyDown(k, s); });
-    connect(KeyEvents::Watch(CboType), &KeyEvents::KeyDown, this, [this](int& k, int s) { CboType_KeyDown(k, s); });
     connect(cboSchoolYear, &QComboBox::activated, this, [this] {
         if (PeriodChoiceChanged(cboSchoolYear, m_yearIndex)) cboSchoolYear_Click();
     });
@@ -130,8 +149,9 @@ frmFixedScheduleMultiple::frmFixedScheduleMultiple(QWidget* parent)
     connect(KeyEvents::Watch(cboSemester), &KeyEvents::KeyDown, this, [this](int& k, int) {
         if (k == vbKeyReturn) cmdEdit_Click();
     });
-    WheelScroll::Attach(mshlist, [this] { ScrollGrid(mshlist, -1); }, [this] { ScrollGrid(mshlist, 1); });
-    WheelScroll::Attach(mshEmpList, [this] { ScrollGrid(mshEmpList, -1); }, [this] { ScrollGrid(mshEmpList, 1); });
+    // The wheel scrolls the grid under the pointer, the timetable also over its open editor.
+    entrygrid::GridWheel::Attach(mshlist, {txtEntry, dtpFileValue, CboType});
+    entrygrid::GridWheel::Attach(mshEmpList);
 }
 
 void frmFixedScheduleMultiple::Form_Load()
@@ -267,17 +287,10 @@ void frmFixedScheduleMultiple::LoadScheduleTypes()
 
 void frmFixedScheduleMultiple::HideEditors()
 {
-    txtEntry->hide();
-    dtpFileValue->hide();
-    CboType->hide();
+    m_cursor->HideEditors();
 }
 
 // ---- timetable editing ------------------------------------------------------------------------------
-
-bool frmFixedScheduleMultiple::IsCellHidden(int row, int col) const
-{
-    return mshlist->RowHeight(row) <= 0 || mshlist->ColWidth(col) <= 0;
-}
 
 bool frmFixedScheduleMultiple::IsDayHidden(int row) const
 {
@@ -313,79 +326,25 @@ int frmFixedScheduleMultiple::InsertDayRow(int row, bool hideDay)
 
 void frmFixedScheduleMultiple::mshlist_Click()
 {
-    const int row = mshlist->Row(), col = mshlist->Col();
+    m_cursor->OpenCurrent();
+}
+
+void frmFixedScheduleMultiple::CellOpened(int row, int col)
+{
     cmdRemove->setEnabled(true);
-    if (row < 1 || IsCellHidden(row, col)) {
-        txtEntry->hide();
-        return;
-    }
-    switch (col) {
-    case kTtCode: case kTtDeptCode: case kTtRemarks:
-        Show_TextBox();
-        break;
-    case kTtType:
-        Show_Type();
-        break;
-    case kTtTimeIn: case kTtTimeOut: {
-        Show_DateBox();
-        if (dtpFileValue->DisplayText() == kEmptyDateTime) {
-            auto filling = Filling();
-            dtpFileValue->setDigits(QStringLiteral("010") + mshlist->TextMatrix(row, kTtDayNo) + QString::number(CurrentYear()));
-        }
-        dtpFileValue->setSelStart(11);
-        dtpFileValue->setSelLength(5);
-        break;
-    }
-    case kTtMarker: {
-        HideEditors();
-        const QString marker = mshlist->TextMatrix(row, kTtMarker);
-        mshlist->setRedraw(false);
-        if (marker == QLatin1String("-")) Show_Details();
-        else if (marker == QLatin1String("+")) Hide_Details();
-        mshlist->setRedraw(true);
-        break;
-    }
-    default:
-        txtEntry->hide();
-    }
+    if (col != kTtMarker || row < 1 || m_cursor->CellHidden(row, col)) return;
+    // Column 0 collapses a day on "-" and expands it on "+".
+    HideEditors();
+    const QString marker = mshlist->TextMatrix(row, kTtMarker);
+    mshlist->setRedraw(false);
+    if (marker == QLatin1String("-")) Show_Details();
+    else if (marker == QLatin1String("+")) Hide_Details();
+    mshlist->setRedraw(true);
 }
 
-void frmFixedScheduleMultiple::Show_TextBox()
-{
-    dtpFileValue->hide();
-    CboType->hide();
-    mshlist->PlaceOverCell(txtEntry);
-    txtEntry->setText(mshlist->Text());
-    txtEntry->selectAll();
-    txtEntry->show();
-    txtEntry->setFocus();
-}
-
-void frmFixedScheduleMultiple::Show_DateBox()
-{
-    txtEntry->hide();
-    CboType->hide();
-    mshlist->PlaceOverCell(dtpFileValue);
-    {
-        auto filling = Filling();
-        if (mshlist->Text().isEmpty()) dtpFileValue->ClearDigits();
-        else dtpFileValue->setDigits(mshlist->Text());
-    }
-    dtpFileValue->show();
-    dtpFileValue->setFocus();
-}
-
-void frmFixedScheduleMultiple::Show_Type()
-{
-    const QString text = mshlist->Text();
-    dtpFileValue->hide();
-    txtEntry->hide();
-    const int found = CboType->findText(text, Qt::MatchExactly);
-    if (found >= 0) CboType->setCurrentIndex(found);
-    mshlist->PlaceOverCell(CboType, 0, true);
-    CboType->show();
-    CboType->setFocus();
-}
+void frmFixedScheduleMultiple::Show_TextBox() { m_cursor->Show(CellEditor::Text); }
+void frmFixedScheduleMultiple::Show_DateBox() { m_cursor->Show(CellEditor::DateTime); }
+void frmFixedScheduleMultiple::Show_Type() { m_cursor->Show(CellEditor::Type); }
 
 void frmFixedScheduleMultiple::Show_Details()
 {
@@ -405,62 +364,21 @@ void frmFixedScheduleMultiple::Hide_Details()
 
 void frmFixedScheduleMultiple::MoveGridCursor(int key)
 {
-    int row = mshlist->Row(), col = mshlist->Col();
-    const int last = mshlist->Rows() - 1;
-    switch (key) {
-    case vbKeyReturn: case vbKeyRight:
-        while (col < kLastCol) {
-            ++col;
-            if (mshlist->ColWidth(col) > 0) break;   // hidden columns are passed as Enter passes them
-        }
-        if (col == mshlist->Col()) {   // the last column
-            if (key != vbKeyReturn) break;
-            // Enter on the last row adds a row of the same day below it.
-            if (row == last) InsertDayRow(row, true);
-            if (row < mshlist->Rows() - 1) {
-                ++row;
-                col = kTtCode;
-            }
-        }
-        break;
-    case vbKeyLeft:
-        if (col >= kTtTimeIn) {
-            do --col;
-            while (col > 0 && mshlist->ColWidth(col) <= 0);
-        } else if (col == kTtCode && row > 1) {
-            --row;
-            col = kLastCol;
-        }
-        break;
-    case vbKeyDown:
-        if (row < last) ++row;
-        break;
-    case vbKeyUp:
-        if (row > 1) --row;
-        break;
-    default:
-        break;
-    }
-    mshlist->setRow(row);
-    mshlist->setCol(col);
-    mshlist_Click();
+    m_cursor->Move(key);
 }
 
-void frmFixedScheduleMultiple::txtEntry_KeyDown(int& keyCode, int shift)
+void frmFixedScheduleMultiple::CommitCell(int col, CellEditor from)
 {
-    switch (keyCode) {
-    case vbKeyReturn:
-        keyCode = 0;
-        if (mshlist->Col() == kTtCode) CommitCode();
-        else if (mshlist->Col() == kTtDeptCode) CommitDepartment();
-        else if (mshlist->Col() == kTtRemarks) CommitRemarks();
-        else {
-            SetCell(mshlist->Row(), mshlist->Col(), txtEntry->text());
-            MoveGridCursor(vbKeyReturn);
-        }
+    switch (from) {
+    case CellEditor::Text:
+        if (col == kTtCode) CommitCode();
+        else if (col == kTtDeptCode) CommitDepartment();
+        else if (col == kTtRemarks) CommitRemarks();
+        else m_cursor->CommitAndMove();
         break;
-    default:
-        EditorKey(keyCode, shift, true);
+    case CellEditor::Type: CommitType(); break;
+    case CellEditor::DateTime: CommitTime(); break;
+    case CellEditor::None: break;
     }
 }
 
@@ -560,84 +478,36 @@ void frmFixedScheduleMultiple::CommitRemarks()
     MoveGridCursor(vbKeyReturn);
 }
 
-void frmFixedScheduleMultiple::CboType_KeyDown(int& keyCode, int shift)
+void frmFixedScheduleMultiple::CommitType()
 {
     const int row = mshlist->Row();
-    switch (keyCode) {
-    case vbKeyReturn:
-        keyCode = 0;
-        SetCell(row, kTtType, CboType->currentText());
-        if (Ctx().gPayrollSetup().ShowSchedType().trimmed().toInt() != 0) {
-            if (CboType->currentText().isEmpty()) {
-                ShowMessage(QStringLiteral("Type is empty!"), vbOKOnly, QStringLiteral("Information"));
-            } else {
-                CboTCode->setCurrentIndex(CboType->currentIndex());
-                SetCell(row, kTtTypeCode, CboTCode->currentText());
-            }
+    SetCell(row, kTtType, CboType->currentText());
+    if (Ctx().gPayrollSetup().ShowSchedType().trimmed().toInt() != 0) {
+        if (CboType->currentText().isEmpty()) {
+            ShowMessage(QStringLiteral("Type is empty!"), vbOKOnly, QStringLiteral("Information"));
+        } else {
+            CboTCode->setCurrentIndex(CboType->currentIndex());
+            SetCell(row, kTtTypeCode, CboTCode->currentText());
         }
-        MoveGridCursor(vbKeyReturn);
-        break;
-    default:
-        // Up and Down are left to the list, which changes its choice with them.
-        EditorKey(keyCode, shift, false);
     }
+    MoveGridCursor(vbKeyReturn);
 }
 
-void frmFixedScheduleMultiple::dtpFileValue_KeyDown(int& keyCode, int shift)
+void frmFixedScheduleMultiple::CommitTime()
 {
     const int row = mshlist->Row(), col = mshlist->Col();
-    switch (keyCode) {
-    case vbKeyReturn: {
-        keyCode = 0;
-        const QString shown = dtpFileValue->DisplayText();
-        if (shown != kEmptyDateTime) {
-            if (!ParseDateTime(shown) && shown.endsWith(QLatin1String("--")) && !shown.endsWith(QLatin1String("--:--")))
-                dtpFileValue->setDigits(dtpFileValue->Digits().left(10) + QStringLiteral("00"));
-            SetCell(row, col, dtpFileValue->DisplayText());
-        } else {
-            SetCell(row, col, QString());
-            auto filling = Filling();
-            dtpFileValue->setDigits(QStringLiteral("0101") + QString::number(CurrentYear()));
-        }
-        MoveGridCursor(vbKeyReturn);
-        break;
+    const QString shown = dtpFileValue->DisplayText();
+    if (shown != entrygrid::CursorGrid::EmptyDateTime()) {
+        // The hour typed without its minutes takes 00 minutes.
+        if (!ParseDateTime(shown) && shown.endsWith(QLatin1String("--")) && !shown.endsWith(QLatin1String("--:--")))
+            dtpFileValue->setDigits(dtpFileValue->Digits().left(10) + QStringLiteral("00"));
+        SetCell(row, col, dtpFileValue->DisplayText());
+    } else {
+        SetCell(row, col, QString());
+        auto filling = Filling();
+        dtpFileValue->setDigits(QStringLiteral("0101") + QString::number(CurrentYear()));
     }
-    default:
-        EditorKey(keyCode, shift, true);
-    }
-}
-
-void frmFixedScheduleMultiple::EditorKey(int& keyCode, int shift, bool upDown)
-{
-    const int key = keyCode;
-    if (key == vbKeyDelete) {
-        if (shift == vbCtrlMask) {
-            keyCode = 0;
-            DeleteRow();
-        } else {
-            SetCell(mshlist->Row(), mshlist->Col(), QString());
-        }
-    } else if (key == vbKeyRight || key == vbKeyLeft || (upDown && (key == vbKeyDown || key == vbKeyUp))) {
-        keyCode = 0;
-        MoveGridCursor(key);
-    }
-}
-
-void frmFixedScheduleMultiple::DeleteRow()
-{
-    if (mshlist->Rows() == 2) {
-        ResetTimetable();
-        MarkChanged();
-        return;
-    }
-    const int row = mshlist->Row(), col = mshlist->Col();
-    // Only a further row of a day goes; a day's first row stays.
-    if (row < 1 || !IsDayHidden(row)) return;
-    mshlist->RemoveItem(row);
-    MarkChanged();
-    mshlist->setRow(row - 1);
-    mshlist->setCol(col);
-    mshlist_Click();
+    MoveGridCursor(vbKeyReturn);
 }
 
 // ---- employee ------------------------------------------------------------------------------------------
@@ -947,23 +817,24 @@ void frmFixedScheduleMultiple::txtSearch_KeyPress(int& keyAscii)
     mshEmpList->setTopRow(row);
 }
 
-void frmFixedScheduleMultiple::ScrollGrid(FlexGrid* grid, int step)
-{
-    const int top = grid->TopRow() + step;
-    if (top < grid->FixedRows() || top > grid->Rows() - 1) return;
-    grid->setTopRow(top);
-}
-
 void frmFixedScheduleMultiple::ScrollUp()
 {
-    if (mshlist->hasFocus()) ScrollGrid(mshlist, -1);
-    else if (mshEmpList->hasFocus()) ScrollGrid(mshEmpList, -1);
+    if (FlexGrid* grid = FocusedGrid()) entrygrid::GridWheel::ScrollRows(*grid, -1);
 }
 
 void frmFixedScheduleMultiple::ScrollDown()
 {
-    if (mshlist->hasFocus()) ScrollGrid(mshlist, 1);
-    else if (mshEmpList->hasFocus()) ScrollGrid(mshEmpList, 1);
+    if (FlexGrid* grid = FocusedGrid()) entrygrid::GridWheel::ScrollRows(*grid, 1);
+}
+
+FlexGrid* frmFixedScheduleMultiple::FocusedGrid() const
+{
+    if (mshEmpList->hasFocus()) return mshEmpList;
+    // The timetable has the focus also through its editors.
+    for (QWidget* w : {static_cast<QWidget*>(mshlist), static_cast<QWidget*>(txtEntry),
+                       static_cast<QWidget*>(dtpFileValue), static_cast<QWidget*>(CboType)})
+        if (w->hasFocus()) return mshlist;
+    return nullptr;
 }
 
 } // namespace tallora

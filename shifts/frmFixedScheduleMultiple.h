@@ -4,6 +4,7 @@
 // remarks, and a department when departments are kept per row). Lists the employees with a
 // timetable, edits one cell by cell, saves and deletes one school year and semester, marks
 // employees and copies their timetables into dated schedules of the current cut-off.
+#include "entrykit/CursorGrid.h"
 #include "platform/ui/EditScreen.h"
 #include "shifts/TimetableData.h"
 
@@ -65,7 +66,8 @@ public:
     void mshEmpList_Click();
     void mshEmpList_DblClick();
     void txtSearch_KeyPress(int& keyAscii);
-    // One row of the focused grid up or down (the wheel moves the grid under the pointer).
+    // One row of the focused grid (the timetable also through its editors) up or down; the
+    // wheel itself moves the grid under the pointer.
     void ScrollUp();
     void ScrollDown();
 
@@ -99,23 +101,21 @@ private:
     bool ValidateTimetable();
     bool CheckTimetableOverlap();
     bool HasFixedSchedule() const;
-    void ScrollGrid(FlexGrid* grid, int step);
-    void txtEntry_KeyDown(int& keyCode, int shift);
-    void CboType_KeyDown(int& keyCode, int shift);
-    void dtpFileValue_KeyDown(int& keyCode, int shift);
-    // The keys every editor shares: the arrows move between cells (Up and Down only when
-    // `upDown`), Delete empties the cell and Ctrl+Delete removes a further row of a day.
-    void EditorKey(int& keyCode, int shift, bool upDown);
+    FlexGrid* FocusedGrid() const;
+    // The cursor's hooks: Enter in an editor, and the opening of a cell (column 0 collapses
+    // and expands a day). The arrows, Delete and Ctrl+Delete are the cursor's own.
+    void CommitCell(int col, entrygrid::CellEditor from);
+    void CellOpened(int row, int col);
     void CommitCode();
     void CommitDepartment();
     void CommitRemarks();
-    void DeleteRow();
+    void CommitType();
+    void CommitTime();
     void ResetTimetable();
     // A row of the day of `row` inserted below it, holding only the day; its day name hidden.
     int InsertDayRow(int row, bool hideDay);
     void SetDayHidden(int row, bool hidden);
     bool IsDayHidden(int row) const;
-    bool IsCellHidden(int row, int col) const;
     void SetCell(int row, int col, const QString& text);
     void SetMark(int row, bool marked);
     void PaintUnchecked();
@@ -126,6 +126,7 @@ private:
     void ClearEmployee();
 
     TimetableData m_data;
+    entrygrid::CursorGrid* m_cursor = nullptr;   // owned by the grid
     QPixmap m_imgCheck, m_imgUncheck;
     QHash<QString, std::pair<QString, QString>> m_places;   // employee -> department, report group
     int m_yearIndex = -1, m_semesterIndex = -1;

@@ -17,14 +17,19 @@ WheelScroll* WheelScroll::Attach(QWidget* grid, std::function<void()> up, std::f
     return new WheelScroll(grid, std::move(up), std::move(down));
 }
 
+void WheelScroll::Over(QWidget* widget)
+{
+    if (widget) widget->installEventFilter(this);
+}
+
 bool WheelScroll::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::Wheel) return QObject::eventFilter(watched, event);
     const auto* wheel = static_cast<QWheelEvent*>(event);
     const int delta = wheel->angleDelta().y() != 0 ? wheel->angleDelta().y() : wheel->angleDelta().x();
-    if (delta >= 0) {
+    if (delta > 0) {
         if (m_up) m_up();
-    } else if (m_down) {
+    } else if (delta < 0 && m_down) {
         m_down();
     }
     event->accept();
