@@ -84,27 +84,20 @@ Result GetOvertimeEntry(Server& s, const ProcArgs& a)
 }
 
 // One schedule row, in this order: employee, date, code, time in, time out, type code, remarks,
-// then one of three tails:
+// then one of two tails:
 //   user                        (8 values: no department, stored NULL)
-//   department, user            (9 values)
-//   department, user, posted    (10 values: posted '1' or '0'; a NULL department is stored NULL)
-// A call without the posted value stores the row as not posted ('0'). The dates must be dates;
-// the row is refused otherwise. A rest day is stored without times (InsertDatedRow), whatever
+//   department, user            (9 values; a NULL department is stored NULL)
+// The row is stored as not posted; the screen's save marks its posted days again in the same
+// transaction. The dates must be dates; the row is refused otherwise. A rest day is stored without times (InsertDatedRow), whatever
 // times the screen filled in for it.
 Result SaveMultipleSchedEntry(Server& s, const ProcArgs& a)
 {
     const bool withDepartment = a.count() >= 9;
-    const bool withPosted = a.count() >= 10;
     DatedRow row;
     row.empnum = a.code(0);
     row.date = DateArg(a, 1);
     if (row.empnum.isEmpty() || row.date.isNull())
         throw ServerError(QStringLiteral("A schedule row needs an employee and a date."));
-    if (withPosted) {
-        row.posted = a.code(9);
-        if (row.posted != QLatin1String("0") && row.posted != QLatin1String("1"))
-            throw ServerError(QStringLiteral("The posting flag must be '1' (posted) or '0' (not posted)."));
-    }
     row.code = a.code(2);
     row.timeIn = DateArg(a, 3);
     row.timeOut = DateArg(a, 4);

@@ -81,29 +81,15 @@ TEST_F(RestDayRows, EveryWriterStoresARestDayAsOneRowWithoutTimes)
     EXPECT_EQ(Day("2026-01-06"), (std::vector<QStringList>{{"r", "2026-01-06 00:00:00", "2026-01-07 00:00:00"}}));
 }
 
-TEST_F(RestDayRows, TheScreensSaveTakesEightNineOrTenValuesAndKeepsThePostedMarkItIsGiven)
+TEST_F(RestDayRows, TheScreensSaveTakesEightOrNineValues)
 {
     const QString head = QStringLiteral(
         "sp_SaveMultipleSchedEntry'000001','%1','R','%1 00:00','%1 00:00','4','weekend'");
     Send(head.arg("01/03/2026") + ",'000010'");
     Send(head.arg("01/04/2026") + ",'D02','000011'");
-    Send(head.arg("01/05/2026") + ",'D01','000012','1'");
-    Send(head.arg("01/06/2026") + ",NULL,'000013','0'");
     const char* columns = "Code, TimeIn, Type, Remarks, DepartmentCode, Posted, EncodedBy";
     EXPECT_EQ(Day("2026-01-03", columns), (std::vector<QStringList>{{"R", "<NULL>", "4", "weekend", "<NULL>", "0", "000010"}}));
     EXPECT_EQ(Day("2026-01-04", columns), (std::vector<QStringList>{{"R", "<NULL>", "4", "weekend", "D02", "0", "000011"}}));
-    EXPECT_EQ(Day("2026-01-05", columns), (std::vector<QStringList>{{"R", "<NULL>", "4", "weekend", "D01", "1", "000012"}}));
-    EXPECT_EQ(Day("2026-01-06", columns), (std::vector<QStringList>{{"R", "<NULL>", "4", "weekend", "<NULL>", "0", "000013"}}));
-
-    for (const char* posted : {"'2'", "''", "'Y'"}) {
-        try {
-            Send(head.arg("01/07/2026") + ",'D01','000012'," + posted);
-            ADD_FAILURE() << posted;
-        } catch (const DbError& e) {
-            EXPECT_EQ(e.Description(), "The posting flag must be '1' (posted) or '0' (not posted).");
-        }
-    }
-    EXPECT_TRUE(Day("2026-01-07").empty());
 }
 
 // Rest days saved from the screen in both of its shapes, a worked day shift, and overtime worked
