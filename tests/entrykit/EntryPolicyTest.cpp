@@ -1,0 +1,232 @@
+// The switches a screen sets on the entry kit, each against the grid of the screen that needs it:
+// the row rule (what makes a row invalid, what emptying the only row clears), optional keys, the
+// fill-in of 00:00-00:00 shifts and of the rest day, and the save's hook for work outside its
+// transaction.
+#include "entrykit/EntryController.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/MaskEdBox.h"
+#include "tests/support/ScreenFixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+#include <memory>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace tallora;
+using namespace tallora::entrygrid;
+
+namespace {
+
+// The dated schedule's columns, the overtime grid's and the late-payroll grid's (its payroll
+// date hidden at the end).
+EntryLayout Dated()
+{
+    return EntryLayout({{Role::Number, "", 300}, {Role::Date, "DATE", 1100}, {Role::Day, "DAY", 550}, {Role::Code, "CODE", 670},
+                        {Role::TimeIn, "TIME IN", 1800}, {Role::TimeOut, "TIME OUT", 1800}, {Role::Type, "TYPE", 1100},
+                        {Role::TypeCode, "CODE", 0}, {Role::DeptCode, "DEPT. CODE", 1100}, {Role::DeptName, "NAME", 0},
+                        {Role::Remarks, "REMARKS", 2520}, {Role::Posted, "POSTED", 0}});
+}
+EntryLayout Overtime()
+{
+    return EntryLayout({{Role::Number, "", 300}, {Role::Date, "DATE", 1100}, {Role::Day, "DAY", 550}, {Role::Code, "CODE", 670},
+                        {Role::TimeIn, "TIME IN", 1800}, {Role::TimeOut, "TIME OUT", 1800}, {Role::Type, "TYPE", 1100},
+                        {Role::TypeCode, "CODE", 0}, {Role::Remarks, "REMARKS", 2520}});
+}
+EntryLayout Late()
+{
+    return EntryLayout({{Role::Number, "", 300}, {Role::Date, "DATE", 1100}, {Role::Day, "DAY", 550}, {Role::Code, "CODE", 670},
+                        {Role::TimeIn, "TIME IN", 1800}, {Role::TimeOut, "TIME OUT", 1800}, {Role::Type, "TYPE", 1100},
+                        {Role::TypeCode, "CODE", 0}, {Role::Remarks, "REMARKS", 2520}, {Role::Hidden, "PAYROLLDATE", 0}});
+}
+
+struct Grid {
+    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
+    FlexGrid* grid = new FlexGrid(host.get());
+    QLineEdit* text = new QLineEdit(host.get());
+    MaskEdBox* date = new MaskEdBox(QString(), host.get());
+    MaskEdBox* dateTime = new MaskEdBox(QString(), host.get());
+    QComboBox* type = new QComboBox(host.get());
+    std::unique_ptr<EntryGrid> entry;
+
+    explicit Grid(const EntryLayout& layout)
+    {
+        entry = std::make_unique<EntryGrid>(grid, layout, EntryEditors{text, date, dateTime, type});
+        layout.Apply(*grid);
+    }
+    void Row(int r, const QString& date, const QString& code, const QString& in, const QString& out)
+    {
+        if (grid->Rows() <= r) grid->setRows(r + 1);
+        entry->SetCell(r, Role::Date, date);
+        entry->SetCell(r, Role::Code, code);
+        entry->SetCell(r, Role::TimeIn, in);
+        entry->SetCell(r, Role::TimeOut, out);
+    }
+};
+
+RowRule OvertimeRule()
+{
+    RowRule r;
+    r.timeOutRequired = false;
+    r.emptiedWithOnlyRow = {Role::Date, Role::Day, Role::Code, Role::TimeIn, Role::TimeOut, Role::Type, Role::TypeCode, Role::Remarks};
+    return r;
+}
+
+} // namespace
+
+TEST(EntryPolicy, TheRowRuleTellsInvalidRows)
+{
+    RowRule typed;
+    typed.typeRequired = true;
+    const struct {
+        const char* name;
+        RowRule rule;
+        const char *date, *code, *in, *out, *type;
+        bool invalid;
+    } cases[] = {
+        {"dated: a whole row", RowRule{}, "01/05/2027", "D8", "01/05/2027 08:00", "01/05/2027 17:00", "", false},
+        {"dated: no TIME OUT", RowRule{}, "01/05/2027", "D8", "01/05/2027 08:00", "", "", true},
+        {"dated: no DATE", RowRule{}, "", "D8", "01/05/2027 08:00", "01/05/2027 17:00", "", true},
+        {"dated: a rest day without times", RowRule{}, "01/05/2027", "R", "", "", "", false},
+        {"dated: a rest day with half its times", RowRule{}, "01/05/2027", "R", "01/05/2027 00:00", "", "", true},
+        {"dated: a leave without times is no rest day", RowRule{}, "01/05/2027", "VL", "", "", "", true},
+        {"dated, types shown: no TYPE", typed, "01/05/2027", "D8", "01/05/2027 08:00", "01/05/2027 17:00", "", true},
+        {"dated, types shown: a TYPE", typed, "01/05/2027", "D8", "01/05/2027 08:00", "01/05/2027 17:00", "ADMIN", false},
+        {"overtime: DATE and TIME IN are enough", OvertimeRule(), "01/05/2027", "", "01/05/2027 17:00", "", "", false},
+        {"overtime: a TIME OUT that is no time", OvertimeRule(), "01/05/2027", "", "01/05/2027 17:00", "01/05/2027 25:00", "", true},
+        {"overtime: no TIME IN", OvertimeRule(), "01/05/2027", "NTS", "", "01/05/2027 20:00", "", true},
+    };
+    for (const auto& c : cases) {
+        Grid g(Dated());
+        g.Row(1, c.date, c.code, c.in, c.out);
+        g.entry->SetCell(1, Role::Type, c.type);
+        EXPECT_EQ(g.entry->IsInvalid(1, c.rule), c.invalid) << c.name;
+    }
+}
+
+TEST(EntryPolicy, EmptyingTheOnlyRowClearsWhatTheScreenSays)
+{
+    RowRule late;
+    late.emptiedWithOnlyRow = {Role::Date, Role::Day, Role::Code, Role::TimeIn, Role::TimeOut, Role::Type, Role::TypeCode, Role::Remarks};
+    const struct {
+        const char* name;
+        EntryLayout layout;
+        RowRule rule;
+        bool remarksKept;
+        bool payrollDateKept;
+    } cases[] = {
+        {"dated schedule: DATE to DEPT. CODE, the remarks stay", Dated(), RowRule{}, true, false},
+        {"overtime: columns 1 to 8", Overtime(), OvertimeRule(), false, false},
+        {"late payroll: the remarks too, the hidden payroll date stays", Late(), late, false, true},
+    };
+    for (const auto& c : cases) {
+        Grid g(c.layout);
+        g.Row(1, "01/05/2027", "D8", "01/05/2027 08:00", "");
+        if (c.rule.timeOutRequired == false) g.entry->SetCell(1, Role::TimeIn, QStringLiteral("08:00"));
+        g.entry->SetCell(1, Role::Remarks, QStringLiteral("note"));
+        const int payroll = c.layout.Col(Role::Hidden);
+        if (payroll >= 0) g.grid->setTextMatrix(1, payroll, QStringLiteral("01/20/2027"));
+        EXPECT_TRUE(g.entry->RemoveInvalidRows(c.rule)) << c.name;
+        EXPECT_EQ(g.entry->LastRow(), 1) << c.name;
+        EXPECT_EQ(g.entry->Cell(1, Role::Date), "") << c.name;
+        EXPECT_EQ(g.entry->Cell(1, Role::TimeIn), "") << c.name;
+        EXPECT_EQ(g.entry->Cell(1, Role::Remarks), c.remarksKept ? "note" : "") << c.name;
+        if (payroll >= 0) EXPECT_EQ(g.grid->TextMatrix(1, payroll), c.payrollDateKept ? "01/20/2027" : "") << c.name;
+    }
+    // A loaded row is never removed by the clean-up, however invalid it became.
+    Grid g(Dated());
+    g.Row(1, "01/05/2027", "D8", "01/05/2027 08:00", "01/05/2027 17:00");
+    g.Row(2, "01/06/2027", "D8", "01/06/2027 08:00", "01/06/2027 25:00");
+    g.entry->SetCell(2, Role::Posted, QStringLiteral("0"));
+    EXPECT_FALSE(g.entry->RemoveInvalidRows(RowRule{}));
+    EXPECT_EQ(g.entry->LastRow(), 2);
+}
+
+TEST(EntryPolicy, AScreenWithoutAKeyHasNone)
+{
+    int saves = 0;
+    EntryKeys keys;
+    keys.save = [&] { ++saves; };   // no close, no search, no enabled test
+    EXPECT_FALSE(EntryGrid::CommandKey(vbKeyEscape, 0, keys));
+    EXPECT_FALSE(EntryGrid::CommandKey(vbKeyF9, 0, keys));
+    EXPECT_TRUE(EntryGrid::CommandKey(vbKeyF2, 0, keys));
+    EXPECT_TRUE(EntryGrid::CommandKey('S', vbCtrlMask, keys));
+    EXPECT_EQ(saves, 2);
+    EXPECT_FALSE(EntryGrid::CommandKey(vbKeyF2, 0, EntryKeys{}));
+    // Ctrl+S waits for the save button where the screen says when it is enabled.
+    keys.saveEnabled = [] { return false; };
+    EXPECT_TRUE(EntryGrid::CommandKey('S', vbCtrlMask, keys));
+    EXPECT_EQ(saves, 2);
+}
+
+TEST(EntryPolicy, TheFillInOfMidnightShiftsAndRestDaysIsTheScreens)
+{
+    const ShiftTimes midnight{0, 0, 0, 0, 0, 0, 0, 0};
+    const struct {
+        const char* name;
+        FillPolicy policy;
+        const char* code;
+        const char *in, *out;
+    } cases[] = {
+        {"leave ends on its day", FillPolicy{}, "VL", "01/05/2027 00:00", "01/05/2027 00:00"},
+        {"a rest day fills no time", FillPolicy{}, "R", "", ""},
+        {"another code runs to the next day", FillPolicy{}, "HD", "01/05/2027 00:00", "01/06/2027 00:00"},
+        {"no same-day codes: leave runs to the next day", FillPolicy{{}, {}, {}, {}, QStringLiteral("R"), true}, "VL",
+         "01/05/2027 00:00", "01/06/2027 00:00"},
+        {"the rest day filled like any code", FillPolicy{{}, {}, {}, {QStringLiteral("VL")}, QStringLiteral("R"), false}, "R",
+         "01/05/2027 00:00", "01/06/2027 00:00"},
+    };
+    for (const auto& c : cases) {
+        FillPolicy p = c.policy;
+        if (p.singleText.isEmpty()) p.singleText = QStringLiteral("ADMIN");
+        const auto rows = FillFromShift(QStringLiteral("01/05/2027"), QString::fromLatin1(c.code), midnight, p);
+        ASSERT_EQ(rows.size(), 1u) << c.name;
+        EXPECT_EQ(rows[0].timeIn, c.in) << c.name;
+        EXPECT_EQ(rows[0].timeOut, c.out) << c.name;
+    }
+}
+
+namespace {
+
+class EntrySaveHook : public test::ScreenTest {};
+
+} // namespace
+
+// The hook before the save runs outside its transaction: it may refuse the save, and what it
+// writes stays even when the save then fails.
+TEST_F(EntrySaveHook, WorkBeforeTheTransactionMayRefuseOrStandAlone)
+{
+    Grid g(Dated());
+    g.Row(1, "01/05/2027", "D8", "01/05/2027 08:00", "01/05/2027 17:00");
+    EntryController control(*g.entry, EntryPolicy{ScheduleRules()}, EntryHooks{});
+    const auto call = [&](int r) {
+        return QStringLiteral("sp_SaveMultipleSchedEntry'000001','%1','D8','%2','%3','4','','000010'")
+            .arg(g.entry->Cell(r, Role::Date), g.entry->Cell(r, Role::TimeIn), g.entry->Cell(r, Role::TimeOut));
+    };
+    EntryWriter writer;
+    writer.saveRow = call;
+    writer.before = [] { return false; };
+    EXPECT_FALSE(control.Save(Ctx().SQLConnection(), writer));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000001'"), 0);
+
+    // The hook's own write stands; the failing row rolls back the rows of the transaction only.
+    writer.before = [&] {
+        Ctx().SQLConnection().Execute(QStringLiteral("sp_SaveMultipleSchedEntry'000001','01/04/2027','R','','','4','','000010'"));
+        return true;
+    };
+    writer.saveRow = [&](int r) { return r == 1 ? call(r) : QStringLiteral("sp_SaveMultipleSchedEntry'','','','','','','',''"); };
+    g.Row(2, "01/06/2027", "D8", "01/06/2027 08:00", "01/06/2027 17:00");
+    msgs.Expect("A schedule row needs an employee and a date.", vbOK, vbCritical, "Error");
+    EXPECT_FALSE(control.Save(Ctx().SQLConnection(), writer));
+    EXPECT_EQ(Rows("SELECT Code FROM tbtMultiSched WHERE Empnum = '000001'"), (std::vector<QStringList>{{"R"}}));
+
+    writer.saveRow = call;
+    bool reloaded = false;
+    writer.reload = [&] { reloaded = true; };
+    msgs.Expect("Data has been successfully updated!");
+    EXPECT_TRUE(control.Save(Ctx().SQLConnection(), writer));
+    EXPECT_TRUE(reloaded);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000001'"), 4);
+}
