@@ -79,6 +79,7 @@ bool EntryController::Locked(int row) const
 void EntryController::HideEditors()
 {
     m_grid.HideEditors();
+    if (m_hooks.editorsHidden) m_hooks.editorsHidden();
 }
 
 void EntryController::OpenCurrent()
@@ -141,7 +142,7 @@ void EntryController::Wire(QObject* context, const QStringList* typeCodes)
     FlexGrid* grid = &m_grid.Grid();
     const EntryEditors& e = m_grid.Editors();
     QObject::connect(grid, &FlexGrid::Click, context, [this] { Click(); });
-    QObject::connect(grid, &FlexGrid::Scroll, context, [this] { m_grid.HideEditors(); });
+    QObject::connect(grid, &FlexGrid::Scroll, context, [this] { HideEditors(); });
     QObject::connect(grid, &FlexGrid::KeyDown, context, [this](int& key, int shift) {
         if (key == vbKeyDelete && Locked(m_grid.Grid().Row())) {
             key = 0;
@@ -182,10 +183,7 @@ void EntryController::Wire(QObject* context, const QStringList* typeCodes)
 
 void EntryController::Click()
 {
-    if (m_grid.Layout().RoleOf(m_grid.Grid().Col()) == Role::Day) {
-        m_grid.HideEditors();
-        return;
-    }
+    if (m_grid.Layout().RoleOf(m_grid.Grid().Col()) == Role::Day) return HideEditors();
     OpenCurrent();
 }
 

@@ -47,6 +47,8 @@ struct EntryHooks {
     std::function<void(const QString& tip, bool editing)> tip;
     std::function<void()> changed;     // the user changed the grid
     std::function<void()> enableSave;
+    // The editors were closed (a scroll, a click on DAY): the screen's idle tip.
+    std::function<void()> editorsHidden;
     EntryKeys keys;
     // The times of a shift code known to the pick list; none when the shift table lacks it.
     std::function<std::optional<ShiftTimes>(const QString& code)> shift;

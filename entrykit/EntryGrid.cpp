@@ -100,6 +100,17 @@ EntryGrid::Editor EntryGrid::EditorOf(int col) const
     }
 }
 
+void EntryGrid::ShowRow(int row)
+{
+    if (row < m_grid->TopRow()) m_grid->setTopRow(row);
+    // Down until the row and the start of the next are in view: the row is then whole.
+    for (int guard = m_grid->Rows(); guard > 0 && m_grid->TopRow() < row; --guard) {
+        const bool whole = m_grid->RowIsVisible(row) && (row + 1 >= m_grid->Rows() || m_grid->RowIsVisible(row + 1));
+        if (whole) break;
+        m_grid->setTopRow(m_grid->TopRow() + 1);
+    }
+}
+
 void EntryGrid::HideEditors()
 {
     m_editors.text->hide();
@@ -127,6 +138,7 @@ EntryGrid::Editor EntryGrid::Open(int row, int col)
     HideEditors();
     m_grid->setRow(row);
     m_grid->setCol(col);
+    ShowRow(row);
     const QString text = m_grid->TextMatrix(row, col);
     QWidget* editor = nullptr;
     // Filling an editor is no edit: its change events stay quiet.
@@ -323,11 +335,13 @@ void EntryGrid::Shade()
     for (int r = 1; r < m_grid->Rows(); ++r) {
         const VbColor back = r % 2 == 0 ? VbColor(kShade) : vbWhite;
         const bool repeated = r > 1 && m_grid->TextMatrix(r, date) == m_grid->TextMatrix(r - 1, date);
+        // A posted row is written in grey: its day went to the department's posted schedule.
+        const VbColor fore = IsPosted(r) ? VbColor(kPostedText) : vbBlack;
         for (int c = 1; c < m_grid->Cols(); ++c) {
             m_grid->setRow(r);
             m_grid->setCol(c);
             m_grid->setCellBackColor(back);
-            if (c == date || c == day) m_grid->setCellForeColor(repeated ? back : vbBlack);
+            m_grid->setCellForeColor((c == date || c == day) && repeated ? back : fore);
         }
     }
     Number();

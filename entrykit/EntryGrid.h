@@ -109,6 +109,8 @@ public:
     // into the cell, and selects the hour), shows and focuses it. Returns the editor opened.
     Editor Open(int row, int col);
     void HideEditors();
+    // Scrolls the grid so that the whole row is in view.
+    void ShowRow(int row);
     bool AnyEditorVisible() const;
     int EditRow() const { return m_editRow; }
     int EditCol() const { return m_editCol; }
@@ -150,7 +152,8 @@ public:
     void ClearRow(int row);
 
     void Number();
-    // Shades every second row, hides a DATE and DAY equal to the row above, numbers the rows.
+    // Shades every second row, hides a DATE and DAY equal to the row above, writes posted rows in
+    // grey, numbers the rows.
     void Shade();
     // At least one (empty) data row, the rows numbered.
     void EnsureRow();
@@ -173,6 +176,7 @@ public:
     EntryRows Rows() const;
 
     static constexpr unsigned kShade = 0xE0E0E0;
+    static constexpr unsigned kPostedText = 0x707070;
 
 private:
     FlexGrid* m_grid;

@@ -140,6 +140,7 @@ frmMultipleScheduleEntry::frmMultipleScheduleEntry(QWidget* parent)
     hooks.tip = [this](const QString& tip, bool editing) { ShowTip(tip, editing); };
     hooks.changed = [this] { MarkChanged(); };
     hooks.enableSave = [this] { cmdSave->setEnabled(true); };
+    hooks.editorsHidden = [this] { ShowTip(QString::fromLatin1(kTipSave), false); };
     hooks.keys.save = [this] { cmdSave_Click(); };
     hooks.keys.close = [this] { cmdExit_Click(); };
     hooks.keys.search = [this] {
@@ -393,11 +394,7 @@ void frmMultipleScheduleEntry::ShowTip(const QString& tip, bool editing)
     lblpic1->setVisible(editing);
 }
 
-void frmMultipleScheduleEntry::HideCellEditors()
-{
-    m_entry->HideEditors();
-    ShowTip(QString::fromLatin1(kTipSave), false);
-}
+void frmMultipleScheduleEntry::HideCellEditors() { m_control->HideEditors(); }
 
 void frmMultipleScheduleEntry::mshList1_Click() { m_control->Click(); }
 

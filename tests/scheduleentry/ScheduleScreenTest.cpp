@@ -9,6 +9,7 @@
 #include "suite/ScriptedChooser.h"
 #include "suite/clsFenwood.h"
 #include "tests/scheduleentry/ScheduleScreenFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QPointer>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 // Readable texts in failure messages.
@@ -278,6 +280,37 @@ TEST_F(ScheduleScreenDemo, AnEmployeeOpensOnThePeriodAndThePlannedWeek)
     ASSERT_GT(g.LastRow(), 7);
     EXPECT_EQ(g.Cell(g.LastRow(), Role::Remarks), "Planned");
     EXPECT_GT(*ParseDate(g.Cell(g.LastRow(), Role::Date)), *f->CutOffDate());
+}
+
+// The demo's walk employee with an editor open, then the grid scrolled under the wheel over that
+// editor: the view moves from where it stands and the editor closes.
+TEST_F(ScheduleScreenDemo, PicturesOfAnOpenEditorAndAScrolledGrid)
+{
+    Ctx().gUserLevel = QStringLiteral("04");
+    Ctx().gPayrollSetup().PayrollSetup();
+    auto* f = Open<frmMultipleScheduleEntry>();
+    f->show();
+    ASSERT_GT(f->mshlist->Rows(), 1);
+    f->mshlist->setRow(1);
+    f->mshlist_Click();
+    EntryGrid& g = f->Entry();
+    ASSERT_GT(g.LastRow(), 20);
+    int open = 1;   // the first day not posted
+    while (open < g.LastRow() && f->Control().Locked(open)) ++open;
+    f->mshList1->setRow(open);
+    f->mshList1->setCol(g.Col(Role::TimeIn));
+    f->mshList1_Click();
+    ASSERT_FALSE(f->dtpFileValue2->isHidden());
+    test::SaveScreenshot(f, QStringLiteral("frmMultipleScheduleEntry-editor.png"));
+    const int top = f->mshList1->TopRow();
+    for (int i = 0; i < 6; ++i) {
+        QWheelEvent wheel(QPointF(5, 5), f->dtpFileValue2->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(f->dtpFileValue2->isHidden() ? f->mshList1->viewport() : f->dtpFileValue2, &wheel);
+    }
+    EXPECT_EQ(f->mshList1->TopRow(), top + 6);
+    EXPECT_TRUE(f->dtpFileValue2->isHidden());
+    test::SaveScreenshot(f, QStringLiteral("frmMultipleScheduleEntry-scrolled.png"));
 }
 
 TEST_F(ScheduleScreen, ATypedNumberReachesOnlyTheEmployeesOfTheList)
