@@ -1,11 +1,16 @@
 #include "entrykit/EntryController.h"
+#include "core/UserContext.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SqlText.h"
 #include "platform/db/ListSave.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Messages.h"
+
+#include "suite/clsFenwood.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -32,9 +37,59 @@ QString RowConflict(const QString& what, int row)
 
 } // namespace
 
+std::optional<ShiftTimes> ShiftOf(Connection& cn, const QString& code)
+{
+    const RecordsetPtr rs = cn.OpenRecordset(sql::Cmd(
+        u"SELECT Isnull(InHH,0) as InHH, Isnull(InMM,0) as InMM,OutHH, Isnull(OutMM, 0) as OutMM, "
+        "Isnull(BinHH, 0) as BinHH, Isnull(BinMM, 0) as BinMM, Isnull(BoutHH, 0) as BoutHH, "
+        "Isnull(BoutMM, 0) as BoutMM From tbcShifts Where Code = '{1}'",
+        code));
+    if (rs->AtEnd()) return std::nullopt;
+    auto f = [&](const char* name) { return rs->Fields(QString::fromLatin1(name)).Int(); };
+    ShiftTimes s;
+    s.inHH = f("InHH");
+    s.inMM = f("InMM");
+    if (!rs->Fields(QStringLiteral("OutHH")).IsNull()) s.outHH = f("OutHH");
+    s.outMM = f("OutMM");
+    s.boutHH = f("BoutHH");
+    s.boutMM = f("BoutMM");
+    s.binHH = f("BinHH");
+    s.binMM = f("BinMM");
+    return s;
+}
+
+EntryRows CompanionRows(const RecordsetPtr& rs)
+{
+    EntryRows rows;
+    if (!rs) return rows;
+    const auto text = [&](const char* name) { return rs->Fields(QString::fromLatin1(name)).Text(); };
+    for (rs->MoveFirst(); !rs->AtEnd(); rs->MoveNext())
+        rows.push_back({text("DATE"), text("CODE"), text("TIME IN"), text("TIME OUT")});
+    return rows;
+}
+
 EntryController::EntryController(EntryGrid& grid, EntryPolicy policy, EntryHooks hooks)
     : m_grid(grid), m_policy(std::move(policy)), m_hooks(std::move(hooks))
 {
+    // The shift and department look-ups every entry screen makes, unless a screen gives its own.
+    if (!m_hooks.shift) m_hooks.shift = [](const QString& code) { return ShiftOf(Ctx().SQLConnection(), code); };
+    if (!m_hooks.knownShift)
+        m_hooks.knownShift = [](const QString& upper) {
+            return Ctx().gListProvider->objShift().GetItem(upper, QStringLiteral("1")) != QLatin1String("UNKNOWN");
+        };
+    if (!m_hooks.pickShift)
+        m_hooks.pickShift = [](const QString& upper) {
+            Fenwood::clsList shifts = Ctx().gListProvider->objShift();
+            return shifts.ShowList(upper, true, false) ? shifts.Code() : QString();
+        };
+    if (!m_hooks.department)
+        m_hooks.department = [](const QString& typed) -> std::optional<std::pair<QString, QString>> {
+            Fenwood::clsList departments = Ctx().gListProvider->objDepartment();
+            if (departments.GetItem(typed) != QLatin1String("UNKNOWN"))
+                return std::pair{typed.toUpper(), departments.GetItem(typed)};
+            if (!departments.ShowList(QString(), true)) return std::nullopt;
+            return std::pair{departments.Code(), departments.GetItem(departments.Code())};
+        };
 }
 
 int EntryController::TypeColumn() const

@@ -12,6 +12,7 @@
 #include "entrykit/EntryChecks.h"
 #include "entrykit/EntryGrid.h"
 #include "entrykit/EntryTexts.h"
+#include "platform/db/Recordset.h"
 
 #include <QDate>
 #include <QString>
@@ -24,6 +25,13 @@ namespace tallora {
 class Connection;
 
 namespace entrygrid {
+
+// The times of a shift in the shift table; none when it has no such code.
+std::optional<ShiftTimes> ShiftOf(Connection& cn, const QString& code);
+
+// The companion rows (the filings a schedule is checked against, or the schedules of a filing)
+// from a recordset with the columns DATE, CODE, TIME IN and TIME OUT; none for no recordset.
+EntryRows CompanionRows(const RecordsetPtr& rs);
 
 // What a screen sets.
 struct EntryPolicy {
@@ -50,6 +58,7 @@ struct EntryHooks {
     // The editors were closed (a scroll, a click on DAY): the screen's idle tip.
     std::function<void()> editorsHidden;
     EntryKeys keys;
+    // The look-ups below default to the shift table and the pick lists of the user context.
     // The times of a shift code known to the pick list; none when the shift table lacks it.
     std::function<std::optional<ShiftTimes>(const QString& code)> shift;
     // Whether the shift pick list knows a code, and its pick list (the code picked, or "").

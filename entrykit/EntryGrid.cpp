@@ -1,4 +1,5 @@
 #include "entrykit/EntryGrid.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyCodes.h"
@@ -354,6 +355,17 @@ void EntryGrid::EnsureRow()
 {
     if (m_grid->Rows() < 2) m_grid->setRows(2);
     Number();
+}
+
+void EntryGrid::Bind(const Recordset* rows)
+{
+    m_layout.Apply(*m_grid);
+    m_grid->setDataSource(rows);
+    for (int c = 0; c < m_layout.Cols() && c < m_grid->Cols(); ++c)
+        m_grid->setTextMatrix(0, c, m_layout.Columns()[size_t(c)].header);
+    m_layout.ApplyWidths(*m_grid);
+    EnsureRow();
+    Shade();
 }
 
 bool EntryGrid::IsInvalid(int row, const RowRule& rule) const

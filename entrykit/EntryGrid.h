@@ -24,6 +24,7 @@ namespace tallora {
 
 class FlexGrid;
 class MaskEdBox;
+class Recordset;
 
 namespace entrygrid {
 
@@ -157,6 +158,9 @@ public:
     void Shade();
     // At least one (empty) data row, the rows numbered.
     void EnsureRow();
+    // Shows a recordset's rows (its columns from column 1 in the layout's order) under the
+    // layout's header and widths, at least one row, shaded; no recordset: one empty row.
+    void Bind(const Recordset* rows);
 
     // A row is invalid when it breaks the rule: no DATE, no TIME IN, no TIME OUT where one is
     // required (a rest day needs none), or an empty shown TYPE where one is required.

@@ -87,27 +87,6 @@ RecordsetPtr ScheduleEntryData::Overtime(const QString& empnum, const QString& m
     return rs->AtEnd() ? nullptr : rs;
 }
 
-std::optional<entrygrid::ShiftTimes> ScheduleEntryData::Shift(const QString& code) const
-{
-    const RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(
-        u"SELECT Isnull(InHH,0) as InHH, Isnull(InMM,0) as InMM,OutHH, Isnull(OutMM, 0) as OutMM, "
-        "Isnull(BinHH, 0) as BinHH, Isnull(BinMM, 0) as BinMM, Isnull(BoutHH, 0) as BoutHH, "
-        "Isnull(BoutMM, 0) as BoutMM From tbcShifts Where Code = '{1}'",
-        code));
-    if (rs->AtEnd()) return std::nullopt;
-    auto f = [&](const char* name) { return rs->Fields(QString::fromLatin1(name)).Int(); };
-    entrygrid::ShiftTimes s;
-    s.inHH = f("InHH");
-    s.inMM = f("InMM");
-    if (!rs->Fields(QStringLiteral("OutHH")).IsNull()) s.outHH = f("OutHH");
-    s.outMM = f("OutMM");
-    s.boutHH = f("BoutHH");
-    s.boutMM = f("BoutMM");
-    s.binHH = f("BinHH");
-    s.binMM = f("BinMM");
-    return s;
-}
-
 std::optional<ScheduleType> ScheduleEntryData::Department(const QString& code) const
 {
     const RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(u"sp_GetUserDepartment '{1}',' ','1'", code));

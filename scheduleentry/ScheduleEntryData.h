@@ -56,8 +56,6 @@ public:
     RecordsetPtr Schedules(const QString& empnum, const QString& mode) const;
     RecordsetPtr Overtime(const QString& empnum, const QString& mode) const;
 
-    // The times of a shift; none when the shift table has no such code.
-    std::optional<entrygrid::ShiftTimes> Shift(const QString& code) const;
     // A department's description and code (mode '1'); none when there is no such department.
     std::optional<ScheduleType> Department(const QString& code) const;
 

@@ -87,8 +87,6 @@ frmMultipleScheduleEntry::frmMultipleScheduleEntry(QWidget* parent)
     }
 
     mshList1 = form.Grid("mshList1", {3960, 1620, 10320, 5730});
-    mshlist2 = form.Grid("mshlist2", {3960, 1620, 3000, 1000});
-    mshlist2->hide();
     // The schedule's cells are narrow: the grid and its editors use a smaller type.
     QFont small = mshList1->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
@@ -129,13 +127,6 @@ frmMultipleScheduleEntry::frmMultipleScheduleEntry(QWidget* parent)
                      {Role::Remarks, QStringLiteral(" REMARKS "), 2520},
                      {Role::Posted, QStringLiteral("POSTED"), 0}}),
         EntryEditors{txtEntry, dtpFileValue, dtpFileValue2, CboType});
-    m_overtimeLayout = std::make_unique<EntryLayout>(std::vector<EntryColumn>{
-        {Role::Number, QStringLiteral("   "), 300}, {Role::Date, QStringLiteral(" DATE "), 1100},
-        {Role::Day, QStringLiteral(" DAY "), 550}, {Role::Code, QStringLiteral(" CODE "), 670},
-        {Role::TimeIn, QStringLiteral("  TIME IN "), 1800}, {Role::TimeOut, QStringLiteral("  TIME OUT "), 1800},
-        {Role::Type, QStringLiteral(" TYPE "), 1100}, {Role::TypeCode, QStringLiteral(" CODE "), 0},
-        {Role::Remarks, QStringLiteral(" REMARKS"), 2520}});
-
     EntryHooks hooks;
     hooks.tip = [this](const QString& tip, bool editing) { ShowTip(tip, editing); };
     hooks.changed = [this] { MarkChanged(); };
@@ -148,20 +139,6 @@ frmMultipleScheduleEntry::frmMultipleScheduleEntry(QWidget* parent)
         txtSearch->setFocus();
     };
     hooks.keys.saveEnabled = [this] { return cmdSave->isEnabled(); };
-    hooks.shift = [this](const QString& code) { return m_data.Shift(code); };
-    hooks.knownShift = [](const QString& upper) {
-        return Ctx().gListProvider->objShift().GetItem(upper, QStringLiteral("1")) != QLatin1String("UNKNOWN");
-    };
-    hooks.pickShift = [](const QString& upper) {
-        Fenwood::clsList shifts = Ctx().gListProvider->objShift();
-        return shifts.ShowList(upper, true, false) ? shifts.Code() : QString();
-    };
-    hooks.department = [](const QString& typed) -> std::optional<std::pair<QString, QString>> {
-        Fenwood::clsList departments = Ctx().gListProvider->objDepartment();
-        if (departments.GetItem(typed) != QLatin1String("UNKNOWN")) return std::pair{typed.toUpper(), departments.GetItem(typed)};
-        if (!departments.ShowList(QString(), true)) return std::nullopt;
-        return std::pair{departments.Code(), departments.GetItem(departments.Code())};
-    };
     m_control = std::make_unique<EntryController>(*m_entry, Policy(), std::move(hooks));
     m_control->Wire(this, &m_typeCodes);
     SetUnsavedQuestions({QStringLiteral("Data has not yet saved. Do you still want to continue?"), vbYesNo + vbQuestion,
@@ -258,7 +235,6 @@ void frmMultipleScheduleEntry::Form_Load()
 
 void frmMultipleScheduleEntry::Initialize_Grid()
 {
-    m_overtimeLayout->Apply(*mshlist2);
     m_entry->Layout().Apply(*mshList1);
     m_entry->Number();
     mshlist->setFixedCols(0);
@@ -316,18 +292,8 @@ void frmMultipleScheduleEntry::EmployeeChosen()
 void frmMultipleScheduleEntry::LoadRows()
 {
     const QString empnum = m_employee;
-    Initialize_Grid();
-    mshList1->setDataSource(m_data.Schedules(empnum, m_entryMode));
-    mshlist2->setDataSource(m_data.Overtime(empnum, m_entryMode));
-    for (FlexGrid* g : {mshList1, mshlist2}) {
-        const EntryLayout& layout = g == mshList1 ? m_entry->Layout() : *m_overtimeLayout;
-        for (int c = 0; c < layout.Cols(); ++c) g->setTextMatrix(0, c, layout.Columns()[size_t(c)].header);
-        layout.ApplyWidths(*g);
-        if (g->Rows() < 2) g->setRows(2);
-    }
-    m_entry->EnsureRow();
-    m_entry->Shade();
-    m_control->SetCompanion(RowsOf(*mshlist2, *m_overtimeLayout));
+    m_entry->Bind(m_data.Schedules(empnum, m_entryMode).get());
+    m_control->SetCompanion(CompanionRows(m_data.Overtime(empnum, m_entryMode)));
     m_control->Loaded();
 }
 

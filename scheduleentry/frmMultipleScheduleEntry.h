@@ -59,7 +59,6 @@ public:
 
     FlexGrid* mshlist = nullptr;
     FlexGrid* mshList1 = nullptr;
-    FlexGrid* mshlist2 = nullptr;
     QLineEdit* txtFileValue[8] = {};
     QRadioButton* search[2] = {};
     QPushButton* cmdShowList1 = nullptr;
@@ -95,7 +94,6 @@ private:
 
     ScheduleEntryData m_data;
     std::unique_ptr<entrygrid::EntryGrid> m_entry;
-    std::unique_ptr<entrygrid::EntryLayout> m_overtimeLayout;
     std::unique_ptr<entrygrid::EntryController> m_control;
     std::unique_ptr<entrygrid::EmployeePanel> m_panel;
     QStringList m_typeCodes;

@@ -39,7 +39,8 @@ TEST_F(ScheduleScreen, ChoosingAnEmployeeShowsTheRowsAndDeletesNothing)
     EXPECT_EQ(GridRows(f), (std::vector<QStringList>{
                                {"01/05/2027", "D8", "01/05/2027 08:00", "01/05/2027 17:00", "REGULAR", "1", "first"},
                                {"01/06/2027", "D8", "01/06/2027 08:00", "01/06/2027 17:00", "REGULAR", "1", ""}}));
-    EXPECT_EQ(f->mshlist2->TextMatrix(1, 4), "01/06/2027 17:00");
+    ASSERT_EQ(f->Control().Companion().size(), 1u);
+    EXPECT_EQ(f->Control().Companion()[0].timeIn, "01/06/2027 17:00");
     EXPECT_EQ(f->mshList1->CellBackColorAt(2, 3), VbColor(EntryGrid::kShade));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched"), 4);
     EXPECT_TRUE(SentStarting("DELETE").isEmpty());
