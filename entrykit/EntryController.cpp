@@ -1,4 +1,5 @@
 #include "entrykit/EntryController.h"
+#include "core/UploadLock.h"
 #include "core/UserContext.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -701,6 +702,11 @@ void EntryController::Refuse(int row, const QString& reason)
 {
     Warn(QStringLiteral("Record #") + QString::number(row) + QStringLiteral(": ") + reason);
     m_grid.Grid().setRow(row);
+}
+
+bool EntryController::RefusedByUploadLock() const
+{
+    return !m_policy.uploadLockLine.isEmpty() && RefuseWhenLockedByUpload(m_policy.uploadLockLine);
 }
 
 bool EntryController::Save(Connection& cn, const EntryWriter& writer)

@@ -41,6 +41,9 @@ struct EntryPolicy {
     // The column the cursor goes to after the times: TYPE when types are shown, else REMARKS.
     bool typesShown = false;
     bool withDepartment = false;
+    // The save is refused while the period's timekeeping is locked by its upload to payroll; this
+    // is the warning's second line (none: no such lock on the screen).
+    QString uploadLockLine;
     // Dates before it are refused (DATE cell and save).
     std::optional<QDate> cutOff;
     // Posted rows cannot be changed (the lock setting, for a user who may not override it).
@@ -132,6 +135,9 @@ public:
     void Add();
     void Delete();
 
+    // The upload lock, tested before a save: true, after its warning, when the save may not run
+    // (the screen then stays exactly as it was).
+    bool RefusedByUploadLock() const;
     // The checks of one row (the row completion's rules).
     RowCheck CheckRow(int row);
     // The save: refused with a message naming the row for an invalid loaded row, a row before

@@ -1,6 +1,5 @@
 #include "scheduleentry/frmMultipleScheduleEntry.h"
 #include "entrykit/GridWheel.h"
-#include "core/UploadLock.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
 #include "core/clsSetup.h"
@@ -188,6 +187,7 @@ EntryPolicy frmMultipleScheduleEntry::Policy() const
     p.row.typeRequired = TypeRequired();
     p.typesShown = ShowTypes();
     p.withDepartment = WithDepartment();
+    p.uploadLockLine = QStringLiteral(" If you want to make changes on the schedule, please contact payroll master.");
     // Posted days are locked under the setting, as on the department grid, for all but level 04.
     p.lockPosted = Ctx().gPayrollSetup().LockPostedSchedule() == QLatin1String("1") &&
                    !Ctx().gSetup().CheckUserLevel(Ctx().gUserId, QStringLiteral("04"));
@@ -378,19 +378,8 @@ void frmMultipleScheduleEntry::cmdSave_Click()
         ShowMessage(QString::fromLatin1(kTipSelect), vbInformation, QStringLiteral("Information"));
         return;
     }
-    if (RefuseWhenLockedByUpload(
-            QStringLiteral(" If you want to make changes on the schedule, please contact payroll master.")))
-        return;
-    const int row = mshList1->Row();
-    bool ask = true;
-    if (!(m_entry->DataRows() == 1 && row == 1) && !m_entry->IsInvalid(row, m_control->Policy().row)) {
-        const auto d = ParseDate(m_entry->Cell(row, Role::Date));
-        const auto in = CellTime(m_entry->Cell(row, Role::TimeIn));
-        if (d && in && m_control->CheckRow(row).kind == RowCheck::DateMismatch)
-            ask = ShowMessage(QStringLiteral("Schedule date and time in date do not match. Do you want to continue?"),
-                              vbYesNo + vbQuestion, ApplicationTitle()) == vbYes;
-    }
-    if (ask) SaveRows();
+    if (m_control->RefusedByUploadLock()) return;
+    SaveRows();
     HideCellEditors();
     cmdSave->setEnabled(false);
     mshList1->setRow(m_entry->LastRow());
