@@ -379,10 +379,11 @@ void frmMultipleScheduleEntry::cmdSave_Click()
         return;
     }
     if (m_control->RefusedByUploadLock()) return;
-    SaveRows();
+    // After a refusal the cursor stays on the row the message named.
+    const bool saved = SaveRows();
     HideCellEditors();
     cmdSave->setEnabled(false);
-    mshList1->setRow(m_entry->LastRow());
+    mshList1->setRow(saved ? m_entry->LastRow() : std::min(mshList1->Row(), m_entry->LastRow()));
     mshList1->setCol(m_entry->Col(Role::Date));
     mshList1_Click();
 }
