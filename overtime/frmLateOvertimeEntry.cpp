@@ -79,7 +79,10 @@ frmLateOvertimeEntry::frmLateOvertimeEntry(QWidget* parent) : QWidget(parent), m
     CboType = d.Combo("CboType", {1560, 2100, 2800, 315});
     auto* lblRemarks = d.Label("lblRemarks", "Remarks:", {180, 2490, 1300, 255});
     txtRemarks = d.Add<QPlainTextEdit>(QStringLiteral("txtRemarks"), {1560, 2460, 4260, 1200});
-    for (DTPicker* t : {dtpTimeIn, dtpTimeOut}) t->setCustomFormat(QStringLiteral("MM/dd/yyy hh:mm tt"));
+    for (DTPicker* t : {dtpTimeIn, dtpTimeOut}) {
+        t->setFormat(dtpCustom);
+        t->setCustomFormat(QStringLiteral("MM/dd/yyyy hh:mm tt"));   // the full year
+    }
 
     cmdNew = form.Button("cmdNew", "&New", {5640, 6540, 1100, 405}, [this] { cmdNew_Click(); });
     cmdEdit = form.Button("cmdEdit", "&Edit", {6840, 6540, 1100, 405}, [this] { cmdEdit_Click(); });

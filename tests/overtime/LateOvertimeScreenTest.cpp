@@ -12,6 +12,7 @@
 #include "suite/ScriptedChooser.h"
 #include "suite/clsFenwood.h"
 #include "tests/support/ScreenFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -83,6 +84,8 @@ TEST_F(LateOvertimeScreen, TheListShowsTheCurrentPayrollDatesFilingsInThirteenCo
     EXPECT_TRUE(f->cmdEdit->isEnabled());
     EXPECT_EQ(f->txtEmpnum->text(), "000001");
     EXPECT_EQ(f->txtRemarks->toPlainText(), "audit");
+    f->show();
+    test::SaveScreenshot(f, QStringLiteral("frmLateOvertimeEntry.png"));
 }
 
 TEST_F(LateOvertimeScreen, ANewFilingIsCheckedAndSavedForThePayrollDate)

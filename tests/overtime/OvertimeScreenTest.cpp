@@ -9,6 +9,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MaskEdBox.h"
 #include "processing/frmProcessDTR.h"
+#include "suite/ScriptedChooser.h"
 #include "suite/clsFenwood.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/Screenshots.h"
@@ -202,6 +203,19 @@ TEST_F(OvertimeScreen, AShiftCodeFillsNtsRowsAndACodeMissingFromTheShiftTableIsR
     f->Control().TextEnter();
     EXPECT_EQ(f->Entry().Cell(1, Role::TimeIn), "01/07/2027 08:00");
     EXPECT_EQ(f->Entry().Cell(1, Role::TimeOut), "01/07/2027 16:00");
+
+    // A code the shift table lacks fills nothing: the pick list opens, and closed without a pick
+    // the row stays as it was.
+    f->Entry().ClearRow(1);
+    f->Entry().SetCell(1, Role::Date, QStringLiteral("01/07/2027"));
+    Fenwood::ScriptedChooser lists;
+    lists.Close();
+    ClickCell(f, 1, Role::Code);
+    f->txtEntry->setText(QStringLiteral("XQ9"));
+    f->Control().TextEnter();
+    ASSERT_EQ(lists.Shown.size(), 1);
+    EXPECT_EQ(lists.Shown[0].list, "objShift");
+    EXPECT_EQ(GridRows(f), (std::vector<QStringList>{{"01/07/2027", "", "", "", "", "", ""}}));
 }
 
 TEST_F(OvertimeScreen, SaveReplacesTheFilingsInOneTransactionAndFilesEarlierRowsLate)
