@@ -320,7 +320,8 @@ void EntryController::TimeEnter()
             if (m_grid.Cell(row, Role::TimeOut).isEmpty()) m_grid.SetCell(row, Role::TimeOut, g.TextMatrix(row, col));
             g.setCol(m_grid.Col(Role::TimeOut));
         } else if (v.kind == CheckVerdict::Conflict && v.withCompanion) {
-            Warn(m_policy.companionConflictOnTime);
+            Warn(m_policy.companionConflictOnTimeIn.isEmpty() ? m_policy.companionConflictOnTime
+                                                              : m_policy.companionConflictOnTimeIn);
         } else if (v.kind == CheckVerdict::Invalid) {
             m_grid.RemoveInvalidRows(m_policy.row);
         } else if (v.kind == CheckVerdict::Conflict) {

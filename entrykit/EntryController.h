@@ -57,6 +57,8 @@ struct EntryPolicy {
     // The check names of the row checks' messages ("Schedule", "Overtime").
     QString companionConflict = QStringLiteral("Schedule is in conflict with Overtime! Please check Overtime Entry first.");
     QString companionConflictOnTime = QStringLiteral("Overtime is in conflict with the schedule! Please check the schedule entry.");
+    // The same after a TIME IN, when the screen words it apart ("": as after a TIME OUT).
+    QString companionConflictOnTimeIn;
 };
 
 // The screen's side.

@@ -177,6 +177,7 @@ EntryPolicy frmOvertimeEntry::Policy() const
     p.uploadLockLine = QStringLiteral(" If you want to make changes on the overtime, please contact payroll master.");
     p.companionConflict = QStringLiteral("There is a schedule conflict. Please check the date and time again.");
     p.companionConflictOnTime = QStringLiteral("Overtime is in conflict with the schedule. Please check!");
+    p.companionConflictOnTimeIn = QStringLiteral("Time In conflict in schedule. Please check!");
     return p;
 }
 

@@ -185,3 +185,27 @@ TEST_F(LateOvertimeScreen, TheSpecialPayrollProcessesAFilingMadeHere)
                    "AND Kind = 'O'"),
               (std::vector<QStringList>{{"12/28/2026", "120"}}));
 }
+
+// Edit and Delete act only on a filing shown from the list; New starts a new filing, whatever
+// Edit left behind.
+TEST_F(LateOvertimeScreen, NewClearsTheEditAndNothingIsEditedUnshown)
+{
+    auto* f = OpenScreen();
+    f->cmdEdit_Click();   // nothing shown: no edit
+    EXPECT_TRUE(f->IsNewFiling());
+    EXPECT_FALSE(f->cmdSave->isEnabled());
+    ShowRow(f, 1);
+    f->cmdEdit_Click();
+    EXPECT_FALSE(f->IsNewFiling());
+    Fenwood::ScriptedChooser lists;
+    lists.Pick("000002");
+    f->cmdNew_Click();
+    EXPECT_TRUE(f->IsNewFiling());
+    EXPECT_FALSE(f->Shown().has_value());
+    EXPECT_FALSE(f->cmdEdit->isEnabled());
+    EXPECT_FALSE(f->cmdDelete->isEnabled());
+    TakeSent();
+    f->cmdDelete_Click();   // no question, nothing sent
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Delete").isEmpty());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled"), 2);
+}

@@ -180,9 +180,17 @@ TEST_F(OvertimeScreen, ATypedTimeIsAskedAsAmOrPmAndCheckedAgainstTheSchedule)
     f->dtpFileValue2->setFocus();
     QTest::keyClicks(f->dtpFileValue2, "04");
     msgs.Expect(kAmPm, vbNo, vbYesNo, " Select time");
-    msgs.Expect("Overtime is in conflict with the schedule. Please check!", vbOK, vbExclamation, "Warning!");
+    msgs.Expect("Time In conflict in schedule. Please check!", vbOK, vbExclamation, "Warning!");
     f->Control().TimeEnter();
     EXPECT_EQ(f->Entry().Cell(3, Role::TimeIn), "01/06/2027 16:00");
+    // An end at 06:00 PM lies inside the 6th's filing from 17:00 (row 2).
+    Row(f, 3, "01/06/2027", "01/06/2027 15:00", "01/06/2027 15:00");
+    ClickCell(f, 3, Role::TimeOut);
+    f->dtpFileValue2->setFocus();
+    QTest::keyClicks(f->dtpFileValue2, "06");
+    msgs.Expect(kAmPm, vbNo, vbYesNo, " Select time");
+    msgs.Expect("Time Out Conflict on row 2. Please check!", vbOK, vbExclamation, "Warning!");
+    f->Control().TimeEnter();
 }
 
 TEST_F(OvertimeScreen, AShiftCodeFillsNtsRowsAndACodeMissingFromTheShiftTableIsRefused)
