@@ -1,5 +1,6 @@
 #include "app/Screens.h"
 #include "mainwindow/frmMDIMain.h"
+#include "overtime/Registration.h"
 #include "periods/Registration.h"
 #include "processing/Registration.h"
 #include "scheduleentry/ScheduleGridRegistration.h"
@@ -23,6 +24,7 @@ void RegisterScreensAndActions()
     RegisterScheduleEntry();
     RegisterReports();
     RegisterScheduleGrid();
+    RegisterOvertime();
 }
 
 } // namespace tallora

@@ -280,7 +280,7 @@ CheckVerdict EntryController::TimeIn(int tested)
 {
     // A row without a valid DATE is removed and the check starts over on the cleaned grid.
     for (;;) {
-        const CheckVerdict v = CheckTimeIn(m_grid.Rows(), m_companion, tested, m_policy.rules);
+        const CheckVerdict v = m_policy.timeInCheck(m_grid.Rows(), m_companion, tested, m_policy.rules);
         if (v.kind != CheckVerdict::CleanUp) return v;
         if (!m_grid.RemoveInvalidRows(m_policy.row)) return v;
         tested = std::min(tested, m_grid.LastRow());
@@ -290,7 +290,7 @@ CheckVerdict EntryController::TimeIn(int tested)
 
 CheckVerdict EntryController::TimeOut(int tested)
 {
-    return CheckTimeOut(m_grid.Rows(), m_companion, tested, m_policy.rules);
+    return m_policy.timeOutCheck(m_grid.Rows(), m_companion, tested, m_policy.rules);
 }
 
 void EntryController::TimeEnter()
@@ -320,7 +320,8 @@ void EntryController::TimeEnter()
             if (m_grid.Cell(row, Role::TimeOut).isEmpty()) m_grid.SetCell(row, Role::TimeOut, g.TextMatrix(row, col));
             g.setCol(m_grid.Col(Role::TimeOut));
         } else if (v.kind == CheckVerdict::Conflict && v.withCompanion) {
-            Warn(m_policy.companionConflictOnTime);
+            Warn(m_policy.companionConflictOnTimeIn.isEmpty() ? m_policy.companionConflictOnTime
+                                                              : m_policy.companionConflictOnTimeIn);
         } else if (v.kind == CheckVerdict::Invalid) {
             m_grid.RemoveInvalidRows(m_policy.row);
         } else if (v.kind == CheckVerdict::Conflict) {
@@ -537,7 +538,7 @@ bool EntryController::DateMatches(int row) const
 
 RowCheck EntryController::CheckRow(int row)
 {
-    const bool digit = CodeHasDigit(m_grid.Cell(row, Role::Code));
+    const bool digit = !m_policy.codeWithoutDigitPasses || CodeHasDigit(m_grid.Cell(row, Role::Code));
     if (!DateMatches(row)) return {RowCheck::DateMismatch};
     const CheckVerdict in = TimeIn(row);
     if (!in.passed()) {
@@ -666,10 +667,11 @@ void EntryController::Add()
     OpenCurrent();
 }
 
-void EntryController::Delete()
+bool EntryController::Delete()
 {
     FlexGrid& g = m_grid.Grid();
     const int row = g.Row();
+    bool removed = false;
     if (row >= 1 && !m_grid.Cell(row, Role::Date).isEmpty()) {
         if (Locked(row)) {
             Warn(QString::fromLatin1(kPostedLocked));
@@ -679,11 +681,13 @@ void EntryController::Delete()
             m_grid.Shade();
             m_grid.HideEditors();
             Changed();
+            removed = true;
         }
     }
     if (m_hooks.enableSave) m_hooks.enableSave();
     g.setCol(m_grid.Col(Role::Date));
     OpenCurrent();
+    return removed;
 }
 
 // ---- save --------------------------------------------------------------------------------------
@@ -767,8 +771,11 @@ bool EntryController::Save(Connection& cn, const EntryWriter& writer)
         }
     }
     if (writer.before && !writer.before()) return false;
-    const QString del = m_loadedFirst && writer.deleteLoaded ? writer.deleteLoaded(*m_loadedFirst, *m_loadedLast) : QString();
+    const QString del = writer.deleteRange                    ? writer.deleteRange()
+                        : m_loadedFirst && writer.deleteLoaded ? writer.deleteLoaded(*m_loadedFirst, *m_loadedLast)
+                                                               : QString();
     QStringList calls;
+    if (writer.first) calls << writer.first();
     for (int r = 1; r <= m_grid.LastRow(); ++r)
         if (!Unused(r)) calls << writer.saveRow(r);
     if (del.isEmpty() && calls.isEmpty()) {

@@ -36,6 +36,12 @@ EntryRows CompanionRows(const RecordsetPtr& rs);
 // What a screen sets.
 struct EntryPolicy {
     CheckRules rules;
+    // The screen's two checks (the dated grids' by default) and whether a row whose code has no
+    // digit (leave, rest) is accepted whatever they find, unless a time is invalid.
+    using Check = CheckVerdict (*)(const EntryRows& rows, const EntryRows& companion, int tested, const CheckRules& rules);
+    Check timeInCheck = CheckTimeIn;
+    Check timeOutCheck = CheckTimeOut;
+    bool codeWithoutDigitPasses = true;
     FillPolicy fill;
     RowRule row;
     // The column the cursor goes to after the times: TYPE when types are shown, else REMARKS.
@@ -51,6 +57,8 @@ struct EntryPolicy {
     // The check names of the row checks' messages ("Schedule", "Overtime").
     QString companionConflict = QStringLiteral("Schedule is in conflict with Overtime! Please check Overtime Entry first.");
     QString companionConflictOnTime = QStringLiteral("Overtime is in conflict with the schedule! Please check the schedule entry.");
+    // The same after a TIME IN, when the screen words it apart ("": as after a TIME OUT).
+    QString companionConflictOnTimeIn;
 };
 
 // The screen's side.
@@ -90,6 +98,12 @@ struct EntryWriter {
     std::function<QStringList()> after;
     // Work outside the transaction, before it (a removal recorded by a screen's own Delete button).
     std::function<bool()> before;
+    // The delete of the screen's own range, sent whether or not rows were loaded; replaces
+    // `deleteLoaded` when set (the overtime grid deletes from the period start).
+    std::function<QString()> deleteRange;
+    // Statements at the start of the transaction, before the rows (the removals a screen's own
+    // Delete button recorded).
+    std::function<QStringList()> first;
     // After the commit.
     std::function<void()> reload;
 };
@@ -131,9 +145,10 @@ public:
     // The editor's text changed: marks the screen changed when it differs from the old text.
     void Edited(const QString& now);
 
-    // Row commands: Add (the first row without date, else a new row), Delete (asks first).
+    // Row commands: Add (the first row without date, else a new row), Delete (asks first; true
+    // when the row went).
     void Add();
-    void Delete();
+    bool Delete();
 
     // The upload lock, tested before a save: true, after its warning, when the save may not run
     // (the screen then stays exactly as it was).

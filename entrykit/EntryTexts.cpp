@@ -37,9 +37,14 @@ QString MidnightText(const QString& date)
     return d ? FormatDate(QDateTime(*d, QTime(0, 0)), QLatin1String(kDateTimeForm)) : QString();
 }
 
-std::vector<FilledRow> FillFromShift(const QString& date, const QString& code, const ShiftTimes& shift,
+std::vector<FilledRow> FillFromShift(const QString& date, const QString& code, const ShiftTimes& stored,
                                      const FillPolicy& policy)
 {
+    ShiftTimes shift = stored;
+    if (policy.zeroHoursAs && shift.inHH == 0 && shift.outHH.value_or(0) == 0) {
+        shift.inHH = policy.zeroHoursAs->first;
+        shift.outHH = policy.zeroHoursAs->second;
+    }
     const std::optional<QDate> d = ParseDate(date.trimmed());
     if (!d) return {};
     if (policy.restDayNoFill && !policy.restDay.isEmpty() && code == policy.restDay)

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tallora::entrygrid {
@@ -49,6 +50,9 @@ struct FillPolicy {
     // The rest-day code fills no times when `restDayNoFill`: a rest day is one row without times.
     QString restDay = QStringLiteral("R");
     bool restDayNoFill = true;
+    // A shift whose start and end hours are both 0 fills these hours instead (minutes kept);
+    // none: it runs from 00:00 to 00:00 as the rule above says.
+    std::optional<std::pair<int, int>> zeroHoursAs;
 };
 
 struct FilledRow {

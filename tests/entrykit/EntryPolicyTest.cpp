@@ -188,6 +188,58 @@ TEST(EntryPolicy, TheFillInOfMidnightShiftsAndRestDaysIsTheScreens)
     }
 }
 
+// The overtime grid fills every shift as "NTS" rows and a shift stored 00:00 to 00:00 from 08:00
+// to 16:00 of the row's date.
+TEST(EntryPolicy, TheOvertimeFillInMarksEveryRowAndFillsAZeroShiftEightToFour)
+{
+    FillPolicy p;
+    p.singleText = QStringLiteral("NTS");
+    p.restDayNoFill = false;
+    p.zeroHoursAs = std::pair{8, 16};
+    const struct {
+        const char* name;
+        ShiftTimes shift;
+        std::vector<std::pair<const char*, const char*>> rows;
+    } cases[] = {
+        {"night shift", {22, 0, 6, 0, 0, 0, 0, 0}, {{"08/21/2027 22:00", "08/22/2027 06:00"}}},
+        {"break splits in two", {8, 0, 17, 0, 12, 0, 13, 0}, {{"08/21/2027 08:00", "08/21/2027 12:00"}, {"08/21/2027 13:00", "08/21/2027 17:00"}}},
+        {"00:00 to 00:00", {0, 0, 0, 0, 0, 0, 0, 0}, {{"08/21/2027 08:00", "08/21/2027 16:00"}}},
+        {"00:30 to 00:00 keeps its minutes", {0, 30, 0, 0, 0, 0, 0, 0}, {{"08/21/2027 08:30", "08/21/2027 16:00"}}},
+    };
+    for (const auto& c : cases) {
+        const auto rows = FillFromShift(QStringLiteral("08/21/2027"), QStringLiteral("X1"), c.shift, p);
+        ASSERT_EQ(rows.size(), c.rows.size()) << c.name;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].timeIn, c.rows[i].first) << c.name;
+            EXPECT_EQ(rows[i].timeOut, c.rows[i].second) << c.name;
+            EXPECT_EQ(rows[i].typeText, "NTS") << c.name;
+            EXPECT_EQ(rows[i].typeCode, "4") << c.name;
+        }
+    }
+    // The dated schedule keeps its 00:00 to 00:00.
+    EXPECT_EQ(FillFromShift(QStringLiteral("08/21/2027"), QStringLiteral("HD"), ShiftTimes{}, FillPolicy{})[0].timeOut,
+              "08/22/2027 00:00");
+}
+
+// A screen's own checks judge its rows, a code without a digit included when the screen says so.
+TEST(EntryPolicy, TheScreensChecksJudgeItsRows)
+{
+    Grid g(Overtime());
+    g.Row(1, "01/05/2027", "", "01/05/2027 17:00", "01/05/2027 20:00");
+    g.Row(2, "01/05/2027", "", "01/05/2027 19:00", "01/05/2027 21:00");
+    EntryPolicy p{OvertimeRules()};
+    p.row = OvertimeRule();
+    EntryController dated(*g.entry, p, EntryHooks{});
+    EXPECT_TRUE(dated.CheckRow(2).accepted());   // no digit in the code: the dated rule lets it pass
+    p.codeWithoutDigitPasses = false;
+    EntryController any(*g.entry, p, EntryHooks{});
+    EXPECT_EQ(any.CheckRow(2).kind, RowCheck::Conflict);
+    p.timeInCheck = [](const EntryRows&, const EntryRows&, int, const CheckRules&) { return CheckVerdict{}; };
+    p.timeOutCheck = p.timeInCheck;
+    EntryController own(*g.entry, p, EntryHooks{});
+    EXPECT_TRUE(own.CheckRow(2).accepted());
+}
+
 namespace {
 
 class EntrySaveHook : public test::ScreenTest {};

@@ -14,8 +14,14 @@
 // names a row of the tested grid, "overtime" a companion row. Rows are 1-based in grid order;
 // "with" and "row" only for a conflict. An empty or missing "schedule" stands for the grid's one
 // blank row (a grid always shows one), which "tested": 1 names.
+//
+// A case with "screen": "overtime" runs the overtime grid's own checks with the overtime rules:
+// "tested" is the overtime-grid row under test, "overtime" the overtime grid, "schedule" the
+// employee's schedules; "with" names the grid of the row it gives. Its verdict may also be
+// "cleanup" with "row": the overtime row without a valid DATE that has the rows cleaned first.
 
 #include "entrykit/EntryChecks.h"
+#include "entrykit/OvertimeChecks.h"
 
 #include "tests/cases/CaseFileRunner.h"
 
@@ -58,9 +64,50 @@ QString VerdictText(const CheckVerdict& v)
             .arg(v.row);
     case CheckVerdict::Invalid: return QStringLiteral("invalid");
     case CheckVerdict::Order: return QStringLiteral("order");
-    case CheckVerdict::CleanUp: return QStringLiteral("clean-up at row %1").arg(v.row);
+    case CheckVerdict::CleanUp: return QStringLiteral("cleanup at row %1").arg(v.row);
     }
     return {};
+}
+
+// The wanted verdict as VerdictText writes it; "" (with `error`) for an unknown one.
+QString WantText(const QJsonObject& expect, QString& error)
+{
+    const QString verdict = expect.value(QStringLiteral("verdict")).toString();
+    const QString with = expect.value(QStringLiteral("with")).toString();
+    const int row = expect.value(QStringLiteral("row")).toInt();
+    if (verdict == QLatin1String("conflict")) return QStringLiteral("conflict with %1 row %2").arg(with).arg(row);
+    if (verdict == QLatin1String("cleanup")) return QStringLiteral("cleanup at row %1").arg(row);
+    if (verdict == QLatin1String("pass") || verdict == QLatin1String("invalid") || verdict == QLatin1String("order"))
+        return verdict;
+    error = QStringLiteral("unknown verdict \"%1\"").arg(verdict);
+    return {};
+}
+
+QString RunOvertimeCase(const QJsonObject& c, const EntryRows& schedules, EntryRows overtime, QString& error)
+{
+    if (overtime.empty()) overtime.push_back({});
+    const int tested = c.value(QStringLiteral("tested")).toInt();
+    if (tested < 1 || tested > int(overtime.size())) {
+        error = QStringLiteral("\"tested\" names no overtime row");
+        return {};
+    }
+    const QString check = c.value(QStringLiteral("check")).toString();
+    CheckVerdict got;
+    if (check == QLatin1String("timein")) got = CheckOvertimeRowConflicts(overtime, schedules, tested, OvertimeRules());
+    else if (check == QLatin1String("timeout")) got = CheckOvertimeAgainstSchedule(overtime, schedules, tested, OvertimeRules());
+    else {
+        error = QStringLiteral("\"check\" is neither \"timein\" nor \"timeout\"");
+        return {};
+    }
+    const QString want = WantText(c.value(QStringLiteral("expect")).toObject(), error);
+    if (!error.isEmpty()) return {};
+    // The overtime grid is the tested grid here: its rows are "overtime", the companion's "schedule".
+    QString have = VerdictText(got);
+    if (got.kind == CheckVerdict::Conflict)
+        have = QStringLiteral("conflict with %1 row %2")
+                   .arg(got.withCompanion ? QStringLiteral("schedule") : QStringLiteral("overtime"))
+                   .arg(got.row);
+    return have == want ? QString() : QStringLiteral("expected %1, got %2").arg(want, have);
 }
 
 // "" when the case holds, else what differs; `error` for an unreadable case.
@@ -69,6 +116,7 @@ QString RunCase(const QJsonObject& c, QString& error)
     EntryRows schedule, overtime;
     if (!ReadRows(c.value(QStringLiteral("schedule")), schedule, error)) return {};
     if (!ReadRows(c.value(QStringLiteral("overtime")), overtime, error)) return {};
+    if (c.value(QStringLiteral("screen")).toString() == QLatin1String("overtime")) return RunOvertimeCase(c, schedule, overtime, error);
     if (schedule.empty()) schedule.push_back({});
     const QString ruleName = c.value(QStringLiteral("rules")).toString(QStringLiteral("schedule"));
     const CheckRules* rules = ruleName == QLatin1String("schedule")      ? &ScheduleRules()

@@ -1,0 +1,87 @@
+#include "entrykit/EntryData.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlText.h"
+
+namespace tallora {
+
+QString EntryData::EmployeeListText(const EmployeeListArgs& a)
+{
+    QString sql = QStringLiteral(
+        "SELECT  Empnum [EMPNUM], "
+        " Lastname + ', ' + FirstName [EMPLOYEE NAME]  , "
+        " Isnull(A.DepartmentCode, 'UNKNOWN') [DEPTCODE] , "
+        " Isnull(B.Description, 'UNKNOWN') [DEPARTMENT] , "
+        " Isnull(A.PositionCode, 'UNKNOWN') [POSITIONCODE] , "
+        " Isnull(C.Description, 'UNKNOWN') [POSITION] , "
+        " Isnull(D.Description, 'UNKNOWN') [GENDER], "
+        " Isnull(E.Description, 'UNKNOWN') [SECTION] "
+        " From tbcMaster A "
+        " left outer join tbcDepartment B On A.DepartmentCode = B.Code "
+        " left outer join tbcPosition C On A.PositionCode = C.Code "
+        " left outer Join tbcGender D On A.GenderCode = D.Code "
+        " left outer Join tbcSectionCode E On A.SectionCode = E.Code ");
+    if (a.multipleCompany)
+        sql += sql::Cmd(u" Where A.Employeestatuscode = '1' and A.CompanyCode = '{1}' ", a.companyCode);
+    else
+        sql += sql::Cmd(u" Where A.Employeestatuscode = '1' and (A.ReportGroupCode = '{1}' OR '{1}' = '') ", a.reportGroup);
+    if (!a.userLevel.contains(QLatin1String("04")) && !a.userDepartments.isEmpty())
+        sql += QStringLiteral(" And A.DepartmentCode in ('") + sql::InList(a.userDepartments) + QStringLiteral("') ");
+    if (a.employeeMode) return sql + QStringLiteral(" Order by Lastname, Firstname ");
+    if (a.userDepartments.size() > 1) {
+        const QString box = a.departmentBox.trimmed().isEmpty() ? a.userDepartments : a.departmentBox;
+        sql += QStringLiteral(" And  A.Departmentcode in ( '") + sql::InList(box) + QStringLiteral("') ");
+    }
+    return sql + sql::Cmd(u" And A.SectionCode  In (select SectionCode from tbUserSettings where UserID = '{1}')"
+                          " Order by Lastname, FirstName ",
+                          a.userId);
+}
+
+RecordsetPtr EntryData::EmployeeList(const EmployeeListArgs& a) const
+{
+    return m_cn.OpenRecordset(EmployeeListText(a), adOpenForwardOnly, adLockReadOnly);
+}
+
+QString EntryData::DepartmentName(const QString& userDepartments) const
+{
+    const RecordsetPtr rs = m_cn.OpenRecordset(
+        QStringLiteral("SELECT Isnull(Description,'') Description from tbcDepartment Where code in ('") +
+            sql::InList(userDepartments) + QStringLiteral("')"),
+        adOpenForwardOnly, adLockReadOnly);
+    return rs->AtEnd() ? QString() : rs->Fields(QStringLiteral("Description")).Text();
+}
+
+bool EntryData::EmployeeExists(const QString& empnum) const
+{
+    return !m_cn.OpenRecordset(sql::Cmd(u"SELECT Empnum FROM tbcMaster WHERE Empnum = '{1}'", empnum))->AtEnd();
+}
+
+QList<ScheduleType> EntryData::ScheduleTypes() const
+{
+    QList<ScheduleType> out;
+    const RecordsetPtr rs = m_cn.OpenRecordset(
+        QStringLiteral("SELECT  Isnull(Description,'')[TYPE], isnull(Code,'')[Code]  From tbcSchedType Order by Code "));
+    for (; !rs->AtEnd(); rs->MoveNext())
+        out.append({rs->Fields(QStringLiteral("TYPE")).Text(), rs->Fields(QStringLiteral("Code")).Text()});
+    return out;
+}
+
+std::optional<ScheduleType> EntryData::Department(const QString& code) const
+{
+    const RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(u"sp_GetUserDepartment '{1}',' ','1'", code));
+    if (rs->AtEnd()) return std::nullopt;
+    return ScheduleType{rs->Fields(QStringLiteral("Description")).Text(), rs->Fields(QStringLiteral("Code")).Text()};
+}
+
+RecordsetPtr EntryData::Schedules(const QString& empnum, const QString& mode) const
+{
+    RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(u"sp_GetMultipleScheduleEntry '{1}', '{2}'", empnum, mode));
+    return rs->AtEnd() ? nullptr : rs;
+}
+
+RecordsetPtr EntryData::Overtime(const QString& empnum, const QString& mode) const
+{
+    RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(u"sp_GetOvertimeEntry '{1}', '{2}' ", empnum, mode));
+    return rs->AtEnd() ? nullptr : rs;
+}
+
+} // namespace tallora

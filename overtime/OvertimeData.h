@@ -1,0 +1,47 @@
+#pragma once
+// The data of the overtime screens, free of widgets: the texts the overtime grid's save sends
+// (the delete from the period start, one filing per row, the late filing of a row dated before
+// the period, the removal of a late filing recorded by the Delete button), the AM/PM reading of
+// a typed time, and the late-filed screen's list, search, save, update and delete.
+#include "entrykit/EntryData.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace tallora {
+
+class Connection;
+
+// One overtime filing as the grid and the late-filed screen send it.
+struct OvertimeRow {
+    QString date, code, timeIn, timeOut, typeCode, remarks;
+};
+
+// A date-time text "MM/dd/yyyy HH:mm" read on the 12-hour clock: before noon (`am`) 12 is 00,
+// after noon 1 to 11 gain 12 (00 is noon) and 12 stays; hours above 12 were typed on the 24-hour
+// clock and stay. Minutes and the date never change. Any other text comes back unchanged.
+QString AmPmTime(const QString& text, bool am);
+
+class OvertimeData : public EntryData {
+public:
+    explicit OvertimeData(Connection& cn) : EntryData(cn) {}
+
+    // The employee's filings from `from` on, deleted before the grid's rows are filed again.
+    static QString DeleteFromText(const QString& empnum, const QDate& from);
+    static QString SaveCallText(const QString& empnum, const OvertimeRow& row);
+    static QString LateFiledText(const QString& empnum, const OvertimeRow& row, const QString& payrollDate);
+    // The removal of one late filing: the employee's filing of that date and those times.
+    static QString LateDeleteText(const QString& empnum, const QString& date, const QString& timeIn, const QString& timeOut);
+
+    // The late-filed list of a payroll date (of a report group when one is given).
+    RecordsetPtr LateList(const QString& payrollDate, const QString& reportGroup) const;
+    // True when a late filing of the employee other than the one edited (given by its old
+    // values; none for a new filing) overlaps the times.
+    bool LateOverlaps(const QString& empnum, const QDateTime& date, const QDateTime& timeIn, const QDateTime& timeOut,
+                      const std::optional<OvertimeRow>& edited) const;
+    static QString LateUpdateText(const QString& empnum, const OvertimeRow& row, const QString& payrollDate,
+                                  const QDateTime& oldDate, const QDateTime& oldIn, const QDateTime& oldOut);
+};
+
+} // namespace tallora

@@ -1,0 +1,14 @@
+#include "overtime/Registration.h"
+#include "mainwindow/CommandTable.h"
+#include "overtime/frmLateOvertimeEntry.h"
+#include "overtime/frmOvertimeEntry.h"
+
+namespace tallora {
+
+void RegisterOvertime()
+{
+    RegisterScreen<frmOvertimeEntry>();
+    RegisterScreen<frmLateOvertimeEntry>();
+}
+
+} // namespace tallora

@@ -1,0 +1,345 @@
+#include "overtime/frmLateOvertimeEntry.h"
+#include "core/UserContext.h"
+#include "core/clsCompanySetup.h"
+#include "core/clsEmployeeProfile.h"
+#include "core/clsPayrollSetup.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/DTPicker.h"
+#include "platform/ui/DateText.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormBuilder.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/Messages.h"
+#include "suite/clsFenwood.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace tallora {
+
+namespace {
+
+const char* const kHeader = "   | Employee Name | Empnum | PayrollDate| OT Date | Code | TimeIn | TimeOut | Time In | Time Out "
+                            "| TypeCode | Type | Remarks";
+constexpr int kWidths[] = {-1, 2850, 0, 1200, 1200, 0, 0, 0, 0, 0, 0, 0, 0};
+constexpr bool kCentred[] = {false, false, false, true, true, true, false, false, true, true, false, true, false};
+
+QDateTime ReadDateTime(const QString& text)
+{
+    const auto t = ParseDateTime(text.trimmed());
+    return t ? *t : QDateTime();
+}
+
+QString DateOf(const QDateTime& t) { return t.toString(QStringLiteral("MM/dd/yyyy")); }
+QString TimeOf(const QDateTime& t) { return t.toString(QStringLiteral("MM/dd/yyyy HH:mm")); }
+
+bool ShowTypesHidden() { return Ctx().gPayrollSetup().ShowSchedType() == QLatin1String("0"); }
+
+} // namespace
+
+frmLateOvertimeEntry::frmLateOvertimeEntry(QWidget* parent) : QWidget(parent), m_data(Ctx().SQLConnection())
+{
+    FormBuilder form(this);
+    form.Screen(QStringLiteral("frmLateOvertimeEntry"), QStringLiteral(" Filing of Late Overtime"));
+    auto* title = form.Label("lblList", " LIST OF LATE FILED OVERTIME", {120, 90, 5400, 285});
+    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    mshlist = form.Grid("mshlist", {120, 420, 5400, 6000});
+
+    const FormBuilder info = form.In(form.Frame("fraEmployee", " Employee Information ", {5640, 90, 6000, 1800}));
+    const struct {
+        const char *name, *caption;
+        int top;
+    } boxes[] = {{"txtEmpnum", "Employee # ", 300}, {"txtName", "Name ", 660}, {"txtDepartment", "Department ", 1020},
+                 {"txtPosition", "Position ", 1380}};
+    QLineEdit** targets[] = {&txtEmpnum, &txtName, &txtDepartment, &txtPosition};
+    for (int i = 0; i < 4; ++i) {
+        info.Label(QStringLiteral("lbl%1").arg(i), QString::fromLatin1(boxes[i].caption), {180, boxes[i].top + 30, 1300, 255});
+        *targets[i] = info.Text(QString::fromLatin1(boxes[i].name), {1560, boxes[i].top, 4260, 315});
+        (*targets[i])->setReadOnly(true);
+    }
+
+    const FormBuilder d = form.In(form.Frame("fraDetails", " Overtime Details ", {5640, 2010, 6000, 4410}));
+    d.Label("lblPayrollDate", "Payroll Date:", {180, 330, 1300, 255});
+    dtpPayrollDate = d.Date("dtpPayrollDate", {1560, 300, 1800, 315});
+    d.Label("lblOTDate", "Date:", {180, 690, 1300, 255});
+    dtpOTDate = d.Date("dtpOTDate", {1560, 660, 1800, 315});
+    d.Label("lblCode", "Code:", {180, 1050, 1300, 255});
+    txtCode = d.Text("txtCode", {1560, 1020, 1000, 315});
+    d.Label("lblCodeHint", "(e.g. R, VL, SL ...)", {2640, 1050, 2000, 255});
+    d.Label("lblTimeIn", "Time In:", {180, 1410, 1300, 255});
+    dtpTimeIn = d.Date("dtpTimeIn", {1560, 1380, 2800, 315});
+    d.Label("lblTimeOut", "Time Out:", {180, 1770, 1300, 255});
+    dtpTimeOut = d.Date("dtpTimeOut", {1560, 1740, 2800, 315});
+    lblType = d.Label("lblType", "Type:", {180, 2130, 1300, 255});
+    CboType = d.Combo("CboType", {1560, 2100, 2800, 315});
+    auto* lblRemarks = d.Label("lblRemarks", "Remarks:", {180, 2490, 1300, 255});
+    txtRemarks = d.Add<QPlainTextEdit>(QStringLiteral("txtRemarks"), {1560, 2460, 4260, 1200});
+    for (DTPicker* t : {dtpTimeIn, dtpTimeOut}) {
+        t->setFormat(dtpCustom);
+        t->setCustomFormat(QStringLiteral("MM/dd/yyyy hh:mm tt"));   // the full year
+    }
+
+    cmdNew = form.Button("cmdNew", "&New", {5640, 6540, 1100, 405}, [this] { cmdNew_Click(); });
+    cmdEdit = form.Button("cmdEdit", "&Edit", {6840, 6540, 1100, 405}, [this] { cmdEdit_Click(); });
+    cmdDelete = form.Button("cmdDelete", "&Delete", {8040, 6540, 1100, 405}, [this] { cmdDelete_Click(); });
+    cmdSave = form.Button("cmdSave", "&Save", {9240, 6540, 1100, 405}, [this] { cmdSave_Click(); });
+    cmdExit = form.Button("cmdExit", "&Close", {10440, 6540, 1100, 405}, [this] { cmdExit_Click(); });
+    form.Size(11800, 7200);
+
+    connect(mshlist, &FlexGrid::Click, this, [this] { mshlist_Click(); });
+    connect(dtpOTDate->editor(), &QDateTimeEdit::editingFinished, this, [this] { dtpOTDate_LostFocus(); });
+    // An apostrophe typed into the code or the remarks becomes a back-quote.
+    connect(txtCode, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t.contains(QLatin1Char('\''))) txtCode->setText(QString(t).replace(QLatin1Char('\''), QLatin1Char('`')));
+    });
+    if (ShowTypesHidden()) {
+        lblType->hide();
+        CboType->hide();
+        lblRemarks->move(lblType->pos());
+        txtRemarks->move(txtRemarks->x(), CboType->y());
+        txtRemarks->resize(txtRemarks->width(), txtRemarks->height() + (lblRemarks->y() - lblType->y()) + 360 / 15);
+    }
+}
+
+void frmLateOvertimeEntry::Form_Load()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->move(0, 0);
+    else
+        move(0, 0);
+    UserContext& ctx = Ctx();
+    ctx.gPayrollSetup().Load_CurrentTimekeepingSettings();
+    dtpPayrollDate->setValue(ReadDateTime(ctx.gCompanySetup().GetCurrentPayrollDate()));
+    dtpOTDate->setValue(ReadDateTime(ctx.gPayrollSetup().StartDate()));
+    dtpTimeIn->setValue(dtpOTDate->Value());
+    dtpTimeOut->setValue(dtpOTDate->Value());
+    EnableLateOvertimeFields(false);
+    LoadLateOvertimeList();
+    m_newFiling = true;
+    cmdDelete->setEnabled(false);
+    cmdEdit->setEnabled(false);
+    cmdSave->setEnabled(false);
+    LoadOvertimeTypes();
+}
+
+QString frmLateOvertimeEntry::ReportGroup() const
+{
+    return Ctx().gPayrollSetup().WithSelectionByReportGroup() == QLatin1String("1") ? Ctx().gReportGroupCode : QString();
+}
+
+void frmLateOvertimeEntry::LoadLateOvertimeList()
+{
+    const RecordsetPtr rs = m_data.LateList(Ctx().gCompanySetup().GetCurrentPayrollDate(), ReportGroup());
+    mshlist->setDataSource(rs.get());
+    FormatLateOvertimeGrid();
+}
+
+void frmLateOvertimeEntry::FormatLateOvertimeGrid()
+{
+    mshlist->setCols(13);
+    mshlist->setFormatString(QString::fromLatin1(kHeader));
+    for (int c = 1; c < 13; ++c) {
+        mshlist->setColWidth(c, kWidths[c]);
+        if (kCentred[c]) mshlist->setColAlignment(c, flexAlignCenterCenter);
+    }
+}
+
+void frmLateOvertimeEntry::LoadOvertimeTypes()
+{
+    for (const ScheduleType& t : m_data.ScheduleTypes()) {
+        CboType->addItem(t.description);
+        m_typeCodes << t.code;
+    }
+}
+
+void frmLateOvertimeEntry::ShowEmployee(const QString& empnum)
+{
+    clsEmployeeProfile& p = Ctx().gEmployeeProfile();
+    p.GetEmployeeProfile(empnum);
+    txtName->setText(p.Lastname() + QStringLiteral(", ") + p.Firstname() + QStringLiteral(" ") + p.Middlename());
+    txtPosition->setText(Ctx().gListProvider->objposition().GetItem(p.PositionCode()));
+    txtDepartment->setText(Ctx().gListProvider->objDepartment().GetItem(p.DepartmentCode()));
+}
+
+// A click on the list shows that filing; the heading or an empty row shows nothing and leaves
+// Edit and Delete as they were.
+void frmLateOvertimeEntry::mshlist_Click()
+{
+    const int r = mshlist->Row();
+    const QString empnum = r >= 1 && r < mshlist->Rows() ? mshlist->TextMatrix(r, 2).trimmed() : QString();
+    if (empnum.isEmpty() || empnum.toUpper() == QLatin1String("EMPNUM")) return;
+    ShowLateOvertimeRow();
+    cmdDelete->setEnabled(true);
+    cmdEdit->setEnabled(true);
+    EnableLateOvertimeFields(false);
+}
+
+void frmLateOvertimeEntry::ShowLateOvertimeRow()
+{
+    const int r = mshlist->Row();
+    const auto cell = [&](int c) { return mshlist->TextMatrix(r, c); };
+    txtEmpnum->setText(cell(2));
+    dtpPayrollDate->setValue(ReadDateTime(cell(3)));
+    dtpOTDate->setValue(ReadDateTime(cell(4)));
+    txtCode->setText(cell(5));
+    dtpTimeIn->setValue(ReadDateTime(cell(6)));
+    dtpTimeOut->setValue(ReadDateTime(cell(7)));
+    txtRemarks->setPlainText(cell(12));
+    const int type = m_typeCodes.indexOf(cell(10));
+    CboType->setCurrentIndex(type >= 0 ? type : CboType->findText(cell(11)));
+    m_oldDate = ReadDateTime(cell(4));
+    m_oldIn = ReadDateTime(cell(6));
+    m_oldOut = ReadDateTime(cell(7));
+    m_shown = OvertimeRow{DateOf(m_oldDate), cell(5), TimeOf(m_oldIn), TimeOf(m_oldOut), cell(10), cell(12)};
+    ShowEmployee(cell(2));
+}
+
+void frmLateOvertimeEntry::cmdNew_Click() { PickLateOvertimeEmployee(); }
+
+void frmLateOvertimeEntry::PickLateOvertimeEmployee()
+{
+    UserContext& ctx = Ctx();
+    const QString name = txtName->text();
+    const QString searchText = name.trimmed().isEmpty() ? QString() : name.section(QLatin1Char(','), 0, 0);
+    const QString departments = ctx.gUserLevel.contains(QLatin1String("04")) ? QString() : ctx.gUserDepartments;
+    auto list = ctx.gListProvider->objEmployee();
+    if (!list.ShowList(searchText, true, departments, QStringLiteral("1"), ctx.gUserId)) return;
+    txtEmpnum->setText(list.Code());
+    ShowEmployee(list.Code());
+    if (ctx.gPayrollSetup().WithSelectionByReportGroup() == QLatin1String("1") &&
+        ctx.gEmployeeProfile().ReportGroupCode() != ctx.gReportGroupCode) {
+        ShowMessage(QStringLiteral("You are only allowed to add employee from ") +
+                        ctx.gListProvider->objRepGroup().GetItem(ctx.gReportGroupCode) + QStringLiteral("."),
+                    vbExclamation, QStringLiteral("Message"));
+        ClearLateOvertimeFields();
+        return;
+    }
+    EnableLateOvertimeFields(true);
+    dtpOTDate->setValue(ReadDateTime(ctx.gPayrollSetup().StartDate()));
+    dtpTimeIn->setValue(dtpOTDate->Value());
+    dtpTimeOut->setValue(dtpOTDate->Value());
+    dtpOTDate->setFocus();
+    ClearLateOvertimeFields();
+    // A new filing: Edit and Delete no longer have a shown filing to act on.
+    m_newFiling = true;
+    m_shown.reset();
+    cmdDelete->setEnabled(false);
+    cmdEdit->setEnabled(false);
+    cmdSave->setEnabled(true);
+}
+
+void frmLateOvertimeEntry::ClearLateOvertimeFields()
+{
+    txtCode->clear();
+    txtRemarks->clear();
+    if (CboType->count() > 0) CboType->setCurrentIndex(0);
+}
+
+void frmLateOvertimeEntry::EnableLateOvertimeFields(bool on)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{dtpPayrollDate, dtpOTDate, txtCode, dtpTimeIn, dtpTimeOut, CboType, txtRemarks})
+        w->setEnabled(on);
+}
+
+void frmLateOvertimeEntry::cmdEdit_Click()
+{
+    if (!m_shown) return;
+    m_newFiling = false;
+    cmdEdit->setEnabled(false);
+    cmdDelete->setEnabled(false);
+    cmdSave->setEnabled(true);
+    EnableLateOvertimeFields(true);
+}
+
+OvertimeRow frmLateOvertimeEntry::Details() const
+{
+    const int type = CboType->currentIndex();
+    return OvertimeRow{DateOf(dtpOTDate->Value()), txtCode->text().trimmed(), TimeOf(dtpTimeIn->Value()),
+                       TimeOf(dtpTimeOut->Value()), type >= 0 ? m_typeCodes.value(type) : QString(),
+                       QString(txtRemarks->toPlainText()).replace(QLatin1Char('\''), QLatin1Char('`'))};
+}
+
+bool frmLateOvertimeEntry::ValidateLateOvertime()
+{
+    if (dtpTimeIn->Value() >= dtpTimeOut->Value()) {
+        ShowMessage(QStringLiteral("Time in must be lesser than the time out.\r\nData has NOT been saved."), vbExclamation,
+                    ApplicationTitle());
+        return false;
+    }
+    if (m_data.LateOverlaps(txtEmpnum->text(), dtpOTDate->Value(), dtpTimeIn->Value(), dtpTimeOut->Value(),
+                            m_newFiling ? std::nullopt : m_shown)) {
+        ShowMessage(QStringLiteral("Time of departure or actual arrival is conflict with the previous filed overtime. \r\n"
+                                   "Data has NOT been saved."),
+                    vbExclamation, ApplicationTitle());
+        return false;
+    }
+    return true;
+}
+
+void frmLateOvertimeEntry::cmdSave_Click()
+{
+    if (txtEmpnum->text().trimmed().isEmpty() || (!m_newFiling && !m_shown)) return;
+    const OvertimeRow row = Details();
+    const QString payroll = DateOf(dtpPayrollDate->Value());
+    if (!m_newFiling && m_shown && row.date == m_shown->date && row.code == m_shown->code && row.timeIn == m_shown->timeIn &&
+        row.timeOut == m_shown->timeOut && row.typeCode == m_shown->typeCode && row.remarks == m_shown->remarks &&
+        payroll == mshlist->TextMatrix(mshlist->Row(), 3)) {
+        ShowMessage(QStringLiteral("Nothing was changed."), vbInformation, ApplicationTitle());
+        return;
+    }
+    if (!ValidateLateOvertime()) return;
+    if (ShowMessage(QStringLiteral("Are you sure you want to save?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes) return;
+    Connection& cn = Ctx().SQLConnection();
+    const QString empnum = txtEmpnum->text();
+    QString message;
+    if (m_newFiling) {
+        cn.Execute(OvertimeData::LateFiledText(empnum, row, payroll));
+        message = QStringLiteral("Data has been successfully saved.");
+    } else {
+        cn.Execute(OvertimeData::LateUpdateText(empnum, row, payroll, m_oldDate, m_oldIn, m_oldOut));
+        message = QStringLiteral("Data has been successfully updated.");
+    }
+    ShowMessage(message, vbInformation, ApplicationTitle());
+    LoadLateOvertimeList();
+    // What was saved is the filing shown now: Edit and Delete act on it.
+    m_oldDate = dtpOTDate->Value();
+    m_oldIn = dtpTimeIn->Value();
+    m_oldOut = dtpTimeOut->Value();
+    m_shown = row;
+    cmdSave->setEnabled(false);
+    cmdDelete->setEnabled(true);
+    EnableLateOvertimeFields(false);
+}
+
+void frmLateOvertimeEntry::cmdDelete_Click()
+{
+    if (!m_shown) return;
+    if (ShowMessage(QStringLiteral("Are you sure you want to delete the selected record?"), vbYesNo + vbQuestion,
+                    ApplicationTitle()) != vbYes)
+        return;
+    Ctx().SQLConnection().Execute(OvertimeData::LateDeleteText(txtEmpnum->text(), m_shown->date, m_shown->timeIn, m_shown->timeOut));
+    ShowMessage(QStringLiteral("Record has been successfully deleted."), vbInformation, ApplicationTitle());
+    LoadLateOvertimeList();
+    ClearLateOvertimeFields();
+    m_shown.reset();
+    cmdDelete->setEnabled(false);
+    cmdEdit->setEnabled(false);
+}
+
+void frmLateOvertimeEntry::dtpOTDate_LostFocus()
+{
+    const auto midnight = [](const DTPicker* t) { return t->Value().time() == QTime(0, 0); };
+    if (midnight(dtpTimeIn) && midnight(dtpTimeOut)) {
+        dtpTimeIn->setValue(dtpOTDate->Value());
+        dtpTimeOut->setValue(dtpOTDate->Value());
+    }
+}
+
+void frmLateOvertimeEntry::cmdExit_Click() { close(); }
+
+} // namespace tallora

@@ -1,0 +1,211 @@
+// The late-filed overtime screen: its list of the current payroll date, New with the report-group
+// rule, the checks of a filing (times in order, overlaps with the employee's other late filings),
+// Edit sending the shown filing's old values, Delete of the shown filing only, and the special
+// payroll's processing of a filing made here.
+#include "core/UserContext.h"
+#include "core/clsCompanySetup.h"
+#include "core/clsPayrollSetup.h"
+#include "overtime/frmLateOvertimeEntry.h"
+#include "platform/ui/DTPicker.h"
+#include "platform/ui/FlexGrid.h"
+#include "processing/frmProcessLateOT.h"
+#include "suite/ScriptedChooser.h"
+#include "suite/clsFenwood.h"
+#include "tests/support/ScreenFixture.h"
+#include "tests/support/Screenshots.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace tallora;
+
+namespace {
+
+// The current payroll date 01/20/2027 (period 01/01 - 01/15); 000001 has a late filing of the
+// 12/29 evening paid then, 000002 one paid 02/05.
+class LateOvertimeScreen : public test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        Sql(QStringLiteral(R"(
+            UPDATE tbcCompanySetup SET PayrollDate = '2027-01-20 00:00:00';
+            INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent)
+              VALUES ('2027-01-20 00:00:00', '2027-01-01 00:00:00', '2027-01-15 00:00:00', 'N', '1');
+            INSERT INTO tbcSchedType (Code, Description) VALUES ('1', 'REGULAR'), ('4', 'NTS');
+            INSERT INTO tbtOvertime_LateFiled (Empnum, PayrollDate, OTDate, Code, TimeIn, TimeOut, Type, Remarks) VALUES
+              ('000001', '2027-01-20 00:00:00', '2026-12-29 00:00:00', 'D8', '2026-12-29 18:00:00', '2026-12-29 21:00:00', '1', 'audit'),
+              ('000002', '2027-02-05 00:00:00', '2026-12-30 00:00:00', 'D8', '2026-12-30 18:00:00', '2026-12-30 21:00:00', '1', '');
+        )"));
+        Setting(QStringLiteral("ShowSchedType"), QStringLiteral("1"));
+        Setting(QStringLiteral("WithSelectionByReportGroup"), QStringLiteral("1"));
+        Ctx().gUserId = QStringLiteral("000010");
+        Ctx().gUserLevel = QStringLiteral("04");
+        Ctx().gReportGroupCode = QStringLiteral("RG1");
+        Ctx().gListProvider = std::make_unique<Fenwood::clsFenwood>(*db.rec);
+        Ctx().gPayrollSetup().PayrollSetup();
+        Ctx().gCompanySetup().RefreshCompany();
+    }
+    frmLateOvertimeEntry* OpenScreen()
+    {
+        auto* f = Open<frmLateOvertimeEntry>();
+        return f;
+    }
+    static void ShowRow(frmLateOvertimeEntry* f, int row)
+    {
+        f->mshlist->setRow(row);
+        f->mshlist_Click();
+    }
+};
+
+} // namespace
+
+TEST_F(LateOvertimeScreen, TheListShowsTheCurrentPayrollDatesFilingsInThirteenColumns)
+{
+    auto* f = OpenScreen();
+    ASSERT_EQ(f->mshlist->Cols(), 13);
+    EXPECT_EQ(f->mshlist->TextMatrix(0, 3).trimmed(), "PayrollDate");
+    EXPECT_EQ(f->mshlist->ColWidth(1), 2850);
+    EXPECT_EQ(f->mshlist->ColWidth(2), 0);
+    ASSERT_EQ(f->mshlist->Rows(), 2) << Ctx().gCompanySetup().GetCurrentPayrollDate().toStdString();
+    EXPECT_EQ(f->mshlist->TextMatrix(1, 2), "000001");
+    EXPECT_EQ(f->mshlist->TextMatrix(1, 6), "12/29/2026 18:00");
+    EXPECT_FALSE(f->cmdEdit->isEnabled());
+    EXPECT_FALSE(f->cmdDelete->isEnabled());
+    // Edit and Delete need a shown filing: the heading row shows none.
+    ShowRow(f, 0);
+    EXPECT_FALSE(f->cmdEdit->isEnabled());
+    ShowRow(f, 1);
+    EXPECT_TRUE(f->cmdEdit->isEnabled());
+    EXPECT_EQ(f->txtEmpnum->text(), "000001");
+    EXPECT_EQ(f->txtRemarks->toPlainText(), "audit");
+    f->show();
+    test::SaveScreenshot(f, QStringLiteral("frmLateOvertimeEntry.png"));
+}
+
+TEST_F(LateOvertimeScreen, ANewFilingIsCheckedAndSavedForThePayrollDate)
+{
+    auto* f = OpenScreen();
+    Fenwood::ScriptedChooser lists;
+    lists.Pick("000004");   // RG2
+    msgs.Expect("You are only allowed to add employee from " + Ctx().gListProvider->objRepGroup().GetItem("RG1") + ".",
+                vbOK, vbExclamation, "Message");
+    f->cmdNew_Click();
+    EXPECT_FALSE(f->cmdSave->isEnabled());
+
+    lists.Pick("000001");
+    f->cmdNew_Click();
+    ASSERT_TRUE(f->cmdSave->isEnabled());
+    EXPECT_EQ(f->dtpOTDate->Value(), QDateTime(QDate(2027, 1, 1), QTime(0, 0)));
+    f->dtpOTDate->setValue(QDate(2026, 12, 29));
+    f->dtpTimeIn->setValue(QDateTime(QDate(2026, 12, 29), QTime(20, 0)));
+    f->dtpTimeOut->setValue(QDateTime(QDate(2026, 12, 29), QTime(20, 0)));
+    msgs.Expect("Time in must be lesser than the time out.\r\nData has NOT been saved.", vbOK, vbExclamation);
+    f->cmdSave_Click();
+    f->dtpTimeOut->setValue(QDateTime(QDate(2026, 12, 29), QTime(22, 0)));   // overlaps 18:00-21:00
+    msgs.Expect("Time of departure or actual arrival is conflict with the previous filed overtime. \r\nData has NOT been saved.",
+                vbOK, vbExclamation);
+    f->cmdSave_Click();
+    f->dtpTimeIn->setValue(QDateTime(QDate(2026, 12, 29), QTime(21, 0)));   // starts when it ends
+    f->txtCode->setText(QStringLiteral("D8"));
+    msgs.Expect("Are you sure you want to save?", vbYes, vbYesNo + vbQuestion);
+    msgs.Expect("Data has been successfully saved.", vbOK, vbInformation);
+    f->cmdSave_Click();
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Save_OvertimeLateFiled").value(0),
+              "proc_TIMEKEEPING_Save_OvertimeLateFiled '000001','12/29/2026','D8','12/29/2026 21:00','12/29/2026 22:00','1','','01/20/2027'");
+    EXPECT_EQ(f->mshlist->Rows(), 3);
+}
+
+TEST_F(LateOvertimeScreen, EditSendsTheShownFilingsOldValuesAndMayKeepItsOwnTimes)
+{
+    auto* f = OpenScreen();
+    ShowRow(f, 1);
+    f->cmdEdit_Click();
+    msgs.Expect("Nothing was changed.", vbOK, vbInformation);
+    f->cmdSave_Click();
+    // The filing overlaps only itself: the edit goes through.
+    f->dtpTimeOut->setValue(QDateTime(QDate(2026, 12, 29), QTime(22, 0)));
+    f->txtRemarks->setPlainText(QStringLiteral("audit, extended"));
+    msgs.Expect("Are you sure you want to save?", vbYes, vbYesNo + vbQuestion);
+    msgs.Expect("Data has been successfully updated.", vbOK, vbInformation);
+    f->cmdSave_Click();
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Update_OvertimeLateFiled").value(0),
+              "proc_TIMEKEEPING_Update_OvertimeLateFiled '000001','12/29/2026','D8','12/29/2026 18:00', '12/29/2026 22:00','1',"
+              "'audit, extended','01/20/2027','12/29/2026','12/29/2026 18:00', '12/29/2026 21:00'");
+    EXPECT_EQ(Rows("SELECT strftime('%H:%M', TimeOut), Remarks FROM tbtOvertime_LateFiled WHERE Empnum = '000001'"),
+              (std::vector<QStringList>{{"22:00", "audit, extended"}}));
+}
+
+TEST_F(LateOvertimeScreen, DeleteRemovesTheShownFilingOnly)
+{
+    Sql(QStringLiteral("INSERT INTO tbtOvertime_LateFiled (Empnum, PayrollDate, OTDate, TimeIn, TimeOut, Type) VALUES "
+                       "('000001', '2027-01-20 00:00:00', '2026-12-29 00:00:00', '2026-12-29 06:00:00', '2026-12-29 07:00:00', '1')"));
+    auto* f = OpenScreen();
+    ASSERT_EQ(f->mshlist->Rows(), 3);
+    int evening = f->mshlist->TextMatrix(1, 6).endsWith("18:00") ? 1 : 2;
+    ShowRow(f, evening);
+    msgs.Expect("Are you sure you want to delete the selected record?", vbYes, vbYesNo + vbQuestion);
+    msgs.Expect("Record has been successfully deleted.", vbOK, vbInformation);
+    f->cmdDelete_Click();
+    EXPECT_EQ(Rows("SELECT strftime('%H:%M', TimeIn) FROM tbtOvertime_LateFiled WHERE Empnum = '000001'"),
+              (std::vector<QStringList>{{"06:00"}}));
+    EXPECT_FALSE(f->cmdDelete->isEnabled());
+}
+
+// A late filing made here is what the special payroll's processing computes.
+TEST_F(LateOvertimeScreen, TheSpecialPayrollProcessesAFilingMadeHere)
+{
+    // his late schedule of that day, worked from 08:00 until after the overtime
+    Sql(QStringLiteral("INSERT INTO tbtMultiSched_LatePayroll (Empnum, sDate, PayrollDate, Code, TimeIn, TimeOut, Type) VALUES "
+                       "('000002', '2026-12-28 00:00:00', '2027-01-20 00:00:00', 'D8', '2026-12-28 08:00:00', "
+                       "'2026-12-28 17:00:00', '1');"
+                       "INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES "
+                       "('000002', '2026-12-28 08:00:00', 'I'), ('000002', '2026-12-28 20:05:00', 'O')"));
+    auto* f = OpenScreen();
+    Fenwood::ScriptedChooser lists;
+    lists.Pick("000002");
+    f->cmdNew_Click();
+    f->dtpOTDate->setValue(QDate(2026, 12, 28));
+    f->dtpTimeIn->setValue(QDateTime(QDate(2026, 12, 28), QTime(18, 0)));
+    f->dtpTimeOut->setValue(QDateTime(QDate(2026, 12, 28), QTime(20, 0)));
+    msgs.Expect("Are you sure you want to save?", vbYes, vbYesNo + vbQuestion);
+    msgs.Expect("Data has been successfully saved.", vbOK, vbInformation);
+    f->cmdSave_Click();
+
+    auto* p = Open<frmProcessLateOT>();
+    ASSERT_EQ(p->PayrollDate(), "01/20/2027");
+    msgs.Answer(vbYes).Answer(vbOK);
+    p->cmdProcessAll_Click();
+    EXPECT_EQ(Rows("SELECT strftime('%m/%d/%Y', TransDate), WorkMin FROM tbtDataMonth_LatePayroll WHERE Empnum = '000002' "
+                   "AND Kind = 'O'"),
+              (std::vector<QStringList>{{"12/28/2026", "120"}}));
+}
+
+// Edit and Delete act only on a filing shown from the list; New starts a new filing, whatever
+// Edit left behind.
+TEST_F(LateOvertimeScreen, NewClearsTheEditAndNothingIsEditedUnshown)
+{
+    auto* f = OpenScreen();
+    f->cmdEdit_Click();   // nothing shown: no edit
+    EXPECT_TRUE(f->IsNewFiling());
+    EXPECT_FALSE(f->cmdSave->isEnabled());
+    ShowRow(f, 1);
+    f->cmdEdit_Click();
+    EXPECT_FALSE(f->IsNewFiling());
+    Fenwood::ScriptedChooser lists;
+    lists.Pick("000002");
+    f->cmdNew_Click();
+    EXPECT_TRUE(f->IsNewFiling());
+    EXPECT_FALSE(f->Shown().has_value());
+    EXPECT_FALSE(f->cmdEdit->isEnabled());
+    EXPECT_FALSE(f->cmdDelete->isEnabled());
+    TakeSent();
+    f->cmdDelete_Click();   // no question, nothing sent
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Delete").isEmpty());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled"), 2);
+}

@@ -1,0 +1,399 @@
+// The overtime entry screen over a small organisation: choosing an employee, the AM/PM reading
+// of typed times, the shift fill-in, the save in one transaction (late filings included), the
+// upload lock, the Delete button's recorded removal, and Process DTR reading a filing made here.
+#include "core/UserContext.h"
+#include "core/clsCompanySetup.h"
+#include "core/clsPayrollSetup.h"
+#include "entrykit/EntryController.h"
+#include "overtime/frmOvertimeEntry.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MaskEdBox.h"
+#include "processing/frmProcessDTR.h"
+#include "suite/ScriptedChooser.h"
+#include "suite/clsFenwood.h"
+#include "tests/support/ScreenFixture.h"
+#include "tests/support/Screenshots.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace tallora;
+using namespace tallora::entrygrid;
+
+namespace {
+
+const char* const kAmPm = "    Select 'Yes' if 'AM', 'No' if 'PM'      ";
+
+// The period 01/01/2027 - 01/15/2027 paid 01/20/2027; shifts D8 (08:00-17:00), N1 (22:00-06:00),
+// B8 (08:00-17:00, break 12:00-13:00) and Z0 (00:00-00:00); 000001 works D8 on the 5th and 6th
+// and has a filing on the 6th after his shift and one on 12/31/2026, before the period.
+class OvertimeScreen : public test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        Sql(QStringLiteral(R"(
+            UPDATE tbcCompanySetup SET PayrollDate = '2027-01-20 00:00:00';
+            INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent)
+              VALUES ('2027-01-20 00:00:00', '2027-01-01 00:00:00', '2027-01-15 00:00:00', 'N', '1');
+            INSERT INTO tbcShifts (Code, Description, InHH, InMM, BoutHH, BoutMM, BinHH, BinMM, OutHH, OutMM) VALUES
+              ('D8', 'Day 8-5', 8, 0, 0, 0, 0, 0, 17, 0), ('N1', 'Night 10-6', 22, 0, 0, 0, 0, 0, 6, 0),
+              ('B8', 'Day with break', 8, 0, 12, 0, 13, 0, 17, 0), ('Z0', 'Open', 0, 0, 0, 0, 0, 0, 0, 0);
+            INSERT INTO tbcSchedType (Code, Description) VALUES ('1', 'REGULAR'), ('4', 'NTS');
+            INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type) VALUES
+              ('000001', '2027-01-05 00:00:00', 'D8', '2027-01-05 08:00:00', '2027-01-05 17:00:00', '1'),
+              ('000001', '2027-01-06 00:00:00', 'D8', '2027-01-06 08:00:00', '2027-01-06 17:00:00', '1');
+            INSERT INTO tbtOvertime (Empnum, OTDate, Code, TimeFrom, TimeTo, Type, Remarks) VALUES
+              ('000001', '2026-12-31 00:00:00', '', '2026-12-31 18:00:00', '2026-12-31 20:00:00', '1', 'year end'),
+              ('000001', '2027-01-06 00:00:00', '', '2027-01-06 17:00:00', '2027-01-06 20:00:00', '1', 'stock count');
+        )"));
+        for (const auto& [property, value] : {std::pair{"LockTimekeepingAfterUploadToPayroll", "1"}, {"ShowSchedType", "1"},
+                                              {"NightPremiumStart", "0"}, {"ComputeNightPremiumOnOT", "1"}, {"ClientType", "2"}})
+            Setting(QString::fromLatin1(property), QString::fromLatin1(value));
+        Ctx().gUserId = QStringLiteral("000010");
+        Ctx().gUserLevel = QStringLiteral("04");
+        Ctx().gUserDepartments = QStringLiteral("D01");
+        Ctx().gListProvider = std::make_unique<Fenwood::clsFenwood>(*db.rec);
+        Ctx().gPayrollSetup().PayrollSetup();
+        Ctx().gCompanySetup().RefreshCompany();
+    }
+    void TearDown() override
+    {
+        if (screen) screen->MarkSaved();
+        ScreenTest::TearDown();
+    }
+    frmOvertimeEntry* OpenEmployee(const QString& empnum)
+    {
+        auto* f = Open<frmOvertimeEntry>();
+        screen = f;
+        for (int r = 1; r < f->mshlist->Rows(); ++r)
+            if (f->mshlist->TextMatrix(r, 0) == empnum) {
+                f->mshlist->setRow(r);
+                f->mshlist_Click();
+                return f;
+            }
+        ADD_FAILURE() << "employee not listed";
+        return f;
+    }
+    // DATE, CODE, TIME IN, TIME OUT, TYPE, type code, REMARKS of every row.
+    static std::vector<QStringList> GridRows(frmOvertimeEntry* f)
+    {
+        std::vector<QStringList> out;
+        EntryGrid& g = f->Entry();
+        for (int r = 1; r <= g.LastRow(); ++r)
+            out.push_back({g.Cell(r, Role::Date), g.Cell(r, Role::Code), g.Cell(r, Role::TimeIn), g.Cell(r, Role::TimeOut),
+                           g.Cell(r, Role::Type), g.Cell(r, Role::TypeCode), g.Cell(r, Role::Remarks)});
+        return out;
+    }
+    static void ClickCell(frmOvertimeEntry* f, int row, Role role)
+    {
+        f->mshList1->setRow(row);
+        f->mshList1->setCol(f->Entry().Col(role));
+        f->mshList1_Click();
+    }
+    // A typed row: its cells written as the editors leave them.
+    static void Row(frmOvertimeEntry* f, int row, const QString& date, const QString& in, const QString& out)
+    {
+        EntryGrid& g = f->Entry();
+        if (f->mshList1->Rows() <= row) f->mshList1->setRows(row + 1);
+        g.SetCell(row, Role::Date, date);
+        g.SetCell(row, Role::Day, DayNameText(date));
+        g.SetCell(row, Role::TimeIn, in);
+        g.SetCell(row, Role::TimeOut, out);
+        g.SetCell(row, Role::Type, QStringLiteral("REGULAR"));
+        g.SetCell(row, Role::TypeCode, QStringLiteral("1"));
+        f->MarkChanged();
+    }
+    std::vector<QStringList> Stored(const QString& empnum)
+    {
+        return Rows(QStringLiteral("SELECT strftime('%m/%d/%Y', OTDate), Code, strftime('%m/%d/%Y %H:%M', TimeFrom), "
+                                   "strftime('%m/%d/%Y %H:%M', TimeTo), Type, Remarks FROM tbtOvertime "
+                                   "WHERE Empnum = '%1' ORDER BY OTDate, TimeFrom").arg(empnum));
+    }
+
+    QPointer<frmOvertimeEntry> screen;
+};
+
+} // namespace
+
+TEST(OvertimeAmPm, TheAnswerSetsTheHourAndNeverTheDate)
+{
+    const struct {
+        const char *typed, *am, *pm;
+    } cases[] = {
+        {"01/05/2027 10:30", "01/05/2027 10:30", "01/05/2027 22:30"},
+        {"01/05/2027 07:00", "01/05/2027 07:00", "01/05/2027 19:00"},   // "07" with the minutes completed
+        {"01/05/2027 12:30", "01/05/2027 00:30", "01/05/2027 12:30"},
+        {"01/05/2027 15:00", "01/05/2027 15:00", "01/05/2027 15:00"},
+        {"01/31/2027 12:00", "01/31/2027 00:00", "01/31/2027 12:00"},
+        {"01/05/2027 00:15", "01/05/2027 00:15", "01/05/2027 12:15"},
+        {"no time", "no time", "no time"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AmPmTime(QString::fromLatin1(c.typed), true), c.am) << c.typed;
+        EXPECT_EQ(AmPmTime(QString::fromLatin1(c.typed), false), c.pm) << c.typed;
+    }
+}
+
+TEST_F(OvertimeScreen, ChoosingAnEmployeeShowsFilingsKeepsSchedulesAsideAndDeletesNothing)
+{
+    Sql(QStringLiteral("INSERT INTO tbtOvertime (Empnum, OTDate, Type) VALUES ('000004', NULL, '')"));
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    EXPECT_EQ(f->UserMode(), "5");
+    EXPECT_EQ(f->txtFileValue[0]->text(), "000001");
+    // the filings from the day before the period on; the schedules only as the checks' rows
+    EXPECT_EQ(GridRows(f), (std::vector<QStringList>{
+                               {"12/31/2026", "", "12/31/2026 18:00", "12/31/2026 20:00", "REGULAR", "1", "year end"},
+                               {"01/06/2027", "", "01/06/2027 17:00", "01/06/2027 20:00", "REGULAR", "1", "stock count"}}));
+    ASSERT_EQ(f->Control().Companion().size(), 2u);
+    EXPECT_EQ(f->Control().Companion()[1].timeIn, "01/06/2027 08:00");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime"), 3);
+    EXPECT_TRUE(SentStarting("DELETE").isEmpty());
+    EXPECT_FALSE(f->cmdSave->isEnabled());
+}
+
+TEST_F(OvertimeScreen, ATypedTimeIsAskedAsAmOrPmAndCheckedAgainstTheSchedule)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    f->mshList1->setRow(2);
+    f->cmdAdd_Click();   // the next day, 01/07, with no schedule
+    ASSERT_EQ(f->Entry().LastRow(), 3);
+    ClickCell(f, 3, Role::TimeIn);
+    ASSERT_FALSE(f->dtpFileValue2->isHidden());
+    f->dtpFileValue2->setFocus();
+    QTest::keyClicks(f->dtpFileValue2, "0630");
+    msgs.Expect(kAmPm, vbNo, vbYesNo, " Select time");
+    f->Control().TimeEnter();
+    EXPECT_EQ(f->Entry().Cell(3, Role::TimeIn), "01/07/2027 18:30");
+    EXPECT_EQ(f->Entry().Cell(3, Role::TimeOut), "01/07/2027 18:30");
+    EXPECT_TRUE(f->IsChanged());
+
+    // On the 6th the start lies inside the day shift.
+    Row(f, 3, "01/06/2027", "01/06/2027 16:00", "01/06/2027 16:30");
+    ClickCell(f, 3, Role::TimeIn);
+    f->dtpFileValue2->setFocus();
+    QTest::keyClicks(f->dtpFileValue2, "04");
+    msgs.Expect(kAmPm, vbNo, vbYesNo, " Select time");
+    msgs.Expect("Time In conflict in schedule. Please check!", vbOK, vbExclamation, "Warning!");
+    f->Control().TimeEnter();
+    EXPECT_EQ(f->Entry().Cell(3, Role::TimeIn), "01/06/2027 16:00");
+    // An end at 06:00 PM lies inside the 6th's filing from 17:00 (row 2).
+    Row(f, 3, "01/06/2027", "01/06/2027 15:00", "01/06/2027 15:00");
+    ClickCell(f, 3, Role::TimeOut);
+    f->dtpFileValue2->setFocus();
+    QTest::keyClicks(f->dtpFileValue2, "06");
+    msgs.Expect(kAmPm, vbNo, vbYesNo, " Select time");
+    msgs.Expect("Time Out Conflict on row 2. Please check!", vbOK, vbExclamation, "Warning!");
+    f->Control().TimeEnter();
+}
+
+TEST_F(OvertimeScreen, AShiftCodeFillsNtsRowsAndACodeMissingFromTheShiftTableIsRefused)
+{
+    auto* f = OpenEmployee(QStringLiteral("000002"));
+    ClickCell(f, 1, Role::Date);
+    f->dtpFileValue->setDigits(QStringLiteral("01072027"));
+    f->Control().DateEnter();
+    ClickCell(f, 1, Role::Code);
+    f->txtEntry->setText(QStringLiteral("B8"));
+    f->Control().TextEnter();
+    EXPECT_EQ(GridRows(f), (std::vector<QStringList>{{"01/07/2027", "B8", "01/07/2027 08:00", "01/07/2027 12:00", "NTS", "4", ""},
+                                                     {"01/07/2027", "", "01/07/2027 13:00", "01/07/2027 17:00", "NTS", "4", ""}}));
+    f->Entry().ClearRow(2);
+    f->mshList1->setRows(2);
+    ClickCell(f, 1, Role::Code);
+    f->txtEntry->setText(QStringLiteral("Z0"));
+    f->Control().TextEnter();
+    EXPECT_EQ(f->Entry().Cell(1, Role::TimeIn), "01/07/2027 08:00");
+    EXPECT_EQ(f->Entry().Cell(1, Role::TimeOut), "01/07/2027 16:00");
+
+    // A code the shift table lacks fills nothing: the pick list opens, and closed without a pick
+    // the row stays as it was.
+    f->Entry().ClearRow(1);
+    f->Entry().SetCell(1, Role::Date, QStringLiteral("01/07/2027"));
+    Fenwood::ScriptedChooser lists;
+    lists.Close();
+    ClickCell(f, 1, Role::Code);
+    f->txtEntry->setText(QStringLiteral("XQ9"));
+    f->Control().TextEnter();
+    ASSERT_EQ(lists.Shown.size(), 1);
+    EXPECT_EQ(lists.Shown[0].list, "objShift");
+    EXPECT_EQ(GridRows(f), (std::vector<QStringList>{{"01/07/2027", "", "", "", "", "", ""}}));
+}
+
+TEST_F(OvertimeScreen, SaveReplacesTheFilingsInOneTransactionAndFilesEarlierRowsLate)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    Row(f, 3, "12/29/2026", "12/29/2026 18:00", "12/29/2026 21:00");
+    Row(f, 4, "01/07/2027", "01/07/2027 18:00", "01/07/2027 20:00");
+    TakeSent();
+    msgs.Expect("Data has been successfully updated!", vbOK, vbOKOnly, "Information");
+    f->cmdSave_Click();
+    EXPECT_FALSE(f->IsChanged());
+    QStringList writes;
+    for (const QString& s : TakeSent())
+        if (s.startsWith(QLatin1String("DELETE")) || s.startsWith(QLatin1String("sp_Save")) ||
+            s.startsWith(QLatin1String("proc_TIMEKEEPING_Save")))
+            writes << s;
+    // the delete from the earliest loaded filing, the late filings of the rows before the period
+    // (the loaded 12/31 one is filed once again), one filing per row
+    EXPECT_EQ(writes, (QStringList{
+                          "DELETE tbtOvertime where Empnum = '000001' and OTDate >= '12/31/2026'",
+                          "proc_TIMEKEEPING_Save_OvertimeLateFiled '000001','12/31/2026','','12/31/2026 18:00','12/31/2026 20:00','1','year end','01/20/2027'",
+                          "proc_TIMEKEEPING_Save_OvertimeLateFiled '000001','12/29/2026','','12/29/2026 18:00','12/29/2026 21:00','1','','01/20/2027'",
+                          "sp_SaveOvertimeEntry '000001','12/31/2026','','12/31/2026 18:00','12/31/2026 20:00','1','year end'",
+                          "sp_SaveOvertimeEntry '000001','01/06/2027','','01/06/2027 17:00','01/06/2027 20:00','1','stock count'",
+                          "sp_SaveOvertimeEntry '000001','12/29/2026','','12/29/2026 18:00','12/29/2026 21:00','1',''",
+                          "sp_SaveOvertimeEntry '000001','01/07/2027','','01/07/2027 18:00','01/07/2027 20:00','1',''"}));
+    EXPECT_EQ(Stored("000001"), (std::vector<QStringList>{
+                                    {"12/29/2026", "", "12/29/2026 18:00", "12/29/2026 21:00", "1", ""},
+                                    {"12/31/2026", "", "12/31/2026 18:00", "12/31/2026 20:00", "1", "year end"},
+                                    {"01/06/2027", "", "01/06/2027 17:00", "01/06/2027 20:00", "1", "stock count"},
+                                    {"01/07/2027", "", "01/07/2027 18:00", "01/07/2027 20:00", "1", ""}}));
+    EXPECT_EQ(Rows("SELECT strftime('%m/%d/%Y', OTDate), strftime('%m/%d/%Y', PayrollDate) FROM tbtOvertime_LateFiled "
+                   "ORDER BY OTDate"),
+              (std::vector<QStringList>{{"12/29/2026", "01/20/2027"}, {"12/31/2026", "01/20/2027"}}));
+
+    // Other clients file nothing late. (The grid shows the filings from 12/31 on again.)
+    Setting(QStringLiteral("ClientType"), QStringLiteral("1"));
+    Ctx().gPayrollSetup().PayrollSetup();
+    Row(f, f->Entry().LastRow() + 1, "12/28/2026", "12/28/2026 18:00", "12/28/2026 19:00");
+    TakeSent();
+    msgs.Expect("Data has been successfully updated!", vbOK, vbOKOnly, "Information");
+    f->cmdSave_Click();
+    EXPECT_EQ(SentStarting("sp_SaveOvertimeEntry").size(), 4);
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Save_OvertimeLateFiled").isEmpty());
+}
+
+TEST_F(OvertimeScreen, AFailingRowLeavesTheOldFilings)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    Row(f, 3, "01/07/2027", "01/07/2027 18:00", "01/07/2027 20:00");
+    Sql(QStringLiteral("CREATE TRIGGER failSecond BEFORE INSERT ON tbtOvertime WHEN NEW.OTDate = '2027-01-07 00:00:00' "
+                       "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    const auto before = Stored("000001");
+    msgs.Answer(vbOK);
+    f->cmdSave_Click();
+    EXPECT_EQ(msgs.Shown.back().style, vbCritical);
+    EXPECT_EQ(Stored("000001"), before);
+    EXPECT_EQ(f->Entry().LastRow(), 3);
+    EXPECT_TRUE(f->IsChanged());
+}
+
+TEST_F(OvertimeScreen, TheUploadLockWarnsOnTwoLinesAndSendsNothing)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    Row(f, 3, "01/07/2027", "01/07/2027 18:00", "01/07/2027 20:00");
+    Sql(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y'"));
+    TakeSent();
+    msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to make changes on the overtime, "
+                "please contact payroll master.",
+                vbOK, vbCritical, "Message");
+    f->cmdSave_Click();
+    EXPECT_TRUE(SentStarting("DELETE").isEmpty());
+    EXPECT_TRUE(SentStarting("sp_Save").isEmpty());
+    EXPECT_EQ(f->Entry().LastRow(), 3);
+    EXPECT_TRUE(f->IsChanged());
+}
+
+TEST_F(OvertimeScreen, ConflictingRowsAreRefusedAndTouchingOnesSaved)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    Row(f, 3, "01/06/2027", "01/06/2027 19:00", "01/06/2027 21:00");
+    msgs.Expect("Record #2: There is a schedule conflict. Time Conflict on row 3.", vbOK, vbExclamation, "Warning!");
+    f->cmdSave_Click();
+    EXPECT_EQ(Stored("000001").size(), 2u);
+    Row(f, 3, "01/06/2027", "01/06/2027 20:00", "01/06/2027 22:00");   // starts when the first ends
+    msgs.Expect("Data has been successfully updated!", vbOK, vbOKOnly, "Information");
+    f->cmdSave_Click();
+    EXPECT_EQ(Stored("000001").size(), 3u);
+}
+
+TEST_F(OvertimeScreen, DeleteRecordsTheLateRemovalForTheSaveAndLeavingUndoesIt)
+{
+    Sql(QStringLiteral("INSERT INTO tbtOvertime_LateFiled (Empnum, PayrollDate, OTDate, TimeIn, TimeOut, Type) VALUES "
+                       "('000001', '2027-01-20 00:00:00', '2026-12-31 00:00:00', '2026-12-31 18:00:00', '2026-12-31 20:00:00', '1'),"
+                       "('000001', '2027-01-20 00:00:00', '2026-12-31 00:00:00', '2026-12-31 06:00:00', '2026-12-31 07:00:00', '1')"));
+    // The filing of 12/31 is loaded when the cut-off is the 1st (the day before is shown).
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    ASSERT_EQ(f->Entry().Cell(1, Role::Date), "12/31/2026");
+    f->mshList1->setRow(1);
+    msgs.Expect("Are you sure you want to delete this schedule?", vbYes, vbYesNo, "Information");
+    f->cmdDelete_Click();
+    EXPECT_EQ(f->PendingLateDeletes().size(), 1);
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Delete").isEmpty());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled"), 2);
+    msgs.Expect("Data has been successfully updated!", vbOK, vbOKOnly, "Information");
+    f->cmdSave_Click();
+    // only that filing's late filing went, with the filing itself
+    EXPECT_EQ(Rows("SELECT strftime('%H:%M', TimeIn) FROM tbtOvertime_LateFiled"), (std::vector<QStringList>{{"06:00"}}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime WHERE Empnum = '000001' AND OTDate = '2026-12-31 00:00:00'"), 0);
+    EXPECT_TRUE(f->PendingLateDeletes().isEmpty());
+}
+
+TEST_F(OvertimeScreen, AFilingMadeHereIsTheOvertimeProcessDtrComputes)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    Row(f, 3, "01/05/2027", "01/05/2027 17:00", "01/05/2027 19:00");
+    msgs.Expect("Data has been successfully updated!", vbOK, vbOKOnly, "Information");
+    f->cmdSave_Click();
+    Sql(QStringLiteral("INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES "
+                       "('000001', '2027-01-05 07:55:00', 'I'), ('000001', '2027-01-05 19:05:00', 'O')"));
+    Ctx().gReportGroupCode = QStringLiteral("RG1");
+    auto* p = Open<frmProcessDTR>();
+    for (int r = 1; r < p->mshEmpList->Rows(); ++r)
+        if (p->mshEmpList->TextMatrix(r, 1) == "000001") p->mshEmpList->setRow(r);
+    p->mshEmpList_DblClick();
+    msgs.Answer(vbYes).Answer(vbOK);
+    p->cmdCompute_Click();
+    const auto ot = Rows("SELECT WorkMin FROM tbtDataMonth WHERE Empnum = '000001' AND Kind = 'O' "
+                         "AND TransDate = '2027-01-05 00:00:00'");
+    ASSERT_EQ(ot.size(), 1u);
+    EXPECT_EQ(ot[0][0], "120");
+}
+
+TEST_F(OvertimeScreen, PictureOfAFilledGridWithAnOpenTimeEditor)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    f->show();
+    Row(f, 3, "01/07/2027", "01/07/2027 18:00", "01/07/2027 21:00");
+    f->Entry().SetCell(3, Role::Remarks, QStringLiteral("inventory"));
+    Row(f, 4, "01/07/2027", "01/07/2027 21:30", "01/07/2027 23:00");
+    Row(f, 5, "01/08/2027", "01/08/2027 17:00", "01/08/2027 19:30");
+    f->Entry().Shade();
+    ClickCell(f, 5, Role::TimeOut);
+    EXPECT_FALSE(f->dtpFileValue2->isHidden());
+    test::SaveScreenshot(f, QStringLiteral("frmOvertimeEntry.png"));
+}
+
+namespace {
+
+class OvertimeScreenDemo : public test::ScreenTest {
+protected:
+    OvertimeScreenDemo() : ScreenTest(test::Organisation::Demo) {}
+};
+
+} // namespace
+
+// The demo's filings of the current period are there to look at, and pass the screen's checks.
+TEST_F(OvertimeScreenDemo, TheDemosFilingsShowAndPassTheChecks)
+{
+    Ctx().gUserLevel = QStringLiteral("04");
+    Ctx().gPayrollSetup().PayrollSetup();
+    auto* f = Open<frmOvertimeEntry>();
+    int shown = 0;
+    for (int r = 1; r < f->mshlist->Rows() && shown == 0; ++r) {
+        f->mshlist->setRow(r);
+        f->mshlist_Click();
+        if (f->Entry().Cell(1, Role::Date).isEmpty()) continue;
+        shown = f->Entry().LastRow();
+        for (int row = 1; row <= shown; ++row) EXPECT_TRUE(f->Control().CheckRow(row).accepted()) << row;
+        EXPECT_EQ(f->Entry().Cell(1, Role::Remarks), "Workload");
+    }
+    EXPECT_GT(shown, 0);
+}
