@@ -6,6 +6,7 @@
 #include "shifts/Registration.h"
 #include "punchlogs/Registration.h"
 #include "scheduleentry/Registration.h"
+#include "latepayroll/Registration.h"
 #include "reports/Registration.h"
 #include "toplevel/TopLevelActions.h"
 
@@ -23,6 +24,7 @@ void RegisterScreensAndActions()
     RegisterScheduleEntry();
     RegisterReports();
     RegisterScheduleGrid();
+    RegisterLatePayroll();
 }
 
 } // namespace tallora

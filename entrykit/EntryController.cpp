@@ -280,7 +280,8 @@ CheckVerdict EntryController::TimeIn(int tested)
 {
     // A row without a valid DATE is removed and the check starts over on the cleaned grid.
     for (;;) {
-        const CheckVerdict v = CheckTimeIn(m_grid.Rows(), m_companion, tested, m_policy.rules);
+        const CheckVerdict v = m_policy.timeInCheck ? m_policy.timeInCheck(m_grid.Rows(), m_companion, tested, m_policy.rules)
+                                                    : CheckTimeIn(m_grid.Rows(), m_companion, tested, m_policy.rules);
         if (v.kind != CheckVerdict::CleanUp) return v;
         if (!m_grid.RemoveInvalidRows(m_policy.row)) return v;
         tested = std::min(tested, m_grid.LastRow());
@@ -290,7 +291,8 @@ CheckVerdict EntryController::TimeIn(int tested)
 
 CheckVerdict EntryController::TimeOut(int tested)
 {
-    return CheckTimeOut(m_grid.Rows(), m_companion, tested, m_policy.rules);
+    return m_policy.timeOutCheck ? m_policy.timeOutCheck(m_grid.Rows(), m_companion, tested, m_policy.rules)
+                                 : CheckTimeOut(m_grid.Rows(), m_companion, tested, m_policy.rules);
 }
 
 void EntryController::TimeEnter()
@@ -767,7 +769,9 @@ bool EntryController::Save(Connection& cn, const EntryWriter& writer)
         }
     }
     if (writer.before && !writer.before()) return false;
-    const QString del = m_loadedFirst && writer.deleteLoaded ? writer.deleteLoaded(*m_loadedFirst, *m_loadedLast) : QString();
+    const QString del = writer.deleteKeyed                       ? writer.deleteKeyed()
+                         : m_loadedFirst && writer.deleteLoaded ? writer.deleteLoaded(*m_loadedFirst, *m_loadedLast)
+                                                                : QString();
     QStringList calls;
     for (int r = 1; r <= m_grid.LastRow(); ++r)
         if (!Unused(r)) calls << writer.saveRow(r);

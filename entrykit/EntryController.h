@@ -36,6 +36,12 @@ EntryRows CompanionRows(const RecordsetPtr& rs);
 // What a screen sets.
 struct EntryPolicy {
     CheckRules rules;
+    // A screen's own TIME IN and TIME OUT checks over the same rows and rules (none: the dated
+    // checks, CheckTimeIn and CheckTimeOut).
+    using Check = std::function<CheckVerdict(const EntryRows& rows, const EntryRows& companion, int tested,
+                                             const CheckRules& rules)>;
+    Check timeInCheck;
+    Check timeOutCheck;
     FillPolicy fill;
     RowRule row;
     // The column the cursor goes to after the times: TYPE when types are shown, else REMARKS.
@@ -84,6 +90,9 @@ struct RowCheck {
 struct EntryWriter {
     // The delete of the rows the screen loaded (first..last loaded date); none when nothing was loaded.
     std::function<QString(const QDate& first, const QDate& last)> deleteLoaded;
+    // In its place, for a screen whose rows are keyed (employee and payroll date): the delete of
+    // every row of the keys the screen loaded, sent whether or not rows were loaded.
+    std::function<QString()> deleteKeyed;
     // One statement per grid row.
     std::function<QString(int row)> saveRow;
     // Statements after the rows (posting marks kept), in the same transaction.

@@ -1,5 +1,6 @@
 #include "scheduleentry/ScheduleEntryData.h"
 #include "platform/db/Connection.h"
+#include "entrykit/EntryLookups.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DateText.h"
 
@@ -44,11 +45,7 @@ RecordsetPtr ScheduleEntryData::EmployeeList(const EmployeeListArgs& a) const
 
 QString ScheduleEntryData::DepartmentName(const QString& userDepartments) const
 {
-    const RecordsetPtr rs = m_cn.OpenRecordset(
-        QStringLiteral("SELECT Isnull(Description,'') Description from tbcDepartment Where code in ('") +
-            sql::InList(userDepartments) + QStringLiteral("')"),
-        adOpenForwardOnly, adLockReadOnly);
-    return rs->AtEnd() ? QString() : rs->Fields(QStringLiteral("Description")).Text();
+    return entrygrid::UserDepartmentName(m_cn, userDepartments);
 }
 
 std::optional<QDate> ScheduleEntryData::CutOff(const QString& mode) const
@@ -65,15 +62,7 @@ bool ScheduleEntryData::EmployeeExists(const QString& empnum) const
     return !m_cn.OpenRecordset(sql::Cmd(u"SELECT Empnum FROM tbcMaster WHERE Empnum = '{1}'", empnum))->AtEnd();
 }
 
-QList<ScheduleType> ScheduleEntryData::ScheduleTypes() const
-{
-    QList<ScheduleType> out;
-    const RecordsetPtr rs = m_cn.OpenRecordset(
-        QStringLiteral("SELECT  Isnull(Description,'')[TYPE], isnull(Code,'')[Code]  From tbcSchedType Order by Code "));
-    for (; !rs->AtEnd(); rs->MoveNext())
-        out.append({rs->Fields(QStringLiteral("TYPE")).Text(), rs->Fields(QStringLiteral("Code")).Text()});
-    return out;
-}
+QList<ScheduleType> ScheduleEntryData::ScheduleTypes() const { return entrygrid::ScheduleTypes(m_cn); }
 
 RecordsetPtr ScheduleEntryData::Schedules(const QString& empnum, const QString& mode) const
 {
@@ -89,9 +78,7 @@ RecordsetPtr ScheduleEntryData::Overtime(const QString& empnum, const QString& m
 
 std::optional<ScheduleType> ScheduleEntryData::Department(const QString& code) const
 {
-    const RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(u"sp_GetUserDepartment '{1}',' ','1'", code));
-    if (rs->AtEnd()) return std::nullopt;
-    return ScheduleType{rs->Fields(QStringLiteral("Description")).Text(), rs->Fields(QStringLiteral("Code")).Text()};
+    return entrygrid::DepartmentOf(m_cn, code);
 }
 
 QString ScheduleEntryData::DeleteText(const QString& empnum, const QDate& first, const QDate& last)

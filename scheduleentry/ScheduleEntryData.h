@@ -3,6 +3,7 @@
 // departments and cut-off, the schedule types, one employee's schedule rows and overtime filings,
 // the shift and department look-ups, and the save of one employee's rows in one transaction.
 #include "platform/db/Recordset.h"
+#include "entrykit/EntryLookups.h"
 #include "entrykit/EntryTexts.h"
 
 #include <QDate>
@@ -25,11 +26,6 @@ struct EmployeeListArgs {
     QString companyCode;
     bool employeeMode = false;   // the option "Employee" chosen
     QString departmentBox;       // the department code box (a code, or a comma list)
-};
-
-struct ScheduleType {
-    QString description;
-    QString code;
 };
 
 // One grid row as the save sends it.

@@ -14,6 +14,7 @@ void RegisterReportProcedures(Server& server);       // Reports.cpp
 void RegisterPayrollFunctions(Server& server);       // PayrollFunctions.cpp
 void RegisterScheduleGridProcedures(Server& server); // ScheduleGrid.cpp
 void RegisterSpecialPayrollProcedures(Server& server); // SpecialPayroll.cpp
+void RegisterChangeScheduleProcedures(Server& server); // ChangeSchedule.cpp
 
 // One line per feature area; each area keeps its procedures in its own file of this folder.
 void RegisterAllProcedures(Server& server)
@@ -30,6 +31,7 @@ void RegisterAllProcedures(Server& server)
     RegisterPayrollFunctions(server);
     RegisterScheduleGridProcedures(server);
     RegisterSpecialPayrollProcedures(server);
+    RegisterChangeScheduleProcedures(server);
 }
 
 } // namespace tallora::server

@@ -14,7 +14,7 @@ using namespace tallora;
 namespace {
 
 const QSet<QString> kNotBuiltYet = {
-    "keyFileScheduleLatePayroll", "keyOvertimeEntry", "keyLateFiledOvertimeEntry",
+    "keyOvertimeEntry", "keyLateFiledOvertimeEntry",
 };
 
 } // namespace

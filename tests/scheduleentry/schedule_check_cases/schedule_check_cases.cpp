@@ -14,8 +14,14 @@
 // names a row of the tested grid, "overtime" a companion row. Rows are 1-based in grid order;
 // "with" and "row" only for a conflict. An empty or missing "schedule" stands for the grid's one
 // blank row (a grid always shows one), which "tested": 1 names.
+//
+// A case may name its screen in place of a rule set: "screen": "latepayroll" runs the
+// late-payroll schedule's own checks ("tested" a row of "schedule", the late-payroll grid;
+// "overtime" the employee's filed overtime; "timein" the check run when a TIME IN is committed,
+// "timeout" the one run when a TIME OUT is committed).
 
 #include "entrykit/EntryChecks.h"
+#include "entrykit/LatePayrollChecks.h"
 
 #include "tests/cases/CaseFileRunner.h"
 
@@ -79,6 +85,20 @@ QString RunCase(const QJsonObject& c, QString& error)
         error = QStringLiteral("unknown rules \"%1\"").arg(ruleName);
         return {};
     }
+    using CheckFn = CheckVerdict (*)(const EntryRows&, const EntryRows&, int, const CheckRules&);
+    CheckFn timeIn = &CheckTimeIn;
+    CheckFn timeOut = &CheckTimeOut;
+    if (c.contains(QStringLiteral("screen"))) {
+        const QString screen = c.value(QStringLiteral("screen")).toString();
+        if (screen == QLatin1String("latepayroll")) {
+            rules = &LatePayrollRules();
+            timeIn = &CheckLateTimeIn;
+            timeOut = &CheckLateTimeOut;
+        } else {
+            error = QStringLiteral("unknown screen \"%1\"").arg(screen);
+            return {};
+        }
+    }
     const QString check = c.value(QStringLiteral("check")).toString();
     const int tested = c.value(QStringLiteral("tested")).toInt();
     if (tested < 1 || tested > int(schedule.size())) {
@@ -86,8 +106,8 @@ QString RunCase(const QJsonObject& c, QString& error)
         return {};
     }
     CheckVerdict got;
-    if (check == QLatin1String("timein")) got = CheckTimeIn(schedule, overtime, tested, *rules);
-    else if (check == QLatin1String("timeout")) got = CheckTimeOut(schedule, overtime, tested, *rules);
+    if (check == QLatin1String("timein")) got = timeIn(schedule, overtime, tested, *rules);
+    else if (check == QLatin1String("timeout")) got = timeOut(schedule, overtime, tested, *rules);
     else {
         error = QStringLiteral("\"check\" is neither \"timein\" nor \"timeout\"");
         return {};
