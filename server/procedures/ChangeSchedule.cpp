@@ -9,8 +9,14 @@ namespace {
 
 using Result = std::optional<ResultSet>;
 
-// "MM/dd/yyyy HH:mm" of a stored date-time, in SQL.
+// "MM/dd HH:mm" of a stored date-time, in SQL (the list shows the year in its date column).
 QString Shown(const char* column)
+{
+    return QStringLiteral("ifnull(strftime('%m/%d %H:%M', %1), '')").arg(QLatin1String(column));
+}
+
+// "MM/dd/yyyy HH:mm" of a stored date-time, in SQL.
+QString ShownWithYear(const char* column)
 {
     return QStringLiteral("ifnull(strftime('%m/%d/%Y %H:%M', %1), '')").arg(QLatin1String(column));
 }
@@ -29,7 +35,7 @@ Result GetChangeShiftSchedule(Server& s, const ProcArgs& a)
         "FROM tbtNewSchedule n JOIN tbtChangeScheduleRequest h ON h.Refnum = n.Refnum "
         "LEFT JOIN tbcSchedType t ON t.Code = n.SchedType "
         "WHERE n.TransDate = ?1 AND n.Empnum = ?2 ORDER BY n.TimeIn, n.NewScheduleId")
-                                .arg(Shown("n.TimeIn"), Shown("n.TimeOut")),
+                                .arg(ShownWithYear("n.TimeIn"), ShownWithYear("n.TimeOut")),
                             {DateArg(a, 0), a.code(1)});
 }
 
@@ -72,25 +78,34 @@ Result SaveNewSchedule(Server& s, const ProcArgs& a)
     return std::nullopt;
 }
 
-// The requests of a status ('P': pending), each requested row beside the schedules on file for
-// its employee and date: marker, employee name, date, old code, old time in (shown, stored), old
-// time out (shown, stored), old type, new code, new time in (shown, stored), new time out (shown,
-// stored), new type, reason. By employee, date and times, so a group's rows follow one another.
+// The requests of a status ('P': pending), each requested row beside the schedule row on file
+// it replaces (the first requested row of a date beside the first row on file, and so on; a date
+// with more rows on one side shows them beside empty cells): marker, employee name, date, old
+// code, old time in (shown, stored), old time out (shown, stored), old type, new code, new time in
+// (shown, stored), new time out (shown, stored), new type, reason. By employee, date and row, so
+// a group's rows follow one another.
 Result LoadChangeSchedule(Server& s, const ProcArgs& a)
 {
     return s.engine().query(QStringLiteral(
-        "SELECT '' AS Mark, ifnull(m.Lastname || ', ' || m.Firstname, n.Empnum) AS EmployeeName, "
-        "strftime('%m/%d/%Y', n.TransDate) AS Date, ifnull(o.Code, '') AS OldCode, %1 AS OldTimeIn, "
+        "WITH n AS (SELECT x.*, ROW_NUMBER() OVER (PARTITION BY x.Refnum, x.Empnum, date(x.TransDate) "
+        "ORDER BY x.TimeIn, x.NewScheduleId) AS k FROM tbtNewSchedule x JOIN tbtChangeScheduleRequest h "
+        "ON h.Refnum = x.Refnum WHERE h.Status = ?1), "
+        "d AS (SELECT DISTINCT Refnum, Empnum, date(TransDate) AS Day FROM n), "
+        "o AS (SELECT d.Refnum, y.*, ROW_NUMBER() OVER (PARTITION BY d.Refnum, y.Empnum, date(y.sDate) "
+        "ORDER BY y.TimeIn, y.SchedId) AS k FROM d JOIN tbtMultiSched y ON y.Empnum = d.Empnum AND date(y.sDate) = d.Day), "
+        "keys AS (SELECT Refnum, Empnum, date(TransDate) AS Day, k FROM n UNION SELECT Refnum, Empnum, date(sDate), k FROM o) "
+        "SELECT '' AS Mark, ifnull(m.Lastname || ', ' || m.Firstname, keys.Empnum) AS EmployeeName, "
+        "strftime('%m/%d/%Y', keys.Day) AS Date, ifnull(o.Code, '') AS OldCode, %1 AS OldTimeIn, "
         "ifnull(o.TimeIn, '') AS OldTimeInValue, %2 AS OldTimeOut, ifnull(o.TimeOut, '') AS OldTimeOutValue, "
         "ifnull(ot.Description, '') AS OldType, ifnull(n.Code, '') AS NewCode, %3 AS NewTimeIn, "
         "ifnull(n.TimeIn, '') AS NewTimeInValue, %4 AS NewTimeOut, ifnull(n.TimeOut, '') AS NewTimeOutValue, "
         "ifnull(nt.Description, '') AS NewType, ifnull(h.Reason, '') AS Reason "
-        "FROM tbtChangeScheduleRequest h JOIN tbtNewSchedule n ON n.Refnum = h.Refnum "
-        "LEFT JOIN tbcMaster m ON m.Empnum = n.Empnum "
-        "LEFT JOIN tbtMultiSched o ON o.Empnum = n.Empnum AND date(o.sDate) = date(n.TransDate) "
+        "FROM keys JOIN tbtChangeScheduleRequest h ON h.Refnum = keys.Refnum "
+        "LEFT JOIN n ON n.Refnum = keys.Refnum AND n.Empnum = keys.Empnum AND date(n.TransDate) = keys.Day AND n.k = keys.k "
+        "LEFT JOIN o ON o.Refnum = keys.Refnum AND o.Empnum = keys.Empnum AND date(o.sDate) = keys.Day AND o.k = keys.k "
+        "LEFT JOIN tbcMaster m ON m.Empnum = keys.Empnum "
         "LEFT JOIN tbcSchedType ot ON ot.Code = o.Type LEFT JOIN tbcSchedType nt ON nt.Code = n.SchedType "
-        "WHERE h.Status = ?1 "
-        "ORDER BY EmployeeName, n.Empnum, n.TransDate, o.TimeIn, o.SchedId, n.TimeIn, n.NewScheduleId")
+        "ORDER BY EmployeeName, keys.Empnum, keys.Day, CAST(keys.Refnum AS INTEGER), keys.k")
                                 .arg(Shown("o.TimeIn"), Shown("o.TimeOut"), Shown("n.TimeIn"), Shown("n.TimeOut")),
                             {a.code(0).isEmpty() ? QStringLiteral("P") : a.code(0).toUpper()});
 }
