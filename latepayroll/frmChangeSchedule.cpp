@@ -69,9 +69,11 @@ frmChangeSchedule::frmChangeSchedule(QWidget* parent) : EditScreen(parent), m_da
     CboType = pic.Combo("CboType", {0, 0, 1500, 315});
     form.Label("lblReason", "Reason :", {120, 6560, 1000, 255});
     txtReason = form.Text("txtReason", {1200, 6530, 8520, 315});
-    cmdEdit = form.Button("cmdEdit", "&Edit", {4440, 6960, 1200, 420}, [this] { cmdEdit_Click(); });
-    cmdSave = form.Button("cmdSave", "&Save", {5760, 6960, 1200, 420}, [this] { cmdSave_Click(); });
+    cmdEdit = form.Button("cmdEdit", "&Edit", {5760, 6960, 1200, 420}, [this] { cmdEdit_Click(); });
+    cmdSave = form.Button("cmdSave", "&Save", {7080, 6960, 1200, 420}, [this] { cmdSave_Click(); });
+    // Nothing withdraws a request: the Revoke command is not offered.
     cmdRevoke = form.Button("cmdRevoke", "&Revoke", {7080, 6960, 1200, 420});
+    cmdRevoke->hide();
     cmdExit = form.Button("cmdExit", "&Close", {8400, 6960, 1200, 420}, [this] {
         MarkSaved();   // unsaved entries are dropped without a question
         close();
