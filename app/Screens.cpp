@@ -7,6 +7,7 @@
 #include "shifts/Registration.h"
 #include "punchlogs/Registration.h"
 #include "scheduleentry/Registration.h"
+#include "latepayroll/Registration.h"
 #include "reports/Registration.h"
 #include "toplevel/TopLevelActions.h"
 
@@ -25,6 +26,7 @@ void RegisterScreensAndActions()
     RegisterReports();
     RegisterScheduleGrid();
     RegisterOvertime();
+    RegisterLatePayroll();
 }
 
 } // namespace tallora

@@ -38,7 +38,8 @@ struct EntryPolicy {
     CheckRules rules;
     // The screen's two checks (the dated grids' by default) and whether a row whose code has no
     // digit (leave, rest) is accepted whatever they find, unless a time is invalid.
-    using Check = CheckVerdict (*)(const EntryRows& rows, const EntryRows& companion, int tested, const CheckRules& rules);
+    using Check = std::function<CheckVerdict(const EntryRows& rows, const EntryRows& companion, int tested,
+                                             const CheckRules& rules)>;
     Check timeInCheck = CheckTimeIn;
     Check timeOutCheck = CheckTimeOut;
     bool codeWithoutDigitPasses = true;
@@ -98,8 +99,9 @@ struct EntryWriter {
     std::function<QStringList()> after;
     // Work outside the transaction, before it (a removal recorded by a screen's own Delete button).
     std::function<bool()> before;
-    // The delete of the screen's own range, sent whether or not rows were loaded; replaces
-    // `deleteLoaded` when set (the overtime grid deletes from the period start).
+    // In its place, the delete of the screen's own range or keys, sent whether or not rows were
+    // loaded (the overtime grid's range from the period start; the late-payroll grid's employee
+    // and payroll date).
     std::function<QString()> deleteRange;
     // Statements at the start of the transaction, before the rows (the removals a screen's own
     // Delete button recorded).

@@ -43,11 +43,7 @@ RecordsetPtr EntryData::EmployeeList(const EmployeeListArgs& a) const
 
 QString EntryData::DepartmentName(const QString& userDepartments) const
 {
-    const RecordsetPtr rs = m_cn.OpenRecordset(
-        QStringLiteral("SELECT Isnull(Description,'') Description from tbcDepartment Where code in ('") +
-            sql::InList(userDepartments) + QStringLiteral("')"),
-        adOpenForwardOnly, adLockReadOnly);
-    return rs->AtEnd() ? QString() : rs->Fields(QStringLiteral("Description")).Text();
+    return entrygrid::UserDepartmentName(m_cn, userDepartments);
 }
 
 bool EntryData::EmployeeExists(const QString& empnum) const
@@ -55,21 +51,11 @@ bool EntryData::EmployeeExists(const QString& empnum) const
     return !m_cn.OpenRecordset(sql::Cmd(u"SELECT Empnum FROM tbcMaster WHERE Empnum = '{1}'", empnum))->AtEnd();
 }
 
-QList<ScheduleType> EntryData::ScheduleTypes() const
-{
-    QList<ScheduleType> out;
-    const RecordsetPtr rs = m_cn.OpenRecordset(
-        QStringLiteral("SELECT  Isnull(Description,'')[TYPE], isnull(Code,'')[Code]  From tbcSchedType Order by Code "));
-    for (; !rs->AtEnd(); rs->MoveNext())
-        out.append({rs->Fields(QStringLiteral("TYPE")).Text(), rs->Fields(QStringLiteral("Code")).Text()});
-    return out;
-}
+QList<ScheduleType> EntryData::ScheduleTypes() const { return entrygrid::ScheduleTypes(m_cn); }
 
 std::optional<ScheduleType> EntryData::Department(const QString& code) const
 {
-    const RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(u"sp_GetUserDepartment '{1}',' ','1'", code));
-    if (rs->AtEnd()) return std::nullopt;
-    return ScheduleType{rs->Fields(QStringLiteral("Description")).Text(), rs->Fields(QStringLiteral("Code")).Text()};
+    return entrygrid::DepartmentOf(m_cn, code);
 }
 
 RecordsetPtr EntryData::Schedules(const QString& empnum, const QString& mode) const

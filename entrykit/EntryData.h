@@ -3,6 +3,7 @@
 // query (by employee or by the department box, restricted to the user's departments element by
 // element), the user's department names, the schedule types, a department's look-up and whether
 // an employee exists, and the employee's schedule rows and overtime filings.
+#include "entrykit/EntryLookups.h"
 #include "platform/db/Recordset.h"
 
 #include <QList>
@@ -23,11 +24,6 @@ struct EmployeeListArgs {
     QString companyCode;
     bool employeeMode = false;   // the option "Employee" chosen
     QString departmentBox;       // the department code box (a code, or a comma list)
-};
-
-struct ScheduleType {
-    QString description;
-    QString code;
 };
 
 class EntryData {

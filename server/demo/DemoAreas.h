@@ -29,5 +29,6 @@ void AddReportsDemo(DemoContext& ctx);      // corrected punches, gaps, a late l
 void AddSchoolYearDemo(DemoContext& ctx);   // school-year timetables of the current school year
 void AddScheduleGridDemo(DemoContext& ctx); // the head of a department, a half-posted cut-off
 void AddSpecialPayrollDemo(DemoContext& ctx);   // late schedules and late-filed overtime of a special payroll
+void AddChangeScheduleDemo(DemoContext& ctx);   // a later late payroll date's schedules, pending change requests
 
 } // namespace tallora::server

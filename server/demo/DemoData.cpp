@@ -181,6 +181,7 @@ void CreateDemoData(Server& server, const DemoOptions& options)
         AddSchoolYearDemo(ctx);
         AddScheduleGridDemo(ctx);
         AddSpecialPayrollDemo(ctx);
+        AddChangeScheduleDemo(ctx);
         db.commit();
     } catch (...) {
         db.rollback();

@@ -15,6 +15,7 @@ void RegisterPayrollFunctions(Server& server);       // PayrollFunctions.cpp
 void RegisterScheduleGridProcedures(Server& server); // ScheduleGrid.cpp
 void RegisterSpecialPayrollProcedures(Server& server); // SpecialPayroll.cpp
 void RegisterOvertimeProcedures(Server& server);     // Overtime.cpp
+void RegisterChangeScheduleProcedures(Server& server); // ChangeSchedule.cpp
 
 // One line per feature area; each area keeps its procedures in its own file of this folder.
 void RegisterAllProcedures(Server& server)
@@ -32,6 +33,7 @@ void RegisterAllProcedures(Server& server)
     RegisterScheduleGridProcedures(server);
     RegisterSpecialPayrollProcedures(server);
     RegisterOvertimeProcedures(server);
+    RegisterChangeScheduleProcedures(server);
 }
 
 } // namespace tallora::server

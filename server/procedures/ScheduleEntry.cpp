@@ -42,9 +42,9 @@ QString DayText(const QVariant& stored)
 
 // Rows of an entry grid from a query whose first four columns are the stored date, code, start
 // and end, and whose further columns are texts: DATE, DAY, CODE, TIME IN, TIME OUT, then the others.
-ResultSet GridRows(Engine& db, const QString& sql, const QString& empnum, const QStringList& columns)
+ResultSet GridRows(Engine& db, const QString& sql, const QVariantList& params, const QStringList& columns)
 {
-    const ResultSet src = db.query(sql, {empnum, CutOff(db)});
+    const ResultSet src = db.query(sql, params);
     ResultSet out;
     out.columns = columns;
     out.dateColumns.assign(size_t(columns.size()), false);
@@ -67,7 +67,7 @@ Result GetMultipleScheduleEntry(Server& s, const ProcArgs& a)
         "FROM tbtMultiSched ms LEFT JOIN tbcSchedType t ON t.Code = ms.Type "
         "LEFT JOIN tbcDepartment d ON d.Code = ms.DepartmentCode "
         "WHERE ms.Empnum = ?1 AND (?2 IS NULL OR ms.sDate >= ?2) ORDER BY ms.sDate, ms.TimeIn, ms.SchedId"),
-        a.code(0), {"DATE", "DAY", "CODE", "TIME IN", "TIME OUT", "TYPE", "TYPECODE", "DEPT. CODE", "DEPARTMENT NAME", "REMARKS", "POSTED"});
+        {a.code(0), CutOff(s.engine())}, {"DATE", "DAY", "CODE", "TIME IN", "TIME OUT", "TYPE", "TYPECODE", "DEPT. CODE", "DEPARTMENT NAME", "REMARKS", "POSTED"});
 }
 
 // The employee's overtime filings from the day before the cut-off on (a filing of that night may
@@ -80,7 +80,7 @@ Result GetOvertimeEntry(Server& s, const ProcArgs& a)
         "ifnull(ot.Remarks, '') FROM tbtOvertime ot LEFT JOIN tbcSchedType t ON t.Code = ot.Type "
         "WHERE ot.Empnum = ?1 AND ot.OTDate IS NOT NULL AND (?2 IS NULL OR ot.OTDate >= date(?2, '-1 day')) "
         "ORDER BY ot.OTDate, ot.TimeFrom, ot.OvertimeId"),
-        a.code(0), {"DATE", "DAY", "CODE", "TIME IN", "TIME OUT", "TYPE", "TYPECODE", "REMARKS"});
+        {a.code(0), CutOff(s.engine())}, {"DATE", "DAY", "CODE", "TIME IN", "TIME OUT", "TYPE", "TYPECODE", "REMARKS"});
 }
 
 // One schedule row, in this order: employee, date, code, time in, time out, type code, remarks,
@@ -110,6 +110,38 @@ Result SaveMultipleSchedEntry(Server& s, const ProcArgs& a)
     return std::nullopt;
 }
 
+// The employee's late-payroll schedule rows of one payroll date, in the late-payroll grid's
+// columns: DATE, DAY, CODE, TIME IN, TIME OUT, TYPE, type code, REMARKS, PAYROLLDATE.
+Result GetMultipleScheduleEntryLatePayroll(Server& s, const ProcArgs& a)
+{
+    return GridRows(s.engine(), QStringLiteral(
+        "SELECT ms.sDate, ifnull(ms.Code, ''), ms.TimeIn, ms.TimeOut, ifnull(t.Description, ''), ifnull(ms.Type, ''), "
+        "ifnull(ms.Remarks, ''), strftime('%m/%d/%Y', ms.PayrollDate) FROM tbtMultiSched_LatePayroll ms "
+        "LEFT JOIN tbcSchedType t ON t.Code = ms.Type WHERE ms.Empnum = ?1 AND ms.PayrollDate = ?2 "
+        "ORDER BY ms.sDate, ifnull(ms.TimeIn, ms.sDate), ms.rowid"),
+        {a.code(0), DateArg(a, 1)}, {"DATE", "DAY", "CODE", "TIME IN", "TIME OUT", "TYPE", "TYPECODE", "REMARKS", "PAYROLLDATE"});
+}
+
+// One late-payroll schedule row: employee, date, code, time in, time out, type code, remarks,
+// payroll date. The rows have the shape the special payroll's processing reads; a rest day is
+// stored without times, as in the dated schedules.
+Result SaveMultipleSchedEntryLatePayroll(Server& s, const ProcArgs& a)
+{
+    const QString empnum = a.code(0);
+    const QVariant date = DateArg(a, 1);
+    const QVariant payrollDate = DateArg(a, 7);
+    if (empnum.isEmpty() || date.isNull() || payrollDate.isNull())
+        throw ServerError(QStringLiteral("A late-payroll schedule row needs an employee, a date and a payroll date."));
+    const QVariant code = a.code(2);
+    const bool rest = IsRestDayCode(code);
+    s.engine().execute(QStringLiteral(
+        "INSERT INTO tbtMultiSched_LatePayroll (Empnum, sDate, PayrollDate, Code, TimeIn, TimeOut, Type, Remarks) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
+        {empnum, date, payrollDate, code, rest ? QVariant() : DateArg(a, 3), rest ? QVariant() : DateArg(a, 4), a.code(5),
+         a.text(6)});
+    return std::nullopt;
+}
+
 // Mode '1': the department of a code (Description, Code). Modes '4' and '5': the user's cut-off
 // (PeriodEnd: the last closed day's successor, the current period's start); no row when no
 // period is current.
@@ -136,6 +168,10 @@ void RegisterScheduleEntryProcedures(Server& server)
     server.registerProcedure(QStringLiteral("sp_GetOvertimeEntry"), GetOvertimeEntry);
     server.registerProcedure(QStringLiteral("sp_SaveMultipleSchedEntry"), SaveMultipleSchedEntry);
     server.registerProcedure(QStringLiteral("sp_GetUserDepartment"), GetUserDepartment);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Get_MultipleScheduleEntry_LatePayroll"),
+                             GetMultipleScheduleEntryLatePayroll);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Save_MultipleSchedEntry_LatePayroll"),
+                             SaveMultipleSchedEntryLatePayroll, Server::Writes::AtMostOneStatement);
 }
 
 } // namespace tallora::server

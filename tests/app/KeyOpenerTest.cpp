@@ -14,7 +14,6 @@ using namespace tallora;
 namespace {
 
 const QSet<QString> kNotBuiltYet = {
-    "keyFileScheduleLatePayroll",
 };
 
 } // namespace

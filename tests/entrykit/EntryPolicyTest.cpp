@@ -282,3 +282,33 @@ TEST_F(EntrySaveHook, WorkBeforeTheTransactionMayRefuseOrStandAlone)
     EXPECT_TRUE(reloaded);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000001'"), 4);
 }
+
+// A screen's own checks replace the dated ones in the cell flows and the save; a keyed delete
+// goes out whether or not rows were loaded.
+TEST_F(EntrySaveHook, AScreensOwnChecksAndKeyedDeleteReplaceTheDatedOnes)
+{
+    Grid g(Late());
+    g.Row(1, "01/05/2027", "D8", "01/05/2027 08:00", "01/05/2027 17:00");
+    EntryPolicy policy{ScheduleRules()};
+    int calls = 0;
+    policy.timeInCheck = [&](const EntryRows&, const EntryRows&, int tested, const CheckRules&) {
+        ++calls;
+        return CheckVerdict{CheckVerdict::Conflict, true, tested};
+    };
+    EntryController control(*g.entry, policy, EntryHooks{});
+    EXPECT_EQ(control.CheckRow(1).kind, RowCheck::CompanionConflict);
+    EXPECT_EQ(calls, 1);
+
+    Sql(QStringLiteral("INSERT INTO tbtMultiSched (Empnum, sDate, Code) VALUES ('000001', '2027-01-09 00:00:00', 'R')"));
+    EntryController plain(*g.entry, EntryPolicy{ScheduleRules()}, EntryHooks{});
+    EntryWriter writer;
+    writer.deleteRange = [] { return QStringLiteral("DELETE tbtMultiSched where Empnum = '000001' "); };
+    writer.deleteLoaded = [](const QDate&, const QDate&) { return QStringLiteral("DELETE tbtMultiSched where 1 = 0 "); };
+    writer.saveRow = [&](int r) {
+        return QStringLiteral("sp_SaveMultipleSchedEntry'000001','%1','D8','%2','%3','4','','000010'")
+            .arg(g.entry->Cell(r, Role::Date), g.entry->Cell(r, Role::TimeIn), g.entry->Cell(r, Role::TimeOut));
+    };
+    msgs.Expect("Data has been successfully updated!");
+    EXPECT_TRUE(plain.Save(Ctx().SQLConnection(), writer));
+    EXPECT_EQ(Rows("SELECT Code FROM tbtMultiSched WHERE Empnum = '000001'"), (std::vector<QStringList>{{"D8"}}));
+}

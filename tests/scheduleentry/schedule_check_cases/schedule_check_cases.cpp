@@ -19,8 +19,12 @@
 // "tested" is the overtime-grid row under test, "overtime" the overtime grid, "schedule" the
 // employee's schedules; "with" names the grid of the row it gives. Its verdict may also be
 // "cleanup" with "row": the overtime row without a valid DATE that has the rows cleaned first.
+// A case with "screen": "latepayroll" runs the late-payroll schedule's own checks ("tested" a
+// row of "schedule", the late-payroll grid; "overtime" the employee's filed overtime; "timein"
+// the check run when a TIME IN is committed, "timeout" the one run when a TIME OUT is committed).
 
 #include "entrykit/EntryChecks.h"
+#include "entrykit/LatePayrollChecks.h"
 #include "entrykit/OvertimeChecks.h"
 
 #include "tests/cases/CaseFileRunner.h"
@@ -127,6 +131,20 @@ QString RunCase(const QJsonObject& c, QString& error)
         error = QStringLiteral("unknown rules \"%1\"").arg(ruleName);
         return {};
     }
+    using CheckFn = CheckVerdict (*)(const EntryRows&, const EntryRows&, int, const CheckRules&);
+    CheckFn timeIn = &CheckTimeIn;
+    CheckFn timeOut = &CheckTimeOut;
+    if (c.contains(QStringLiteral("screen"))) {
+        const QString screen = c.value(QStringLiteral("screen")).toString();
+        if (screen == QLatin1String("latepayroll")) {
+            rules = &LatePayrollRules();
+            timeIn = &CheckLateTimeIn;
+            timeOut = &CheckLateTimeOut;
+        } else {
+            error = QStringLiteral("unknown screen \"%1\"").arg(screen);
+            return {};
+        }
+    }
     const QString check = c.value(QStringLiteral("check")).toString();
     const int tested = c.value(QStringLiteral("tested")).toInt();
     if (tested < 1 || tested > int(schedule.size())) {
@@ -134,8 +152,8 @@ QString RunCase(const QJsonObject& c, QString& error)
         return {};
     }
     CheckVerdict got;
-    if (check == QLatin1String("timein")) got = CheckTimeIn(schedule, overtime, tested, *rules);
-    else if (check == QLatin1String("timeout")) got = CheckTimeOut(schedule, overtime, tested, *rules);
+    if (check == QLatin1String("timein")) got = timeIn(schedule, overtime, tested, *rules);
+    else if (check == QLatin1String("timeout")) got = timeOut(schedule, overtime, tested, *rules);
     else {
         error = QStringLiteral("\"check\" is neither \"timein\" nor \"timeout\"");
         return {};

@@ -1,0 +1,133 @@
+#include "latepayroll/ChangeRequestData.h"
+#include "entrykit/EntryChecks.h"
+#include "platform/db/Connection.h"
+#include "platform/db/ListSave.h"
+#include "platform/db/SqlText.h"
+#include "platform/ui/DateText.h"
+
+namespace tallora {
+
+using entrygrid::CellTime;
+using entrygrid::CodeHasDigit;
+
+QStringList ValidateNewSchedule(const std::vector<RequestedRow>& rows, const QString& reason, bool typeRequired)
+{
+    QStringList messages;
+    const auto blank = [](const RequestedRow& r) {
+        return r.code.isEmpty() && r.timeIn.isEmpty() && r.timeOut.isEmpty();
+    };
+    if (rows.size() == 1 && blank(rows.front())) {
+        messages << QStringLiteral("Please enter new schedule. Data has NOT been saved.");
+    } else {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const RequestedRow& r = rows[i];
+            if (r.timeIn.isEmpty() && r.timeOut.isEmpty()) continue;
+            const auto in = CellTime(r.timeIn), out = CellTime(r.timeOut);
+            QString failure;
+            if (r.timeIn.isEmpty()) failure = QStringLiteral("Time In is empty. Data has NOT been saved.");
+            else if (r.timeOut.isEmpty()) failure = QStringLiteral("Time Out is empty. Data has NOT been saved.");
+            else if (!in || !out)
+                failure = QStringLiteral("Row %1 has invalid date format. Data has NOT been saved.").arg(i + 1);
+            else if (*out < *in) failure = QStringLiteral("Time In should be lesser than Time Out. Data has NOT been saved.");
+            else if (typeRequired && r.type.isEmpty()) failure = QStringLiteral("Type in empty. Data has NOT been saved.");
+            if (!failure.isEmpty()) {
+                messages << failure;
+                break;
+            }
+        }
+    }
+    if (reason.trimmed().isEmpty())
+        messages << QStringLiteral("Please indicate the reason of changing shift schedule. Data has NOT been saved.");
+    return messages;
+}
+
+QString CheckNewScheduleOverlaps(const std::vector<RequestedRow>& rows)
+{
+    const int n = int(rows.size());
+    for (int i = 0; i < n; ++i) {
+        for (int j = i + 1; j < n; ++j) {
+            const auto inI = CellTime(rows[size_t(i)].timeIn), outI = CellTime(rows[size_t(i)].timeOut);
+            const auto inJ = CellTime(rows[size_t(j)].timeIn), outJ = CellTime(rows[size_t(j)].timeOut);
+            if (!inI || !outI || !inJ || !outJ) continue;
+            const bool overlap = (*inI < *outJ && *outJ < *outI) || (*inI < *inJ && *inJ < *outI) ||
+                                 (*inJ < *outI && *outI < *outJ) || (*inJ < *inI && *inI < *outJ);
+            if (overlap || (*inI == *inJ && *outI == *outJ))
+                return QStringLiteral("Data in row %1 is conflict with data in row %2. Data has NOT been saved.")
+                    .arg(i + 1)
+                    .arg(j + 1);
+            // a timed shift (a code with a digit, or none) needs time between its two times
+            const auto timed = [](const RequestedRow& r) { return r.code.isEmpty() || CodeHasDigit(r.code); };
+            if ((*inI == *outI && timed(rows[size_t(i)])) || (*inJ == *outJ && timed(rows[size_t(j)])))
+                return QStringLiteral("Time In and Time Out should not the same time. Data has NOT been saved.");
+        }
+    }
+    return {};
+}
+
+QStringList ChangeRequestData::Dates(const QString& empnum, const QString& periodStart) const
+{
+    QStringList out;
+    const RecordsetPtr rs = m_cn.OpenRecordset(
+        sql::Cmd(u"Select Distinct Convert(Varchar(10), sDate, 101) [DATE], sDate from tbtMultiSched  Where Empnum = '{1}' "
+                 u"And sDate >= '{2}' Order by [sDate] Asc ",
+                 empnum.trimmed(), periodStart),
+        adOpenForwardOnly, adLockReadOnly);
+    for (; !rs->AtEnd(); rs->MoveNext()) out << rs->Fields(QStringLiteral("DATE")).Text();
+    out.removeDuplicates();
+    return out;
+}
+
+RecordsetPtr ChangeRequestData::OldSchedule(const QString& empnum, const QString& date) const
+{
+    RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(
+        u" Select  A.Code, Convert(Varchar(10), TimeIn, 101) + ' ' + Convert(Varchar(5), TimeIn, 108) as TimeIn, "
+        u" Convert(Varchar(10), TimeOut, 101) + ' ' + Convert(Varchar(5), TimeOut, 108) as TimeOut, "
+        u"Isnull(B.Description,'') [Type]  From tbtMultiSched A  Left Outer Join tbcSchedType B On A.Type = B.Code "
+        u" Where Empnum = '{1}' And sDate = '{2}'   Order by [sDate] Asc ",
+        empnum.trimmed(), date));
+    return rs->AtEnd() ? nullptr : rs;
+}
+
+LoadedRequest ChangeRequestData::Request(const QString& empnum, const QString& date) const
+{
+    LoadedRequest out;
+    const RecordsetPtr rs = m_cn.OpenRecordset(
+        sql::Cmd(u"proc_TIMEKEEPING_Get_ChangeShiftSchedule '{1}', '{2}'", date, empnum.trimmed()));
+    if (rs->AtEnd()) return out;
+    out.refnum = rs->Fields(QStringLiteral("Refnum")).Text();
+    out.dateFiled = rs->Fields(QStringLiteral("DateFiled")).Text();
+    out.empnum = rs->Fields(QStringLiteral("Empnum")).Text();
+    out.reason = rs->Fields(QStringLiteral("Reason")).Text();
+    out.requestedBy = rs->Fields(QStringLiteral("RequestedBy")).Text();
+    out.date = rs->Fields(QStringLiteral("sDate")).Text();
+    for (; !rs->AtEnd(); rs->MoveNext())
+        out.rows.push_back({rs->Fields(0).Text(), rs->Fields(1).Text(), rs->Fields(2).Text(), rs->Fields(3).Text(),
+                            rs->Fields(4).Text()});
+    return out;
+}
+
+QString ChangeRequestData::Save(const QString& refnum, const QString& dateFiled, const QString& userId,
+                                const QString& reason, const QString& empnum, const QString& date,
+                                const std::vector<RequestedRow>& rows) const
+{
+    QString number = refnum;
+    InTransaction(m_cn, [&] {
+        // The header first: a new request takes its number here, under the transaction's write lock.
+        const RecordsetPtr header = m_cn.OpenRecordset(
+            sql::Cmd(u"proc_TIMEKEEPING_Save_ChangeShiftSchedule {#1},'{2}','{3}', '{4}','P'",
+                     number.isEmpty() ? QStringLiteral("0") : number, dateFiled, userId.trimmed(), reason));
+        number = header->Fields(QStringLiteral("Refnum")).Text();
+        m_cn.Execute(sql::Cmd(u"Delete tbtNewSchedule Where Refnum = {#1}", number));
+        for (const RequestedRow& r : rows) {
+            const auto in = CellTime(r.timeIn), out = CellTime(r.timeOut);
+            if (!in || !out) continue;
+            m_cn.Execute(sql::Cmd(u"proc_TIMEKEEPING_Save_NewSchedule {#1} ,'{2}', '{3}', '{4}', '{5}', '{6}', '{7}','','1'",
+                                  number, empnum.trimmed(), date, r.code,
+                                  in->toString(QStringLiteral("MM/dd/yyyy HH:mm")),
+                                  out->toString(QStringLiteral("MM/dd/yyyy HH:mm")), r.typeCode));
+        }
+    });
+    return number;
+}
+
+} // namespace tallora

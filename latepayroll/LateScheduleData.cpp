@@ -1,0 +1,65 @@
+#include "latepayroll/LateScheduleData.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlText.h"
+
+namespace tallora {
+
+namespace {
+
+QString Mdy(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }
+
+} // namespace
+
+QString LateScheduleData::EmployeeListText(const LateEmployeeListArgs& a)
+{
+    QString sql = QStringLiteral(
+        "SELECT  Empnum [EMPNUM], "
+        " Lastname + ', ' + FirstName [EMPLOYEE NAME]  , "
+        " Isnull(A.DepartmentCode, 'UNKNOWN') [DEPTCODE] , "
+        " Isnull(B.Description, 'UNKNOWN') [DEPARTMENT] , "
+        " Isnull(A.PositionCode, 'UNKNOWN') [POSITIONCODE] , "
+        " Isnull(C.Description, 'UNKNOWN') [POSITION] , "
+        " Isnull(D.Description, 'UNKNOWN') [GENDER] "
+        " From tbcMaster A "
+        " left outer join tbcDepartment B On A.DepartmentCode = B.Code "
+        " left outer join tbcPosition C On A.PositionCode = C.Code "
+        " left outer Join tbcGender D On A.GenderCode = D.Code ");
+    sql += sql::Cmd(u" Where A.Employeestatuscode = '1' and (A.ReportGroupCode = '{1}' or '{1}' = '') ", a.reportGroup);
+    if (!a.userLevel.contains(QLatin1String("04")))
+        sql += QStringLiteral(" And A.DepartmentCode in ('") + sql::InList(a.userDepartments) + QStringLiteral("') ");
+    if (a.employeeMode) return sql + QStringLiteral(" Order by Lastname, Firstname ");
+    return sql + QStringLiteral(" And  A.Departmentcode in ( '") + sql::InList(a.departmentBox.trimmed()) +
+           QStringLiteral("') ") + QStringLiteral(" Order by Lastname, FirstName ");
+}
+
+RecordsetPtr LateScheduleData::EmployeeList(const LateEmployeeListArgs& a) const
+{
+    return m_cn.OpenRecordset(EmployeeListText(a), adOpenForwardOnly, adLockReadOnly);
+}
+
+RecordsetPtr LateScheduleData::Schedules(const QString& empnum, const QDate& payrollDate) const
+{
+    RecordsetPtr rs = m_cn.OpenRecordset(
+        sql::Cmd(u"proc_TIMEKEEPING_Get_MultipleScheduleEntry_LatePayroll '{1}', '{2}'", empnum, Mdy(payrollDate)));
+    return rs->AtEnd() ? nullptr : rs;
+}
+
+RecordsetPtr LateScheduleData::Overtime(const QString& empnum, const QString& mode) const
+{
+    RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(u"sp_GetOvertimeEntry '{1}', '{2}' ", empnum, mode));
+    return rs->AtEnd() ? nullptr : rs;
+}
+
+QString LateScheduleData::DeleteText(const QString& empnum, const QDate& payrollDate)
+{
+    return sql::Cmd(u"DELETE tbtMultiSched_LatePayroll where Empnum = '{1}' and PayrollDate = '{2}' ", empnum,
+                    Mdy(payrollDate));
+}
+
+QString LateScheduleData::SaveCallText(const QString& empnum, const LateSaveRow& r, const QDate& payrollDate)
+{
+    return sql::Cmd(u"proc_TIMEKEEPING_Save_MultipleSchedEntry_LatePayroll'{1}','{2}','{3}','{4}','{5}','{6}','{7}','{8}'",
+                    empnum, r.date, r.code, r.timeIn, r.timeOut, r.typeCode, r.remarks, Mdy(payrollDate));
+}
+
+} // namespace tallora

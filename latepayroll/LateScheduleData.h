@@ -1,0 +1,48 @@
+#pragma once
+// The data of the late-payroll schedule screen, free of widgets: the employee list, one
+// employee's late-payroll rows of a payroll date and filed overtime, and the texts of the save
+// (every row of the employee and payroll date replaced, in one transaction).
+#include "platform/db/Recordset.h"
+
+#include <QDate>
+#include <QString>
+
+namespace tallora {
+
+class Connection;
+
+struct LateEmployeeListArgs {
+    QString reportGroup;
+    QString userLevel;
+    QString userDepartments;   // comma list
+    bool employeeMode = false;   // the option "Employee" chosen
+    QString departmentBox;       // the department code box (a code, or a comma list)
+};
+
+struct LateSaveRow {
+    QString date, code, timeIn, timeOut, typeCode, remarks;
+};
+
+class LateScheduleData {
+public:
+    explicit LateScheduleData(Connection& cn) : m_cn(cn) {}
+
+    // Active employees of the report group (of every group when none is chosen); for a user
+    // without level 04 only the user's departments; by department only those of the code box.
+    // Department lists are matched element by element.
+    static QString EmployeeListText(const LateEmployeeListArgs& a);
+    RecordsetPtr EmployeeList(const LateEmployeeListArgs& a) const;
+
+    // The employee's rows of the payroll date and filed overtime in the grids' column order;
+    // null when there is none.
+    RecordsetPtr Schedules(const QString& empnum, const QDate& payrollDate) const;
+    RecordsetPtr Overtime(const QString& empnum, const QString& mode) const;
+
+    static QString DeleteText(const QString& empnum, const QDate& payrollDate);
+    static QString SaveCallText(const QString& empnum, const LateSaveRow& row, const QDate& payrollDate);
+
+private:
+    Connection& m_cn;
+};
+
+} // namespace tallora

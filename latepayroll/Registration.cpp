@@ -1,0 +1,16 @@
+#include "latepayroll/Registration.h"
+#include "mainwindow/CommandTable.h"
+#include "latepayroll/frmChangeSchedule.h"
+#include "latepayroll/frmLateScheduleEntry.h"
+#include "latepayroll/frmPendingChangeSchedule.h"
+
+namespace tallora {
+
+void RegisterLatePayroll()
+{
+    RegisterScreen<frmLateScheduleEntry>();
+    RegisterScreen<frmChangeSchedule>();
+    RegisterScreen<frmPendingChangeSchedule>();
+}
+
+} // namespace tallora

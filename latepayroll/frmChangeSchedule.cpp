@@ -1,0 +1,427 @@
+#include "latepayroll/frmChangeSchedule.h"
+#include "core/UserContext.h"
+#include "core/clsEmployeeProfile.h"
+#include "core/clsPayrollSetup.h"
+#include "entrykit/CursorGrid.h"
+#include "entrykit/EntryController.h"
+#include "entrykit/EntryLookups.h"
+#include "entrykit/EntryTexts.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/DateText.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormBuilder.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/SearchBox.h"
+#include "suite/clsFenwood.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace tallora {
+
+using entrygrid::CellEditor;
+using entrygrid::CursorGrid;
+
+namespace {
+
+enum NewColumn { kNewCode = 0, kNewIn = 1, kNewOut = 2, kNewType = 3, kNewTypeCode = 4 };
+const char* const kMessage = "Message";
+
+void Say(const QString& text) { ShowMessage(text, vbExclamation, QString::fromLatin1(kMessage)); }
+
+} // namespace
+
+frmChangeSchedule::frmChangeSchedule(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
+{
+    FormBuilder form(this);
+    form.Screen(QStringLiteral("frmChangeSchedule"), QStringLiteral(" Change Shift Schedule Request Entry"));
+    const FormBuilder emp = form.In(form.Frame("fraEmployee", " Employee ", {120, 90, 9600, 1500}));
+    emp.Label("lblEmpnum", "Empnum :", {180, 300, 1000, 255});
+    txtEmpnum = emp.Text("txtEmpnum", {1200, 270, 1500, 315});
+    cmdDepartment = emp.Button("cmdDepartment", "Emp. List", {2760, 255, 1200, 345}, [this] { cmdDepartment_Click(); });
+    emp.Label("lblName", "Name :", {4080, 300, 800, 255});
+    txtName = emp.Text("txtName", {4920, 270, 4560, 315});
+    emp.Label("lblDepartment", "Department :", {180, 700, 1100, 255});
+    txtDepartment = emp.Text("txtDepartment", {1320, 670, 3600, 315});
+    emp.Label("lblVL", "VL :", {5040, 700, 500, 255});
+    txtVL = emp.Text("txtVL", {5520, 670, 900, 315});
+    emp.Label("lblSL", "SL :", {6600, 700, 500, 255});
+    txtSL = emp.Text("txtSL", {7080, 670, 900, 315});
+    emp.Label("lblDate", "Date :", {180, 1100, 1100, 255});
+    txtDate = emp.Text("txtDate", {1320, 1070, 1500, 315});
+    for (QLineEdit* box : {txtEmpnum, txtName, txtDepartment, txtVL, txtSL, txtDate}) box->setReadOnly(true);
+
+    form.Label("lblDates", "DATES", {120, 1680, 1500, 255});
+    mshlist = form.Grid("mshlist", {120, 1950, 1500, 4500});
+    form.Label("lblOld", "SCHEDULE ON FILE", {1740, 1680, 4000, 255});
+    mshSchedOld = form.Grid("mshSchedOld", {1740, 1950, 7980, 1600});
+    form.Label("lblNew", "NEW SCHEDULE", {1740, 3660, 4000, 255});
+    picSchedNew = form.Frame("picSchedNew", QString(), {1740, 3930, 7980, 2520});
+    const FormBuilder pic = form.In(picSchedNew);
+    mshSchedNew = pic.Grid("mshSchedNew", {0, 0, 7980, 2520});
+    txtEntry = pic.Text("txtEntry", {0, 0, 1000, 285});
+    dtpFileValue = pic.Mask("dtpFileValue", {0, 0, 1800, 285});
+    CboType = pic.Combo("CboType", {0, 0, 1500, 315});
+    form.Label("lblReason", "Reason :", {120, 6560, 1000, 255});
+    txtReason = form.Text("txtReason", {1200, 6530, 8520, 315});
+    cmdEdit = form.Button("cmdEdit", "&Edit", {5760, 6960, 1200, 420}, [this] { cmdEdit_Click(); });
+    cmdSave = form.Button("cmdSave", "&Save", {7080, 6960, 1200, 420}, [this] { cmdSave_Click(); });
+    // Nothing withdraws a request: the Revoke command is not offered.
+    cmdRevoke = form.Button("cmdRevoke", "&Revoke", {7080, 6960, 1200, 420});
+    cmdRevoke->hide();
+    cmdExit = form.Button("cmdExit", "&Close", {8400, 6960, 1200, 420}, [this] {
+        MarkSaved();   // unsaved entries are dropped without a question
+        close();
+    });
+    sbInfo = form.Label("sbInfo", QString(), {0, 7500, 9840, 300});
+    sbInfo->setFrameShape(QFrame::StyledPanel);
+    form.Size(9840, 7800);
+
+    dtpFileValue->setMask(QStringLiteral("##/##/#### ##:##"));
+    dtpFileValue->setPromptChar(QLatin1Char('-'));
+    for (QWidget* editor : std::initializer_list<QWidget*>{txtEntry, dtpFileValue, CboType}) editor->hide();
+    UpperCaseTyping(txtEntry);
+    // Typed letters in capitals, an apostrophe as a back-quote.
+    connect(KeyEvents::Watch(txtReason), &KeyEvents::KeyPress, this, [](int& k) {
+        if (k == '\'') k = 96;
+        else k = QChar(k).toUpper().unicode();
+    });
+    connect(mshlist, &FlexGrid::Click, this, [this] { mshlist_Click(); });
+    connect(mshlist, &FlexGrid::RowColChange, this, [this] {
+        if (!m_listing) mshlist_Click();
+    });
+    connect(txtReason, &QLineEdit::textEdited, this, [this] { MarkChanged(); });
+
+    entrygrid::CursorLayout cursor;
+    cursor.firstCol = kNewCode;
+    cursor.lastCol = TypesShown() ? kNewTypeCode : kNewOut;
+    cursor.editors = {{kNewCode, CellEditor::Text}, {kNewIn, CellEditor::DateTime}, {kNewOut, CellEditor::DateTime},
+                      {kNewType, CellEditor::Type}};
+    entrygrid::CursorHooks hooks;
+    hooks.commit = [this](int row, int col, CellEditor from) { CommitCell(row, col, from); };
+    hooks.opened = [this](int, int col, CellEditor opened) { Opened(col, opened); };
+    hooks.proposedDateTime = [this](int) { return txtDate->text().remove(QLatin1Char('/')); };
+    hooks.reset = [this] { ResetNewScheduleGrid(); };
+    hooks.changed = [this] { MarkChanged(); };
+    m_cursor = new CursorGrid(mshSchedNew, std::move(cursor), {txtEntry, dtpFileValue, CboType}, std::move(hooks));
+    connect(mshSchedNew, &FlexGrid::Click, this, [this] { m_cursor->OpenCurrent(); });
+}
+
+bool frmChangeSchedule::TypesShown() const { return Ctx().gPayrollSetup().ShowSchedType() == QLatin1String("1"); }
+
+void frmChangeSchedule::Form_Load()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->move(0, 0);
+    else
+        move(0, 0);
+    Ctx().gPayrollSetup().Load_CurrentTimekeepingSettings();
+    mshlist->setCols(1);
+    mshlist->setRows(2);
+    mshlist->setFixedRows(1);
+    mshlist->setFixedCols(0);
+    mshSchedOld->setCols(4);
+    mshSchedOld->setRows(2);
+    mshSchedOld->setFixedRows(1);
+    mshSchedOld->setFixedCols(0);
+    ResetNewScheduleGrid();
+    FormatRequestGrids();
+    Buttons(false, false);
+    picSchedNew->setEnabled(false);
+    txtReason->setReadOnly(true);
+    sbInfo->setText(QStringLiteral("Select the employee that you want to change the schedule by clicking Emp. List button."));
+    for (const ScheduleType& t : entrygrid::ScheduleTypes(Ctx().SQLConnection())) {
+        CboType->addItem(t.description);
+        m_typeCodes << t.code;
+    }
+    MarkSaved();
+}
+
+void frmChangeSchedule::Buttons(bool edit, bool save)
+{
+    cmdEdit->setEnabled(edit);
+    cmdSave->setEnabled(save);
+    cmdRevoke->setEnabled(save);
+}
+
+void frmChangeSchedule::FormatRequestGrids()
+{
+    const int typeWidth = TypesShown() ? 1500 : 0;
+    mshlist->setTextMatrix(0, 0, QStringLiteral("DATE"));
+    mshlist->setColWidth(0, 1200);
+    mshlist->setColAlignment(0, flexAlignCenterCenter);
+    const QStringList old{QStringLiteral("CODE"), QStringLiteral("TIME IN"), QStringLiteral("TIME OUT"), QStringLiteral("TYPE")};
+    const QStringList nw{QStringLiteral("CODE"), QStringLiteral("TIME IN"), QStringLiteral("TIME OUT"), QStringLiteral("TYPE"),
+                         QStringLiteral("TYPE CODE")};
+    const int widths[] = {1025, 1800, 1800, typeWidth, 0};
+    for (int c = 0; c < 4; ++c) {
+        mshSchedOld->setTextMatrix(0, c, old[c]);
+        mshSchedOld->setColWidth(c, widths[c]);
+    }
+    for (int c = 0; c < 5; ++c) {
+        mshSchedNew->setTextMatrix(0, c, nw[c]);
+        mshSchedNew->setColWidth(c, widths[c]);
+    }
+    for (int c = 0; c < 3; ++c) {
+        mshSchedOld->setColAlignment(c, flexAlignCenterCenter);
+        mshSchedNew->setColAlignment(c, flexAlignCenterCenter);
+    }
+}
+
+void frmChangeSchedule::ResetNewScheduleGrid()
+{
+    mshSchedNew->Clear();
+    mshSchedNew->setCols(5);
+    mshSchedNew->setRows(2);
+    mshSchedNew->setFixedRows(1);
+    mshSchedNew->setFixedCols(0);
+    mshSchedNew->setRow(1);
+    mshSchedNew->setCol(0);
+    FormatRequestGrids();
+}
+
+// ---- employee and date --------------------------------------------------------------------------------
+
+void frmChangeSchedule::cmdDepartment_Click()
+{
+    m_cursor->HideEditors();
+    UserContext& ctx = Ctx();
+    Fenwood::clsList employees = ctx.gListProvider->objEmployee();
+    const QString departments = ctx.gUserLevel.contains(QLatin1String("04")) ? QString() : ctx.gUserDepartments;
+    if (!employees.ShowList(QString(), true, departments, QStringLiteral("1"), ctx.gUserId)) return;
+    ShowEmployee(employees.Code());
+}
+
+void frmChangeSchedule::ShowEmployee(const QString& empnum)
+{
+    clsEmployeeProfile& p = Ctx().gEmployeeProfile();
+    p.GetEmployeeProfile(empnum);
+    m_refnum.clear();
+    txtEmpnum->setText(p.Empnum());
+    txtName->setText(p.Lastname() + QStringLiteral(", ") + p.Firstname() + QStringLiteral(" ") + p.Middlename());
+    txtDepartment->setText(Ctx().gListProvider->objDepartment().GetItem(p.DepartmentCode()));
+    txtSL->setText(QString::number(p.SickLeave()));
+    txtVL->setText(QString::number(p.VacationLeave()));
+    p.LoadLeaveUsage(txtEmpnum->text(), *txtVL, *txtSL);
+    const QStringList dates = m_data.Dates(txtEmpnum->text(), Ctx().gPayrollSetup().StartDate());
+    m_listing = true;
+    mshlist->Clear();
+    mshlist->setRows(1 + std::max<int>(1, int(dates.size())));
+    for (int r = 0; r < int(dates.size()); ++r) {
+        mshlist->setTextMatrix(r + 1, 0, dates[r]);
+        if (r % 2 == 0) {
+            mshlist->setRow(r + 1);
+            mshlist->setCellBackColor(14737632);
+        }
+    }
+    mshlist->setRow(1);
+    m_listing = false;
+    if (dates.isEmpty()) {
+        Buttons(false, false);
+        txtReason->setReadOnly(true);
+        sbInfo->setText(QStringLiteral("Schedule not found."));
+    }
+    mshSchedOld->Clear();
+    mshSchedOld->setRows(2);
+    ResetNewScheduleGrid();
+    MarkSaved();
+}
+
+void frmChangeSchedule::mshlist_Click()
+{
+    m_refnum.clear();
+    m_cursor->HideEditors();
+    const QString cell = mshlist->TextMatrix(mshlist->Row(), 0);
+    const bool dated = ParseDate(cell).has_value();
+    if (dated) {
+        txtDate->setText(cell);
+        LoadScheduleForChange();
+    }
+    picSchedNew->setEnabled(false);
+    // Edit waits for a loaded date.
+    Buttons(dated, false);
+    MarkSaved();
+}
+
+void frmChangeSchedule::LoadScheduleForChange()
+{
+    const QString date = txtDate->text();
+    mshSchedOld->Clear();
+    mshSchedOld->setRows(2);
+    ResetNewScheduleGrid();
+    const RecordsetPtr old = m_data.OldSchedule(txtEmpnum->text(), date);
+    if (!old) {
+        txtReason->setReadOnly(true);
+        sbInfo->setText(QStringLiteral("No schedule found."));
+    } else {
+        int r = 1;
+        for (; !old->AtEnd(); old->MoveNext(), ++r) {
+            if (r >= mshSchedOld->Rows()) mshSchedOld->setRows(r + 1);
+            for (int c = 0; c < 4; ++c) mshSchedOld->setTextMatrix(r, c, old->Fields(c).Text());
+        }
+        sbInfo->setText(QStringLiteral("Click the Edit button to change the schedule."));
+    }
+    const LoadedRequest request = m_data.Request(txtEmpnum->text(), date);
+    m_refnum = request.refnum;
+    m_dateFiled = request.dateFiled;
+    mshSchedNew->setRows(1 + std::max<int>(1, int(request.rows.size())));
+    for (int r = 0; r < int(request.rows.size()); ++r) {
+        const RequestedRow& row = request.rows[size_t(r)];
+        const QStringList cells{row.code, row.timeIn, row.timeOut, row.type, row.typeCode};
+        for (int c = 0; c < 5; ++c) mshSchedNew->setTextMatrix(r + 1, c, cells[c]);
+    }
+    FormatRequestGrids();
+    txtReason->setText(request.reason);
+}
+
+void frmChangeSchedule::cmdEdit_Click()
+{
+    picSchedNew->setEnabled(true);
+    mshSchedNew->setFocus();
+    m_cursor->OpenCurrent();
+    Buttons(false, true);
+    txtReason->setReadOnly(false);
+}
+
+// ---- the new-schedule grid ------------------------------------------------------------------------------
+
+void frmChangeSchedule::Opened(int col, CellEditor opened)
+{
+    const char* tip = nullptr;
+    switch (opened) {
+    case CellEditor::Text: tip = "Enter the code of the new schedule. To delete entire row press Ctrl + Delete."; break;
+    case CellEditor::Type: tip = "Enter the type of the new schedule. To delete entire row press Ctrl + Delete."; break;
+    case CellEditor::DateTime:
+        tip = "Enter the date and time of the new schedule. To delete entire row press Ctrl + Delete.";
+        break;
+    case CellEditor::None: return;
+    }
+    Q_UNUSED(col);
+    sbInfo->setText(QString::fromLatin1(tip));
+    cmdSave->setEnabled(true);
+}
+
+void frmChangeSchedule::CommitCell(int row, int col, CellEditor from)
+{
+    switch (from) {
+    case CellEditor::Text: CommitCode(row, txtEntry->text().trimmed().toUpper()); return;
+    case CellEditor::DateTime: {
+        const QString shown = dtpFileValue->DisplayText();
+        if (shown == CursorGrid::EmptyDateTime()) {
+            mshSchedNew->setTextMatrix(row, col, QString());
+            MarkChanged();
+            m_cursor->Move(vbKeyReturn);
+            return;
+        }
+        const auto typed = ParseDateTime(shown);
+        const auto day = ParseDate(txtDate->text());
+        if (typed && day && typed->date() < *day) {
+            Say(QStringLiteral("New schedule must be ") + txtDate->text() + QStringLiteral(" onwards."));
+            return;
+        }
+        if (!typed && shown.endsWith(QLatin1String("--")))
+            dtpFileValue->setDigits(dtpFileValue->Digits().left(10) + QStringLiteral("00"));
+        mshSchedNew->setTextMatrix(row, col, dtpFileValue->DisplayText());
+        MarkChanged();
+        m_cursor->Move(vbKeyReturn);
+        return;
+    }
+    case CellEditor::Type: {
+        const int i = CboType->currentIndex();
+        mshSchedNew->setTextMatrix(row, kNewType, CboType->currentText());
+        if (!CboType->currentText().isEmpty() && i >= 0 && i < m_typeCodes.size())
+            mshSchedNew->setTextMatrix(row, kNewTypeCode, m_typeCodes[i]);
+        else
+            ShowMessage(QStringLiteral("Type is empty!"), vbOKOnly, QStringLiteral("Information"));
+        cmdSave->setEnabled(true);
+        MarkChanged();
+        m_cursor->Move(vbKeyReturn);
+        return;
+    }
+    case CellEditor::None: return;
+    }
+}
+
+// A shift code fills the row's times on the request's date; a break splits it into two rows.
+void frmChangeSchedule::CommitCode(int row, const QString& typed)
+{
+    QString code = typed;
+    Fenwood::clsList shifts = Ctx().gListProvider->objShift();
+    if (shifts.GetItem(code, QStringLiteral("1")) == QLatin1String("UNKNOWN")) {
+        if (!shifts.ShowList(code, true, false)) return;
+        code = shifts.Code();
+    }
+    txtEntry->setText(code);
+    mshSchedNew->setTextMatrix(row, kNewCode, code);
+    MarkChanged();
+    const std::optional<entrygrid::ShiftTimes> shift = entrygrid::ShiftOf(Ctx().SQLConnection(), code);
+    const auto day = ParseDate(txtDate->text());
+    if (shift && day) {
+        entrygrid::FillPolicy fill;
+        fill.sameDayCodes.clear();
+        fill.restDayNoFill = false;
+        const auto filled = entrygrid::FillFromShift(day->toString(QStringLiteral("MM/dd/yyyy")), code, *shift, fill);
+        for (size_t k = 0; k < filled.size(); ++k) {
+            const int r = row + int(k);
+            if (r >= mshSchedNew->Rows()) mshSchedNew->setRows(r + 1);
+            if (k > 0) mshSchedNew->setTextMatrix(r, kNewCode, code);
+            mshSchedNew->setTextMatrix(r, kNewIn, filled[k].timeIn);
+            mshSchedNew->setTextMatrix(r, kNewOut, filled[k].timeOut);
+        }
+        mshSchedNew->setRow(row + int(filled.size()) - 1);
+    }
+    mshSchedNew->setCol(kNewOut);
+    m_cursor->Move(vbKeyReturn);
+}
+
+std::vector<RequestedRow> frmChangeSchedule::NewRows() const
+{
+    std::vector<RequestedRow> rows;
+    for (int r = 1; r < mshSchedNew->Rows(); ++r)
+        rows.push_back({mshSchedNew->TextMatrix(r, kNewCode), mshSchedNew->TextMatrix(r, kNewIn),
+                        mshSchedNew->TextMatrix(r, kNewOut), mshSchedNew->TextMatrix(r, kNewType),
+                        mshSchedNew->TextMatrix(r, kNewTypeCode)});
+    return rows;
+}
+
+// ---- save ------------------------------------------------------------------------------------------------
+
+void frmChangeSchedule::cmdSave_Click()
+{
+    m_cursor->HideEditors();
+    const std::vector<RequestedRow> rows = NewRows();
+    const QStringList failures = ValidateNewSchedule(rows, txtReason->text(), TypesShown());
+    for (const QString& m : failures) Say(m);
+    if (!failures.isEmpty()) {
+        if (txtReason->text().trimmed().isEmpty() && !txtReason->isReadOnly()) txtReason->setFocus();
+        return;
+    }
+    const QString overlap = CheckNewScheduleOverlaps(rows);
+    if (!overlap.isEmpty()) {
+        Say(overlap);
+        return;
+    }
+    if (!ParseDate(txtDate->text())) {
+        Say(QStringLiteral("Please choose the date of the schedule to change first. Data has NOT been saved."));
+        return;
+    }
+    if (ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), vbYesNo + vbQuestion,
+                    QStringLiteral("Warning!")) != vbYes)
+        return;
+    try {
+        m_data.Save(m_refnum, m_refnum.isEmpty() ? QString() : m_dateFiled, Ctx().gUserId, txtReason->text(),
+                    txtEmpnum->text(), txtDate->text(), rows);
+    } catch (const DbError& e) {
+        ShowMessage(e.Description(), vbCritical, QStringLiteral("Error"));
+        return;
+    }
+    mshlist_Click();
+    ShowMessage(QStringLiteral("Data has been successfully saved."), vbInformation, QString::fromLatin1(kMessage));
+}
+
+} // namespace tallora

@@ -1,0 +1,315 @@
+// The late-payroll schedule screen over a small organisation: the employee list per user level,
+// the payroll date it opens on, the rows of one employee and payroll date, the shift fill-in,
+// the save keyed to what was loaded, and the special payroll processing a schedule entered here.
+#include "core/UserContext.h"
+#include "core/clsCompanySetup.h"
+#include "core/clsPayrollSetup.h"
+#include "entrykit/EntryController.h"
+#include "latepayroll/frmLateScheduleEntry.h"
+#include "platform/ui/DTPicker.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MaskEdBox.h"
+#include "processing/frmProcessLateOT.h"
+#include "suite/clsFenwood.h"
+#include "tests/support/ScreenFixture.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+using namespace tallora;
+using namespace tallora::entrygrid;
+
+namespace {
+
+// The company's payroll date 01/20/2027; shifts D8 (08:00-17:00), N1 (22:00-06:00), B8 (08:00-17:00
+// with a break 12:00-13:00), R. 000001 has two late rows for the payroll date 01/21/2027 and one
+// for 02/10/2027; 000002 one for 01/21/2027; 000001 has a filed overtime on the 6th.
+class LateScreen : public test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        Sql(QStringLiteral(R"(
+            INSERT INTO tbcPayrollSetup (Property, Value) VALUES ('ShowSchedType', '1'), ('NightPremiumStart', '0');
+            INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent)
+              VALUES ('2027-01-20 00:00:00', '2027-01-01 00:00:00', '2027-01-15 00:00:00', 'N', '1');
+            UPDATE tbcCompanySetup SET PayrollDate = '2027-01-20 00:00:00', IsSameHalf = 'True';
+            INSERT INTO tbpBuildPayroll (Code, Description, Minimum) VALUES ('010', 'Grace Period', 5);
+            INSERT INTO tbcShifts (Code, Description, InHH, InMM, BoutHH, BoutMM, BinHH, BinMM, OutHH, OutMM, PayType) VALUES
+              ('D8', 'Day 8-5', 8, 0, 0, 0, 0, 0, 17, 0, '1'), ('N1', 'Night 10-6', 22, 0, 0, 0, 0, 0, 6, 0, '1'),
+              ('B8', 'Day with break', 8, 0, 12, 0, 13, 0, 17, 0, '1'), ('R', 'Rest day', 0, 0, 0, 0, 0, 0, 0, 0, '1');
+            INSERT INTO tbcSchedType (Code, Description) VALUES ('1', 'REGULAR'), ('4', 'ADMIN');
+            INSERT INTO tbtMultiSched_LatePayroll (Empnum, sDate, PayrollDate, Code, TimeIn, TimeOut, Type, Remarks) VALUES
+              ('000001', '2027-01-05 00:00:00', '2027-01-21 00:00:00', 'D8', '2027-01-05 08:00:00', '2027-01-05 17:00:00', '1', 'first'),
+              ('000001', '2027-01-06 00:00:00', '2027-01-21 00:00:00', 'D8', '2027-01-06 08:00:00', '2027-01-06 17:00:00', '1', ''),
+              ('000001', '2027-01-07 00:00:00', '2027-02-10 00:00:00', 'D8', '2027-01-07 08:00:00', '2027-01-07 17:00:00', '1', 'other date'),
+              ('000002', '2027-01-05 00:00:00', '2027-01-21 00:00:00', 'D8', '2027-01-05 08:00:00', '2027-01-05 17:00:00', '1', 'keep');
+            INSERT INTO tbtOvertime (Empnum, OTDate, Code, TimeFrom, TimeTo, Type) VALUES
+              ('000001', '2027-01-06 00:00:00', 'OT', '2027-01-06 17:00:00', '2027-01-06 20:00:00', '1');
+        )"));
+        Ctx().gUserId = QStringLiteral("000010");
+        Ctx().gUserLevel = QStringLiteral("04");
+        Ctx().gUserDepartments = QStringLiteral("D01");
+        Ctx().gListProvider = std::make_unique<Fenwood::clsFenwood>(*db.rec);
+        Ctx().gPayrollSetup().PayrollSetup();
+        Ctx().gCompanySetup().RefreshCompany();
+    }
+    void TearDown() override
+    {
+        if (screen) screen->MarkSaved();
+        ScreenTest::TearDown();
+    }
+
+    frmLateScheduleEntry* OpenEmployee(const QString& empnum)
+    {
+        auto* f = Open<frmLateScheduleEntry>();
+        screen = f;
+        for (int r = 1; r < f->mshlist->Rows(); ++r)
+            if (f->mshlist->TextMatrix(r, 0) == empnum) {
+                f->mshlist->setRow(r);
+                f->mshlist_Click();
+                return f;
+            }
+        ADD_FAILURE() << "employee not listed";
+        return f;
+    }
+    static std::vector<QStringList> GridRows(frmLateScheduleEntry* f)
+    {
+        std::vector<QStringList> out;
+        EntryGrid& g = f->Entry();
+        for (int r = 1; r <= g.LastRow(); ++r)
+            out.push_back({g.Cell(r, Role::Date), g.Cell(r, Role::Code), g.Cell(r, Role::TimeIn), g.Cell(r, Role::TimeOut),
+                           g.Cell(r, Role::TypeCode), g.Cell(r, Role::Remarks)});
+        return out;
+    }
+    static void ClickCell(frmLateScheduleEntry* f, int row, Role role)
+    {
+        f->mshList1->setRow(row);
+        f->mshList1->setCol(f->Entry().Col(role));
+        f->mshList1_Click();
+    }
+    static void TypeCode(frmLateScheduleEntry* f, int row, const QString& code)
+    {
+        ClickCell(f, row, Role::Code);
+        f->txtEntry->setText(code);
+        f->Control().TextEnter();
+    }
+    static void TypeDate(frmLateScheduleEntry* f, int row, const QString& digits)
+    {
+        ClickCell(f, row, Role::Date);
+        f->dtpFileValue->setDigits(digits);
+        f->Control().DateEnter();
+    }
+    // Stored rows: employee, date, code, time in, time out, type, remarks, payroll date.
+    std::vector<QStringList> Stored()
+    {
+        return Rows(QStringLiteral(
+            "SELECT Empnum, strftime('%m/%d', sDate), Code, ifnull(strftime('%H:%M', TimeIn), ''), "
+            "ifnull(strftime('%m/%d %H:%M', TimeOut), ''), Type, Remarks, strftime('%m/%d', PayrollDate) "
+            "FROM tbtMultiSched_LatePayroll ORDER BY Empnum, PayrollDate, sDate, TimeIn"));
+    }
+
+    QPointer<frmLateScheduleEntry> screen;
+};
+
+} // namespace
+
+TEST_F(LateScreen, TheEmployeeListFollowsTheUsersLevel)
+{
+    const struct {
+        const char* level;
+        const char* departments;
+        QStringList listed;
+        bool byEmployee, byDepartment, optionsEnabled;
+        const char* mode;
+    } cases[] = {
+        {"04", "D01", {"000004", "000003", "000001", "000002"}, true, false, true, "5"},
+        // several departments: every one of them
+        {"02", "D01,D02", {"000004", "000003", "000001", "000002"}, false, true, true, "4"},
+        {"02", "D02", {"000004"}, false, true, true, "4"},
+        {"01", "D01", {}, false, false, false, ""},
+    };
+    for (const auto& c : cases) {
+        Ctx().gUserLevel = QString::fromLatin1(c.level);
+        Ctx().gUserDepartments = QString::fromLatin1(c.departments);
+        auto* f = Open<frmLateScheduleEntry>();
+        QStringList listed;
+        for (int r = 1; r < f->mshlist->Rows(); ++r)
+            if (!f->mshlist->TextMatrix(r, 0).isEmpty()) listed << f->mshlist->TextMatrix(r, 0);
+        EXPECT_EQ(listed, c.listed) << c.level << " " << c.departments;
+        EXPECT_EQ(f->search[0]->isChecked(), c.byEmployee) << c.level;
+        EXPECT_EQ(f->search[1]->isChecked(), c.byDepartment) << c.level;
+        EXPECT_EQ(f->search[1]->isEnabled(), c.optionsEnabled) << c.level;
+        EXPECT_EQ(f->DeptMode(), c.mode) << c.level;
+        Screens().UnloadAll();
+    }
+}
+
+TEST_F(LateScreen, OpensOnTheDayAfterTheCompanysPayrollDateOrOnTodayWithoutOne)
+{
+    auto* f = Open<frmLateScheduleEntry>();
+    EXPECT_EQ(f->dtpPayrollDate->Date(), QDate(2027, 1, 21));
+    Screens().UnloadAll();
+    Sql(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = NULL"));
+    Ctx().gCompanySetup().RefreshCompany();
+    f = Open<frmLateScheduleEntry>();
+    EXPECT_EQ(f->dtpPayrollDate->Date(), QDate::currentDate());
+}
+
+TEST_F(LateScreen, AnEmployeeShowsHisRowsOfThePayrollDateAndAnotherDateReloads)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    EXPECT_EQ(GridRows(f), (std::vector<QStringList>{
+                               {"01/05/2027", "D8", "01/05/2027 08:00", "01/05/2027 17:00", "1", "first"},
+                               {"01/06/2027", "D8", "01/06/2027 08:00", "01/06/2027 17:00", "1", ""}}));
+    EXPECT_EQ(f->mshList1->TextMatrix(1, 9), "01/21/2027");
+    // unsaved work is asked about first; No keeps the rows and the date
+    f->Entry().SetCell(1, Role::Remarks, QStringLiteral("changed"));
+    f->MarkChanged();
+    msgs.Expect("Data has NOT been saved. Disregard changes?", vbNo, vbYesNo + vbInformation, "Warning!");
+    f->dtpPayrollDate->setValue(QDate(2027, 2, 10));
+    EXPECT_EQ(f->dtpPayrollDate->Date(), QDate(2027, 1, 21));
+    EXPECT_EQ(f->Entry().Cell(1, Role::Remarks), "changed");
+    msgs.Expect("Data has NOT been saved. Disregard changes?", vbYes, vbYesNo + vbInformation, "Warning!");
+    f->dtpPayrollDate->setValue(QDate(2027, 2, 10));
+    EXPECT_EQ(GridRows(f), (std::vector<QStringList>{
+                               {"01/07/2027", "D8", "01/07/2027 08:00", "01/07/2027 17:00", "1", "other date"}}));
+    EXPECT_EQ(f->LoadedPayrollDate(), QDate(2027, 2, 10));
+    // a date without rows: one empty row
+    f->dtpPayrollDate->setValue(QDate(2027, 3, 1));
+    EXPECT_EQ(GridRows(f), (std::vector<QStringList>{{"", "", "", "", "", ""}}));
+}
+
+// The save replaces the employee's rows of the loaded payroll date, in one transaction; other
+// employees and other payroll dates stay; a rest day is stored without times.
+TEST_F(LateScreen, TheSaveReplacesOnlyTheLoadedEmployeesRowsOfTheLoadedPayrollDate)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    EntryGrid& g = f->Entry();
+    g.SetCell(2, Role::Remarks, QStringLiteral("corrected"));
+    f->mshList1->setRow(2);
+    f->cmdAdd_Click();
+    TypeCode(f, 3, QStringLiteral("R"));
+    ASSERT_EQ(GridRows(f).size(), 3u);
+    EXPECT_EQ(GridRows(f)[2], (QStringList{"01/07/2027", "R", "", "", "4", ""}));
+    msgs.Expect("Data has been successfully updated!");
+    f->cmdSave_Click();
+    EXPECT_EQ(Stored(), (std::vector<QStringList>{
+                            {"000001", "01/05", "D8", "08:00", "01/05 17:00", "1", "first", "01/21"},
+                            {"000001", "01/06", "D8", "08:00", "01/06 17:00", "1", "corrected", "01/21"},
+                            {"000001", "01/07", "R", "", "", "4", "", "01/21"},
+                            {"000001", "01/07", "D8", "08:00", "01/07 17:00", "1", "other date", "02/10"},
+                            {"000002", "01/05", "D8", "08:00", "01/05 17:00", "1", "keep", "01/21"}}));
+    // Emptied: the employee's rows of the date go, and no empty row is sent in their place.
+    for (int i = 0; i < 3; ++i) {
+        f->mshList1->setRow(1);
+        msgs.Expect("Are you sure you want to delete this schedule?", vbYes);
+        f->cmdDelete_Click();
+    }
+    msgs.Expect("Data has been successfully updated!");
+    f->cmdSave_Click();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched_LatePayroll WHERE Empnum = '000001'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched_LatePayroll"), 2);
+}
+
+TEST_F(LateScreen, ANumberTypedWithoutEnterIsNeverSavedOver)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    f->Entry().SetCell(1, Role::Remarks, QStringLiteral("typed"));
+    f->txtFileValue[0]->setText(QStringLiteral("000002"));
+    msgs.Expect("Press Enter in the Empnum box to show the schedule of 000002 first. Nothing was saved.", vbOK,
+                vbExclamation, "Warning!");
+    f->cmdSave_Click();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched_LatePayroll WHERE Empnum = '000002'"), 1);
+    EXPECT_EQ(Scalar("SELECT Remarks FROM tbtMultiSched_LatePayroll WHERE Empnum = '000002'"), "keep");
+    EXPECT_EQ(f->LoadedEmployee(), "000001");
+}
+
+TEST_F(LateScreen, ShiftCodesFillTheRowsTimes)
+{
+    const struct {
+        const char* name;
+        int row;
+        const char* code;
+        std::vector<QStringList> rows;
+    } cases[] = {
+        {"a break on the last row splits it", 2, "B8",
+         {{"01/05/2027", "D8", "01/05/2027 08:00", "01/05/2027 17:00", "1", "first"},
+          {"01/06/2027", "B8", "01/06/2027 08:00", "01/06/2027 12:00", "4", ""},
+          {"01/06/2027", "", "01/06/2027 13:00", "01/06/2027 17:00", "4", ""}}},
+        {"a break on a middle row opens a row below it", 1, "B8",
+         {{"01/05/2027", "B8", "01/05/2027 08:00", "01/05/2027 12:00", "4", "first"},
+          {"01/05/2027", "", "01/05/2027 13:00", "01/05/2027 17:00", "4", ""},
+          {"01/06/2027", "D8", "01/06/2027 08:00", "01/06/2027 17:00", "1", ""}}},
+        {"a night shift ends on the next day", 2, "N1",
+         {{"01/05/2027", "D8", "01/05/2027 08:00", "01/05/2027 17:00", "1", "first"},
+          {"01/06/2027", "N1", "01/06/2027 22:00", "01/07/2027 06:00", "4", ""}}},
+    };
+    for (const auto& c : cases) {
+        auto* f = OpenEmployee(QStringLiteral("000001"));
+        TypeCode(f, c.row, QString::fromLatin1(c.code));
+        EXPECT_EQ(GridRows(f), c.rows) << c.name;
+        f->MarkSaved();
+        Screens().UnloadAll();
+    }
+}
+
+// Touching rows pass; a row starting inside another is refused by the TIME IN cell.
+TEST_F(LateScreen, TheTimeCellsRunTheLatePayrollChecks)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    f->mshList1->setRow(2);
+    f->cmdAdd_Click();
+    TypeDate(f, 3, QStringLiteral("01062027"));
+    ClickCell(f, 3, Role::TimeIn);
+    f->dtpFileValue2->setDigits(QStringLiteral("010620271700"));
+    msgs.Expect("Overtime is in conflict with the schedule! Please check the schedule entry.", vbOK, vbExclamation,
+                "Warning!");
+    f->Control().TimeEnter();
+    ClickCell(f, 3, Role::TimeIn);
+    f->dtpFileValue2->setDigits(QStringLiteral("010620272000"));
+    f->Control().TimeEnter();
+    EXPECT_EQ(f->Entry().Cell(3, Role::TimeIn), "01/06/2027 20:00");
+    ClickCell(f, 3, Role::TimeIn);
+    f->dtpFileValue2->setDigits(QStringLiteral("010620271600"));
+    msgs.Expect("Time In Conflict on row 2. Please check!", vbOK, vbExclamation, "Warning!");
+    f->Control().TimeEnter();
+}
+
+// A late schedule entered here is processed by the special payroll of its payroll date.
+TEST_F(LateScreen, TheSpecialPayrollProcessesAScheduleEnteredHere)
+{
+    auto* f = OpenEmployee(QStringLiteral("000004"));
+    TypeDate(f, 1, QStringLiteral("01122027"));
+    TypeCode(f, 1, QStringLiteral("D8"));
+    msgs.Expect("Data has been successfully updated!");
+    f->cmdSave_Click();
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched_LatePayroll WHERE Empnum = '000004' AND "
+                    "PayrollDate = '2027-01-21 00:00:00'"), 1);
+    f->cmdExit_Click();
+
+    auto* p = Open<frmProcessLateOT>();
+    p->dtpPayrollDate->setValue(QDate(2027, 1, 21));
+    ASSERT_EQ(p->PayrollDate(), "01/21/2027");
+    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.Expect("Processing done!");
+    p->cmdProcessAll_Click();
+    // the day processed on the schedule's shift and times
+    EXPECT_EQ(Rows("SELECT date(TransDate), Kind, ShiftCode, strftime('%H:%M', TimeIn), strftime('%H:%M', TimeOut), SchedMin "
+                   "FROM tbtDataMonth_LatePayroll WHERE Empnum = '000004'"),
+              (std::vector<QStringList>{{"2027-01-12", "W", "D8", "08:00", "17:00", "540"}}));
+}
+
+TEST_F(LateScreen, PictureOfTheLoadedScreen)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    f->resize(f->size());
+    f->show();
+    f->mshList1->setRow(2);
+    f->cmdAdd_Click();
+    ClickCell(f, 3, Role::TimeIn);
+    EXPECT_FALSE(f->dtpFileValue2->isHidden());
+    const QString out = qEnvironmentVariable("TALLORA_SCREENSHOTS");
+    if (!out.isEmpty()) f->grab().save(out + QStringLiteral("/frmLateScheduleEntry.png"));
+}
