@@ -1,8 +1,25 @@
 #include "entrykit/EntryData.h"
+#include "core/UserContext.h"
+#include "core/clsPayrollSetup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
 
 namespace tallora {
+
+EmployeeListArgs CurrentEmployeeListArgs(bool employeeMode, const QString& departmentBox)
+{
+    UserContext& ctx = Ctx();
+    EmployeeListArgs a;
+    a.reportGroup = ctx.gReportGroupCode;
+    a.userLevel = ctx.gUserLevel;
+    a.userDepartments = ctx.gUserDepartments;
+    a.userId = ctx.gUserId;
+    a.multipleCompany = ctx.gPayrollSetup().IsMultipleCompany() == QLatin1String("1");
+    a.companyCode = ctx.gCompanyCode;
+    a.employeeMode = employeeMode;
+    a.departmentBox = departmentBox;
+    return a;
+}
 
 QString EntryData::EmployeeListText(const EmployeeListArgs& a)
 {

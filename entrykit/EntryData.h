@@ -26,6 +26,9 @@ struct EmployeeListArgs {
     QString departmentBox;       // the department code box (a code, or a comma list)
 };
 
+// The arguments of the user who is logged in, with the screen's option and department box.
+EmployeeListArgs CurrentEmployeeListArgs(bool employeeMode, const QString& departmentBox);
+
 class EntryData {
 public:
     explicit EntryData(Connection& cn) : m_cn(cn) {}

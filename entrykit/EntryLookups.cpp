@@ -2,6 +2,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
 
+#include <QComboBox>
+
 namespace tallora::entrygrid {
 
 QList<ScheduleType> ScheduleTypes(Connection& cn)
@@ -28,6 +30,14 @@ QString UserDepartmentName(Connection& cn, const QString& userDepartments)
             sql::InList(userDepartments) + QStringLiteral("')"),
         adOpenForwardOnly, adLockReadOnly);
     return rs->AtEnd() ? QString() : rs->Fields(QStringLiteral("Description")).Text();
+}
+
+void FillTypeList(QComboBox* box, QStringList& codes, const QList<ScheduleType>& types)
+{
+    for (const ScheduleType& t : types) {
+        box->addItem(t.description);
+        codes << t.code;
+    }
 }
 
 } // namespace tallora::entrygrid

@@ -135,10 +135,7 @@ void frmChangeSchedule::Form_Load()
     picSchedNew->setEnabled(false);
     txtReason->setReadOnly(true);
     sbInfo->setText(QStringLiteral("Select the employee that you want to change the schedule by clicking Emp. List button."));
-    for (const ScheduleType& t : entrygrid::ScheduleTypes(Ctx().SQLConnection())) {
-        CboType->addItem(t.description);
-        m_typeCodes << t.code;
-    }
+    entrygrid::FillTypeList(CboType, m_typeCodes, entrygrid::ScheduleTypes(Ctx().SQLConnection()));
     MarkSaved();
 }
 

@@ -199,10 +199,7 @@ void frmLateScheduleEntry::Form_Load()
     }
     m_panel->Load();
     Initialize_Grid();
-    for (const ScheduleType& t : ScheduleTypes(ctx.SQLConnection())) {
-        CboType->addItem(t.description);
-        m_typeCodes << t.code;
-    }
+    entrygrid::FillTypeList(CboType, m_typeCodes, ScheduleTypes(ctx.SQLConnection()));
     ShowTip(QString::fromLatin1(kTipSelect), false);
     // The day after the company's current payroll date; today when the company has none.
     const std::optional<QDate> current = ParseDate(ctx.gCompanySetup().GetCurrentPayrollDate());

@@ -151,10 +151,7 @@ void frmLateOvertimeEntry::FormatLateOvertimeGrid()
 
 void frmLateOvertimeEntry::LoadOvertimeTypes()
 {
-    for (const ScheduleType& t : m_data.ScheduleTypes()) {
-        CboType->addItem(t.description);
-        m_typeCodes << t.code;
-    }
+    entrygrid::FillTypeList(CboType, m_typeCodes, m_data.ScheduleTypes());
 }
 
 void frmLateOvertimeEntry::ShowEmployee(const QString& empnum)

@@ -228,24 +228,12 @@ void frmOvertimeEntry::Initialize_Grid()
 
 void frmOvertimeEntry::Initialize_Type()
 {
-    for (const ScheduleType& t : m_data.ScheduleTypes()) {
-        CboType->addItem(t.description);
-        m_typeCodes << t.code;
-    }
+    entrygrid::FillTypeList(CboType, m_typeCodes, m_data.ScheduleTypes());
 }
 
 RecordsetPtr frmOvertimeEntry::EmployeeListRows()
 {
-    UserContext& ctx = Ctx();
-    EmployeeListArgs a;
-    a.reportGroup = ctx.gReportGroupCode;
-    a.userLevel = ctx.gUserLevel;
-    a.userDepartments = ctx.gUserDepartments;
-    a.userId = ctx.gUserId;
-    a.multipleCompany = ctx.gPayrollSetup().IsMultipleCompany() == QLatin1String("1");
-    a.companyCode = ctx.gCompanyCode;
-    a.employeeMode = search[0]->isChecked();
-    a.departmentBox = txtFileValue[2]->text();
+    const EmployeeListArgs a = CurrentEmployeeListArgs(search[0]->isChecked(), txtFileValue[2]->text());
     if (!a.employeeMode) mshList1->Clear();
     return m_data.EmployeeList(a);
 }
