@@ -1,4 +1,5 @@
 #include "entrykit/EmployeePanel.h"
+#include "entrykit/EntryLookups.h"
 #include "core/UserContext.h"
 #include "core/clsSetup.h"
 #include "platform/ui/FlexGrid.h"
@@ -25,6 +26,12 @@ void NotAllowed()
 EmployeePanel::EmployeePanel(Controls controls, Hooks hooks, std::vector<int> widths, QObject* parent)
     : QObject(parent), m_c(controls), m_hooks(std::move(hooks)), m_widths(std::move(widths))
 {
+    if (!m_hooks.department)
+        m_hooks.department = [](const QString& code) -> std::optional<std::pair<QString, QString>> {
+            const std::optional<ScheduleType> dept = DepartmentOf(Ctx().SQLConnection(), code);
+            if (!dept) return std::nullopt;
+            return std::pair{dept->code, dept->description};
+        };
     FlexGrid* list = m_c.list;
     list->setSelectionMode(flexSelectionByRow);
     connect(list, &FlexGrid::Click, this, [this] { Choose(m_c.list->Row()); });

@@ -48,7 +48,8 @@ public:
         std::function<void(int row)> chosen;
         // The list changed: no employee is chosen any more.
         std::function<void()> forget;
-        // A department's code and description; none when there is no such department.
+        // A department's code and description; none when there is no such department (by default
+        // the department look-up of the user context's connection).
         std::function<std::optional<std::pair<QString, QString>>(const QString& code)> department;
         // Enter and Esc in the search box.
         std::function<void()> searchEnter;

@@ -130,11 +130,6 @@ frmLateScheduleEntry::frmLateScheduleEntry(QWidget* parent) : EditScreen(parent)
     panel.mayLeave = [this] { return DisregardChanges(); };
     panel.chosen = [this](int) { EmployeeChosen(); };
     panel.forget = [this] { ForgetEmployee(); };
-    panel.department = [](const QString& code) -> std::optional<std::pair<QString, QString>> {
-        const std::optional<ScheduleType> dept = DepartmentOf(Ctx().SQLConnection(), code);
-        if (!dept) return std::nullopt;
-        return std::pair{dept->code, dept->description};
-    };
     panel.searchEnter = [this] { mshlist->setFocus(); };
     m_panel = std::make_unique<EmployeePanel>(
         EmployeePanel::Controls{mshlist, txtSearch, search[0], search[1], txtFileValue[2], txtFileValue[3], cmdShowList1},

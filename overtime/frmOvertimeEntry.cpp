@@ -130,11 +130,6 @@ frmOvertimeEntry::frmOvertimeEntry(QWidget* parent) : EditScreen(parent), m_data
     panel.mayLeave = [this] { return DisregardChanges(); };
     panel.chosen = [this](int) { EmployeeChosen(); };
     panel.forget = [this] { ForgetEmployee(); };
-    panel.department = [this](const QString& code) -> std::optional<std::pair<QString, QString>> {
-        const std::optional<ScheduleType> dept = m_data.Department(code);
-        if (!dept) return std::nullopt;
-        return std::pair{dept->code, dept->description};
-    };
     panel.searchEnter = [this] {
         mshList1->setFocus();
         mshList1->setCol(m_entry->Col(Role::Date));

@@ -149,11 +149,6 @@ frmMultipleScheduleEntry::frmMultipleScheduleEntry(QWidget* parent)
     panel.mayLeave = [this] { return DisregardChanges(); };
     panel.chosen = [this](int) { EmployeeChosen(); };
     panel.forget = [this] { ForgetEmployee(); };
-    panel.department = [this](const QString& code) -> std::optional<std::pair<QString, QString>> {
-        const std::optional<ScheduleType> dept = m_data.Department(code);
-        if (!dept) return std::nullopt;
-        return std::pair{dept->code, dept->description};
-    };
     panel.searchEnter = [this] {
         mshList1->setFocus();
         mshList1->setCol(m_entry->DataRows() == 1 ? m_entry->Col(Role::Date) : m_entry->Col(Role::Remarks));
