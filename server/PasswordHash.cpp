@@ -3,19 +3,52 @@
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStringList>
 #include <atomic>
+#include <mutex>
+#include <stdexcept>
+#include <sodium.h>
 
 namespace tallora::server {
 
 namespace {
 
-constexpr int kDefaultIterations = 120000;
+// Today's cost: libsodium's interactive limits (2 passes, 64 MiB).
+constexpr unsigned long long kOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+constexpr size_t kMemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+const char kArgon2idPrefix[] = "$argon2id$";
+const char kPbkdf2Prefix[] = "pbkdf2-sha256";
+
 std::atomic<quint64> g_derivations{0};
+std::mutex g_costMutex;
+PasswordDerivationCost g_lastCost;
+
+void Derived(PasswordDerivationCost cost)
+{
+    ++g_derivations;
+    const std::lock_guard lock(g_costMutex);
+    g_lastCost = cost;
+}
+
+void InitSodium()
+{
+    static const bool ready = sodium_init() >= 0;
+    if (!ready) throw std::runtime_error("libsodium could not be initialised");
+}
+
+// The memory (KiB) and passes named in an Argon2id hash text; zero when it names none.
+PasswordDerivationCost Argon2Cost(const QByteArray& hash)
+{
+    static const QRegularExpression re(QStringLiteral("^\\$argon2id\\$v=\\d+\\$m=(\\d+),t=(\\d+),p=\\d+\\$"));
+    const auto m = re.match(QString::fromLatin1(hash));
+    if (!m.hasMatch()) return {};
+    return {m.captured(1).toULongLong(), m.captured(2).toULongLong()};
+}
 
 QByteArray Pbkdf2(const QByteArray& password, const QByteArray& salt, int iterations, int length)
 {
-    ++g_derivations;
+    Derived({});
     QByteArray out;
     QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
     for (quint32 block = 1; out.size() < length; ++block) {
@@ -40,41 +73,69 @@ QByteArray Pbkdf2(const QByteArray& password, const QByteArray& salt, int iterat
     return out.left(length);
 }
 
-QByteArray RandomBytes(int n)
-{
-    QByteArray b(n, 0);
-    auto* gen = QRandomGenerator::system();
-    for (int i = 0; i < n; ++i) b[i] = char(gen->bounded(256));
-    return b;
-}
-
 } // namespace
 
-QString HashPassword(const QString& password, int iterations)
+QString HashPassword(const QString& password)
 {
-    const QByteArray salt = RandomBytes(16);
-    const QByteArray hash = Pbkdf2(password.toUtf8(), salt, iterations, 32);
-    return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
-        .arg(iterations)
-        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(hash.toBase64()));
+    InitSodium();
+    const QByteArray utf8 = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()), kOpsLimit, kMemLimit) != 0)
+        throw std::runtime_error("Out of memory while hashing a password");
+    const QByteArray hash(out);
+    Derived(Argon2Cost(hash));
+    return QString::fromLatin1(hash);
 }
 
 quint64 PasswordDerivations() { return g_derivations.load(); }
 
+PasswordDerivationCost LastPasswordDerivationCost()
+{
+    const std::lock_guard lock(g_costMutex);
+    return g_lastCost;
+}
+
+bool PasswordNeedsRehash(const QString& storedHash)
+{
+    InitSodium();
+    const QByteArray hash = storedHash.toLatin1();
+    if (!hash.startsWith(kArgon2idPrefix)) return true;
+    return crypto_pwhash_str_needs_rehash(hash.constData(), kOpsLimit, kMemLimit) != 0;
+}
+
 bool VerifyAgainstNothing(const QString& password)
 {
-    // Random bytes in the stored form at the default cost: no password derives to them.
-    static const QString dummy = QStringLiteral("pbkdf2-sha256$%1$%2$%3")
-                                     .arg(QString::number(kDefaultIterations), QString::fromLatin1(RandomBytes(16).toBase64()),
-                                          QString::fromLatin1(RandomBytes(32).toBase64()));
+    // A hash of random bytes at today's cost: no typed password is those bytes.
+    static const QString dummy = [] {
+        InitSodium();
+        QByteArray secret(32, 0);
+        randombytes_buf(secret.data(), size_t(secret.size()));
+        char out[crypto_pwhash_STRBYTES];
+        if (crypto_pwhash_str(out, secret.constData(), static_cast<unsigned long long>(secret.size()), kOpsLimit, kMemLimit) != 0)
+            throw std::runtime_error("Out of memory while hashing a password");
+        return QString::fromLatin1(out);
+    }();
     VerifyPassword(password, dummy);
     return false;
 }
 
 bool VerifyPassword(const QString& password, const QString& storedHash)
 {
+    InitSodium();
+    const QByteArray stored = storedHash.toLatin1();
+    if (stored.startsWith(kArgon2idPrefix)) {
+        const PasswordDerivationCost cost = Argon2Cost(stored);
+        // A hash that asks for far more than today's cost is not ours: it is refused at today's.
+        if (cost.passes == 0 || cost.memoryKiB == 0 || cost.memoryKiB > 4 * (kMemLimit / 1024) || cost.passes > 16)
+            return VerifyAgainstNothing(password);
+        const QByteArray utf8 = password.toUtf8();
+        const bool ok = crypto_pwhash_str_verify(stored.constData(), utf8.constData(),
+                                                 static_cast<unsigned long long>(utf8.size())) == 0;
+        Derived(cost);
+        return ok;
+    }
     const QStringList parts = storedHash.split(QLatin1Char('$'));
-    if (parts.size() != 4 || parts[0] != QLatin1String("pbkdf2-sha256")) return VerifyAgainstNothing(password);
+    if (parts.size() != 4 || parts[0] != QLatin1String(kPbkdf2Prefix)) return VerifyAgainstNothing(password);
     bool ok = false;
     const int iterations = parts[1].toInt(&ok);
     if (!ok || iterations < 1 || iterations > 10'000'000) return VerifyAgainstNothing(password);
@@ -82,9 +143,7 @@ bool VerifyPassword(const QString& password, const QString& storedHash)
     const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
     if (salt.isEmpty() || expected.isEmpty()) return VerifyAgainstNothing(password);
     const QByteArray actual = Pbkdf2(password.toUtf8(), salt, iterations, int(expected.size()));
-    unsigned char diff = 0;
-    for (int i = 0; i < expected.size(); ++i) diff |= static_cast<unsigned char>(actual[i] ^ expected[i]);
-    return diff == 0;
+    return sodium_memcmp(actual.constData(), expected.constData(), size_t(expected.size())) == 0;
 }
 
 QString GeneratePassword(int length)

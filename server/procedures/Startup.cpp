@@ -56,8 +56,13 @@ std::optional<ResultSet> LoginVerify(Server& s, const ProcArgs& a)
     // An unknown user id costs the same verification as a known one: the answer's time tells nothing.
     const bool verified = users.rows.size() == 1 ? VerifyPassword(a.text(1), users.rows[0][3].toString())
                                                  : VerifyAgainstNothing(a.text(1));
-    if (verified)
+    if (verified) {
+        // A hash of an older scheme or cost is replaced while the typed password is at hand.
+        if (PasswordNeedsRehash(users.rows[0][3].toString()))
+            s.engine().execute(QStringLiteral("UPDATE tbPasswordMain SET PasswordHash = ? WHERE EmployeeID = ?"),
+                               {HashPassword(a.text(1)), users.rows[0][0]});
         out.rows.push_back({users.rows[0][0], users.rows[0][1].toString(), users.rows[0][2].toString()});
+    }
     return out;
 }
 

@@ -198,6 +198,9 @@ Result VerifyMenuPassword(Server& s, const ProcArgs& a)
     } else {
         const QString hash = rows.rows[0][0].toString();
         verified = hash.isEmpty() ? typed.isEmpty() : VerifyPassword(typed, hash);
+        if (verified && !hash.isEmpty() && PasswordNeedsRehash(hash))
+            s.engine().execute(QStringLiteral("UPDATE tbcsecuritypassword SET Value = ? WHERE Property = ?"),
+                               {HashPassword(typed), QString::fromLatin1(kMenuPasswordProperty)});
     }
     ResultSet out;
     out.columns = {QStringLiteral("Stored"), QStringLiteral("Verified")};

@@ -63,7 +63,7 @@ protected:
     {
         db.server->engine().execute(
             QStringLiteral("INSERT INTO tbPasswordMain (EmployeeID, Name, AccessGroup, PasswordHash, IsActive) VALUES (?,?,?,?,'1')"),
-            {id, name, group, server::HashPassword(QStringLiteral("s3cret'pw"), 1000)});
+            {id, name, group, server::HashPassword(QStringLiteral("s3cret'pw"))});
     }
 
     StartUpOptions options;

@@ -4,6 +4,7 @@
 #include "server/demo/DemoData.h"
 #include "tests/support/TestDatabase.h"
 #include <QTemporaryDir>
+#include <sodium.h>
 #include <gtest/gtest.h>
 
 using namespace tallora;
@@ -133,14 +134,80 @@ TEST(Server, StatementsOfOneShapeKeepTheirOwnLiterals)
         EXPECT_THROW(srv.run(QStringLiteral(" Delete tbtUserLogs where Remarks Like '[a-z]%'")), ServerError);
 }
 
-TEST(Server, PasswordsAreHashedAndVerified)
+// PBKDF2-HMAC-SHA256 of "password" with the salt "salt" (the published test vectors), in the
+// stored form of the earlier scheme.
+const QString kLegacyHash1 = QStringLiteral("pbkdf2-sha256$1$c2FsdA==$") +
+    QString::fromLatin1(QByteArray::fromHex("120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b").toBase64());
+const QString kLegacyHash4096 = QStringLiteral("pbkdf2-sha256$4096$c2FsdA==$") +
+    QString::fromLatin1(QByteArray::fromHex("c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a").toBase64());
+
+TEST(Server, PasswordsAreHashedWithArgon2idAndOlderHashesStillVerify)
 {
-    const QString h = HashPassword(QStringLiteral("s3cret pass"), 1000);
+    const QString h = HashPassword(QStringLiteral("s3cret pass"));
+    EXPECT_TRUE(h.startsWith(QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$"))) << qPrintable(h);
     EXPECT_FALSE(h.contains(QStringLiteral("s3cret")));
-    EXPECT_NE(h, HashPassword(QStringLiteral("s3cret pass"), 1000));   // salted
+    EXPECT_NE(h, HashPassword(QStringLiteral("s3cret pass")));   // salted
     EXPECT_TRUE(VerifyPassword(QStringLiteral("s3cret pass"), h));
     EXPECT_FALSE(VerifyPassword(QStringLiteral("s3cret pass "), h));
     EXPECT_FALSE(VerifyPassword(QStringLiteral("s3cret pass"), QStringLiteral("s3cret pass")));
+    EXPECT_FALSE(PasswordNeedsRehash(h));
+
+    for (const QString& legacy : {kLegacyHash1, kLegacyHash4096}) {
+        EXPECT_TRUE(VerifyPassword(QStringLiteral("password"), legacy)) << qPrintable(legacy);
+        EXPECT_FALSE(VerifyPassword(QStringLiteral("Password"), legacy)) << qPrintable(legacy);
+        EXPECT_TRUE(PasswordNeedsRehash(legacy));
+    }
+    // An Argon2id hash at another cost verifies, and is due for a new one.
+    char weaker[crypto_pwhash_STRBYTES];
+    ASSERT_EQ(crypto_pwhash_str(weaker, "password", 8, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN), 0);
+    EXPECT_TRUE(VerifyPassword(QStringLiteral("password"), QString::fromLatin1(weaker)));
+    EXPECT_TRUE(PasswordNeedsRehash(QString::fromLatin1(weaker)));
+}
+
+// The login and the menu password: a hash of the earlier scheme is replaced by an Argon2id one at
+// the first successful check, and only then.
+TEST(Server, AnOlderPasswordHashIsReplacedAtTheNextSuccessfulCheck)
+{
+    struct Case {
+        const char* name;
+        const char* store;   // puts the legacy hash (?) in place
+        const char* read;    // the stored hash
+        const char* wrong;
+        const char* right;
+        const char* verifiedColumn;
+    };
+    const Case cases[] = {
+        {"login",
+         "INSERT INTO tbPasswordMain (EmployeeID, Name, AccessGroup, PasswordHash, IsActive) VALUES ('ADMIN', 'Administrator', '00', ?, '1')",
+         "SELECT PasswordHash FROM tbPasswordMain WHERE EmployeeID = 'ADMIN'", "proc_Login_Verify 'ADMIN','Password'",
+         "proc_Login_Verify 'ADMIN','password'", nullptr},
+        {"menu",
+         "INSERT INTO tbcsecuritypassword (Property, Value, UpdatedBy, UpdatedDate) VALUES ('TimekeepingMenuPassword', ?, 'ADMIN', '2027-01-01')",
+         "SELECT Value FROM tbcsecuritypassword WHERE Property = 'TimekeepingMenuPassword'",
+         "proc_TIMEKEEPING_Verify_MenuPassword 'Password'", "proc_TIMEKEEPING_Verify_MenuPassword 'password'", "Verified"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Server srv(QStringLiteral(":memory:"));
+        srv.engine().execute(QString::fromLatin1(c.store), {kLegacyHash4096});
+        const auto stored = [&] { return srv.engine().scalar(QString::fromLatin1(c.read)).toString(); };
+        const auto verified = [&](const char* call) {
+            const auto rs = srv.run(QString::fromLatin1(call));
+            if (!rs || rs->rows.empty()) return false;
+            if (!c.verifiedColumn) return true;
+            return rs->rows[0][rs->columns.indexOf(QString::fromLatin1(c.verifiedColumn))].toString() == QLatin1String("1");
+        };
+
+        EXPECT_FALSE(verified(c.wrong));
+        EXPECT_EQ(stored(), kLegacyHash4096);
+        EXPECT_TRUE(verified(c.right));
+        const QString renewed = stored();
+        EXPECT_TRUE(renewed.startsWith(QStringLiteral("$argon2id$"))) << qPrintable(renewed);
+        EXPECT_FALSE(PasswordNeedsRehash(renewed));
+        EXPECT_TRUE(verified(c.right));
+        EXPECT_FALSE(verified(c.wrong));
+        EXPECT_EQ(stored(), renewed);   // a current hash is kept
+    }
 }
 
 TEST(DemoData, CreatesARealisticOrganisationOnlyOnce)
@@ -237,13 +304,20 @@ TEST(Server, AnUnknownUserIdCostsTheSameVerificationAsAKnownOne)
     Server srv(QStringLiteral(":memory:"));
     srv.engine().execute(QStringLiteral("INSERT INTO tbPasswordMain (EmployeeID, Name, AccessGroup, PasswordHash, IsActive) "
                                         "VALUES ('ADMIN', 'Administrator', '00', ?, '1'), ('OLD', 'Former', '07', ?, '0')"),
-                         {HashPassword(QStringLiteral("secret"), 1000), HashPassword(QStringLiteral("secret"), 1000)});
+                         {HashPassword(QStringLiteral("secret")), HashPassword(QStringLiteral("secret"))});
+    const PasswordDerivationCost today{crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024, crypto_pwhash_OPSLIMIT_INTERACTIVE};
     for (const char* call : {"proc_Login_Verify 'ADMIN','wrong'", "proc_Login_Verify 'NOBODY','wrong'",
                              "proc_Login_Verify 'OLD','secret'", "proc_Login_Verify 'ADMIN','secret'"}) {
         const quint64 before = PasswordDerivations();
         srv.run(QString::fromLatin1(call));
         EXPECT_EQ(PasswordDerivations() - before, 1u) << call;
+        EXPECT_EQ(LastPasswordDerivationCost(), today) << call;
+    }
+    for (const char* malformed : {"not a hash", "$argon2id$v=19$m=999999999,t=2,p=1$c2FsdA$c2FsdA", "pbkdf2-sha256$x$y$z"}) {
+        const quint64 before = PasswordDerivations();
+        EXPECT_FALSE(VerifyPassword(QStringLiteral("secret"), QString::fromLatin1(malformed))) << malformed;
+        EXPECT_EQ(PasswordDerivations() - before, 1u) << malformed;
+        EXPECT_EQ(LastPasswordDerivationCost(), today) << malformed;
     }
     EXPECT_FALSE(VerifyAgainstNothing(QStringLiteral("secret")));
-    EXPECT_FALSE(VerifyPassword(QStringLiteral("secret"), QStringLiteral("not a hash")));
 }

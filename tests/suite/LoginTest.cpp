@@ -37,7 +37,7 @@ protected:
         db.server->engine().execute(
             "INSERT INTO tbPasswordMain (EmployeeID, Name, AccessGroup, PasswordHash, IsActive) VALUES "
             "('ADMIN', 'System Administrator', '00', ?, '1'), ('OLD', 'Former User', '07', ?, '0')",
-            {server::HashPassword("it's-me", 1000), server::HashPassword("it's-me", 1000)});
+            {server::HashPassword("it's-me"), server::HashPassword("it's-me")});
         user.setDatabaseLocation(":memory:");
         user.setConnector([this](const QString& location) {
             locations << location;
