@@ -3,7 +3,8 @@
 # only missing packages are installed.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libsqlite3-dev
-          libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev libsodium-dev)
+          libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev libsodium-dev
+          libfprint-2-dev libglib2.0-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,4 +1,5 @@
 #include "platform/fingerprint/FingerprintReader.h"
+#include "platform/fingerprint/LibfprintReader.h"
 #include "platform/ui/ServiceSlot.h"
 
 #include <QMetaObject>
@@ -82,6 +83,7 @@ public:
     {
         if (qEnvironmentVariable("TALLORA_FINGERPRINT_READER") == QLatin1String("simulated"))
             return std::make_unique<SimulatedFingerprintReader>();
+        if (auto reader = CreateLibfprintReader()) return reader;
         return std::make_unique<NoFingerprintReader>();
     }
 };

@@ -6,10 +6,10 @@
 //   connect(op.get(), &FingerprintReader::SampleQuality, this, [](int code) { ... });
 //   op->Start();
 //
-// The program's reader is NoFingerprintReader, which reports that no reader is attached; with the
-// environment variable TALLORA_FINGERPRINT_READER set to "simulated" it is SimulatedFingerprintReader,
-// with which a new user can walk a whole enrolment. Tests install a provider of their own
-// (SetFingerprintReaders).
+// The program's reader is the first device libfprint finds (LibfprintReader.h), or without one
+// NoFingerprintReader, which reports that no reader is attached; with the environment variable
+// TALLORA_FINGERPRINT_READER set to "simulated" it is SimulatedFingerprintReader, with which a new
+// user can walk a whole enrolment. Tests install a provider of their own (SetFingerprintReaders).
 #include <QByteArray>
 #include <QImage>
 #include <QList>

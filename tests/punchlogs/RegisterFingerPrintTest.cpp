@@ -1,7 +1,9 @@
 // Fingerprint enrolment with a scripted reader: four good samples enable Save, the template is
 // stored once per finger, registered fingers are painted red, a typed number is checked, and the
-// program's own reader reports that none is attached.
+// program's own reader reports that none is attached; the libfprint road driven through
+// libfprint's virtual device.
 #include "platform/fingerprint/FingerprintReader.h"
+#include "platform/fingerprint/LibfprintReader.h"
 #include "punchlogs/frmRegisterFingerPrint.h"
 #include "tests/punchlogs/FilingsFixture.h"
 
@@ -10,6 +12,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace tallora;
 
@@ -142,6 +149,7 @@ TEST_F(RegisterFingerPrint, MissingValuesAndAnUnknownTypedNumberAreRefused)
 
 TEST_F(RegisterFingerPrint, WithoutAReaderTheScreenSaysSo)
 {
+    qunsetenv("FP_VIRTUAL_DEVICE");
     SetFingerprintReaders(nullptr);
     auto* f = OpenByKey<frmRegisterFingerPrint>("keyRegisterFingerprint");
     Click(f, "cmdNew");
@@ -174,6 +182,86 @@ TEST_F(RegisterFingerPrint, TheSimulatedReaderWalksAWholeEnrolment)
     msgs.Expect("Finger Print successfully saved!");
     Click(f, "cmdSave");
     EXPECT_EQ(Scalar("SELECT length(FingerPrint) FROM tbcFingerPrint WHERE Empnum = '000004' AND Finger = 'RP'"), "256");
+    Click(f, "cmdExit");
+}
+
+} // namespace
+
+namespace {
+
+// libfprint's virtual device: it listens on the socket FP_VIRTUAL_DEVICE names once it is open, and
+// takes one command per connection ("SCAN <id>" a touch of that finger, "RETRY <code>" a scan to
+// take again, "ERROR <code>" a failed enrolment).
+class VirtualDevice {
+public:
+    VirtualDevice() : m_path(m_dir.filePath(QStringLiteral("fp.sock"))) { qputenv("FP_VIRTUAL_DEVICE", m_path.toLocal8Bit()); }
+    ~VirtualDevice() { qunsetenv("FP_VIRTUAL_DEVICE"); }
+    bool Send(const QByteArray& command) const
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = m_path.toLocal8Bit();
+        if (fd < 0 || size_t(path.size()) >= sizeof(address.sun_path)) return false;
+        memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        const bool sent = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+                          ::write(fd, command.constData(), size_t(command.size())) == command.size();
+        ::close(fd);
+        return sent;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+TEST_F(RegisterFingerPrint, TheLibfprintReaderEnrolsWithLibfprintsVirtualDevice)
+{
+    if (!LibfprintBuiltIn()) GTEST_SKIP() << "built without libfprint";
+    VirtualDevice device;
+    SetFingerprintReaders(nullptr);   // the program's own reader: libfprint finds the virtual device
+    auto* f = OpenByKey<frmRegisterFingerPrint>("keyRegisterFingerprint");
+    ASSERT_TRUE(f);
+    Click(f, "cmdNew");
+    EXPECT_EQ(f->lblMessages->text(), "Put your finger on the sensor");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->lblEvents->text() == "Device connected"; }, 5000));
+
+    // Each command waits for the screen to show what it did: the device takes them in turn.
+    const struct { const char* command; const char* quality; int count; const char* event; } steps[] = {
+        {"SCAN right-index", "Good", 1, "Sample quality"},
+        {"RETRY 2", "No central region", 1, "Sample quality"},
+        {"RETRY 1", "Not enough features", 1, "Sample quality"},
+        {"SCAN right-index", "Good", 2, "Sample quality"},
+        {"SCAN right-index", "Good", 3, "Sample quality"},
+        {"SCAN right-index", "Good", 4, "Sample quality"},
+        {"SCAN right-index", "Good", 4, "Done"},   // the device's fifth and last stage
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.command);
+        f->lblQuality->clear();
+        ASSERT_TRUE(device.Send(step.command));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f->lblEvents->text() == step.event && !f->lblQuality->text().isEmpty(); }, 5000));
+        EXPECT_EQ(f->lblQuality->text(), step.quality);
+        EXPECT_EQ(f->SampleCount(), step.count);
+    }
+    EXPECT_TRUE(f->cmdSave->isEnabled());
+    EXPECT_FALSE(f->lblTemplateID->text().isEmpty());
+
+    f->txtEmpnum->setText("000003");
+    Click(f, "optFinger(6)");
+    msgs.Expect("Finger Print successfully saved!");
+    Click(f, "cmdSave");
+    // The stored template is libfprint's serialised print: its "FP" mark, the driver and the
+    // finger the device scanned.
+    const QString stored = Scalar("SELECT FingerPrint FROM tbcFingerPrint WHERE Empnum = '000003' AND Finger = 'RI'");
+    EXPECT_TRUE(stored.startsWith(QString::fromLatin1(QByteArray("FP").toHex()))) << qPrintable(stored);
+    for (const QByteArray part : {QByteArray("virtual_device"), QByteArray("right-index")})
+        EXPECT_TRUE(stored.contains(QString::fromLatin1(part.toHex()))) << part.constData();
+
+    // The save started a fresh enrolment on the open device; a device error ends it.
+    ASSERT_TRUE(device.Send("ERROR 5"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->lblEvents->text() == "Registration failed"; }, 5000));
+    EXPECT_EQ(f->SampleCount(), 0);
     Click(f, "cmdExit");
 }
 
