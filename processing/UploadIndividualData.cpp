@@ -34,13 +34,19 @@ RowSet UploadIndividualData::Checklist(const ChecklistScope& scope) const
     return rows;
 }
 
-void UploadIndividualData::Upload(const QString& empnum, const UploadPeriod& period) const
+int UploadIndividualData::Upload(const QString& empnum, const UploadPeriod& period) const
 {
+    int moved = 0;
     InTransaction(m_cn, [&] {
-        m_cn.Execute(sql::Cmd(u"proc_TIMEKEEPING_Upload_to_Payroll_Individual '{1}'", empnum));
-        WriteUserLog(m_cn, period.withUserLogs, period.userId, empnum, QStringLiteral("Upload to Payroll (Individual)"),
-                     period.startDate, period.endDate);
+        auto rs = m_cn.OpenRecordset(sql::Cmd(u"proc_TIMEKEEPING_Upload_to_Payroll_Individual '{1}'", empnum), adOpenForwardOnly,
+                                     adLockReadOnly);
+        moved = rs->EOF_() ? 0 : rs->Fields(QStringLiteral("Moved")).Int();
+        rs->Close();
+        if (moved > 0)
+            WriteUserLog(m_cn, period.withUserLogs, period.userId, empnum, QStringLiteral("Upload to Payroll (Individual)"),
+                         period.startDate, period.endDate);
     });
+    return moved;
 }
 
 void UploadIndividualData::MarkUploaded(const UploadPeriod& period) const

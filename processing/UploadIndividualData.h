@@ -36,8 +36,9 @@ public:
     RowSet Checklist(const ChecklistScope& scope) const;
 
     // Sends one employee to payroll, with the user-log row when the switch is on, in one
-    // transaction: the employee is sent whole or not at all.
-    void Upload(const QString& empnum, const UploadPeriod& period) const;
+    // transaction: the employee is sent whole or not at all. The rows moved; 0 when the employee
+    // has no processed rows in the period (then nothing is written, no user-log row either).
+    int Upload(const QString& empnum, const UploadPeriod& period) const;
     // Marks the period uploaded.
     void MarkUploaded(const UploadPeriod& period) const;
 

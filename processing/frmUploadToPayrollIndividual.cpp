@@ -142,7 +142,7 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
     const UploadPeriod period{setup.PayrollDate(), setup.StartDate(), setup.EndDate(), setup.WithUserLogs(), ctx.gUserId};
 
     int count = 0;
-    QStringList failed;
+    QStringList failed, empty;
     {
         // the ticks, the filter and the screen stay as they are until the last employee was sent
         BusyGuard busy(this, {mshlist, chkFileValue, txtSearch, cmdUpload, cmdExit});
@@ -156,9 +156,12 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
             const QString empnum = mshlist->TextMatrix(r, kEmpnum).trimmed();
             DoEvents();
             try {
-                data.Upload(empnum, period);
-                ++count;
-                Tick(r, false);   // sent: a second upload does not send it again
+                if (data.Upload(empnum, period) == 0) {
+                    empty << empnum;   // nothing processed to send: stays ticked
+                } else {
+                    ++count;
+                    Tick(r, false);   // sent: a second upload does not send it again
+                }
             } catch (const std::exception& e) {
                 failed << empnum + QStringLiteral(" (") + ErrorDescription(e) + QLatin1Char(')');
             }
@@ -169,10 +172,15 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
     QString text = QString::number(count) + QStringLiteral(" record(s) has been successfully uploaded.");
     if (!failed.isEmpty())
         text += QStringLiteral("\r\nThese employees have not been uploaded:\r\n") + failed.join(QStringLiteral("\r\n"));
-    ShowMessage(text, failed.isEmpty() ? vbInformation : vbExclamation, QStringLiteral("Message"));
+    if (!empty.isEmpty())
+        text += QStringLiteral("\r\nThese employees have no processed DTR in the period and have not been uploaded:\r\n") +
+                empty.join(QStringLiteral("\r\n"));
+    const bool whole = failed.isEmpty() && empty.isEmpty();
+    ShowMessage(text, whole ? vbInformation : vbExclamation, QStringLiteral("Message"));
+    // the period is marked only when payroll received rows
     if (count > 0) Data().MarkUploaded(period);
-    // the employees that failed stay ticked on the screen, to be sent again
-    if (failed.isEmpty()) cmdExit_Click();
+    // the employees not sent stay ticked on the screen, to be sent again
+    if (whole) cmdExit_Click();
 }
 
 void frmUploadToPayrollIndividual::cmdExit_Click()

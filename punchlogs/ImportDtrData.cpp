@@ -154,7 +154,7 @@ int ImportDtrData::EntryPunchCode(const QString& type)
 
 QString ImportDtrData::DeleteLogCommand(const QString& number, const QDateTime& when, const QString& type, const QString& user)
 {
-    const int code = type.startsWith(QLatin1Char('I')) ? 1 : 3;
+    const int code = EntryPunchCode(type.left(1));
     const QString date = FormatDate(when, QStringLiteral("mm/dd/yyyy"));
     const QString time = FormatDate(when, QStringLiteral("HH:mm:ss"));
     return sql::Cmd(u" proc_TIMEKEEPING_AlteredLog_Save '{1}','{2}','{3}',{#4},'{5}', '{2}','{3}',{#4},'2'", number, date, time,

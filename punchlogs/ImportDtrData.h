@@ -80,7 +80,8 @@ public:
                           const QString& company, const std::function<void(int)>& progress);
 
     // --- altered-log record ------------------------------------------------------------------------
-    // The preview's deletion of a punch at `when` of type `type` ("I..." in, else out).
+    // The preview's deletion of a punch at `when` of type `type` (by its first letter: 1 "I",
+    // 3 "O", 2 any other, as the punch is stored).
     static QString DeleteLogCommand(const QString& number, const QDateTime& when, const QString& type, const QString& user);
     static QString EntryLogCommand(const AlteredLogEntry& e);
     // 1 for "I", 3 for "O", 2 for any other type.

@@ -25,6 +25,19 @@ RecordsetPtr LogFilingsData::OpenInquiry(const QDate& from, const QDate& to, con
     return m_cn.OpenRecordset(InquiryCommand(from, to, number));
 }
 
+QString LogFilingsData::InquiryEmployee(const QString& number)
+{
+    const QString n = number.trimmed();
+    for (const char16_t* statement : {u"Select Empnum From tbcMaster Where MachineNum = '{1}' Order By Empnum",
+                                      u"Select Empnum From tbcMaster Where Empnum = '{1}'"}) {
+        RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(statement, n), adOpenForwardOnly, adLockReadOnly);
+        const QString empnum = rs->AtEnd() ? QString() : rs->Fields(QStringLiteral("Empnum")).Text();
+        rs->Close();
+        if (!empnum.isEmpty()) return empnum;
+    }
+    return QString();
+}
+
 // --- outbase logs -----------------------------------------------------------------------------------
 
 QString LogFilingsData::OutbaseLogsCommand(const QString& empnum)

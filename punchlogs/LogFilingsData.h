@@ -42,6 +42,9 @@ public:
     // --- DTR inquiry ----------------------------------------------------------------------------
     static QString InquiryCommand(const QDate& from, const QDate& to, const QString& number);
     RecordsetPtr OpenInquiry(const QDate& from, const QDate& to, const QString& number);
+    // The employee whose punches the inquiry of a machine or employee number shows (a machine
+    // number first, the lowest employee number of those carrying it); "" when none.
+    QString InquiryEmployee(const QString& number);
 
     // --- outbase logs ---------------------------------------------------------------------------
     static QString OutbaseLogsCommand(const QString& empnum);

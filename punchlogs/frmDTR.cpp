@@ -111,6 +111,16 @@ bool frmDTR::ValidateInquiryEmployee()
     }
     const QString answer = modDTR::GetMachineNumber(typed, QStringLiteral("1"));
     if (answer != QLatin1String("UNKNOWN")) {
+        // a typed number reaches only the employees the list would offer the user
+        if (!filter.isEmpty()) {
+            const QString empnum = m_data.InquiryEmployee(typed);
+            if (empnum.isEmpty() || !employees.ShowList(empnum, false, filter, QStringLiteral("3"), ctx.gUserId)) {
+                MsgBox(QStringLiteral("You are not allowed to view this employee"), vbCritical + vbOKOnly, QStringLiteral("Warning!"));
+                txtFileValue3->clear();
+                txtFileValue0->setFocus();
+                return false;
+            }
+        }
         modDTR::gCurrentMachineNumber = answer;
         txtFileValue3->setText(employees.GetItem(answer));
         return true;

@@ -330,6 +330,8 @@ void frmImportDTR::ImportLogsByDateRange(const QDate& from, const QDate& to)
         RecordsetPtr rs = m_data.PullRange(from, to, multiple, Ctx().gCompanyCode);
         mshPreview->setFixedCols(1);
         mshPreview->setDataSource(rs);
+        m_previewFrom = from;
+        m_previewTo = to;
         count = rs->RecordCount();
         rs->Close();
         SetStatus(QStringLiteral("Validating data..."));
@@ -373,6 +375,8 @@ void frmImportDTR::ImportLogsFromTextFile()
         } else {
             mshPreview->setFixedCols(1);
             mshPreview->setDataSource(rs);
+            m_previewFrom = from;
+            m_previewTo = to;
             FormatPreviewGrid();
             SetStatus(QStringLiteral("Importing data..."));
             modDTR::CheckPunchPairs(*mshPreview, 5, objectName());
@@ -429,6 +433,11 @@ void frmImportDTR::txtSearch_KeyPress(int& keyAscii)
 void frmImportDTR::mshPreview_RightButton(const QPoint& at)
 {
     if (cmdImport->isEnabled() || m_running) return;
+    // the menu's commands act on the row clicked: it becomes the current row first
+    const int row = mshPreview->RowAt(at.y());
+    if (row < mshPreview->FixedRows() || row >= mshPreview->Rows()) return;
+    mshPreview->setRow(row);
+    mshPreview->setRowSel(row);
     const QPoint place(at.x(), at.y() + TwipsToPixels(2900));
     keyPopUp->popup(mapToGlobal(place));
 }
@@ -447,9 +456,14 @@ void frmImportDTR::RunPreviewCommand(const QString& key, bool fromPopUp)
     }
     ImportDtrEntryValues v;
     v.MachineNum = mshPreview->TextMatrix(r, 1);
+    v.Employee = mshPreview->TextMatrix(r, 2);
+    if (mshPreview->Cols() > 7 && !mshPreview->TextMatrix(r, 7).isEmpty())
+        v.Employee = mshPreview->TextMatrix(r, 7) + QStringLiteral(" - ") + v.Employee;
     v.TransDate = when->date();
     v.TransTime = *when;
     v.OldTransTime = *when;
+    v.RangeFrom = m_previewFrom;
+    v.RangeTo = m_previewTo;
     v.OldPunchType = type;
     if (key == QLatin1String("keyAdd")) {
         v.PunchType = type.startsWith(QLatin1Char('I')) ? QStringLiteral("O") : QStringLiteral("I");
@@ -487,15 +501,84 @@ void frmImportDTR::DeleteCurrentPunch()
     const int r = mshPreview->Row();
     if (ShowMessage(QStringLiteral("Are you sure you want to delete this transaction?"), vbQuestion + vbYesNo, ApplicationTitle()) != vbYes)
         return;
-    const QDateTime when = *ParseDateTime(mshPreview->TextMatrix(r, 6));
-    m_data.Send(ImportDtrData::DeleteLogCommand(mshPreview->TextMatrix(r, 1), when, mshPreview->TextMatrix(r, 5), Ctx().gUserId));
+    ImportDtrEntryValues deleted;
+    deleted.MachineNum = mshPreview->TextMatrix(r, 1);
+    deleted.OldTransTime = *ParseDateTime(mshPreview->TextMatrix(r, 6));
+    deleted.OldTransDate = deleted.OldTransTime.date();
+    deleted.OldPunchType = mshPreview->TextMatrix(r, 5);
+    deleted.Mode = QStringLiteral("2");
+    try {
+        m_data.Send(ImportDtrData::DeleteLogCommand(deleted.MachineNum, deleted.OldTransTime, deleted.OldPunchType, Ctx().gUserId));
+    } catch (const DbError& e) {
+        MsgBox(e.Description(), vbCritical + vbOKOnly, ApplicationTitle());
+        return;
+    }
     ShowMessage(QStringLiteral("DTR was successfully deleted."), vbInformation + vbOKOnly, ApplicationTitle());
-    if (Ctx().gPayrollSetup().AutoRefreshImportDTR() == QLatin1String("1")) cmdImport_Click();
+    ShowCorrection(deleted);
+}
+
+void frmImportDTR::ShowCorrection(const ImportDtrEntryValues& c)
+{
+    if (Ctx().gPayrollSetup().AutoRefreshImportDTR() == QLatin1String("1")) {
+        cmdRefresh_Click();
+        return;
+    }
+    FlexGrid& g = *mshPreview;
+    if (g.Cols() < 8) return;
+    const QString form = QStringLiteral("MM/dd/yyyy HH:mm:ss");
+    // the row the correction was made on, and the employee's rows around it
+    int source = -1, groupEnd = -1;
+    for (int r = 1; r < g.Rows(); ++r) {
+        if (g.TextMatrix(r, 1) != c.MachineNum) continue;
+        groupEnd = r;
+        if (source < 0 && g.TextMatrix(r, 6) == c.OldTransTime.toString(form) && g.TextMatrix(r, 5) == c.OldPunchType) source = r;
+    }
+    if (source < 0) {   // the row is not in view as it was: the preview is read again
+        cmdRefresh_Click();
+        return;
+    }
+    const QString name = g.TextMatrix(source, 2), empnum = g.TextMatrix(source, 7);
+    if (c.Mode != QLatin1String("0")) {
+        g.RemoveItem(source);
+        --groupEnd;
+    }
+    if (c.Mode == QLatin1String("0") || c.Mode == QLatin1String("1")) {
+        const QDateTime when(c.TransDate, c.TransTime.time());
+        int at = groupEnd + 1;
+        for (int r = 1; r <= groupEnd; ++r) {
+            if (g.TextMatrix(r, 1) != c.MachineNum) continue;
+            const auto other = ParseDateTime(g.TextMatrix(r, 6));
+            if (other && when < *other) {
+                at = r;
+                break;
+            }
+        }
+        const QString date = when.toString(QStringLiteral("MM/dd/yyyy")), time = when.toString(QStringLiteral("HH:mm:ss"));
+        g.AddItem(QStringList{QString(), c.MachineNum, name, date, time, c.PunchType.trimmed().toUpper(), date + QLatin1Char(' ') + time,
+                              empnum}
+                      .join(QLatin1Char('\t')),
+                  at);
+    }
+    modDTR::ClearLogMarks(g);
+    if (g.Rows() > 1) modDTR::CheckPunchPairs(g, 5, objectName());
 }
 
 void frmImportDTR::cmdUpdate_Click()
 {
     if (m_running) return;
+    // The period may have been marked uploaded since the preview was loaded: the lock is read
+    // now, as the import reads it.
+    try {
+        clsPayrollSetup& setup = Ctx().gPayrollSetup();
+        setup.Load_CurrentTimekeepingSettings();
+        if (IsLockedByUpload(setup)) {
+            WarnAlreadyUploaded(kLockLine);
+            return;
+        }
+    } catch (const DbError& e) {
+        MsgBox(QStringLiteral("ERROR: ") + e.Description());
+        return;
+    }
     BeginBusy(QStringLiteral("Uploading imported data..."));
     prbImport->setMinimum(1);
     prbImport->setMaximum(std::max(1, mshPreview->Rows()));

@@ -4,6 +4,7 @@
 // sequences, lets the timekeeper add, correct and delete punches, and uploads the previewed
 // punches to the log sheet that DTR processing reads.
 #include "punchlogs/ImportDtrData.h"
+#include <QDate>
 #include <QWidget>
 #include <memory>
 
@@ -47,6 +48,11 @@ public:
     void RunPreviewCommand(const QString& key, bool fromPopUp);
     // The right mouse button in the preview at a point of the grid (pixels).
     void mshPreview_RightButton(const QPoint& at);
+    // A correction the server has taken (mode "0" added, "1" corrected, "2" deleted; the old
+    // values name the row it was made on, the others the punch as it now stands): the preview
+    // shows it, reloaded when AutoRefreshImportDTR is "1", else changed in place, so that an
+    // upload sends the punches as corrected.
+    void ShowCorrection(const ImportDtrEntryValues& c);
 
     // The import modes the settings select.
     enum class Mode { DateRange, TextFile, Spreadsheet };
@@ -93,6 +99,7 @@ private:
     QGroupBox* m_fraFile = nullptr;
     QGroupBox* m_fraPreview = nullptr;
     QString m_dialogFileName;
+    QDate m_previewFrom, m_previewTo;   // the range the preview was loaded for
     bool m_refreshOnly = false;
     bool m_running = false;
     std::unique_ptr<BusyGuard> m_busy;   // the screen does not close while a step runs

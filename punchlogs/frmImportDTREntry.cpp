@@ -36,8 +36,12 @@ frmImportDTREntry::frmImportDTREntry(QWidget* parent) : EditScreen(parent)
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmImportDTREntry"), QStringLiteral(" DTR Entry"));
 
-    form.Size(4380, 2880);
-    fraDetails = form.Frame(QStringLiteral("fraDetails"), QStringLiteral(" Details "), {120, 60, 4140, 2160});
+    form.Size(4380, 3300);
+    form.Label(QStringLiteral("lblEmployee"), QStringLiteral("Employee :"), {120, 90, 1000, 285});
+    txtEmployee = form.Text(QStringLiteral("txtEmployee"), {1140, 60, 3120, 315});
+    txtEmployee->setReadOnly(true);
+    txtEmployee->setFocusPolicy(Qt::NoFocus);
+    fraDetails = form.Frame(QStringLiteral("fraDetails"), QStringLiteral(" Details "), {120, 480, 4140, 2160});
     const FormBuilder in = form.In(fraDetails);
     in.Label(QStringLiteral("lblDate"), QStringLiteral("Date :"), {180, 360, 900, 285});
     meboxFileValue = in.Mask(QStringLiteral("meboxFileValue"), {1140, 320, 1500, 315});
@@ -65,8 +69,8 @@ frmImportDTREntry::frmImportDTREntry(QWidget* parent) : EditScreen(parent)
     UpperCaseTyping(cboFileValue->lineEdit());
     UpperCaseTyping(cboRemarks->lineEdit());
 
-    cmdSave = form.Button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), {1560, 2310, 1300, 420}, [this] { cmdSave_Click(); });
-    cmdExit = form.Button(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), {2960, 2310, 1300, 420}, [this] { cmdExit_Click(); });
+    cmdSave = form.Button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), {1560, 2730, 1300, 420}, [this] { cmdSave_Click(); });
+    cmdExit = form.Button(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), {2960, 2730, 1300, 420}, [this] { cmdExit_Click(); });
 
     WatchEdits({meboxFileValue, cmbHour, cmbMin, cmbSec, cboFileValue, chkIsWithPassSlip, cboRemarks});
 }
@@ -80,6 +84,7 @@ void frmImportDTREntry::LoadEntry(const ImportDtrEntryValues& values)
 {
     m_values = values;
     auto filling = Filling();
+    txtEmployee->setText(QStringLiteral("Mach. No. ") + values.MachineNum + QStringLiteral(": ") + values.Employee);
     meboxFileValue->setDigits(FormatDate(values.TransDate, QStringLiteral("mmddyyyy")));
     cboFileValue->clear();
     cboFileValue->addItems({QStringLiteral("I"), QStringLiteral("O")});
@@ -102,7 +107,13 @@ bool frmImportDTREntry::ValidateDTREntry()
         box->setFocus();
         return false;
     };
-    if (!ParseDate(meboxFileValue->Text())) return refuse(QStringLiteral("Invalid date format."), meboxFileValue);
+    const std::optional<QDate> date = ParseDate(meboxFileValue->Text());
+    if (!date) return refuse(QStringLiteral("Invalid date format."), meboxFileValue);
+    // a punch dated outside the preview's range would leave the preview (and every period)
+    if (m_values.RangeFrom.isValid() && m_values.RangeTo.isValid() && (*date < m_values.RangeFrom || *date > m_values.RangeTo))
+        return refuse(QStringLiteral("The date must be within ") + m_values.RangeFrom.toString(QStringLiteral("MM/dd/yyyy")) +
+                          QStringLiteral(" - ") + m_values.RangeTo.toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char('.'),
+                      meboxFileValue);
     if (cmbHour->currentText().trimmed().isEmpty()) return refuse(QStringLiteral("Please check time."), cmbHour);
     if (cmbMin->currentText().trimmed().isEmpty()) return refuse(QStringLiteral("Please check time."), cmbMin);
     if (cboFileValue->currentText().trimmed().isEmpty()) return refuse(QStringLiteral("Punch Type is empty."), cboFileValue);
@@ -132,11 +143,14 @@ void frmImportDTREntry::SaveDTREntry()
     e.withPassSlip = chkIsWithPassSlip->isChecked();
     ImportDtrData data(Ctx().SQLConnection());
     data.Send(ImportDtrData::EntryLogCommand(e));
+    ImportDtrEntryValues done = m_values;
+    done.TransDate = e.date;
+    done.TransTime = QDateTime(e.date, QTime(e.hour.toInt(), e.minute.toInt(), e.second.toInt()));
+    done.PunchType = e.punchType;
     MarkSaved();
     ShowMessage(QStringLiteral("DTR was successfully saved."), vbInformation + vbOKOnly, QStringLiteral("Tallora"));
     close();
-    if (Ctx().gPayrollSetup().AutoRefreshImportDTR() == QLatin1String("1"))
-        if (auto* import = Screens().Find<frmImportDTR>()) import->cmdRefresh_Click();
+    if (auto* import = Screens().Find<frmImportDTR>()) import->ShowCorrection(done);
 }
 
 void frmImportDTREntry::cmdExit_Click() { close(); }

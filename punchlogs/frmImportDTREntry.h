@@ -1,6 +1,6 @@
 #pragma once
 // " DTR Entry": adds a punch to, or corrects a punch of, the import preview. Saving sends one
-// altered-log record; the server applies it and the preview shows it after its next reload.
+// altered-log record; the server applies it and the preview shows it.
 #include "platform/ui/EditScreen.h"
 #include <QDate>
 #include <QDateTime>
@@ -9,6 +9,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLineEdit;
 class QPushButton;
 
 namespace tallora {
@@ -18,6 +19,7 @@ class MaskEdBox;
 // What the import screen hands the dialog for one row.
 struct ImportDtrEntryValues {
     QString MachineNum;
+    QString Employee;   // whose punch it is, as the dialog shows it: employee number - name
     QDate TransDate;
     QDateTime TransTime;
     QString PunchType;
@@ -25,6 +27,7 @@ struct ImportDtrEntryValues {
     QDateTime OldTransTime;
     QString OldPunchType;
     QString Mode;   // "0" add, "1" correct
+    QDate RangeFrom, RangeTo;   // the preview's range: a date outside it is refused
 };
 
 class frmImportDTREntry : public EditScreen {
@@ -41,6 +44,7 @@ public:
     void cmdSave_Click();
     void cmdExit_Click();
 
+    QLineEdit* txtEmployee = nullptr;   // read-only: machine number and employee of the row
     QGroupBox* fraDetails = nullptr;
     MaskEdBox* meboxFileValue = nullptr;
     QComboBox* cmbHour = nullptr;

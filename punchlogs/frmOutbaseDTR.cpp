@@ -107,7 +107,13 @@ frmOutbaseDTR::frmOutbaseDTR(QWidget* parent) : EditScreen(parent), m_data(Ctx()
 
     connect(mshDTR, &FlexGrid::Click, this, [this] { mshDTR_Click(); });
     connect(mshDTR, &FlexGrid::KeyDown, this, [this](int& k, int) {
-        if (k == vbKeyUp || k == vbKeyDown) mshDTR_Click();   // the row current before the list moves
+        if (k != vbKeyUp && k != vbKeyDown) return;
+        // typed values are not dropped unasked: No keeps them and the list where it is
+        if (IsChanged() && !DisregardChanges()) {
+            k = 0;
+            return;
+        }
+        mshDTR_Click();   // the row current before the list moves
     });
     WatchEdits({dtpFileValue[0], dtpFileValue[1]});
 }
@@ -177,6 +183,7 @@ void frmOutbaseDTR::LoadOutbaseLogs()
 
 void frmOutbaseDTR::ReloadList()
 {
+    m_shownRow = 0;
     mshDTR->Clear();
     mshDTR->setRows(2);
     LoadOutbaseLogs();
@@ -289,6 +296,12 @@ void frmOutbaseDTR::mshDTR_Click()
 {
     const int row = mshDTR->Row();
     if (row < 1 || mshDTR->TextMatrix(row, kColType).isEmpty()) return;
+    // another row's values would replace what was typed: No keeps the entry and its row
+    if (IsChanged() && !DisregardChanges()) {
+        if (m_shownRow >= 1 && m_shownRow < mshDTR->Rows()) mshDTR->setRow(m_shownRow);
+        return;
+    }
+    m_shownRow = row;
     cmdSave->setEnabled(false);
     cmdEdit->setEnabled(true);
     cmdDelete->setEnabled(true);

@@ -63,6 +63,7 @@ private:
     LogFilingsData m_data;
     bool m_isNew = true;
     QDateTime m_oldIn, m_oldOut;
+    int m_shownRow = 0;   // the list row whose pair the fields were filled from
 };
 
 } // namespace tallora

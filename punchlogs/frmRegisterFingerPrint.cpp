@@ -54,6 +54,7 @@ frmRegisterFingerPrint::frmRegisterFingerPrint(QWidget* parent) : QWidget(parent
     const FormBuilder emp = form.In(fraEmployee);
     emp.Label(QStringLiteral("lblEmpnum"), QStringLiteral("Empnum :"), {120, 330, 1000, 255});
     txtEmpnum = emp.Text(QStringLiteral("txtEmpnum"), {1140, 300, 1500, 315});
+    connect(txtEmpnum, &QLineEdit::textEdited, this, [this] { EmployeeChanged(); });
     cmdShowList = emp.Button(QStringLiteral("cmdShowList"), QString(), {2700, 300, 420, 315}, [this] { cmdShowList_Click(); });
     cmdShowList->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     cmdShowList->setToolTip(QStringLiteral("Employee list"));
@@ -132,12 +133,31 @@ void frmRegisterFingerPrint::ClearFingerOptions()
     }
 }
 
+void frmRegisterFingerPrint::ReleaseCapture()
+{
+    m_template.reset();
+    m_captureFor.clear();
+    m_count = 0;
+    cmdSave->setEnabled(false);
+    ClearSamples();
+    dot[0]->show();
+    for (QLabel* l : {lblQuality, lblTemplateID}) l->clear();
+}
+
+void frmRegisterFingerPrint::EmployeeChanged()
+{
+    if (m_count == 0 && !m_template) return;
+    ReleaseCapture();
+    m_op->Cancel();
+    m_op->Start();
+    lblMessages->setText(m_op->Attached() ? QStringLiteral("Put your finger on the sensor")
+                                          : QStringLiteral("No fingerprint reader is attached."));
+}
+
 void frmRegisterFingerPrint::cmdNew_Click()
 {
     fraEmployee->setEnabled(true);
-    m_count = 0;
-    ClearSamples();
-    dot[0]->show();
+    ReleaseCapture();
     m_op->Start();
     // Without a reader the enrolment cannot go on: the screen says so rather than wait.
     lblMessages->setText(m_op->Attached() ? QStringLiteral("Put your finger on the sensor")
@@ -152,6 +172,7 @@ void frmRegisterFingerPrint::cmdShowList_Click()
     UserContext& ctx = Ctx();
     Fenwood::clsList employees = ctx.gListProvider->objEmployee();
     if (!employees.ShowList(txtEmpnum->text(), true, ctx.DepartmentFilter(), QStringLiteral("1"), ctx.gUserId)) return;
+    if (employees.Code() != txtEmpnum->text()) EmployeeChanged();
     txtEmpnum->setText(employees.Code());
     clsEmployeeProfile& profile = ctx.gEmployeeProfile();
     profile.GetEmployeeProfile(employees.Code());
@@ -189,6 +210,7 @@ void frmRegisterFingerPrint::op_SampleQuality(int code)
 {
     if (code >= 0 && code < 8) lblQuality->setText(QString::fromLatin1(kQualities[code]));
     if (code == fpQualityGood && m_count < kSamples) {
+        if (m_count == 0) m_captureFor = txtEmpnum->text();
         dot[m_count]->hide();
         ++m_count;
         if (m_count < kSamples) dot[m_count]->show();
@@ -208,7 +230,8 @@ void frmRegisterFingerPrint::cmdSave_Click()
         MsgBox(QStringLiteral("Please select finger to register."), vbCritical + vbOKOnly, ApplicationTitle());
         return;
     }
-    if (!m_template) return;
+    // Only a capture taken while this employee was shown is stored under his number.
+    if (!m_template || m_captureFor != empnum) return;
     try {
         // A typed number is stored only for an employee on file.
         if (!Ctx().gEmployeeProfile().GetEmployeeProfile(empnum)) {
@@ -220,7 +243,7 @@ void frmRegisterFingerPrint::cmdSave_Click()
         MsgBox(QStringLiteral("Problem encountered while saving data. Please contact EDP."), vbCritical + vbOKOnly, ApplicationTitle());
         return;
     }
-    m_template.reset();
+    ReleaseCapture();
     MsgBox(QStringLiteral("Finger Print successfully saved!"), vbOKOnly, ApplicationTitle());
     cmdNew_Click();
     LoadRegisteredFingers();

@@ -51,6 +51,11 @@ private:
     void LoadRegisteredFingers();
     void ClearSamples();
     void ClearFingerOptions();
+    // Drops the samples and template taken so far: count 0, Save disabled, first mark shown.
+    void ReleaseCapture();
+    // Another employee shown while a capture is under way or done: that capture is not his, and
+    // the reader starts over.
+    void EmployeeChanged();
     void op_SampleReady(const QImage& picture);
     void op_SampleQuality(int code);
 
@@ -58,6 +63,7 @@ private:
     std::unique_ptr<FingerprintReader> m_op;
     std::optional<FingerprintTemplate> m_template;
     int m_count = 0;
+    QString m_captureFor;   // the employee shown when the capture's first good sample was taken
 };
 
 } // namespace tallora

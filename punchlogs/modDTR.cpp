@@ -132,6 +132,23 @@ void MarkLogRow(FlexGrid& grid, int row)
     grid.setFillStyle(fill);
 }
 
+void ClearLogMarks(FlexGrid& grid)
+{
+    const int current = grid.Row(), col = grid.Col();
+    const int fill = grid.FillStyle();
+    grid.setFillStyle(flexFillSingle);
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        grid.setRow(r);
+        for (int c = 0; c <= 5 && c < grid.Cols(); ++c) {
+            grid.setCol(c);
+            grid.setCellBackColor(c < grid.FixedCols() ? grid.BackColorFixed() : grid.BackColor());
+        }
+    }
+    if (current < grid.Rows()) grid.setRow(current);
+    grid.setCol(col);
+    grid.setFillStyle(fill);
+}
+
 void CheckPunchPairs(FlexGrid& grid, double typeColumn, const QString& callerName)
 {
     const int typeCol = int(std::lround(typeColumn));

@@ -48,6 +48,8 @@ void CheckPunchPairs(FlexGrid& grid, double typeColumn, const QString& callerNam
 // Paints the cells of columns 0 to 5 of a row red; the current row stays, the current column
 // is left at 5.
 void MarkLogRow(FlexGrid& grid, int row);
+// Takes the marks of an earlier check off every data row (before the check runs again).
+void ClearLogMarks(FlexGrid& grid);
 
 // The machine number the server gives for a typed number (flag "1"; "UNKNOWN" when it does not
 // know it) or for a picked employee code (flag "0"); "" when no row comes back.

@@ -123,7 +123,8 @@ Result SaveOutbaseDTR(Server& s, const ProcArgs& a)
     return std::nullopt;
 }
 
-// empnum, new date-time, type, old date-time: the outbase log at the old date-time moves.
+// empnum, new date-time, type, old date-time: the outbase log of that type at the old date-time
+// moves (a pair's time-out may stand at the minute of its own or another pair's time-in).
 Result UpdateOutbaseDTR(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
@@ -132,7 +133,8 @@ Result UpdateOutbaseDTR(Server& s, const ProcArgs& a)
     const QString direction = Direction(a, 2);
     const QString old = RequiredWhen(a, 3, "old date and time of the log");
     const int changed = db.execute(QStringLiteral("UPDATE tbtLogSheet SET LogDate = ?2, Direction = ?3, EncodedDate = ?5 WHERE LogId = "
-                                                  "(SELECT MIN(LogId) FROM tbtLogSheet WHERE Empnum = ?1 AND LogDate = ?4 AND EntryMode = 'B')"),
+                                                  "(SELECT MIN(LogId) FROM tbtLogSheet WHERE Empnum = ?1 AND LogDate = ?4 AND Direction = ?3 "
+                                                  "AND EntryMode = 'B')"),
                                    {empnum, when, direction, old, StoredNow()});
     if (changed == 0)
         throw ServerError(QStringLiteral("Employee %1 has no outbase log at %2.").arg(empnum, NaiveDateTime(old).toString(

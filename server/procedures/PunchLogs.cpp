@@ -357,11 +357,14 @@ Result SaveToLogSheetNEW(Server& s, const ProcArgs& a)
     QString direction = a.code(2).toUpper().left(1);
     if (direction.isEmpty()) direction = QStringLiteral("X");
     if (when.isNull()) return std::nullopt;
+    // The preview shows a punch to the minute: one of that type in that minute (a correction
+    // made from the preview, stored to the second) is the same punch.
+    const auto minute = MinuteOf(NaiveDateTime(when.toString()));
     db.execute(QStringLiteral("INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Source, EncodedDate) "
                               "SELECT ?1, m.Empnum, ?2, ?3, 'C', 'Import', ?4 FROM tbcMaster m WHERE m.MachineNum = ?1 "
-                              "AND NOT EXISTS (SELECT 1 FROM tbtLogSheet l WHERE l.Empnum = m.Empnum AND l.LogDate = ?2 "
-                              "AND l.Direction = ?3) LIMIT 1"),
-               {machine, when, direction, StoredNow()});
+                              "AND NOT EXISTS (SELECT 1 FROM tbtLogSheet l WHERE l.Empnum = m.Empnum AND l.LogDate >= ?5 "
+                              "AND l.LogDate <= ?6 AND l.Direction = ?3) LIMIT 1"),
+               {machine, when, direction, StoredNow(), minute.first, minute.second});
     return std::nullopt;
 }
 
@@ -409,15 +412,18 @@ Result AlteredLogSave(Server& s, const ProcArgs& a)
     const auto oldFirst = oldMinute.first;
     const auto oldLast = oldMinute.second;
     const QString entryMode = QStringLiteral("M");
+    // The punch of that type in that minute, the one at the very second first (the log sheet may
+    // hold it to the minute only).
     auto removeOld = [&] {
-        const int gone = db.execute(QStringLiteral(
-            "DELETE FROM tbtLogSheet WHERE LogId = (SELECT MIN(LogId) FROM tbtLogSheet WHERE Empnum = ?1 AND Direction = ?2 "
-            "AND LogDate >= ?3 AND LogDate <= ?4)"),
-            {empnum, oldDirection, oldFirst, oldLast});
+        int gone = db.execute(QStringLiteral(
+            "DELETE FROM tbtLogSheet WHERE LogId = (SELECT LogId FROM tbtLogSheet WHERE Empnum = ?1 AND Direction = ?2 "
+            "AND LogDate >= ?3 AND LogDate <= ?4 ORDER BY CASE WHEN LogDate = ?5 THEN 0 ELSE 1 END, LogId LIMIT 1)"),
+            {empnum, oldDirection, oldFirst, oldLast, oldWhen});
         if (!machine.isEmpty())
-            db.execute(QStringLiteral("DELETE FROM tbtHandpunch WHERE HandpunchId = (SELECT MIN(HandpunchId) FROM tbtHandpunch "
-                                      "WHERE MachineNum = ?1 AND PunchType = ?2 AND Transdate >= ?3 AND Transdate <= ?4)"),
-                       {machine, oldDirection, oldFirst, oldLast});
+            gone += db.execute(QStringLiteral("DELETE FROM tbtHandpunch WHERE HandpunchId = (SELECT HandpunchId FROM tbtHandpunch "
+                                              "WHERE MachineNum = ?1 AND PunchType = ?2 AND Transdate >= ?3 AND Transdate <= ?4 "
+                                              "ORDER BY CASE WHEN Transdate = ?5 THEN 0 ELSE 1 END, HandpunchId LIMIT 1)"),
+                               {machine, oldDirection, oldFirst, oldLast, oldWhen});
         db.execute(QStringLiteral("UPDATE tbtClockTransaction SET Voided = '1' WHERE MachineNum = ?1 AND Direction = ?2 "
                                   "AND TransDate >= ?3 AND TransDate <= ?4"),
                    {machine, oldDirection, oldFirst, oldLast});
@@ -432,7 +438,10 @@ Result AlteredLogSave(Server& s, const ProcArgs& a)
                        {machine, empnum, when, direction});
     };
     if (mode == QLatin1String("2")) {
-        removeOld();
+        // a deletion that finds nothing is no deletion: its journal row goes back with it
+        if (removeOld() == 0)
+            throw ServerError(QStringLiteral("No %1 punch of %2 at %3 is on file; nothing was deleted.")
+                                  .arg(oldDirection, empnum, NaiveDateTime(oldWhen.toString()).toString(QStringLiteral("MM/dd/yyyy HH:mm"))));
     } else if (mode == QLatin1String("1")) {
         removeOld();
         addNew();

@@ -119,23 +119,35 @@ Period CurrentPeriod(Engine& db)
 }
 
 // Moves one employee's processed rows of the current period into payroll, replacing the rows of
-// that employee an earlier upload of the payroll date left there.
+// that employee an earlier upload of the payroll date left there. Answers one row: Moved, the rows
+// moved; an employee without processed rows in the period keeps what payroll holds of him.
 Result UploadToPayrollIndividual(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
     const QString empnum = a.code(0);
     if (empnum.isEmpty()) throw ServerError(QStringLiteral("The employee number is required."));
     const Period p = CurrentPeriod(db);
+    ResultSet out;
+    out.columns = QStringList{QStringLiteral("Moved")};
+    out.dateColumns.assign(1, false);
+    const int processed = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = ?1 AND TransDate >= ?2 "
+                                                   "AND TransDate < ?3"),
+                                    {empnum, p.start, p.endExclusive}).toInt();
+    if (processed == 0) {
+        out.rows.push_back({0});
+        return out;
+    }
     db.execute(QStringLiteral("DELETE FROM tbpPayrollDTR WHERE PayrollDate = ?1 AND PayrollType = 'R' AND Empnum = ?2"),
                {p.payrollDate, empnum});
-    db.execute(QStringLiteral(
+    const int moved = db.execute(QStringLiteral(
         "INSERT INTO tbpPayrollDTR (PayrollDate, PayrollType, Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, "
         "UndertimeMin, WorkMin, Type, ShiftCode, NPMin, Kind, HolidayMin, Holiday2Min, NP2Min, NP3Min, UploadedDate) "
         "SELECT ?1, 'R', Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, WorkMin, Type, ShiftCode, "
         "NPMin, Kind, HolidayMin, Holiday2Min, NP2Min, NP3Min, ?5 FROM tbtDataMonth "
         "WHERE Empnum = ?2 AND TransDate >= ?3 AND TransDate < ?4"),
         {p.payrollDate, empnum, p.start, p.endExclusive, StoredNow()});
-    return std::nullopt;
+    out.rows.push_back({moved});
+    return out;
 }
 
 // The absences of the payroll date's period that are up for checking: per processed employee

@@ -144,6 +144,45 @@ TEST_F(UploadIndividualScreen, AFailedEmployeeIsNamedStaysTickedAndTheOthersAreS
     EXPECT_TRUE(f->IsTicked(4));
 }
 
+// Only employees whose call moved rows count as uploaded; those without processed rows are
+// named, keep what payroll holds of them, and alone do not mark the period.
+TEST_F(UploadIndividualScreen, EmployeesWithoutProcessedRowsAreNamedAndDoNotMarkThePeriod)
+{
+    Sql(QStringLiteral("DELETE FROM tbtDataMonth WHERE Empnum IN ('000002', '000003'); "
+                       "INSERT INTO tbpPayrollDTR (PayrollDate, PayrollType, Empnum, TransDate, Kind, WorkMin) "
+                       "VALUES ('2027-01-20 00:00:00', 'R', '000002', '2027-01-04 00:00:00', 'W', 400)"));
+    const struct {
+        const char* name;
+        std::vector<int> rows;   // 1 Garcia (000004), 2 O'Brien (000003), 3 Reyes (000001), 4 Santos (000002)
+        const char* message;
+        const char* mark;
+    } cases[] = {
+        {"none processed", {2, 4},
+         "0 record(s) has been successfully uploaded.\r\nThese employees have no processed DTR in the period and have not "
+         "been uploaded:\r\n000003\r\n000002",
+         "N"},
+        {"one processed", {3, 4},
+         "1 record(s) has been successfully uploaded.\r\nThese employees have no processed DTR in the period and have not "
+         "been uploaded:\r\n000002",
+         "Y"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = Open();
+        for (int r : c.rows) ClickRow(f, r);
+        TakeSent();
+        Upload(f, c.message, vbExclamation);
+        EXPECT_EQ(Scalar("SELECT IsUploaded FROM tbcPayrollPeriod"), c.mark);
+        EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Save_Settings").size(), QString(c.mark) == "Y" ? 1 : 0);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM tbpPayrollDTR WHERE Empnum = '000002'"), 1);   // kept
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtUserLogs WHERE Empnum IN ('000002', '000003')"), 0);
+        ASSERT_EQ(Screens().Find<frmUploadToPayrollIndividual>(), f);   // stays, the empty ones ticked
+        EXPECT_TRUE(f->IsTicked(4));
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(UploadIndividualScreen, TheAbsencesListShadesEverySecondRowAndNumbersThem)
 {
     Sql(QStringLiteral(R"(

@@ -107,6 +107,42 @@ TEST_F(Corrections, TheDialogRefusesAnInvalidEntryAndSendsNothing)
     EXPECT_EQ(Entry(), nullptr);
 }
 
+// A date that parses but lies outside the preview's range (01/01/2027 - 01/16/2027) is refused;
+// its first and last days are taken.
+TEST_F(Corrections, TheDialogRefusesADateOutsideThePreviewsRange)
+{
+    auto* f = Uploaded();
+    const struct {
+        const char* digits;
+        bool taken;
+    } cases[] = {{"01010001", false}, {"12312026", false}, {"01172027", false}, {"01012027", true}, {"01162027", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.digits);
+        f->mshPreview->setRow(1);
+        f->RunPreviewCommand(QStringLiteral("keyAdd"), false);
+        auto* d = Entry();
+        ASSERT_NE(d, nullptr);
+        d->meboxFileValue->setDigits(QString::fromLatin1(c.digits));
+        d->cmbHour->setCurrentText(QStringLiteral("12"));
+        if (c.taken) {
+            msgs.Expect(QStringLiteral("Are you sure you want to save changes?"), vbYes);
+            msgs.Expect(QStringLiteral("DTR was successfully saved."));
+        } else {
+            msgs.Expect(QStringLiteral("The date must be within 01/01/2027 - 01/16/2027. Data has NOT been saved."), vbOK, vbCritical,
+                        QStringLiteral("Tallora"));
+        }
+        TakeSent();
+        Click(d, "cmdSave");
+        EXPECT_EQ(SentStarting(QStringLiteral(" proc_TIMEKEEPING_AlteredLog_Save")).size(), c.taken ? 1 : 0);
+        if (!c.taken) {
+            EXPECT_NE(Entry(), nullptr);   // kept open for another date
+            d->MarkSaved();
+            Screens().Unload<frmImportDTREntry>();
+        }
+    }
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtAlteredLog")), 2);
+}
+
 TEST_F(Corrections, OpeningTheDialogOnAnotherRowReloadsIt)
 {
     auto* f = Uploaded();
@@ -146,7 +182,7 @@ TEST_F(Corrections, DeleteWritesTheAuditRowAndRemovesThePunch)
     EXPECT_EQ(Rows(QStringLiteral("SELECT Empnum, LogDate, Direction, Mode, AlteredBy FROM tbtAlteredLog")),
               (std::vector<QStringList>{{"000001", "2027-01-05 17:02:00", "O", "2", "000010"}}));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet WHERE Direction = 'O'")), 0);
-    EXPECT_EQ(Preview(f).size(), 2);   // without the automatic refresh the row stays in view
+    EXPECT_EQ(Preview(f).size(), 1);   // without the automatic refresh the row leaves the preview all the same
 
     // a new pull does not bring the deleted punch back from the clock
     msgs.Expect(QStringLiteral("1 record has been imported."));
@@ -154,11 +190,83 @@ TEST_F(Corrections, DeleteWritesTheAuditRowAndRemovesThePunch)
     EXPECT_EQ(Preview(f).size(), 1);
 }
 
-TEST_F(Corrections, TheDeleteOfAnXRowSendsTheOutCode)
+// An "X" punch is deleted as the "X" it is: an "O" of the same minute stays. A deletion that
+// finds its punch gone deletes nothing, journals nothing and says so.
+TEST_F(Corrections, DeletingAnXPunchDeletesThatPunchAndOnlyAFoundPunchIsReportedDeleted)
 {
-    EXPECT_EQ(ImportDtrData::DeleteLogCommand(QStringLiteral("7"), QDateTime(QDate(2027, 1, 5), QTime(8, 5, 42)), QStringLiteral("X"),
-                                              QStringLiteral("U1")),
-              QStringLiteral(" proc_TIMEKEEPING_AlteredLog_Save '7','01/05/2027','08:05:42',3,'U1', '01/05/2027','08:05:42',3,'2'"));
+    Clock("1", "2027-01-05 07:55:42", "I");
+    Clock("1", "2027-01-05 12:00:10", "X");
+    Clock("1", "2027-01-05 12:00:40", "O");
+    auto* f = OpenImport();
+    msgs.Answer(vbOK);
+    Click(f, "cmdImport");
+    ASSERT_EQ(Preview(f).size(), 3);
+    f->mshPreview->setRow(2);
+    msgs.Expect(QStringLiteral("Are you sure you want to delete this transaction?"), vbYes);
+    msgs.Expect(QStringLiteral("DTR was successfully deleted."));
+    TakeSent();
+    f->RunPreviewCommand(QStringLiteral("keyDelete"), false);
+    EXPECT_EQ(SentStarting(QStringLiteral(" proc_TIMEKEEPING_AlteredLog_Save")),
+              (QStringList{" proc_TIMEKEEPING_AlteredLog_Save '1','01/05/2027','12:00:10',2,'000010', '01/05/2027','12:00:10',2,'2'"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Transdate, PunchType FROM tbtHandpunch ORDER BY Transdate")),
+              (std::vector<QStringList>{{"2027-01-05 07:55:42", "I"}, {"2027-01-05 12:00:40", "O"}}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT LogDate, Direction, Mode FROM tbtAlteredLog")),
+              (std::vector<QStringList>{{"2027-01-05 12:00:10", "X", "2"}}));
+    EXPECT_EQ(Preview(f), (QStringList{"1|Reyes, Ana L.|01/05/2027|07:55 AM|I", "1|Reyes, Ana L.|01/05/2027|12:00 PM|O"}));
+
+    // the out went behind the screen's back: nothing to delete, nothing reported deleted
+    Sql(QStringLiteral("DELETE FROM tbtHandpunch WHERE PunchType = 'O'"));
+    f->mshPreview->setRow(2);
+    msgs.Expect(QStringLiteral("Are you sure you want to delete this transaction?"), vbYes);
+    msgs.Expect(QStringLiteral("No O punch of 000001 at 01/05/2027 12:00 is on file; nothing was deleted."), vbOK, vbCritical,
+                QStringLiteral("Tallora"));
+    f->RunPreviewCommand(QStringLiteral("keyDelete"), false);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtAlteredLog")), 1);
+    EXPECT_EQ(Preview(f).size(), 2);
+}
+
+// Without the automatic refresh the preview shows each correction in place, and the upload sends
+// what it shows: a deleted punch does not come back, a corrected one is not uploaded beside its
+// correction, an added one goes in its place in the employee's punches.
+TEST_F(Corrections, WithoutTheRefreshTheUploadSendsThePreviewAsCorrected)
+{
+    Clock("1", "2027-01-05 07:55:42", "I");
+    Clock("1", "2027-01-05 12:00:10", "O");
+    Clock("1", "2027-01-05 13:00:00", "I");
+    Clock("1", "2027-01-05 17:02:00", "O");
+    auto* f = OpenImport();
+    msgs.Answer(vbOK);
+    Click(f, "cmdImport");
+
+    f->mshPreview->setRow(4);
+    msgs.Expect(QStringLiteral("Are you sure you want to delete this transaction?"), vbYes);
+    msgs.Expect(QStringLiteral("DTR was successfully deleted."));
+    f->RunPreviewCommand(QStringLiteral("keyDelete"), false);
+
+    f->mshPreview->setRow(1);
+    f->RunPreviewCommand(QStringLiteral("keyEdit"), false);
+    Entry()->cmbMin->setCurrentText(QStringLiteral("45"));
+    msgs.Expect(QStringLiteral("Are you sure you want to save changes?"), vbYes);
+    msgs.Expect(QStringLiteral("DTR was successfully saved."));
+    Click(Entry(), "cmdSave");
+
+    f->mshPreview->setRow(3);
+    f->RunPreviewCommand(QStringLiteral("keyAdd"), false);
+    Entry()->cmbHour->setCurrentText(QStringLiteral("17"));
+    Entry()->cmbMin->setCurrentText(QStringLiteral("30"));
+    msgs.Expect(QStringLiteral("Are you sure you want to save changes?"), vbYes);
+    msgs.Expect(QStringLiteral("DTR was successfully saved."));
+    Click(Entry(), "cmdSave");
+
+    EXPECT_EQ(Preview(f), (QStringList{"1|Reyes, Ana L.|01/05/2027|07:45 AM|I", "1|Reyes, Ana L.|01/05/2027|12:00 PM|O",
+                                       "1|Reyes, Ana L.|01/05/2027|01:00 PM|I", "1|Reyes, Ana L.|01/05/2027|05:30 PM|O"}));
+    EXPECT_NE(f->mshPreview->CellBackColorAt(4, 2), kFailedLogColor);   // the pairs are whole again
+
+    msgs.Expect(QStringLiteral("Uploading has been successfully completed."));
+    Click(f, "cmdUpdate");
+    EXPECT_EQ(Rows(QStringLiteral("SELECT LogDate, Direction FROM tbtLogSheet ORDER BY LogDate")),
+              (std::vector<QStringList>{{"2027-01-05 07:45:42", "I"}, {"2027-01-05 12:00:00", "O"}, {"2027-01-05 13:00:00", "I"},
+                                        {"2027-01-05 17:30:00", "O"}}));
 }
 
 TEST_F(Corrections, TheMachineNumberLookUp)

@@ -88,4 +88,28 @@ TEST_F(DTRInquiry, ANumberNoOneCarriesIsRefused)
     EXPECT_EQ(f->mshPreview->Rows(), 2);
 }
 
+// A user of some departments reaches by a typed number only their employees, as by the list.
+TEST_F(DTRInquiry, ATypedNumberIsCheckedAgainstTheUsersDepartments)
+{
+    Sql("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode) VALUES ('000010', '02', 'D02', '')");
+    Ctx().gUserLevel = QStringLiteral("02");
+    Ctx().gUserDepartments = QStringLiteral("D02");
+    Log("000004", "2027-01-05 08:00:00", "I");
+    const struct {
+        const char* typed;
+        bool allowed;
+    } cases[] = {{"1", false}, {"000001", false}, {"4", true}, {"000004", true}};
+    auto* f = OpenByKey<frmDTR>("keyDTRInquiry");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        f->txtFileValue0->setText(c.typed);
+        if (!c.allowed) msgs.Expect("You are not allowed to view this employee", vbOK, vbCritical + vbOKOnly, "Warning!");
+        TakeSent();
+        Click(f, "cmdFind");
+        EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Import_DTR").size(), c.allowed ? 1 : 0);
+        EXPECT_EQ(f->txtFileValue3->text().startsWith("Garcia"), c.allowed) << f->txtFileValue3->text().toStdString();
+        EXPECT_EQ(f->mshPreview->TextMatrix(1, 5), c.allowed ? "I" : "");
+    }
+}
+
 } // namespace

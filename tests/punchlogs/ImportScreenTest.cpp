@@ -1,6 +1,10 @@
 // The import screen: the date-range pull, the file import, the upload to the log sheet.
 #include "tests/punchlogs/ImportFixture.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/ScreenRegistry.h"
+#include "punchlogs/frmImportDTREntry.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -125,6 +129,54 @@ TEST_F(ImportDateRange, RefusesARangeThatEndsBeforeItStartsAndALockedPeriod)
                 vbOK, vbCritical, QStringLiteral("Message"));
     Click(f, "cmdImport");
     EXPECT_TRUE(SentStarting(QStringLiteral("proc_TIMEKEEPING_Init")).isEmpty());
+}
+
+// The pop-up menu acts on the row right-clicked, not on the row current before; the entry dialog
+// names the employee whose punch it is.
+TEST_F(ImportDateRange, ARightClickMakesItsRowCurrentAndTheDialogNamesTheEmployee)
+{
+    Clock("1", "2027-01-05 07:55:00", "I");
+    Clock("2", "2027-01-05 08:20:00", "I");
+    Clock("4", "2027-01-06 09:00:00", "I");
+    auto* f = OpenImport();
+    msgs.Answer(vbOK);
+    Click(f, "cmdImport");
+    f->mshPreview->setRow(1);
+    f->mshPreview_RightButton(f->mshPreview->CellRect(3, 2).center());
+    EXPECT_TRUE(f->keyPopUp->isVisible());
+    f->keyPopUp->hide();
+    EXPECT_EQ(f->mshPreview->Row(), 3);
+    f->keyPopUp->findChild<QAction*>(QStringLiteral("keyAdd"))->trigger();
+    auto* d = Screens().Find<frmImportDTREntry>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Values().MachineNum, QStringLiteral("4"));
+    EXPECT_EQ(d->meboxFileValue->Text(), QStringLiteral("01/06/2027"));
+    EXPECT_EQ(d->txtEmployee->text(), QStringLiteral("Mach. No. 4: 000004 - ") + f->mshPreview->TextMatrix(3, 2));
+    EXPECT_TRUE(d->txtEmployee->isReadOnly());
+    Screens().Unload<frmImportDTREntry>();
+
+    // below the last row: no menu, the current row stays
+    f->mshPreview_RightButton(QPoint(10, f->mshPreview->CellRect(3, 2).bottom() + 40));
+    EXPECT_FALSE(f->keyPopUp->isVisible());
+    EXPECT_EQ(f->mshPreview->Row(), 3);
+}
+
+// A preview loaded before the period was marked uploaded writes nothing into it.
+TEST_F(ImportDateRange, TheUploadReadsTheLockWhenItRuns)
+{
+    Clock(QStringLiteral("1"), QStringLiteral("2027-01-05 07:55:00"), QStringLiteral("I"));
+    Clock(QStringLiteral("1"), QStringLiteral("2027-01-05 17:00:00"), QStringLiteral("O"));
+    auto* f = OpenImport();
+    msgs.Answer(vbOK);
+    Click(f, "cmdImport");
+    ASSERT_TRUE(Enabled(f, "cmdUpdate"));
+    Sql(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y'"));
+    msgs.Expect(QStringLiteral("WARNING! Data has already been uploaded to payroll.\r\n If you want to make changes on the logs, "
+                               "please contact payroll master."),
+                vbOK, vbCritical, QStringLiteral("Message"));
+    Click(f, "cmdUpdate");
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet")), 0);
+    EXPECT_EQ(Preview(f).size(), 2);
 }
 
 TEST_F(ImportDateRange, SeveralCompaniesSendTheCompanyCode)
@@ -322,7 +374,8 @@ TEST_F(UploadToLogSheet, SendsEveryRowAndTheLogSheetHoldsThem)
     Click(f, "cmdUpdate");
     QStringList sent = TakeSent();
     sent.removeAll(QStringLiteral("sp_GetCompanyProfile "));
-    EXPECT_EQ(sent, (QStringList{"proc_TIMEKEEPING_Import_SaveToLogSheet_Initialize",
+    EXPECT_EQ(sent, (QStringList{"proc_TIMEKEEPING_Get_Settings ",   // the lock, read as the upload runs
+                                 "proc_TIMEKEEPING_Import_SaveToLogSheet_Initialize",
                                  "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1','01/05/2027 07:55:00','I'",
                                  "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1','01/05/2027 17:02:00','O'",
                                  "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '2','01/05/2027 08:20:00','X'",

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <array>
 
 using namespace tallora;
 
@@ -220,6 +221,75 @@ TEST_F(OutbaseDTR, AChangeUpdatesTheOldLogsWithoutTheSearchesAndAFailureChangesN
     EXPECT_EQ(Outbase(), (std::vector<QStringList>{{"2027-01-06 13:30:00", "I"}}));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtAlteredLog"), journalled);
     EXPECT_EQ(f->dtpFileValue[0]->Text(), "01/06/2027 14:00");   // kept for another try
+}
+
+// An edit moves exactly the pair's two logs, each matched by its type as well as its time, even
+// where a time-out and a time-in share a minute; the journal holds the change made.
+TEST_F(OutbaseDTR, AnEditMovesOnlyThePairsOwnLogsWhereTimesTouch)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::array<const char*, 2>> extra;   // outbase logs besides 01/06 13:00-15:00
+        int row;                                         // the row chosen (clock pair on rows 1-2)
+        const char *in, *out;
+        std::vector<QStringList> expected;
+    };
+    const Case cases[] = {
+        {"the pair moved onto its own time-out", {}, 3, "01/06/2027 15:00", "01/06/2027 16:00",
+         {{"2027-01-06 15:00:00", "I"}, {"2027-01-06 16:00:00", "O"}}},
+        {"the second of two touching pairs", {{"2027-01-06 15:00:00", "I"}, {"2027-01-06 16:00:00", "O"}}, 5,
+         "01/06/2027 15:30", "01/06/2027 16:30",
+         {{"2027-01-06 13:00:00", "I"}, {"2027-01-06 15:00:00", "O"}, {"2027-01-06 15:30:00", "I"}, {"2027-01-06 16:30:00", "O"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& log : c.extra) Log("000001", log[0], log[1], "B");
+        auto* f = OpenFor("000001");
+        Choose(f, c.row);
+        Click(f, "cmdEdit");
+        Enter(f, c.in, c.out);
+        SaveAnswered();
+        Click(f, "cmdSave");
+        EXPECT_EQ(Outbase(), c.expected);
+        const auto journal = Journal();
+        ASSERT_GE(journal.size(), 2u);
+        EXPECT_EQ(journal[journal.size() - 2].mid(1, 4),
+                  (QStringList{c.expected[c.expected.size() - 2][0], "I", c.extra.empty() ? "2027-01-06 13:00:00" : "2027-01-06 15:00:00", "I"}));
+        f->close();
+        Sql("DELETE FROM tbtLogSheet WHERE EntryMode = 'B'; DELETE FROM tbtAlteredLog");
+        Log("000001", "2027-01-06 13:00:00", "I", "B");
+        Log("000001", "2027-01-06 15:00:00", "O", "B");
+    }
+}
+
+// Typed values (a change of a pair or a new pair) are not replaced by another row's unasked: No
+// keeps them and the row they belong to, Yes shows the row clicked.
+TEST_F(OutbaseDTR, ClickingAnotherRowAsksBeforeDroppingTypedValues)
+{
+    const struct {
+        const char* name;
+        bool isNew;
+    } cases[] = {{"a change", false}, {"a new pair", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* f = OpenFor("000001");
+        Choose(f, 3);
+        Click(f, c.isNew ? "cmdNew" : "cmdEdit");
+        Enter(f, "01/06/2027 13:30", "01/06/2027 15:45");
+        f->MarkChanged();   // as typing marks it
+        ASSERT_TRUE(f->IsChanged());
+        msgs.Expect(EditScreen::DisregardQuestion(), vbNo);
+        Choose(f, 1);
+        EXPECT_EQ(f->dtpFileValue[0]->Text(), "01/06/2027 13:30");
+        EXPECT_EQ(f->mshDTR->Row(), 3);
+        EXPECT_TRUE(f->cmdSave->isEnabled());
+
+        msgs.Expect(EditScreen::DisregardQuestion(), vbYes);
+        Choose(f, 1);
+        EXPECT_EQ(f->dtpFileValue[0]->Text(), "01/04/2027 08:00");
+        EXPECT_FALSE(f->IsChanged());
+        f->close();
+    }
 }
 
 TEST_F(OutbaseDTR, DeletingAPairRemovesItsLogsAndJournalsThemUnlessThePeriodIsLocked)

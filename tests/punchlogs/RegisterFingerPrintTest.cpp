@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -126,25 +127,70 @@ TEST_F(RegisterFingerPrint, MissingValuesAndAnUnknownTypedNumberAreRefused)
     Enrol(f, 0, "\x01");
     msgs.Expect("Empnum is empty.", vbOK, vbCritical, "Tallora");
     Click(f, "cmdSave");
-    f->txtEmpnum->setText("000777");
+    const auto typedThenEnrolled = [&](const char* empnum) {
+        f->txtEmpnum->setText(empnum);
+        Enrol(f, 0, "\x01");
+    };
+    typedThenEnrolled("000777");
     f->txtFinger->clear();
     msgs.Expect("Please select finger to register.", vbOK, vbCritical, "Tallora");
     Click(f, "cmdSave");
     Click(f, "optFinger(0)");
     msgs.Expect("Employee # not found.", vbOK, vbCritical, "Tallora");
     Click(f, "cmdSave");
-    f->txtEmpnum->setText("000002'");
+    typedThenEnrolled("000002'");
     msgs.Expect("Employee # not found.", vbOK, vbCritical, "Tallora");
     Click(f, "cmdSave");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcFingerPrint"), 0);
 
-    f->txtEmpnum->setText("000002");   // typed, as typed
+    typedThenEnrolled("000002");   // typed, as typed
     msgs.Expect("Finger Print successfully saved!");
     Click(f, "cmdSave");
     EXPECT_EQ(Scalar("SELECT Finger FROM tbcFingerPrint WHERE Empnum = '000002'"), "LT");
 
     Click(f, "cmdExit");
     EXPECT_EQ(readers.last->cancels, 1);
+}
+
+// A template belongs to the employee shown while it was taken: New releases it, and another
+// employee picked or typed during or after a capture starts the capture over.
+TEST_F(RegisterFingerPrint, ACaptureIsStoredOnlyUnderTheEmployeeItWasTakenFor)
+{
+    auto* f = OpenByKey<frmRegisterFingerPrint>("keyRegisterFingerprint");
+    const struct {
+        const char* name;
+        std::function<void()> between;   // what happens after employee 000001's capture
+    } cases[] = {
+        {"New pressed", [&] { Click(f, "cmdNew"); }},
+        {"another employee picked", [&] {
+             lists.Pick("000002");
+             Click(f, "cmdShowList");
+         }},
+        {"another number typed", [&] {
+             f->txtEmpnum->selectAll();
+             QTest::keyClicks(f->txtEmpnum, "000002");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        f->txtEmpnum->setText("000001");
+        Enrol(f, 1, "\x01");
+        ASSERT_TRUE(f->cmdSave->isEnabled());
+        const int starts = readers.last->starts;
+        c.between();
+        EXPECT_FALSE(f->cmdSave->isEnabled());
+        EXPECT_EQ(f->SampleCount(), 0);
+        EXPECT_EQ(readers.last->starts, starts + 1);   // the reader starts over
+        f->txtEmpnum->setText("000002");
+        Click(f, "optFinger(1)");
+        Click(f, "cmdSave");   // nothing: no capture for 000002
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcFingerPrint"), 0);
+    }
+    // a capture with 000002 shown is his
+    Enrol(f, 1, "\x02");
+    msgs.Expect("Finger Print successfully saved!");
+    Click(f, "cmdSave");
+    EXPECT_EQ(Rows("SELECT Empnum, Finger, FingerPrint FROM tbcFingerPrint"), (std::vector<QStringList>{{"000002", "LI", "02"}}));
 }
 
 TEST_F(RegisterFingerPrint, WithoutAReaderTheScreenSaysSo)
@@ -170,6 +216,7 @@ TEST_F(RegisterFingerPrint, TheSimulatedReaderWalksAWholeEnrolment)
     auto* f = OpenByKey<frmRegisterFingerPrint>("keyRegisterFingerprint");
     Click(f, "cmdNew");
     ASSERT_TRUE(simulated.last->Running());
+    f->txtEmpnum->setText("000004");
     QStringList qualities;
     while (simulated.last->Step())
         if (!f->lblQuality->text().isEmpty() && f->lblEvents->text() == "Sample quality") qualities << f->lblQuality->text();
@@ -177,7 +224,6 @@ TEST_F(RegisterFingerPrint, TheSimulatedReaderWalksAWholeEnrolment)
     EXPECT_EQ(f->lblEvents->text(), "Done");
     EXPECT_EQ(f->lblTemplateID->text(), "SIM-1");
     EXPECT_TRUE(f->cmdSave->isEnabled());
-    f->txtEmpnum->setText("000004");
     Click(f, "optFinger(9)");
     msgs.Expect("Finger Print successfully saved!");
     Click(f, "cmdSave");
@@ -223,6 +269,7 @@ TEST_F(RegisterFingerPrint, TheLibfprintReaderEnrolsWithLibfprintsVirtualDevice)
     auto* f = OpenByKey<frmRegisterFingerPrint>("keyRegisterFingerprint");
     ASSERT_TRUE(f);
     Click(f, "cmdNew");
+    f->txtEmpnum->setText("000003");   // the capture is taken for the employee shown
     EXPECT_EQ(f->lblMessages->text(), "Put your finger on the sensor");
     ASSERT_TRUE(QTest::qWaitFor([&] { return f->lblEvents->text() == "Device connected"; }, 5000));
 
@@ -247,7 +294,6 @@ TEST_F(RegisterFingerPrint, TheLibfprintReaderEnrolsWithLibfprintsVirtualDevice)
     EXPECT_TRUE(f->cmdSave->isEnabled());
     EXPECT_FALSE(f->lblTemplateID->text().isEmpty());
 
-    f->txtEmpnum->setText("000003");
     Click(f, "optFinger(6)");
     msgs.Expect("Finger Print successfully saved!");
     Click(f, "cmdSave");
