@@ -11,8 +11,7 @@ namespace {
 
 bool UserMayUse(const QString& ownCodes, const QString& code)
 {
-    UserContext& ctx = Ctx();
-    return Fenwood::IsInCodeList(ownCodes, code) || ctx.gSetup().CheckUserLevel(ctx.gUserId, QStringLiteral("04"));
+    return Fenwood::IsInCodeList(ownCodes, code) || CutOffData::UserCoversAllDepartments();
 }
 
 }   // namespace
@@ -62,6 +61,12 @@ QString CutOffData::PostText(const QString& department, const QString& section, 
 {
     return sql::Cmd(u"proc_TIMEKEEPING_Update_SchedulePostStatus '{1}', '{2}', '{3}', '{4}' ,'{5}'", department, section,
                     FormatDate(c.start, kDateForm), FormatDate(c.end, kDateForm), post ? "1" : "0");
+}
+
+bool CutOffData::UserCoversAllDepartments()
+{
+    UserContext& ctx = Ctx();
+    return ctx.gSetup().CheckUserLevel(ctx.gUserId, QStringLiteral("04"));
 }
 
 bool CutOffData::UserMayUseDepartment(const QString& code) { return UserMayUse(Ctx().gUserDepartments, code); }

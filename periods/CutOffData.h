@@ -42,6 +42,9 @@ public:
     // trimming), or any code for a user of level "04".
     static bool UserMayUseDepartment(const QString& code);
     static bool UserMayUseSection(const QString& code);
+    // Whether the user's rights cover every department (level "04"): only he posts or unposts
+    // them all at once.
+    static bool UserCoversAllDepartments();
 
     // The longest cut-off: its end at most this many days after its start.
     static constexpr int kMaxDays = 31;

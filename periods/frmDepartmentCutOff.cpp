@@ -225,7 +225,8 @@ bool frmDepartmentCutOff::HasValidDepartment() const
 
 bool frmDepartmentCutOff::AllDepartments() const
 {
-    return !HasValidDepartment() && Ctx().gPayrollSetup().AllowPostAll() == QLatin1String("1");
+    return !HasValidDepartment() && Ctx().gPayrollSetup().AllowPostAll() == QLatin1String("1") &&
+           CutOffData::UserCoversAllDepartments();
 }
 
 bool frmDepartmentCutOff::ValidateCutOff()

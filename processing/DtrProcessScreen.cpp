@@ -86,6 +86,9 @@ void DtrProcessScreen::MakeDetails(const FormBuilder& frame, TwipsRect r)
 void DtrProcessScreen::cmdDetails_Click()
 {
     if (CommandRuns()) return;
+    // the details are those of the highlighted employee
+    const int row = mshEmpList->Row();
+    if (m_engine && row >= 1 && row < mshEmpList->Rows() && mshEmpList->TextMatrix(row, 1) != m_currentEmployee) ChooseRow(row);
     QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
     frame->hide();
     {
@@ -250,8 +253,27 @@ void DtrProcessScreen::cmdProcessAll_Click()
     BusyGuard busy(this, {cmdCompute, cmdPrintDTR, cmdDetails, cmdExit, mshEmpList, txtSearch, m_ownCommands[0], m_ownCommands[1],
                           m_ownCommands[2]});
     if (!busy.Acquired()) return;
+    // the run walks every row; the row highlighted before it is chosen again after it
+    const int highlighted = mshEmpList->Row();
+    const int topRow = mshEmpList->TopRow();
     // the uploads, lock and unlock and the period's definition wait for the end of the run
     const PeriodRun periodRun(QString::fromLatin1(m_shape.runName));
+    // Each employee's delete and saves land together, so a cancel or a failure leaves every
+    // employee either processed anew or as before; nothing is cleared in advance. The run shares
+    // one transaction, each employee's save a savepoint of it. Its begin waits for the write
+    // lock: a wait that runs out or is cancelled leaves the screen as it was.
+    std::optional<ProcessingRun> run;
+    try {
+        run.emplace(Ctx().SQLConnection());
+    } catch (const std::exception& e) {
+        ShowMessage(QStringLiteral("Processing could not start: another user or program is saving to the database and "
+                                   "holds its write lock (") +
+                        ErrorDescription(e) +
+                        QStringLiteral("). Nothing has been processed. Please wait until the other save is done, then "
+                                       "process again."),
+                    vbExclamation, ApplicationTitle());
+        return;
+    }
     m_runningAll = true;
     m_cancel = false;
     m_skipped.clear();
@@ -263,10 +285,6 @@ void DtrProcessScreen::cmdProcessAll_Click()
     mshEmpList->setRedraw(false);
     DoEvents();
 
-    // Each employee's delete and saves land together, so a cancel or a failure leaves every
-    // employee either processed anew or as before; nothing is cleared in advance. The run shares
-    // one transaction, each employee's save a savepoint of it.
-    ProcessingRun run(Ctx().SQLConnection());
     bool failed = false;
     for (int i = 1; i <= count; ++i) {
         if (m_cancel) {
@@ -285,13 +303,13 @@ void DtrProcessScreen::cmdProcessAll_Click()
             failed = true;
             break;
         }
-        run.EmployeeSaved();
+        run->EmployeeSaved();
         DoEvents();
         lblProcessName->setText(mshEmpList->TextMatrix(i, 2));
         lblProcess->setText(QString::number(i) + QStringLiteral(" / ") + QString::number(count));
     }
     try {
-        run.Commit();
+        run->Commit();
     } catch (const std::exception& e) {
         ShowMessage(ErrorDescription(e) + ErrorSource(e), vbCritical, ApplicationTitle());
         failed = true;
@@ -299,6 +317,14 @@ void DtrProcessScreen::cmdProcessAll_Click()
     DoEvents();
     if (!m_cancel && !failed) ShowDone();
     cmdProcessAll->setText(QStringLiteral("Process"));
+    if (highlighted >= 1 && highlighted < mshEmpList->Rows()) {
+        try {
+            ChooseRow(highlighted);
+            mshEmpList->setTopRow(std::min(topRow, highlighted));
+        } catch (const std::exception& e) {
+            ShowMessage(ErrorDescription(e) + ErrorSource(e), vbCritical, ApplicationTitle());
+        }
+    }
     mshEmpList->setRedraw(true);
     ShowProgressArea(false, m_shape.heightAfterRun);
     m_cancel = false;

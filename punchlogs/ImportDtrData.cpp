@@ -65,26 +65,37 @@ bool ImportDtrData::HasImportedData(const QDate& from, const QDate& to)
 RecordsetPtr ImportDtrData::ImportFile(const QString& path, const QDate& from, const QDate& to, bool newerVersion,
                                        bool overwriting, PunchFileReport& report)
 {
+    // thrown inside the transaction to roll it back
+    struct NothingInRange {};
     RecordsetPtr result;
-    InTransaction(m_cn, [&] {
-        m_cn.Execute(sql::Cmd(u"Delete tbtHandpunch where Transdate between '{1}' and '{2}' ", Mdy(from), DayEnd(to)));
-        RecordsetPtr counts = m_cn.OpenRecordset(sql::Cmd(u"TIMEKEEPING_ImportDTR '{1}'", path), adOpenForwardOnly, adLockReadOnly);
-        if (!counts->EOF_()) {
-            report.punches = counts->Fields(QStringLiteral("Punches")).Int();
-            report.imported = counts->Fields(QStringLiteral("Imported")).Int();
-            report.duplicates = counts->Fields(QStringLiteral("Duplicates")).Int();
-            report.unreadable = counts->Fields(QStringLiteral("Unreadable")).Int();
-        }
-        counts->Close();
-        if (!newerVersion) {
-            m_cn.Execute(QStringLiteral("TIMEKEEPING_InitializedImportedData "));
-        } else {
-            m_cn.Execute(sql::Cmd(u"TIMEKEEPING_InitializedImportedData '{1}' , '{2}' ", Mdy(from), DayEnd(to)));
-            if (overwriting)
-                m_cn.Execute(sql::Cmd(u"proc_TIMEKEEPING_InitHandPunch '{1}' , '{2}' ", Mdy(from), DayEnd(to)));
-        }
-        result = ReadBack(from, to);
-    });
+    try {
+        InTransaction(m_cn, [&] {
+            m_cn.Execute(sql::Cmd(u"Delete tbtHandpunch where Transdate between '{1}' and '{2}' ", Mdy(from), DayEnd(to)));
+            RecordsetPtr counts = m_cn.OpenRecordset(sql::Cmd(u"TIMEKEEPING_ImportDTR '{1}'", path), adOpenForwardOnly, adLockReadOnly);
+            if (!counts->EOF_()) {
+                report.punches = counts->Fields(QStringLiteral("Punches")).Int();
+                report.imported = counts->Fields(QStringLiteral("Imported")).Int();
+                report.duplicates = counts->Fields(QStringLiteral("Duplicates")).Int();
+                report.unreadable = counts->Fields(QStringLiteral("Unreadable")).Int();
+            }
+            counts->Close();
+            if (!newerVersion) {
+                m_cn.Execute(QStringLiteral("TIMEKEEPING_InitializedImportedData "));
+            } else {
+                m_cn.Execute(sql::Cmd(u"TIMEKEEPING_InitializedImportedData '{1}' , '{2}' ", Mdy(from), DayEnd(to)));
+                if (overwriting)
+                    m_cn.Execute(sql::Cmd(u"proc_TIMEKEEPING_InitHandPunch '{1}' , '{2}' ", Mdy(from), DayEnd(to)));
+            }
+            result = ReadBack(from, to);
+            if (result->RecordCount() == 0) {
+                result->Close();
+                result = nullptr;
+                throw NothingInRange{};
+            }
+        });
+    } catch (const NothingInRange&) {
+        return nullptr;
+    }
     return result;
 }
 

@@ -63,7 +63,9 @@ public:
     bool HasImportedData(const QDate& from, const QDate& to);
     // The import of a file over the range, in one transaction: the staged punches of the range
     // deleted, the server's file import, the preparation calls (with the reset of the range's
-    // upload marks when `overwriting`), then the read-back of the range. Returns the read-back.
+    // upload marks when `overwriting`), then the read-back of the range. Returns the read-back;
+    // when the file gives no punch in the range, everything is rolled back (the range keeps its
+    // staged punches) and the answer is null, the file's counts in `report`.
     RecordsetPtr ImportFile(const QString& path, const QDate& from, const QDate& to, bool newerVersion, bool overwriting,
                             PunchFileReport& report);
     // The staged punches of the range.

@@ -369,8 +369,18 @@ void frmImportDTR::ImportLogsFromTextFile()
             rs = m_data.ImportFile(path, from, to, Ctx().gPayrollSetup().TKVersion() == QLatin1String("1"), found, report);
         else
             rs = m_data.ReadBack(from, to);
-        const int count = rs->RecordCount();
-        if (count == 0) {
+        const int count = rs ? rs->RecordCount() : 0;
+        if (!rs) {
+            // nothing of the file falls in the range: the range keeps what it held
+            const int readable = report.punches + report.duplicates;
+            MsgBox(QStringLiteral("The file you selected holds no punch from ") + FormatDate(from, kDateForm) +
+                       QStringLiteral(" to ") + FormatDate(to, kDateForm) + QStringLiteral(": ") + QString::number(readable) +
+                       (readable == 1 ? QStringLiteral(" readable line, ") : QStringLiteral(" readable lines, ")) +
+                       QString::number(report.unreadable) +
+                       (report.unreadable == 1 ? QStringLiteral(" unreadable line.") : QStringLiteral(" unreadable lines.")) +
+                       QStringLiteral(" Nothing has been changed. Please select another file."),
+                   vbInformation + vbOKOnly);
+        } else if (count == 0) {
             MsgBox(QStringLiteral("The File you selected is empty. Please select another file."), vbInformation + vbOKOnly);
         } else {
             mshPreview->setFixedCols(1);
@@ -383,7 +393,7 @@ void frmImportDTR::ImportLogsFromTextFile()
             ok = true;
             ShowCount(count, report.unreadable);
         }
-        rs->Close();
+        if (rs) rs->Close();
         lblStatus->hide();
     } catch (const DbError& e) {
         MsgBox(e.Description());

@@ -386,6 +386,10 @@ void frmScheduleENtryTabular_New::Reload(const QString& section, const QString& 
     const QString department = txtFileValue[kDepartment]->text();
     mshlist->setFixedCols(0);
     LoadTabularSchedule(txtStartDate->Text(), department, section, scope, fifth, sixth);
+    const auto start = ParseDate(txtStartDate->Text());
+    const auto end = ParseDate(txtEndDate->Text());
+    m_loaded = {department.trimmed(), scope == QLatin1String("2") ? section.trimmed() : QString(), scope,
+                start && end && *start <= *end ? *start : QDate(), start && end && *start <= *end ? *end : QDate()};
     Initialize_Grid();
     SetDayHeaders();
     ShowPostingStatus(department, scope == QLatin1String("2") ? section : QString(), txtStartDate->Text(), txtEndDate->Text(),
@@ -403,6 +407,24 @@ void frmScheduleENtryTabular_New::ReloadForBoxes()
         Reload(txtFileValue[kSection]->text(), QStringLiteral("2"), rg, QString());
     else
         Reload(QString(), QStringLiteral("1"), rg, QString());
+}
+
+// The reload after Post: the department, section and range that were posted, back in the boxes.
+void frmScheduleENtryTabular_New::ReloadLoaded()
+{
+    const Loaded loaded = m_loaded;
+    {
+        auto filling = Filling();
+        txtFileValue[kDepartment]->setText(loaded.department);
+        lblDescription[kDepartment]->setText(ListOf(kDepartment).GetItem(loaded.department));
+        txtFileValue[kSection]->setText(loaded.section);
+        lblDescription[kSection]->setText(loaded.section.isEmpty() ? QString() : ListOf(kSection).GetItem(loaded.section));
+        if (loaded.start.isValid()) {
+            txtStartDate->setDigits(FormatDate(loaded.start, kDateForm));
+            txtEndDate->setDigits(FormatDate(loaded.end, kDateForm));
+        }
+    }
+    Reload(loaded.section, loaded.scope.isEmpty() ? QStringLiteral("1") : loaded.scope, Ctx().gReportGroupCode, QString());
 }
 
 bool frmScheduleENtryTabular_New::HasSection() const
@@ -478,10 +500,19 @@ void frmScheduleENtryTabular_New::cmdShowList_Click(int index)
     txtSchedCode->hide();
 }
 
-// Codes typed into the boxes reach the grid only through Search: they are held to the user's
-// rights like picked ones.
+// Codes typed into the boxes are held to the user's rights like picked ones, before every action
+// (Search, Save, Post, Print), whether or not the box was left since.
 bool frmScheduleENtryTabular_New::CheckTypedCodes()
 {
+    {
+        auto filling = Filling();
+        for (int i : {kDepartment, kSection}) {
+            if (txtFileValue[i]->text().isEmpty())
+                lblDescription[i]->clear();
+            else
+                txtFileValue_LostFocus(i);
+        }
+    }
     const QString department = txtFileValue[kDepartment]->text().trimmed();
     if (!MayViewDepartment(department)) {
         ShowMessage(QStringLiteral("You are not allowed to view this department"), vbCritical, QStringLiteral("Warning!"));
@@ -732,10 +763,8 @@ std::vector<GridRow> frmScheduleENtryTabular_New::GridRows() const
 
 int frmScheduleENtryTabular_New::ShownDays() const
 {
-    const auto start = ParseDate(txtStartDate->Text());
-    const auto end = ParseDate(txtEndDate->Text());
-    if (!start || !end || *end < *start) return 0;
-    return int(std::min<qint64>(start->daysTo(*end) + 1, kDays));
+    if (!m_loaded.start.isValid() || !m_loaded.end.isValid()) return 0;
+    return int(std::min<qint64>(m_loaded.start.daysTo(m_loaded.end) + 1, kDays));
 }
 
 // ---- commands -------------------------------------------------------------------------------
@@ -766,11 +795,8 @@ bool frmScheduleENtryTabular_New::SendWalk(bool post)
                     vbExclamation, ApplicationTitle());
         return false;
     }
-    if (post) {
-        const auto start = ParseDate(txtStartDate->Text());
-        commands << ScheduleGridData::PostLogText(ctx.gUserId, txtFileValue[kDepartment]->text(), start.value_or(QDate()),
-                                                  txtFileValue[kSection]->text());
-    }
+    if (post)
+        commands << ScheduleGridData::PostLogText(ctx.gUserId, m_loaded.department, m_loaded.start, m_loaded.section);
     if (commands.isEmpty()) {
         ShowMessage(QStringLiteral("There is no schedule to save."), vbInformation, ApplicationTitle());
         return false;
@@ -790,15 +816,15 @@ void frmScheduleENtryTabular_New::Save()
         WarnAlreadyUploaded(QStringLiteral(" If you want to make changes on the schedule, please contact payroll master."));
         return;
     }
+    if (!CheckTypedCodes()) return;
     if (ShowMessage(QStringLiteral("Are you sure you want to save schedule? Schedules below the cut-off start date will not be save. "),
                     vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
         return;
     if (!SendWalk(false)) return;
     MarkSaved();
     ShowMessage(QStringLiteral("Schedule has been successfully saved."), vbInformation, ApplicationTitle());
-    const bool withSection = !lblDescription[kSection]->text().isEmpty();
-    ShowPostingStatus(txtFileValue[kDepartment]->text(), withSection ? txtFileValue[kSection]->text() : QString(),
-                      txtStartDate->Text(), txtEndDate->Text(), withSection ? QStringLiteral("2") : QStringLiteral("1"),
+    ShowPostingStatus(m_loaded.department, m_loaded.section, FormatDate(m_loaded.start, kDateForm),
+                      FormatDate(m_loaded.end, kDateForm), m_loaded.scope.isEmpty() ? QStringLiteral("1") : m_loaded.scope,
                       Ctx().gReportGroupCode);
 }
 
@@ -808,17 +834,19 @@ void frmScheduleENtryTabular_New::Post()
         WarnAlreadyUploaded(QStringLiteral(" If you want to make changes on the schedule, please contact payroll master."));
         return;
     }
+    if (!CheckTypedCodes()) return;
     if (ShowMessage(QStringLiteral("Are you sure you want to post the schedule?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
         return;
     if (!SendWalk(true)) return;
     MarkSaved();
     ShowMessage(QStringLiteral("Schedule has been successfully posted."), vbInformation, ApplicationTitle());
-    ReloadForBoxes();
+    ReloadLoaded();
     if (Ctx().gPayrollSetup().LockPostedSchedule() == kOn) txtSchedCode->setReadOnly(!UserHolds("04"));
 }
 
 void frmScheduleENtryTabular_New::Print()
 {
+    if (!CheckTypedCodes()) return;
     Ctx().gPayrollSetup().Load_CurrentTimekeepingSettings();
     const QString now = GeneralDateText(QDateTime::currentDateTime());
     frmReportOption& report = frmReportOption::Instance();

@@ -50,7 +50,8 @@ public:
 
     // The grid's rows as the cell walk reads them.
     std::vector<GridRow> GridRows() const;
-    // The number of days shown (start to end date), 0 when a box holds no date.
+    // The number of days loaded and shown (the range of the last load, not the date boxes as
+    // they are now), 0 when nothing is loaded.
     int ShownDays() const;
     bool IsPosted() const;
 
@@ -77,6 +78,7 @@ protected:
 private:
     void Reload(const QString& section, const QString& scope, const QString& fifth, const QString& sixth);
     void ReloadForBoxes();
+    void ReloadLoaded();
     bool HasSection() const;
     QString ScopeOfBoxes() const;
     bool UserHolds(const char* level) const;
@@ -95,6 +97,15 @@ private:
     bool SendWalk(bool post);
 
     ScheduleGridData m_data;
+    // What the grid holds: the department, section and scope of the last load and the range laid
+    // out for it. Save, Post and the reload after Post act on these, whatever the boxes say since.
+    struct Loaded {
+        QString department;
+        QString section;
+        QString scope;
+        QDate start;
+        QDate end;
+    } m_loaded;
     bool blnAllDepartments = false;
     bool m_placed = false;
 };

@@ -6,7 +6,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${FUZZ_SECONDS:-30}"
-targets=(call_text tsql_translate server_text date_text)
+targets=(call_text tsql_translate server_text date_text punch_file report_definition)
 
 if command -v clang++ >/dev/null 2>&1; then
   build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"

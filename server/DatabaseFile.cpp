@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <cerrno>
 #include <cstring>
@@ -66,12 +67,33 @@ struct CloseDb {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 };
 
-// Reads the list of tables through an immutable, read-only connection: no lock, no journal and
-// no side file is made.
-DatabaseFileKind Recognise(const QString& path)
+// A write-ahead log beside the file that holds anything: what the database holds may live there.
+bool HasLog(const QString& path)
 {
-    QUrl uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    uri.setQuery(QStringLiteral("mode=ro&immutable=1"));
+    const QFileInfo log(path + QStringLiteral("-wal"));
+    return log.exists() && log.size() > 0;
+}
+
+// Asks SQLite itself, read-only, what the database holds: its schema objects and its version.
+// Without a log beside it the file is read through an immutable connection (no lock, no journal,
+// no side file). With one, the file and its log are copied into a private folder and the copy is
+// read there, the log applied: nothing is made beside the file itself.
+DatabaseFileKind Recognise(const QString& path, bool withLog)
+{
+    QTemporaryDir copyFolder;
+    QString readPath = QFileInfo(path).absoluteFilePath();
+    QString query = QStringLiteral("mode=ro&immutable=1");
+    if (withLog) {
+        if (!copyFolder.isValid()) Refuse(QStringLiteral("The database %1 cannot be checked: no private folder to read it in.").arg(Shown(path)));
+        const QString copy = copyFolder.filePath(QStringLiteral("check.db"));
+        const bool copied = QFileInfo::exists(path) ? QFile::copy(path, copy) : QFile(copy).open(QIODevice::WriteOnly);
+        if (!copied || !QFile::copy(path + QStringLiteral("-wal"), copy + QStringLiteral("-wal")))
+            Refuse(QStringLiteral("The database %1 cannot be read.").arg(Shown(path)));
+        readPath = copy;
+        query = QStringLiteral("mode=ro");
+    }
+    QUrl uri = QUrl::fromLocalFile(readPath);
+    uri.setQuery(query);
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(uri.toString(QUrl::FullyEncoded).toUtf8().constData(), &raw,
                                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
@@ -79,27 +101,31 @@ DatabaseFileKind Recognise(const QString& path)
     if (rc != SQLITE_OK)
         Refuse(Damaged(path, raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QStringLiteral("out of memory")));
 
+    // Every schema object, of whatever type: a view, an index or a trigger is somebody's too.
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db.get(), "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db.get(), "SELECT type, name FROM sqlite_master", -1, &st, nullptr) != SQLITE_OK)
         Refuse(Damaged(path, QString::fromUtf8(sqlite3_errmsg(db.get()))));
     QStringList tables;
+    int objects = 0;
     int step;
-    while ((step = sqlite3_step(st)) == SQLITE_ROW)
-        tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    while ((step = sqlite3_step(st)) == SQLITE_ROW) {
+        ++objects;
+        if (qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "table") == 0)
+            tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    }
     sqlite3_finalize(st);
     if (step != SQLITE_DONE) Refuse(Damaged(path, QString::fromUtf8(sqlite3_errmsg(db.get()))));
+    sqlite3_stmt* v = nullptr;
+    int version = 0;
+    if (sqlite3_prepare_v2(db.get(), "PRAGMA user_version", -1, &v, nullptr) == SQLITE_OK && sqlite3_step(v) == SQLITE_ROW)
+        version = sqlite3_column_int(v, 0);
+    sqlite3_finalize(v);
 
-    if (tables.isEmpty()) return DatabaseFileKind::Empty;
+    // Empty: no object at all and no version set by anyone.
+    if (objects == 0 && version == 0) return DatabaseFileKind::Empty;
     if (tables.contains(QLatin1String(kScriptTable), Qt::CaseInsensitive)) return DatabaseFileKind::Tallora;
-    if (tables.contains(QLatin1String(kLoginTable), Qt::CaseInsensitive)) {
-        // Made before the applied scripts were recorded: the schema version is set.
-        sqlite3_stmt* v = nullptr;
-        int version = 0;
-        if (sqlite3_prepare_v2(db.get(), "PRAGMA user_version", -1, &v, nullptr) == SQLITE_OK && sqlite3_step(v) == SQLITE_ROW)
-            version = sqlite3_column_int(v, 0);
-        sqlite3_finalize(v);
-        if (version > 0) return DatabaseFileKind::Tallora;
-    }
+    // Made before the applied scripts were recorded: the login table and the schema version set.
+    if (tables.contains(QLatin1String(kLoginTable), Qt::CaseInsensitive) && version > 0) return DatabaseFileKind::Tallora;
     Refuse(NotOurs(path));
 }
 
@@ -118,14 +144,21 @@ DatabaseFileKind CheckDatabaseFile(const QString& path)
         Refuse(QStringLiteral("The folder %1 that holds the database is read-only; the database needs to write its "
                               "journal files there. Move the database to a folder you may write to.")
                    .arg(folder));
-    if (!info.exists()) return DatabaseFileKind::Missing;
+    // A log left beside a missing or empty file is read with it: SQLite would apply it on opening.
+    const bool withLog = HasLog(path);
+    if (!info.exists()) {
+        if (withLog && Recognise(path, true) != DatabaseFileKind::Empty) Refuse(NotOurs(path));
+        return DatabaseFileKind::Missing;
+    }
     if (info.isDir()) Refuse(QStringLiteral("%1 is a folder, not a database file.").arg(Shown(path)));
     const QByteArray fileName = QFile::encodeName(info.absoluteFilePath());
     if (::access(fileName.constData(), R_OK | W_OK) != 0)
         Refuse(QStringLiteral("The database file %1 is read-only.").arg(Shown(path)));
-    if (info.size() == 0) return DatabaseFileKind::Empty;
+    if (info.size() == 0) return withLog ? Recognise(path, true) : DatabaseFileKind::Empty;
     CheckHeader(path, info.size());
-    return Recognise(path);
+    const DatabaseFileKind kind = Recognise(path, false);
+    // What the file alone shows may be older than what its log holds.
+    return kind != DatabaseFileKind::Tallora && withLog ? Recognise(path, true) : kind;
 }
 
 void CreateOwnerOnlyFile(const QString& path)

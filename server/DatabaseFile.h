@@ -8,11 +8,12 @@ namespace tallora::server {
 
 enum class DatabaseFileKind {
     Missing,   // not there yet: it will be created, readable by its owner only
-    Empty,     // an empty file, or a SQLite database without a single table
+    Empty,     // an empty file, or a SQLite database without any schema object and version
     Tallora,   // a database this program made
 };
 
-// Looks at the file without changing it and without creating files beside it. Throws
+// Looks at the file without changing it and without creating files beside it; a write-ahead log
+// beside it is read with it. Any schema object or version that is not ours is refused. Throws
 // ServerError with the user's message for a file that is not a Tallora database, is damaged
 // or truncated, is a folder, or sits in a folder the database cannot write its journal to.
 DatabaseFileKind CheckDatabaseFile(const QString& path);

@@ -1,4 +1,5 @@
 #include "server/Engine.h"
+#include <QFileInfo>
 #include "server/DatabaseFile.h"
 #include "server/tsql/DateTimeText.h"
 
@@ -106,12 +107,14 @@ Engine::Engine(const QString& path) : m_path(path)
     static const int noMemoryCount = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     Q_UNUSED(noMemoryCount);
     const bool inMemory = path.isEmpty() || path == QLatin1String(":memory:");
+    // The name is a plain path, never a "file:" address: the file checked is the file opened.
+    const QString file = inMemory ? path : QFileInfo(path).absoluteFilePath();
     // Nothing is written to a file before it is known to be ours (or new).
-    if (!inMemory && CheckDatabaseFile(path) == DatabaseFileKind::Missing) CreateOwnerOnlyFile(path);
+    if (!inMemory && CheckDatabaseFile(file) == DatabaseFileKind::Missing) CreateOwnerOnlyFile(file);
     // The connection is used by one thread at a time (the program's): SQLite need not lock it
     // around every call.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
+    const int rc = sqlite3_open_v2(file.toUtf8().constData(), &m_db, flags, nullptr);
     try {
         if (rc != SQLITE_OK) {
             const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");

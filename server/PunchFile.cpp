@@ -8,12 +8,16 @@
 #include <QSet>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 namespace tallora::server {
 
 namespace {
 
-constexpr qint64 kLargestFile = 512LL * 1024 * 1024;
+// No punch line of either shape comes near this; a longer one is unreadable.
+constexpr qsizetype kLongestLine = 4096;
+// The piece read at a time.
+constexpr qint64 kPiece = 1024 * 1024;
 
 bool AllDigits(const QString& s)
 {
@@ -140,59 +144,120 @@ std::optional<CsvColumns> CsvHeader(const QString& line)
 
 PunchFileContents ReadPunchFile(const QByteArray& content)
 {
-    QByteArray bytes = content;
-    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    PunchFileReader reader;
+    reader.Feed(content);
+    return reader.Finish();
+}
 
-    PunchFileContents out;
-    QSet<QString> seen;
-    std::optional<CsvColumns> csv;
-    bool first = true;
-    for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-        if (line.trimmed().isEmpty()) continue;
-        if (first) {
-            first = false;
-            csv = CsvHeader(line);
-            if (csv) continue;
-        }
-        QString badge, dateTime, status;
-        if (csv) {
-            const QStringList f = CsvFields(line);
-            const int need = std::max({csv->badge, csv->dateTime, csv->status});
-            if (f.size() <= need) {
-                ++out.unreadable;
-                continue;
-            }
-            badge = f[csv->badge];
-            dateTime = f[csv->dateTime];
-            status = f[csv->status];
-        } else {
-            const QStringList f = line.split(QLatin1Char('\t'));
-            if (f.size() < 4) {
-                ++out.unreadable;
-                continue;
-            }
-            badge = f[0];
-            dateTime = f[1];
-            status = f[3];
-        }
-        badge = badge.trimmed();
-        const auto when = ReadDateTime(dateTime, !csv.has_value());
-        const auto type = ReadStatus(status);
-        if (!AllDigits(badge) || !when || !type) {
-            ++out.unreadable;
-            continue;
-        }
-        const QString key = badge + QLatin1Char('\t') + *when + QLatin1Char('\t') + type->second;
-        if (seen.contains(key)) {
-            ++out.duplicates;
-            continue;
-        }
-        seen.insert(key);
-        out.punches.push_back(FilePunch{badge, *when, type->first});
+void PunchFileReader::Feed(QByteArrayView piece)
+{
+    if (m_start) {
+        // the byte-order mark, which may come split over pieces
+        static const QByteArrayView mark("\xEF\xBB\xBF");
+        qsizetype i = 0;
+        while (i < piece.size() && m_head.size() < mark.size() && piece[i] == mark[m_head.size()]) m_head.append(piece[i++]);
+        if (m_head.size() < mark.size() && i == piece.size()) return;   // still its beginning
+        m_start = false;
+        const QByteArray head = std::exchange(m_head, QByteArray());
+        if (head.size() < mark.size()) Scan(head);   // no mark: its bytes are the file's
+        piece = piece.sliced(i);
     }
-    return out;
+    Scan(piece);
+}
+
+void PunchFileReader::Scan(QByteArrayView piece)
+{
+    for (qsizetype i = 0; i < piece.size(); ++i) {
+        const char c = piece[i];
+        if (c == '\n' && m_afterCr) {   // the LF of a CRLF: the line ended at the CR
+            m_afterCr = false;
+            continue;
+        }
+        m_afterCr = c == '\r';
+        if (c == '\r' || c == '\n') {
+            EndLine();
+            continue;
+        }
+        if (m_tooLong) continue;
+        if (m_line.size() >= kLongestLine) {
+            m_tooLong = true;
+            m_line.clear();
+            continue;
+        }
+        m_line.append(c);
+    }
+}
+
+PunchFileContents PunchFileReader::Finish()
+{
+    if (m_start) {
+        m_start = false;
+        Scan(std::exchange(m_head, QByteArray()));
+    }
+    if (!m_line.isEmpty() || m_tooLong) EndLine();
+    return std::move(m_out);
+}
+
+void PunchFileReader::EndLine()
+{
+    if (m_tooLong) {
+        ++m_out.unreadable;
+        m_first = false;
+    } else {
+        ReadLine(QString::fromUtf8(m_line));
+    }
+    m_line.clear();
+    m_tooLong = false;
+}
+
+void PunchFileReader::ReadLine(const QString& line)
+{
+    if (line.trimmed().isEmpty()) return;
+    if (m_first) {
+        m_first = false;
+        if (const auto header = CsvHeader(line)) {
+            m_csv = true;
+            m_badge = header->badge;
+            m_dateTime = header->dateTime;
+            m_status = header->status;
+            return;
+        }
+    }
+    QString badge, dateTime, status;
+    if (m_csv) {
+        const QStringList f = CsvFields(line);
+        const int need = std::max({m_badge, m_dateTime, m_status});
+        if (f.size() <= need) {
+            ++m_out.unreadable;
+            return;
+        }
+        badge = f[m_badge];
+        dateTime = f[m_dateTime];
+        status = f[m_status];
+    } else {
+        const QStringList f = line.split(QLatin1Char('\t'));
+        if (f.size() < 4) {
+            ++m_out.unreadable;
+            return;
+        }
+        badge = f[0];
+        dateTime = f[1];
+        status = f[3];
+    }
+    badge = badge.trimmed();
+    const auto when = ReadDateTime(dateTime, !m_csv);
+    const auto type = ReadStatus(status);
+    if (!AllDigits(badge) || !when || !type) {
+        ++m_out.unreadable;
+        return;
+    }
+    const QString key = badge + QLatin1Char('\t') + *when + QLatin1Char('\t') + type->second;
+    if (m_seen.contains(key)) {
+        ++m_out.duplicates;
+        return;
+    }
+    m_seen.insert(key);
+    m_out.punches.push_back(FilePunch{badge, *when, type->first});
 }
 
 QString CheckedPunchFilePath(const QString& path)
@@ -208,16 +273,27 @@ QString CheckedPunchFilePath(const QString& path)
     if (!info.exists()) throw ServerError(QStringLiteral("The punch file %1 does not exist.").arg(given));
     if (!info.isFile()) throw ServerError(QStringLiteral("%1 is not a file.").arg(given));
     if (!info.isReadable()) throw ServerError(QStringLiteral("The punch file %1 cannot be read.").arg(given));
-    if (info.size() > kLargestFile) throw ServerError(QStringLiteral("The punch file %1 is too large.").arg(given));
+    if (info.size() > kLargestPunchFile) throw ServerError(QStringLiteral("The punch file %1 is too large.").arg(given));
     return info.absoluteFilePath();
 }
 
-PunchFileContents ReadPunchFileAt(const QString& path)
+PunchFileContents ReadPunchFileAt(const QString& path, qint64 largest)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw ServerError(QStringLiteral("The punch file %1 cannot be read.").arg(path));
-    return ReadPunchFile(file.readAll());
+    PunchFileReader reader;
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const qint64 n = file.read(piece.data(), std::min<qint64>(kPiece, largest - total + 1));
+        if (n < 0) throw ServerError(QStringLiteral("The punch file %1 cannot be read.").arg(path));
+        if (n == 0) break;
+        total += n;
+        if (total > largest) throw ServerError(QStringLiteral("The punch file %1 is too large.").arg(path));
+        reader.Feed(QByteArrayView(piece.constData(), n));
+    }
+    return reader.Finish();
 }
 
 } // namespace tallora::server

@@ -8,11 +8,13 @@
 // - CSV: a first line naming the columns badge, datetime and status (any order, any letter
 //   case, other columns ignored), comma-separated, fields optionally in double quotes; date-time
 //   "yyyy-MM-dd HH:mm[:ss]" or "MM/dd/yyyy HH:mm[:ss]"; status a number or the letters I/O.
-// UTF-8 with or without a byte-order mark, LF or CRLF line ends. Status 0, 3, 4 give "I"; 1, 2, 5
+// UTF-8 with or without a byte-order mark; lines end in LF, CRLF or CR alone (the old Mac form). Status 0, 3, 4 give "I"; 1, 2, 5
 // give "O"; any other number "X". Blank lines are skipped; a line that cannot be read is counted
 // and skipped; a line equal to an earlier punch of the file (badge, date-time, status) is a
 // duplicate, counted and left out.
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QSet>
 #include <QString>
 #include <vector>
 
@@ -32,11 +34,41 @@ struct PunchFileContents {
 
 PunchFileContents ReadPunchFile(const QByteArray& content);
 
+// The same reader fed piece by piece: a line may be split anywhere between two pieces (a CRLF
+// too). A line longer than any punch line is counted unreadable without being kept whole.
+class PunchFileReader {
+public:
+    void Feed(QByteArrayView piece);
+    // The last line, when the file does not end with a line end; then the contents.
+    PunchFileContents Finish();
+
+private:
+    void Scan(QByteArrayView piece);
+    void EndLine();
+    void ReadLine(const QString& line);
+
+    PunchFileContents m_out;
+    QByteArray m_head;        // the first bytes while they may be the byte-order mark
+    QByteArray m_line;
+    bool m_tooLong = false;
+    bool m_afterCr = false;
+    bool m_start = true;      // the byte-order mark not yet passed
+    bool m_first = true;      // no line read yet (the CSV header)
+    bool m_csv = false;
+    int m_badge = -1, m_dateTime = -1, m_status = -1;
+    QSet<QString> m_seen;
+};
+
+// The largest punch file read, in bytes.
+inline constexpr qint64 kLargestPunchFile = 512LL * 1024 * 1024;
+
 // The file a path names, after the checks: an absolute path (either separator) of an existing,
 // regular, readable file. Throws ServerError with the reason otherwise. No command is ever
 // built from the path.
 QString CheckedPunchFilePath(const QString& path);
-// Reads the checked file. Throws ServerError when it cannot be read.
-PunchFileContents ReadPunchFileAt(const QString& path);
+// Reads the checked file in pieces, counting the bytes as they come (a file whose size the file
+// system gives wrong, 0 or growing, still stops at `largest`). Throws ServerError when it cannot
+// be read or is larger.
+PunchFileContents ReadPunchFileAt(const QString& path, qint64 largest = kLargestPunchFile);
 
 } // namespace tallora::server

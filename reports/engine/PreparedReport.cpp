@@ -52,18 +52,11 @@ std::optional<QDateTime> ToDateTime(const QVariant& v)
     return std::nullopt;
 }
 
-QString Minutes(double minutes)
-{
-    const qint64 m = std::llround(minutes);
-    const qint64 a = m < 0 ? -m : m;
-    return QStringLiteral("%1%2:%3").arg(m < 0 ? QStringLiteral("-") : QString()).arg(a / 60).arg(a % 60, 2, 10, QLatin1Char('0'));
-}
-
 // A total as its column prints it (a zero total still shows).
 QString FormatTotal(double value, const ReportColumn& c)
 {
     if (c.total == QLatin1String("count")) return QString::number(qint64(value));
-    if (c.format == QLatin1String("hhmm")) return Minutes(value);
+    if (c.format == QLatin1String("hhmm")) return MinutesText(value);
     if (c.format == QLatin1String("decimal")) return QString::number(value, 'f', 2);
     return QString::number(value, 'f', 0);
 }
@@ -178,7 +171,7 @@ QString PreparedReport::FormatValue(const QVariant& value, const QString& format
     }
     if (format == QLatin1String("hhmm")) {
         const double m = value.toDouble();
-        return m == 0 ? QString() : Minutes(m);
+        return m == 0 ? QString() : MinutesText(m);
     }
     if (format == QLatin1String("number")) {
         const double n = value.toDouble();

@@ -5,8 +5,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace tallora::reports {
+
+QString MinutesText(double minutes)
+{
+    if (!std::isfinite(minutes)) return QString();
+    const double rounded = std::round(minutes);
+    const double magnitude = std::fabs(rounded);
+    if (magnitude > 9007199254740992.0) return QString::number(rounded, 'f', 0);
+    const qint64 m = qint64(magnitude);
+    return QStringLiteral("%1%2:%3")
+        .arg(rounded < 0 ? QStringLiteral("-") : QString())
+        .arg(m / 60)
+        .arg(m % 60, 2, 10, QLatin1Char('0'));
+}
 
 namespace {
 

@@ -76,6 +76,11 @@ struct ReportDefinition {
     bool HasTotals() const;
 };
 
+// Minutes as the format hhmm prints them: "h:mm", rounded to the minute, "-" before a negative
+// value. A value that is no number prints empty; one beyond whole-minute precision (2^53
+// minutes) prints as the number of minutes.
+QString MinutesText(double minutes);
+
 // Reads a definition text; throws ReportError naming the line for an entry it does not know.
 ReportDefinition ParseDefinition(const QString& text, const QString& fileName = QString());
 

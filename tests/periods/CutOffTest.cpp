@@ -208,4 +208,24 @@ TEST_F(CutOffs, WithoutADepartmentOnlyASiteThatPostsAllGoesOn)
     Click(f, "cmdButton(3)");
 }
 
+TEST_F(CutOffs, PostAllIsOnlyForAUserWhoseRightsCoverEveryDepartment)
+{
+    Setting("AllowPostAll", "1");
+    Ctx().gPayrollSetup().PayrollSetup();
+    LimitedUser();
+    auto* f = Open<frmDepartmentCutOff>();
+    f->dtpStartDate->setValue(D("01/01/2027"));
+    f->dtpEndDate->setValue(D("01/15/2027"));
+    TakeSent();
+    for (const char* button : {"cmdButton(5)", "cmdButton(6)", "cmdButton(0)"}) {
+        SCOPED_TRACE(button);
+        msgs.Expect("Department cannot be found. Please check.", vbOK, vbExclamation, ApplicationTitle());
+        Click(f, button);
+    }
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Update_SchedulePostStatus").isEmpty());
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Save_DepartmentCutoff").isEmpty());
+    EXPECT_EQ(Posted(), 0);
+    f->MarkSaved();
+}
+
 } // namespace

@@ -1,12 +1,14 @@
 #include "core/PeriodRun.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/FlexGrid.h"
 #include "processing/frmLogDetails.h"
 #include "processing/frmProcessDTR.h"
 #include "reports/frmReportOption.h"
 #include "tests/support/ScreenFixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
@@ -248,6 +250,89 @@ TEST_F(ProcessScreen, TheRowMovedToWithTheKeysIsTheEmployeeProcessed)
     QTest::keyClick(f->mshEmpList, Qt::Key_Up);
     QTest::keyClick(f->mshEmpList, Qt::Key_Up);
     EXPECT_EQ(f->CurrentEmployee(), "000003");
+}
+
+TEST_F(ProcessScreen, AfterProcessingAllDetailsOpenTheHighlightedEmployee)
+{
+    auto f = Open();
+    QTest::keyClick(f->mshEmpList, Qt::Key_Down);   // row 2: 000001
+    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.Expect("Processing done!");
+    f->cmdProcessAll_Click();
+    EXPECT_EQ(f->mshEmpList->Row(), 2);
+    EXPECT_EQ(f->CurrentEmployee(), "000001");
+
+    // what Details opens on, read while its window is open
+    auto detailsOf = [&] {
+        QString shown;
+        QTimer::singleShot(0, f, [&] {
+            if (auto* d = qobject_cast<frmLogDetails*>(QApplication::activeModalWidget())) {
+                shown = d->ModeKey();
+                d->close();
+            }
+        });
+        f->cmdDetails_Click();
+        return shown;
+    };
+    EXPECT_EQ(detailsOf(), "000001");
+    // a highlight moved without a load (as a binding does) is still what Details acts on
+    {
+        f->mshEmpList->blockSignals(true);
+        f->mshEmpList->setRow(3);
+        f->mshEmpList->blockSignals(false);
+    }
+    EXPECT_EQ(detailsOf(), "000002");
+    EXPECT_EQ(f->CurrentEmployee(), "000002");
+}
+
+namespace {
+// A connection whose transaction cannot begin: the write lock's wait ran out or was cancelled.
+class LockedConnection : public Connection {
+public:
+    LockedConnection(Connection& inner, QString why) : m_inner(inner), m_why(std::move(why)) {}
+    void Execute(const QString& sql) override { m_inner.Execute(sql); }
+    RecordsetPtr OpenRecordset(const QString& sql, int cursorType, int lockType) override
+    {
+        return m_inner.OpenRecordset(sql, cursorType, lockType);
+    }
+    void BeginTrans() override { throw DbError(m_why); }
+    void CommitTrans() override { m_inner.CommitTrans(); }
+    void RollbackTrans() override { m_inner.RollbackTrans(); }
+    QString DefaultDatabase() const override { return m_inner.DefaultDatabase(); }
+    bool IsOpen() const override { return m_inner.IsOpen(); }
+
+private:
+    Connection& m_inner;
+    QString m_why;
+};
+} // namespace
+
+TEST_F(ProcessScreen, ALockWaitThatEndsBadlyLeavesTheScreenUsableAndSaysWhatToDo)
+{
+    auto f = Open();
+    for (const QString why : {QStringLiteral("database is locked"), server::Engine::LockWaitCancelledText()}) {
+        SCOPED_TRACE(why.toStdString());
+        LockedConnection locked(Ctx().SQLConnection(), why);
+        Ctx().UseConnection(&locked);
+        msgs.Expect("Are you sure you want to process all employee?", vbYes);
+        msgs.Expect("Processing could not start: another user or program is saving to the database and holds its write "
+                    "lock (" + why + "). Nothing has been processed. Please wait until the other save is done, then "
+                    "process again.",
+                    vbOK, vbExclamation, "Tallora");
+        f->cmdProcessAll_Click();
+        Ctx().UseConnection(db.rec.get());
+        EXPECT_EQ(f->cmdProcessAll->text(), "Process");
+        EXPECT_FALSE(f->IsProcessingAll());
+        EXPECT_TRUE(f->mshEmpList->Redraw());
+        EXPECT_TRUE(f->cmdExit->isEnabled());
+        EXPECT_TRUE(f->cmdCompute->isEnabled());
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtDataMonth"), 0);
+    }
+    // the lock free again, the same screen processes
+    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.Expect("Processing done!");
+    f->cmdProcessAll_Click();
+    EXPECT_EQ(SentCount(" proc_TIMEKEEPING_Finalized_ProcessDTR"), 3);
 }
 
 TEST_F(ProcessScreen, CommandsThatChangeThePeriodWaitForTheEndOfProcessingAll)

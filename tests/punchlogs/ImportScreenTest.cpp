@@ -247,6 +247,43 @@ TEST_F(ImportFile, ImportsTheFileThenAsksBeforeOverwriting)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtClockTransaction")), 0);
 }
 
+// A file that gives no punch in the range, answered Yes to the overwrite, changes nothing.
+TEST_F(ImportFile, AFileWithoutAPunchInTheRangeLeavesTheRangeAsItWas)
+{
+    FileMode();
+    const QString good = File(QStringLiteral("attlog.dat"), kAttlog);
+    auto* f = OpenImport();
+    Type(f, QStringLiteral("txtFilename"), good);
+    msgs.Answer(vbOK);
+    Click(f, "cmdImport");
+    ASSERT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtHandpunch")), 4);
+    const auto clock = Rows(QStringLiteral("SELECT MachineNum, TransDate, Direction FROM tbtClockTransaction ORDER BY 1, 2"));
+    const auto staged = Rows(QStringLiteral("SELECT MachineNum, Transdate, PunchType, Uploaded FROM tbtHandpunch ORDER BY 1, 2"));
+
+    const struct {
+        const char* name;
+        QByteArray content;
+        const char* counts;
+    } files[] = {
+        {"empty.dat", "", "0 readable lines, 0 unreadable lines."},
+        {"garbage.dat", "\x01\x02garbage\n\xff\xfe\nMZ\x90\x00", "0 readable lines, 3 unreadable lines."},
+        {"february.dat", "        1\t2027-02-05 07:55:12\t1\t0\t1\t0\n        1\t2027-02-05 07:55:12\t1\t0\t1\t0\nx\n",
+         "2 readable lines, 1 unreadable line."},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        const QString path = File(QString::fromLatin1(file.name), file.content);
+        f->txtFilename->setText(path);
+        msgs.Expect(QStringLiteral("Do you want to overwrite existing data?"), vbYes);
+        msgs.Expect(QStringLiteral("The file you selected holds no punch from 01/01/2027 to 01/16/2027: ") +
+                    QString::fromLatin1(file.counts) + QStringLiteral(" Nothing has been changed. Please select another file."));
+        Click(f, "cmdImport");
+        EXPECT_EQ(Rows(QStringLiteral("SELECT MachineNum, Transdate, PunchType, Uploaded FROM tbtHandpunch ORDER BY 1, 2")), staged);
+        EXPECT_EQ(Rows(QStringLiteral("SELECT MachineNum, TransDate, Direction FROM tbtClockTransaction ORDER BY 1, 2")), clock);
+        EXPECT_FALSE(Enabled(f, "cmdUpdate"));
+    }
+}
+
 TEST_F(ImportFile, RefusesPathsTheServerMayNotRead)
 {
     FileMode();

@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <limits>
 
 using namespace tallora;
 using namespace tallora::reports;
@@ -281,3 +282,24 @@ TEST_F(ReportEngine, ExportsWriteTheirFilesOrSayWhyNot)
 }
 
 } // namespace
+
+TEST(ReportFormats, HoursAndMinutesOfAnyNumber)
+{
+    const struct {
+        double minutes;
+        const char* shown;
+    } cases[] = {
+        {0, "0:00"},
+        {59.4, "0:59"},
+        {59.5, "1:00"},
+        {-61, "-1:01"},
+        {-0.4, "0:00"},
+        {1e12, "16666666666:40"},
+        {-9.2233720368547758e18, "-9223372036854775808"},   // the smallest 64-bit number: no overflow
+        {std::numeric_limits<double>::infinity(), ""},
+        {-std::numeric_limits<double>::infinity(), ""},
+        {std::numeric_limits<double>::quiet_NaN(), ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MinutesText(c.minutes), QString::fromLatin1(c.shown)) << c.minutes;
+    EXPECT_EQ(MinutesText(1e300), QString::number(1e300, 'f', 0));
+}

@@ -121,6 +121,72 @@ TEST_F(ScheduleGridSave, PostMarksTheCellsLogsThePostingAndLocksLowerLevels)
     EXPECT_TRUE(f->txtSchedCode->isHidden());
 }
 
+TEST_F(ScheduleGridSave, SaveAndPostSendTheLoadedDaysWhateverTheDateBoxesSaySince)
+{
+    auto* f = OpenWith(QStringLiteral("D01"));   // 01/01 - 01/05
+    const int reyes = RowOf(f, "000001");
+    Plot(f, reyes, 4, "N10");
+    // The boxes changed without Search: the grid still shows 01/01 - 01/05.
+    f->txtStartDate->setDigits("01/02/2027");
+    f->txtEndDate->setDigits("01/03/2027");
+    TakeSent();
+    Save(f);
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Save_ScheduleEntry"),
+              QStringList({"proc_TIMEKEEPING_Save_ScheduleEntry  '000001', '01/05/2027', 'N10', '1', '0','000010' "}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000001' AND Code = 'N10' AND sDate LIKE '2027-01-05%'"), 1);
+    EXPECT_FALSE(f->IsChanged());
+
+    // Post logs the loaded start, then shows the posted range again.
+    Plot(f, reyes, 0, "D8");
+    f->txtStartDate->setDigits("01/04/2027");
+    TakeSent();
+    Post(f);
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Save_ScheduleEntry").size(), 2);
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_SavePostSchedLogs"),
+              QStringList({"proc_TIMEKEEPING_SavePostSchedLogs '000010', 'D01', '01/01/2027', '' "}));
+    EXPECT_EQ(f->txtStartDate->Text(), "01/01/2027");
+    EXPECT_EQ(f->txtEndDate->Text(), "01/05/2027");
+    EXPECT_EQ(f->mshlist->TextMatrix(reyes, CodeCol(4)), "N10");
+}
+
+// A code typed into a box and never searched is held to the user's rights by every action.
+TEST_F(ScheduleGridSave, TypedCodesOutsideTheUsersRightsStopSavePostAndPrint)
+{
+    auto& report = frmReportOption::Instance();
+    report.Reset();
+    User("02", {"D01"}, "S01");
+    auto* f = Open<frmScheduleENtryTabular_New>();   // preloads D01 and its section S01
+    ASSERT_EQ(f->txtFileValue[2]->text(), "D01");
+    Plot(f, 1, 0, "D8");
+    const struct {
+        int button;
+        const char* box;
+        const char* code;
+        const char* refusal;
+    } cases[] = {
+        {0, "department", "D02", "You are not allowed to view this department"},
+        {5, "department", "D02", "You are not allowed to view this department"},
+        {6, "department", "D02", "You are not allowed to view this department"},
+        {5, "section", "S02", "You are not allowed to view this section"},
+        {0, "section", "S02", "You are not allowed to view this section"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.button) + " " + c.box);
+        const bool department = QLatin1String(c.box) == QLatin1String("department");
+        f->txtFileValue[2]->setText(department ? c.code : "D01");
+        f->txtFileValue[0]->setText(department ? "S01" : c.code);
+        TakeSent();
+        msgs.Expect(c.refusal, vbOK, vbCritical, QStringLiteral("Warning!"));
+        f->cmdButton_Click(c.button);
+        EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Save").isEmpty());
+        EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Load").isEmpty());
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtPostSchedLogs"), 0);
+    EXPECT_EQ(report.LastShown().ReportCode, frmReportOption::Values().ReportCode);   // never shown
+    EXPECT_TRUE(f->IsChanged());
+    report.Reset();
+}
+
 TEST_F(ScheduleGridSave, PrintHandsTheFiltersToTheReportScreen)
 {
     auto& report = frmReportOption::Instance();

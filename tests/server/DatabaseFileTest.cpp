@@ -200,3 +200,98 @@ TEST(DatabaseFile, AWritableFileInAReadOnlyFolderNamesTheFolder)
     ::chmod(QFile::encodeName(folder).constData(), 0755);
     EXPECT_EQ(result, 0);
 }
+
+namespace {
+
+// Another program's database as a crash leaves it: WAL mode, what it made so far only in its log.
+void MakeForeignLogOnly(const QString& path, const char* schema)
+{
+    QTemporaryDir scratch;
+    const QString live = scratch.filePath(QStringLiteral("live.db"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(live.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, schema, nullptr, nullptr, nullptr), SQLITE_OK);
+    // copied while it is open: the log is not folded back into the file
+    ASSERT_TRUE(QFile::copy(live, path));
+    ASSERT_TRUE(QFile::copy(live + QStringLiteral("-wal"), path + QStringLiteral("-wal")));
+    sqlite3_close(db);
+}
+
+void MakeForeignWith(const QString& path, const char* schema)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, schema, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+} // namespace
+
+TEST(DatabaseFile, WhatSQLiteItselfSeesDecidesAndAnythingNotOursIsRefused)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        bool logOnly;
+        const char* schema;
+    } files[] = {
+        {"log-only.db", true, "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes (text) VALUES ('keep');"},
+        {"log-only-version.db", true, "PRAGMA user_version = 3;"},
+        {"view-only.db", false, "CREATE VIEW answer AS SELECT 42 AS a;"},
+        {"version-only.db", false, "PRAGMA user_version = 7;"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const QString path = dir.filePath(QString::fromLatin1(f.name));
+        if (f.logOnly)
+            MakeForeignLogOnly(path, f.schema);
+        else
+            MakeForeignWith(path, f.schema);
+        const QByteArray file = Bytes(path);
+        const QByteArray log = f.logOnly ? Bytes(path + QStringLiteral("-wal")) : QByteArray();
+        EXPECT_EQ(RefusalOf(path).toStdString(),
+                  QStringLiteral("The file %1 is not a Tallora database. It was not opened and nothing in it was changed.")
+                      .arg(path)
+                      .toStdString());
+        EXPECT_EQ(Bytes(path), file);
+        if (f.logOnly) {
+            EXPECT_EQ(Bytes(path + QStringLiteral("-wal")), log);
+            EXPECT_FALSE(QFile::exists(path + QStringLiteral("-shm")));
+        } else {
+            EXPECT_EQ(SideFiles(path), QStringList());
+        }
+    }
+
+    // A Tallora database with its log beside it still opens.
+    const QString ours = dir.filePath(QStringLiteral("ours.db"));
+    MakeTalloraDatabase(ours);
+    {
+        Server open(ours);
+        open.run(QStringLiteral("Delete From tbcDepartment Where Code = 'none'"));
+        Server second(ours);
+        EXPECT_GT(second.schemaVersion(), 0);
+    }
+}
+
+TEST(DatabaseFile, AFileAddressIsAPlainNameNeverAnotherFile)
+{
+    QTemporaryDir dir;
+    const QString foreign = dir.filePath(QStringLiteral("notes.sqlite"));
+    MakeForeignDatabase(foreign);
+    const QByteArray before = Bytes(foreign);
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    // As an address this names notes.sqlite; as a plain name it is the file "file:notes.sqlite".
+    for (const QString& name : {QStringLiteral("file:notes.sqlite"), QStringLiteral("file:notes.sqlite?mode=rwc")}) {
+        SCOPED_TRACE(name.toStdString());
+        try {
+            Server srv(name);
+            EXPECT_TRUE(QFile::exists(dir.filePath(name)));   // the plain name, made new
+        } catch (const ServerError&) {
+        }
+        EXPECT_EQ(Bytes(foreign), before);
+        EXPECT_EQ(SideFiles(foreign), QStringList());
+    }
+    QDir::setCurrent(previous);
+}

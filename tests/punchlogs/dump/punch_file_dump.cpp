@@ -14,12 +14,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: punch_file_dump FILE\n");
         return 2;
     }
-    QFile file(QString::fromLocal8Bit(argv[1]));
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "punch_file_dump: cannot read %s\n", argv[1]);
+    tallora::server::PunchFileContents c;
+    try {
+        // the server's own road: read in pieces, up to the size cap
+        c = tallora::server::ReadPunchFileAt(QString::fromLocal8Bit(argv[1]));
+    } catch (const tallora::server::ServerError& e) {
+        std::fprintf(stderr, "punch_file_dump: %s\n", e.what());
         return 1;
     }
-    const tallora::server::PunchFileContents c = tallora::server::ReadPunchFile(file.readAll());
     QTextStream out(stdout);
     for (const auto& p : c.punches)
         out << p.badge << '\t' << p.when << '\t' << p.type << '\n';

@@ -1,0 +1,96 @@
+// The punch-file reader: line ends of every kind, a file fed in pieces, and the size cap counted
+// while reading.
+#include "server/PunchFile.h"
+#include "server/ResultSet.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tallora::server;
+
+namespace {
+
+std::vector<QStringList> Punches(const PunchFileContents& c)
+{
+    std::vector<QStringList> out;
+    for (const FilePunch& p : c.punches) out.push_back({p.badge, p.when, p.type});
+    return out;
+}
+
+const std::vector<QStringList> kThree = {{"1", "2027-01-05 07:55:12", "I"},
+                                         {"1", "2027-01-05 17:02:00", "O"},
+                                         {"2", "2027-01-05 08:20:00", "I"}};
+
+QByteArray Attlog(const char* eol)
+{
+    const QByteArray e(eol);
+    return "  1\t2027-01-05 07:55:12\t1\t0" + e + "  1\t2027-01-05 17:02:00\t1\t1" + e + e + "not a punch" + e +
+           "  2\t2027-01-05 08:20:00\t1\t0" + e;
+}
+
+TEST(PunchFileReader, EveryLineEndReadsEveryLineWholeOrInPieces)
+{
+    const struct {
+        const char* name;
+        QByteArray content;
+    } files[] = {
+        {"LF", Attlog("\n")},
+        {"CRLF", Attlog("\r\n")},
+        {"CR", Attlog("\r")},
+        {"CR, no last line end", Attlog("\r").chopped(1)},
+        {"mixed", "\xEF\xBB\xBF  1\t2027-01-05 07:55:12\t1\t0\r  1\t2027-01-05 17:02:00\t1\t1\r\n\nnot a punch\n"
+                  "  2\t2027-01-05 08:20:00\t1\t0"},
+        {"CSV, CR", "badge,datetime,status\r1,2027-01-05 07:55:12,0\r1,2027-01-05 17:02,1\rnot a punch\r"
+                    "1,2027-01-05 17:02,1\r2,01/05/2027 08:20:00,I\r"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        std::vector<QStringList> want = kThree;
+        if (QByteArray(f.name).startsWith("CSV")) want[1][1] = "2027-01-05 17:02:00";
+        const PunchFileContents whole = ReadPunchFile(f.content);
+        EXPECT_EQ(Punches(whole), want);
+        EXPECT_EQ(whole.unreadable, 1);
+        // byte by byte: a CRLF or the byte-order mark split between two pieces is still one
+        PunchFileReader reader;
+        for (qsizetype i = 0; i < f.content.size(); ++i) reader.Feed(QByteArrayView(f.content).sliced(i, 1));
+        const PunchFileContents pieces = reader.Finish();
+        EXPECT_EQ(Punches(pieces), want);
+        EXPECT_EQ(pieces.unreadable, whole.unreadable);
+        EXPECT_EQ(pieces.duplicates, whole.duplicates);
+    }
+}
+
+TEST(PunchFileReader, ALineLongerThanAnyPunchIsOneUnreadableLine)
+{
+    const QByteArray content = QByteArray(100000, 'x') + "\n  2\t2027-01-05 08:20:00\t1\t0\n" + QByteArray(5000, '\0');
+    const PunchFileContents c = ReadPunchFile(content);
+    EXPECT_EQ(Punches(c), (std::vector<QStringList>{{"2", "2027-01-05 08:20:00", "I"}}));
+    EXPECT_EQ(c.unreadable, 2);
+}
+
+TEST(PunchFileReader, TheSizeCapIsCountedWhileReading)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("attlog.dat");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray content = Attlog("\n");
+    file.write(content);
+    file.close();
+    EXPECT_EQ(ReadPunchFileAt(path, content.size()).punches.size(), 3u);
+    EXPECT_THROW(ReadPunchFileAt(path, content.size() - 1), ServerError);
+    // a file whose size reads as 0 and that goes on and on
+    if (QFile::exists("/proc/self/pagemap")) {
+        EXPECT_EQ(QFileInfo("/proc/self/pagemap").size(), 0);
+        try {
+            ReadPunchFileAt(QStringLiteral("/proc/self/pagemap"), 4 * 1024 * 1024);
+            ADD_FAILURE() << "read without end";
+        } catch (const ServerError& e) {
+            // too large, or not readable for this process: either way it ends
+            SUCCEED() << e.what();
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+// The report query procedure runs a definition's statement read-only at the engine.
+#include "server/Server.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tallora;
+using namespace tallora::server;
+
+namespace {
+
+QString Call(const QString& query)
+{
+    QString quoted = query;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QStringLiteral("proc_TIMEKEEPING_Report_Query '") + quoted + QLatin1Char('\'');
+}
+
+TEST(ReportQuery, OnlyReadingPassesAndNothingElseTouchesTheSession)
+{
+    test::TestDatabase t;
+    Server& srv = *t.server;
+    const int employees = srv.engine().scalar(QStringLiteral("SELECT COUNT(*) FROM tbcMaster")).toInt();
+    QTemporaryDir dir;
+    const QString other = QDir(dir.path()).filePath(QStringLiteral("other.db"));
+    const QString refused[] = {
+        QStringLiteral("ATTACH DATABASE '%1' AS other").arg(other),
+        QStringLiteral("DETACH DATABASE temp"),
+        QStringLiteral("SAVEPOINT report"),
+        QStringLiteral("BEGIN"),
+        QStringLiteral("PRAGMA query_only = 1"),
+        QStringLiteral("PRAGMA writable_schema = 1"),
+        QStringLiteral("PRAGMA temp_store_directory = '%1'").arg(dir.path()),
+        QStringLiteral("PRAGMA table_info(tbcMaster)"),
+        QStringLiteral("SELECT fts3_tokenizer('simple')"),
+        QStringLiteral("SELECT load_extension('x')"),
+        QStringLiteral("DELETE FROM tbcMaster"),
+        QStringLiteral("CREATE TEMP TABLE t (a)"),
+        QStringLiteral("SELECT 1; DELETE FROM tbcMaster"),
+    };
+    for (const QString& q : refused) {
+        SCOPED_TRACE(q.toStdString());
+        try {
+            srv.run(Call(q));
+            ADD_FAILURE() << "ran";
+        } catch (const ServerError& e) {
+            EXPECT_EQ(e.text(), "A report may only read: its query must be one SELECT statement.");
+        }
+    }
+    EXPECT_FALSE(QFile::exists(other));
+    EXPECT_EQ(srv.engine().scalar(QStringLiteral("PRAGMA query_only")).toInt(), 0);
+    EXPECT_EQ(srv.engine().scalar(QStringLiteral("PRAGMA writable_schema")).toInt(), 0);
+    EXPECT_FALSE(srv.engine().inTransaction());
+    EXPECT_EQ(srv.engine().scalar(QStringLiteral("SELECT COUNT(*) FROM tbcMaster")).toInt(), employees);
+
+    // reading still works, recursive and with functions; so does a later write of the session
+    auto rs = srv.run(Call(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3) "
+                                          "SELECT COUNT(*), upper('a') FROM n, tbcDepartment WHERE Code = :dept")) +
+                      QStringLiteral(", 'dept', 'D01'"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->rows.at(0).at(0).toInt(), 3);
+    EXPECT_EQ(rs->rows.at(0).at(1).toString(), "A");
+    srv.engine().execute(QStringLiteral("INSERT INTO tbcDepartment (Code, Description) VALUES ('D77', 'later')"));
+    EXPECT_EQ(srv.engine().scalar(QStringLiteral("SELECT COUNT(*) FROM tbcDepartment WHERE Code = 'D77'")).toInt(), 1);
+}
+
+} // namespace
