@@ -85,6 +85,21 @@ void EmployeePanel::Widths()
     if (list->Cols() > 0) list->setColAlignment(0, flexAlignLeftCenter);
 }
 
+void EmployeePanel::Frame()
+{
+    m_c.list->setFixedCols(0);
+    m_c.list->setFixedRows(m_c.list->Rows() > 0 ? 1 : 0);
+    Widths();
+}
+
+void EmployeePanel::ShowParticulars(int row, QLineEdit* empnum, QLineEdit* name, QLineEdit* department,
+                                    QLineEdit* position, QLineEdit* gender, QLineEdit* section) const
+{
+    const std::pair<QLineEdit*, int> boxes[] = {{empnum, 0}, {name, 1}, {department, 3}, {position, 5}, {gender, 6}, {section, 7}};
+    for (const auto& [box, col] : boxes)
+        if (box) box->setText(m_c.list->TextMatrix(row, col));
+}
+
 void EmployeePanel::Load()
 {
     FlexGrid* list = m_c.list;

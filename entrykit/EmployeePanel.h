@@ -76,6 +76,14 @@ public:
     // A key typed into the search box: upper-cased, and the first name starting with the text shown.
     void SearchKey(int& keyAscii);
     void Widths();
+    // The list's frame after the entry grid was laid out again: no fixed column, the header row
+    // fixed when there is one, the widths.
+    void Frame();
+    // The particulars of list row `row` into the information boxes: employee number, name,
+    // department, position, gender and section (list columns 0, 1, 3, 5, 6, 7); a null box is
+    // left out.
+    void ShowParticulars(int row, QLineEdit* empnum, QLineEdit* name, QLineEdit* department, QLineEdit* position,
+                         QLineEdit* gender, QLineEdit* section) const;
 
 private:
     bool Leave();

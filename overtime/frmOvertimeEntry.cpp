@@ -216,9 +216,7 @@ void frmOvertimeEntry::Initialize_Grid()
 {
     m_entry->Layout().Apply(*mshList1);
     m_entry->Number();
-    mshlist->setFixedCols(0);
-    mshlist->setFixedRows(mshlist->Rows() > 0 ? 1 : 0);
-    m_panel->Widths();
+    m_panel->Frame();
 }
 
 void frmOvertimeEntry::Initialize_Type()
@@ -235,10 +233,9 @@ RecordsetPtr frmOvertimeEntry::EmployeeListRows()
 
 void frmOvertimeEntry::DisplayData()
 {
-    const int r = mshlist->Row();
     auto filling = Filling();
-    const int from[] = {0, 1, -1, -1, 3, 5, 6, 7};
-    for (int i : {0, 1, 4, 5, 6, 7}) txtFileValue[i]->setText(mshlist->TextMatrix(r, from[i]));
+    m_panel->ShowParticulars(mshlist->Row(), txtFileValue[0], txtFileValue[1], txtFileValue[4], txtFileValue[5],
+                             txtFileValue[6], txtFileValue[7]);
 }
 
 // ---- employees -------------------------------------------------------------------------------------
