@@ -34,7 +34,7 @@ const Department kDepartments[] = {
     {"NUR", "Nursing Service", "RG2", "P03,P04,P04,P04,P04"},
     {"LAB", "Laboratory", "RG2", "P03,P05,P05,P05,P12"},
     {"ENG", "Engineering", "RG3", "P03,P09,P09,P09,P10"},
-    {"SEC", "Security", "RG3", "P03,P11,P11,P11,P11"},
+    {"SEC", "Security", "RG5", "P03,P11,P11,P11,P11"},   // a group of its own: support services are locked
 };
 
 struct Section { const char* code; const char* name; const char* department; };
@@ -132,7 +132,8 @@ void CreateDemoData(Server& server, const DemoOptions& options)
                                   "('1','Active'),('2','Resigned'),('3','Terminated'),('4','On Leave')"));
         db.execute(QStringLiteral("INSERT INTO tbcReportGroup (Code, Description, CompanyCode) VALUES "
                                   "('RG1','Administrative Staff','01'),('RG2','Medical Staff','01'),"
-                                  "('RG3','Support Services','01'),('RG4','Diagnostics Staff','02')"));
+                                  "('RG3','Support Services','01'),('RG4','Diagnostics Staff','02'),"
+                                  "('RG5','Security Services','01')"));
         for (const auto& s : kSettings)
             db.execute(QStringLiteral("INSERT INTO tbcPayrollSetup (Property, Value) VALUES (?,?)"), {s[0], s[1]});
 

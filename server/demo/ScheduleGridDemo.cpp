@@ -1,5 +1,6 @@
 // The department schedule grid's demo rows: the head of the Security department (level "02",
-// his one department, the demo's password) who plans its schedules, and the department's cut-off
+// his one department, the demo's password; his report group "Security Services" is open for the
+// current payroll date) who plans its schedules, and the department's cut-off
 // half posted: the first week of the current period's schedules posted, the rest still open.
 #include "server/Engine.h"
 #include "server/PasswordHash.h"
@@ -12,6 +13,7 @@ void AddScheduleGridDemo(DemoContext& ctx)
     Engine& db = ctx.db;
     const ResultSet head = db.query(QStringLiteral(
         "SELECT Empnum, Firstname, Lastname FROM tbcMaster WHERE DepartmentCode = 'SEC' AND EmployeeStatusCode = '1' "
+        "AND CompanyCode = '01' "
         "ORDER BY CASE WHEN PositionCode = 'P03' THEN 0 ELSE 1 END, Empnum LIMIT 1"));
     if (!head.rows.empty()) {
         const QString empnum = head.rows[0][0].toString();

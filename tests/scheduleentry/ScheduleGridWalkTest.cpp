@@ -1,43 +1,97 @@
-// The department schedule grid reached as its user reaches it: the menu key through the main
-// window's dispatcher over the demo organisation, as the demo's head of the Security department,
-// and its picture.
+// The department schedule grid reached as its user reaches it: the demo organisation, the login
+// as the demo's head of the Security department, his report group from the start-up list, the
+// menu key through the main window's dispatcher, and its picture.
 #include "core/MainWindowHost.h"
+#include "core/UserContext.h"
+#include "core/modStartUp.h"
+#include "mainwindow/CommandTable.h"
+#include "mainwindow/frmMDIMain.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MaskEdBox.h"
+#include "platform/ui/ScreenRegistry.h"
+#include "platform/ui/ScriptedMessages.h"
 #include "scheduleentry/ScheduleGridRegistration.h"
 #include "scheduleentry/frmScheduleENtryTabular_New.h"
-#include "tests/mainwindow/MainWindowFixture.h"
+#include "server/Engine.h"
+#include "server/Server.h"
+#include "server/demo/DemoData.h"
+#include "suite/ScriptedChooser.h"
+#include "suite/ScriptedLogin.h"
 #include "tests/support/Screenshots.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <gtest/gtest.h>
 
 using namespace tallora;
 using namespace tallora::schedgrid;
 
 namespace {
 
-class ScheduleGridWalk : public test::MainWindowFixture {};
+const QString kPassword = QStringLiteral("demo-walk-password");
 
-TEST_F(ScheduleGridWalk, TheHeadOfSecurityPlotsAndPostsHisDepartmentFromTheMenuKey)
+class ScheduleGridWalk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ScriptedMessages::SetFailureReporter([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
+        ResetUserContext();
+        srv = std::make_shared<server::Server>(QStringLiteral(":memory:"));
+        server::DemoOptions demo;
+        demo.employees = 30;   // every department of the main company has employees
+        demo.adminPassword = kPassword;
+        server::CreateDemoData(*srv, demo);
+        options.databaseLocation = QStringLiteral(":memory:");
+        options.splash = false;
+        options.connector = [this](const QString&) { return ConnectEmbedded(srv); };
+        ClearCommandRegistrations();
+        InstallMainWindow();
+    }
+    void TearDown() override
+    {
+        Screens().UnloadAll();
+        delete MainForm();
+        SetMainWindowHost(nullptr);
+        ClearCommandRegistrations();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ResetUserContext();
+    }
+    QString Scalar(const QString& sqlite, const QVariantList& values = {})
+    {
+        return srv->engine().scalar(sqlite, values).toString();
+    }
+
+    std::shared_ptr<server::Server> srv;
+    StartUpOptions options;
+    ScriptedMessages msgs;
+    Norvik_User::ScriptedLogin login;
+    Fenwood::ScriptedChooser lists;
+};
+
+TEST_F(ScheduleGridWalk, TheHeadOfSecurityLogsInPlotsAndPostsHisDepartmentFromTheMenuKey)
 {
-    const QString head = srv->engine()
-                             .scalar(QStringLiteral("SELECT UserID FROM tbUserSettings WHERE UserLevel = '02' AND DepartmentCode = 'SEC'"))
-                             .toString();
+    const QString head = Scalar(QStringLiteral("SELECT UserID FROM tbUserSettings WHERE UserLevel = '02' AND DepartmentCode = 'SEC'"));
     ASSERT_FALSE(head.isEmpty());
-    UserContext& ctx = Ctx();
-    ctx.gUserId = head;
-    ctx.gUserLevel = QStringLiteral("02");
-    ctx.gUserDepartments = QStringLiteral("SEC");
-    ctx.gUserSections.clear();
-    ctx.gReportGroupCode =
-        srv->engine().scalar(QStringLiteral("SELECT ReportGroupCode FROM tbcMaster WHERE Empnum = ?1"), {head}).toString();
-    frmMDIMain& main = Load();
-    main.resize(1280, 760);
-    main.show();
+    const QString group = Scalar(QStringLiteral("SELECT ReportGroupCode FROM tbcMaster WHERE Empnum = ?1"), {head});
+
+    // The login and the report-group list, as the program starts: the locked support services
+    // are refused, his own group is open.
+    login.Enter(head, kPassword);
+    lists.Pick(QStringLiteral("RG3")).Pick(group);
+    msgs.Expect(QStringLiteral("Timekeeping for Support Services has already locked.\r\n If you want to modify something please "
+                               "contact EDP/MIS."));
+    ASSERT_TRUE(StartUp(options));
+    EXPECT_TRUE(lists.Codes(0).contains(group));
+    EXPECT_EQ(Ctx().gReportGroupCode, group);
+    EXPECT_EQ(Ctx().gUserLevel, "02");
+    EXPECT_EQ(Ctx().gUserDepartments, "SEC");
+    frmMDIMain* main = MainForm();
+    ASSERT_TRUE(main);
+    main->resize(1280, 760);
     RegisterScheduleGrid();
 
-    main.RunCommand(QStringLiteral("keyScheduleEntry"));
+    main->RunCommand(QStringLiteral("keyScheduleEntry"));
     auto* f = Screens().Find<frmScheduleENtryTabular_New>();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->txtFileValue[2]->text(), "SEC");
@@ -54,12 +108,13 @@ TEST_F(ScheduleGridWalk, TheHeadOfSecurityPlotsAndPostsHisDepartmentFromTheMenuK
     f->mshlist->setRow(1);
     f->mshlist->setCol(CodeCol(8));
     f->mshlist_Click();
+    ASSERT_FALSE(f->txtSchedCode->isHidden());
     for (int day = 8; day < f->ShownDays(); ++day) {
         f->txtSchedCode->setText(QStringLiteral("N11"));
         int key = 13;
         f->txtSchedCode_KeyDown(key, 0);
     }
-    test::SaveScreenshot(&main, QStringLiteral("frmScheduleENtryTabular_New.png"));
+    test::SaveScreenshot(main, QStringLiteral("frmScheduleENtryTabular_New.png"));
     msgs.Expect(QStringLiteral("Are you sure you want to post the schedule?"), vbYes);
     msgs.Expect(QStringLiteral("Schedule has been successfully posted."));
     f->cmdButton_Click(5);
@@ -70,8 +125,9 @@ TEST_F(ScheduleGridWalk, TheHeadOfSecurityPlotsAndPostsHisDepartmentFromTheMenuK
                           {empnum})
                   .toInt(),
               f->ShownDays() - 8);
-    EXPECT_EQ(srv->engine().scalar(QStringLiteral("SELECT COUNT(*) FROM tbtPostSchedLogs WHERE UserID = ?1"), {head}).toInt(), 1);
-    test::SaveScreenshot(&main, QStringLiteral("frmScheduleENtryTabular_New-posted.png"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tbtPostSchedLogs WHERE UserID = ?1"), {head}).toInt(), 1);
+    EXPECT_EQ(msgs.Pending(), 0);
+    test::SaveScreenshot(main, QStringLiteral("frmScheduleENtryTabular_New-posted.png"));
 }
 
 } // namespace
