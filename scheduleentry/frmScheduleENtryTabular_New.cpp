@@ -828,12 +828,10 @@ void frmScheduleENtryTabular_New::Save()
                       Ctx().gReportGroupCode);
 }
 
+// Posting is not held by the upload lock: a period already uploaded may still have its
+// schedules posted (only Save refuses).
 void frmScheduleENtryTabular_New::Post()
 {
-    if (IsLockedByUpload(Ctx().gPayrollSetup())) {
-        WarnAlreadyUploaded(QStringLiteral(" If you want to make changes on the schedule, please contact payroll master."));
-        return;
-    }
     if (!CheckTypedCodes()) return;
     if (ShowMessage(QStringLiteral("Are you sure you want to post the schedule?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
         return;

@@ -78,14 +78,26 @@ TEST_F(ScheduleGridSave, SaveSendsTheShownCellsFromThePeriodStartInOneTransactio
     f->cmdButton_Click(0);
     Ctx().gPayrollSetup().setIsUploadedToPayroll("Y");
     Ctx().gPayrollSetup().setLockTimekeepingAfterUploadToPayroll("1");
-    for (int button : {0, 5}) {
-        msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to make changes on the schedule, "
-                    "please contact payroll master.",
-                    vbOK, vbCritical, QStringLiteral("Message"));
-        f->cmdButton_Click(button);
-    }
+    msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to make changes on the schedule, "
+                "please contact payroll master.",
+                vbOK, vbCritical, QStringLiteral("Message"));
+    f->cmdButton_Click(0);
     EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Save").isEmpty());
-    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_SavePostSchedLogs").isEmpty());
+}
+
+TEST_F(ScheduleGridSave, PostGoesThroughTheUploadLockThatStopsSave)
+{
+    auto* f = OpenWith(QStringLiteral("D01"));
+    const int reyes = RowOf(f, "000001");
+    Plot(f, reyes, 1, "D8");
+    Ctx().gPayrollSetup().setIsUploadedToPayroll("Y");
+    Ctx().gPayrollSetup().setLockTimekeepingAfterUploadToPayroll("1");
+    TakeSent();
+    Post(f);   // no warning: the question, then the posted message
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Save_ScheduleEntry"),
+              QStringList({"proc_TIMEKEEPING_Save_ScheduleEntry  '000001', '01/02/2027', 'D8', '1', '1','000010' "}));
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_SavePostSchedLogs").size(), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000001' AND Posted = '1' AND sDate LIKE '2027-01-02%'"), 2);
 }
 
 TEST_F(ScheduleGridSave, PostMarksTheCellsLogsThePostingAndLocksLowerLevels)
