@@ -134,6 +134,13 @@ void frmUploadToPayrollIndividual::txtSearch_KeyPress(int& keyAscii)
 void frmUploadToPayrollIndividual::cmdUpload_Click()
 {
     if (BusyGuard::IsBusy(this)) return;
+    // Nobody ticked (hidden rows count too): said before the question, and nothing is sent.
+    bool anyTicked = false;
+    for (int r = 1; r < mshlist->Rows() && mshlist->Cols() > kGroup && !anyTicked; ++r) anyTicked = IsTicked(r);
+    if (!anyTicked) {
+        ShowMessage(QStringLiteral("Please tick the employee(s) to upload to payroll."), vbExclamation, QStringLiteral("Message"));
+        return;
+    }
     if (ShowMessage(QStringLiteral("Are you sure you want to upload the data of the selected employee to payroll?"),
                     vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Message")) != vbYes)
         return;

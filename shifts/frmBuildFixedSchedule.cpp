@@ -424,6 +424,13 @@ void frmBuildFixedSchedule::cmdCopy_Click()
 {
     if (RefuseWhenLockedByUpload(QStringLiteral(" If you want to make changes on the schedule, please contact payroll master.")))
         return;
+    // Nobody marked: said before the overwrite question, and nothing is copied.
+    bool anyMarked = false;
+    for (int r = mshlist->FixedRows(); r < mshlist->Rows() && !anyMarked; ++r) anyMarked = IsMarked(r) && MayActOn(r);
+    if (!anyMarked) {
+        MsgBox(QStringLiteral("Please mark the employee(s) whose fixed schedule is to be copied."), vbExclamation + vbOKOnly);
+        return;
+    }
     clsPayrollSetup& setup = Ctx().gPayrollSetup();
     const bool byRange = setup.CopyFixedScheduleByDateRange() == QLatin1String("1");
     QDate from, to;

@@ -84,16 +84,21 @@ TEST_F(UploadIndividualScreen, ThreeTicksSendThreeEmployeesInListOrderThenMarkTh
     EXPECT_EQ(Screens().Find<frmUploadToPayrollIndividual>(), nullptr);   // the screen closed
 }
 
-TEST_F(UploadIndividualScreen, NothingTickedSendsNothingAndMarksNothing)
+TEST_F(UploadIndividualScreen, NothingTickedIsSaidBeforeTheQuestionAndSendsNothing)
 {
     auto f = Open();
+    ClickRow(f, 2);
+    ClickRow(f, 2);   // ticked and unticked again
     TakeSent();
-    Upload(f, "0 record(s) has been successfully uploaded.");
+    // the only box: no question, no count
+    msgs.Expect("Please tick the employee(s) to upload to payroll.", vbOK, vbExclamation, "Message");
+    f->cmdUpload_Click();
     EXPECT_TRUE(Sent().isEmpty());
     EXPECT_EQ(Scalar("SELECT IsUploaded FROM tbcPayrollPeriod"), "N");
+    EXPECT_EQ(Screens().Find<frmUploadToPayrollIndividual>(), f);   // the screen stays open
+    EXPECT_TRUE(f->mshlist->isEnabled());
 
     // No to the question leaves the ticks and the screen
-    f = Open();
     ClickRow(f, 3);
     msgs.Expect("Are you sure you want to upload the data of the selected employee to payroll?", vbNo);
     f->cmdUpload_Click();

@@ -258,6 +258,36 @@ TEST_F(WeeklySchedule, CopyIsRefusedOnceThePeriodIsUploadedAndLocked)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched"), 0);
 }
 
+TEST_F(WeeklySchedule, CopyWithNobodyMarkedSaysSoBeforeAnyQuestionOrDialog)
+{
+    ArrangeWeeks();
+    bool dialogShown = false;
+    for (const char* byRange : {"0", "1"}) {
+        SCOPED_TRACE(byRange);
+        Setting("CopyFixedScheduleByDateRange", byRange);
+        Ctx().gPayrollSetup().PayrollSetup();
+        auto* f = OpenScreen();
+        MarkRow(f, "000001");
+        MarkRow(f, "000001");   // marked and unmarked again
+        TakeSent();
+        // A question here fails the test (no box scripted); a range dialog would be closed and counted.
+        dialogShown = false;
+        QTimer::singleShot(0, f, [&dialogShown] {
+            if (auto* d = Screens().Find<frmBuildFixedScheduleDate>()) {
+                dialogShown = true;
+                d->cmdExit->click();
+            }
+        });
+        msgs.Expect("Please mark the employee(s) whose fixed schedule is to be copied.", vbOK, vbExclamation, ApplicationTitle());
+        Click(f, "cmdCopy");
+        EXPECT_EQ(msgs.Pending(), 0);
+        EXPECT_FALSE(dialogShown);
+        EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Copy_FixedSchedule").isEmpty());
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched"), 0);
+        Screens().Unload<frmBuildFixedSchedule>();
+    }
+}
+
 TEST_F(WeeklySchedule, ARangeCopyAsksForItsDatesAndLogsTheRange)
 {
     ArrangeWeeks();
