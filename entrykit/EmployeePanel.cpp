@@ -1,9 +1,11 @@
 #include "entrykit/EmployeePanel.h"
 #include "entrykit/EntryLookups.h"
+#include "core/EmployeeListHint.h"
 #include "core/UserContext.h"
 #include "core/clsSetup.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyCodes.h"
+#include "platform/ui/ListHint.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SearchBox.h"
 #include "suite/clsFenwood.h"
@@ -111,6 +113,13 @@ void EmployeePanel::Load()
     if (byDepartment) list->setRows(1);
     if (rs && (!byDepartment || !rs->AtEnd())) list->setDataSource(rs);
     Widths();
+    // An empty list says why: none of the user's (or the chosen department's) employees is in
+    // the report group; no department chosen yet needs no word.
+    const QString department = byDepartment ? m_c.departmentCode->text().trimmed() : QString();
+    if (byDepartment && department.isEmpty())
+        SetListHint(list, QString());
+    else
+        HintWhenNoEmployee(*list, 0, department);
 }
 
 int EmployeePanel::Find(const QString& empnum) const

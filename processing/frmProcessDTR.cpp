@@ -1,5 +1,6 @@
 #include "processing/frmProcessDTR.h"
 #include "core/UploadLock.h"
+#include "core/EmployeeListHint.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/ui/DateText.h"
@@ -51,6 +52,7 @@ void frmProcessDTR::Form_Load()
     // A user who does not see every department gets only the employees of his own.
     if (!ctx.SeesAllDepartments()) employees = ProcessingData::OfDepartments(employees, ctx.gUserDepartments);
     ShowEmployees(employees);
+    HintWhenNoEmployee(*mshEmpList, 1);
 
     const QList<DtrHoliday> holidays = data.Holidays();
     StartEngine(DtrVariant::Regular, holidays, data.GracePeriod());

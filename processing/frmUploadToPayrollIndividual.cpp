@@ -1,4 +1,5 @@
 #include "processing/frmUploadToPayrollIndividual.h"
+#include "core/EmployeeListHint.h"
 #include "core/PeriodRun.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
@@ -65,6 +66,9 @@ void frmUploadToPayrollIndividual::LoadEmployeeChecklist()
         {setup.WithSelectionByReportGroup(), setup.IsMultipleCompany(), ctx.gReportGroupCode, ctx.gCompanyCode});
     mshlist->setFixedCols(1);
     if (!rows.rows.empty()) mshlist->BindRows(rows);
+    // A group without employees still gets the list's columns (no data row).
+    if (mshlist->Cols() <= kName) mshlist->setCols(kName + 1);
+    if (rows.rows.empty()) mshlist->setRows(1);
     mshlist->setColWidth(0, 240);
     mshlist->setColWidth(kMark, 350);
     mshlist->setColWidth(kEmpnum, 1000);
@@ -74,6 +78,7 @@ void frmUploadToPayrollIndividual::LoadEmployeeChecklist()
         mshlist->setColWidth(kGroup, 0);
     }
     mshlist->setTextMatrix(0, kMark, QString());
+    HintWhenNoEmployee(*mshlist, kEmpnum);
     if (rows.rows.empty()) return;
     for (int r = 1; r < mshlist->Rows(); ++r) Tick(r, false);
 }

@@ -1,4 +1,5 @@
 #include "scheduleentry/frmScheduleENtryTabular_New.h"
+#include "core/EmployeeListHint.h"
 #include "core/UploadLock.h"
 #include "core/UserContext.h"
 #include "core/clsCompanySetup.h"
@@ -299,6 +300,7 @@ void frmScheduleENtryTabular_New::LoadTabularSchedule(const QString& start, cons
     mshlist->setDataSource(nullptr);
     mshlist->setDataSource(rs);
     rs->Close();
+    HintWhenNoEmployee(*mshlist, kEmpnum, department);
 }
 
 bool frmScheduleENtryTabular_New::Initialize_Grid()
