@@ -9,16 +9,9 @@
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPageLayout>
-#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <cmath>
-
-#ifdef TALLORA_HAVE_XLSXWRITER
-#include <xlsxwriter.h>
-#endif
 
 namespace tallora::reports {
 
@@ -59,14 +52,6 @@ QString FormatTotal(double value, const ReportColumn& c)
     if (c.format == QLatin1String("hhmm")) return MinutesText(value);
     if (c.format == QLatin1String("decimal")) return QString::number(value, 'f', 2);
     return QString::number(value, 'f', 0);
-}
-
-QString CsvField(const QString& s)
-{
-    if (s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\n')) ||
-        s.contains(QLatin1Char('\r')))
-        return QLatin1Char('"') + QString(s).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
-    return s;
 }
 
 } // namespace
@@ -472,20 +457,6 @@ void PreparedReport::PaintPage(QPainter& painter, int index) const
     }
 }
 
-void PreparedReport::PaintAll(QPagedPaintDevice& device) const
-{
-    QPainter painter;
-    if (!painter.begin(&device)) throw ReportError(QStringLiteral("The report cannot be drawn on the chosen device."));
-    for (int i = 0; i < PageCount(); ++i) {
-        if (i > 0) device.newPage();
-        painter.save();
-        painter.scale(device.width() / m_geometry.width, device.height() / m_geometry.height);
-        PaintPage(painter, i);
-        painter.restore();
-    }
-    painter.end();
-}
-
 QStringList PreparedReport::TableHeader() const
 {
     QStringList header;
@@ -507,89 +478,6 @@ std::vector<QStringList> PreparedReport::Table() const
         table.push_back(cells);
     }
     return table;
-}
-
-void PreparedReport::ExportCsv(const QString& file) const
-{
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw ReportError(QStringLiteral("The file %1 cannot be written: %2").arg(file, out.errorString()));
-    auto write = [&](const QStringList& cells) {
-        QStringList quoted;
-        for (const QString& c : cells) quoted << CsvField(c);
-        out.write((quoted.join(QLatin1Char(',')) + QLatin1Char('\n')).toUtf8());
-    };
-    write(TableHeader());
-    for (const QStringList& row : Table()) write(row);
-    if (!out.commit()) throw ReportError(QStringLiteral("The file %1 cannot be written: %2").arg(file, out.errorString()));
-}
-
-void PreparedReport::ExportPdf(const QString& file) const
-{
-    {
-        QPdfWriter pdf(file);
-        pdf.setTitle(Fill(m_def.title));
-        pdf.setCreator(QStringLiteral("Tallora"));
-        pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(m_geometry.width, m_geometry.height), QPageSize::Point),
-                                      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        pdf.setResolution(288);
-        PaintAll(pdf);
-    }
-    if (QFileInfo(file).size() <= 0) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(file));
-}
-
-bool PreparedReport::CanExportXlsx()
-{
-#ifdef TALLORA_HAVE_XLSXWRITER
-    return true;
-#else
-    return false;
-#endif
-}
-
-void PreparedReport::ExportXlsx(const QString& file) const
-{
-#ifdef TALLORA_HAVE_XLSXWRITER
-    const QByteArray path = file.toUtf8();
-    lxw_workbook* book = workbook_new(path.constData());
-    if (!book) throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(file));
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-    lxw_format* boldFormat = workbook_add_format(book);
-    format_set_bold(boldFormat);
-    auto put = [&](int r, int c, const QString& text, lxw_format* f) {
-        const QByteArray t = text.toUtf8();
-        worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), t.constData(), f);
-    };
-    put(0, 0, m_heading1, boldFormat);
-    put(1, 0, Fill(m_def.title), boldFormat);
-    if (!m_def.subtitle.isEmpty()) put(2, 0, Fill(m_def.subtitle), nullptr);
-    const QStringList header = TableHeader();
-    for (int c = 0; c < header.size(); ++c) {
-        put(4, c, header[c], boldFormat);
-        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), 14, nullptr);
-    }
-    // number columns go in as numbers
-    std::vector<bool> numeric(m_def.groups.size(), false);
-    for (const ReportColumn& c : m_def.columns)
-        if (c.total != QLatin1String("count"))
-            numeric.push_back(c.format == QLatin1String("number") || c.format == QLatin1String("decimal"));
-    int r = 5;
-    for (const QStringList& row : Table()) {
-        for (int c = 0; c < row.size(); ++c) {
-            if (row[c].isEmpty()) continue;
-            bool isNumber = false;
-            const double n = row[c].toDouble(&isNumber);
-            if (isNumber && numeric[size_t(c)]) worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), n, nullptr);
-            else put(r, c, row[c], nullptr);
-        }
-        ++r;
-    }
-    const lxw_error rc = workbook_close(book);
-    if (rc != LXW_NO_ERROR)
-        throw ReportError(QStringLiteral("The file %1 cannot be written: %2").arg(file, QString::fromUtf8(lxw_strerror(rc))));
-#else
-    throw ReportError(QStringLiteral("This build cannot write workbooks (%1).").arg(file));
-#endif
 }
 
 } // namespace tallora::reports

@@ -103,7 +103,8 @@ public:
     std::vector<QStringList> Table() const;
     QStringList TableHeader() const;
 
-    // Exports; each throws ReportError with the reason when the file cannot be written.
+    // Exports; each throws ReportError with the reason when the file cannot be written. They and
+    // PaintAll are the exports' own (ReportExport.h), which also tell progress and can be stopped.
     void ExportCsv(const QString& file) const;
     void ExportPdf(const QString& file) const;
     void ExportXlsx(const QString& file) const;

@@ -1,13 +1,17 @@
 #include "reports/engine/frmReportViewer.h"
 #include "reports/engine/ReportError.h"
+#include "reports/engine/ReportExport.h"
 
 #include "core/UserContext.h"
+#include "core/frmProgressWait.h"
+#include "platform/ui/DoEvents.h"
 #include "platform/ui/Messages.h"
 
 #include <QCloseEvent>
 #include <algorithm>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -36,7 +40,64 @@ frmReportViewer::SaveFileChooser& Chooser()
     return chooser;
 }
 
+int& ProgressAfterMs()
+{
+    static int ms = frmReportViewer::kProgressAfterMs;
+    return ms;
+}
+
+// The progress of a long export or print, page by page: after a moment the please-wait window
+// shows the page reached with a Cancel button (holding the input of the other windows), and the
+// events are processed between pages so that every window goes on painting.
+class PageRun {
+public:
+    explicit PageRun(QString doing) : m_doing(std::move(doing)) { m_clock.start(); }
+    ~PageRun() { delete m_window.data(); }
+    PageRun(const PageRun&) = delete;
+    PageRun& operator=(const PageRun&) = delete;
+
+    reports::ExportProgress Progress()
+    {
+        return [this](int done, int pages) { return Step(done, pages); };
+    }
+
+private:
+    bool Step(int done, int pages)
+    {
+        const qint64 now = m_clock.elapsed();
+        const QString text = QStringLiteral("%1 page %2 of %3").arg(m_doing).arg(std::min(done + 1, pages)).arg(pages);
+        bool yield = done == 0 || now - m_yielded >= 40;
+        if (!m_window && !m_cancelled && done < pages && now >= ProgressAfterMs()) {
+            m_window = new frmProgressWait(text);
+            m_window->setWindowModality(Qt::ApplicationModal);
+            m_window->ShowCancel([this] { m_cancelled = true; });
+            m_window->Form_Load();
+            m_window->show();
+            yield = true;
+        }
+        if (yield) {
+            if (m_window) m_window->lblDisplay->setText(text + QStringLiteral("..."));
+            DoEvents();
+            m_yielded = now;
+        }
+        return !m_cancelled;
+    }
+
+    QString m_doing;
+    QElapsedTimer m_clock;
+    qint64 m_yielded = 0;
+    QPointer<frmProgressWait> m_window;
+    bool m_cancelled = false;
+};
+
 } // namespace
+
+int frmReportViewer::SetProgressAfterMs(int ms)
+{
+    const int previous = ProgressAfterMs();
+    ProgressAfterMs() = ms;
+    return previous;
+}
 
 frmReportViewer::SaveFileChooser frmReportViewer::SetSaveFileChooser(SaveFileChooser chooser)
 {
@@ -142,7 +203,7 @@ frmReportViewer::frmReportViewer(std::shared_ptr<reports::PreparedReport> report
     connect(imgPDF, &QPushButton::clicked, this, [this] { Export(ExportKind::Pdf); });
     connect(imgCSV, &QPushButton::clicked, this, [this] { Export(ExportKind::Csv); });
     connect(tvwGroups, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { ShowPage(item->data(0, Qt::UserRole).toInt()); });
-    imgExcel->setEnabled(reports::PreparedReport::CanExportXlsx());
+    imgExcel->setEnabled(reports::CanExportXlsx());
 }
 
 bool frmReportViewer::Form_Load()
@@ -223,7 +284,15 @@ void frmReportViewer::SetUpPrinter(QPrinter& printer) const
     printer.setDocName(m_report->Fill(m_report->Definition().title));
 }
 
-void frmReportViewer::Print(QPrinter& printer) const { m_report->PaintAll(printer); }
+bool frmReportViewer::Print(QPrinter& printer) { return PrintPages(printer, QStringLiteral("Printing")); }
+
+bool frmReportViewer::PrintPages(QPrinter& printer, const QString& doing)
+{
+    BusyGuard busy(this, {imgPrint, imgPreview, imgExcel, imgPDF, imgCSV});
+    if (!busy.Acquired()) return false;
+    PageRun run(doing);
+    return reports::PaintPages(*m_report, printer, run.Progress());
+}
 
 void frmReportViewer::imgPrint_Click()
 {
@@ -239,7 +308,7 @@ void frmReportViewer::imgPreview_Click()
     QPrinter printer(QPrinter::HighResolution);
     SetUpPrinter(printer);
     QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { Print(*p); });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintPages(*p, QStringLiteral("Preparing")); });
     preview.exec();
 }
 
@@ -271,12 +340,17 @@ bool frmReportViewer::Export(ExportKind kind)
 
 bool frmReportViewer::ExportTo(ExportKind kind, const QString& file)
 {
+    BusyGuard busy(this, {imgPrint, imgPreview, imgExcel, imgPDF, imgCSV});
+    if (!busy.Acquired()) return false;
     try {
+        PageRun run(QStringLiteral("Exporting"));
+        bool written = false;
         switch (kind) {
-        case ExportKind::Workbook: m_report->ExportXlsx(file); break;
-        case ExportKind::Pdf: m_report->ExportPdf(file); break;
-        case ExportKind::Csv: m_report->ExportCsv(file); break;
+        case ExportKind::Workbook: written = reports::ExportXlsx(*m_report, file, run.Progress()); break;
+        case ExportKind::Pdf: written = reports::ExportPdf(*m_report, file, run.Progress()); break;
+        case ExportKind::Csv: written = reports::ExportCsv(*m_report, file, run.Progress()); break;
         }
+        if (!written) return false;   // stopped by the user: nothing to tell
     } catch (const DbError& e) {
         ShowMessage(QStringLiteral("The report could not be exported: ") + e.Description(), vbCritical, ApplicationTitle());
         return false;

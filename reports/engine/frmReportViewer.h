@@ -42,16 +42,23 @@ public:
     QImage RenderPage(int index) const;
 
     // Gives the printer the report's page size and orientation, and prints every page on it (the
-    // print command asks for the printer first; the preview draws through the same road).
+    // print command asks for the printer first; the preview draws through the same road). False
+    // when the user stopped it.
     void SetUpPrinter(QPrinter& printer) const;
-    void Print(QPrinter& printer) const;
+    bool Print(QPrinter& printer);
 
     enum class ExportKind { Workbook, Pdf, Csv };
     // Asks for the file name and exports; a cancelled dialog does nothing. The outcome (where the
     // file went, or why it failed) is told to the user. True when a file was written.
     bool Export(ExportKind kind);
-    // Exports to `file` without asking; the outcome is told to the user as above.
+    // Exports to `file` without asking; the outcome is told to the user as above. Stopped by the
+    // user, it says nothing, returns false and leaves no file (an older one as it was).
     bool ExportTo(ExportKind kind, const QString& file);
+
+    // A long export or print shows the please-wait window after this many milliseconds: the page
+    // reached and a Cancel button; the windows go on painting meanwhile. Returns the previous.
+    static constexpr int kProgressAfterMs = 300;
+    static int SetProgressAfterMs(int ms);
 
     // How the export asks for a file name (tests answer in its place): title and filter in,
     // the chosen file out ("" for cancel). Returns the previous chooser.
@@ -81,6 +88,7 @@ private:
     void cmdMore_Click();
     void imgPrint_Click();
     void imgPreview_Click();
+    bool PrintPages(QPrinter& printer, const QString& doing);
     void FillGroupTree();
 
     std::shared_ptr<reports::PreparedReport> m_report;

@@ -196,7 +196,8 @@ TEST_F(ReportEngine, ShowReportOpensANewViewerForEachReportWithTheGroupTreeAsAsk
     EXPECT_TRUE(viewers[0]->ExportTo(frmReportViewer::ExportKind::Csv, csv));
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(f.readAll()).count(QLatin1Char('\n')), 6);
+    // the heads, two group headers, five employees, two group totals and the grand total
+    EXPECT_EQ(QString::fromUtf8(f.readAll()).count(QLatin1Char('\n')), 11);
     viewers[0]->close();
 }
 

@@ -1,0 +1,308 @@
+#include "reports/engine/ReportExport.h"
+#include "reports/engine/ReportError.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#ifdef TALLORA_HAVE_XLSXWRITER
+#include <xlsxwriter.h>
+#endif
+
+namespace tallora::reports {
+
+namespace {
+
+QString CsvField(const QString& s)
+{
+    if (s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\n')) ||
+        s.contains(QLatin1Char('\r')))
+        return QLatin1Char('"') + QString(s).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+    return s;
+}
+
+ReportError CannotWrite(const QString& file, const QString& why = QString())
+{
+    return ReportError(why.isEmpty() ? QStringLiteral("The file %1 cannot be written.").arg(file)
+                                     : QStringLiteral("The file %1 cannot be written: %2").arg(file, why));
+}
+
+bool Go(const ExportProgress& progress, int done, int pages) { return !progress || progress(done, pages); }
+
+} // namespace
+
+// ---- the lines ----
+
+ExportLines::ExportLines(const PreparedReport& report) : m_report(report), m_groups(int(report.Definition().groups.size())) {}
+
+QStringList ExportLines::Header() const
+{
+    QStringList header;
+    for (const ReportGroup& g : m_report.Definition().groups) header << g.field;
+    for (const ReportColumn& c : m_report.Definition().columns) header << c.caption;
+    return header;
+}
+
+std::vector<ExportLine> ExportLines::Page(int index)
+{
+    const auto& columns = m_report.Definition().columns;
+    auto groupCells = [&](int levels) {
+        QStringList cells = m_open.mid(0, levels);
+        while (cells.size() < m_groups) cells << QString();
+        return cells;
+    };
+    std::vector<ExportLine> out;
+    if (index < 0 || index >= m_report.PageCount()) return out;
+    for (const ReportLine& l : m_report.Pages()[size_t(index)].lines) {
+        ExportLine e;
+        e.kind = l.kind;
+        switch (l.kind) {
+        case ReportLine::GroupHeader:
+            m_open = m_open.mid(0, l.level);
+            while (m_open.size() < l.level) m_open << QString();
+            m_open << l.text;
+            e.cells = groupCells(l.level + 1);
+            for (size_t c = 0; c < columns.size(); ++c) e.cells << QString();
+            break;
+        case ReportLine::Detail:
+            e.cells = groupCells(m_groups) + l.cells;
+            break;
+        case ReportLine::Totals:
+        case ReportLine::GrandTotal: {
+            // a group's totals (level n closes the group of level n - 1) belong to that group
+            QStringList cells = l.cells;
+            // the caption stands where the page prints it: the first column without a total
+            for (size_t c = 0; c < columns.size() && int(c) < cells.size(); ++c)
+                if (columns[c].total.isEmpty()) {
+                    if (cells[int(c)].isEmpty()) cells[int(c)] = l.text;
+                    break;
+                }
+            e.cells = groupCells(l.kind == ReportLine::Totals ? l.level : 0) + cells;
+            break;
+        }
+        case ReportLine::Text:
+        case ReportLine::Signatures:
+            continue;   // the certification, notes and signatures are for the paper
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+std::vector<ExportLine> ExportLines::All()
+{
+    std::vector<ExportLine> all;
+    for (int i = 0; i < m_report.PageCount(); ++i)
+        for (ExportLine& l : Page(i)) all.push_back(std::move(l));
+    return all;
+}
+
+std::optional<double> DurationMinutes(const QString& text)
+{
+    static const QRegularExpression hhmm(QStringLiteral("^(-?)(\\d+):([0-5]\\d)$"));
+    const auto m = hhmm.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    bool ok = false;
+    const double hours = m.captured(2).toDouble(&ok);
+    if (!ok) return std::nullopt;
+    const double minutes = hours * 60 + m.captured(3).toInt();
+    return m.captured(1).isEmpty() ? minutes : -minutes;
+}
+
+// ---- CSV ----
+
+bool ExportCsv(const PreparedReport& report, const QString& file, const ExportProgress& progress)
+{
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Text)) throw CannotWrite(file, out.errorString());
+    auto write = [&](const QStringList& cells) {
+        QStringList quoted;
+        for (const QString& c : cells) quoted << CsvField(c);
+        out.write((quoted.join(QLatin1Char(',')) + QLatin1Char('\n')).toUtf8());
+    };
+    ExportLines lines(report);
+    write(lines.Header());
+    const int pages = report.PageCount();
+    for (int i = 0; i < pages; ++i) {
+        if (!Go(progress, i, pages)) {
+            out.cancelWriting();
+            return false;
+        }
+        for (const ExportLine& l : lines.Page(i)) write(l.cells);
+    }
+    if (!out.commit()) throw CannotWrite(file, out.errorString());
+    Go(progress, pages, pages);
+    return true;
+}
+
+// ---- workbook ----
+
+bool CanExportXlsx()
+{
+#ifdef TALLORA_HAVE_XLSXWRITER
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool ExportXlsx(const PreparedReport& report, const QString& file, const ExportProgress& progress)
+{
+#ifdef TALLORA_HAVE_XLSXWRITER
+    // The library writes its file whole when the workbook closes; it is written in a folder of
+    // its own and copied to its place through a save file.
+    QTemporaryDir work;
+    if (!work.isValid()) throw CannotWrite(file, work.errorString());
+    const QByteArray path = work.filePath(QStringLiteral("report.xlsx")).toUtf8();
+    lxw_workbook* book = workbook_new(path.constData());
+    if (!book) throw CannotWrite(file);
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format* bold = workbook_add_format(book);
+    format_set_bold(bold);
+    lxw_format* hours = workbook_add_format(book);
+    format_set_num_format(hours, "[h]:mm");
+    lxw_format* boldHours = workbook_add_format(book);
+    format_set_num_format(boldHours, "[h]:mm");
+    format_set_bold(boldHours);
+    lxw_format* decimal = workbook_add_format(book);
+    format_set_num_format(decimal, "0.00");
+    lxw_format* boldDecimal = workbook_add_format(book);
+    format_set_num_format(boldDecimal, "0.00");
+    format_set_bold(boldDecimal);
+
+    auto put = [&](int r, int c, const QString& text, lxw_format* f) {
+        const QByteArray t = text.toUtf8();
+        worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), t.constData(), f);
+    };
+    put(0, 0, report.Heading(1), bold);
+    put(1, 0, report.Fill(report.Definition().title), bold);
+    if (!report.Definition().subtitle.isEmpty()) put(2, 0, report.Fill(report.Definition().subtitle), nullptr);
+
+    ExportLines lines(report);
+    const QStringList header = lines.Header();
+    const int groups = lines.GroupColumns();
+    for (int c = 0; c < header.size(); ++c) {
+        put(4, c, header[c], bold);
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), c < groups ? 36 : 14, nullptr);
+    }
+    // What each report column holds: a duration, a number, or a text the page prints.
+    enum class Kind { Text, Number, Decimal, Duration };
+    std::vector<Kind> kinds(size_t(groups), Kind::Text);
+    for (const ReportColumn& c : report.Definition().columns) {
+        if (c.format == QLatin1String("hhmm")) kinds.push_back(Kind::Duration);
+        else if (c.format == QLatin1String("decimal")) kinds.push_back(Kind::Decimal);
+        else if (c.format == QLatin1String("number")) kinds.push_back(Kind::Number);
+        else if (c.total == QLatin1String("count")) kinds.push_back(Kind::Number);   // its totals count
+        else kinds.push_back(Kind::Text);
+    }
+
+    int r = 5;
+    const int pages = report.PageCount();
+    for (int i = 0; i < pages; ++i) {
+        if (!Go(progress, i, pages)) {
+            lxw_workbook_free(book);
+            return false;
+        }
+        for (const ExportLine& l : lines.Page(i)) {
+            const bool strong = l.kind != ReportLine::Detail;
+            for (int c = 0; c < l.cells.size(); ++c) {
+                const QString& cell = l.cells[c];
+                if (cell.isEmpty()) continue;
+                const Kind kind = c < int(kinds.size()) ? kinds[size_t(c)] : Kind::Text;
+                bool isNumber = false;
+                if (kind == Kind::Duration) {
+                    if (const auto minutes = DurationMinutes(cell)) {
+                        worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), *minutes / 1440.0, strong ? boldHours : hours);
+                        continue;
+                    }
+                } else if (kind != Kind::Text) {
+                    const double n = cell.toDouble(&isNumber);
+                    if (isNumber) {
+                        lxw_format* f = kind == Kind::Decimal ? (strong ? boldDecimal : decimal) : (strong ? bold : nullptr);
+                        worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), n, f);
+                        continue;
+                    }
+                }
+                put(r, c, cell, strong ? bold : nullptr);
+            }
+            ++r;
+        }
+    }
+    const lxw_error rc = workbook_close(book);
+    if (rc != LXW_NO_ERROR) throw CannotWrite(file, QString::fromUtf8(lxw_strerror(rc)));
+
+    QFile written(QString::fromUtf8(path));
+    if (!written.open(QIODevice::ReadOnly)) throw CannotWrite(file, written.errorString());
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) throw CannotWrite(file, out.errorString());
+    if (out.write(written.readAll()) != written.size() || !out.commit()) throw CannotWrite(file, out.errorString());
+    Go(progress, pages, pages);
+    return true;
+#else
+    (void)report;
+    (void)progress;
+    throw ReportError(QStringLiteral("This build cannot write workbooks (%1).").arg(file));
+#endif
+}
+
+// ---- pages: PDF and printers ----
+
+bool PaintPages(const PreparedReport& report, QPagedPaintDevice& device, const ExportProgress& progress)
+{
+    QPainter painter;
+    if (!painter.begin(&device)) throw ReportError(QStringLiteral("The report cannot be drawn on the chosen device."));
+    const PageGeometry& g = report.Geometry();
+    const int pages = report.PageCount();
+    for (int i = 0; i < pages; ++i) {
+        if (!Go(progress, i, pages)) {
+            if (auto* printer = dynamic_cast<QPrinter*>(&device)) printer->abort();
+            painter.end();
+            return false;
+        }
+        if (i > 0) device.newPage();
+        painter.save();
+        painter.scale(device.width() / g.width, device.height() / g.height);
+        report.PaintPage(painter, i);
+        painter.restore();
+    }
+    painter.end();
+    Go(progress, pages, pages);
+    return true;
+}
+
+bool ExportPdf(const PreparedReport& report, const QString& file, const ExportProgress& progress)
+{
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) throw CannotWrite(file, out.errorString());
+    {
+        const PageGeometry& g = report.Geometry();
+        QPdfWriter pdf(&out);
+        pdf.setTitle(report.Fill(report.Definition().title));
+        pdf.setCreator(QStringLiteral("Tallora"));
+        pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(g.width, g.height), QPageSize::Point), QPageLayout::Portrait,
+                                      QMarginsF(0, 0, 0, 0)));
+        pdf.setResolution(288);
+        if (!PaintPages(report, pdf, progress)) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (out.size() <= 0 || !out.commit()) throw CannotWrite(file, out.errorString());
+    return true;
+}
+
+// ---- the report's own export members ----
+
+void PreparedReport::ExportCsv(const QString& file) const { reports::ExportCsv(*this, file); }
+void PreparedReport::ExportPdf(const QString& file) const { reports::ExportPdf(*this, file); }
+void PreparedReport::ExportXlsx(const QString& file) const { reports::ExportXlsx(*this, file); }
+bool PreparedReport::CanExportXlsx() { return reports::CanExportXlsx(); }
+void PreparedReport::PaintAll(QPagedPaintDevice& device) const { PaintPages(*this, device); }
+
+} // namespace tallora::reports

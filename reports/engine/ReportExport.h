@@ -1,0 +1,71 @@
+#pragma once
+// The exports of a laid-out report: CSV, workbook (XLSX) and PDF, and the painting of its pages
+// on a printer, each page by page with its progress told and a way to stop.
+//
+//   ExportProgress progress = [&](int done, int pages) { bar.set(done, pages); return !cancelled; };
+//   if (!ExportPdf(*report, file, progress)) ...;   // stopped: the file is left as it was
+//
+// The CSV and the workbook carry what the pages show, in page order: the group headers, the
+// detail lines and every totals line (group totals and the grand total). Each line starts with
+// one column per group level holding the text of the group it belongs to (the DTR's employee
+// number and name), then the report's columns. The workbook writes numbers as numbers and the
+// hh:mm durations as time values in hours ("[h]:mm"), so that they can be summed.
+//
+// A file is written under a temporary name beside it and takes its name only when complete: a
+// stopped or failed export leaves no part of a file, and an older file of that name as it was.
+#include "reports/engine/PreparedReport.h"
+
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QPagedPaintDevice;
+class QPrinter;
+
+namespace tallora::reports {
+
+// Told before each page with the pages done so far and the report's page count (and once more
+// at the end, done == pages); returns false to stop the export.
+using ExportProgress = std::function<bool(int done, int pages)>;
+
+// One exported line: its kind and its cells (the group columns, then the report's columns).
+struct ExportLine {
+    ReportLine::Kind kind = ReportLine::Detail;
+    QStringList cells;
+};
+
+// The exported lines of a laid-out report, page after page.
+class ExportLines {
+public:
+    explicit ExportLines(const PreparedReport& report);
+    // The column heads: the group fields, then the report's column captions.
+    QStringList Header() const;
+    int GroupColumns() const { return m_groups; }
+    // The lines of page `index`; pages are read in order (the group texts carry over).
+    std::vector<ExportLine> Page(int index);
+    // Every line of the report.
+    std::vector<ExportLine> All();
+
+private:
+    const PreparedReport& m_report;
+    int m_groups = 0;
+    QStringList m_open;   // the text of the group open at each level
+};
+
+// A duration cell as the hhmm format prints it ("71:15", "-0:30") in minutes; nullopt for any
+// other text.
+std::optional<double> DurationMinutes(const QString& text);
+
+// Each returns true when the file was written, false when `progress` stopped it; throws
+// ReportError with the reason when the file cannot be written.
+bool ExportCsv(const PreparedReport& report, const QString& file, const ExportProgress& progress = {});
+bool ExportXlsx(const PreparedReport& report, const QString& file, const ExportProgress& progress = {});
+bool ExportPdf(const PreparedReport& report, const QString& file, const ExportProgress& progress = {});
+bool CanExportXlsx();
+
+// Paints every page on a paged device, one sheet each. Stopped by `progress`, it ends the
+// painting where it stands and returns false (a printer's print run is aborted).
+bool PaintPages(const PreparedReport& report, QPagedPaintDevice& device, const ExportProgress& progress = {});
+
+} // namespace tallora::reports

@@ -1,0 +1,337 @@
+// The exports carry what the pages show (group texts, every totals line, in page order; in the
+// workbook numbers as numbers and durations as hours), and a long export or print shows its
+// progress, can be stopped and then leaves no file.
+#include "reports/engine/PreparedReport.h"
+#include "reports/engine/ReportExport.h"
+#include "reports/engine/frmReportViewer.h"
+#include "reports/engine/ReportRuntime.h"
+#include "core/frmProgressWait.h"
+#include "tests/support/ScreenFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QXmlStreamReader>
+#include <functional>
+#include <map>
+
+using namespace tallora;
+using namespace tallora::reports;
+
+namespace {
+
+// Hours per employee: 855 minutes a letter of the name, so that sums run past 24 hours.
+const char* const kHours = R"(parameter Only
+query
+SELECT m.ReportGroupCode AS GroupCode, m.Empnum, m.Lastname, length(m.Lastname) * 855 AS Minutes,
+       length(m.Lastname) AS Letters, 'x' AS Seen
+FROM tbcMaster m
+WHERE IFNULL(:Only, '') = '' OR m.Empnum IN ('000001', '000002', '000004')
+ORDER BY m.ReportGroupCode, m.Empnum
+end
+title HOURS
+group GroupCode | GROUP {GroupCode}
+group Empnum | {Empnum} {Lastname}
+column NO. | Empnum | 8
+column NAME | Lastname | 20
+column HOURS | Minutes | 8 | right | hhmm | sum
+column LETTERS | Letters | 6 | right | number | sum
+column ROWS | Seen | 6 | right | text | count
+grandtotal ALL GROUPS
+sign Prepared by | Ada
+)";
+
+// The lines of the three employees: Reyes 71:15, Santos 85:30 (RG1), Garcia 85:30 (RG2).
+const char* const kHoursCsv = R"(GroupCode,Empnum,NO.,NAME,HOURS,LETTERS,ROWS
+GROUP RG1,,,,,,
+GROUP RG1,000001 Reyes,,,,,
+GROUP RG1,000001 Reyes,000001,Reyes,71:15,5,
+GROUP RG1,000001 Reyes,TOTAL,,71:15,5,1
+GROUP RG1,000002 Santos,,,,,
+GROUP RG1,000002 Santos,000002,Santos,85:30,6,
+GROUP RG1,000002 Santos,TOTAL,,85:30,6,1
+GROUP RG1,,TOTAL,,156:45,11,2
+GROUP RG2,,,,,,
+GROUP RG2,000004 Garcia,,,,,
+GROUP RG2,000004 Garcia,000004,Garcia,85:30,6,
+GROUP RG2,000004 Garcia,TOTAL,,85:30,6,1
+GROUP RG2,,TOTAL,,85:30,6,1
+,,ALL GROUPS,,242:15,17,3
+)";
+
+QByteArray Unzipped(const QString& zip, const QString& member)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("unzip")), {QStringLiteral("-p"), zip, member});
+    p.waitForFinished();
+    return p.readAllStandardOutput();
+}
+
+// A worksheet's cells as the workbook holds them: reference -> value, kind ("s" shared text,
+// "n" number) and the cell's number format.
+struct Cell {
+    QString value, kind, format;
+};
+std::map<QString, Cell> SheetCells(const QString& xlsx)
+{
+    QStringList strings;
+    QXmlStreamReader ss(Unzipped(xlsx, QStringLiteral("xl/sharedStrings.xml")));
+    while (!ss.atEnd())
+        if (ss.readNext() == QXmlStreamReader::StartElement && ss.name() == QLatin1String("t")) strings << ss.readElementText();
+    std::map<int, QString> formats = {{0, QStringLiteral("General")}};
+    std::vector<int> xfFormat;
+    QXmlStreamReader st(Unzipped(xlsx, QStringLiteral("xl/styles.xml")));
+    bool inCellXfs = false;
+    while (!st.atEnd()) {
+        const auto t = st.readNext();
+        if (t == QXmlStreamReader::StartElement && st.name() == QLatin1String("numFmt"))
+            formats[st.attributes().value(QLatin1String("numFmtId")).toInt()] = st.attributes().value(QLatin1String("formatCode")).toString();
+        if (st.name() == QLatin1String("cellXfs")) inCellXfs = t == QXmlStreamReader::StartElement;
+        if (t == QXmlStreamReader::StartElement && inCellXfs && st.name() == QLatin1String("xf"))
+            xfFormat.push_back(st.attributes().value(QLatin1String("numFmtId")).toInt());
+    }
+    std::map<QString, Cell> cells;
+    QXmlStreamReader sh(Unzipped(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QString ref;
+    while (!sh.atEnd()) {
+        if (sh.readNext() != QXmlStreamReader::StartElement) continue;
+        if (sh.name() == QLatin1String("c")) {
+            ref = sh.attributes().value(QLatin1String("r")).toString();
+            Cell& c = cells[ref];
+            c.kind = sh.attributes().hasAttribute(QLatin1String("t")) ? sh.attributes().value(QLatin1String("t")).toString()
+                                                                        : QStringLiteral("n");
+            const int xf = sh.attributes().value(QLatin1String("s")).toInt();
+            const int id = xf < int(xfFormat.size()) ? xfFormat[size_t(xf)] : 0;
+            c.format = formats.count(id) ? formats[id] : QString::number(id);
+        } else if (sh.name() == QLatin1String("v")) {
+            Cell& c = cells[ref];
+            c.value = sh.readElementText();
+            if (c.kind == QLatin1String("s")) c.value = strings.value(c.value.toInt());
+        }
+    }
+    return cells;
+}
+
+class ReportExport : public test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        test::ScreenTest::SetUp();
+        QFile f(dir.filePath(QStringLiteral("hours.rpt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kHours);
+    }
+    std::shared_ptr<PreparedReport> Hours(bool three)
+    {
+        auto r = PreparedReport::Open(dir.filePath(QStringLiteral("hours.rpt")));
+        r->SetValues({three ? QStringLiteral("yes") : QString()});
+        r->Read(Ctx().SQLConnection());
+        r->Layout();
+        return r;
+    }
+    // A report of many pages: 150 more employees in RG1.
+    std::shared_ptr<PreparedReport> ManyPages()
+    {
+        for (int i = 0; i < 150; ++i)
+            Sql(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, DepartmentCode, ReportGroupCode) VALUES ('X%1', 'Extra', 'D01', 'RG1')")
+                    .arg(i, 3, 10, QLatin1Char('0')));
+        return Hours(false);
+    }
+    static QByteArray Read(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(ReportExport, CsvCarriesTheGroupTextsAndEveryTotalsLineInPageOrder)
+{
+    const QString csv = dir.filePath(QStringLiteral("hours.csv"));
+    ASSERT_TRUE(ExportCsv(*Hours(true), csv));
+    EXPECT_EQ(QString::fromUtf8(Read(csv)).toStdString(), std::string(kHoursCsv));
+
+    // Over many pages each line still names its groups: the group texts carry over a page break.
+    auto many = ManyPages();
+    ASSERT_GE(many->PageCount(), 3);
+    ExportLines lines(*many);
+    int details = 0, totals = 0;
+    for (const ExportLine& l : lines.All()) {
+        if (l.kind == ReportLine::Detail) {
+            ++details;
+            EXPECT_EQ(l.cells[1].section(QLatin1Char(' '), 0, 0), l.cells[2]) << l.cells.join(QLatin1Char(',')).toStdString();
+            EXPECT_TRUE(l.cells[0].startsWith(QStringLiteral("GROUP RG"))) << l.cells.join(QLatin1Char(',')).toStdString();
+        }
+        totals += l.kind == ReportLine::Totals || l.kind == ReportLine::GrandTotal;
+    }
+    EXPECT_EQ(details, 155);
+    EXPECT_EQ(totals, 155 + 2 + 1);   // each employee, each report group, the grand total
+}
+
+TEST_F(ReportExport, WorkbookHoldsNumbersAndDurationsInHours)
+{
+    if (!CanExportXlsx() || QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+        GTEST_SKIP() << "no workbook export or no unzip";
+    const QString xlsx = dir.filePath(QStringLiteral("hours.xlsx"));
+    ASSERT_TRUE(ExportXlsx(*Hours(true), xlsx));
+    const auto cells = SheetCells(xlsx);
+    // Rows 1-5 are the headings and the column heads; the lines start on row 6 in CSV order.
+    const struct {
+        const char* ref;
+        const char* value;
+        const char* kind;
+        const char* format;
+    } expected[] = {
+        {"A7", "GROUP RG1", "s", "General"},       {"B7", "000001 Reyes", "s", "General"},
+        {"C8", "000001", "s", "General"},          {"E8", "2.96875", "n", "[h]:mm"},     // 71:15
+        {"F8", "5", "n", "General"},               {"C9", "TOTAL", "s", "General"},
+        {"E9", "2.96875", "n", "[h]:mm"},          {"G9", "1", "n", "General"},          // a count
+        {"E13", "6.53125", "n", "[h]:mm"},         {"C19", "ALL GROUPS", "s", "General"},  // 156:45
+        {"E19", "10.09375", "n", "[h]:mm"},        {"F19", "17", "n", "General"},         // 242:15
+    };
+    for (const auto& e : expected) {
+        const auto it = cells.find(QString::fromLatin1(e.ref));
+        ASSERT_NE(it, cells.end()) << e.ref;
+        EXPECT_EQ(it->second.value, QString::fromLatin1(e.value)) << e.ref;
+        EXPECT_EQ(it->second.kind, QString::fromLatin1(e.kind)) << e.ref;
+        EXPECT_EQ(it->second.format, QString::fromLatin1(e.format)) << e.ref;
+    }
+    EXPECT_EQ(cells.count(QStringLiteral("A20")), 0u);   // the signatures are for the paper
+}
+
+TEST(ReportExportDurations, TheHoursOfTheHhmmFormatReadBack)
+{
+    const struct {
+        const char* text;
+        std::optional<double> minutes;
+    } cases[] = {{"0:00", 0.0}, {"8:00", 480.0}, {"71:15", 4275.0}, {"-0:30", -30.0}, {"1234:05", 74045.0},
+                 {"8:60", std::nullopt}, {"08:00 AM", std::nullopt}, {"", std::nullopt}, {"5", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(DurationMinutes(QString::fromLatin1(c.text)), c.minutes) << c.text;
+}
+
+// Each export, stopped on its second page, leaves the older file of that name as it was and no
+// other file; let run, it tells every page and replaces the file.
+TEST_F(ReportExport, AStoppedExportLeavesNoFileAndAFinishedOneTellsEveryPage)
+{
+    auto report = ManyPages();
+    const int pages = report->PageCount();
+    ASSERT_GE(pages, 3);
+    using Exporter = bool (*)(const PreparedReport&, const QString&, const ExportProgress&);
+    const struct {
+        const char* name;
+        Exporter exporter;
+        const char* starts;
+    } kinds[] = {{"out.csv", &reports::ExportCsv, "GroupCode,"}, {"out.xlsx", &reports::ExportXlsx, "PK"},
+                 {"out.pdf", &reports::ExportPdf, "%PDF-"}};
+    for (const auto& k : kinds) {
+        if (QByteArray(k.name).endsWith("xlsx") && !CanExportXlsx()) continue;
+        SCOPED_TRACE(k.name);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QString::fromLatin1(k.name));
+        QFile older(file);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("older");
+        older.close();
+
+        std::vector<int> told;
+        EXPECT_FALSE(k.exporter(*report, file, [&](int done, int all) {
+            EXPECT_EQ(all, pages);
+            told.push_back(done);
+            return done < 1;
+        }));
+        EXPECT_EQ(told, (std::vector<int>{0, 1}));
+        EXPECT_EQ(Read(file), QByteArray("older"));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromLatin1(k.name)});
+
+        told.clear();
+        EXPECT_TRUE(k.exporter(*report, file, [&](int done, int) {
+            told.push_back(done);
+            return true;
+        }));
+        ASSERT_EQ(int(told.size()), pages + 1);
+        EXPECT_EQ(told.back(), pages);
+        EXPECT_TRUE(Read(file).startsWith(k.starts));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromLatin1(k.name)});
+    }
+}
+
+// The viewer's export and print: the please-wait window shows the page reached while the events
+// go on (a timer fires during the run), and its Cancel stops the run without a word or a file.
+TEST_F(ReportExport, TheViewerShowsProgressAndCancelStopsExportAndPrint)
+{
+    ManyPages();
+    ReportRuntime runtime;
+    runtime.PrepareReport(dir.filePath(QStringLiteral("hours.rpt")), {});
+    runtime.ShowReport(false, QStringLiteral("HOURS"));
+    frmReportViewer* v = runtime.Viewers().value(0);
+    ASSERT_TRUE(v);
+    const int pages = v->Report()->PageCount();
+    const int previousDelay = frmReportViewer::SetProgressAfterMs(0);
+
+    QString shown;
+    bool commandsOff = false;
+    // Looks for the please-wait window from a timer, and presses its Cancel once it shows.
+    std::function<void()> poll;
+    int polls = 0;
+    poll = [&] {
+        commandsOff = !v->imgPDF->isEnabled() && !v->imgPrint->isEnabled();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* wait = qobject_cast<frmProgressWait*>(w); wait && wait->isVisible() && wait->cmdCancel) {
+                shown = wait->lblDisplay->text();
+                // TALLORA_REPORT_SHOTS=DIR: the viewer with the please-wait window over it, as PNG
+                if (const QString shots = qEnvironmentVariable("TALLORA_REPORT_SHOTS"); !shots.isEmpty()) {
+                    QPixmap shot = v->grab();
+                    QPainter painter(&shot);
+                    painter.drawPixmap(shot.rect().center() - wait->rect().center(), wait->grab());
+                    painter.end();
+                    shot.save(QDir(shots).filePath(QStringLiteral("export-progress.png")));
+                }
+                wait->cmdCancel->click();
+                return;
+            }
+        if (++polls < 1000) QTimer::singleShot(0, v, poll);
+    };
+    auto cancelSoon = [&] {
+        shown.clear();
+        polls = 0;
+        QTimer::singleShot(0, v, poll);
+    };
+
+    const QString pdf = dir.filePath(QStringLiteral("hours.pdf"));
+    auto previousChooser = frmReportViewer::SetSaveFileChooser([&](QWidget*, const QString&, const QString&) { return pdf; });
+    cancelSoon();
+    EXPECT_FALSE(v->Export(frmReportViewer::ExportKind::Pdf));   // no message scripted: none may come
+    EXPECT_EQ(shown, QStringLiteral("Exporting page 1 of %1...").arg(pages));
+    EXPECT_TRUE(commandsOff);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(v->imgPDF->isEnabled());
+
+    QPrinter printer(QPrinter::HighResolution);
+    v->SetUpPrinter(printer);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    cancelSoon();
+    EXPECT_FALSE(v->Print(printer));
+    EXPECT_EQ(shown, QStringLiteral("Printing page 1 of %1...").arg(pages));
+
+    // Not stopped, the export ends with its message and the window gone.
+    msgs.Expect(QStringLiteral("The report has been exported to ") + pdf + QLatin1Char('.'), vbOK, vbInformation);
+    EXPECT_TRUE(v->Export(frmReportViewer::ExportKind::Pdf));
+    EXPECT_TRUE(Read(pdf).startsWith("%PDF-"));
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<frmProgressWait*>(w) && w->isVisible());
+
+    frmReportViewer::SetSaveFileChooser(previousChooser);
+    frmReportViewer::SetProgressAfterMs(previousDelay);
+    v->close();
+}
+
+} // namespace
