@@ -1,7 +1,9 @@
 // The reports on the demo organisation after "Process all": the DTR report's totals per employee
 // equal the sums of that employee's processed rows, every report command of the menu opens a
-// report, and a DTR sheet renders as a printed page. With TALLORA_REPORT_SHOTS set to a folder,
-// the first page of the DTR sheet and of the payroll summary are saved there as PNG.
+// report, a DTR sheet renders as a printed page, and every definition's pages print every text
+// whole, inside the page, each apart from the others. With TALLORA_REPORT_SHOTS set to a folder,
+// the first page of every definition (and the window of the DTR sheet and of the payroll summary)
+// is saved there as PNG.
 #include "core/clsPayrollSetup.h"
 #include "mainwindow/CommandTable.h"
 #include "mainwindow/frmMDIMain.h"
@@ -16,9 +18,15 @@
 #include "tests/support/ScreenFixture.h"
 
 #include <QDir>
+#include <algorithm>
 #include <ostream>
+#include <QFileInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMap>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTextItem>
 
 using namespace tallora;
 using namespace tallora::reports;
@@ -26,6 +34,88 @@ using namespace tallora::reports;
 namespace {
 
 void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(" ")).toStdString() << ']'; }
+
+// A page as drawn: each text item with the box it takes, in the page's points.
+struct DrawnText {
+    QString text;
+    QRectF box;
+};
+
+// A paint device that keeps the texts drawn on it and ignores the rest.
+class TextRecorder : public QPaintDevice {
+public:
+    explicit TextRecorder(QSizeF page) : m_page(page) {}
+    std::vector<DrawnText> texts;
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return int(m_page.width());
+        case PdmHeight: return int(m_page.height());
+        case PdmWidthMM: return int(m_page.width() * 25.4 / 72);
+        case PdmHeightMM: return int(m_page.height() * 25.4 / 72);
+        case PdmNumColors: return 256;
+        case PdmDepth: return 32;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 72;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(TextRecorder* device) : QPaintEngine(AllFeatures), m_device(device) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawRects(const QRectF*, int) override {}
+        void drawLines(const QLineF*, int) override {}
+        void drawTextItem(const QPointF& p, const QTextItem& item) override
+        {
+            const QFontMetricsF fm(item.font());
+            const QPointF at = painter()->transform().map(p);
+            m_device->texts.push_back({item.text(), QRectF(at.x(), at.y() - fm.ascent(), fm.horizontalAdvance(item.text()),
+                                                          fm.ascent() + fm.descent())});
+        }
+        Type type() const override { return User; }
+
+    private:
+        TextRecorder* m_device;
+    };
+    QSizeF m_page;
+    mutable Engine m_engine{this};
+};
+
+// What is wrong with one drawn page: a text cut short ("..."), past the page's margins, or over
+// another text.
+QStringList PageFaults(const PreparedReport& r, int page)
+{
+    const PageGeometry& g = r.Geometry();
+    TextRecorder device(QSizeF(g.width, g.height));
+    {
+        QPainter painter(&device);
+        r.PaintPage(painter, page);
+    }
+    QStringList faults;
+    const auto& t = device.texts;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].text.contains(QChar(0x2026))) faults << QStringLiteral("cut: \"%1\"").arg(t[i].text);
+        if (t[i].box.left() < g.margin - 0.5 || t[i].box.right() > g.width - g.margin + 0.5)
+            faults << QStringLiteral("past the margin: \"%1\"").arg(t[i].text);
+        const QRectF a = t[i].box.adjusted(0.4, 0.4, -0.4, -0.4);
+        for (size_t j = i + 1; j < t.size(); ++j)
+            if (!t[i].text.trimmed().isEmpty() && !t[j].text.trimmed().isEmpty() && a.intersects(t[j].box.adjusted(0.4, 0.4, -0.4, -0.4)))
+                faults << QStringLiteral("\"%1\" over \"%2\"").arg(t[i].text, t[j].text);
+    }
+    return faults;
+}
 
 class DemoReports : public test::ScreenTest {
 protected:
@@ -78,6 +168,91 @@ protected:
         v->grab().save(folder + QLatin1Char('/') + name + QStringLiteral("-window.png"));
     }
 };
+
+// Every definition over the demo, as its pages print: no text is cut, runs past the page or over
+// another text; the signatures never stand on a page without rows.
+TEST_F(DemoReports, EveryDefinitionPrintsItsPagesWhole)
+{
+    const clsPayrollSetup& setup = Ctx().gPayrollSetup();
+    ReportFilters f;
+    f.dateFrom = QDate::fromString(setup.StartDate(), QStringLiteral("MM/dd/yyyy"));
+    f.dateTo = QDate::fromString(setup.EndDate(), QStringLiteral("MM/dd/yyyy"));
+    struct Run {
+        QString file;
+        QStringList values;
+        QString prepare;
+    };
+    std::vector<Run> runs;
+    for (const CatalogueEntry& e : ReportCatalogue()) {
+        ReportFilters filters = f;
+        if (e.needsScheduleCode) {
+            filters.scheduleCode = QStringLiteral("VL");
+            filters.scheduleDescription = QStringLiteral("Vacation Leave");
+        }
+        const QStringList values = BuildReportValues(e.code, filters, ReportContextValues::FromUser());
+        runs.push_back({e.file, values, PreparationCommand(e.code, values)});
+    }
+    const QString end = f.dateTo.toString(QStringLiteral("MM/dd/yyyy"));
+    runs.push_back({QStringLiteral("POSTEDSCHEDULE.RPT"), {QStringLiteral("1"), end}, {}});
+    runs.push_back({QStringLiteral("ScheduleNotPosted.RPT"), {QStringLiteral("0"), end}, {}});
+    runs.push_back({QStringLiteral("HolidayList.rpt"), {}, {}});
+    QStringList logs;
+    for (int i = 0; i < 30; ++i) logs << QString();
+    logs[14] = f.dateFrom.toString(QStringLiteral("MM/dd/yyyy"));
+    logs[15] = end;
+    logs[18] = QStringLiteral("1");
+    runs.push_back({QStringLiteral("LOGS.RPT"), logs, {}});
+
+    const QString shots = qEnvironmentVariable("TALLORA_REPORT_SHOTS");
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.file.toStdString());
+        if (!run.prepare.isEmpty()) Ctx().SQLConnection().Execute(run.prepare);
+        auto r = PreparedReport::Open(QStringLiteral(TALLORA_REPORTS_DIR "/") + run.file);
+        r->SetHeadings(QStringLiteral("Demo Medical Center of the Northern Provinces"), QStringLiteral("1 Main Street"));
+        r->SetValues(run.values);
+        r->Read(Ctx().SQLConnection());
+        r->Layout();
+        for (int page : {0, r->PageCount() - 1})
+            EXPECT_EQ(PageFaults(*r, page), QStringList()) << "page " << page + 1;
+        for (int p = 0; p < r->PageCount(); ++p) {
+            const auto& lines = r->Pages()[size_t(p)].lines;
+            const bool signs = std::any_of(lines.begin(), lines.end(), [](const ReportLine& l) { return l.kind == ReportLine::Signatures; });
+            const bool rows = std::any_of(lines.begin(), lines.end(), [](const ReportLine& l) { return l.kind == ReportLine::Detail; });
+            EXPECT_TRUE(!signs || rows || r->Rows().empty()) << "signatures alone on page " << p + 1;
+        }
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            const double scale = 96.0 / 72.0;
+            QImage image(QSize(int(r->Geometry().width * scale), int(r->Geometry().height * scale)), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            painter.scale(scale, scale);
+            r->PaintPage(painter, 0);
+            painter.end();
+            image.save(shots + QLatin1Char('/') + QFileInfo(run.file).completeBaseName() + QStringLiteral(".png"));
+        }
+    }
+}
+
+// The late payroll's schedules show the shift each day is paid with: the late-payroll schedule's
+// own, where the day has no dated schedule.
+TEST_F(DemoReports, TheLatePayrollScheduleShowsTheShiftOfEveryDay)
+{
+    const clsPayrollSetup& setup = Ctx().gPayrollSetup();
+    ReportFilters f;
+    f.dateFrom = QDate::fromString(setup.StartDate(), QStringLiteral("MM/dd/yyyy")).addMonths(-1);
+    f.dateTo = QDate::fromString(setup.EndDate(), QStringLiteral("MM/dd/yyyy")).addMonths(1);
+    auto r = PreparedReport::Open(QStringLiteral(TALLORA_REPORTS_DIR "/SCHEDULE_LATEPAYROLL.RPT"));
+    r->SetValues(BuildReportValues(23, f, ReportContextValues::FromUser()));
+    r->Read(Ctx().SQLConnection());
+    r->Layout();
+    ASSERT_FALSE(r->Rows().empty());
+    // columns: EMPLOYEE NO. NAME DATE DAY SHIFT DAYS
+    for (const ReportPage& p : r->Pages())
+        for (const ReportLine& l : p.lines)
+            if (l.kind == ReportLine::Detail) EXPECT_FALSE(l.cells.value(4).isEmpty()) << l.cells.join(QLatin1Char(' ')).toStdString();
+}
 
 TEST_F(DemoReports, TheDtrTotalsOfEachEmployeeEqualTheSumsOfHisProcessedRows)
 {
