@@ -161,11 +161,13 @@ protected:
         const QString folder = qEnvironmentVariable("TALLORA_REPORT_SHOTS");
         if (folder.isEmpty()) return;
         QDir().mkpath(folder);
+        // the window as it opens on a 1366x768 screen, then the page at 150%
+        v->resize(frmReportViewer::OpeningSize(QRect(0, 0, 1366, 768)));
+        v->cmdMore->click();
+        QCoreApplication::processEvents();
+        v->grab().save(folder + QLatin1Char('/') + name + QStringLiteral("-window.png"));
         v->SetZoom(150);
         v->RenderPage(0).save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-        v->resize(1000, 760);
-        v->cmdMore->click();
-        v->grab().save(folder + QLatin1Char('/') + name + QStringLiteral("-window.png"));
     }
 };
 

@@ -1,5 +1,7 @@
 // The report engine on small definitions: positional fields, table locations, the file found
-// without regard to case, the query's values bound, the layout, the viewer and the exports.
+// without regard to case, the query's values bound, the layout, the viewer (its size, its zoom,
+// its closing with the main window) and the exports.
+#include "mainwindow/frmMDIMain.h"
 #include "reports/ReportRoutines.h"
 #include "reports/engine/PreparedReport.h"
 #include "reports/engine/ReportError.h"
@@ -7,7 +9,10 @@
 #include "reports/engine/frmReportViewer.h"
 #include "tests/support/ScreenFixture.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QScrollArea>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -279,6 +284,93 @@ TEST_F(ReportEngine, ExportsWriteTheirFilesOrSayWhyNot)
                 vbOK, vbCritical);
     EXPECT_FALSE(v->ExportTo(frmReportViewer::ExportKind::Csv, nowhere));
     v->close();
+}
+
+// A landscape definition over the master, for the viewer's zoom.
+const char* const kLandscape = R"(parameter Title
+query
+SELECT Empnum, Lastname FROM tbcMaster ORDER BY Empnum
+end
+orientation landscape
+title {Title}
+column NO. | Empnum | 8
+column NAME | Lastname | 30
+)";
+
+// The window opens within the screen's free area, frame and title bar included, and a landscape
+// page opens at the page area's width; another zoom ends the fitting, "Page Width" brings it back.
+TEST_F(ReportEngine, TheViewerOpensWithinTheScreenAtThePagesWidth)
+{
+    for (const QRect& screen : {QRect(0, 0, 1366, 768), QRect(0, 0, 1366, 728), QRect(0, 30, 1920, 1050), QRect(0, 0, 1024, 600)}) {
+        SCOPED_TRACE(screen.width());
+        const QSize s = frmReportViewer::OpeningSize(screen);
+        EXPECT_LE(s.width() + 16, screen.width());
+        EXPECT_LE(s.height() + 40, screen.height());
+        EXPECT_EQ(s.width(), std::min(1140, screen.width() - 16));
+    }
+
+    Write(QStringLiteral("wide.rpt"), QString::fromUtf8(kLandscape));
+    ReportRuntime runtime;
+    runtime.PrepareReport(dir.filePath(QStringLiteral("wide.rpt")), {QStringLiteral("WIDE")});
+    runtime.ShowReport(false, QStringLiteral("WIDE"));
+    frmReportViewer* v = runtime.Viewers().value(0);
+    ASSERT_TRUE(v);
+    auto* scroll = v->findChild<QScrollArea*>(QStringLiteral("scrPages"));
+    ASSERT_TRUE(scroll);
+    auto fits = [&] {
+        QCoreApplication::processEvents();
+        return v->picPage->width() <= scroll->viewport()->width() && v->picPage->width() >= scroll->viewport()->width() - 40;
+    };
+    EXPECT_TRUE(v->FitsWidth());
+    EXPECT_TRUE(fits()) << v->picPage->width() << " in " << scroll->viewport()->width();
+    EXPECT_EQ(v->cboZoom->currentText(), QStringLiteral("Page Width"));
+
+    v->resize(v->width() - 150, v->height());
+    EXPECT_TRUE(fits()) << v->picPage->width() << " in " << scroll->viewport()->width();
+
+    v->cboZoom->setCurrentIndex(v->cboZoom->findData(200));
+    EXPECT_FALSE(v->FitsWidth());
+    EXPECT_EQ(v->Zoom(), 200);
+    EXPECT_FALSE(fits());
+    v->cboZoom->setCurrentIndex(v->cboZoom->findText(QStringLiteral("Page Width")));
+    EXPECT_TRUE(v->FitsWidth());
+    EXPECT_TRUE(fits());
+    v->close();
+}
+
+// After Exit is confirmed the report viewers close with the main window, by the menu's Exit
+// and by the close box; "No" keeps them.
+TEST_F(ReportEngine, OpenViewersCloseWithTheMainWindowOnceExitIsConfirmed)
+{
+    ReportRuntime runtime;
+    tallora::ReportEngine* previous = SetReportEngine(&runtime);
+    auto open = [&] {
+        for (const char* title : {"FIRST", "SECOND"}) {
+            runtime.PrepareReport(dir.filePath(QStringLiteral("employees.rpt")), {QString(), QLatin1String(title)});
+            runtime.ShowReport(false, QLatin1String(title));
+        }
+    };
+    {
+        open();
+        frmMDIMain window;
+        window.show();
+        msgs.Expect("Are you sure you want to exit?", vbNo);
+        EXPECT_FALSE(window.ExitCommand());
+        EXPECT_EQ(runtime.Viewers().size(), 2);
+        msgs.Expect("Are you sure you want to exit?", vbYes);
+        EXPECT_TRUE(window.ExitCommand());
+        EXPECT_TRUE(runtime.Viewers().isEmpty());
+    }
+    {
+        open();
+        frmMDIMain window;
+        window.show();
+        msgs.Expect("Are you sure you want to exit?", vbYes);
+        window.close();
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_TRUE(runtime.Viewers().isEmpty());
+    }
+    SetReportEngine(previous);
 }
 
 } // namespace
