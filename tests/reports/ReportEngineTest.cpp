@@ -7,6 +7,7 @@
 #include "reports/engine/ReportError.h"
 #include "reports/engine/ReportRuntime.h"
 #include "reports/engine/frmReportViewer.h"
+#include "tests/reports/PageText.h"
 #include "tests/support/ScreenFixture.h"
 
 #include <QComboBox>
@@ -284,6 +285,55 @@ TEST_F(ReportEngine, ExportsWriteTheirFilesOrSayWhyNot)
                 vbOK, vbCritical);
     EXPECT_FALSE(v->ExportTo(frmReportViewer::ExportKind::Csv, nowhere));
     v->close();
+}
+
+// Narrow columns: a long name wraps, a word wider than its column prints smaller; every text is
+// printed whole, inside its page and apart from the others.
+TEST_F(ReportEngine, LongTextsInNarrowColumnsWrapOrShrinkAndPrintWhole)
+{
+    Write(QStringLiteral("narrow.rpt"), QStringLiteral(
+        "parameter Long\nparameter Word\nquery\nSELECT Empnum, Lastname || ', ' || :Long AS Name, :Word AS Word FROM tbcMaster ORDER BY Empnum\nend\n"
+        "title NARROW\ncolumn NO. | Empnum | 8\ncolumn EMPLOYEE'S FULL NAME | Name | 9\ncolumn WORD | Word | 5\ncolumn A VERY LONG CAPTION "
+        "| Empnum | 4\ncolumn REST | Empnum | 40\n"));
+    const QString name = QStringLiteral("Maria Concepcion Dela Cruz-Villanueva y Santos");
+    const QString word = QStringLiteral("Pneumonoultramicroscopicsilicovolcanoconiosis");
+    auto r = Read(QStringLiteral("narrow.rpt"), {name, word});
+    ASSERT_EQ(r->PageCount(), 1);
+    EXPECT_EQ(test::PageFaults(*r, 0), QStringList());
+    QString drawn;
+    for (const test::DrawnText& t : test::PageTexts(*r, 0)) drawn += t.text;
+    EXPECT_TRUE(drawn.contains(word));
+    EXPECT_TRUE(drawn.contains(QStringLiteral("Villanueva")));
+    EXPECT_TRUE(drawn.contains(QStringLiteral("Santos")));
+    for (const ReportLine& l : r->Pages()[0].lines)
+        if (l.kind == ReportLine::Detail) EXPECT_GT(l.height, 30) << "the name takes several lines";
+    EXPECT_GT(r->ColumnHeadsHeight(), 20) << "the captions wrap";
+}
+
+// Wherever the page ends, the signatures stand on a page with rows: the last rows go down with
+// them.
+TEST_F(ReportEngine, TheSignaturesStayWithTheLastRowsWhereverThePageEnds)
+{
+    for (int i = 0; i < 90; ++i)
+        Sql(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, DepartmentCode, ReportGroupCode) VALUES ('X%1', 'Extra', 'D01', 'RG1')")
+                .arg(i, 3, 10, QLatin1Char('0')));
+    Write(QStringLiteral("signed.rpt"), QStringLiteral(
+        "parameter Rows\nquery\nSELECT Empnum, Lastname FROM tbcMaster ORDER BY Empnum LIMIT :Rows\nend\ntitle SIGNED\n"
+        "column NO. | Empnum | 8\ncolumn NAME | Lastname | 20\nnote Certified correct.\nsign Prepared by | ADA\nsign Noted by | BEN\n"));
+    int pagesSeen = 1;
+    for (int rows = 40; rows <= 95; ++rows) {
+        SCOPED_TRACE(rows);
+        auto r = Read(QStringLiteral("signed.rpt"), {QString::number(rows)});
+        pagesSeen = std::max(pagesSeen, r->PageCount());
+        const auto& last = r->Pages().back().lines;
+        ASSERT_EQ(last.back().kind, ReportLine::Signatures);
+        EXPECT_TRUE(std::any_of(last.begin(), last.end(), [](const ReportLine& l) { return l.kind == ReportLine::Detail; }));
+        int details = 0;
+        for (const ReportPage& p : r->Pages())
+            for (const ReportLine& l : p.lines) details += l.kind == ReportLine::Detail;
+        EXPECT_EQ(details, rows);
+    }
+    EXPECT_GE(pagesSeen, 2);
 }
 
 // A landscape definition over the master, for the viewer's zoom.
