@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -216,19 +217,24 @@ QString PreparedReport::Fill(const QString& text, const QVariantList* row) const
 
 CellFit PreparedReport::FitText(const QString& text, double width, double size, bool bold)
 {
+    auto metrics = [&](double pt) { return QFontMetricsF(Font(pt, bold)); };
+    CellFit fit;
+    fit.size = size;
+    fit.flags = Qt::TextWordWrap;
+    // most texts stand on one line
+    if (text.isEmpty() || (!text.contains(QLatin1Char('\n')) && metrics(size).horizontalAdvance(text) <= width)) {
+        fit.height = metrics(size).height();
+        return fit;
+    }
     auto fits = [&](double pt) {
-        const QFontMetricsF fm(Font(pt, bold));
+        const QFontMetricsF fm = metrics(pt);
         for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
             if (fm.horizontalAdvance(word) > width) return false;
         return true;
     };
-    CellFit fit;
-    fit.size = size;
-    fit.flags = Qt::TextWordWrap;
     while (!fits(fit.size) && fit.size > 6) fit.size = std::max(6.0, fit.size - 1);
     if (!fits(fit.size)) fit.flags = Qt::TextWrapAnywhere;
-    const QFontMetricsF fm(Font(fit.size, bold));
-    fit.height = text.isEmpty() ? fm.height() : fm.boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e6), fit.flags, text).height();
+    fit.height = metrics(fit.size).boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e6), fit.flags, text).height();
     return fit;
 }
 
@@ -265,12 +271,17 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
         m_headFits.push_back(FitText(m_def.columns[c].caption, boxes[c].second - 2 * kPad, kHeadSize, true));
         m_headsHeight = std::max(m_headsHeight, m_headFits.back().height + 4);
     }
-    // A line of cells is as tall as its tallest cell.
+    // A line of cells is as tall as its tallest cell. A column repeats its texts (dates, times,
+    // codes): each is fitted once.
+    std::vector<QHash<QString, CellFit>> fitted(2 * boxes.size());
     auto fitCells = [&](ReportLine& l, double least, bool bold) {
         l.fits.clear();
         l.height = least;
         for (size_t c = 0; c < boxes.size() && c < size_t(l.cells.size()); ++c) {
-            l.fits.push_back(FitText(l.cells[int(c)], boxes[c].second - 2 * kPad, kCellSize, bold));
+            QHash<QString, CellFit>& known = fitted[2 * c + (bold ? 1 : 0)];
+            auto it = known.constFind(l.cells[int(c)]);
+            if (it == known.constEnd()) it = known.insert(l.cells[int(c)], FitText(l.cells[int(c)], boxes[c].second - 2 * kPad, kCellSize, bold));
+            l.fits.push_back(*it);
             l.height = std::max(l.height, l.fits.back().height + 1.5);
         }
     };
