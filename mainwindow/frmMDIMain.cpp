@@ -489,6 +489,7 @@ bool frmMDIMain::ExitCommand()
     // screen that refuses to close keeps the program running.
     if (!CloseScreens(false))
         return false;
+    CloseReportViewers();
     ReleaseShared();
     m_exitConfirmed = true;
     close();
@@ -521,6 +522,7 @@ void frmMDIMain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    CloseReportViewers();
     ReleaseShared();
     m_exitConfirmed = true;
     event->accept();

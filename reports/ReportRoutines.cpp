@@ -25,6 +25,12 @@ void ShowReport(bool groupTree, const QString& caption)
         e->ShowReport(groupTree, caption);
 }
 
+void CloseReportViewers()
+{
+    if (ReportEngine* e = g_engine.Installed())
+        e->CloseViewers();
+}
+
 QString ReportFilePath(const QString& fileText)
 {
     QString text = fileText;

@@ -18,6 +18,8 @@ public:
     virtual ~ReportEngine() = default;
     virtual void PrepareReport(const QString& reportFile, const QStringList& values) = 0;
     virtual void ShowReport(bool groupTree, const QString& caption) = 0;
+    // Closes every viewer the engine opened (the program is ending).
+    virtual void CloseViewers() {}
 };
 
 // Installs an engine (nullptr for none) and returns the previous one.
@@ -26,6 +28,8 @@ bool HasReportEngine();
 
 void PrepareReport(const QString& reportFile, const QStringList& values);
 void ShowReport(bool groupTree, const QString& caption);
+// The report viewers are windows of their own: the main window closes them as it ends.
+void CloseReportViewers();
 
 // The full path of a report file given as the program writes it ("\REPORTS\NAME.RPT"): the
 // program's folder followed by the text, with the separators of this platform.

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPainter>
@@ -19,6 +20,8 @@ namespace {
 
 // Heights of the parts of a page, in points.
 constexpr double kHeading1 = 14, kHeading2 = 11, kTitle = 16, kSubtitle = 12, kGap = 6, kColumnHeads = 15, kFooter = 18;
+// Type sizes of the column heads and of the lines' cells, in points; the space around a cell's text.
+constexpr double kHeadSize = 8, kCellSize = 8, kPad = 3;
 constexpr double kDetail = 11.5, kGroupHeader = 16, kTotals = 14, kText = 13, kSignatures = 46;
 
 QFont Font(double size, bool bold = false)
@@ -197,11 +200,76 @@ QString PreparedReport::Fill(const QString& text, const QVariantList* row) const
     return out;
 }
 
+CellFit PreparedReport::FitText(const QString& text, double width, double size, bool bold)
+{
+    auto metrics = [&](double pt) { return QFontMetricsF(Font(pt, bold)); };
+    CellFit fit;
+    fit.size = size;
+    fit.flags = Qt::TextWordWrap;
+    // most texts stand on one line
+    if (text.isEmpty() || (!text.contains(QLatin1Char('\n')) && metrics(size).horizontalAdvance(text) <= width)) {
+        fit.height = metrics(size).height();
+        return fit;
+    }
+    auto fits = [&](double pt) {
+        const QFontMetricsF fm = metrics(pt);
+        for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (fm.horizontalAdvance(word) > width) return false;
+        return true;
+    };
+    while (!fits(fit.size) && fit.size > 6) fit.size = std::max(6.0, fit.size - 1);
+    if (!fits(fit.size)) fit.flags = Qt::TextWrapAnywhere;
+    fit.height = metrics(fit.size).boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e6), fit.flags, text).height();
+    return fit;
+}
+
+double PreparedReport::BodyTop() const
+{
+    return m_geometry.margin + kHeading1 + kHeading2 + kGap + kTitle + (m_def.subtitle.isEmpty() ? 0 : kSubtitle) + kGap + m_headsHeight;
+}
+
+std::vector<std::pair<double, double>> PreparedReport::ColumnBoxes() const
+{
+    const double width = m_geometry.width - 2 * m_geometry.margin;
+    double total = 0;
+    for (const ReportColumn& c : m_def.columns) total += c.width;
+    std::vector<std::pair<double, double>> cols;
+    double x = m_geometry.margin;
+    for (const ReportColumn& c : m_def.columns) {
+        const double w = total > 0 ? width * c.width / total : 0;
+        cols.emplace_back(x, w);
+        x += w;
+    }
+    return cols;
+}
+
 void PreparedReport::Layout(std::optional<PageGeometry> geometry)
 {
     if (geometry) m_geometry = *geometry;
     else if (m_def.landscape) m_geometry = {792, 612, 36};
     else m_geometry = {612, 792, 36};
+    const std::vector<std::pair<double, double>> boxes = ColumnBoxes();
+    // Column heads wrap in a band as tall as the tallest caption needs.
+    m_headFits.clear();
+    m_headsHeight = kColumnHeads;
+    for (size_t c = 0; c < boxes.size(); ++c) {
+        m_headFits.push_back(FitText(m_def.columns[c].caption, boxes[c].second - 2 * kPad, kHeadSize, true));
+        m_headsHeight = std::max(m_headsHeight, m_headFits.back().height + 4);
+    }
+    // A line of cells is as tall as its tallest cell. A column repeats its texts (dates, times,
+    // codes): each is fitted once.
+    std::vector<QHash<QString, CellFit>> fitted(2 * boxes.size());
+    auto fitCells = [&](ReportLine& l, double least, bool bold) {
+        l.fits.clear();
+        l.height = least;
+        for (size_t c = 0; c < boxes.size() && c < size_t(l.cells.size()); ++c) {
+            QHash<QString, CellFit>& known = fitted[2 * c + (bold ? 1 : 0)];
+            auto it = known.constFind(l.cells[int(c)]);
+            if (it == known.constEnd()) it = known.insert(l.cells[int(c)], FitText(l.cells[int(c)], boxes[c].second - 2 * kPad, kCellSize, bold));
+            l.fits.push_back(*it);
+            l.height = std::max(l.height, l.fits.back().height + 1.5);
+        }
+    };
 
     // The lines in order, with the points where a new page must start.
     struct Pending {
@@ -235,6 +303,7 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
         l.text = caption;
         for (size_t c = 0; c < ncol; ++c)
             l.cells << (m_def.columns[c].total.isEmpty() ? QString() : FormatTotal(sums[level][c], m_def.columns[c]));
+        fitCells(l, kTotals, true);
         return l;
     };
     auto signLine = [&](const QVariantList* row) {
@@ -286,6 +355,7 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
         d.kind = ReportLine::Detail;
         d.height = kDetail;
         for (const ReportColumn& c : m_def.columns) d.cells << DetailCell(row, c);
+        fitCells(d, kDetail, false);
         lines.push_back({d, false});
         accumulate(row);
         previous = &row;
@@ -310,20 +380,35 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
     if (!sheetPerGroup && !m_def.signs.empty()) lines.push_back({signLine(nullptr), false});
 
     // Pages.
-    const double top = m_geometry.margin + kHeading1 + kHeading2 + kGap + kTitle + (m_def.subtitle.isEmpty() ? 0 : kSubtitle) +
-                       kGap + kColumnHeads;
+    const double top = BodyTop();
     const double bottom = m_geometry.height - m_geometry.margin - kFooter;
+    // The room a line needs where it stands: a group header stays with its first line, and the
+    // last line of rows stays with what closes it up to the signatures, so that signatures never
+    // stand on a page of their own.
+    auto blockOf = [&](size_t i) {
+        double need = lines[i].line.height;
+        size_t j = i + 1;
+        if (lines[i].line.kind == ReportLine::GroupHeader) {
+            for (; j < lines.size() && lines[j].line.kind == ReportLine::GroupHeader; ++j) need += lines[j].line.height;
+            if (j >= lines.size() || lines[j].line.kind != ReportLine::Detail) return need;
+            need += lines[j].line.height;
+            ++j;
+        } else if (lines[i].line.kind != ReportLine::Detail) {
+            return need;
+        }
+        double tail = 0;
+        for (; j < lines.size() && lines[j].line.kind != ReportLine::Detail && lines[j].line.kind != ReportLine::GroupHeader; ++j) {
+            tail += lines[j].line.height;
+            if (lines[j].line.kind == ReportLine::Signatures) return need + tail;
+        }
+        return need;
+    };
     m_pages.assign(1, {});
     m_marks.clear();
     double y = top;
     for (size_t i = 0; i < lines.size(); ++i) {
         const Pending& p = lines[i];
-        double need = p.line.height;
-        if (p.line.kind == ReportLine::GroupHeader) {
-            // a header stays with its first line
-            for (size_t j = i + 1; j < lines.size() && lines[j].line.kind == ReportLine::GroupHeader; ++j) need += lines[j].line.height;
-            need += kDetail;
-        }
+        const double need = blockOf(i);
         const bool full = y + need > bottom && !m_pages.back().lines.empty();
         if ((p.newPage && !m_pages.back().lines.empty()) || full) {
             m_pages.push_back({});
@@ -360,15 +445,13 @@ void PreparedReport::PaintHeader(QPainter& painter, int index) const
     // column heads between two rules
     painter.setPen(QPen(Qt::black, 0.8));
     painter.drawLine(QPointF(left, y), QPointF(left + width, y));
-    painter.drawLine(QPointF(left, y + kColumnHeads), QPointF(left + width, y + kColumnHeads));
-    painter.setFont(Font(8, true));
-    double total = 0;
-    for (const ReportColumn& c : m_def.columns) total += c.width;
-    double x = left;
-    for (const ReportColumn& c : m_def.columns) {
-        const double w = width * c.width / total;
-        painter.drawText(QRectF(x + 3, y, w - 6, kColumnHeads), int(c.align) | Qt::AlignVCenter, c.caption);
-        x += w;
+    painter.drawLine(QPointF(left, y + m_headsHeight), QPointF(left + width, y + m_headsHeight));
+    const auto boxes = ColumnBoxes();
+    for (size_t c = 0; c < boxes.size() && c < m_headFits.size(); ++c) {
+        const CellFit& fit = m_headFits[c];
+        painter.setFont(Font(fit.size, true));
+        painter.drawText(QRectF(boxes[c].first + kPad, y, boxes[c].second - 2 * kPad, m_headsHeight),
+                         int(m_def.columns[c].align) | Qt::AlignVCenter | fit.flags, m_def.columns[c].caption);
     }
     // footer
     const double fy = g.height - g.margin - kFooter + 4;
@@ -386,30 +469,23 @@ void PreparedReport::PaintPage(QPainter& painter, int index) const
     PaintHeader(painter, index);
     const PageGeometry& g = m_geometry;
     const double left = g.margin, width = g.width - 2 * g.margin;
-    double total = 0;
-    for (const ReportColumn& c : m_def.columns) total += c.width;
-    std::vector<std::pair<double, double>> cols;
-    double x = left;
-    for (const ReportColumn& c : m_def.columns) {
-        const double w = width * c.width / total;
-        cols.emplace_back(x, w);
-        x += w;
-    }
-    double y = g.margin + kHeading1 + kHeading2 + kGap + kTitle + (m_def.subtitle.isEmpty() ? 0 : kSubtitle) + kGap + kColumnHeads;
-    const QFont detail = Font(8), bold = Font(8, true);
-    auto cellsOf = [&](const ReportLine& l, const QFont& font) {
-        painter.setFont(font);
-        const QFontMetricsF fm(font);
+    const std::vector<std::pair<double, double>> cols = ColumnBoxes();
+    double y = BodyTop();
+    const QFont detail = Font(kCellSize);
+    auto cellsOf = [&](const ReportLine& l, bool bold) {
         for (size_t c = 0; c < cols.size() && c < size_t(l.cells.size()); ++c) {
-            const QRectF r(cols[c].first + 3, y, cols[c].second - 6, l.height);
-            painter.drawText(r, int(m_def.columns[c].align) | Qt::AlignVCenter, fm.elidedText(l.cells[int(c)], Qt::ElideRight, r.width()));
+            if (l.cells[int(c)].isEmpty()) continue;
+            const CellFit fit = c < l.fits.size() ? l.fits[c] : FitText(l.cells[int(c)], cols[c].second - 2 * kPad, kCellSize, bold);
+            painter.setFont(Font(fit.size, bold));
+            const QRectF r(cols[c].first + kPad, y, cols[c].second - 2 * kPad, l.height);
+            painter.drawText(r, int(m_def.columns[c].align) | Qt::AlignVCenter | fit.flags, l.cells[int(c)]);
         }
     };
     for (const ReportLine& l : m_pages[size_t(index)].lines) {
         switch (l.kind) {
         case ReportLine::Detail:
             painter.setPen(Qt::black);
-            cellsOf(l, detail);
+            cellsOf(l, false);
             break;
         case ReportLine::GroupHeader: {
             const double indent = 10.0 * l.level;
@@ -424,8 +500,9 @@ void PreparedReport::PaintPage(QPainter& painter, int index) const
             painter.setPen(QPen(Qt::black, 0.6));
             painter.drawLine(QPointF(left, y + 1), QPointF(left + width, y + 1));
             if (l.kind == ReportLine::GrandTotal) painter.drawLine(QPointF(left, y + 3), QPointF(left + width, y + 3));
-            cellsOf(l, bold);
+            cellsOf(l, true);
             // the caption goes in the first column that carries no total
+            painter.setFont(Font(kCellSize, true));
             for (size_t c = 0; c < cols.size(); ++c)
                 if (m_def.columns[c].total.isEmpty()) {
                     painter.drawText(QRectF(cols[c].first + 2, y, cols[c].second * 3, l.height), Qt::AlignLeft | Qt::AlignVCenter, l.text);

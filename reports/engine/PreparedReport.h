@@ -31,6 +31,14 @@ struct PageGeometry {
     double width = 612, height = 792, margin = 36;
 };
 
+// How a text fits a box of a given width: the type size, the drawing flags (word wrap, or
+// wrap anywhere as the last resort) and the height it takes.
+struct CellFit {
+    double size = 8;
+    int flags = 0;
+    double height = 0;
+};
+
 // One printed line of a page.
 struct ReportLine {
     enum Kind { GroupHeader, Detail, Totals, GrandTotal, Text, Signatures };
@@ -40,6 +48,9 @@ struct ReportLine {
     QString text;                  // GroupHeader, Text; the caption of Totals
     std::vector<std::pair<QString, QString>> signs;   // caption, name
     double height = 12;
+    // Detail and totals: each cell's text as it fits its column (wrapped, or in a smaller type
+    // when one word is wider than the column); filled by the layout.
+    std::vector<CellFit> fits;
 };
 
 struct ReportPage {
@@ -92,6 +103,13 @@ public:
     int PageCount() const { return int(m_pages.size()); }
     const std::vector<ReportPage>& Pages() const { return m_pages; }
     const std::vector<GroupMark>& GroupMarks() const { return m_marks; }
+    // The page's band of column heads (its captions wrap when a column is narrow), in points.
+    double ColumnHeadsHeight() const { return m_headsHeight; }
+
+    // How `text` fits `width` points at `size` (bold or not): word wrap in that size when every
+    // word fits, else the largest smaller whole size (down to 6) in which every word fits, else wrap
+    // anywhere at 6.
+    static CellFit FitText(const QString& text, double width, double size, bool bold = false);
 
     // Paints page `index` (from 0) on a painter whose coordinates are the page's points.
     void PaintPage(QPainter& painter, int index) const;
@@ -120,6 +138,10 @@ private:
     QVariant RowValue(const QVariantList& row, const QString& field) const;
     QString DetailCell(const QVariantList& row, const ReportColumn& column) const;
     void PaintHeader(QPainter& painter, int index) const;
+    // Where the page's lines start, below the headings and the column heads.
+    double BodyTop() const;
+    // The columns' left edges and widths across the page.
+    std::vector<std::pair<double, double>> ColumnBoxes() const;
 
     ReportDefinition m_def;
     QString m_heading1, m_heading2;
@@ -130,6 +152,8 @@ private:
     PageGeometry m_geometry;
     std::vector<ReportPage> m_pages;
     std::vector<GroupMark> m_marks;
+    double m_headsHeight = 15;
+    std::vector<CellFit> m_headFits;
 };
 
 } // namespace tallora::reports

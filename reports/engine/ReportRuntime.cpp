@@ -32,6 +32,11 @@ void ReportRuntime::ShowReport(bool groupTree, const QString& caption)
     viewer->show();
 }
 
+void ReportRuntime::CloseViewers()
+{
+    for (frmReportViewer* v : Viewers()) v->close();
+}
+
 QList<frmReportViewer*> ReportRuntime::Viewers() const
 {
     QList<frmReportViewer*> open;

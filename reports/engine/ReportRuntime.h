@@ -18,6 +18,7 @@ class ReportRuntime : public ReportEngine {
 public:
     void PrepareReport(const QString& reportFile, const QStringList& values) override;
     void ShowReport(bool groupTree, const QString& caption) override;
+    void CloseViewers() override;
 
     // The report opened last (gCurrentReport): set by every PrepareReport that found its file,
     // handed to the next viewer, cleared whenever a viewer closes.

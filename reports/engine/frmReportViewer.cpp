@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <cmath>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -31,6 +33,11 @@
 namespace tallora {
 
 namespace {
+
+// Room for the window manager's frame: the borders and the title bar.
+constexpr int kFrameWidth = 16, kFrameHeight = 40;
+// The zoom list's entry that fits the page's width.
+constexpr int kFitWidth = 0;
 
 frmReportViewer::SaveFileChooser& Chooser()
 {
@@ -111,9 +118,11 @@ frmReportViewer::frmReportViewer(std::shared_ptr<reports::PreparedReport> report
 {
     setObjectName(QStringLiteral("frmReportViewer"));
     setAttribute(Qt::WA_DeleteOnClose);
-    // Wide enough for the group tree beside a letter-size page at 100%, within the screen.
     const QRect room = screen() ? screen()->availableGeometry() : QRect(0, 0, 1140, 760);
-    resize(std::min(1140, room.width()), std::min(760, room.height()));
+    const QSize size = OpeningSize(room);
+    resize(size);
+    // centred in the free area; the frame's allowance stays above and around it
+    move(room.x() + (room.width() - size.width()) / 2, room.y() + std::max(0, (room.height() - size.height() - kFrameHeight) / 2));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -140,8 +149,9 @@ frmReportViewer::frmReportViewer(std::shared_ptr<reports::PreparedReport> report
     auto* last = button("cmdLast", QStringLiteral(">|"), CRViewer1);
     cboZoom = new QComboBox(CRViewer1);
     cboZoom->setObjectName(QStringLiteral("cboZoom"));
+    cboZoom->addItem(QStringLiteral("Page Width"), kFitWidth);
     for (int z : {50, 75, 100, 125, 150, 200}) cboZoom->addItem(QStringLiteral("%1%").arg(z), z);
-    cboZoom->setCurrentIndex(2);
+    cboZoom->setCurrentIndex(0);
     cmdMore = button("cmdMore", QStringLiteral("&More"), CRViewer1);
     for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(prev), static_cast<QWidget*>(lblPage),
                        static_cast<QWidget*>(next), static_cast<QWidget*>(last)})
@@ -187,6 +197,7 @@ frmReportViewer::frmReportViewer(std::shared_ptr<reports::PreparedReport> report
     picPage = new QLabel;
     picPage->setObjectName(QStringLiteral("picPage"));
     m_scroll->setWidget(picPage);
+    m_scroll->viewport()->installEventFilter(this);
     split->setStretchFactor(1, 1);
     split->setSizes({260, 880});
     v->addWidget(split, 1);
@@ -195,7 +206,10 @@ frmReportViewer::frmReportViewer(std::shared_ptr<reports::PreparedReport> report
     connect(prev, &QPushButton::clicked, this, [this] { ShowPage(m_page - 1); });
     connect(next, &QPushButton::clicked, this, [this] { ShowPage(m_page + 1); });
     connect(last, &QPushButton::clicked, this, [this] { ShowPage(m_report->PageCount() - 1); });
-    connect(cboZoom, &QComboBox::currentIndexChanged, this, [this](int i) { SetZoom(cboZoom->itemData(i).toInt()); });
+    connect(cboZoom, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (cboZoom->itemData(i).toInt() == kFitWidth) FitToWidth();
+        else SetZoom(cboZoom->itemData(i).toInt());
+    });
     connect(cmdMore, &QPushButton::clicked, this, [this] { cmdMore_Click(); });
     connect(imgPrint, &QPushButton::clicked, this, [this] { imgPrint_Click(); });
     connect(imgPreview, &QPushButton::clicked, this, [this] { imgPreview_Click(); });
@@ -220,7 +234,7 @@ bool frmReportViewer::Form_Load()
     tvwGroups->setVisible(m_showGroupTree);
     tvwGroups->setEnabled(m_showGroupTree);
     if (m_showGroupTree) FillGroupTree();
-    SetZoom(100);
+    FitToWidth();
     ShowPage(0);
     return true;
 }
@@ -262,8 +276,39 @@ void frmReportViewer::ShowPage(int index)
     lblPage->setText(QStringLiteral("%1 of %2").arg(m_page + 1).arg(m_report->PageCount()));
 }
 
+QSize frmReportViewer::OpeningSize(const QRect& available)
+{
+    return {std::max(320, std::min(1140, available.width() - kFrameWidth)), std::max(240, std::min(760, available.height() - kFrameHeight))};
+}
+
+void frmReportViewer::FitToWidth()
+{
+    m_fitWidth = true;
+    if (cboZoom->currentIndex() != 0) {
+        const QSignalBlocker quiet(cboZoom);
+        cboZoom->setCurrentIndex(0);
+    }
+    if (!m_report || m_report->PageCount() == 0) return;
+    // the page area less its frame, the page's margin and a vertical scroll bar (kept in the
+    // reckoning so that its coming and going does not change the zoom)
+    const int room = m_scroll->width() - 2 * m_scroll->frameWidth() - m_scroll->verticalScrollBar()->sizeHint().width() - 4;
+    const double natural = m_report->Geometry().width * 96.0 / 72.0;
+    const int percent = std::clamp(int(std::floor(room * 100.0 / natural)), 25, 400);
+    if (percent != m_zoom || picPage->pixmap().isNull()) {
+        m_zoom = percent;
+        ShowPage(m_page);
+    }
+}
+
+bool frmReportViewer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_fitWidth) FitToWidth();
+    return QWidget::eventFilter(watched, event);
+}
+
 void frmReportViewer::SetZoom(int percent)
 {
+    m_fitWidth = false;
     m_zoom = std::clamp(percent, 25, 400);
     const int index = cboZoom->findData(m_zoom);
     if (index >= 0 && index != cboZoom->currentIndex()) {

@@ -38,6 +38,13 @@ public:
     // Zoom in percent of the page's natural size.
     void SetZoom(int percent);
     int Zoom() const { return m_zoom; }
+    // The page's width fills the window's page area, and keeps filling it as the window is
+    // resized, until another zoom is chosen. The viewer opens so.
+    void FitToWidth();
+    bool FitsWidth() const { return m_fitWidth; }
+    // The window's size when it opens: as large as a letter page beside the group tree wants,
+    // within the screen's free area with room for the window's frame and title bar.
+    static QSize OpeningSize(const QRect& available);
     // The page at the current zoom, as the window shows it.
     QImage RenderPage(int index) const;
 
@@ -83,6 +90,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void cmdMore_Click();
@@ -95,6 +103,7 @@ private:
     bool m_showGroupTree = false;
     int m_page = 0;
     int m_zoom = 100;
+    bool m_fitWidth = false;
     QScrollArea* m_scroll = nullptr;
 };
 

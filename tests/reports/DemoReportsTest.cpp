@@ -1,7 +1,9 @@
 // The reports on the demo organisation after "Process all": the DTR report's totals per employee
 // equal the sums of that employee's processed rows, every report command of the menu opens a
-// report, and a DTR sheet renders as a printed page. With TALLORA_REPORT_SHOTS set to a folder,
-// the first page of the DTR sheet and of the payroll summary are saved there as PNG.
+// report, a DTR sheet renders as a printed page, and every definition's pages print every text
+// whole, inside the page, each apart from the others. With TALLORA_REPORT_SHOTS set to a folder,
+// the first page of every definition (and the window of the DTR sheet and of the payroll summary)
+// is saved there as PNG.
 #include "core/clsPayrollSetup.h"
 #include "mainwindow/CommandTable.h"
 #include "mainwindow/frmMDIMain.h"
@@ -13,12 +15,16 @@
 #include "reports/engine/frmReportViewer.h"
 #include "reports/frmReportOption.h"
 #include "reports/frmReportOptionForm.h"
+#include "tests/reports/PageText.h"
 #include "tests/support/ScreenFixture.h"
 
 #include <QDir>
+#include <algorithm>
 #include <ostream>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMap>
+#include <QPainter>
 
 using namespace tallora;
 using namespace tallora::reports;
@@ -71,13 +77,100 @@ protected:
         const QString folder = qEnvironmentVariable("TALLORA_REPORT_SHOTS");
         if (folder.isEmpty()) return;
         QDir().mkpath(folder);
+        // the window as it opens on a 1366x768 screen, then the page at 150%
+        v->resize(frmReportViewer::OpeningSize(QRect(0, 0, 1366, 768)));
+        v->cmdMore->click();
+        QCoreApplication::processEvents();
+        v->grab().save(folder + QLatin1Char('/') + name + QStringLiteral("-window.png"));
         v->SetZoom(150);
         v->RenderPage(0).save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-        v->resize(1000, 760);
-        v->cmdMore->click();
-        v->grab().save(folder + QLatin1Char('/') + name + QStringLiteral("-window.png"));
     }
 };
+
+// Every definition over the demo, as its pages print: no text is cut, runs past the page or over
+// another text; the signatures never stand on a page without rows.
+TEST_F(DemoReports, EveryDefinitionPrintsItsPagesWhole)
+{
+    const clsPayrollSetup& setup = Ctx().gPayrollSetup();
+    ReportFilters f;
+    f.dateFrom = QDate::fromString(setup.StartDate(), QStringLiteral("MM/dd/yyyy"));
+    f.dateTo = QDate::fromString(setup.EndDate(), QStringLiteral("MM/dd/yyyy"));
+    struct Run {
+        QString file;
+        QStringList values;
+        QString prepare;
+    };
+    std::vector<Run> runs;
+    for (const CatalogueEntry& e : ReportCatalogue()) {
+        ReportFilters filters = f;
+        if (e.needsScheduleCode) {
+            filters.scheduleCode = QStringLiteral("VL");
+            filters.scheduleDescription = QStringLiteral("Vacation Leave");
+        }
+        const QStringList values = BuildReportValues(e.code, filters, ReportContextValues::FromUser());
+        runs.push_back({e.file, values, PreparationCommand(e.code, values)});
+    }
+    const QString end = f.dateTo.toString(QStringLiteral("MM/dd/yyyy"));
+    runs.push_back({QStringLiteral("POSTEDSCHEDULE.RPT"), {QStringLiteral("1"), end}, {}});
+    runs.push_back({QStringLiteral("ScheduleNotPosted.RPT"), {QStringLiteral("0"), end}, {}});
+    runs.push_back({QStringLiteral("HolidayList.rpt"), {}, {}});
+    QStringList logs;
+    for (int i = 0; i < 30; ++i) logs << QString();
+    logs[14] = f.dateFrom.toString(QStringLiteral("MM/dd/yyyy"));
+    logs[15] = end;
+    logs[18] = QStringLiteral("1");
+    runs.push_back({QStringLiteral("LOGS.RPT"), logs, {}});
+
+    const QString shots = qEnvironmentVariable("TALLORA_REPORT_SHOTS");
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.file.toStdString());
+        if (!run.prepare.isEmpty()) Ctx().SQLConnection().Execute(run.prepare);
+        auto r = PreparedReport::Open(QStringLiteral(TALLORA_REPORTS_DIR "/") + run.file);
+        r->SetHeadings(QStringLiteral("Demo Medical Center of the Northern Provinces"), QStringLiteral("1 Main Street"));
+        r->SetValues(run.values);
+        r->Read(Ctx().SQLConnection());
+        r->Layout();
+        for (int page : {0, r->PageCount() - 1})
+            EXPECT_EQ(test::PageFaults(*r, page), QStringList()) << "page " << page + 1;
+        for (int p = 0; p < r->PageCount(); ++p) {
+            const auto& lines = r->Pages()[size_t(p)].lines;
+            const bool signs = std::any_of(lines.begin(), lines.end(), [](const ReportLine& l) { return l.kind == ReportLine::Signatures; });
+            const bool rows = std::any_of(lines.begin(), lines.end(), [](const ReportLine& l) { return l.kind == ReportLine::Detail; });
+            EXPECT_TRUE(!signs || rows || r->Rows().empty()) << "signatures alone on page " << p + 1;
+        }
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            const double scale = 96.0 / 72.0;
+            QImage image(QSize(int(r->Geometry().width * scale), int(r->Geometry().height * scale)), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            painter.scale(scale, scale);
+            r->PaintPage(painter, 0);
+            painter.end();
+            image.save(shots + QLatin1Char('/') + QFileInfo(run.file).completeBaseName() + QStringLiteral(".png"));
+        }
+    }
+}
+
+// The late payroll's schedules show the shift each day is paid with: the late-payroll schedule's
+// own, where the day has no dated schedule.
+TEST_F(DemoReports, TheLatePayrollScheduleShowsTheShiftOfEveryDay)
+{
+    const clsPayrollSetup& setup = Ctx().gPayrollSetup();
+    ReportFilters f;
+    f.dateFrom = QDate::fromString(setup.StartDate(), QStringLiteral("MM/dd/yyyy")).addMonths(-1);
+    f.dateTo = QDate::fromString(setup.EndDate(), QStringLiteral("MM/dd/yyyy")).addMonths(1);
+    auto r = PreparedReport::Open(QStringLiteral(TALLORA_REPORTS_DIR "/SCHEDULE_LATEPAYROLL.RPT"));
+    r->SetValues(BuildReportValues(23, f, ReportContextValues::FromUser()));
+    r->Read(Ctx().SQLConnection());
+    r->Layout();
+    ASSERT_FALSE(r->Rows().empty());
+    // columns: EMPLOYEE NO. NAME DATE DAY SHIFT DAYS
+    for (const ReportPage& p : r->Pages())
+        for (const ReportLine& l : p.lines)
+            if (l.kind == ReportLine::Detail) EXPECT_FALSE(l.cells.value(4).isEmpty()) << l.cells.join(QLatin1Char(' ')).toStdString();
+}
 
 TEST_F(DemoReports, TheDtrTotalsOfEachEmployeeEqualTheSumsOfHisProcessedRows)
 {

@@ -1,13 +1,19 @@
 // The report engine on small definitions: positional fields, table locations, the file found
-// without regard to case, the query's values bound, the layout, the viewer and the exports.
+// without regard to case, the query's values bound, the layout, the viewer (its size, its zoom,
+// its closing with the main window) and the exports.
+#include "mainwindow/frmMDIMain.h"
 #include "reports/ReportRoutines.h"
 #include "reports/engine/PreparedReport.h"
 #include "reports/engine/ReportError.h"
 #include "reports/engine/ReportRuntime.h"
 #include "reports/engine/frmReportViewer.h"
+#include "tests/reports/PageText.h"
 #include "tests/support/ScreenFixture.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QScrollArea>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -280,6 +286,142 @@ TEST_F(ReportEngine, ExportsWriteTheirFilesOrSayWhyNot)
                 vbOK, vbCritical);
     EXPECT_FALSE(v->ExportTo(frmReportViewer::ExportKind::Csv, nowhere));
     v->close();
+}
+
+// Narrow columns: a long name wraps, a word wider than its column prints smaller; every text is
+// printed whole, inside its page and apart from the others.
+TEST_F(ReportEngine, LongTextsInNarrowColumnsWrapOrShrinkAndPrintWhole)
+{
+    Write(QStringLiteral("narrow.rpt"), QStringLiteral(
+        "parameter Long\nparameter Word\nquery\nSELECT Empnum, Lastname || ', ' || :Long AS Name, :Word AS Word FROM tbcMaster ORDER BY Empnum\nend\n"
+        "title NARROW\ncolumn NO. | Empnum | 8\ncolumn EMPLOYEE'S FULL NAME | Name | 9\ncolumn WORD | Word | 5\ncolumn A VERY LONG CAPTION "
+        "| Empnum | 4\ncolumn REST | Empnum | 40\n"));
+    const QString name = QStringLiteral("Maria Concepcion Dela Cruz-Villanueva y Santos");
+    const QString word = QStringLiteral("Pneumonoultramicroscopicsilicovolcanoconiosis");
+    auto r = Read(QStringLiteral("narrow.rpt"), {name, word});
+    ASSERT_EQ(r->PageCount(), 1);
+    EXPECT_EQ(test::PageFaults(*r, 0), QStringList());
+    QString drawn;
+    for (const test::DrawnText& t : test::PageTexts(*r, 0)) drawn += t.text;
+    EXPECT_TRUE(drawn.contains(word));
+    EXPECT_TRUE(drawn.contains(QStringLiteral("Villanueva")));
+    EXPECT_TRUE(drawn.contains(QStringLiteral("Santos")));
+    for (const ReportLine& l : r->Pages()[0].lines)
+        if (l.kind == ReportLine::Detail) EXPECT_GT(l.height, 30) << "the name takes several lines";
+    EXPECT_GT(r->ColumnHeadsHeight(), 20) << "the captions wrap";
+}
+
+// Wherever the page ends, the signatures stand on a page with rows: the last rows go down with
+// them.
+TEST_F(ReportEngine, TheSignaturesStayWithTheLastRowsWhereverThePageEnds)
+{
+    for (int i = 0; i < 90; ++i)
+        Sql(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, DepartmentCode, ReportGroupCode) VALUES ('X%1', 'Extra', 'D01', 'RG1')")
+                .arg(i, 3, 10, QLatin1Char('0')));
+    Write(QStringLiteral("signed.rpt"), QStringLiteral(
+        "parameter Rows\nquery\nSELECT Empnum, Lastname FROM tbcMaster ORDER BY Empnum LIMIT :Rows\nend\ntitle SIGNED\n"
+        "column NO. | Empnum | 8\ncolumn NAME | Lastname | 20\nnote Certified correct.\nsign Prepared by | ADA\nsign Noted by | BEN\n"));
+    int pagesSeen = 1;
+    for (int rows = 40; rows <= 95; ++rows) {
+        SCOPED_TRACE(rows);
+        auto r = Read(QStringLiteral("signed.rpt"), {QString::number(rows)});
+        pagesSeen = std::max(pagesSeen, r->PageCount());
+        const auto& last = r->Pages().back().lines;
+        ASSERT_EQ(last.back().kind, ReportLine::Signatures);
+        EXPECT_TRUE(std::any_of(last.begin(), last.end(), [](const ReportLine& l) { return l.kind == ReportLine::Detail; }));
+        int details = 0;
+        for (const ReportPage& p : r->Pages())
+            for (const ReportLine& l : p.lines) details += l.kind == ReportLine::Detail;
+        EXPECT_EQ(details, rows);
+    }
+    EXPECT_GE(pagesSeen, 2);
+}
+
+// A landscape definition over the master, for the viewer's zoom.
+const char* const kLandscape = R"(parameter Title
+query
+SELECT Empnum, Lastname FROM tbcMaster ORDER BY Empnum
+end
+orientation landscape
+title {Title}
+column NO. | Empnum | 8
+column NAME | Lastname | 30
+)";
+
+// The window opens within the screen's free area, frame and title bar included, and a landscape
+// page opens at the page area's width; another zoom ends the fitting, "Page Width" brings it back.
+TEST_F(ReportEngine, TheViewerOpensWithinTheScreenAtThePagesWidth)
+{
+    for (const QRect& screen : {QRect(0, 0, 1366, 768), QRect(0, 0, 1366, 728), QRect(0, 30, 1920, 1050), QRect(0, 0, 1024, 600)}) {
+        SCOPED_TRACE(screen.width());
+        const QSize s = frmReportViewer::OpeningSize(screen);
+        EXPECT_LE(s.width() + 16, screen.width());
+        EXPECT_LE(s.height() + 40, screen.height());
+        EXPECT_EQ(s.width(), std::min(1140, screen.width() - 16));
+    }
+
+    Write(QStringLiteral("wide.rpt"), QString::fromUtf8(kLandscape));
+    ReportRuntime runtime;
+    runtime.PrepareReport(dir.filePath(QStringLiteral("wide.rpt")), {QStringLiteral("WIDE")});
+    runtime.ShowReport(false, QStringLiteral("WIDE"));
+    frmReportViewer* v = runtime.Viewers().value(0);
+    ASSERT_TRUE(v);
+    auto* scroll = v->findChild<QScrollArea*>(QStringLiteral("scrPages"));
+    ASSERT_TRUE(scroll);
+    auto fits = [&] {
+        QCoreApplication::processEvents();
+        return v->picPage->width() <= scroll->viewport()->width() && v->picPage->width() >= scroll->viewport()->width() - 40;
+    };
+    EXPECT_TRUE(v->FitsWidth());
+    EXPECT_TRUE(fits()) << v->picPage->width() << " in " << scroll->viewport()->width();
+    EXPECT_EQ(v->cboZoom->currentText(), QStringLiteral("Page Width"));
+
+    v->resize(v->width() - 150, v->height());
+    EXPECT_TRUE(fits()) << v->picPage->width() << " in " << scroll->viewport()->width();
+
+    v->cboZoom->setCurrentIndex(v->cboZoom->findData(200));
+    EXPECT_FALSE(v->FitsWidth());
+    EXPECT_EQ(v->Zoom(), 200);
+    EXPECT_FALSE(fits());
+    v->cboZoom->setCurrentIndex(v->cboZoom->findText(QStringLiteral("Page Width")));
+    EXPECT_TRUE(v->FitsWidth());
+    EXPECT_TRUE(fits());
+    v->close();
+}
+
+// After Exit is confirmed the report viewers close with the main window, by the menu's Exit
+// and by the close box; "No" keeps them.
+TEST_F(ReportEngine, OpenViewersCloseWithTheMainWindowOnceExitIsConfirmed)
+{
+    ReportRuntime runtime;
+    tallora::ReportEngine* previous = SetReportEngine(&runtime);
+    auto open = [&] {
+        for (const char* title : {"FIRST", "SECOND"}) {
+            runtime.PrepareReport(dir.filePath(QStringLiteral("employees.rpt")), {QString(), QLatin1String(title)});
+            runtime.ShowReport(false, QLatin1String(title));
+        }
+    };
+    {
+        open();
+        frmMDIMain window;
+        window.show();
+        msgs.Expect("Are you sure you want to exit?", vbNo);
+        EXPECT_FALSE(window.ExitCommand());
+        EXPECT_EQ(runtime.Viewers().size(), 2);
+        msgs.Expect("Are you sure you want to exit?", vbYes);
+        EXPECT_TRUE(window.ExitCommand());
+        EXPECT_TRUE(runtime.Viewers().isEmpty());
+    }
+    {
+        open();
+        frmMDIMain window;
+        window.show();
+        msgs.Expect("Are you sure you want to exit?", vbYes);
+        window.close();
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_TRUE(runtime.Viewers().isEmpty());
+    }
+    SetReportEngine(previous);
 }
 
 } // namespace
