@@ -156,10 +156,13 @@ sqlite3* FreshTable(const QString& file, const std::vector<std::string>& schema)
         if (n == 4) {
             const char* badge = fields[0];
             while (badge < ends[0] && *badge == ' ') ++badge;
-            const QDateTime when = QDateTime::fromString(QLatin1String(fields[1], ends[1]), Qt::ISODate);
-            const std::string stored = when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+            // the file's "yyyy-MM-dd HH:mm:ss" is the stored form: its digits checked, it goes in as it is
+            bool digits = ends[1] - fields[1] == 19;
+            for (int i = 0; digits && i < 19; ++i)
+                digits = (i == 4 || i == 7 || i == 10 || i == 13 || i == 16) || (fields[1][i] >= '0' && fields[1][i] <= '9');
+            if (!digits) throw std::runtime_error("unreadable punch line");
             sqlite3_bind_text(st, 1, badge, int(ends[0] - badge), SQLITE_STATIC);
-            sqlite3_bind_text(st, 2, stored.data(), int(stored.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, fields[1], 19, SQLITE_STATIC);
             sqlite3_bind_text(st, 3, *fields[3] == '0' ? "I" : "O", 1, SQLITE_STATIC);
             Check(db, sqlite3_step(st));
             sqlite3_reset(st);

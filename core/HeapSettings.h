@@ -6,8 +6,8 @@ namespace tallora {
 // The sizes the heap settings use: a freed block below kHeapMmapThreshold is served from the
 // heap, and the top of the heap is given back to the system only once more than
 // kHeapTrimThreshold of it is free.
-inline constexpr int kHeapMmapThreshold = 16 * 1024 * 1024;
-inline constexpr int kHeapTrimThreshold = 64 * 1024 * 1024;
+inline constexpr int kHeapMmapThreshold = 4 * 1024 * 1024;
+inline constexpr int kHeapTrimThreshold = 8 * 1024 * 1024;
 
 // Keeps freed memory at the top of the heap for the next allocation instead of giving it back to
 // the system each time. The processing of an employee frees and takes again more than glibc's

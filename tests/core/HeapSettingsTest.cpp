@@ -10,12 +10,12 @@
 using namespace tallora;
 
 #if defined(__GLIBC__)
-// With the start-up settings a block of a few MiB comes from the heap, not from pages of its own,
+// With the start-up settings a block of some MiB comes from the heap, not from pages of its own,
 // and freeing it at the heap's top keeps that memory for the next allocation.
 TEST(HeapSettings, FreedTopOfTheHeapIsKeptForTheNextAllocation)
 {
     ASSERT_TRUE(SetHeapThresholds());
-    const size_t size = 4 * 1024 * 1024;
+    const size_t size = kHeapMmapThreshold / 2;
     const struct mallinfo2 before = mallinfo2();
     void* block = std::malloc(size);
     ASSERT_NE(block, nullptr);
