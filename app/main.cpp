@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/Screens.h"
+#include "core/HeapSettings.h"
 #include "core/frmProgressWait.h"
 #include "core/modStartUp.h"
 #include "platform/db/DbError.h"
@@ -67,6 +68,7 @@ void HideArgument(int argc, char** argv, const char* option)
 
 int main(int argc, char** argv)
 {
+    SetHeapThresholds();
     // Creating a database needs no display.
     for (int i = 1; i < argc; ++i)
         if (qstrcmp(argv[i], "--create-only") == 0 || qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0 ||

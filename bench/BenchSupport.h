@@ -1,6 +1,7 @@
 #pragma once
 // What the screen benchmarks share: a demo organisation in a database file, a message service
 // that answers every box without showing it, and the logged-in administrator.
+#include "core/HeapSettings.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/db/Connection.h"
@@ -73,6 +74,7 @@ private:
 inline int RunScreenBenchmarks(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    SetHeapThresholds();   // as main() does
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

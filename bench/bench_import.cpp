@@ -1,7 +1,19 @@
 // The punch-log import of a large punch file through the import screen's own code path,
-// offscreen: a 120,000-line attlog file (2,000 employees, 15 days, four punches a day) read by the
+// offscreen: a 120,000-line attlog file (2,000 employees, 15 days, four punches a day; the
+// argument is the days: 15, or 60 for 480,000 lines with `--benchmark_filter=/60`) read by the
 // server, staged, read back into the preview and checked; then every previewed punch uploaded to
-// the log sheet. Reports the seconds of each step.
+// the log sheet.
+//
+// Each step is paired with its raw limit, measured right after it on the same machine:
+//  - import: the file read and parsed, each punch inserted into one table of the staging table's
+//    shape and indexes, in a fresh file (WAL, synchronous NORMAL), one prepared statement with
+//    bound values, one transaction;
+//  - upload: each previewed punch inserted into a fresh log sheet of the same shape and indexes
+//    by one prepared insert with the duplicate check (no punch of that employee, type and minute
+//    there yet), one transaction.
+// The import and upload run TALLORA_BENCH_RUNS times (5 by default), each on a fresh copy of the
+// demo database; the times are the medians, the ratios the medians of the runs' ratios to their
+// limits. peak_MiB is the process's peak memory after the runs (the demo's creation included).
 #include "bench/BenchSupport.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
@@ -19,6 +31,14 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace tallora;
 
@@ -50,50 +70,241 @@ int WritePunchFile(const QString& path, const QStringList& machines, const QDate
     return lines;
 }
 
+void Check(sqlite3* db, int rc)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+void Exec(sqlite3* db, const std::string& sql) { Check(db, sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr)); }
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+int Runs()
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("TALLORA_BENCH_RUNS", &ok);
+    return ok && n > 0 ? n : 5;
+}
+
+double Since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The text of a table and its indexes in the database file (without the server's collation).
+std::vector<std::string> TableSchema(const QString& file, const char* table)
+{
+    std::vector<std::string> out;
+    sqlite3* db = nullptr;
+    Check(db, sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr));
+    sqlite3_stmt* st = nullptr;
+    Check(db, sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE tbl_name = ?1 AND sql IS NOT NULL ORDER BY type DESC",
+                                 -1, &st, nullptr));
+    sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
+                          .remove(QStringLiteral(" COLLATE TSQL"))
+                          .toStdString());
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+sqlite3* FreshTable(const QString& file, const std::vector<std::string>& schema)
+{
+    QFile::remove(file);
+    sqlite3* db = nullptr;
+    Check(db, sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr));
+    Exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
+    for (const std::string& s : schema) Exec(db, s);
+    return db;
+}
+
+// The import's limit: the attlog file read and parsed (badge, date-time, status), each punch
+// inserted into one table of the staging table's shape. Seconds.
+[[gnu::noinline]] double RawImportSeconds(const QString& punchFile, const QString& file, const std::vector<std::string>& schema)
+{
+    sqlite3* db = FreshTable(file, schema);
+    const auto start = std::chrono::steady_clock::now();
+    QFile in(punchFile);
+    if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error("no punch file");
+    const QByteArray all = in.readAll();
+    sqlite3_stmt* st = nullptr;
+    Check(db, sqlite3_prepare_v2(db, "INSERT INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType, Uploaded) "
+                                     "VALUES (?1, NULL, ?2, ?3, '0')", -1, &st, nullptr));
+    Exec(db, "BEGIN IMMEDIATE");
+    const char* p = all.constData();
+    const char* const end = p + all.size();
+    while (p < end) {
+        const char* eol = static_cast<const char*>(memchr(p, '\n', size_t(end - p)));
+        if (!eol) eol = end;
+        const char* fields[4];
+        const char* ends[4];
+        int n = 0;
+        for (const char* f = p; n < 4 && f < eol; ++n) {
+            const char* tab = static_cast<const char*>(memchr(f, '\t', size_t(eol - f)));
+            if (!tab) tab = eol;
+            fields[n] = f;
+            ends[n] = tab;
+            f = tab + 1;
+        }
+        if (n == 4) {
+            const char* badge = fields[0];
+            while (badge < ends[0] && *badge == ' ') ++badge;
+            // the file's "yyyy-MM-dd HH:mm:ss" is the stored form: its digits checked, it goes in as it is
+            bool digits = ends[1] - fields[1] == 19;
+            for (int i = 0; digits && i < 19; ++i)
+                digits = (i == 4 || i == 7 || i == 10 || i == 13 || i == 16) || (fields[1][i] >= '0' && fields[1][i] <= '9');
+            if (!digits) throw std::runtime_error("unreadable punch line");
+            sqlite3_bind_text(st, 1, badge, int(ends[0] - badge), SQLITE_STATIC);
+            sqlite3_bind_text(st, 2, fields[1], 19, SQLITE_STATIC);
+            sqlite3_bind_text(st, 3, *fields[3] == '0' ? "I" : "O", 1, SQLITE_STATIC);
+            Check(db, sqlite3_step(st));
+            sqlite3_reset(st);
+        }
+        p = eol + 1;
+    }
+    Exec(db, "COMMIT");
+    sqlite3_finalize(st);
+    const double seconds = Since(start);
+    sqlite3_close(db);
+    return seconds;
+}
+
+// One previewed punch as the upload's limit inserts it.
+struct RawPunch {
+    std::string machine, empnum, when, direction, minuteFrom, minuteTo;
+};
+
+// The upload's limit: every punch by one prepared insert with the duplicate check, into a log
+// sheet of the real one's shape. Seconds.
+[[gnu::noinline]] double RawUploadSeconds(const std::vector<RawPunch>& punches, const QString& file,
+                                          const std::vector<std::string>& schema)
+{
+    sqlite3* db = FreshTable(file, schema);
+    const auto start = std::chrono::steady_clock::now();
+    const std::string now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+    sqlite3_stmt* st = nullptr;
+    Check(db, sqlite3_prepare_v2(db, "INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Source, EncodedDate) "
+                                     "SELECT ?1, ?2, ?3, ?4, 'C', 'Import', ?5 WHERE NOT EXISTS (SELECT 1 FROM tbtLogSheet l "
+                                     "WHERE l.Empnum = ?2 AND l.LogDate >= ?6 AND l.LogDate <= ?7 AND l.Direction = ?4)",
+                                 -1, &st, nullptr));
+    Exec(db, "BEGIN IMMEDIATE");
+    for (const RawPunch& r : punches) {
+        sqlite3_bind_text(st, 1, r.machine.data(), int(r.machine.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, r.empnum.data(), int(r.empnum.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 3, r.when.data(), int(r.when.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 4, r.direction.data(), int(r.direction.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 5, now.data(), int(now.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 6, r.minuteFrom.data(), int(r.minuteFrom.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 7, r.minuteTo.data(), int(r.minuteTo.size()), SQLITE_STATIC);
+        Check(db, sqlite3_step(st));
+        sqlite3_reset(st);
+    }
+    Exec(db, "COMMIT");
+    sqlite3_finalize(st);
+    const double seconds = Since(start);
+    sqlite3_close(db);
+    return seconds;
+}
+
+// The staged punches of a database as the upload's limit takes them.
+std::vector<RawPunch> StagedPunches(Connection& cn)
+{
+    std::vector<RawPunch> out;
+    for (auto rs = cn.OpenRecordset(QStringLiteral("Select h.MachineNum, m.Empnum, h.Transdate, h.PunchType From tbtHandpunch h "
+                                                   "Join tbcMaster m On m.MachineNum = h.MachineNum"));
+         !rs->AtEnd(); rs->MoveNext()) {
+        const QDateTime when = rs->Fields(2).DateTime();
+        const QString minute = when.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        out.push_back({rs->Fields(0).Text().toStdString(), rs->Fields(1).Text().toStdString(),
+                       when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString(),
+                       rs->Fields(3).Text().left(1).toStdString(), (minute + QStringLiteral(":00")).toStdString(),
+                       (minute + QStringLiteral(":59.999")).toStdString()});
+    }
+    return out;
+}
+
 void BM_ImportAndUpload(benchmark::State& state)
 {
     QTemporaryDir dir;
-    auto cn = bench::DemoDatabase(dir.filePath(QStringLiteral("bench.db")), 2000);
+    const QString pristine = dir.filePath(QStringLiteral("demo.db"));
+    bench::DemoDatabase(pristine, 2000).reset();
+    const std::vector<std::string> stagingSchema = TableSchema(pristine, "tbtHandpunch");
+    const std::vector<std::string> logSheetSchema = TableSchema(pristine, "tbtLogSheet");
     bench::YesMessages answers;
     SetMessageService(&answers);
-    bench::LogInAdministrator(*cn);
-    cn->Execute(QStringLiteral("Update tbcPayrollSetup Set Value = '1' Where Property = 'ImportBioscript'"));
-    Ctx().gPayrollSetup().PayrollSetup();
-    Ctx().gPayrollSetup().Load_CurrentTimekeepingSettings();
 
-    QStringList machines;
-    for (auto rs = cn->OpenRecordset(QStringLiteral("Select Top 2000 MachineNum From tbcMaster Where EmployeeStatusCode = '1' Order By MachineNum"));
-         !rs->AtEnd(); rs->MoveNext())
-        machines << rs->Fields(0).Text();
-    const QDate first = QDate::fromString(Ctx().gPayrollSetup().StartDate(), QStringLiteral("MM/dd/yyyy"));
-    const QString punchFile = dir.filePath(QStringLiteral("attlog.dat"));
-    const int lines = WritePunchFile(punchFile, machines, first, 15);
-
-    double importSeconds = 0, uploadSeconds = 0;
-    int previewed = 0;
+    const int days = std::max(15, int(state.range(0)));
+    QString punchFile;
+    int lines = 0, previewed = 0;
+    qint64 uploaded = 0;
+    std::vector<double> imports, uploads, rawImports, rawUploads, importRatios, uploadRatios;
     for (auto _ : state) {
-        frmImportDTR screen;
-        screen.Form_Load();
-        screen.dtpRange[0]->setValue(first);
-        screen.dtpRange[1]->setValue(first.addDays(14));
-        screen.txtFilename->setText(punchFile);
-        QElapsedTimer t;
-        t.start();
-        screen.cmdImport_Click();
-        importSeconds = t.nsecsElapsed() / 1e9;
-        previewed = screen.mshPreview->Rows() - 1;
-        t.restart();
-        screen.cmdUpdate_Click();
-        uploadSeconds = t.nsecsElapsed() / 1e9;
+        for (int run = 0; run < Runs(); ++run) {
+            const QString file = dir.filePath(QStringLiteral("run%1.db").arg(run));
+            QFile::remove(file);
+            QFile::copy(pristine, file);
+            auto cn = OpenEmbeddedConnection(file);
+            bench::LogInAdministrator(*cn);
+            cn->Execute(QStringLiteral("Update tbcPayrollSetup Set Value = '1' Where Property = 'ImportBioscript'"));
+            Ctx().gPayrollSetup().PayrollSetup();
+            Ctx().gPayrollSetup().Load_CurrentTimekeepingSettings();
+            const QDate first = QDate::fromString(Ctx().gPayrollSetup().StartDate(), QStringLiteral("MM/dd/yyyy"));
+            if (punchFile.isEmpty()) {
+                QStringList machines;
+                for (auto rs = cn->OpenRecordset(QStringLiteral(
+                         "Select Top 2000 MachineNum From tbcMaster Where EmployeeStatusCode = '1' Order By MachineNum"));
+                     !rs->AtEnd(); rs->MoveNext())
+                    machines << rs->Fields(0).Text();
+                punchFile = dir.filePath(QStringLiteral("attlog.dat"));
+                lines = WritePunchFile(punchFile, machines, first, days);
+            }
+            {
+                frmImportDTR screen;
+                screen.Form_Load();
+                screen.dtpRange[0]->setValue(first);
+                screen.dtpRange[1]->setValue(first.addDays(days - 1));
+                screen.txtFilename->setText(punchFile);
+                auto start = std::chrono::steady_clock::now();
+                screen.cmdImport_Click();
+                imports.push_back(Since(start));
+                rawImports.push_back(RawImportSeconds(punchFile, dir.filePath(QStringLiteral("raw-import.db")), stagingSchema));
+                importRatios.push_back(imports.back() / rawImports.back());
+                previewed = screen.mshPreview->Rows() - 1;
+                const std::vector<RawPunch> punches = StagedPunches(*cn);
+                start = std::chrono::steady_clock::now();
+                screen.cmdUpdate_Click();
+                uploads.push_back(Since(start));
+                rawUploads.push_back(RawUploadSeconds(punches, dir.filePath(QStringLiteral("raw-upload.db")), logSheetSchema));
+                uploadRatios.push_back(uploads.back() / rawUploads.back());
+            }
+            uploaded = cn->OpenRecordset(QStringLiteral("Select Count(*) From tbtLogSheet Where Source = 'Import'"))->Fields(0).Int64();
+            ResetUserContext();
+            cn.reset();
+            QFile::remove(file);
+        }
     }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
     state.counters["lines"] = lines;
     state.counters["previewed"] = previewed;
-    state.counters["import_s"] = importSeconds;
-    state.counters["upload_s"] = uploadSeconds;
-    ResetUserContext();
+    state.counters["uploaded"] = double(uploaded);
+    state.counters["import_s"] = Median(imports);
+    state.counters["import_raw_s"] = Median(rawImports);
+    state.counters["import_ratio"] = Median(importRatios);
+    state.counters["upload_s"] = Median(uploads);
+    state.counters["upload_raw_s"] = Median(rawUploads);
+    state.counters["upload_ratio"] = Median(uploadRatios);
+    state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
     SetMessageService(nullptr);
 }
-BENCHMARK(BM_ImportAndUpload)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ImportAndUpload)->Arg(15)->Arg(60)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 

@@ -1,20 +1,116 @@
-// The payroll DTR summary over a large demo organisation after "Process all": the preparation
-// procedure, the query, the layout and the first page drawn, as the report screen and the viewer
-// run them. Reports the time to the first page.
+// Every report definition over a large demo organisation after "Process all": for each one the
+// preparation procedure (where it has one), the query, the layout and the first page drawn, as
+// the report screen and the viewer run them. The catalogue's reports get the values the report
+// screen gives them for the current period; the four reports outside it the values their screens
+// send. Each report runs TALLORA_BENCH_RUNS times (5 by default) in turn, the first round in
+// catalogue order, so the first report of the process also shows what a cold start costs.
+// Prints each report's median and its first run, slowest first, and the slowest median as a
+// counter.
 #include "bench/BenchSupport.h"
 #include "processing/frmProcessDTR.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/engine/PreparedReport.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <cstdio>
 #include <benchmark/benchmark.h>
 
 using namespace tallora;
 
 namespace {
 
-void BM_PayrollSummaryFirstPage(benchmark::State& state)
+struct ReportRun {
+    QString name;     // "12 DTR_NEW.RPT"
+    QString file;
+    QStringList values;
+    QString preparation;
+    std::vector<double> seconds;
+    int pages = 0;
+    size_t rows = 0;
+};
+
+int Runs()
+{
+    const int n = qEnvironmentVariableIntValue("TALLORA_BENCH_RUNS");
+    return n > 0 ? n : 5;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+std::vector<ReportRun> EveryReport()
+{
+    const clsPayrollSetup& setup = Ctx().gPayrollSetup();
+    ReportFilters filters;
+    filters.dateFrom = QDate::fromString(setup.StartDate(), QStringLiteral("MM/dd/yyyy"));
+    filters.dateTo = QDate::fromString(setup.EndDate(), QStringLiteral("MM/dd/yyyy"));
+    const ReportContextValues context = ReportContextValues::FromUser();
+    std::vector<ReportRun> out;
+    for (const CatalogueEntry& e : ReportCatalogue()) {
+        ReportFilters f = filters;
+        if (e.needsScheduleCode) {
+            f.scheduleCode = QStringLiteral("VL");
+            f.scheduleDescription = QStringLiteral("Vacation Leave");
+        }
+        ReportRun r;
+        r.name = QStringLiteral("%1 %2").arg(e.code, 2).arg(e.file);
+        r.file = e.file;
+        r.values = BuildReportValues(e.code, f, context);
+        r.preparation = PreparationCommand(e.code, r.values);
+        out.push_back(r);
+    }
+    const QString end = filters.dateTo.toString(QStringLiteral("MM/dd/yyyy"));
+    QStringList logs;
+    for (int i = 0; i < 30; ++i) logs << QString();
+    logs[14] = filters.dateFrom.toString(QStringLiteral("MM/dd/yyyy"));
+    logs[15] = end;
+    logs[18] = QStringLiteral("1");
+    const std::pair<const char*, QStringList> others[] = {
+        {"POSTEDSCHEDULE.RPT", {QStringLiteral("1"), end}},
+        {"ScheduleNotPosted.RPT", {QStringLiteral("0"), end}},
+        {"HolidayList.rpt", {}},
+        {"LOGS.RPT", logs},
+    };
+    for (const auto& [file, values] : others) {
+        ReportRun r;
+        r.name = QStringLiteral("   %1").arg(QString::fromLatin1(file));
+        r.file = QString::fromLatin1(file);
+        r.values = values;
+        out.push_back(r);
+    }
+    return out;
+}
+
+// One report to its first page drawn; its seconds.
+double FirstPage(Connection& cn, ReportRun& r)
+{
+    QElapsedTimer t;
+    t.start();
+    if (!r.preparation.isEmpty()) cn.Execute(r.preparation);
+    auto report = reports::PreparedReport::Open(QStringLiteral(TALLORA_REPORTS_DIR "/") + r.file);
+    report->SetValues(r.values);
+    report->Read(cn);
+    report->Layout();
+    QImage page(1056, 816, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        painter.scale(96.0 / 72.0, 96.0 / 72.0);
+        report->PaintPage(painter, 0);
+    }
+    const double seconds = t.nsecsElapsed() / 1e9;
+    r.pages = report->PageCount();
+    r.rows = report->Rows().size();
+    return seconds;
+}
+
+void BM_EveryReportFirstPage(benchmark::State& state)
 {
     bench::BenchDemo demo(int(state.range(0)));
     Connection& cn = demo.Cn();
@@ -23,30 +119,27 @@ void BM_PayrollSummaryFirstPage(benchmark::State& state)
         screen.Form_Load();
         screen.cmdProcessAll_Click();
     }
-    const clsPayrollSetup& setup = Ctx().gPayrollSetup();
-    ReportFilters filters;
-    filters.dateFrom = QDate::fromString(setup.StartDate(), QStringLiteral("MM/dd/yyyy"));
-    filters.dateTo = QDate::fromString(setup.EndDate(), QStringLiteral("MM/dd/yyyy"));
-    const QStringList values = BuildReportValues(47, filters, ReportContextValues::FromUser());
-    int pages = 0, rows = 0;
-    for (auto _ : state) {
-        cn.Execute(PreparationCommand(47, values));
-        auto report = reports::PreparedReport::Open(QStringLiteral(TALLORA_REPORTS_DIR "/DTR_Payroll_Summary.RPT"));
-        report->SetValues(values);
-        report->Read(cn);
-        report->Layout();
-        QImage page(1056, 816, QImage::Format_RGB32);
-        page.fill(Qt::white);
-        QPainter painter(&page);
-        painter.scale(96.0 / 72.0, 96.0 / 72.0);
-        report->PaintPage(painter, 0);
-        pages = report->PageCount();
-        rows = int(report->Rows().size());
-    }
-    state.counters["pages"] = pages;
-    state.counters["rows"] = rows;
+    std::vector<ReportRun> reports = EveryReport();
+    for (auto _ : state)
+        for (int run = Runs(); run > 0; --run)
+            for (ReportRun& r : reports) r.seconds.push_back(FirstPage(cn, r));
+
+    std::vector<std::pair<double, const ReportRun*>> order;
+    for (const ReportRun& r : reports) order.emplace_back(Median(r.seconds), &r);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::printf("%-40s %10s %10s %7s %8s\n", "report (code, file)", "median s", "first s", "pages", "rows");
+    for (const auto& [median, r] : order)
+        std::printf("%-40s %10.3f %10.3f %7d %8zu\n", qPrintable(r->name), median, r->seconds.front(), r->pages, r->rows);
+    std::printf("slowest first page: %s, median %.3f s\n", qPrintable(order.front().second->name.trimmed()),
+                order.front().first);
+    std::fflush(stdout);
+    state.counters["reports"] = double(reports.size());
+    state.counters["slowest_s"] = order.front().first;
+    double firstRunSlowest = 0;
+    for (const ReportRun& r : reports) firstRunSlowest = std::max(firstRunSlowest, r.seconds.front());
+    state.counters["slowest_first_run_s"] = firstRunSlowest;
 }
-BENCHMARK(BM_PayrollSummaryFirstPage)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EveryReportFirstPage)->Arg(2000)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 

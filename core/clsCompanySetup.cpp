@@ -3,6 +3,7 @@
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/db/SqlText.h"
+#include "platform/ui/DateText.h"
 #include "platform/ui/DoEvents.h"
 #include "suite/clsFenwood.h"
 
@@ -14,10 +15,7 @@ QString AsDate(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty()) return QString();
-    for (const char* f : {"MM/dd/yyyy", "M/d/yyyy", "MM/dd/yyyy HH:mm:ss", "M/d/yyyy H:mm:ss", "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss"}) {
-        const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
-        if (dt.isValid()) return dt.date().toString(QStringLiteral("MM/dd/yyyy"));
-    }
+    if (const auto dt = ReadDateTimeText(t)) return dt->date().toString(QStringLiteral("MM/dd/yyyy"));
     return t;   // not a date: as it is
 }
 

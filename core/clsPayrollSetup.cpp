@@ -1,6 +1,7 @@
 #include "core/clsPayrollSetup.h"
 #include "core/UserContext.h"
 #include "platform/db/SqlText.h"
+#include "platform/ui/DateText.h"
 #include "platform/ui/DoEvents.h"
 
 #include <QDate>
@@ -36,10 +37,7 @@ const QHash<QString, int>& KeyIndex()
 QString DateText(const QString& text)
 {
     const QString t = text.trimmed();
-    for (const char* f : {"MM/dd/yyyy", "M/d/yyyy", "MM/dd/yyyy HH:mm:ss", "M/d/yyyy H:mm:ss", "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss"}) {
-        const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
-        if (dt.isValid()) return dt.date().toString(QStringLiteral("MM/dd/yyyy"));
-    }
+    if (const auto dt = ReadDateTimeText(t)) return dt->date().toString(QStringLiteral("MM/dd/yyyy"));
     return t;
 }
 

@@ -423,7 +423,20 @@ QString StoredText(const QDate& d)
     if (auto fast = FastStoredText(d, QTime(0, 0))) return *std::move(fast);
     return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
 }
-QString StoredNow() { return StoredText(QDateTime::currentDateTime()); }
+// The local wall clock is read through the C library, which looks at the system's zone file each
+// time when TZ is unset: an upload that stamps every row would read it once per row. The text is
+// kept for the second of UTC it was made in, so the zone is asked at most once a second.
+QString StoredNow()
+{
+    thread_local qint64 second = -1;
+    thread_local QString text;
+    const QDateTime utc = QDateTime::currentDateTimeUtc();
+    if (const qint64 now = utc.toSecsSinceEpoch(); now != second) {
+        text = StoredText(utc.toLocalTime());
+        second = now;
+    }
+    return text;
+}
 
 QVariant StoredDateTime(const QVariant& value)
 {

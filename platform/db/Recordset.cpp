@@ -1,5 +1,6 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/DateText.h"
 
 #include <cmath>
 #include <limits>
@@ -107,16 +108,7 @@ QDateTime Field::DateTime() const
 {
     if (m_value.isNull()) return {};
     if (m_value.typeId() == QMetaType::QDateTime) return m_value.toDateTime();
-    const QString t = m_value.toString().trimmed();
-    for (const char* f : {"MM/dd/yyyy HH:mm:ss", "MM/dd/yyyy HH:mm", "MM/dd/yyyy", "M/d/yyyy H:mm:ss", "M/d/yyyy H:mm",
-                          "M/d/yyyy", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
-        QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
-        if (dt.isValid()) {
-            dt.setTimeSpec(Qt::UTC);   // date-times carry no time zone
-            return dt;
-        }
-    }
-    return {};
+    return ReadDateTimeText(m_value.toString()).value_or(QDateTime());   // date-times carry no time zone
 }
 
 Recordset::Recordset(RowSet rows) : m_set(std::move(rows)), m_open(true)

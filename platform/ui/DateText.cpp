@@ -217,4 +217,57 @@ bool IsDate(const QString& text)
     return ParseDateTime(text).has_value() || ParseTime(text).has_value();
 }
 
+namespace {
+
+// Reads `min` to `max` digits at `i`; -1 when fewer than `min` stand there.
+int Digits(QStringView t, qsizetype& i, int min, int max)
+{
+    int v = 0, n = 0;
+    while (n < max && i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9')) {
+        v = v * 10 + (t[i].unicode() - '0');
+        ++i;
+        ++n;
+    }
+    return n < min ? -1 : v;
+}
+
+bool Skip(QStringView t, qsizetype& i, char c)
+{
+    if (i >= t.size() || t[i] != QLatin1Char(c)) return false;
+    ++i;
+    return true;
+}
+
+} // namespace
+
+std::optional<QDateTime> ReadDateTimeText(QStringView text)
+{
+    const QStringView t = text.trimmed();
+    qsizetype i = 0;
+    int year = 0, month = 0, day = 0;
+    if (t.size() >= 5 && t[4] == QLatin1Char('-')) {   // yyyy-MM-dd
+        year = Digits(t, i, 4, 4);
+        if (!Skip(t, i, '-') || (month = Digits(t, i, 1, 2)) < 0 || !Skip(t, i, '-') || (day = Digits(t, i, 1, 2)) < 0)
+            return std::nullopt;
+    } else {                                          // MM/dd/yyyy
+        if ((month = Digits(t, i, 1, 2)) < 0 || !Skip(t, i, '/') || (day = Digits(t, i, 1, 2)) < 0 || !Skip(t, i, '/')
+            || (year = Digits(t, i, 4, 4)) < 0)
+            return std::nullopt;
+    }
+    const QDate date(year, month, day);
+    if (year < 0 || !date.isValid())
+        return std::nullopt;
+    if (i == t.size())
+        return QDateTime(date, QTime(0, 0), Qt::UTC);
+    int hour = 0, minute = 0, second = 0;
+    if (!Skip(t, i, ' ') || (hour = Digits(t, i, 1, 2)) < 0 || !Skip(t, i, ':') || (minute = Digits(t, i, 2, 2)) < 0)
+        return std::nullopt;
+    if (i < t.size() && (!Skip(t, i, ':') || (second = Digits(t, i, 2, 2)) < 0))
+        return std::nullopt;
+    const QTime time(hour, minute, second);
+    if (i != t.size() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
+}
+
 } // namespace tallora

@@ -51,4 +51,12 @@ std::optional<QTime> ParseTime(const QString& text);
 // True when the text is a date, a date with a time, or a time.
 bool IsDate(const QString& text);
 
+// Reads a date-time as the server stores it or the program sends it: "MM/dd/yyyy" or
+// "yyyy-MM-dd" (month and day in one or two digits), optionally followed by one blank and
+// "HH:mm" or "HH:mm:ss" (the hour in one or two digits); blanks around the text are ignored.
+// The value carries no zone (UTC): nothing asks the C library for local time, so reading a
+// column of dates costs no look-up of the system's zone per value. No value for a day or an
+// hour that does not exist, or for any other text.
+std::optional<QDateTime> ReadDateTimeText(QStringView text);
+
 } // namespace tallora

@@ -3,6 +3,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
+#include "platform/ui/DateText.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -37,15 +38,8 @@ std::optional<QDateTime> ToDateTime(const QVariant& v)
 {
     if (v.isNull()) return std::nullopt;
     if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
-    if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
-    const QString t = v.toString().trimmed();
-    if (t.isEmpty()) return std::nullopt;
-    for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd", "MM/dd/yyyy HH:mm:ss", "MM/dd/yyyy HH:mm",
-                          "MM/dd/yyyy"}) {
-        const QDateTime dt = QDateTime::fromString(t, QLatin1String(f));
-        if (dt.isValid()) return dt;
-    }
-    return std::nullopt;
+    if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
+    return ReadDateTimeText(v.toString());
 }
 
 // A total as its column prints it (a zero total still shows).

@@ -6,6 +6,7 @@
 #include "platform/ui/ServiceSlot.h"
 #include "tests/support/TestDatabase.h"
 #include <QTemporaryDir>
+#include <ctime>
 #include <gtest/gtest.h>
 
 using namespace tallora;
@@ -42,6 +43,24 @@ TEST(Recordset, DateColumnsComeBackAsDateTimes)
     EXPECT_EQ(rs->Fields("DateHired").Text(), "03/04/2015");
     rs->MoveNext();
     EXPECT_EQ(rs->Fields("DateHired").Text(), "05/06/2016 07:08:09");
+}
+
+// A stored date-time is read as it stands, also one that the machine's zone skips (02:30 on the
+// morning its clocks go forward); it never goes through local time.
+TEST(Recordset, DateTimesAreReadWithoutTheLocalZone)
+{
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "America/New_York");
+    tzset();
+    const QDateTime dt = Field("t", QStringLiteral("03/11/2007 02:30:00")).DateTime();
+    const QDateTime iso = Field("t", QStringLiteral("2007-03-11 02:30")).DateTime();
+    if (oldTz.isNull()) qunsetenv("TZ");
+    else qputenv("TZ", oldTz);
+    tzset();
+    ASSERT_TRUE(dt.isValid());
+    EXPECT_EQ(dt.time(), QTime(2, 30));
+    EXPECT_EQ(dt.timeSpec(), Qt::UTC);
+    EXPECT_EQ(iso, dt);
 }
 
 TEST(Recordset, NumbersPastTheReadersRangeAreRefusedNotCut)

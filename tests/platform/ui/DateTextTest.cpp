@@ -1,6 +1,7 @@
 #include "platform/ui/DateText.h"
 #include "platform/ui/Units.h"
 #include "Printers.h"
+#include <ctime>
 #include <gtest/gtest.h>
 
 using namespace tallora;
@@ -112,4 +113,57 @@ TEST(DateText, DateAloneTimeAloneAndIsDate)
     EXPECT_TRUE(IsDate("10:30"));
     EXPECT_TRUE(IsDate("08/21/2007 10:30"));
     EXPECT_FALSE(IsDate("08/21/2007 10:"));
+}
+
+// Stored date-times read as they stand, whatever the zone of the machine: with a zone whose
+// clocks skip 02:00-03:00 on 03/11/2007, a punch written at 02:30 that day is still read.
+TEST(DateText, ReadsStoredDateTimesWithoutTheLocalZone)
+{
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "America/New_York");
+    tzset();
+    struct Case {
+        const char* text;
+        QDateTime value;   // invalid: not a stored date-time
+    };
+    const auto at = [](int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+    };
+    const Case cases[] = {
+        {"08/21/2007", at(2007, 8, 21)},
+        {"8/1/2007", at(2007, 8, 1)},
+        {" 08/21/2007 22:30 ", at(2007, 8, 21, 22, 30)},
+        {"08/21/2007 7:05:09", at(2007, 8, 21, 7, 5, 9)},
+        {"2007-08-21", at(2007, 8, 21)},
+        {"2007-08-21 07:08:09", at(2007, 8, 21, 7, 8, 9)},
+        {"2007-08-21 07:08", at(2007, 8, 21, 7, 8)},
+        {"03/11/2007 02:30:00", at(2007, 3, 11, 2, 30)},   // no such local time in that zone
+        {"02/29/2024", at(2024, 2, 29)},
+        {"02/29/2023", {}},
+        {"13/05/2007", {}},
+        {"08/21/07", {}},                  // stored years have four digits
+        {"08/21/2007 24:00", {}},
+        {"08/21/2007 10:3", {}},
+        {"08/21/2007 10:30:00.5", {}},
+        {"08/21/2007 10:30 PM", {}},
+        {"08/21/2007T10:30", {}},
+        {"2007-08-21x", {}},
+        {"2007/08/21", {}},
+        {"", {}},
+        {"UNKNOWN", {}},
+    };
+    for (const Case& c : cases) {
+        const auto read = ReadDateTimeText(QString::fromLatin1(c.text));
+        if (c.value.isValid()) {
+            ASSERT_TRUE(read.has_value()) << c.text;
+            EXPECT_EQ(read->date(), c.value.date()) << c.text;
+            EXPECT_EQ(read->time(), c.value.time()) << c.text;
+            EXPECT_EQ(read->timeSpec(), Qt::UTC) << c.text;
+        } else {
+            EXPECT_FALSE(read.has_value()) << c.text;
+        }
+    }
+    if (oldTz.isNull()) qunsetenv("TZ");
+    else qputenv("TZ", oldTz);
+    tzset();
 }

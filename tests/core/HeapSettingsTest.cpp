@@ -1,0 +1,31 @@
+#include "core/HeapSettings.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+using namespace tallora;
+
+#if defined(__GLIBC__)
+// With the start-up settings a block of some MiB comes from the heap, not from pages of its own,
+// and freeing it at the heap's top keeps that memory for the next allocation.
+TEST(HeapSettings, FreedTopOfTheHeapIsKeptForTheNextAllocation)
+{
+    ASSERT_TRUE(SetHeapThresholds());
+    const size_t size = kHeapMmapThreshold / 2;
+    const struct mallinfo2 before = mallinfo2();
+    void* block = std::malloc(size);
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 1, size);
+    const struct mallinfo2 held = mallinfo2();
+    EXPECT_EQ(held.hblkhd, before.hblkhd);   // no pages of its own
+    EXPECT_GE(held.uordblks, before.uordblks + size);
+    std::free(block);
+    const struct mallinfo2 after = mallinfo2();
+    EXPECT_EQ(after.arena, held.arena);       // not given back
+    EXPECT_GE(after.fordblks, size);
+}
+#endif
