@@ -13,6 +13,7 @@
 #include "reports/engine/frmReportViewer.h"
 #include "reports/frmReportOption.h"
 #include "reports/frmReportOptionForm.h"
+#include "tests/support/Printers.h"
 #include "tests/support/ScreenFixture.h"
 
 #include <QDir>
@@ -24,8 +25,6 @@ using namespace tallora;
 using namespace tallora::reports;
 
 namespace {
-
-void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(" ")).toStdString() << ']'; }
 
 class DemoReports : public test::ScreenTest {
 protected:
