@@ -5,7 +5,7 @@
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
 #include "core/clsUserSettings.h"
-#include "mainwindow/CommandTable.h"
+#include "core/CommandTable.h"
 #include "mainwindow/frmMDIMain.h"
 #include "reports/frmReportOption.h"
 #include "suite/clsFenwood.h"

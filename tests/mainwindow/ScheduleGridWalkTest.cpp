@@ -4,7 +4,7 @@
 #include "core/MainWindowHost.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MaskEdBox.h"
-#include "scheduleentry/ScheduleGridRegistration.h"
+#include "scheduleentry/Registration.h"
 #include "scheduleentry/frmScheduleENtryTabular_New.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/Screenshots.h"
@@ -35,7 +35,7 @@ TEST_F(ScheduleGridWalk, TheHeadOfSecurityPlotsAndPostsHisDepartmentFromTheMenuK
     frmMDIMain& main = Load();
     main.resize(1280, 760);
     main.show();
-    RegisterScheduleGrid();
+    RegisterScheduleEntry();
 
     main.RunCommand(QStringLiteral("keyScheduleEntry"));
     auto* f = Screens().Find<frmScheduleENtryTabular_New>();
