@@ -3,13 +3,12 @@
 #include "overtime/Registration.h"
 #include "periods/Registration.h"
 #include "processing/Registration.h"
-#include "scheduleentry/ScheduleGridRegistration.h"
 #include "shifts/Registration.h"
 #include "punchlogs/Registration.h"
 #include "scheduleentry/Registration.h"
 #include "latepayroll/Registration.h"
 #include "reports/Registration.h"
-#include "toplevel/TopLevelActions.h"
+#include "toplevel/Registration.h"
 
 namespace tallora {
 
@@ -24,7 +23,6 @@ void RegisterScreensAndActions()
     RegisterPunchLogs();
     RegisterScheduleEntry();
     RegisterReports();
-    RegisterScheduleGrid();
     RegisterOvertime();
     RegisterLatePayroll();
 }

@@ -1,5 +1,5 @@
 #include "latepayroll/Registration.h"
-#include "mainwindow/CommandTable.h"
+#include "core/CommandTable.h"
 #include "latepayroll/frmChangeSchedule.h"
 #include "latepayroll/frmLateScheduleEntry.h"
 #include "latepayroll/frmPendingChangeSchedule.h"

@@ -9,7 +9,7 @@
 #include "core/clsPayrollSetup.h"
 #include "core/clsSetup.h"
 #include "core/clsUserSettings.h"
-#include "mainwindow/CommandTable.h"
+#include "core/CommandTable.h"
 #include "mainwindow/MenuTree.h"
 #include "mainwindow/Pictures.h"
 #include "platform/db/DbError.h"

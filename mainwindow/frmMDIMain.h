@@ -6,7 +6,7 @@
 //   w->Form_Load();                         // status bar, menu and toolbar
 //   w->show();
 //
-// The commands are described by CommandTable (mainwindow/CommandTable.h); screens and actions of
+// The commands are described by CommandTable (core/CommandTable.h); screens and actions of
 // other folders register there.
 #include "mainwindow/StatusPanels.h"
 #include "platform/ui/KeyedMenu.h"

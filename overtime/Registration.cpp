@@ -1,5 +1,5 @@
 #include "overtime/Registration.h"
-#include "mainwindow/CommandTable.h"
+#include "core/CommandTable.h"
 #include "overtime/frmLateOvertimeEntry.h"
 #include "overtime/frmOvertimeEntry.h"
 

@@ -1,5 +1,5 @@
 #include "periods/Registration.h"
-#include "mainwindow/CommandTable.h"
+#include "core/CommandTable.h"
 #include "periods/frmDepartmentCutOff.h"
 #include "periods/frmExemptedToLog.h"
 #include "periods/frmHolidays.h"

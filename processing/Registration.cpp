@@ -1,5 +1,5 @@
 #include "processing/Registration.h"
-#include "mainwindow/CommandTable.h"
+#include "core/CommandTable.h"
 #include "processing/frmAbsentForCheck.h"
 #include "processing/frmProcessDTR.h"
 #include "processing/frmProcessLateOT.h"

@@ -1,5 +1,5 @@
 #include "punchlogs/Registration.h"
-#include "mainwindow/CommandTable.h"
+#include "core/CommandTable.h"
 #include "punchlogs/frmDTR.h"
 #include "punchlogs/frmDTRComputerName.h"
 #include "punchlogs/frmImportDTR.h"

@@ -1,5 +1,5 @@
 #include "reports/Registration.h"
-#include "mainwindow/CommandTable.h"
+#include "core/CommandTable.h"
 #include "reports/engine/ReportRuntime.h"
 #include "reports/frmReportDate.h"
 #include "reports/frmReportOption.h"

@@ -1,4 +1,5 @@
 #include "reports/ReportRoutines.h"
+#include "core/CommandTable.h"
 #include "platform/ui/ServiceSlot.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,12 @@ namespace {
 ServiceSlot<ReportEngine> g_engine;
 }
 
-ReportEngine* SetReportEngine(ReportEngine* engine) { return g_engine.Install(engine); }
+ReportEngine* SetReportEngine(ReportEngine* engine)
+{
+    ReportEngine* previous = g_engine.Install(engine);
+    RegisterReportEngine(HasReportEngine());
+    return previous;
+}
 bool HasReportEngine() { return g_engine.Installed() != nullptr; }
 
 void PrepareReport(const QString& reportFile, const QStringList& values)

@@ -1,4 +1,5 @@
 #include "reports/frmReportOption.h"
+#include "core/CommandTable.h"
 
 namespace tallora {
 
@@ -30,6 +31,7 @@ frmReportOption::Presenter frmReportOption::SetPresenter(Presenter presenter)
 {
     Presenter previous = std::move(ThePresenter());
     ThePresenter() = std::move(presenter);
+    RegisterReportPresenter(HasPresenter());
     return previous;
 }
 

@@ -1,12 +1,14 @@
 #include "scheduleentry/Registration.h"
-#include "mainwindow/CommandTable.h"
+#include "core/CommandTable.h"
 #include "scheduleentry/frmMultipleScheduleEntry.h"
+#include "scheduleentry/frmScheduleENtryTabular_New.h"
 
 namespace tallora {
 
 void RegisterScheduleEntry()
 {
     RegisterScreen<frmMultipleScheduleEntry>();
+    RegisterScreen<frmScheduleENtryTabular_New>();
 }
 
 } // namespace tallora

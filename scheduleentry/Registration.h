@@ -2,7 +2,7 @@
 
 namespace tallora {
 
-// The dated schedule entry screen.
+// The dated schedule entry screen and the department schedule grid.
 void RegisterScheduleEntry();
 
 } // namespace tallora

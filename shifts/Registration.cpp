@@ -1,5 +1,5 @@
 #include "shifts/Registration.h"
-#include "mainwindow/CommandTable.h"
+#include "core/CommandTable.h"
 #include "shifts/frmBatchUpdateSchedule.h"
 #include "shifts/frmBuildFixedSchedule.h"
 #include "shifts/frmFixedScheduleMultiple.h"

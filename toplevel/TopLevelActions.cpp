@@ -7,8 +7,6 @@
 #include "core/clsPayrollSetup.h"
 #include "core/clsUserSettings.h"
 #include "core/frmProgressWait.h"
-#include "core/frmSelectCompany.h"
-#include "mainwindow/CommandTable.h"
 #include "core/MainWindowHost.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ListSave.h"
@@ -22,8 +20,6 @@
 #include "toplevel/FrmLiveLogs.h"
 #include "toplevel/FrmMenuPassword.h"
 #include "toplevel/MenuPassword.h"
-#include "toplevel/frmMenuPasswordSetting.h"
-#include "toplevel/frmUserSettings.h"
 
 namespace tallora {
 
@@ -284,23 +280,5 @@ void SwitchReportGroup()
 }
 
 void ShowLiveLogs() { Screens().Show<FrmLiveLogs>(); }
-
-void RegisterTopLevel()
-{
-    RegisterAction(QStringLiteral("keyUploadToPayroll"), [] { UploadToPayroll(); });
-    RegisterAction(QStringLiteral("keyUploadToPayrollLatePayroll"), [] { UploadToPayrollLatePayroll(); });
-    RegisterAction(QStringLiteral("keyLockTimekeeping"), [] { LockTimekeeping(); });
-    RegisterAction(QStringLiteral("keyUnLockTimekeeping"), [] { UnLockTimekeeping(); });
-    RegisterAction(QStringLiteral("keyUploadPassSlipToPayroll"), [] { UploadPassSlipToPayroll(); });
-    RegisterAction(QStringLiteral("keySwitchReportGroup"), [] { SwitchReportGroup(); });
-
-    RegisterScreen<frmSelectCompany>();
-    RegisterScreen<frmUserSettings>();
-    // The settings of the menu password open only for a user who holds their right.
-    RegisterScreen(ScreenClassName<frmMenuPasswordSetting>(), [] {
-        if (On(Ctx().gUserSettings().MaintenanceMenuSettings()))
-            Screens().ShowApart<frmMenuPasswordSetting>();
-    });
-}
 
 } // namespace tallora

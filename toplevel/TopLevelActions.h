@@ -1,17 +1,9 @@
 #pragma once
-// The commands the main window runs itself, and their registration with the dispatcher:
-//
-//   RegisterTopLevel();   // once at program start, after the main window is installed
-//
-// registers the upload to payroll (behind the optional menu password), the special-payroll and
-// pass-slip uploads, lock and unlock of timekeeping, switching the report group, and the screens
-// frmSelectCompany (switch company), frmUserSettings and frmMenuPasswordSetting.
+// The commands the main window runs itself; toplevel/Registration.h registers them with the
+// dispatcher.
 #include <QString>
 
 namespace tallora {
-
-// Registers every action and screen of this folder with the command table.
-void RegisterTopLevel();
 
 // Where an upload of the current period was started: the menu (no password needed) or the
 // menu-password prompt. They differ only in the log row they write.

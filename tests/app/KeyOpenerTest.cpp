@@ -3,7 +3,7 @@
 // they land: a listed key that has an opener fails too, so the list stays true.
 #include "app/Screens.h"
 #include "core/MainWindowHost.h"
-#include "mainwindow/CommandTable.h"
+#include "core/CommandTable.h"
 
 #include <QSet>
 #include <cstdio>

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSet>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -59,29 +58,11 @@ const std::vector<Layer>& Layers()
 // Folders with sources outside the layers: tests, benchmarks and fuzz targets may reach any of them.
 const QStringList kOutsideLayers = {QStringLiteral("tests"), QStringLiteral("bench"), QStringLiteral("fuzz")};
 
-// The shared screens of other folders that a feature folder opens, one file at a time.
-struct CrossEdge {
-    const char* file;
-    const char* header;
-};
-const std::vector<CrossEdge> kCrossEdges = {
-    // the report area registers its date-range screen with the dispatcher's table (a library of
-    // its own, since mainwindow itself uses the report routines)
-    {"reports/Registration.cpp", "mainwindow/CommandTable.h"},
-};
-
 const Layer* LayerOf(const QString& folder)
 {
     const auto& layers = Layers();
     const auto it = std::find_if(layers.begin(), layers.end(), [&](const Layer& l) { return l.folder == folder; });
     return it == layers.end() ? nullptr : &*it;
-}
-
-bool IsCrossEdge(const QString& file, const QString& header)
-{
-    return std::any_of(kCrossEdges.begin(), kCrossEdges.end(), [&](const CrossEdge& e) {
-        return file == QLatin1String(e.file) && header == QLatin1String(e.header);
-    });
 }
 
 // May `file` (relative to the source root) include the project header `header`?
@@ -92,13 +73,9 @@ bool Allowed(const QString& file, const QString& header)
     const Layer* layer = LayerOf(from);
     if (!layer) return false;
     if (layer->may.contains(QStringLiteral("*")) || layer->may.contains(to)) return true;
-    // Every feature area registers its screens and actions with the dispatcher's table.
-    if (header == QLatin1String("mainwindow/CommandTable.h") && layer->may.contains(QStringLiteral("reports")) &&
-        from != QLatin1String("reports"))
-        return true;
     if (from == QLatin1String("platform") && to == QLatin1String("server"))
         return file.startsWith(QLatin1String("platform/db/")) && file.endsWith(QLatin1String(".cpp"));
-    return IsCrossEdge(file, header);
+    return false;
 }
 
 bool IsSource(const QString& path)
@@ -166,8 +143,12 @@ TEST(IncludeEdges, TheRulesTellAllowedEdgesFromForbiddenOnes)
         {"processing/frmProcessDTR.cpp", "reports/ReportRoutines.h", true},
         {"processing/frmProcessDTR.cpp", "toplevel/frmUserSettings.h", false},  // another feature's screen, not listed
         {"toplevel/frmMenuPasswordSetting.cpp", "mainwindow/frmMDIMain.h", false},   // through core/MainWindowHost.h
-        {"periods/Registration.cpp", "mainwindow/CommandTable.h", true},          // every area registers itself
-        {"core/modStartUp.cpp", "mainwindow/CommandTable.h", false},             // but no shared layer does
+        {"periods/Registration.cpp", "core/CommandTable.h", true},              // every area registers in core
+        {"periods/Registration.cpp", "mainwindow/CommandTable.h", false},       // and no feature reaches the main window
+        {"reports/Registration.cpp", "mainwindow/CommandTable.h", false},
+        {"processing/frmProcessDTR.cpp", "mainwindow/frmMDIMain.h", false},
+        {"core/CommandTable.cpp", "reports/frmReportOption.h", false},          // nor a lower folder a higher one
+        {"core/CommandTable.cpp", "mainwindow/MenuTree.h", false},
         {"periods/frmPeriods.cpp", "tests/support/TestDatabase.h", false},
         {"newfolder/a.cpp", "core/UserContext.h", false},                       // a folder without a row
         {"app/main.cpp", "server/demo/DemoData.h", true},
@@ -195,7 +176,6 @@ TEST(IncludeEdges, EveryIncludeFollowsTheLayers)
     ASSERT_TRUE(QFileInfo::exists(kQtWidgets + QStringLiteral("/QWidget"))) << kQtWidgets.toStdString();
     int edges = 0;
     QStringList forbidden;
-    QSet<QString> crossEdgesSeen;
     for (const Layer& layer : Layers()) {
         for (const QString& file : SourcesUnder(layer.folder)) {
             for (const Include& inc : IncludesOf(file)) {
@@ -207,19 +187,27 @@ TEST(IncludeEdges, EveryIncludeFollowsTheLayers)
                 if (!inc.header.contains(QLatin1Char('/'))) continue;   // beside the file
                 ++edges;
                 if (!Allowed(file, inc.header)) forbidden << file + QStringLiteral(" -> ") + inc.header;
-                if (IsCrossEdge(file, inc.header)) crossEdgesSeen << file + QStringLiteral(" -> ") + inc.header;
             }
         }
     }
     ASSERT_GT(edges, 100) << "the scan found almost no includes under " << kRoot.toStdString();
     EXPECT_TRUE(forbidden.isEmpty()) << "forbidden includes:\n  " << forbidden.join(QStringLiteral("\n  ")).toStdString();
+}
 
-    // A listed cross edge that is gone is taken off the list, so that it cannot come back unseen.
-    QStringList gone;
-    for (const CrossEdge& e : kCrossEdges) {
-        const QString edge = QString::fromLatin1(e.file) + QStringLiteral(" -> ") + QString::fromLatin1(e.header);
-        if (!crossEdgesSeen.contains(edge)) gone << edge;
+TEST(IncludeEdges, EveryFeatureAreaRegistersInOneRegistrationFile)
+{
+    QStringList wrong;
+    for (const Layer& layer : Layers()) {
+        // The feature areas: the folders that may use the reports area, except the main window,
+        // which serves the registrations rather than making any.
+        if (!layer.may.contains(QStringLiteral("reports")) || layer.folder == QLatin1String("mainwindow")) continue;
+        QStringList registrations;
+        for (const QString& file : SourcesUnder(layer.folder))
+            if (file.endsWith(QLatin1String("Registration.cpp"))) registrations << file;
+        if (registrations != QStringList{layer.folder + QStringLiteral("/Registration.cpp")})
+            wrong << layer.folder + QStringLiteral(": ") +
+                         (registrations.isEmpty() ? QStringLiteral("none") : registrations.join(QStringLiteral(", ")));
     }
-    EXPECT_TRUE(gone.isEmpty()) << "allowed cross edges no longer in the sources; remove them from kCrossEdges:\n  "
-                                << gone.join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_TRUE(wrong.isEmpty()) << "each feature area registers in exactly one <area>/Registration.cpp:\n  "
+                                 << wrong.join(QStringLiteral("\n  ")).toStdString();
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/MaskEdBox.h"
+#include "tests/support/Printers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,8 +17,6 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <memory>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace tallora;
 using namespace tallora::entrygrid;

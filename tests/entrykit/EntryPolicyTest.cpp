@@ -7,13 +7,12 @@
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/MaskEdBox.h"
 #include "tests/support/ScreenFixture.h"
+#include "tests/support/Printers.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 #include <memory>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace tallora;
 using namespace tallora::entrygrid;

@@ -5,10 +5,11 @@
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
 #include "core/clsUserSettings.h"
-#include "mainwindow/CommandTable.h"
+#include "core/CommandTable.h"
 #include "mainwindow/frmMDIMain.h"
 #include "reports/frmReportOption.h"
 #include "suite/clsFenwood.h"
+#include "tests/support/Printers.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/ScreenFixture.h"
 
@@ -18,9 +19,6 @@
 #include <memory>
 
 namespace tallora::test {
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral("; ")).toStdString() << ']'; }
 
 class MainWindowFixture : public ScreenTest {
 protected:

@@ -13,14 +13,13 @@
 #include "suite/clsFenwood.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/Printers.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace tallora;
 

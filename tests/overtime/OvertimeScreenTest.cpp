@@ -13,6 +13,7 @@
 #include "suite/clsFenwood.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/Printers.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -20,8 +21,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace tallora;
 using namespace tallora::entrygrid;

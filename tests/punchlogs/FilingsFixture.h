@@ -4,7 +4,7 @@
 // for 000001 on 01/05/2027, the user 000010 who sees every department, and the pick lists.
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
-#include "mainwindow/CommandTable.h"
+#include "core/CommandTable.h"
 #include "punchlogs/Registration.h"
 #include "platform/fingerprint/FingerprintReader.h"
 #include "platform/ui/FlexGrid.h"

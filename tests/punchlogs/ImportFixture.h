@@ -9,7 +9,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/SearchBox.h"
-#include "tests/platform/ui/Printers.h"
+#include "tests/support/Printers.h"
 #include "punchlogs/modDTR.h"
 #include "tests/support/ScreenFixture.h"
 

@@ -1,9 +1,9 @@
 // The main window's pass-slip upload: the period's personal slips move to payroll with their
 // minutes away and are marked; a second upload moves none of them again.
 #include "core/clsUserSettings.h"
-#include "mainwindow/CommandTable.h"
+#include "core/CommandTable.h"
 #include "tests/punchlogs/FilingsFixture.h"
-#include "toplevel/TopLevelActions.h"
+#include "toplevel/Registration.h"
 
 using namespace tallora;
 

@@ -1,28 +1,17 @@
 // The reports on the demo organisation after "Process all": the DTR report's totals per employee
-// equal the sums of that employee's processed rows, every report command of the menu opens a
-// report, a DTR sheet renders as a printed page, and every definition's pages print every text
-// whole, inside the page, each apart from the others. With TALLORA_REPORT_SHOTS set to a folder,
-// the first page of every definition (and the window of the DTR sheet and of the payroll summary)
-// is saved there as PNG.
+// equal the sums of that employee's processed rows, a DTR sheet renders as a printed page, and
+// every definition's pages print every text whole, inside the page, each apart from the others
+// (every report command of the menu opening a report is tests/mainwindow/ReportsWalkTest.cpp).
+// With TALLORA_REPORT_SHOTS set to a folder, the first page of every definition (and the window
+// of the DTR sheet and of the payroll summary) is saved there as PNG.
 #include "core/clsPayrollSetup.h"
-#include "mainwindow/CommandTable.h"
-#include "mainwindow/frmMDIMain.h"
-#include "suite/clsFenwood.h"
-#include "processing/frmProcessDTR.h"
-#include "reports/Registration.h"
-#include "reports/ReportCatalogue.h"
 #include "reports/engine/ReportRuntime.h"
 #include "reports/engine/frmReportViewer.h"
-#include "reports/frmReportOption.h"
-#include "reports/frmReportOptionForm.h"
+#include "tests/reports/DemoReportsFixture.h"
 #include "tests/reports/PageText.h"
-#include "tests/support/ScreenFixture.h"
 
-#include <QDir>
-#include <algorithm>
-#include <ostream>
 #include <QFileInfo>
-#include <QLabel>
+#include <algorithm>
 #include <QMap>
 #include <QPainter>
 
@@ -31,61 +20,7 @@ using namespace tallora::reports;
 
 namespace {
 
-void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(" ")).toStdString() << ']'; }
-
-class DemoReports : public test::ScreenTest {
-protected:
-    DemoReports() : test::ScreenTest(test::Organisation::Demo) {}
-    void SetUp() override
-    {
-        test::ScreenTest::SetUp();
-        ClearCommandRegistrations();
-        RegisterReports();
-        frmReportOption::Instance().Reset();
-        Ctx().gUserId = QStringLiteral("ADMIN");
-        Ctx().gUserLevel = QStringLiteral("04");
-        Ctx().gPayrollSetup().PayrollSetup();
-        auto* p = Open<frmProcessDTR>();
-        msgs.Expect("Are you sure you want to process all employee?", vbYes);
-        msgs.Expect("Processing done!");
-        p->cmdProcessAll_Click();
-        Screens().Unload<frmProcessDTR>();
-    }
-    void TearDown() override
-    {
-        for (frmReportViewer* v : Reports().Viewers()) v->close();
-        frmReportOption::Instance().Reset();
-        ClearCommandRegistrations();
-        test::ScreenTest::TearDown();
-    }
-    // Opens a catalogued report for the current period through the parameter screen.
-    frmReportViewer* Run(int code)
-    {
-        const clsPayrollSetup& setup = Ctx().gPayrollSetup();
-        frmReportOption& r = frmReportOption::Instance();
-        r.setDateFrom(setup.StartDate());
-        r.setDateTo(setup.EndDate());
-        r.setReportCode(code);
-        r.Show();
-        const int before = int(Reports().Viewers().size());
-        Screens().Find<frmReportOptionForm>()->cmdOK_Click();
-        const auto viewers = Reports().Viewers();
-        return viewers.size() > before ? viewers.back() : nullptr;
-    }
-    void Shot(frmReportViewer* v, const QString& name)
-    {
-        const QString folder = qEnvironmentVariable("TALLORA_REPORT_SHOTS");
-        if (folder.isEmpty()) return;
-        QDir().mkpath(folder);
-        // the window as it opens on a 1366x768 screen, then the page at 150%
-        v->resize(frmReportViewer::OpeningSize(QRect(0, 0, 1366, 768)));
-        v->cmdMore->click();
-        QCoreApplication::processEvents();
-        v->grab().save(folder + QLatin1Char('/') + name + QStringLiteral("-window.png"));
-        v->SetZoom(150);
-        v->RenderPage(0).save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
-};
+using test::DemoReports;
 
 // Every definition over the demo, as its pages print: no text is cut, runs past the page or over
 // another text; the signatures never stand on a page without rows.
@@ -214,43 +149,6 @@ TEST_F(DemoReports, TheDtrTotalsOfEachEmployeeEqualTheSumsOfHisProcessedRows)
         EXPECT_EQ(t.value(9), hhmm(s[5]));
     }
     EXPECT_EQ(r.PageCount(), int(totals.size()));   // a sheet per employee
-}
-
-// Through the main window's dispatcher, as a user walks the Reports menu: every report command
-// that a menu entry offers opens its report with rows (the two posting reports directly).
-TEST_F(DemoReports, EveryReportCommandOfTheMenuOpensAReportWithRows)
-{
-    Ctx().gListProvider = std::make_unique<Fenwood::clsFenwood>(Ctx().SQLConnection());
-    Ctx().gSetup();
-    frmMDIMain main;
-    main.Form_Load();
-    QStringList empty, offered;
-    for (const CommandInfo& c : CommandTable::Rows()) {
-        if ((c.kind != CommandKind::Report && c.kind != CommandKind::DirectReport) || !c.offered) continue;
-        SCOPED_TRACE(c.key.toStdString());
-        offered << c.key;
-        const int before = int(Reports().Viewers().size());
-        main.RunCommand(c.key);
-        if (c.kind == CommandKind::Report) {
-            auto* f = Screens().Find<frmReportOptionForm>();
-            ASSERT_TRUE(f);
-            if (const CatalogueEntry* e = FindReport(c.reportCode); e && e->needsScheduleCode) {
-                f->txtReport[4]->setText(QStringLiteral("VL"));
-                f->lblDescription[4]->setText(QStringLiteral("Vacation Leave"));
-            }
-            f->cmdOK_Click();
-            // closed before the next command: an open screen keeps the dates it has
-            Screens().Unload<frmReportOptionForm>();
-        }
-        ASSERT_EQ(int(Reports().Viewers().size()), before + 1);
-        frmReportViewer* v = Reports().Viewers().back();
-        EXPECT_GE(v->Report()->PageCount(), 1);
-        if (v->Report()->Rows().empty()) empty << c.key;
-        if (c.reportCode == 47) Shot(v, QStringLiteral("dtr-summary"));
-        v->close();
-    }
-    EXPECT_EQ(offered.size(), 29);
-    EXPECT_EQ(empty, QStringList()) << "without rows on the demo";
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 // The report engine on small definitions: positional fields, table locations, the file found
 // without regard to case, the query's values bound, the layout, the viewer (its size, its zoom,
 // its closing with the main window) and the exports.
-#include "mainwindow/frmMDIMain.h"
 #include "reports/ReportRoutines.h"
 #include "reports/engine/PreparedReport.h"
 #include "reports/engine/ReportError.h"
@@ -387,41 +386,6 @@ TEST_F(ReportEngine, TheViewerOpensWithinTheScreenAtThePagesWidth)
     EXPECT_TRUE(v->FitsWidth());
     EXPECT_TRUE(fits());
     v->close();
-}
-
-// After Exit is confirmed the report viewers close with the main window, by the menu's Exit
-// and by the close box; "No" keeps them.
-TEST_F(ReportEngine, OpenViewersCloseWithTheMainWindowOnceExitIsConfirmed)
-{
-    ReportRuntime runtime;
-    tallora::ReportEngine* previous = SetReportEngine(&runtime);
-    auto open = [&] {
-        for (const char* title : {"FIRST", "SECOND"}) {
-            runtime.PrepareReport(dir.filePath(QStringLiteral("employees.rpt")), {QString(), QLatin1String(title)});
-            runtime.ShowReport(false, QLatin1String(title));
-        }
-    };
-    {
-        open();
-        frmMDIMain window;
-        window.show();
-        msgs.Expect("Are you sure you want to exit?", vbNo);
-        EXPECT_FALSE(window.ExitCommand());
-        EXPECT_EQ(runtime.Viewers().size(), 2);
-        msgs.Expect("Are you sure you want to exit?", vbYes);
-        EXPECT_TRUE(window.ExitCommand());
-        EXPECT_TRUE(runtime.Viewers().isEmpty());
-    }
-    {
-        open();
-        frmMDIMain window;
-        window.show();
-        msgs.Expect("Are you sure you want to exit?", vbYes);
-        window.close();
-        EXPECT_FALSE(window.isVisible());
-        EXPECT_TRUE(runtime.Viewers().isEmpty());
-    }
-    SetReportEngine(previous);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "reports/frmReportDate.h"
 #include "reports/frmReportOption.h"
 #include "reports/frmReportOptionForm.h"
-#include "mainwindow/CommandTable.h"
+#include "core/CommandTable.h"
 #include "platform/ui/DTPicker.h"
 #include "suite/ScriptedChooser.h"
 #include "tests/support/ScreenFixture.h"

@@ -3,14 +3,12 @@
 #include "entrykit/EntryGrid.h"
 #include "entrykit/EntryTexts.h"
 #include "scheduleentry/ScheduleEntryData.h"
+#include "tests/support/Printers.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QWidget>
 #include <gtest/gtest.h>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace tallora;
 using namespace tallora::entrygrid;

@@ -5,11 +5,10 @@
 #include "platform/ui/DateText.h"
 #include "platform/ui/MaskEdBox.h"
 #include "tests/scheduleentry/ScheduleScreenFixture.h"
+#include "tests/support/Printers.h"
 
 #include <QComboBox>
 #include <QPushButton>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace tallora;
 using namespace tallora::entrygrid;

@@ -10,6 +10,7 @@
 #include "suite/clsFenwood.h"
 #include "tests/scheduleentry/ScheduleScreenFixture.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/Printers.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -20,9 +21,6 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace tallora;
 using namespace tallora::entrygrid;

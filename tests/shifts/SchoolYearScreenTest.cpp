@@ -1,62 +1,28 @@
 // The school-year timetable screen: loading and saving one school year and semester, the
 // questions before unsaved edits are dropped, cell-by-cell editing, the delete and the copy into
-// dated schedules, wheel scrolling, and the road from the menu key through a copy to processing.
+// dated schedules and wheel scrolling (the road from the menu key through a copy to processing is
+// tests/mainwindow/SchoolYearRoadTest.cpp).
+#include "core/clsPayrollSetup.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/MaskEdBox.h"
-#include "processing/Registration.h"
-#include "processing/frmProcessDTR.h"
-#include "shifts/Registration.h"
 #include "shifts/frmFixedScheduleMultiple.h"
-#include "tests/mainwindow/MainWindowFixture.h"
-#include "tests/shifts/ProcessedNights.h"
+#include "tests/shifts/SchoolYearTimetable.h"
 #include "tests/shifts/ShiftsFixture.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QPointer>
+#include <QPushButton>
 #include <QWheelEvent>
 
 using namespace tallora;
+using test::Choose;
+using test::ListRow;
+using test::Pick;
+using test::StoreTimetable;
 
 namespace {
-
-struct Stored { int day; const char* code; const char* in; const char* out; const char* type; };
-
-// Timetable rows written as the save procedure stores them (times "yyyy-MM-dd HH:mm:ss").
-void StoreTimetable(server::Engine& db, const char* empnum, const char* year, const char* semester,
-                    std::initializer_list<Stored> rows)
-{
-    for (const Stored& r : rows)
-        db.execute(QStringLiteral("INSERT INTO tbtFixedSchedule_Multiple (Empnum, DayNum, Code, TimeIn, TimeOut, SchedType, "
-                                  "Remarks, SchoolYear, Semester) VALUES (?,?,?,?,?,?,'',?,?)"),
-                   {empnum, r.day, r.code, *r.in ? QVariant(r.in) : QVariant(), *r.out ? QVariant(r.out) : QVariant(),
-                    r.type, year, semester});
-}
-
-void Choose(frmFixedScheduleMultiple* f, const QString& year, const QString& semester)
-{
-    f->cboSchoolYear->setCurrentIndex(f->cboSchoolYear->findText(year));
-    emit f->cboSchoolYear->activated(f->cboSchoolYear->currentIndex());
-    f->cboSemester->setCurrentIndex(f->cboSemester->findText(semester));
-    emit f->cboSemester->activated(f->cboSemester->currentIndex());
-}
-
-int ListRow(frmFixedScheduleMultiple* f, const QString& empnum)
-{
-    for (int r = 1; r < f->mshEmpList->Rows(); ++r)
-        if (f->mshEmpList->TextMatrix(r, kTlEmpnum) == empnum) return r;
-    return -1;
-}
-
-bool Pick(frmFixedScheduleMultiple* f, const QString& empnum)
-{
-    const int row = ListRow(f, empnum);
-    if (row < 0) return false;
-    f->mshEmpList->setRow(row);
-    f->mshEmpList_Click();
-    return true;
-}
 
 void Key(QWidget* editor, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
@@ -432,50 +398,6 @@ TEST_F(SchoolYearScreen, ScreenPictures)
     f->mshEmpList_DblClick();
     QTest::qWait(20);
     EXPECT_TRUE(f->grab().save(folder + QStringLiteral("/frmFixedScheduleMultiple.png")));
-}
-
-class SchoolYearRoad : public test::MainWindowFixture {};
-
-TEST_F(SchoolYearRoad, ThreeCopiedTimetablesAreProcessed)
-{
-    const QString period = Scalar(QStringLiteral(
-        "SELECT PeriodStart || '|' || PeriodEnd FROM tbcPayrollPeriod WHERE IsCurrent = '1'"));
-    ASSERT_FALSE(period.isEmpty());
-    EXPECT_GT(Count(QStringLiteral("SELECT COUNT(DISTINCT Empnum) FROM tbtFixedSchedule_Multiple")), 0);   // the demo's
-    srv->engine().exec(QStringLiteral("DELETE FROM tbtFixedSchedule_Multiple"));
-    const std::vector<QStringList> staff = Rows(QStringLiteral(
-        "SELECT Empnum FROM tbcMaster WHERE EmployeeStatusCode = '1' AND ReportGroupCode = 'RG1' ORDER BY Empnum LIMIT 3"));
-    ASSERT_EQ(staff.size(), 3u);
-    for (const QStringList& e : staff) {
-        const QByteArray empnum = e[0].toLatin1();
-        for (int d = 1; d <= 7; ++d) {
-            const QByteArray in = QStringLiteral("2026-01-%1 22:00:00").arg(d, 2, 10, QLatin1Char('0')).toLatin1();
-            const QByteArray out = QStringLiteral("2026-01-%1 06:00:00").arg(d + 1, 2, 10, QLatin1Char('0')).toLatin1();
-            StoreTimetable(srv->engine(), empnum.constData(), "2026-2027", "2", {{d, "N10", in.constData(), out.constData(), "2"}});
-        }
-    }
-    Ctx().gUserLevel = QStringLiteral("04");
-    frmMDIMain& main = Load();
-    RegisterShifts();
-    RegisterProcessing();
-
-    main.RunCommand(QStringLiteral("keyFixedScheduleEntryMultiple"));
-    auto* f = Screens().Find<frmFixedScheduleMultiple>();
-    ASSERT_NE(f, nullptr);
-    for (const QStringList& e : staff) {
-        f->mshEmpList->setRow(ListRow(f, e[0]));
-        f->mshEmpList_DblClick();
-    }
-    f->cboSchoolYear->setEnabled(true);
-    Choose(f, QStringLiteral("2026-2027"), QStringLiteral("2nd Semester"));
-    ASSERT_TRUE(Pick(f, staff[0][0]));
-    msgs.Answer(vbYes).Expect("3 schedule(s) have been successfully copied.");
-    f->cmdCopy_Click();
-
-    main.RunCommand(QStringLiteral("keyProcessDTR"));
-    auto* dtr = Screens().Find<frmProcessDTR>();
-    ASSERT_NE(dtr, nullptr);
-    for (const QStringList& e : staff) test::ExpectNightShiftsLoaded(*dtr, e[0]);
 }
 
 } // namespace

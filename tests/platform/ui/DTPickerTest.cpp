@@ -2,7 +2,7 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QSignalSpy>
-#include "Printers.h"
+#include "tests/support/Printers.h"
 #include <gtest/gtest.h>
 #include <memory>
 

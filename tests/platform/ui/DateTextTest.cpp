@@ -1,6 +1,6 @@
 #include "platform/ui/DateText.h"
 #include "platform/ui/Units.h"
-#include "Printers.h"
+#include "tests/support/Printers.h"
 #include <ctime>
 #include <gtest/gtest.h>
 

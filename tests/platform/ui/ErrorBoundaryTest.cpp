@@ -11,7 +11,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <memory>
-#include "Printers.h"
+#include "tests/support/Printers.h"
 #include <gtest/gtest.h>
 #include <stdexcept>
 

@@ -5,7 +5,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include "Printers.h"
+#include "tests/support/Printers.h"
 #include <gtest/gtest.h>
 #include <memory>
 

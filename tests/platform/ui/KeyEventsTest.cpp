@@ -1,7 +1,7 @@
 #include "platform/ui/KeyCodes.h"
 #include <QLineEdit>
 #include <QTest>
-#include "Printers.h"
+#include "tests/support/Printers.h"
 #include <gtest/gtest.h>
 
 using namespace tallora;

@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
-#include "Printers.h"
+#include "tests/support/Printers.h"
 #include <gtest/gtest.h>
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "platform/ui/MaskEdBox.h"
 #include <QSignalSpy>
 #include <QTest>
-#include "Printers.h"
+#include "tests/support/Printers.h"
 #include <gtest/gtest.h>
 #include <memory>
 

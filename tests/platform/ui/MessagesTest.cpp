@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest-spi.h>
-#include "Printers.h"
+#include "tests/support/Printers.h"
 #include <gtest/gtest.h>
 
 using namespace tallora;

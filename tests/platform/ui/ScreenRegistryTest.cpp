@@ -9,7 +9,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTimer>
-#include "Printers.h"
+#include "tests/support/Printers.h"
 #include <gtest/gtest.h>
 #include <memory>
 

@@ -10,7 +10,7 @@
 #include "shifts/frmBuildFixedSchedule.h"
 #include "shifts/frmShiftSchedules.h"
 #include "tests/mainwindow/MainWindowFixture.h"
-#include "tests/shifts/ProcessedNights.h"
+#include "tests/mainwindow/ProcessedNights.h"
 
 #include <QCheckBox>
 

@@ -8,6 +8,7 @@
 #include "core/frmProgressWait.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "server/PasswordHash.h"
+#include "toplevel/Registration.h"
 #include "toplevel/TopLevelActions.h"
 
 #include <QTest>

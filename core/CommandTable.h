@@ -1,5 +1,7 @@
 #pragma once
 // The commands of the main window: every menu key the dispatcher serves and how it is served.
+// The table stands below the feature folders, so that each registers here without reaching up to
+// the main window (mainwindow/ keeps the menu, the toolbar and the dispatcher that reads it).
 //
 // A key opens a screen, hands a report code and a date range to the report parameter screen,
 // shows a report directly, or runs an action. The table is fixed here; what is not part of the
@@ -83,6 +85,12 @@ CommandAction ActionOf(const QString& key);
 // Whether choosing the command does something: its screen, action or report screen (or report
 // engine, for the reports shown directly) has been registered. "keyExit" always has one.
 bool HasOpener(const CommandInfo& command);
+
+// The hook of the reports area, which stands above the table: the report parameter screen tells
+// whether it has a presenter (frmReportOption::SetPresenter), the report routines whether an
+// engine is installed (SetReportEngine). They decide HasOpener for the report commands.
+void RegisterReportPresenter(bool present);
+void RegisterReportEngine(bool installed);
 // What the user is told when he chooses a command that has none yet.
 QString NotAvailableYetText();   // "This command is not available yet."
 

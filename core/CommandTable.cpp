@@ -1,6 +1,4 @@
-#include "mainwindow/CommandTable.h"
-#include "reports/ReportRoutines.h"
-#include "reports/frmReportOption.h"
+#include "core/CommandTable.h"
 
 #include <QHash>
 
@@ -170,6 +168,8 @@ std::vector<CommandInfo> BuildRows()
 struct Registrations {
     QHash<QString, ScreenOpener> screens;
     QHash<QString, CommandAction> actions;
+    bool reportPresenter = false;
+    bool reportEngine = false;
 };
 
 Registrations& Registered()
@@ -238,12 +238,16 @@ bool HasOpener(const CommandInfo& command)
 {
     switch (command.kind) {
     case CommandKind::Screen: return static_cast<bool>(ScreenOpenerOf(command.screen));
-    case CommandKind::Report: return frmReportOption::HasPresenter();
-    case CommandKind::DirectReport: return HasReportEngine();
+    case CommandKind::Report: return Registered().reportPresenter;
+    case CommandKind::DirectReport: return Registered().reportEngine;
     case CommandKind::Action: return command.key == QLatin1String("keyExit") || static_cast<bool>(ActionOf(command.key));
     }
     return false;
 }
+
+void RegisterReportPresenter(bool present) { Registered().reportPresenter = present; }
+
+void RegisterReportEngine(bool installed) { Registered().reportEngine = installed; }
 
 QString NotAvailableYetText() { return QStringLiteral("This command is not available yet."); }
 

@@ -4,13 +4,13 @@
 #include "core/MainWindowHost.h"
 #include "core/UserContext.h"
 #include "core/modStartUp.h"
-#include "mainwindow/CommandTable.h"
+#include "core/CommandTable.h"
 #include "mainwindow/frmMDIMain.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/ScriptedMessages.h"
-#include "scheduleentry/ScheduleGridRegistration.h"
+#include "scheduleentry/Registration.h"
 #include "scheduleentry/frmScheduleENtryTabular_New.h"
 #include "server/Engine.h"
 #include "server/Server.h"
@@ -89,7 +89,7 @@ TEST_F(ScheduleGridWalk, TheHeadOfSecurityLogsInPlotsAndPostsHisDepartmentFromTh
     frmMDIMain* main = MainForm();
     ASSERT_TRUE(main);
     main->resize(1280, 760);
-    RegisterScheduleGrid();
+    RegisterScheduleEntry();
 
     main->RunCommand(QStringLiteral("keyScheduleEntry"));
     auto* f = Screens().Find<frmScheduleENtryTabular_New>();

@@ -5,14 +5,14 @@
 #include "../mainwindow/MainWindowFixture.h"
 #include "core/MainWindowHost.h"
 #include "core/clsCompanySetup.h"
-#include "mainwindow/CommandTable.h"
+#include "core/CommandTable.h"
 #include "platform/ui/FlexGrid.h"
 #include "processing/Registration.h"
 #include "processing/frmAbsentForCheck.h"
 #include "processing/frmLogDetails.h"
 #include "processing/frmProcessLateOT.h"
 #include "processing/frmUploadToPayrollIndividual.h"
-#include "toplevel/TopLevelActions.h"
+#include "toplevel/Registration.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,6 @@
 #pragma once
-// Readable Qt values in test failure messages.
+// Readable Qt values in test failure messages: the one home of the GoogleTest printers of Qt
+// types (they stand in the global namespace, where argument-dependent lookup finds them).
 #include <QString>
 #include <QStringList>
 #include <ostream>
