@@ -89,7 +89,7 @@ void DtrProcessScreen::cmdDetails_Click()
     // the details are those of the highlighted employee
     const int row = mshEmpList->Row();
     if (m_engine && row >= 1 && row < mshEmpList->Rows() && mshEmpList->TextMatrix(row, 1) != m_currentEmployee) ChooseRow(row);
-    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    QWidget* frame = Frame();
     frame->hide();
     {
         frmLogDetails details(m_currentEmployee, m_engine->pairs(), window(), DetailsPayrollDate());
@@ -97,6 +97,13 @@ void DtrProcessScreen::cmdDetails_Click()
     }
     frame->show();
 }
+
+QWidget* DtrProcessScreen::Frame()
+{
+    return qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+}
+
+void DtrProcessScreen::HideForReport() { Frame()->hide(); }
 
 void DtrProcessScreen::ShowProgressArea(bool show, int restingHeight)
 {
@@ -230,6 +237,11 @@ void DtrProcessScreen::ChooseRow(int row)
         mshEmpList->setRow(row);
     }
     mshEmpList_DblClick();
+}
+
+void DtrProcessScreen::ChooseFirstRow()
+{
+    if (mshEmpList->Rows() > 1) ChooseRow(1);
 }
 
 void DtrProcessScreen::cmdProcessAll_Click()
