@@ -1,4 +1,5 @@
 #include "processing/DtrProcessScreen.h"
+#include "core/MainWindowHost.h"
 #include "core/PeriodRun.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
@@ -226,7 +227,9 @@ void DtrProcessScreen::cmdCompute_Click()
                     ApplicationTitle()) != vbYes)
         return;
     m_skipped.clear();
-    if (ProcessCurrentEmployee()) ShowDone();
+    const bool processed = ProcessCurrentEmployee();
+    MainWindow().RefreshLastProcessedPanel();   // the status bar follows the run
+    if (processed) ShowDone();
 }
 
 void DtrProcessScreen::ChooseRow(int row)
@@ -326,6 +329,7 @@ void DtrProcessScreen::cmdProcessAll_Click()
         ShowMessage(ErrorDescription(e) + ErrorSource(e), vbCritical, ApplicationTitle());
         failed = true;
     }
+    MainWindow().RefreshLastProcessedPanel();   // the status bar follows the run
     DoEvents();
     if (!m_cancel && !failed) ShowDone();
     cmdProcessAll->setText(QStringLiteral("Process"));
