@@ -59,10 +59,11 @@ bool ScreenKeys::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
 
     if (type == QEvent::KeyPress && IsEnter(key)) {
+        // The button presses itself on Enter once it is an auto-default one, as in a dialog;
+        // the key still passes the screen's own handlers of that button first.
         auto* button = qobject_cast<QPushButton*>(widget);
-        if (!button || !Reachable(button) || !m_screenOf(button)) return false;
-        button->click();
-        return true;
+        if (button && !button->autoDefault() && m_screenOf(button)) button->setAutoDefault(true);
+        return false;
     }
     if (!IsAltLetter(key)) return false;
     QWidget* screen = m_screenOf(widget);

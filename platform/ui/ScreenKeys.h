@@ -4,7 +4,8 @@
 //   letter ("&Save") wins over the main window's menu with the same letter ("&Settings");
 //   a letter the screen does not mark still opens the menu. A shown caption whose command is
 //   off keeps its letter: the key does nothing.
-// - Enter (and the keypad's Enter) on a focused push button presses it, as Space does.
+// - Enter (and the keypad's Enter) on a focused push button presses it, as Space does, unless
+//   the screen's own handler of that button takes the key first.
 // The registry installs one on the application for its screens; keys outside them are left alone.
 #include <QObject>
 #include <functional>

@@ -9,6 +9,7 @@
 #include "processing/frmProcessLateOT.h"
 #include "reports/frmReportOption.h"
 #include "tests/support/ScreenFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -99,6 +100,7 @@ TEST_F(LatePayrollScreen, OpensOnTheCompanysPayrollDateWithItsEmployeesAndLogSta
     EXPECT_EQ(f->mshEmpList->Row(), 1);
     EXPECT_EQ(f->CurrentEmployee(), "000001");
     EXPECT_EQ(f->LogStart(), "01/04/2027 00:00");
+    test::SaveScreenshot(f, QStringLiteral("frmProcessLateOT-first-row.png"));
     const QStringList sent = TakeSent();
     EXPECT_TRUE(sent.contains("proc_TIMEKEEPING_Load_Processed_LatePayroll '01/25/2027' "));
     EXPECT_EQ(sent.mid(sent.size() - 4),

@@ -6,6 +6,7 @@
 #include "shifts/frmBuildFixedSchedule.h"
 #include "shifts/frmBuildFixedScheduleDate.h"
 #include "tests/shifts/ShiftsFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -185,6 +186,7 @@ TEST_F(WeeklySchedule, EditAndSaveStayOffWhileNoEmployeeIsShown)
     lists.Close();
     Click(f, "cmdNew");
     expectNoCommands("a cancelled New");
+    test::SaveScreenshot(f, QStringLiteral("frmBuildFixedSchedule-nobody.png"));
 }
 
 TEST_F(WeeklySchedule, DeleteRemovesTheWeekAndEmptiesTheScreen)

@@ -172,6 +172,7 @@ TEST_F(SchoolYearScreen, AShiftWhoseOutEqualsItsInRunsTwentyFourHoursAndIsSaved)
     EXPECT_EQ(Rows("SELECT DayNum, Code, TimeIn, TimeOut FROM tbtFixedSchedule_Multiple WHERE Empnum = '000001' "
                    "AND Semester = '2'"),
               (std::vector<QStringList>{{"3", "D24", Year() + "-01-03 08:00:00", Year() + "-01-04 08:00:00"}}));
+    test::SaveScreenshot(f, QStringLiteral("frmFixedScheduleMultiple-24h.png"));
 }
 
 TEST_F(SchoolYearScreen, WithDepartmentsEachTimedRowIsSavedWithItsDepartment)
