@@ -34,6 +34,9 @@ public:
     // Shows the current period anew in the cut-off panel, when the window is loaded and has one
     // (after a new period was saved).
     virtual void RefreshCutOffPanel() {}
+    // Shows the last processing time anew, when the window is loaded and shows it (after a
+    // processing run).
+    virtual void RefreshLastProcessedPanel() {}
 };
 
 // The host in use.

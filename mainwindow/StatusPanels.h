@@ -1,7 +1,10 @@
 #pragma once
 // StatusPanels: a status bar of keyed panels, each with a text, a width in twips and a shown
 // flag. The panels stand side by side in the order they were added, each as wide as its width
-// says; what does not fit in the window is cut off at the right edge.
+// says and never narrower than its text. When the bar is too narrow for that, the panels give
+// up their room beyond their texts first; when the texts themselves do not fit side by side,
+// the bar takes a second row (and more) for the panels that follow. Only a text wider than the
+// whole bar is cut at its right edge (the tip then tells the whole text).
 #include <QStatusBar>
 #include <QString>
 #include <QStringList>
@@ -36,6 +39,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -46,10 +50,17 @@ private:
         bool visible = true;
     };
     static QRect TextRect(const QRect& panel);
+    // Where each panel is drawn, in the order of m_panels (empty for a hidden one).
+    std::vector<QRect> Layout() const;
+    int RowHeight() const;
+    int RowCount() const;
+    // After a change of texts, widths or the bar's width: the rows again, and the bar's height.
+    void Relayout();
     Panel* find(const QString& key);
     const Panel* find(const QString& key) const;
 
     std::vector<Panel> m_panels;
+    int m_rows = 1;
 };
 
 } // namespace tallora

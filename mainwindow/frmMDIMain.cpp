@@ -179,11 +179,7 @@ void frmMDIMain::Form_Load()
     RefreshCutOffPanel();
 
     const bool withLogs = On(settings.WithProcessUploadLogs());
-    if (withLogs) {
-        const QString key = QStringLiteral("keyLastProcessedDate");
-        stbMenu->SetVisible(key, true);
-        stbMenu->SetText(key, stbMenu->Text(key) + ctx.gCompanySetup().GetLastProcessedDate());
-    }
+    RefreshLastProcessedPanel();
 
     const bool byReportGroup = On(settings.WithSelectionByReportGroup());
     if (!byReportGroup && On(settings.IsMultipleCompany())) {
@@ -246,6 +242,14 @@ void frmMDIMain::FitReportGroupPanel()
 void frmMDIMain::RefreshCutOffPanel()
 {
     stbMenu->SetText(QStringLiteral("keyCutOff"), Ctx().gCompanySetup().GetCutOff());
+}
+
+void frmMDIMain::RefreshLastProcessedPanel()
+{
+    if (!On(Ctx().gPayrollSetup().WithProcessUploadLogs())) return;
+    const QString key = QStringLiteral("keyLastProcessedDate");
+    stbMenu->SetVisible(key, true);
+    stbMenu->SetText(key, QStringLiteral("Last Processed Date:  ") + Ctx().gCompanySetup().GetLastProcessedDate());
 }
 
 void frmMDIMain::SetCompanyPanel(const QString& text)
@@ -585,6 +589,10 @@ public:
     void RefreshCutOffPanel() override
     {
         if (m_window) m_window->RefreshCutOffPanel();
+    }
+    void RefreshLastProcessedPanel() override
+    {
+        if (m_window) m_window->RefreshLastProcessedPanel();
     }
     frmMDIMain* Window() const { return m_window; }
 

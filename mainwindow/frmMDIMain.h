@@ -69,6 +69,8 @@ public:
     void SetCompanyPanel(const QString& text);
     // The cut-off panel: the newest payroll period.
     void RefreshCutOffPanel();
+    // The last processing time of the current payroll date, when the settings keep processing logs.
+    void RefreshLastProcessedPanel();
     // The report-group panel: the group's name and code, shown, as wide as the room the other
     // shown panels leave on the screen (FitReportGroupPanel).
     void ShowReportGroupPanel();

@@ -1,4 +1,5 @@
 #include "processing/DtrProcessScreen.h"
+#include "core/MainWindowHost.h"
 #include "core/PeriodRun.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
@@ -89,7 +90,7 @@ void DtrProcessScreen::cmdDetails_Click()
     // the details are those of the highlighted employee
     const int row = mshEmpList->Row();
     if (m_engine && row >= 1 && row < mshEmpList->Rows() && mshEmpList->TextMatrix(row, 1) != m_currentEmployee) ChooseRow(row);
-    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    QWidget* frame = Frame();
     frame->hide();
     {
         frmLogDetails details(m_currentEmployee, m_engine->pairs(), window(), DetailsPayrollDate());
@@ -97,6 +98,13 @@ void DtrProcessScreen::cmdDetails_Click()
     }
     frame->show();
 }
+
+QWidget* DtrProcessScreen::Frame()
+{
+    return qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+}
+
+void DtrProcessScreen::HideForReport() { Frame()->hide(); }
 
 void DtrProcessScreen::ShowProgressArea(bool show, int restingHeight)
 {
@@ -219,7 +227,9 @@ void DtrProcessScreen::cmdCompute_Click()
                     ApplicationTitle()) != vbYes)
         return;
     m_skipped.clear();
-    if (ProcessCurrentEmployee()) ShowDone();
+    const bool processed = ProcessCurrentEmployee();
+    MainWindow().RefreshLastProcessedPanel();   // the status bar follows the run
+    if (processed) ShowDone();
 }
 
 void DtrProcessScreen::ChooseRow(int row)
@@ -230,6 +240,11 @@ void DtrProcessScreen::ChooseRow(int row)
         mshEmpList->setRow(row);
     }
     mshEmpList_DblClick();
+}
+
+void DtrProcessScreen::ChooseFirstRow()
+{
+    if (mshEmpList->Rows() > 1) ChooseRow(1);
 }
 
 void DtrProcessScreen::cmdProcessAll_Click()
@@ -314,6 +329,7 @@ void DtrProcessScreen::cmdProcessAll_Click()
         ShowMessage(ErrorDescription(e) + ErrorSource(e), vbCritical, ApplicationTitle());
         failed = true;
     }
+    MainWindow().RefreshLastProcessedPanel();   // the status bar follows the run
     DoEvents();
     if (!m_cancel && !failed) ShowDone();
     cmdProcessAll->setText(QStringLiteral("Process"));

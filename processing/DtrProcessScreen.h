@@ -104,6 +104,12 @@ protected:
     // The engine of this screen: its variant, the screen's grace period and night settings.
     void StartEngine(DtrVariant variant, const QList<DtrHoliday>& holidays, int gracePeriod);
     void ChooseRow(int row);
+    // The first row of a list just shown is highlighted: it is the chosen employee, so that
+    // Process acts on the row the user sees (none when the list is empty).
+    void ChooseFirstRow();
+    // Hides the screen (its child window) while the report parameter screen is open; that
+    // screen shows it again when it closes.
+    void HideForReport();
     // Forgets the chosen employee and what was loaded and computed for him.
     void ForgetEmployee();
     bool CommandRuns() const;
@@ -117,6 +123,8 @@ private:
     // "Processing done!", or the rows skipped since the command began.
     void ShowDone();
     void ShowProgressArea(bool show, int restingHeight);
+    // What is hidden and shown again: the child window in the main window, else the screen.
+    QWidget* Frame();
 
     DtrProcessShape m_shape;
     FormBuilder m_form;

@@ -57,7 +57,7 @@ void frmProcessDTR::Form_Load()
     const QList<DtrHoliday> holidays = data.Holidays();
     StartEngine(DtrVariant::Regular, holidays, data.GracePeriod());
 
-    if (mshEmpList->Rows() > 1) ChooseRow(1);
+    ChooseFirstRow();
 }
 
 DtrEmployeeInput frmProcessDTR::LoadInput(const QString& empnum) const
@@ -109,6 +109,7 @@ void frmProcessDTR::cmdPrintDTR_Click()
     const auto end = ParseDate(setup.EndDate());
     frmReportOption& report = frmReportOption::Instance();
     report.setFormName(QStringLiteral("frmProcessDTR"));
+    HideForReport();
     report.setEmpnum(CurrentEmployee());
     report.setDateFrom(setup.StartDate());
     report.setDateTo(end ? FormatDate(end->addDays(1), QStringLiteral("mm/dd/yyyy")) : setup.EndDate());

@@ -56,6 +56,8 @@ void frmProcessLateOT::Form_Load()
     StartEngine(DtrVariant::Special, {}, Data().GracePeriod());
     LoadLatePayrollEmployees();
     LatePayrollLogStart();
+    // the punches are read from the log start: the highlighted employee is loaded after it
+    ChooseFirstRow();
 }
 
 void frmProcessLateOT::LoadLatePayrollEmployees()
@@ -80,6 +82,8 @@ void frmProcessLateOT::dtpPayrollDate_Change()
     if (CommandRuns()) return;
     LoadLatePayrollEmployees();
     LatePayrollLogStart();
+    // the punches are read from the log start: the highlighted employee is loaded after it
+    ChooseFirstRow();
 }
 
 DtrEmployeeInput frmProcessLateOT::LoadInput(const QString& empnum) const
@@ -108,6 +112,7 @@ void frmProcessLateOT::cmdPrintDTR_Click()
     setup.Load_LatePayroll_Dates(date);
     frmReportOption& report = frmReportOption::Instance();
     report.setFormName(QStringLiteral("frmProcessLateOT"));
+    HideForReport();
     report.setDateFrom(setup.SpecialPayroll_StartDate());
     report.setDateTo(setup.SpecialPayroll_EndDate());
     report.setReportCode(28);

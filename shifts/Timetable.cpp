@@ -21,14 +21,14 @@ QString TimeText(const QDate& date, int h, int m)
     return FormatDate(QDateTime(date, QTime(h, m)), QString::fromLatin1(kDateTimeForm));
 }
 
-bool HasDigit(const QString& text)
-{
-    for (QChar c : text)
-        if (c.isDigit()) return true;
-    return false;
-}
-
 } // namespace
+
+bool IsDaylessCode(const QString& code)
+{
+    for (QChar c : code)
+        if (c.isDigit()) return false;
+    return true;
+}
 
 QStringList SchoolYears(int currentYear)
 {
@@ -56,7 +56,7 @@ QDate StorageDate(const QString& dayNo, int year)
     return d ? QDate(year, 1, d) : QDate();
 }
 
-std::vector<FilledSpan> FillShift(const ShiftClock& s, const QDate& day)
+std::vector<FilledSpan> FillShift(const ShiftClock& s, const QString& code, const QDate& day)
 {
     QDate date = day;
     int before = -1;   // minutes of the time placed last
@@ -70,7 +70,7 @@ std::vector<FilledSpan> FillShift(const ShiftClock& s, const QDate& day)
     };
     if (!s.HasBreak()) {
         const QString in = place(s.inH, s.inM);
-        if (s.inH * 60 + s.inM == s.outH * 60 + s.outM) return {{in, in}};
+        if (s.inH * 60 + s.inM == s.outH * 60 + s.outM && IsDaylessCode(code)) return {{in, in}};
         return {{in, place(s.outH, s.outM)}};
     }
     const QString in = place(s.inH, s.inM);
@@ -121,7 +121,7 @@ TimetableVerdict CheckTimetableOverlap(const std::vector<TimetableRow>& rows)
     for (const TimetableRow& r : rows) {
         const auto in = TimetableTime(r.timeIn), out = TimetableTime(r.timeOut);
         if (!in || !out || !DayNumber(r.dayNo)) spans.emplace_back();
-        else spans.push_back(Span{DayNumber(r.dayNo), *in, *out, !r.code.isEmpty() && !HasDigit(r.code)});
+        else spans.push_back(Span{DayNumber(r.dayNo), *in, *out, !r.code.isEmpty() && IsDaylessCode(r.code)});
     }
     for (size_t i = 0; i < spans.size(); ++i)
         for (size_t j = i + 1; j < spans.size(); ++j) {

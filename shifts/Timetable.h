@@ -39,11 +39,16 @@ struct ShiftClock {
     bool HasBreak() const { return entrygrid::BreakSet(boutH, boutM, binH, binM); }
 };
 
-// The times a shift fills in on a weekday: one span, or two split at the break. Each time that
-// is earlier than the one before it, or equal to it, falls on the next day; a shift without
-// length (time in equal to time out, as a rest day) stays on the day.
+// True for a code that names no working shift: no digit in it, as the rest day "R" and the
+// leave codes. Such a code may keep a row without length.
+bool IsDaylessCode(const QString& code);
+
+// The times shift `code` fills in on a weekday: one span, or two split at the break. Each time
+// that is earlier than the one before it, or equal to it, falls on the next day, so a shift whose
+// time out equals its time in (08:00-08:00) runs 24 hours; only a dayless code (a rest day, a
+// leave) keeps such a span on its day without length.
 struct FilledSpan { QString timeIn, timeOut; };
-std::vector<FilledSpan> FillShift(const ShiftClock& shift, const QDate& storageDate);
+std::vector<FilledSpan> FillShift(const ShiftClock& shift, const QString& code, const QDate& storageDate);
 
 // The verdict of a check: empty message when the rows pass; otherwise the message and the row
 // (1-based, as the grid counts) to show.
@@ -58,8 +63,7 @@ struct TimetableVerdict {
 TimetableVerdict ValidateTimetable(const QString& empnum, const QString& schoolYear, const QString& semester,
                                    const std::vector<TimetableRow>& rows, bool showSchedType);
 // The conflicts between rows of the same weekday; intervals are half-open, so rows that only
-// touch pass. A row whose time in equals its time out is refused unless its own code names a
-// shift without a digit (a rest day or a leave code).
+// touch pass. A row whose time in equals its time out is refused unless its own code is dayless.
 TimetableVerdict CheckTimetableOverlap(const std::vector<TimetableRow>& rows);
 
 // A grid time read as weekday and time of day on the reference week; no value for a text that

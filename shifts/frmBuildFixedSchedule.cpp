@@ -92,6 +92,12 @@ frmBuildFixedSchedule::frmBuildFixedSchedule(QWidget* parent)
     cmdExit = form.Button(QStringLiteral("cmdExit"), QStringLiteral("&Close"), {11040, by, 960, 420}, [this] { close(); });
 
     connect(mshlist, &FlexGrid::DblClick, this, [this] { mshlist_DblClick(); });
+    // Edit, Save and Delete act on the employee shown: without one they are off, whatever
+    // emptied the box (a refused or cancelled New, a delete).
+    connect(txtEmpnum, &QLineEdit::textChanged, this, [this](const QString& empnum) {
+        if (!empnum.trimmed().isEmpty()) return;
+        for (QPushButton* b : {cmdEdit, cmdSave, cmdDelete}) b->setEnabled(false);
+    });
     connect(KeyEvents::Watch(txtSearch), &KeyEvents::KeyPress, this, [this](int& k) { txtSearch_KeyPress(k); });
     for (int d = 0; d < 7; ++d) {
         UpperCaseTyping(txtFileValue[d]);
@@ -279,10 +285,10 @@ void frmBuildFixedSchedule::mshlist_DblClick()
             txtFileValue[d]->setText(txtFileValue[d]->text().toUpper());
         }
         MarkSaved();
+        cmdEdit->setEnabled(true);
+        cmdDelete->setEnabled(true);
+        cmdSave->setEnabled(false);
     }
-    cmdEdit->setEnabled(true);
-    cmdDelete->setEnabled(true);
-    cmdSave->setEnabled(false);
 }
 
 void frmBuildFixedSchedule::chkSelectAll_Click()
@@ -350,6 +356,7 @@ void frmBuildFixedSchedule::cmdNew_Click()
 
 void frmBuildFixedSchedule::cmdEdit_Click()
 {
+    if (txtEmpnum->text().trimmed().isEmpty()) return;
     EnableDayInputs(true);
     cmdSave->setEnabled(true);
     cmdEdit->setEnabled(false);
@@ -376,6 +383,7 @@ bool frmBuildFixedSchedule::ValidateFixedSchedule()
 
 void frmBuildFixedSchedule::cmdSave_Click()
 {
+    if (txtEmpnum->text().trimmed().isEmpty()) return;
     // A code typed and not yet left is looked up as leaving its box does.
     for (int d = 0; d < 7; ++d)
         if (txtFileValue[d]->hasFocus()) lblDescription[d]->setText(Lists().objShift().GetItem(txtFileValue[d]->text()));

@@ -407,7 +407,7 @@ void frmFixedScheduleMultiple::FillShiftTimes()
     if (!day.isValid()) return;
     const QString before = mshlist->TextMatrix(row, kTtCode);
     SetCell(row, kTtCode, code);
-    const std::vector<FilledSpan> spans = FillShift(*shift, day);
+    const std::vector<FilledSpan> spans = FillShift(*shift, code, day);
     SetCell(row, kTtTimeIn, spans[0].timeIn);
     SetCell(row, kTtTimeOut, spans[0].timeOut);
     int filled = row;

@@ -331,6 +331,13 @@ void frmUserSettings::FormatRightsGrid(int k)
 
 void frmUserSettings::txtFileValue_KeyPress(int& keyAscii)
 {
+    if (keyAscii == vbKeyReturn) {
+        // Enter takes the user found, as Enter in the list does; with none found it takes nobody
+        keyAscii = 0;
+        if (!mshFileValue->isHidden())
+            PickUser();
+        return;
+    }
     EntryKey(keyAscii);
     if (txtFileValue->text().trimmed().isEmpty()) {
         mshFileValue->hide();
@@ -338,11 +345,13 @@ void frmUserSettings::txtFileValue_KeyPress(int& keyAscii)
     }
     if (keyAscii < 32)
         return;   // a control key types nothing to search for
+    // The user's number or the start of the name, whichever the text begins.
     const QString pattern = (txtFileValue->text() + QChar(keyAscii)).toUpper() + QLatin1Char('*');
-    for (int r = 0; r < mshFileValue->Rows(); ++r) {
-        mshFileValue->show();
-        mshFileValue->raise();
-        if (LikeMatches(mshFileValue->TextMatrix(r, 1).toUpper(), pattern)) {
+    mshFileValue->show();
+    mshFileValue->raise();
+    for (int r = mshFileValue->FixedRows(); r < mshFileValue->Rows(); ++r) {
+        if (LikeMatches(mshFileValue->TextMatrix(r, 0).toUpper(), pattern) ||
+            LikeMatches(mshFileValue->TextMatrix(r, 1).toUpper(), pattern)) {
             mshFileValue->setRow(r);
             mshFileValue->setCol(0);
             mshFileValue->setColSel(mshFileValue->Cols() - 1);
@@ -350,6 +359,8 @@ void frmUserSettings::txtFileValue_KeyPress(int& keyAscii)
             return;
         }
     }
+    // Nothing found: no row stays chosen, so Enter cannot take a user the text does not name.
+    mshFileValue->setRow(0);
 }
 
 void frmUserSettings::PickUser()

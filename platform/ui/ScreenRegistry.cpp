@@ -1,4 +1,6 @@
 #include "platform/ui/ScreenRegistry.h"
+#include "platform/ui/ScreenKeys.h"
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QMdiArea>
@@ -34,6 +36,10 @@ void ScreenRegistry::adopt(std::type_index type, QWidget* w)
 {
     m_entries.push_back({type, w, nullptr});
     w->installEventFilter(this);
+    if (!m_keysInstalled && qApp) {
+        qApp->installEventFilter(new ScreenKeys([this](QWidget* x) { return ScreenOf(x); }, this));
+        m_keysInstalled = true;
+    }
     connect(w, &QObject::destroyed, this, [this, w] {
         const auto it = std::find_if(m_entries.begin(), m_entries.end(),
                                      [w](const Entry& e) { return e.widget.isNull() || e.widget == w; });
@@ -136,6 +142,14 @@ bool ScreenRegistry::UnloadAll()
         if (*it && !CloseScreen(*it))
             return false;
     return true;
+}
+
+QWidget* ScreenRegistry::ScreenOf(QWidget* widget) const
+{
+    for (QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        for (const auto& e : m_entries)
+            if (e.widget == w) return w;
+    return nullptr;
 }
 
 bool ScreenRegistry::CloseScreen(QWidget* screen)

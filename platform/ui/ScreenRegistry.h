@@ -21,6 +21,8 @@
 //   with its MDI child window, so the next Show<T>() loads it afresh.
 // - LoadedWindows() lists the loaded screens in load order; UnloadAll() closes them from the last
 //   loaded back to the first and stops at a screen that refuses (returns false).
+// - The screens' own keys win while one has the focus (ScreenKeys): Alt+letter of a caption of
+//   the screen over the main window's menu, Enter on a focused button presses it.
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -100,6 +102,8 @@ public:
 
     // The MDI child window holding a screen (nullptr outside the area).
     QMdiSubWindow* SubWindowOf(const QWidget* screen) const;
+    // The loaded screen that holds `widget` (itself or an ancestor in its window), else nullptr.
+    QWidget* ScreenOf(QWidget* widget) const;
 
 signals:
     void ScreenLoaded(QWidget* screen);
@@ -124,6 +128,7 @@ private:
 
     QPointer<QMdiArea> m_area;
     std::vector<Entry> m_entries;
+    bool m_keysInstalled = false;   // the screens' own keys (ScreenKeys), once a screen is loaded
 };
 
 // The program's registry (the main window gives it the MDI area).

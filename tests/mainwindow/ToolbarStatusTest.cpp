@@ -194,6 +194,27 @@ TEST_F(StatusBarTest, TheLastProcessedPanelStaysInsideTheBarWhenWorkingByReportG
     EXPECT_LE(s.PanelRect("keyLastProcessedDate").right(), s.width());
 }
 
+// On a 1366 pixels wide window with every panel shown, each panel shows its whole text: the
+// panels that do not fit beside the others go to a second row of the bar.
+TEST_F(StatusBarTest, EveryShownPanelFitsItsTextOnAWindowOf1366Pixels)
+{
+    SetSettings({{"WithProcessUploadLogs", "1"}, {"WithSelectionByReportGroup", "1"}});
+    Load();
+    window->setGeometry(0, 0, 1366, 740);
+    window->show();
+    QCoreApplication::processEvents();
+    const StatusPanels& s = *window->stbMenu;
+    ASSERT_EQ(s.width(), 1366);
+    for (const QString& key : s.Keys()) {
+        if (!s.Visible(key)) continue;
+        const QRect r = s.PanelRect(key);
+        EXPECT_EQ(s.CutTextAt(r.topLeft() + QPoint(10, 5)), QString()) << key.toStdString() << ": " << s.Text(key).toStdString();
+        EXPECT_LT(r.right(), s.width()) << key.toStdString();
+        EXPECT_LE(r.bottom(), s.height()) << key.toStdString();
+    }
+    SaveScreenshot(window.get(), QStringLiteral("status-bar-1366.png"));
+}
+
 TEST_F(StatusBarTest, NoProcessingYetLeavesThePrefixAlone)
 {
     SetSettings({{"WithProcessUploadLogs", "1"}});
@@ -215,22 +236,45 @@ TEST_F(StatusBarTest, TheCompanyLoaderWritesTheCompanyPanel)
 }
 
 } // namespace
-// A panel too narrow for its text shows it cut; resting the mouse on it tells the whole text.
-TEST(StatusPanelsTip, ACutPanelTellsItsWholeTextAndAWholeOneNothing)
+// A panel is never narrower than its text while the bar has room: the others give up their room
+// beyond their texts first. Only a bar too narrow for the texts cuts the last one, and resting
+// the mouse on it tells the whole text.
+TEST(StatusPanelsTip, PanelsFitTheirTextsAndOnlyABarTooNarrowCutsOne)
 {
     QWidget host;
     host.resize(800, 60);
     auto* s = new StatusPanels(&host);
+    s->setSizeGripEnabled(false);
     s->setGeometry(0, 20, 800, 30);
     const QString longText = QStringLiteral("Current User : System Administrator ( ADMIN )");
-    s->AddPanel(QStringLiteral("keyShort"), QStringLiteral("Server"), 3000, true);
+    const QString cutOff = QStringLiteral("Cut Off: 12/01/2026 - 12/15/2026");
+    s->AddPanel(QStringLiteral("keyShort"), QStringLiteral("Server"), 6000, true);
     s->AddPanel(QStringLiteral("keyLong"), longText, 900, true);
     s->AddPanel(QStringLiteral("keyHidden"), longText, 300, false);
-    EXPECT_EQ(s->CutTextAt(s->PanelRect(QStringLiteral("keyLong")).center()), longText);
-    EXPECT_EQ(s->CutTextAt(s->PanelRect(QStringLiteral("keyShort")).center()), QString());
-    EXPECT_EQ(s->CutTextAt(QPoint(790, 10)), QString());   // beyond the last panel
-    s->SetWidth(QStringLiteral("keyLong"), 12000);   // room enough
-    EXPECT_EQ(s->CutTextAt(s->PanelRect(QStringLiteral("keyLong")).topLeft() + QPoint(10, 5)), QString());
+    s->AddPanel(QStringLiteral("keyCutOff"), cutOff, 900, true);
+    const auto whole = [&](const char* key) {
+        const QRect r = s->PanelRect(QString::fromLatin1(key));
+        return s->CutTextAt(r.topLeft() + QPoint(10, 5)).isEmpty() && r.right() < s->width();
+    };
+    // 6000 twips are 400 pixels: the wide panel gives up room so that both narrow ones show whole
+    EXPECT_TRUE(whole("keyShort"));
+    EXPECT_TRUE(whole("keyLong"));
+    EXPECT_TRUE(whole("keyCutOff"));
+    EXPECT_GE(s->PanelRect(QStringLiteral("keyLong")).width(), s->fontMetrics().horizontalAdvance(longText));
+    EXPECT_TRUE(s->PanelRect(QStringLiteral("keyHidden")).isEmpty());
+    EXPECT_EQ(s->Width(QStringLiteral("keyShort")), 6000);   // the width asked for is kept
+
+    s->setGeometry(0, 20, 330, 30);   // too narrow for the texts side by side: a row each
+    EXPECT_TRUE(whole("keyShort"));
+    EXPECT_TRUE(whole("keyLong"));
+    EXPECT_TRUE(whole("keyCutOff"));
+    EXPECT_GT(s->PanelRect(QStringLiteral("keyCutOff")).top(), s->PanelRect(QStringLiteral("keyLong")).top());
+    EXPECT_GT(s->PanelRect(QStringLiteral("keyLong")).top(), s->PanelRect(QStringLiteral("keyShort")).top());
+    EXPECT_EQ(s->sizeHint().height(), 3 * (s->fontMetrics().height() + 10));   // the bar grows by those rows
+
+    s->setGeometry(0, 20, 150, 30);   // a text wider than the whole bar is cut, and the tip tells it
+    EXPECT_EQ(s->CutTextAt(s->PanelRect(QStringLiteral("keyLong")).topLeft() + QPoint(10, 5)), longText);
+    EXPECT_EQ(s->CutTextAt(QPoint(5000, 10)), QString());   // beyond the last panel
 }
 
 } // namespace tallora::test

@@ -112,6 +112,26 @@ TEST_F(UserSettingsTest, TheSearchStartsWithTheSecondLetterAndMatchesTheNameStar
     EXPECT_EQ(s.mshDepartment->Rows(), 3);   // the timekeeper's two access rows
 }
 
+TEST_F(UserSettingsTest, EnterInTheSearchTakesTheUserFoundByNumberOrNameAndNobodyWhenNoneIsFound)
+{
+    frmUserSettings& s = Open();
+    const auto search = [&](const QString& text) {
+        QTest::keyClicks(s.txtFileValue, text);
+        QTest::keyClick(s.txtFileValue, Qt::Key_Return);
+        return s.txtEntry[0]->text();
+    };
+    QStringList users;
+    for (int r = 1; r < s.mshFileValue->Rows(); ++r) users << s.mshFileValue->TextMatrix(r, 0);
+    ASSERT_GE(users.size(), 3);
+    for (const QString& user : users) EXPECT_EQ(search(user), user) << "number " << user.toStdString();
+    EXPECT_EQ(search(timekeeperLastname), timekeeper) << "name";
+
+    // a text that names nobody takes nobody: the user shown stays
+    EXPECT_EQ(search(QStringLiteral("ZZ9")), timekeeper);
+    EXPECT_FALSE(s.mshFileValue->isHidden());   // the search stays open to be corrected
+    EXPECT_EQ(s.txtFileValue->text(), "ZZ9");
+}
+
 TEST_F(UserSettingsTest, LikePatterns)
 {
     struct Case {

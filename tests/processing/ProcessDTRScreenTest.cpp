@@ -199,9 +199,10 @@ TEST_F(ProcessScreen, DeleteAllRemovesOnlyTheListedEmployeesRows)
     EXPECT_EQ(Rows("SELECT Empnum FROM tbtDataMonth"), (std::vector<QStringList>{{"000004"}}));
 }
 
-TEST_F(ProcessScreen, PrintHandsTheDtrReportTheDayAfterThePeriod)
+TEST_F(ProcessScreen, PrintHidesTheScreenAndHandsTheDtrReportTheDayAfterThePeriod)
 {
-    auto f = Open();
+    auto f = Screens().Show<frmProcessDTR>();
+    ASSERT_TRUE(f->isVisible());
     frmReportOption::Instance().Reset();
     f->cmdPrintDTR_Click();
     const auto& report = frmReportOption::Instance();
@@ -209,6 +210,10 @@ TEST_F(ProcessScreen, PrintHandsTheDtrReportTheDayAfterThePeriod)
     EXPECT_EQ(report.LastShown().DateFrom, "01/01/2027");
     EXPECT_EQ(report.LastShown().DateTo, "01/16/2027");
     EXPECT_EQ(report.LastShown().FormName, "frmProcessDTR");
+    // hidden, not closed, while the parameter screen is open; shown again as it was
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(Screens().Show<frmProcessDTR>(), f);
+    EXPECT_TRUE(f->isVisible());
 }
 
 TEST_F(ProcessScreen, SearchChoosesTheFirstNameThatBeginsWithTheTextBeforeTheKey)

@@ -9,6 +9,7 @@
 #include "processing/frmProcessLateOT.h"
 #include "reports/frmReportOption.h"
 #include "tests/support/ScreenFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -94,19 +95,21 @@ TEST_F(LatePayrollScreen, OpensOnTheCompanysPayrollDateWithItsEmployeesAndLogSta
     EXPECT_EQ(f->mshEmpList->TextMatrix(1, 1), "000001");
     EXPECT_EQ(f->mshEmpList->TextMatrix(2, 1), "000002");
     EXPECT_EQ(f->mshEmpList->TextMatrix(2, 0), "2 ");
-    EXPECT_EQ(f->CurrentEmployee(), "");   // nobody is chosen
-    // the midnight before the earliest late schedule or filing of the date
+    // the highlighted first row is the chosen employee, loaded from the log start: the
+    // midnight before the earliest late schedule or filing of the date
+    EXPECT_EQ(f->mshEmpList->Row(), 1);
+    EXPECT_EQ(f->CurrentEmployee(), "000001");
     EXPECT_EQ(f->LogStart(), "01/04/2027 00:00");
-    EXPECT_TRUE(Sent().contains("proc_TIMEKEEPING_Load_Processed_LatePayroll '01/25/2027' "));
-    EXPECT_TRUE(Sent().contains("select Min (TimeIn) [TimeIn] From ( Select Isnull( Min(TimeIn), GetDate()) [TimeIn] From "
-                                "tbtOvertime_LateFiled Where  Payrolldate = '01/25/2027 '  Union  Select Isnull( Min(TimeIn), "
-                                "GetDate()) [TimeIn] From tbtMultiSched_LatePayroll Where  Payrolldate = '01/25/2027 ' ) TB "));
-
-    TakeSent();
-    Choose(f, 1);
-    EXPECT_EQ(TakeSent(), (QStringList{"proc_TIMEKEEPING_Load_Schedule_LatePayroll '000001', '01/25/2027'",
-                                       " proc_TIMEKEEPING_Load_OvertimeLateFile '000001', '01/25/2027' ",
-                                       " proc_TIMEKEEPING_LoadLogs '000001', '01/04/2027 00:00' "}));
+    test::SaveScreenshot(f, QStringLiteral("frmProcessLateOT-first-row.png"));
+    const QStringList sent = TakeSent();
+    EXPECT_TRUE(sent.contains("proc_TIMEKEEPING_Load_Processed_LatePayroll '01/25/2027' "));
+    EXPECT_EQ(sent.mid(sent.size() - 4),
+              (QStringList{"select Min (TimeIn) [TimeIn] From ( Select Isnull( Min(TimeIn), GetDate()) [TimeIn] From "
+                           "tbtOvertime_LateFiled Where  Payrolldate = '01/25/2027 '  Union  Select Isnull( Min(TimeIn), "
+                           "GetDate()) [TimeIn] From tbtMultiSched_LatePayroll Where  Payrolldate = '01/25/2027 ' ) TB ",
+                           "proc_TIMEKEEPING_Load_Schedule_LatePayroll '000001', '01/25/2027'",
+                           " proc_TIMEKEEPING_Load_OvertimeLateFile '000001', '01/25/2027' ",
+                           " proc_TIMEKEEPING_LoadLogs '000001', '01/04/2027 00:00' "}));
     EXPECT_EQ(f->EmployeeInput().schedules.size(), 2);
     EXPECT_EQ(f->EmployeeInput().overtime.size(), 1);
     EXPECT_EQ(f->EmployeeInput().logs.size(), 6);
@@ -145,25 +148,19 @@ TEST_F(LatePayrollScreen, TheSaveSendsTheFourteenValuesAndLateOvertimeRemovesTha
               (std::vector<QStringList>{{"000001", "2027-01-05"}, {"000002", "2027-01-06"}}));
 }
 
-TEST_F(LatePayrollScreen, TwoPayrollDatesKeepTheirRowsApartAndAnotherDateForgetsTheEmployee)
+TEST_F(LatePayrollScreen, TwoPayrollDatesKeepTheirRowsApartAndAnotherDateChoosesItsFirstRow)
 {
     auto f = Open();
-    Choose(f, 1);
-    ProcessOne(f);
+    ProcessOne(f);   // the highlighted row, without a click
     ASSERT_EQ(LateRows("000001").size(), 3u);
 
+    // another date: its own first row is highlighted and chosen, with that date's schedules
+    Choose(f, 2);
     f->dtpPayrollDate->setValue(QDate(2027, 2, 10));   // as the user picks it
-    EXPECT_EQ(f->CurrentEmployee(), "");
-    EXPECT_TRUE(f->EmployeeInput().schedules.isEmpty());
     ASSERT_EQ(f->mshEmpList->Rows(), 2);
-
-    // Process without choosing again: refused, nothing written
-    TakeSent();
-    msgs.Expect("Please choose the employee to process.", vbOK, vbExclamation);
-    f->cmdCompute_Click();
-    EXPECT_TRUE(Sent().isEmpty());
-
-    Choose(f, 1);
+    EXPECT_EQ(f->mshEmpList->Row(), 1);
+    EXPECT_EQ(f->CurrentEmployee(), "000001");
+    EXPECT_EQ(f->EmployeeInput().schedules.size(), 1);
     ProcessOne(f);
     EXPECT_EQ(LateRows("000001"), (std::vector<QStringList>{{"2027-01-25", "2027-01-05", "W", "0"},
                                                             {"2027-01-25", "2027-01-06", "W", "0"},
@@ -198,26 +195,37 @@ TEST_F(LatePayrollScreen, ProcessingAllSavesEveryEmployeeUnderThePeriodGuard)
     EXPECT_EQ(f->height(), TwipsToPixels(6000));
 }
 
-TEST_F(LatePayrollScreen, PrintHandsTheLateScheduleRangeAnEmptyDateSaysThereIsNothing)
+TEST_F(LatePayrollScreen, PrintHidesTheScreenAndHandsTheLateScheduleRangeAnEmptyDateSaysThereIsNothing)
 {
-    auto f = Open();
+    auto f = Screens().Show<frmProcessLateOT>();
     const frmReportOption& report = frmReportOption::Instance();
     const int shown = report.ShowCount();
+    ASSERT_TRUE(f->isVisible());
     f->cmdPrintDTR_Click();
     ASSERT_EQ(report.ShowCount(), shown + 1);
     EXPECT_EQ(report.LastShown().ReportCode, 28);
     EXPECT_EQ(report.LastShown().DateFrom, "01/05/2027");
     EXPECT_EQ(report.LastShown().DateTo, "01/06/2027");
     EXPECT_EQ(report.LastShown().FormName, "frmProcessLateOT");
+    // hidden, not closed, while the parameter screen is open; shown again as it was
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(Screens().Show<frmProcessLateOT>(), f);
+    EXPECT_TRUE(f->isVisible());
 
     f->dtpPayrollDate->setValue(QDate(2027, 3, 1));
     EXPECT_EQ(f->mshEmpList->Rows(), 1);
+    EXPECT_EQ(f->CurrentEmployee(), "");   // an empty list chooses nobody
     msgs.Expect("There is no employee to process.", vbOK, vbExclamation);
     f->cmdProcessAll_Click();
+    TakeSent();
+    msgs.Expect("Please choose the employee to process.", vbOK, vbExclamation);
+    f->cmdCompute_Click();
+    EXPECT_TRUE(Sent().isEmpty());
     msgs.Expect("There is no late-payroll schedule for the payroll date 03/01/2027: there is nothing to print.", vbOK,
                 vbExclamation);
     f->cmdPrintDTR_Click();
     EXPECT_EQ(report.ShowCount(), shown + 1);
+    EXPECT_TRUE(f->isVisible());   // a refused print hides nothing
 }
 
 TEST_F(LatePayrollScreen, TheSpecialPayrollUploadHandsOnExactlyTheRowsOfItsDate)

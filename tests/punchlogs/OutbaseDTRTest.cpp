@@ -162,7 +162,7 @@ TEST_F(OutbaseDTR, TheChecksRefuseInTheirOrderAndSendNothing)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtAlteredLog"), 2);
 }
 
-TEST_F(OutbaseDTR, TheTimeOutStartsFromTheTimeInDateAndEnterFillsTheTypes)
+TEST_F(OutbaseDTR, TheKeyboardFlowFillsTheTypesAndEnterOnTheButtonsSavesAndStartsANewPair)
 {
     auto* f = OpenFor("000001");
     f->window()->show();
@@ -187,7 +187,17 @@ TEST_F(OutbaseDTR, TheTimeOutStartsFromTheTimeInDateAndEnterFillsTheTypes)
     EXPECT_EQ(f->txtFileValueType[2]->text(), "O");
     EXPECT_EQ(f->focusWidget(), f->cmdSave);
     EXPECT_TRUE(f->IsChanged());   // typing marks the entry: closing would ask
-    f->MarkSaved();
+
+    // Enter on the focused Save presses it, as Space does; then Enter on New starts the next pair
+    SaveAnswered();
+    QTest::keyClick(f->cmdSave, Qt::Key_Return);
+    EXPECT_EQ(Outbase(), (std::vector<QStringList>{{"2027-01-05 08:00:00", "I"}, {"2027-01-05 17:00:00", "O"},
+                                                   {"2027-01-06 13:00:00", "I"}, {"2027-01-06 15:00:00", "O"}}));
+    EXPECT_FALSE(f->IsChanged());
+    ASSERT_EQ(f->focusWidget(), f->cmdNew);
+    QTest::keyClick(f->cmdNew, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(f->dtpFileValue[0]->isEnabled());
+    EXPECT_EQ(f->focusWidget(), f->dtpFileValue[0]);
 }
 
 TEST_F(OutbaseDTR, AChangeUpdatesTheOldLogsWithoutTheSearchesAndAFailureChangesNothing)

@@ -6,6 +6,7 @@
 #include "shifts/frmBuildFixedSchedule.h"
 #include "shifts/frmBuildFixedScheduleDate.h"
 #include "tests/shifts/ShiftsFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -152,6 +153,40 @@ TEST_F(WeeklySchedule, AnEmployeeOfAnotherGroupOrWithAWeekIsNotTaken)
     EXPECT_EQ(lists.Shown.size(), 3);
     EXPECT_EQ(f->txtEmpnum->text(), "");
     EXPECT_FALSE(f->cmdSave->isEnabled());
+}
+
+TEST_F(WeeklySchedule, EditAndSaveStayOffWhileNoEmployeeIsShown)
+{
+    ArrangeWeeks();
+    Setting("WithSelectionByReportGroup", "1");
+    Ctx().gReportGroupCode = QStringLiteral("RG1");
+    auto* f = OpenScreen();
+    Fenwood::ScriptedChooser lists;
+    const auto expectNoCommands = [&](const char* after) {
+        EXPECT_EQ(f->txtEmpnum->text(), "") << after;
+        EXPECT_FALSE(f->cmdEdit->isEnabled()) << after;
+        EXPECT_FALSE(f->cmdSave->isEnabled()) << after;
+        EXPECT_FALSE(f->cmdDelete->isEnabled()) << after;
+    };
+    // a double click on the headings shows nobody
+    f->mshlist->setRow(0);
+    f->mshlist_DblClick();
+    expectNoCommands("a double click on the headings");
+
+    // New for an employee of another group, after a shown one
+    MarkRow(f, "000002");
+    ASSERT_TRUE(f->cmdEdit->isEnabled());
+    lists.Pick("000004");
+    msgs.Expect("You are only allowed to add employee from Group One.", vbOK, vbExclamation, "Message");
+    Click(f, "cmdNew");
+    expectNoCommands("a refused New");
+
+    // New closed without a choice, after a shown one
+    MarkRow(f, "000002");
+    lists.Close();
+    Click(f, "cmdNew");
+    expectNoCommands("a cancelled New");
+    test::SaveScreenshot(f, QStringLiteral("frmBuildFixedSchedule-nobody.png"));
 }
 
 TEST_F(WeeklySchedule, DeleteRemovesTheWeekAndEmptiesTheScreen)

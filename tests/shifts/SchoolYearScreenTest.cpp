@@ -120,6 +120,27 @@ TEST_F(SchoolYearScreen, LoadsOneSemesterAndSavesItWholeLeavingTheOthers)
     f->MarkSaved();
 }
 
+TEST_F(SchoolYearScreen, AShiftWhoseOutEqualsItsInRunsTwentyFourHoursAndIsSaved)
+{
+    Sql("INSERT INTO tbcShifts (Code, Description, InHH, InMM, OutHH, OutMM, BinHH, BinMM, BoutHH, BoutMM, Status, "
+        "WorkingHrs, NextDayFlag, BreakMinutes, PayType, RestDay, FlexiMinutes, SectionCode) VALUES "
+        "('D24', 'DUTY 24', 8, 0, 8, 0, 0, 0, 0, 0, '1', 24, 1, 0, '1', 0, 0, '')");
+    auto* f = OpenOn("000001", "2nd Semester");
+    Click(f, "cmdEdit");
+    f->txtEntry->setText(QStringLiteral("D24"));
+    Key(f->txtEntry, Qt::Key_Return);   // over Tuesday's row
+    EXPECT_EQ(f->mshlist->TextMatrix(1, kTtTimeIn), "01/03/" + Year() + " 08:00");
+    EXPECT_EQ(f->mshlist->TextMatrix(1, kTtTimeOut), "01/04/" + Year() + " 08:00");
+
+    msgs.Expect("Are you sure you want to save the changes?", vbYes, vbQuestion + vbYesNo, "Warning!");
+    msgs.Expect("Data has been successfully saved.", vbOK, vbInformation, "Message");
+    Click(f, "cmdSave");
+    EXPECT_EQ(Rows("SELECT DayNum, Code, TimeIn, TimeOut FROM tbtFixedSchedule_Multiple WHERE Empnum = '000001' "
+                   "AND Semester = '2'"),
+              (std::vector<QStringList>{{"3", "D24", Year() + "-01-03 08:00:00", Year() + "-01-04 08:00:00"}}));
+    test::SaveScreenshot(f, QStringLiteral("frmFixedScheduleMultiple-24h.png"));
+}
+
 TEST_F(SchoolYearScreen, WithDepartmentsEachTimedRowIsSavedWithItsDepartment)
 {
     Setting("WithDepartmentInMultiSchedEntry", "1");

@@ -63,24 +63,29 @@ TEST(Timetable, FillInPlacesEachTimeThatIsNotLaterOnTheNextDay)
     const struct {
         const char* what;
         ShiftClock shift;
+        const char* code;
         int day;
         std::vector<std::pair<const char*, const char*>> spans;
     } cases[] = {
-        {"day shift", {8, 0, 17, 0}, 3, {{"01/03/2026 08:00", "01/03/2026 17:00"}}},
-        {"night shift on Saturday", {22, 0, 6, 0}, 7, {{"01/07/2026 22:00", "01/08/2026 06:00"}}},
-        {"minutes decide", {8, 30, 8, 0}, 2, {{"01/02/2026 08:30", "01/03/2026 08:00"}}},
-        {"a shift without length stays on its day", {0, 0, 0, 0}, 1, {{"01/01/2026 00:00", "01/01/2026 00:00"}}},
-        {"day shift with a break", {8, 0, 17, 0, 13, 0, 12, 0}, 2,
+        {"day shift", {8, 0, 17, 0}, "D8", 3, {{"01/03/2026 08:00", "01/03/2026 17:00"}}},
+        {"night shift on Saturday", {22, 0, 6, 0}, "N", 7, {{"01/07/2026 22:00", "01/08/2026 06:00"}}},
+        {"minutes decide", {8, 30, 8, 0}, "D8", 2, {{"01/02/2026 08:30", "01/03/2026 08:00"}}},
+        {"a 24-hour shift ends at the same time the next day", {8, 0, 8, 0}, "D24", 2,
+         {{"01/02/2026 08:00", "01/03/2026 08:00"}}},
+        {"a 24-hour shift from midnight on Saturday", {0, 0, 0, 0}, "M24", 7, {{"01/07/2026 00:00", "01/08/2026 00:00"}}},
+        {"a rest day without length stays on its day", {0, 0, 0, 0}, "R", 1, {{"01/01/2026 00:00", "01/01/2026 00:00"}}},
+        {"a leave code without length stays on its day", {8, 0, 8, 0}, "VL", 4, {{"01/04/2026 08:00", "01/04/2026 08:00"}}},
+        {"day shift with a break", {8, 0, 17, 0, 13, 0, 12, 0}, "D8", 2,
          {{"01/02/2026 08:00", "01/02/2026 12:00"}, {"01/02/2026 13:00", "01/02/2026 17:00"}}},
-        {"night shift whose break crosses midnight", {22, 0, 6, 0, 0, 30, 23, 30}, 5,
+        {"night shift whose break crosses midnight", {22, 0, 6, 0, 0, 30, 23, 30}, "N", 5,
          {{"01/05/2026 22:00", "01/05/2026 23:30"}, {"01/06/2026 00:30", "01/06/2026 06:00"}}},
-        {"night shift whose break starts after midnight", {20, 0, 8, 0, 2, 0, 1, 0}, 7,
+        {"night shift whose break starts after midnight", {20, 0, 8, 0, 2, 0, 1, 0}, "N12", 7,
          {{"01/07/2026 20:00", "01/08/2026 01:00"}, {"01/08/2026 02:00", "01/08/2026 08:00"}}},
-        {"a break in hour 00 is a break", {22, 0, 6, 0, 0, 30, 0, 0}, 4,
+        {"a break in hour 00 is a break", {22, 0, 6, 0, 0, 30, 0, 0}, "N", 4,
          {{"01/04/2026 22:00", "01/05/2026 00:00"}, {"01/05/2026 00:30", "01/05/2026 06:00"}}},
     };
     for (const auto& c : cases) {
-        const auto spans = FillShift(c.shift, QDate(2026, 1, c.day));
+        const auto spans = FillShift(c.shift, QString::fromLatin1(c.code), QDate(2026, 1, c.day));
         ASSERT_EQ(spans.size(), c.spans.size()) << c.what;
         for (size_t i = 0; i < spans.size(); ++i) {
             EXPECT_EQ(spans[i].timeIn, QString::fromLatin1(c.spans[i].first)) << c.what;
@@ -110,6 +115,11 @@ TEST(Timetable, OverlapCheckComparesWeekdayAndTimeOfDayWithHalfOpenRows)
          QStringLiteral("Data in row 1 is conflict with data in row 2. Data has NOT been saved.")},
         {"different days", {Row("7", "N", "01/07/2026 22:00", "01/08/2026 06:00"),
                             Row("1", "D8", "01/01/2026 05:00", "01/01/2026 09:00")}, ok},
+        {"a 24-hour row and the next day's early row", {Row("2", "D24", "01/02/2026 08:00", "01/03/2026 08:00"),
+                                                         Row("3", "D8", "01/03/2026 05:00", "01/03/2026 09:00")}, ok},
+        {"a 24-hour row holds its whole day", {Row("2", "D24", "01/02/2026 08:00", "01/03/2026 08:00"),
+                                               Row("2", "D8", "01/02/2026 20:00", "01/02/2026 22:00")},
+         QStringLiteral("Data in row 1 is conflict with data in row 2. Data has NOT been saved.")},
         {"a rest day without length", {Row("2", "R", "01/02/2026 00:00", "01/02/2026 00:00"),
                                        Row("2", "D8", "01/02/2026 08:00", "01/02/2026 12:00")}, ok},
         {"a shift without length is refused by its own code",
