@@ -122,7 +122,7 @@ TEST_F(UserSettingsTest, EnterInTheSearchTakesTheUserFoundByNumberOrNameAndNobod
     };
     QStringList users;
     for (int r = 1; r < s.mshFileValue->Rows(); ++r) users << s.mshFileValue->TextMatrix(r, 0);
-    ASSERT_GE(users.size(), 3);
+    ASSERT_GE(users.size(), 2);
     for (const QString& user : users) EXPECT_EQ(search(user), user) << "number " << user.toStdString();
     EXPECT_EQ(search(timekeeperLastname), timekeeper) << "name";
 

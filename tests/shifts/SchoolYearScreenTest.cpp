@@ -9,6 +9,7 @@
 #include "shifts/frmFixedScheduleMultiple.h"
 #include "tests/shifts/SchoolYearTimetable.h"
 #include "tests/shifts/ShiftsFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,5 +1,5 @@
 // The main window's last-processed panel follows a processing run, without a new login.
-#include "../mainwindow/MainWindowFixture.h"
+#include "tests/mainwindow/MainWindowFixture.h"
 #include "core/clsCompanySetup.h"
 #include "mainwindow/StatusPanels.h"
 #include "processing/Registration.h"
