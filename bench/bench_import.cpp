@@ -13,7 +13,8 @@
 //    there yet), one transaction.
 // The import and upload run TALLORA_BENCH_RUNS times (5 by default), each on a fresh copy of the
 // demo database; the times are the medians, the ratios the medians of the runs' ratios to their
-// limits. peak_MiB is the process's peak memory after the runs (the demo's creation included).
+// limits. peak_MiB is the peak memory of the runs (the high-water mark is reset once the demo is
+// made); process_peak_MiB the whole process's, the demo's creation included.
 #include "bench/BenchSupport.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
@@ -89,6 +90,23 @@ int Runs()
     bool ok = false;
     const int n = qEnvironmentVariableIntValue("TALLORA_BENCH_RUNS", &ok);
     return ok && n > 0 ? n : 5;
+}
+
+// Resets the process's high-water mark of resident memory (Linux); false where it cannot.
+bool ResetPeakMemory()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+// The high-water mark of resident memory since the last reset, MiB; -1 where unknown.
+double PeakMemoryMiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
 }
 
 double Since(std::chrono::steady_clock::time_point start)
@@ -239,6 +257,7 @@ void BM_ImportAndUpload(benchmark::State& state)
     const std::vector<std::string> logSheetSchema = TableSchema(pristine, "tbtLogSheet");
     bench::YesMessages answers;
     SetMessageService(&answers);
+    const bool peakReset = ResetPeakMemory();
 
     const int days = std::max(15, int(state.range(0)));
     QString punchFile;
@@ -301,7 +320,8 @@ void BM_ImportAndUpload(benchmark::State& state)
     state.counters["upload_s"] = Median(uploads);
     state.counters["upload_raw_s"] = Median(rawUploads);
     state.counters["upload_ratio"] = Median(uploadRatios);
-    state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_MiB"] = peakReset ? PeakMemoryMiB() : -1;
+    state.counters["process_peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
     SetMessageService(nullptr);
 }
 BENCHMARK(BM_ImportAndUpload)->Arg(15)->Arg(60)->Unit(benchmark::kSecond)->Iterations(1);

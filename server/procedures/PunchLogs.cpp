@@ -169,10 +169,15 @@ Result GetImportedData(Server& s, const ProcArgs& a)
     return StagedPunches(s.engine(), Days(a, 0), QString(), QString());
 }
 
-// Rows inserted many to a statement: a large file goes in without a statement per punch.
+// Rows inserted many to a statement: a large file goes in without a statement per punch. The
+// statement's head names the target; its tail (after the rows, which it reads as `v`) may filter
+// them. Returns the rows the statements inserted.
 class BatchInsert {
 public:
-    BatchInsert(Engine& db, QString target, int columns) : m_db(db), m_target(std::move(target)), m_columns(columns) {}
+    BatchInsert(Engine& db, QString head, int columns, QString tail = QString())
+        : m_db(db), m_head(std::move(head)), m_tail(std::move(tail)), m_columns(columns)
+    {
+    }
     void Add(const QVariantList& row)
     {
         m_values += row;
@@ -181,21 +186,26 @@ public:
     void Flush()
     {
         if (m_rows == 0) return;
-        QString sql = QStringLiteral("INSERT INTO ") + m_target + QStringLiteral(" VALUES ");
-        const QString tuple = QLatin1Char('(') + QStringLiteral("?,").repeated(m_columns - 1) + QStringLiteral("?)");
-        for (int i = 0; i < m_rows; ++i) sql += (i ? QStringLiteral(",") : QString()) + tuple;
-        m_db.execute(sql, m_values);
+        if (m_rows != m_textRows) {
+            const QString tuple = QLatin1Char('(') + QStringLiteral("?,").repeated(m_columns - 1) + QStringLiteral("?)");
+            m_text = m_head;
+            for (int i = 0; i < m_rows; ++i) m_text += (i ? QStringLiteral(",") : QString()) + tuple;
+            m_text += m_tail;
+            m_textRows = m_rows;
+        }
+        m_inserted += m_db.execute(m_text, m_values);
         m_values.clear();
         m_rows = 0;
     }
+    int Inserted() const { return m_inserted; }
 
 private:
     static constexpr int kRows = 100;
     Engine& m_db;
-    QString m_target;
+    QString m_head, m_tail, m_text;
     int m_columns;
     QVariantList m_values;
-    int m_rows = 0;
+    int m_rows = 0, m_textRows = 0, m_inserted = 0;
 };
 
 // A large page cache for the time of an import: the rows of a large file stay in memory until
@@ -223,9 +233,33 @@ private:
     qint64 m_usual;
 };
 
+// The work of a bulk call, whole or not at all without a savepoint of its own (a savepoint keeps
+// a copy of every page the call changes): inside the caller's transaction a failure rolls the
+// whole transaction back; outside one the call is a transaction of its own.
+template <typename Work>
+auto WholeOrNothing(Engine& db, Work&& work)
+{
+    const bool own = !db.inTransaction();
+    if (own) db.begin();
+    try {
+        auto result = work();
+        if (own) db.commit();
+        return result;
+    } catch (...) {
+        if (db.inTransaction()) {
+            try {
+                db.rollback();
+            } catch (const ServerError&) {
+            }
+        }
+        throw;
+    }
+}
+
 // Reads a punch file (the path is the server's own: checked, never run) into the clocks'
-// transactions and the staging table; a punch already there is not added again. Answers one row:
-// the punches read, those new to the staging table, the duplicates and the unreadable lines.
+// transactions and the staging table; a punch already there is not added again (the tables'
+// unique indexes refuse it), nor is one a timekeeper voided. Answers one row: the punches read,
+// those new to the staging table, the duplicates and the unreadable lines.
 Result ImportPunchFile(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
@@ -233,50 +267,25 @@ Result ImportPunchFile(Server& s, const ProcArgs& a)
     const PunchFileContents file = ReadPunchFileAt(path);
     const QString source = QFileInfo(path).fileName();
     const QString now = StoredNow();
-    int added = 0;
-    if (!file.punches.empty()) {
-        // what the clocks' table and the staging table hold already over the file's days
-        QString first = file.punches.front().when, last = first;
-        for (const FilePunch& p : file.punches) {
-            first = std::min(first, p.when);
-            last = std::max(last, p.when);
-        }
-        const QVariantList span{first, last};
-        auto key = [](const QVariant& machine, const QString& when, const QVariant& direction) {
-            return machine.toString() + QLatin1Char('\t') + when + QLatin1Char('\t') + direction.toString();
-        };
-        QSet<QString> clock, voided, staged;
-        for (const QVariantList& r : db.query(QStringLiteral("SELECT MachineNum, TransDate || '', Direction, Voided "
-                                                             "FROM tbtClockTransaction WHERE TransDate >= ?1 AND TransDate <= ?2"),
-                                              span).rows) {
-            const QString k = key(r[0], r[1].toString(), r[2]);
-            clock.insert(k);
-            if (r[3].toString() == QLatin1String("1")) voided.insert(k);
-        }
-        for (const QVariantList& r : db.query(QStringLiteral("SELECT MachineNum, Transdate || '', PunchType FROM tbtHandpunch "
-                                                             "WHERE Transdate >= ?1 AND Transdate <= ?2"), span).rows)
-            staged.insert(key(r[0], r[1].toString(), r[2]));
+    const int added = file.punches.empty() ? 0 : WholeOrNothing(db, [&] {
         const QHash<QString, Carrier> carriers = Carriers(db);
         const ImportPageCache cache(db);
-        BatchInsert clockRows(db, QStringLiteral("tbtClockTransaction (MachineNum, TransDate, Direction, Source, ImportedDate)"), 5);
-        BatchInsert stagedRows(db, QStringLiteral("tbtHandpunch (MachineNum, Empnum, Transdate, PunchType, Uploaded)"), 5);
+        BatchInsert clockRows(db, QStringLiteral("INSERT OR IGNORE INTO tbtClockTransaction "
+                                                 "(MachineNum, TransDate, Direction, Source, ImportedDate) VALUES "), 5);
+        BatchInsert stagedRows(db, QStringLiteral("INSERT OR IGNORE INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType, Uploaded) "
+                                                  "SELECT v.column1, v.column2, v.column3, v.column4, '0' FROM (VALUES "),
+                               4,
+                               QStringLiteral(") v WHERE NOT EXISTS (SELECT 1 FROM tbtClockTransaction c WHERE c.MachineNum = v.column1 "
+                                              "AND c.TransDate = v.column3 AND c.Direction = v.column4 AND c.Voided = '1')"));
         for (const FilePunch& p : file.punches) {
-            const QString& when = p.when;
-            const QString k = key(p.badge, when, p.type);
-            if (!clock.contains(k)) {
-                clockRows.Add({p.badge, when, p.type, source, now});
-                clock.insert(k);
-            }
-            if (staged.contains(k) || voided.contains(k)) continue;
+            clockRows.Add({p.badge, p.when, p.type, source, now});
             const auto carrier = carriers.constFind(p.badge);
-            stagedRows.Add({p.badge, carrier == carriers.constEnd() ? QVariant() : QVariant(carrier->empnum), when, p.type,
-                            QStringLiteral("0")});
-            staged.insert(k);
-            ++added;
+            stagedRows.Add({p.badge, carrier == carriers.constEnd() ? QVariant() : QVariant(carrier->empnum), p.when, p.type});
         }
         clockRows.Flush();
         stagedRows.Flush();
-    }
+        return stagedRows.Inserted();
+    });
     ResultSet out;
     out.columns = QStringList{QStringLiteral("Punches"), QStringLiteral("Imported"), QStringLiteral("Duplicates"),
                               QStringLiteral("Unreadable")};
@@ -344,12 +353,15 @@ Result SaveToLogSheetNEW(Server& s, const ProcArgs& a)
         const ResultSet staged = db.query(QStringLiteral(
             "SELECT h.HandpunchId, h.MachineNum, (SELECT m.Empnum FROM tbcMaster m WHERE m.MachineNum = h.MachineNum LIMIT 1), "
             "h.Transdate, h.PunchType FROM tbtHandpunch h WHERE h.Uploaded = '0' ORDER BY h.MachineNum, h.Transdate"));
-        for (const QVariantList& r : staged.rows) {
-            if (r[2].toString().isEmpty()) continue;
-            AddToLogSheet(db, r[1].toString(), r[2].toString(), StoredText(r[3].toDateTime()), r[4].toString(),
-                          QStringLiteral("C"), QStringLiteral("Import"), QString());
-            db.execute(QStringLiteral("UPDATE tbtHandpunch SET Uploaded = '1' WHERE HandpunchId = ?1"), {r[0]});
-        }
+        WholeOrNothing(db, [&] {
+            for (const QVariantList& r : staged.rows) {
+                if (r[2].toString().isEmpty()) continue;
+                AddToLogSheet(db, r[1].toString(), r[2].toString(), StoredText(r[3].toDateTime()), r[4].toString(),
+                              QStringLiteral("C"), QStringLiteral("Import"), QString());
+                db.execute(QStringLiteral("UPDATE tbtHandpunch SET Uploaded = '1' WHERE HandpunchId = ?1"), {r[0]});
+            }
+            return 0;
+        });
         return std::nullopt;
     }
     const QString machine = a.code(0);
@@ -472,12 +484,15 @@ void RegisterPunchLogProcedures(Server& server)
 {
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Initialized_Import_DTR"), InitializedImportDTR);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Import_DTR"), ImportDTR);
-    server.registerProcedure(QStringLiteral("TIMEKEEPING_ImportDTR"), ImportPunchFile);
+    // the file import keeps its own all-or-nothing (WholeOrNothing), without the call's savepoint
+    server.registerProcedure(QStringLiteral("TIMEKEEPING_ImportDTR"), ImportPunchFile, Server::Writes::AtMostOneStatement);
     server.registerProcedure(QStringLiteral("TIMEKEEPING_InitializedImportedData"), InitializedImportedData);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_InitHandPunch"), InitHandPunch);
     server.registerProcedure(QStringLiteral("TIMEKEEPING_GetImportedData"), GetImportedData);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheet_Initialize"), SaveToLogSheetInitialize);
-    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheetNEW"), SaveToLogSheetNEW);
+    // one statement a punch; the form without values keeps its own all-or-nothing (WholeOrNothing)
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheetNEW"), SaveToLogSheetNEW,
+                             Server::Writes::AtMostOneStatement);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_AlteredLog_Save"), AlteredLogSave);
     server.registerProcedure(QStringLiteral("sp_GetMachineNumber"), GetMachineNumber);
 }

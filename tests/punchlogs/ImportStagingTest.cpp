@@ -1,0 +1,86 @@
+// The server's file import as it stages punches: each punch once in the clocks' table and once in
+// the staging table, a voided punch not staged again, and the import whole or not at all, inside
+// the caller's transaction or in one of its own.
+#include "tests/punchlogs/ImportFixture.h"
+#include "platform/db/DbError.h"
+
+namespace tallora::test {
+namespace {
+
+class ImportStaging : public ImportScreenTest {
+protected:
+    const QByteArray kFile = "        1\t2027-01-05 07:55:12\t1\t0\t1\t0\n"
+                             "        1\t2027-01-05 17:02:00\t1\t1\t1\t0\n"
+                             "        2\t2027-01-05 08:20:00\t1\t0\t1\t0\n"
+                             "        3\t2027-01-05 08:30:00\t1\t0\t1\t0\n";
+    QStringList Staged() { return Flat(Rows(QStringLiteral("SELECT MachineNum, Transdate, PunchType FROM tbtHandpunch ORDER BY 1, 2"))); }
+    QStringList Clocked()
+    {
+        return Flat(Rows(QStringLiteral("SELECT MachineNum, TransDate, Direction, Voided FROM tbtClockTransaction ORDER BY 1, 2")));
+    }
+    static QStringList Flat(const std::vector<QStringList>& rows)
+    {
+        QStringList out;
+        for (const QStringList& r : rows) out << r.join(QLatin1Char('|'));
+        return out;
+    }
+};
+
+TEST_F(ImportStaging, EachPunchIsKeptOnceAndAVoidedPunchIsNotStagedAgain)
+{
+    // a punch a timekeeper deleted (voided in the clocks' table), one staged already
+    Sql(QStringLiteral("INSERT INTO tbtClockTransaction (MachineNum, TransDate, Direction, Voided) "
+                       "VALUES ('1', '2027-01-05 07:55:12', 'I', '1')"));
+    Sql(QStringLiteral("INSERT INTO tbtHandpunch (MachineNum, Transdate, PunchType) VALUES ('2', '2027-01-05 08:20:00', 'I')"));
+    const QString path = File(QStringLiteral("attlog.dat"), kFile);
+    ImportDtrData data(Ctx().SQLConnection());
+    PunchFileReport report;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        report = {};
+        ASSERT_NE(data.ImportFile(path, QDate(2027, 1, 1), QDate(2027, 1, 16), true, false, report), nullptr);
+        EXPECT_EQ(report.punches, 4);
+        // the range's staged punches are deleted first: all but the voided one are staged again
+        EXPECT_EQ(report.imported, 3);
+        EXPECT_EQ(Staged(), (QStringList{"1|2027-01-05 17:02:00|O", "2|2027-01-05 08:20:00|I", "3|2027-01-05 08:30:00|I"}));
+        EXPECT_EQ(Clocked(), (QStringList{"1|2027-01-05 07:55:12|I|1", "1|2027-01-05 17:02:00|O|0", "2|2027-01-05 08:20:00|I|0",
+                                          "3|2027-01-05 08:30:00|I|0"}));
+    }
+    // the tables themselves refuse a second copy of a punch
+    EXPECT_THROW(Sql(QStringLiteral("INSERT INTO tbtHandpunch (MachineNum, Transdate, PunchType) VALUES ('3', '2027-01-05 08:30:00', 'I')")),
+                 server::ServerError);
+    EXPECT_THROW(Sql(QStringLiteral("INSERT INTO tbtClockTransaction (MachineNum, TransDate, Direction) "
+                                    "VALUES ('3', '2027-01-05 08:30:00', 'I')")),
+                 server::ServerError);
+}
+
+TEST_F(ImportStaging, AFailingImportLeavesNothingInsideOrOutsideATransaction)
+{
+    Clock("1", "2027-01-04 07:00:00", "I");
+    Sql(QStringLiteral("INSERT INTO tbtHandpunch (MachineNum, Transdate, PunchType) VALUES ('1', '2027-01-04 07:00:00', 'I')"));
+    Sql(QStringLiteral("CREATE TRIGGER tbtHandpunchFull BEFORE INSERT ON tbtHandpunch WHEN NEW.MachineNum = '3' "
+                       "BEGIN SELECT RAISE(ABORT, 'The staging table is full.'); END;"));
+    const QStringList staged = Staged(), clocked = Clocked();
+    const QString path = File(QStringLiteral("attlog.dat"), kFile);
+    Connection& cn = Ctx().SQLConnection();
+
+    ImportDtrData data(cn);
+    PunchFileReport report;
+    EXPECT_THROW(data.ImportFile(path, QDate(2027, 1, 1), QDate(2027, 1, 16), true, false, report), DbError);
+    EXPECT_EQ(Staged(), staged);   // the delete before the import is undone with it
+    EXPECT_EQ(Clocked(), clocked);
+
+    EXPECT_THROW(cn.Execute(sql::Cmd(u"TIMEKEEPING_ImportDTR '{1}'", path)), DbError);
+    EXPECT_EQ(Staged(), staged);
+    EXPECT_EQ(Clocked(), clocked);
+    EXPECT_FALSE(Engine().inTransaction());
+
+    // the connection goes on: a transaction after the failures lands
+    Sql(QStringLiteral("DROP TRIGGER tbtHandpunchFull"));
+    ASSERT_NE(data.ImportFile(path, QDate(2027, 1, 1), QDate(2027, 1, 16), true, false, report), nullptr);
+    EXPECT_EQ(Staged().size(), 4);
+    EXPECT_FALSE(Engine().inTransaction());
+}
+
+} // namespace
+} // namespace tallora::test
