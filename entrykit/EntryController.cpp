@@ -4,7 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlText.h"
-#include "platform/db/ListSave.h"
+#include "entrykit/EntryData.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyCodes.h"
@@ -713,7 +713,7 @@ bool EntryController::RefusedByUploadLock() const
     return !m_policy.uploadLockLine.isEmpty() && RefuseWhenLockedByUpload(m_policy.uploadLockLine);
 }
 
-bool EntryController::Save(Connection& cn, const EntryWriter& writer)
+bool EntryController::Save(EntryData& data, const EntryWriter& writer)
 {
     m_grid.HideEditors();
     // Rows opened for the next entry and left without a code, times or remarks are no data: they
@@ -784,7 +784,7 @@ bool EntryController::Save(Connection& cn, const EntryWriter& writer)
     }
     if (writer.after) calls << writer.after();
     try {
-        SaveList(cn, del, calls);
+        data.SaveList(del, calls);
     } catch (const DbError& e) {
         ShowMessage(e.Description(), vbCritical, QStringLiteral("Error"));
         return false;

@@ -23,6 +23,7 @@
 namespace tallora {
 
 class Connection;
+class EntryData;
 
 namespace entrygrid {
 
@@ -160,7 +161,7 @@ public:
     // The save: refused with a message naming the row for an invalid loaded row, a row before
     // the cut-off, a row on a posted day under the lock, or a row that fails its checks; the
     // typed rows left incomplete are dropped after the question. True when the save landed.
-    bool Save(Connection& cn, const EntryWriter& writer);
+    bool Save(EntryData& data, const EntryWriter& writer);
 
     int TypeColumn() const;
 

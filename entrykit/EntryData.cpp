@@ -1,10 +1,21 @@
 #include "entrykit/EntryData.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
+#include "entrykit/EntryController.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ListSave.h"
 #include "platform/db/SqlText.h"
 
 namespace tallora {
+
+EntryData::EntryData() : m_cn(Ctx().SQLConnection()) {}
+
+std::optional<entrygrid::ShiftTimes> EntryData::Shift(const QString& code) const { return entrygrid::ShiftOf(m_cn, code); }
+
+void EntryData::SaveList(const QString& deleteStatement, const QStringList& calls)
+{
+    tallora::SaveList(m_cn, deleteStatement, calls);
+}
 
 EmployeeListArgs CurrentEmployeeListArgs(bool employeeMode, const QString& departmentBox)
 {

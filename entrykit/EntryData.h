@@ -4,10 +4,12 @@
 // element), the user's department names, the schedule types, a department's look-up and whether
 // an employee exists, and the employee's schedule rows and overtime filings.
 #include "entrykit/EntryLookups.h"
+#include "entrykit/EntryTexts.h"
 #include "platform/db/Recordset.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace tallora {
@@ -32,6 +34,7 @@ EmployeeListArgs CurrentEmployeeListArgs(bool employeeMode, const QString& depar
 class EntryData {
 public:
     explicit EntryData(Connection& cn) : m_cn(cn) {}
+    EntryData();   // on the program's connection
 
     // The employee list's text. Department lists are matched element by element.
     static QString EmployeeListText(const EmployeeListArgs& a);
@@ -48,6 +51,12 @@ public:
     // (sp_GetOvertimeEntry) in the entry grids' column order; null when there is none.
     RecordsetPtr Schedules(const QString& empnum, const QString& mode) const;
     RecordsetPtr Overtime(const QString& empnum, const QString& mode) const;
+
+    // The times of a shift in the shift table; none when it has no such code.
+    std::optional<entrygrid::ShiftTimes> Shift(const QString& code) const;
+    // An entry grid's save: the delete statement (none when empty) and the calls, in one
+    // transaction; a failing statement rolls it back and goes on to the caller as DbError.
+    void SaveList(const QString& deleteStatement, const QStringList& calls);
 
 protected:
     Connection& m_cn;

@@ -1,5 +1,6 @@
 #include "latepayroll/ChangeRequestData.h"
 #include "entrykit/EntryChecks.h"
+#include "latepayroll/PendingRequests.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ListSave.h"
 #include "platform/db/SqlText.h"
@@ -77,7 +78,7 @@ QStringList ChangeRequestData::Dates(const QString& empnum, const QString& perio
     return out;
 }
 
-RecordsetPtr ChangeRequestData::OldSchedule(const QString& empnum, const QString& date) const
+std::vector<RequestedRow> ChangeRequestData::OldSchedule(const QString& empnum, const QString& date) const
 {
     RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(
         u" Select  A.Code, Convert(Varchar(10), TimeIn, 101) + ' ' + Convert(Varchar(5), TimeIn, 108) as TimeIn, "
@@ -85,7 +86,11 @@ RecordsetPtr ChangeRequestData::OldSchedule(const QString& empnum, const QString
         u"Isnull(B.Description,'') [Type]  From tbtMultiSched A  Left Outer Join tbcSchedType B On A.Type = B.Code "
         u" Where Empnum = '{1}' And sDate = '{2}'   Order by [sDate] Asc ",
         empnum.trimmed(), date));
-    return rs->AtEnd() ? nullptr : rs;
+    std::vector<RequestedRow> rows;
+    for (; !rs->AtEnd(); rs->MoveNext())
+        rows.push_back({rs->Fields(QStringLiteral("Code")).Text(), rs->Fields(QStringLiteral("TimeIn")).Text(),
+                        rs->Fields(QStringLiteral("TimeOut")).Text(), rs->Fields(QStringLiteral("Type")).Text(), QString()});
+    return rows;
 }
 
 LoadedRequest ChangeRequestData::Request(const QString& empnum, const QString& date) const
@@ -128,6 +133,18 @@ QString ChangeRequestData::Save(const QString& refnum, const QString& dateFiled,
         }
     });
     return number;
+}
+
+std::vector<QStringList> ChangeRequestData::Pending() const
+{
+    const RecordsetPtr rs = m_cn.OpenRecordset(PendingText(), adOpenForwardOnly, adLockReadOnly);
+    std::vector<QStringList> rows;
+    for (; !rs->AtEnd(); rs->MoveNext()) {
+        QStringList row;
+        for (int c = 0; c < kPendColumns; ++c) row << rs->Fields(c).Text();
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 } // namespace tallora

@@ -3,6 +3,7 @@
 // dates, the schedule on file for a date, the request of a date, the checks of the requested
 // rows before a save, and the save of a request in one transaction (a new request is numbered
 // inside it, so two clients never file the same number).
+#include "entrykit/EntryData.h"
 #include "platform/db/Recordset.h"
 
 #include <QString>
@@ -29,14 +30,16 @@ QStringList ValidateNewSchedule(const std::vector<RequestedRow>& rows, const QSt
 // timed shift (a code with a digit, or no code) whose TIME IN equals its TIME OUT; "" when none.
 QString CheckNewScheduleOverlaps(const std::vector<RequestedRow>& rows);
 
-class ChangeRequestData {
+// The kit's entry data (types, a shift's times) with the requests' own reads and save.
+class ChangeRequestData : public EntryData {
 public:
-    explicit ChangeRequestData(Connection& cn) : m_cn(cn) {}
+    explicit ChangeRequestData(Connection& cn) : EntryData(cn) {}
+    ChangeRequestData() = default;   // on the program's connection
 
     // The employee's scheduled dates ("MM/dd/yyyy") from the period start on.
     QStringList Dates(const QString& empnum, const QString& periodStart) const;
-    // The schedule on file for a date: code, time in, time out, type; null when there is none.
-    RecordsetPtr OldSchedule(const QString& empnum, const QString& date) const;
+    // The schedule on file for a date (code, time in, time out, type); empty when there is none.
+    std::vector<RequestedRow> OldSchedule(const QString& empnum, const QString& date) const;
     // The request of the employee's date; an empty number when the date has none.
     LoadedRequest Request(const QString& empnum, const QString& date) const;
     // Saves the request (a new one when `refnum` is empty) with the rows whose times are both
@@ -44,8 +47,10 @@ public:
     QString Save(const QString& refnum, const QString& dateFiled, const QString& userId, const QString& reason,
                  const QString& empnum, const QString& date, const std::vector<RequestedRow>& rows) const;
 
-private:
-    Connection& m_cn;
+    // The pending requests as the list procedure gives them, one text per column (in the
+    // list's column order, `PendingColumn`).
+    static QString PendingText() { return QStringLiteral("proc_TIMEKEEPING_Load_ChangeSchedule 'P'"); }
+    std::vector<QStringList> Pending() const;
 };
 
 } // namespace tallora

@@ -2,6 +2,7 @@
 // The data of the late-payroll schedule screen, free of widgets: the employee list, one
 // employee's late-payroll rows of a payroll date and filed overtime, and the texts of the save
 // (every row of the employee and payroll date replaced, in one transaction).
+#include "entrykit/EntryData.h"
 #include "platform/db/Recordset.h"
 
 #include <QDate>
@@ -23,9 +24,12 @@ struct LateSaveRow {
     QString date, code, timeIn, timeOut, typeCode, remarks;
 };
 
-class LateScheduleData {
+// The kit's entry data (types, department names, the save's transaction) with the late-payroll
+// screen's own list and rows.
+class LateScheduleData : public EntryData {
 public:
-    explicit LateScheduleData(Connection& cn) : m_cn(cn) {}
+    explicit LateScheduleData(Connection& cn) : EntryData(cn) {}
+    LateScheduleData() = default;   // on the program's connection
 
     // Active employees of the report group (of every group when none is chosen); for a user
     // without level 04 only the user's departments; by department only those of the code box.
@@ -40,9 +44,6 @@ public:
 
     static QString DeleteText(const QString& empnum, const QDate& payrollDate);
     static QString SaveCallText(const QString& empnum, const LateSaveRow& row, const QDate& payrollDate);
-
-private:
-    Connection& m_cn;
 };
 
 } // namespace tallora

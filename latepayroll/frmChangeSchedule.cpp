@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <iterator>
 
 namespace tallora {
 
@@ -29,14 +30,34 @@ using entrygrid::CursorGrid;
 
 namespace {
 
+// The request grids' columns, the one place that knows which column shows which field of a
+// requested row: the schedule on file shows the first four, the new schedule all five (its
+// column roles below name the same places for the cursor and the fill-in).
 enum NewColumn { kNewCode = 0, kNewIn = 1, kNewOut = 2, kNewType = 3, kNewTypeCode = 4 };
+struct RequestColumn {
+    const char* header;
+    QString RequestedRow::*field;
+    int width;   // twips; -1: the type column, shown when types are
+};
+constexpr RequestColumn kRequestColumns[] = {
+    {"CODE", &RequestedRow::code, 1025},          {"TIME IN", &RequestedRow::timeIn, 1800},
+    {"TIME OUT", &RequestedRow::timeOut, 1800},   {"TYPE", &RequestedRow::type, -1},
+    {"TYPE CODE", &RequestedRow::typeCode, 0},
+};
+constexpr int kNewColumns = int(std::size(kRequestColumns));
+constexpr int kOldColumns = kNewTypeCode;   // the schedule on file has no type code
+
+void ShowRequestRow(FlexGrid* grid, int r, const RequestedRow& row, int columns)
+{
+    for (int c = 0; c < columns; ++c) grid->setTextMatrix(r, c, row.*kRequestColumns[c].field);
+}
 const char* const kMessage = "Message";
 
 void Say(const QString& text) { ShowMessage(text, vbExclamation, QString::fromLatin1(kMessage)); }
 
 } // namespace
 
-frmChangeSchedule::frmChangeSchedule(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
+frmChangeSchedule::frmChangeSchedule(QWidget* parent) : EditScreen(parent)
 {
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmChangeSchedule"), QStringLiteral(" Change Shift Schedule Request Entry"));
@@ -125,7 +146,7 @@ void frmChangeSchedule::Form_Load()
     mshlist->setRows(2);
     mshlist->setFixedRows(1);
     mshlist->setFixedCols(0);
-    mshSchedOld->setCols(4);
+    mshSchedOld->setCols(kOldColumns);
     mshSchedOld->setRows(2);
     mshSchedOld->setFixedRows(1);
     mshSchedOld->setFixedCols(0);
@@ -135,7 +156,7 @@ void frmChangeSchedule::Form_Load()
     picSchedNew->setEnabled(false);
     txtReason->setReadOnly(true);
     sbInfo->setText(QStringLiteral("Select the employee that you want to change the schedule by clicking Emp. List button."));
-    entrygrid::FillTypeList(CboType, m_typeCodes, entrygrid::ScheduleTypes(Ctx().SQLConnection()));
+    entrygrid::FillTypeList(CboType, m_typeCodes, m_data.ScheduleTypes());
     MarkSaved();
 }
 
@@ -152,17 +173,14 @@ void frmChangeSchedule::FormatRequestGrids()
     mshlist->setTextMatrix(0, 0, QStringLiteral("DATE"));
     mshlist->setColWidth(0, 1200);
     mshlist->setColAlignment(0, flexAlignCenterCenter);
-    const QStringList old{QStringLiteral("CODE"), QStringLiteral("TIME IN"), QStringLiteral("TIME OUT"), QStringLiteral("TYPE")};
-    const QStringList nw{QStringLiteral("CODE"), QStringLiteral("TIME IN"), QStringLiteral("TIME OUT"), QStringLiteral("TYPE"),
-                         QStringLiteral("TYPE CODE")};
-    const int widths[] = {1025, 1800, 1800, typeWidth, 0};
-    for (int c = 0; c < 4; ++c) {
-        mshSchedOld->setTextMatrix(0, c, old[c]);
-        mshSchedOld->setColWidth(c, widths[c]);
-    }
-    for (int c = 0; c < 5; ++c) {
-        mshSchedNew->setTextMatrix(0, c, nw[c]);
-        mshSchedNew->setColWidth(c, widths[c]);
+    for (int c = 0; c < kNewColumns; ++c) {
+        const RequestColumn& column = kRequestColumns[c];
+        const int width = column.width < 0 ? typeWidth : column.width;
+        for (FlexGrid* grid : {mshSchedOld, mshSchedNew}) {
+            if (grid == mshSchedOld && c >= kOldColumns) continue;
+            grid->setTextMatrix(0, c, QString::fromLatin1(column.header));
+            grid->setColWidth(c, width);
+        }
     }
     for (int c = 0; c < 3; ++c) {
         mshSchedOld->setColAlignment(c, flexAlignCenterCenter);
@@ -173,7 +191,7 @@ void frmChangeSchedule::FormatRequestGrids()
 void frmChangeSchedule::ResetNewScheduleGrid()
 {
     mshSchedNew->Clear();
-    mshSchedNew->setCols(5);
+    mshSchedNew->setCols(kNewColumns);
     mshSchedNew->setRows(2);
     mshSchedNew->setFixedRows(1);
     mshSchedNew->setFixedCols(0);
@@ -251,15 +269,14 @@ void frmChangeSchedule::LoadScheduleForChange()
     mshSchedOld->Clear();
     mshSchedOld->setRows(2);
     ResetNewScheduleGrid();
-    const RecordsetPtr old = m_data.OldSchedule(txtEmpnum->text(), date);
-    if (!old) {
+    const std::vector<RequestedRow> old = m_data.OldSchedule(txtEmpnum->text(), date);
+    if (old.empty()) {
         txtReason->setReadOnly(true);
         sbInfo->setText(QStringLiteral("No schedule found."));
     } else {
-        int r = 1;
-        for (; !old->AtEnd(); old->MoveNext(), ++r) {
+        for (int r = 1; r <= int(old.size()); ++r) {
             if (r >= mshSchedOld->Rows()) mshSchedOld->setRows(r + 1);
-            for (int c = 0; c < 4; ++c) mshSchedOld->setTextMatrix(r, c, old->Fields(c).Text());
+            ShowRequestRow(mshSchedOld, r, old[size_t(r - 1)], kOldColumns);
         }
         sbInfo->setText(QStringLiteral("Click the Edit button to change the schedule."));
     }
@@ -267,11 +284,7 @@ void frmChangeSchedule::LoadScheduleForChange()
     m_refnum = request.refnum;
     m_dateFiled = request.dateFiled;
     mshSchedNew->setRows(1 + std::max<int>(1, int(request.rows.size())));
-    for (int r = 0; r < int(request.rows.size()); ++r) {
-        const RequestedRow& row = request.rows[size_t(r)];
-        const QStringList cells{row.code, row.timeIn, row.timeOut, row.type, row.typeCode};
-        for (int c = 0; c < 5; ++c) mshSchedNew->setTextMatrix(r + 1, c, cells[c]);
-    }
+    for (int r = 0; r < int(request.rows.size()); ++r) ShowRequestRow(mshSchedNew, r + 1, request.rows[size_t(r)], kNewColumns);
     FormatRequestGrids();
     txtReason->setText(request.reason);
 }
@@ -356,7 +369,7 @@ void frmChangeSchedule::CommitCode(int row, const QString& typed)
     txtEntry->setText(code);
     mshSchedNew->setTextMatrix(row, kNewCode, code);
     MarkChanged();
-    const std::optional<entrygrid::ShiftTimes> shift = entrygrid::ShiftOf(Ctx().SQLConnection(), code);
+    const std::optional<entrygrid::ShiftTimes> shift = m_data.Shift(code);
     const auto day = ParseDate(txtDate->text());
     if (shift && day) {
         entrygrid::FillPolicy fill;
@@ -379,10 +392,11 @@ void frmChangeSchedule::CommitCode(int row, const QString& typed)
 std::vector<RequestedRow> frmChangeSchedule::NewRows() const
 {
     std::vector<RequestedRow> rows;
-    for (int r = 1; r < mshSchedNew->Rows(); ++r)
-        rows.push_back({mshSchedNew->TextMatrix(r, kNewCode), mshSchedNew->TextMatrix(r, kNewIn),
-                        mshSchedNew->TextMatrix(r, kNewOut), mshSchedNew->TextMatrix(r, kNewType),
-                        mshSchedNew->TextMatrix(r, kNewTypeCode)});
+    for (int r = 1; r < mshSchedNew->Rows(); ++r) {
+        RequestedRow row;
+        for (int c = 0; c < kNewColumns; ++c) row.*kRequestColumns[c].field = mshSchedNew->TextMatrix(r, c);
+        rows.push_back(row);
+    }
     return rows;
 }
 

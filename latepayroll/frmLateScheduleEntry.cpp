@@ -37,7 +37,7 @@ constexpr int kEmployeeListWidths[] = {950, 2350, 0, 0, 0, 0, 0};
 
 } // namespace
 
-frmLateScheduleEntry::frmLateScheduleEntry(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
+frmLateScheduleEntry::frmLateScheduleEntry(QWidget* parent) : EditScreen(parent)
 {
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmLateScheduleEntry"), QStringLiteral("Schedule Entry (For Late Payroll)"));
@@ -172,7 +172,7 @@ void frmLateScheduleEntry::Form_Load()
     else
         move(0, 0);
     UserContext& ctx = Ctx();
-    m_departmentName = UserDepartmentName(ctx.SQLConnection(), ctx.gUserDepartments);
+    m_departmentName = m_data.DepartmentName(ctx.gUserDepartments);
     if (ctx.gUserLevel.startsWith(QLatin1String("04"))) {
         m_deptMode = QStringLiteral("5");
         search[0]->setChecked(true);
@@ -194,7 +194,7 @@ void frmLateScheduleEntry::Form_Load()
     }
     m_panel->Load();
     Initialize_Grid();
-    entrygrid::FillTypeList(CboType, m_typeCodes, ScheduleTypes(ctx.SQLConnection()));
+    entrygrid::FillTypeList(CboType, m_typeCodes, m_data.ScheduleTypes());
     ShowTip(QString::fromLatin1(kTipSelect), false);
     // The day after the company's current payroll date; today when the company has none.
     const std::optional<QDate> current = ParseDate(ctx.gCompanySetup().GetCurrentPayrollDate());
@@ -365,7 +365,7 @@ bool frmLateScheduleEntry::SaveRows()
             payrollDate);
     };
     writer.reload = [this] { LoadRows(); };
-    return m_control->Save(Ctx().SQLConnection(), writer);
+    return m_control->Save(m_data, writer);
 }
 
 void frmLateScheduleEntry::cmdExit_Click()

@@ -1,8 +1,8 @@
 #include "latepayroll/frmPendingChangeSchedule.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
+#include "latepayroll/ChangeRequestData.h"
 #include "latepayroll/PendingRequests.h"
-#include "platform/db/Connection.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/TickMark.h"
@@ -38,15 +38,7 @@ void frmPendingChangeSchedule::Form_Load()
 
 void frmPendingChangeSchedule::LoadPendingRequests()
 {
-    const RecordsetPtr rs = Ctx().SQLConnection().OpenRecordset(
-        QStringLiteral("proc_TIMEKEEPING_Load_ChangeSchedule 'P'"), adOpenForwardOnly, adLockReadOnly);
-    std::vector<QStringList> rows;
-    for (; !rs->AtEnd(); rs->MoveNext()) {
-        QStringList row;
-        for (int c = 0; c < kPendColumns; ++c) row << rs->Fields(c).Text();
-        rows.push_back(row);
-    }
-    const MergedRows merged = MergeRepeatedCells(rows);
+    const MergedRows merged = MergeRepeatedCells(ChangeRequestData().Pending());
     mshlist->setRedraw(false);
     mshlist->Clear();
     mshlist->setFixedCols(0);

@@ -71,4 +71,20 @@ QString OvertimeData::LateUpdateText(const QString& empnum, const OvertimeRow& r
                     TimeText(oldIn), TimeText(oldOut));
 }
 
+void OvertimeData::SaveLate(const QString& empnum, const OvertimeRow& row, const QString& payrollDate)
+{
+    m_cn.Execute(LateFiledText(empnum, row, payrollDate));
+}
+
+void OvertimeData::SaveLate(const QString& empnum, const OvertimeRow& row, const QString& payrollDate,
+                            const QDateTime& oldDate, const QDateTime& oldIn, const QDateTime& oldOut)
+{
+    m_cn.Execute(LateUpdateText(empnum, row, payrollDate, oldDate, oldIn, oldOut));
+}
+
+void OvertimeData::DeleteLate(const QString& empnum, const QString& date, const QString& timeIn, const QString& timeOut)
+{
+    m_cn.Execute(LateDeleteText(empnum, date, timeIn, timeOut));
+}
+
 } // namespace tallora

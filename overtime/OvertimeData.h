@@ -26,6 +26,7 @@ QString AmPmTime(const QString& text, bool am);
 class OvertimeData : public EntryData {
 public:
     explicit OvertimeData(Connection& cn) : EntryData(cn) {}
+    OvertimeData() = default;   // on the program's connection
 
     // The employee's filings from `from` on, deleted before the grid's rows are filed again.
     static QString DeleteFromText(const QString& empnum, const QDate& from);
@@ -42,6 +43,13 @@ public:
                       const std::optional<OvertimeRow>& edited) const;
     static QString LateUpdateText(const QString& empnum, const OvertimeRow& row, const QString& payrollDate,
                                   const QDateTime& oldDate, const QDateTime& oldIn, const QDateTime& oldOut);
+
+    // The late-filed screen's save: a new filing, or the filing of the old date and times
+    // replaced; and the delete of one filing.
+    void SaveLate(const QString& empnum, const OvertimeRow& row, const QString& payrollDate);
+    void SaveLate(const QString& empnum, const OvertimeRow& row, const QString& payrollDate, const QDateTime& oldDate,
+                  const QDateTime& oldIn, const QDateTime& oldOut);
+    void DeleteLate(const QString& empnum, const QString& date, const QString& timeIn, const QString& timeOut);
 };
 
 } // namespace tallora

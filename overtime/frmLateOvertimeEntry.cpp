@@ -42,7 +42,7 @@ bool ShowTypesHidden() { return Ctx().gPayrollSetup().ShowSchedType() == QLatin1
 
 } // namespace
 
-frmLateOvertimeEntry::frmLateOvertimeEntry(QWidget* parent) : QWidget(parent), m_data(Ctx().SQLConnection())
+frmLateOvertimeEntry::frmLateOvertimeEntry(QWidget* parent) : QWidget(parent)
 {
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmLateOvertimeEntry"), QStringLiteral(" Filing of Late Overtime"));
@@ -291,14 +291,13 @@ void frmLateOvertimeEntry::cmdSave_Click()
     }
     if (!ValidateLateOvertime()) return;
     if (ShowMessage(QStringLiteral("Are you sure you want to save?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes) return;
-    Connection& cn = Ctx().SQLConnection();
     const QString empnum = txtEmpnum->text();
     QString message;
     if (m_newFiling) {
-        cn.Execute(OvertimeData::LateFiledText(empnum, row, payroll));
+        m_data.SaveLate(empnum, row, payroll);
         message = QStringLiteral("Data has been successfully saved.");
     } else {
-        cn.Execute(OvertimeData::LateUpdateText(empnum, row, payroll, m_oldDate, m_oldIn, m_oldOut));
+        m_data.SaveLate(empnum, row, payroll, m_oldDate, m_oldIn, m_oldOut);
         message = QStringLiteral("Data has been successfully updated.");
     }
     ShowMessage(message, vbInformation, ApplicationTitle());
@@ -319,7 +318,7 @@ void frmLateOvertimeEntry::cmdDelete_Click()
     if (ShowMessage(QStringLiteral("Are you sure you want to delete the selected record?"), vbYesNo + vbQuestion,
                     ApplicationTitle()) != vbYes)
         return;
-    Ctx().SQLConnection().Execute(OvertimeData::LateDeleteText(txtEmpnum->text(), m_shown->date, m_shown->timeIn, m_shown->timeOut));
+    m_data.DeleteLate(txtEmpnum->text(), m_shown->date, m_shown->timeIn, m_shown->timeOut);
     ShowMessage(QStringLiteral("Record has been successfully deleted."), vbInformation, ApplicationTitle());
     LoadLateOvertimeList();
     ClearLateOvertimeFields();

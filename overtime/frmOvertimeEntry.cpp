@@ -34,7 +34,7 @@ constexpr int kEmployeeListWidths[] = {950, 2350, 0, 0, 0, 0, 0, 0};
 
 } // namespace
 
-frmOvertimeEntry::frmOvertimeEntry(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
+frmOvertimeEntry::frmOvertimeEntry(QWidget* parent) : EditScreen(parent)
 {
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmOvertimeEntry"), QStringLiteral(" Overtime Schedule Entry"));
@@ -407,7 +407,7 @@ bool frmOvertimeEntry::SaveRows()
         LoadRows();
         MarkSaved();
     };
-    return m_control->Save(ctx.SQLConnection(), writer);
+    return m_control->Save(m_data, writer);
 }
 
 void frmOvertimeEntry::cmdExit_Click()

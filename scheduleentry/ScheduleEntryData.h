@@ -24,6 +24,7 @@ struct ScheduleSaveRow {
 class ScheduleEntryData : public EntryData {
 public:
     explicit ScheduleEntryData(Connection& cn) : EntryData(cn) {}
+    ScheduleEntryData() = default;   // on the program's connection
 
     // The user's cut-off of the entry mode ("5" or "4"); none when the server gives none.
     std::optional<QDate> CutOff(const QString& mode) const;

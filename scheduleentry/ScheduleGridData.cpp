@@ -15,6 +15,8 @@ const QLatin1String kOn("1");
 
 }   // namespace
 
+ScheduleGridData::ScheduleGridData() : m_cn(Ctx().SQLConnection()) {}
+
 QString ScheduleGridData::LoadText(const QString& start, const QString& department, const QString& section,
                                    const QString& scope, const QString& fifth, const QString& sixth)
 {
@@ -30,10 +32,21 @@ QString ScheduleGridData::LoadText(const QString& start, const QString& departme
                     scope, fifth);
 }
 
-RecordsetPtr ScheduleGridData::Load(const QString& start, const QString& department, const QString& section,
-                                    const QString& scope, const QString& fifth, const QString& sixth)
+std::vector<GridRow> ScheduleGridData::Load(const QString& start, const QString& department, const QString& section,
+                                            const QString& scope, const QString& fifth, const QString& sixth)
 {
-    return m_cn.OpenRecordset(LoadText(start, department, section, scope, fifth, sixth), adOpenForwardOnly, adLockReadOnly);
+    auto rs = m_cn.OpenRecordset(LoadText(start, department, section, scope, fifth, sixth), adOpenForwardOnly, adLockReadOnly);
+    std::vector<GridRow> rows;
+    for (; !rs->AtEnd(); rs->MoveNext()) {
+        GridRow row{rs->Fields(QStringLiteral("EMPNUM")).Text(), rs->Fields(QStringLiteral("STARTDATE")).Text(), {},
+                    rs->Fields(QStringLiteral("EMPLOYEE NAME")).Text(), rs->Fields(QStringLiteral("POSITION")).Text()};
+        row.cells.reserve(kDays);
+        for (int k = 1; k <= kDays; ++k)
+            row.cells.push_back({rs->Fields(QStringLiteral("D%1").arg(k)).Text(), rs->Fields(QStringLiteral("P%1").arg(k)).Text()});
+        rows.push_back(std::move(row));
+    }
+    rs->Close();
+    return rows;
 }
 
 QString ScheduleGridData::CutOffText(const QString& department, const QString& section, const QString& scope)

@@ -1,11 +1,8 @@
 #pragma once
 // The department schedule grid's data: the load of a department's (or section's) employees
 // against 31 days, the cut-off that proposes the range, the posting status of a range, the plot
-// rule, and the save and posting of the plotted cells. Widget-free.
-//
-// A grid row as the load gives it: employee number, name, position, the first day's date
-// ("MM/dd/yyyy"), then per day k (0..30) the shift code (column 4 + 2k) and its posted flag
-// (column 5 + 2k: "1" posted, "0" not).
+// rule, and the save and posting of the plotted cells. Widget-free; the grid's columns are the
+// screen's layout (ScheduleGridLayout.h).
 #include "platform/db/Connection.h"
 #include <QDate>
 #include <QString>
@@ -15,27 +12,19 @@
 
 namespace tallora {
 
-namespace schedgrid {
-constexpr int kEmpnum = 0;
-constexpr int kName = 1;
-constexpr int kDisplay = 2;
-constexpr int kFirstDay = 3;
-constexpr int kFirstCode = 4;
-constexpr int kDays = 31;
-constexpr int kCols = kFirstCode + 2 * kDays;   // 66
-constexpr int CodeCol(int day) { return kFirstCode + 2 * day; }
-constexpr bool IsCodeCol(int col) { return col >= kFirstCode && col < kCols && (col - kFirstCode) % 2 == 0; }
-}   // namespace schedgrid
-
 struct GridCell {
     QString code;
     QString posted;   // "1" or "0"
 };
 
+// One employee's row of the load: the first day's date as the load gives it ("MM/dd/yyyy"),
+// then the days from it on.
 struct GridRow {
     QString empnum;
-    QString firstDay;   // the text of column 3
+    QString firstDay;
     std::vector<GridCell> cells;   // day 0 first
+    QString name;
+    QString position;
 };
 
 struct DateRange {
@@ -47,14 +36,18 @@ enum class GridPostingStatus { NoRow, Posted, NotPosted };
 
 class ScheduleGridData {
 public:
+    // The days of a load (D1/P1 to D31/P31).
+    static constexpr int kDays = 31;
+
     explicit ScheduleGridData(Connection& cn) : m_cn(cn) {}
+    ScheduleGridData();   // on the program's connection
 
     // The load: start date (the start-date box's text), department, section, scope ("1" the
     // department, "2" its section) and the two values each caller passes (fifth, sixth).
     static QString LoadText(const QString& start, const QString& department, const QString& section, const QString& scope,
                             const QString& fifth, const QString& sixth);
-    RecordsetPtr Load(const QString& start, const QString& department, const QString& section, const QString& scope,
-                      const QString& fifth, const QString& sixth);
+    std::vector<GridRow> Load(const QString& start, const QString& department, const QString& section,
+                              const QString& scope, const QString& fifth, const QString& sixth);
 
     // The cut-off of a department (scope "1") or section (scope "2"); none when no row is stored.
     static QString CutOffText(const QString& department, const QString& section, const QString& scope);

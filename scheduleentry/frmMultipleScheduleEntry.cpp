@@ -45,7 +45,7 @@ constexpr int kEmployeeListWidths[] = {950, 2350, 0, 0, 0, 0, 0, 0};
 } // namespace
 
 frmMultipleScheduleEntry::frmMultipleScheduleEntry(QWidget* parent)
-    : EditScreen(parent), m_data(Ctx().SQLConnection())
+    : EditScreen(parent)
 {
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmMultipleScheduleEntry"), QStringLiteral(" Multiple Schedule Entry"));
@@ -397,7 +397,7 @@ bool frmMultipleScheduleEntry::SaveRows()
         LoadRows();
         MarkSaved();
     };
-    return m_control->Save(Ctx().SQLConnection(), writer);
+    return m_control->Save(m_data, writer);
 }
 
 void frmMultipleScheduleEntry::cmdExit_Click()

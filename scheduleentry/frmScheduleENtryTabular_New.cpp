@@ -56,7 +56,7 @@ bool Blank(const MaskEdBox* box) { return box->Digits().isEmpty(); }
 }   // namespace
 
 frmScheduleENtryTabular_New::frmScheduleENtryTabular_New(QWidget* parent)
-    : EditScreen(parent), m_data(Ctx().SQLConnection())
+    : EditScreen(parent)
 {
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmScheduleENtryTabular_New"), QStringLiteral(" Schedule Entry"));
@@ -296,10 +296,9 @@ void frmScheduleENtryTabular_New::LoadDepartmentCutOff(const QString& department
 void frmScheduleENtryTabular_New::LoadTabularSchedule(const QString& start, const QString& department, const QString& section,
                                                       const QString& scope, const QString& fifth, const QString& sixth)
 {
-    RecordsetPtr rs = m_data.Load(start, department, section, scope, fifth, sixth);
+    const std::vector<GridRow> rows = m_data.Load(start, department, section, scope, fifth, sixth);
     mshlist->setDataSource(nullptr);
-    mshlist->setDataSource(rs);
-    rs->Close();
+    mshlist->BindRows(GridRowSet(rows));
     HintWhenNoEmployee(*mshlist, kEmpnum, department);
 }
 
@@ -309,7 +308,7 @@ bool frmScheduleENtryTabular_New::Initialize_Grid()
     const auto end = ParseDate(txtEndDate->Text());
     if (!start || !end) return false;
     mshlist->setRedraw(false);
-    mshlist->setCols(kCols);
+    mshlist->setCols(kGridColumns);
     mshlist->setFixedCols(2);
     if (mshlist->Rows() == 1) mshlist->setRows(2);
     mshlist->setFixedRows(1);
@@ -318,7 +317,7 @@ bool frmScheduleENtryTabular_New::Initialize_Grid()
     mshlist->setColWidth(kName, kNameWidth);
     mshlist->setColWidth(kDisplay, kNameWidth);
     mshlist->setColWidth(kFirstDay, 0);
-    for (int c = kFirstCode; c < kCols; ++c) mshlist->setColWidth(c, 0);
+    for (int c = kFirstCode; c < kGridColumns; ++c) mshlist->setColWidth(c, 0);
     // A range longer than the grid's 31 days shows its first 31.
     const int n = std::min<qint64>(start->daysTo(*end), kDays - 1) * 2;
     for (int j = 0; j <= n; j += 2) {
@@ -328,7 +327,7 @@ bool frmScheduleENtryTabular_New::Initialize_Grid()
     // Posted days are shaded, so that a partly posted range shows which days are.
     for (int r = mshlist->FixedRows(); r < mshlist->Rows(); ++r)
         for (int k = 0; k < kDays; ++k)
-            if (mshlist->TextMatrix(r, CodeCol(k) + 1) == kOn) {
+            if (mshlist->TextMatrix(r, PostedCol(k)) == kOn) {
                 mshlist->setRow(r);
                 mshlist->setCol(CodeCol(k));
                 mshlist->setCellBackColor(kPostedShade);
@@ -336,7 +335,7 @@ bool frmScheduleENtryTabular_New::Initialize_Grid()
     mshlist->setColAlignment(kEmpnum, flexAlignCenterCenter);
     mshlist->setColAlignment(kName, flexAlignLeftCenter);
     if (mshlist->Rows() > 1)
-        for (int c = 0; c < kCols; ++c) {
+        for (int c = 0; c < kGridColumns; ++c) {
             mshlist->setRow(0);
             mshlist->setCol(c);
             mshlist->setCellBackColor(vbButtonFace);
@@ -351,7 +350,7 @@ void frmScheduleENtryTabular_New::SetDayHeaders()
     if (!start || mshlist->Rows() <= 1) return;
     mshlist->setRedraw(false);
     QDate d = *start;
-    for (int col = kFirstCode; col < kCols; col += 2, d = d.addDays(1)) {
+    for (int col = kFirstCode; col < kGridColumns; col += 2, d = d.addDays(1)) {
         const QString day = FormatDate(d, kDayNameForm);
         mshlist->setTextMatrix(0, col, day + QStringLiteral(" (") + QString::number(d.day()) + QStringLiteral(")"));
         if (day.toUpper() != QLatin1String("SUN")) continue;
@@ -588,7 +587,8 @@ void frmScheduleENtryTabular_New::mshlist_Click()
         return;
     }
     // Only a code column takes a code: never its hidden posted flag.
-    const QString flag = IsCodeCol(col) && col <= mshlist->Cols() - 2 ? mshlist->TextMatrix(row, col + 1) : QString();
+    const QString flag =
+        IsCodeCol(col) && col <= mshlist->Cols() - 2 ? mshlist->TextMatrix(row, PostedCol((col - kFirstCode) / 2)) : QString();
     if (flag == QLatin1String("0")) {
         Show_TextBox();
     } else if (flag == kOn) {
@@ -685,11 +685,11 @@ void frmScheduleENtryTabular_New::WriteCell(const QString& code)
 // day shown of the row above; at the grid's ends the cursor stays.
 void frmScheduleENtryTabular_New::MoveCellCursor(int keyCode)
 {
-    if (mshlist->Rows() <= mshlist->FixedRows() || mshlist->Cols() < kCols) return;
+    if (mshlist->Rows() <= mshlist->FixedRows() || mshlist->Cols() < kGridColumns) return;
     auto shown = [this](int col) { return IsCodeCol(col) && mshlist->ColWidth(col) > 0; };
     auto firstShown = [&] { return shown(kFirstCode) ? kFirstCode : -1; };
     auto lastShown = [&] {
-        for (int c = kCols - 2; c >= kFirstCode; c -= 2)
+        for (int c = kGridColumns - 2; c >= kFirstCode; c -= 2)
             if (shown(c)) return c;
         return -1;
     };
@@ -699,7 +699,7 @@ void frmScheduleENtryTabular_New::MoveCellCursor(int keyCode)
     case vbKeyReturn:
     case vbKeyRight: {
         int next = -1;
-        for (int c = std::max(col + 1, kFirstCode); c < kCols; ++c)
+        for (int c = std::max(col + 1, kFirstCode); c < kGridColumns; ++c)
             if (shown(c)) {
                 next = c;
                 break;
@@ -752,12 +752,13 @@ void frmScheduleENtryTabular_New::MoveCellCursor(int keyCode)
 std::vector<GridRow> frmScheduleENtryTabular_New::GridRows() const
 {
     std::vector<GridRow> rows;
-    if (mshlist->Cols() < kCols) return rows;
+    if (mshlist->Cols() < kGridColumns) return rows;
     for (int r = mshlist->FixedRows(); r < mshlist->Rows(); ++r) {
-        GridRow row{mshlist->TextMatrix(r, kEmpnum).trimmed(), mshlist->TextMatrix(r, kFirstDay), {}};
+        GridRow row{mshlist->TextMatrix(r, kEmpnum).trimmed(), mshlist->TextMatrix(r, kFirstDay), {},
+                    mshlist->TextMatrix(r, kName), mshlist->TextMatrix(r, kDisplay)};
         if (row.empnum.isEmpty()) continue;   // the empty row under the header of an empty department
         for (int k = 0; k < kDays; ++k)
-            row.cells.push_back({mshlist->TextMatrix(r, CodeCol(k)).trimmed(), mshlist->TextMatrix(r, CodeCol(k) + 1)});
+            row.cells.push_back({mshlist->TextMatrix(r, CodeCol(k)).trimmed(), mshlist->TextMatrix(r, PostedCol(k))});
         rows.push_back(std::move(row));
     }
     return rows;

@@ -4,6 +4,7 @@
 // into each day through an editor laid over the cell; saved, posted and printed.
 #include "platform/ui/EditScreen.h"
 #include "scheduleentry/ScheduleGridData.h"
+#include "scheduleentry/ScheduleGridLayout.h"
 
 class QLabel;
 class QLineEdit;

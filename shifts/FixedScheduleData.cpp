@@ -1,8 +1,18 @@
 #include "shifts/FixedScheduleData.h"
+#include "core/UserContext.h"
+#include "platform/db/UserLog.h"
 #include "platform/db/ListSave.h"
 #include "platform/db/SqlText.h"
 
 namespace tallora {
+
+FixedScheduleData::FixedScheduleData() : m_cn(Ctx().SQLConnection()) {}
+
+void FixedScheduleData::LogCopy(const QString& withUserLogs, const QString& userId, const QString& empnum,
+                                const QString& start, const QString& end)
+{
+    WriteUserLog(m_cn, withUserLogs, userId, empnum, CopyLogPhrase(), start, end);
+}
 
 QString FixedScheduleData::ListText(bool byReportGroup, bool multipleCompany, const QString& reportGroup,
                                     const QString& company)

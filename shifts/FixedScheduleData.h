@@ -3,6 +3,7 @@
 // procedure, the save of one week (the old rows removed and seven days saved, in one
 // transaction), the delete, the copy into dated schedules and its user-log row. Widget-free.
 #include "platform/db/Connection.h"
+#include "shifts/ShiftData.h"
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,9 @@ enum FixedListColumn {
 class FixedScheduleData {
 public:
     explicit FixedScheduleData(Connection& cn) : m_cn(cn) {}
+    FixedScheduleData();   // on the program's connection
+
+    ScheduleTypes Types() const { return LoadScheduleTypes(m_cn); }
 
     // The list procedure in its form: by report group when the program works by report group,
     // else by company when several companies are set up, else the bare name.
@@ -39,6 +43,9 @@ public:
     static QString CopyRangeText(const QString& empnum, const QDate& from, const QDate& to);
     void Copy(const QString& copyText) { m_cn.Execute(copyText); }
     static QString CopyLogPhrase() { return QStringLiteral("Copied schedule from Fixed Schedule Entry"); }
+    // The user-log row of one employee's copy (when `withUserLogs` is "1").
+    void LogCopy(const QString& withUserLogs, const QString& userId, const QString& empnum, const QString& start,
+                 const QString& end);
 
 private:
     Connection& m_cn;

@@ -1,7 +1,31 @@
 #include "shifts/ScheduleUpdateData.h"
+#include "core/UserContext.h"
+#include "platform/db/ListSave.h"
 #include "platform/db/SqlText.h"
 
 namespace tallora {
+
+ScheduleUpdateData::ScheduleUpdateData() : m_cn(Ctx().SQLConnection()) {}
+
+RecordsetPtr ScheduleUpdateData::EmployeeList(const QString& status, const QString& department, const QString& reportGroup,
+                                              const QString& section, bool multipleCompany, const QString& company)
+{
+    return m_cn.OpenRecordset(EmployeeListText(status, department, reportGroup, section, multipleCompany, company),
+                              adOpenForwardOnly, adLockReadOnly);
+}
+
+void ScheduleUpdateData::Update(const QStringList& empnums, const QDate& date, const QString& shiftCode,
+                                const QString& typeCode)
+{
+    InTransaction(m_cn, [&] {
+        for (const QString& empnum : empnums) m_cn.Execute(UpdateText(empnum, date, shiftCode, typeCode));
+    });
+}
+
+void ScheduleUpdateData::Retrieve(const QDate& month, const QString& reportGroup)
+{
+    m_cn.Execute(RetrieveText(month, reportGroup));
+}
 
 QString ScheduleUpdateData::EmployeeListText(const QString& status, const QString& department, const QString& reportGroup,
                                              const QString& section, bool multipleCompany, const QString& company)

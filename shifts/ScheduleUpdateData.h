@@ -1,23 +1,40 @@
 #pragma once
-// The command texts of the batch schedule update and of the previous month's retrieval.
-// Widget-free.
+// The batch schedule update and the previous month's retrieval: their command texts and their
+// runs. Widget-free.
+#include "platform/db/Connection.h"
+#include "shifts/ShiftData.h"
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace tallora {
 
 // The columns of the batch update's employee list, by position in the grid.
 enum BatchListColumn { kBatchEmpnum = 1, kBatchName = 2, kBatchDept = 3, kBatchRepGroup = 4 };
 
-struct ScheduleUpdateData {
+class ScheduleUpdateData {
+public:
+    explicit ScheduleUpdateData(Connection& cn) : m_cn(cn) {}
+    ScheduleUpdateData();   // on the program's connection
+
+    ScheduleTypes Types() const { return LoadScheduleTypes(m_cn); }
+
     // The employees of the four filters (an empty value takes every one); the company follows
     // when several companies are set up.
     static QString EmployeeListText(const QString& status, const QString& department, const QString& reportGroup,
                                     const QString& section, bool multipleCompany, const QString& company);
+    RecordsetPtr EmployeeList(const QString& status, const QString& department, const QString& reportGroup,
+                              const QString& section, bool multipleCompany, const QString& company);
     // One employee's schedule of the date.
     static QString UpdateText(const QString& empnum, const QDate& date, const QString& shiftCode, const QString& typeCode);
+    // Every employee's schedule of the date, or none (one transaction; the error goes on to the caller).
+    void Update(const QStringList& empnums, const QDate& date, const QString& shiftCode, const QString& typeCode);
     // The previous month's schedules into the month of `month` (its first day is sent).
     static QString RetrieveText(const QDate& month, const QString& reportGroup);
+    void Retrieve(const QDate& month, const QString& reportGroup);
+
+private:
+    Connection& m_cn;
 };
 
 } // namespace tallora

@@ -1,4 +1,5 @@
 #include "shifts/ShiftData.h"
+#include "core/UserContext.h"
 #include "platform/db/SqlText.h"
 #include "shifts/ShiftHours.h"
 
@@ -17,6 +18,8 @@ QString BareNumber(const QString& text, bool emptyIsZero = false)
 }
 
 } // namespace
+
+ShiftData::ShiftData() : m_cn(Ctx().SQLConnection()) {}
 
 RecordsetPtr ShiftData::OpenList()
 {

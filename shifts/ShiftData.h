@@ -34,6 +34,7 @@ enum ShiftListColumn {
 class ShiftData {
 public:
     explicit ShiftData(Connection& cn) : m_cn(cn) {}
+    ShiftData();   // on the program's connection
 
     static QString ListText() { return QStringLiteral("proc_TIMEKEEPING_Shifts_MainList"); }
     // The list procedure's recordset (client-side, read-only).

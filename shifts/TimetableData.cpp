@@ -1,9 +1,19 @@
 #include "shifts/TimetableData.h"
+#include "core/UserContext.h"
+#include "platform/db/UserLog.h"
 #include "platform/db/ListSave.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DateText.h"
 
 namespace tallora {
+
+TimetableData::TimetableData() : m_cn(Ctx().SQLConnection()) {}
+
+void TimetableData::LogCopy(const QString& withUserLogs, const QString& userId, const QString& empnum,
+                            const QString& start, const QString& end)
+{
+    WriteUserLog(m_cn, withUserLogs, userId, empnum, CopyLogPhrase(), start, end);
+}
 
 namespace {
 

@@ -4,6 +4,7 @@
 // saved, in one transaction), the delete, the shift look-up of the fill-in and the copy into
 // dated schedules with its user-log row. Widget-free.
 #include "platform/db/Connection.h"
+#include "shifts/ShiftData.h"
 #include "shifts/Timetable.h"
 #include <QHash>
 #include <QString>
@@ -15,6 +16,9 @@ namespace tallora {
 class TimetableData {
 public:
     explicit TimetableData(Connection& cn) : m_cn(cn) {}
+    TimetableData();   // on the program's connection
+
+    ScheduleTypes Types() const { return LoadScheduleTypes(m_cn); }
 
     // Semester texts go in as the screen shows them and leave as their code.
     static QString LoadText(const QString& empnum, const QString& schoolYear, const QString& semester);
@@ -47,6 +51,9 @@ public:
     static QString CopyText(const QString& empnum, const QString& schoolYear, const QString& semester);
     void Copy(const QString& empnum, const QString& schoolYear, const QString& semester);
     static QString CopyLogPhrase() { return QStringLiteral("Copied schedule from Fixed Schedule (Multiple) Entry"); }
+    // The user-log row of one employee's copy (when `withUserLogs` is "1").
+    void LogCopy(const QString& withUserLogs, const QString& userId, const QString& empnum, const QString& start,
+                 const QString& end);
 
 private:
     Connection& m_cn;

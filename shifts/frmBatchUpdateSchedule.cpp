@@ -2,7 +2,6 @@
 #include "core/UploadLock.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
-#include "platform/db/ListSave.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormBuilder.h"
@@ -129,7 +128,7 @@ void frmBatchUpdateSchedule::Form_Load()
         ChooseAll(i);
     }
     dtpDate->setValue(QDate::currentDate());
-    const ScheduleTypes types = LoadScheduleTypes(Ctx().SQLConnection());
+    const ScheduleTypes types = ScheduleUpdateData().Types();
     CboType->addItems(types.descriptions);
     cboCode->addItems(types.codes);
     CboType->setCurrentIndex(-1);
@@ -144,11 +143,9 @@ QString frmBatchUpdateSchedule::FilterValue(int filter) const
 void frmBatchUpdateSchedule::LoadBatchEmployees()
 {
     const clsPayrollSetup& setup = Ctx().gPayrollSetup();
-    auto rs = Ctx().SQLConnection().OpenRecordset(
-        ScheduleUpdateData::EmployeeListText(FilterValue(kStatus), FilterValue(kDepartment), FilterValue(kGroup),
-                                             FilterValue(kSection), setup.IsMultipleCompany() == QLatin1String("1"),
-                                             Ctx().gCompanyCode),
-        adOpenForwardOnly, adLockReadOnly);
+    auto rs = ScheduleUpdateData().EmployeeList(FilterValue(kStatus), FilterValue(kDepartment), FilterValue(kGroup),
+                                                FilterValue(kSection), setup.IsMultipleCompany() == QLatin1String("1"),
+                                                Ctx().gCompanyCode);
     mshlist->setDataSource(rs);
     rs->Close();
     // Only the employees the user may change are listed.
@@ -257,15 +254,12 @@ void frmBatchUpdateSchedule::cmdSave_Click()
         for (int r = 1; r < mshlist->Rows(); ++r) {
             const QString empnum = mshlist->TextMatrix(r, kBatchEmpnum);
             if (empnum.isEmpty() || !MayUpdate(r)) continue;
-            updates << ScheduleUpdateData::UpdateText(empnum, dtpDate->Date(), txtCode->text(), cboCode->currentText());
+            updates << empnum;
         }
-    Connection& cn = Ctx().SQLConnection();
     mshlist->setRedraw(false);
     struct Redraw { FlexGrid* g; ~Redraw() { g->setRedraw(true); } } redraw{mshlist};
     // Every listed employee's date changes, or none does.
-    InTransaction(cn, [&] {
-        for (const QString& text : updates) cn.Execute(text);
-    });
+    ScheduleUpdateData().Update(updates, dtpDate->Date(), txtCode->text(), cboCode->currentText());
     MsgBox(QString::number(updates.size()) + QStringLiteral(" record(s) has been successfully updated."), vbInformation + vbOKOnly);
 }
 

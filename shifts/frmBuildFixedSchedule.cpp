@@ -3,7 +3,6 @@
 #include "core/UserContext.h"
 #include "core/clsEmployeeProfile.h"
 #include "core/clsPayrollSetup.h"
-#include "platform/db/UserLog.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormBuilder.h"
@@ -37,7 +36,7 @@ Fenwood::clsFenwood& Lists() { return *Ctx().gListProvider; }
 } // namespace
 
 frmBuildFixedSchedule::frmBuildFixedSchedule(QWidget* parent)
-    : EditScreen(parent), m_data(Ctx().SQLConnection()), m_imgCheck(MarkPicture(true)), m_imgUncheck(MarkPicture(false))
+    : EditScreen(parent), m_imgCheck(MarkPicture(true)), m_imgUncheck(MarkPicture(false))
 {
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmBuildFixedSchedule"), QStringLiteral(" Fixed Schedule Entry"));
@@ -144,7 +143,7 @@ void frmBuildFixedSchedule::Form_Load()
 
 void frmBuildFixedSchedule::Initialize_Type()
 {
-    m_types = LoadScheduleTypes(Ctx().SQLConnection());
+    m_types = m_data.Types();
     auto filling = Filling();
     cboCode->clear();
     cboCode->addItems(m_types.codes);
@@ -467,7 +466,6 @@ void frmBuildFixedSchedule::cmdCopy_Click()
     if (!busy.Acquired()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct RestoreCursor { ~RestoreCursor() { QApplication::restoreOverrideCursor(); } } restore;
-    Connection& cn = Ctx().SQLConnection();
     // The audit remark names what was copied: the range chosen, else the current period.
     const QString logStart = byRange ? from.toString(QStringLiteral("MM/dd/yyyy")) : setup.StartDate();
     const QString logEnd = byRange ? to.toString(QStringLiteral("MM/dd/yyyy")) : setup.EndDate();
@@ -480,7 +478,7 @@ void frmBuildFixedSchedule::cmdCopy_Click()
         DoEvents();
         m_data.Copy(byRange ? FixedScheduleData::CopyRangeText(empnum, from, to) : FixedScheduleData::CopyText(empnum));
         DoEvents();
-        WriteUserLog(cn, setup.WithUserLogs(), Ctx().gUserId, empnum, FixedScheduleData::CopyLogPhrase(), logStart, logEnd);
+        m_data.LogCopy(setup.WithUserLogs(), Ctx().gUserId, empnum, logStart, logEnd);
     }
     DoEvents();
     MsgBox(QString::number(copied) + QStringLiteral(" schedule(s) have been successfully copied."), vbInformation + vbOKOnly);

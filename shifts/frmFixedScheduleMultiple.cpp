@@ -5,7 +5,6 @@
 #include "core/clsPayrollSetup.h"
 #include "entrykit/CursorGrid.h"
 #include "entrykit/GridWheel.h"
-#include "platform/db/UserLog.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/FlexGrid.h"
@@ -47,7 +46,7 @@ int CurrentYear() { return QDate::currentDate().year(); }
 } // namespace
 
 frmFixedScheduleMultiple::frmFixedScheduleMultiple(QWidget* parent)
-    : EditScreen(parent), m_data(Ctx().SQLConnection()), m_imgCheck(MarkPicture(true)), m_imgUncheck(MarkPicture(false))
+    : EditScreen(parent), m_imgCheck(MarkPicture(true)), m_imgUncheck(MarkPicture(false))
 {
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmFixedScheduleMultiple"), QStringLiteral(" Fixed Schedule (Multiple) Entry"));
@@ -278,7 +277,7 @@ bool frmFixedScheduleMultiple::MayActOn(const QString& empnum) const
 
 void frmFixedScheduleMultiple::LoadScheduleTypes()
 {
-    const ScheduleTypes types = tallora::LoadScheduleTypes(Ctx().SQLConnection());
+    const ScheduleTypes types = m_data.Types();
     CboType->clear();
     CboType->addItems(types.descriptions);
     CboTCode->clear();
@@ -798,8 +797,7 @@ void frmFixedScheduleMultiple::cmdCopy_Click()
             m_data.Copy(empnum, year, semester);
             DoEvents();
             ++copied;
-            WriteUserLog(Ctx().SQLConnection(), setup.WithUserLogs(), Ctx().gUserId, empnum,
-                         TimetableData::CopyLogPhrase(), setup.StartDate(), setup.EndDate());
+            m_data.LogCopy(setup.WithUserLogs(), Ctx().gUserId, empnum, setup.StartDate(), setup.EndDate());
         }
         DoEvents();
     }

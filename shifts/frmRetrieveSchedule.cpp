@@ -40,7 +40,7 @@ void frmRetrieveSchedule::cmdSave_Click()
     // Retrieved schedules change the period as any schedule entry does.
     if (RefuseWhenLockedByUpload(QStringLiteral(" If you want to make changes on the schedule, please contact payroll master.")))
         return;
-    Ctx().SQLConnection().Execute(ScheduleUpdateData::RetrieveText(dtpDate->Date(), Ctx().gReportGroupCode));
+    ScheduleUpdateData().Retrieve(dtpDate->Date(), Ctx().gReportGroupCode);
     ShowMessage(QStringLiteral("Schedules has been successfully retrieved."), vbInformation, QStringLiteral("Message"));
 }
 

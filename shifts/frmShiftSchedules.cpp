@@ -52,7 +52,7 @@ QComboBox* TimeList(const FormBuilder& form, const char* name, int index, int co
 
 } // namespace
 
-frmShiftSchedules::frmShiftSchedules(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
+frmShiftSchedules::frmShiftSchedules(QWidget* parent) : EditScreen(parent)
 {
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmShiftSchedules"), QStringLiteral(" Shift Maintenance"));

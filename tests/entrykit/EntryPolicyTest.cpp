@@ -3,6 +3,7 @@
 // fill-in of 00:00-00:00 shifts and of the rest day, and the save's hook for work outside its
 // transaction.
 #include "entrykit/EntryController.h"
+#include "entrykit/EntryData.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/MaskEdBox.h"
@@ -256,10 +257,11 @@ TEST_F(EntrySaveHook, WorkBeforeTheTransactionMayRefuseOrStandAlone)
         return QStringLiteral("sp_SaveMultipleSchedEntry'000001','%1','D8','%2','%3','4','','000010'")
             .arg(g.entry->Cell(r, Role::Date), g.entry->Cell(r, Role::TimeIn), g.entry->Cell(r, Role::TimeOut));
     };
+    EntryData data;
     EntryWriter writer;
     writer.saveRow = call;
     writer.before = [] { return false; };
-    EXPECT_FALSE(control.Save(Ctx().SQLConnection(), writer));
+    EXPECT_FALSE(control.Save(data, writer));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000001'"), 0);
 
     // The hook's own write stands; the failing row rolls back the rows of the transaction only.
@@ -270,14 +272,14 @@ TEST_F(EntrySaveHook, WorkBeforeTheTransactionMayRefuseOrStandAlone)
     writer.saveRow = [&](int r) { return r == 1 ? call(r) : QStringLiteral("sp_SaveMultipleSchedEntry'','','','','','','',''"); };
     g.Row(2, "01/06/2027", "D8", "01/06/2027 08:00", "01/06/2027 17:00");
     msgs.Expect("A schedule row needs an employee and a date.", vbOK, vbCritical, "Error");
-    EXPECT_FALSE(control.Save(Ctx().SQLConnection(), writer));
+    EXPECT_FALSE(control.Save(data, writer));
     EXPECT_EQ(Rows("SELECT Code FROM tbtMultiSched WHERE Empnum = '000001'"), (std::vector<QStringList>{{"R"}}));
 
     writer.saveRow = call;
     bool reloaded = false;
     writer.reload = [&] { reloaded = true; };
     msgs.Expect("Data has been successfully updated!");
-    EXPECT_TRUE(control.Save(Ctx().SQLConnection(), writer));
+    EXPECT_TRUE(control.Save(data, writer));
     EXPECT_TRUE(reloaded);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000001'"), 4);
 }
@@ -300,6 +302,7 @@ TEST_F(EntrySaveHook, AScreensOwnChecksAndKeyedDeleteReplaceTheDatedOnes)
 
     Sql(QStringLiteral("INSERT INTO tbtMultiSched (Empnum, sDate, Code) VALUES ('000001', '2027-01-09 00:00:00', 'R')"));
     EntryController plain(*g.entry, EntryPolicy{ScheduleRules()}, EntryHooks{});
+    EntryData data;
     EntryWriter writer;
     writer.deleteRange = [] { return QStringLiteral("DELETE tbtMultiSched where Empnum = '000001' "); };
     writer.deleteLoaded = [](const QDate&, const QDate&) { return QStringLiteral("DELETE tbtMultiSched where 1 = 0 "); };
@@ -308,6 +311,6 @@ TEST_F(EntrySaveHook, AScreensOwnChecksAndKeyedDeleteReplaceTheDatedOnes)
             .arg(g.entry->Cell(r, Role::Date), g.entry->Cell(r, Role::TimeIn), g.entry->Cell(r, Role::TimeOut));
     };
     msgs.Expect("Data has been successfully updated!");
-    EXPECT_TRUE(plain.Save(Ctx().SQLConnection(), writer));
+    EXPECT_TRUE(plain.Save(data, writer));
     EXPECT_EQ(Rows("SELECT Code FROM tbtMultiSched WHERE Empnum = '000001'"), (std::vector<QStringList>{{"D8"}}));
 }

@@ -58,7 +58,7 @@ TEST_F(ScheduleGridLoad, AFiveDayCutOffShowsFiveNamedDaysWithTheSundayRed)
     EXPECT_EQ(g.ColWidth(1), 3000);
     EXPECT_EQ(g.ColWidth(2), 3000);
     EXPECT_EQ(g.ColWidth(3), 0);
-    for (int c = kFirstCode; c < kCols; ++c)
+    for (int c = kFirstCode; c < kGridColumns; ++c)
         EXPECT_EQ(g.ColWidth(c), IsCodeCol(c) && c <= CodeCol(4) ? 1200 : 0) << c;
     const char* headers[] = {"Fri (1)", "Sat (2)", "Sun (3)", "Mon (4)", "Tue (5)"};
     for (int k = 0; k < 5; ++k) EXPECT_EQ(g.TextMatrix(0, CodeCol(k)), headers[k]);

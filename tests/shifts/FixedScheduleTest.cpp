@@ -214,6 +214,7 @@ TEST_F(WeeklySchedule, MarksToggleAndTheListShowsOnlyTheUsersDepartments)
     auto* f = OpenScreen();
     EXPECT_EQ(RowOf(f->mshlist, kFixedEmpnum, "000004"), -1);   // D02 is not the user's
     ASSERT_EQ(f->mshlist->Rows(), 4);
+    test::SaveScreenshot(f, QStringLiteral("frmBuildFixedSchedule.png"));
     f->mshlist->setRow(1);
     f->mshlist_DblClick();
     EXPECT_TRUE(f->IsMarked(1));

@@ -5,6 +5,7 @@
 #include "shifts/frmBatchUpdateSchedule.h"
 #include "shifts/frmRetrieveSchedule.h"
 #include "tests/shifts/ShiftsFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -49,6 +50,7 @@ TEST_F(BatchUpdate, TheListFollowsTheFiltersAndTheUsersDepartments)
               "proc_TIMEKEEPING_BatchScheduleUpdate_EmployeeList  '1' , '' , '' , ''");
     EXPECT_EQ(Listed(f), QStringList({"000001", "000002", "000003", "000004"}));
     EXPECT_EQ(f->FilterValue(1), "1");
+    test::SaveScreenshot(f, QStringLiteral("frmBatchUpdateSchedule.png"));
 
     // A department picked through its button switches the filter and reloads the list.
     Fenwood::ScriptedChooser lists;

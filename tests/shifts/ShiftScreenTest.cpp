@@ -1,5 +1,6 @@
 #include "shifts/frmShiftSchedules.h"
 #include "tests/shifts/ShiftsFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -42,6 +43,7 @@ TEST_F(ShiftScreen, ANewShiftIsSentAsTheExampleAndComesBackWhole)
     auto* f = OpenScreen();
     EXPECT_EQ(f->txtGracePeriod->text(), "5");
     EXPECT_EQ(f->mshPeriodList->Rows(), 6);
+    test::SaveScreenshot(f, QStringLiteral("frmShiftSchedules.png"));
     Click(f, "cmdAdd");
     EXPECT_EQ(f->txtWorkingHr->text(), "24");   // the shown shift's break box was emptied: 00:00 to 00:00
     EnterDayShift(f, "XS", "DAY SHIFT");
