@@ -182,6 +182,8 @@ TEST_F(CompanySetupTest, LastProcessedDateCountsProcessingRowsOfTheCurrentPayrol
     Sql(QStringLiteral("INSERT INTO tbcProcessUploadLogs (PayrollDate, ProcessedDate) VALUES "
                        "('2026-12-20 00:00:00', '2026-12-16 17:42:10'), ('2026-12-20 00:00:00', '2026-12-14 08:00:00')"));
     EXPECT_EQ(company.GetLastProcessedDate(), "12/16/2026 17:42:10");
+    EXPECT_EQ(db.rec->Sent.last(), "Select Top 1 ProcessedDate From tbcProcessUploadLogs Where Payrolldate = '12/20/2026' "
+                                   "And ProcessedDate Is Not Null Order By processeddate Desc");
 }
 
 } // namespace
