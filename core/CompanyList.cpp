@@ -8,12 +8,14 @@ QString CompanyListQuery()
                           "ORDER BY [COMPANY NAME]");
 }
 
-RowSet ReadCompanyList(Connection& connection)
+std::vector<Company> ReadCompanyList(Connection& connection)
 {
     RecordsetPtr rs = connection.OpenRecordset(CompanyListQuery(), adOpenForwardOnly, adLockReadOnly);
-    RowSet rows = rs->Rows();
+    std::vector<Company> list;
+    for (; !rs->AtEnd(); rs->MoveNext())
+        list.push_back({rs->Fields(QStringLiteral("CODE")).Text(), rs->Fields(QStringLiteral("COMPANY NAME")).Text()});
     rs->Close();
-    return rows;
+    return list;
 }
 
 } // namespace tallora

@@ -24,7 +24,7 @@ QString AsDate(const QString& text)
 QString clsCompanySetup::ProfileCommand()
 {
     if (Ctx().gPayrollSetup().IsMultipleCompany() == QLatin1String("1"))
-        return QStringLiteral("sp_GetCompanyProfile '") + sql::Esc(Ctx().gCompanyCode) + QStringLiteral("'");
+        return sql::Cmd(u"sp_GetCompanyProfile '{1}'", Ctx().gCompanyCode);
     return QStringLiteral("sp_GetCompanyProfile ");
 }
 
@@ -90,9 +90,9 @@ QString clsCompanySetup::GetLastProcessedDate()
     // Upload rows carry no processing time: they are left out rather than sorted last, so a
     // payroll date with only upload rows gives "".
     RecordsetPtr rs = Ctx().SQLConnection().OpenRecordset(
-        QStringLiteral("Select Top 1 ProcessedDate From tbcProcessUploadLogs Where Payrolldate = '") +
-        sql::Esc(Ctx().gPayrollSetup().PayrollDate()) +
-        QStringLiteral("' And ProcessedDate Is Not Null Order By processeddate Desc"));
+        sql::Cmd(u"Select Top 1 ProcessedDate From tbcProcessUploadLogs Where Payrolldate = '{1}' And ProcessedDate Is Not "
+                 u"Null Order By processeddate Desc",
+                 Ctx().gPayrollSetup().PayrollDate()));
     const QString text = rs->AtEnd() ? QString() : rs->Fields(QStringLiteral("ProcessedDate")).Text();
     rs->Close();
     return text;

@@ -13,6 +13,22 @@
 
 namespace tallora {
 
+namespace {
+
+// The list's columns: heading, width (0 hidden) and the company's value. A new column is one
+// line here.
+struct ListColumn {
+    const char* heading;
+    int width;
+    QString (*text)(const Company&);
+};
+const ListColumn kListColumns[] = {
+    {"CODE", 0, [](const Company& c) { return c.code; }},
+    {"COMPANY NAME", 5370, [](const Company& c) { return c.name; }},
+};
+
+} // namespace
+
 frmSelectCompany::frmSelectCompany(QWidget* parent) : QDialog(parent)
 {
     ShapeDialog(this, QStringLiteral("frmSelectCompany"), QStringLiteral("Select Company"));
@@ -41,12 +57,20 @@ frmSelectCompany::frmSelectCompany(QWidget* parent) : QDialog(parent)
 
 void frmSelectCompany::Form_Load()
 {
-    const RowSet companies = ReadCompanyList(Ctx().SQLConnection());
-    if (!companies.rows.empty()) {
-        mshlist->BindRows(companies);
-        mshlist->setColWidth(0, 0);
-        mshlist->setColWidth(1, 5370);
+    m_list = ReadCompanyList(Ctx().SQLConnection());
+    if (m_list.empty()) return;
+    RowSet rows;
+    for (const ListColumn& c : kListColumns) {
+        rows.columns << QString::fromLatin1(c.heading);
+        rows.dateColumns.push_back(false);
     }
+    for (const Company& company : m_list) {
+        QVariantList values;
+        for (const ListColumn& c : kListColumns) values << c.text(company);
+        rows.rows.push_back(std::move(values));
+    }
+    mshlist->BindRows(rows);
+    for (int c = 0; c < int(std::size(kListColumns)); ++c) mshlist->setColWidth(c, kListColumns[c].width);
 }
 
 QString frmSelectCompany::EmptyCompanyText()
@@ -58,14 +82,16 @@ void frmSelectCompany::Pick()
 {
     const int row = mshlist->Row();
     if (row < mshlist->FixedRows() || row >= mshlist->Rows()) return;
+    const int index = row - mshlist->FixedRows();
+    const Company company = index < int(m_list.size()) ? m_list[size_t(index)] : Company{};
     // A row without a code (an empty list's blank row, a company stored without one) is no
     // company to work in: the list stays open.
-    if (mshlist->TextMatrix(row, 0).trimmed().isEmpty()) {
+    if (company.code.trimmed().isEmpty()) {
         ShowMessage(EmptyCompanyText(), vbExclamation, ApplicationTitle());
         return;
     }
-    Ctx().gCompanyCode = mshlist->TextMatrix(row, 0);
-    Ctx().gCompanyName = mshlist->TextMatrix(row, 1);
+    Ctx().gCompanyCode = company.code;
+    Ctx().gCompanyName = company.name;
     Ctx().gCompanySetup().RefreshCompany();
     close();
 }

@@ -2,7 +2,9 @@
 // The company list: picking a company (double-click, Enter or "Select") makes it the company
 // worked on and reloads the company profile; "Cancel" changes nothing. The list is read by
 // ReadCompanyList (core/CompanyList.h).
+#include "core/CompanyList.h"
 #include <QDialog>
+#include <vector>
 
 class QPushButton;
 
@@ -23,6 +25,9 @@ public:
     FlexGrid* mshlist = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdExit = nullptr;
+
+private:
+    std::vector<Company> m_list;   // the list's rows, in the grid's order
 };
 
 } // namespace tallora

@@ -16,22 +16,6 @@ bool UserMayUse(const QString& ownCodes, const QString& code)
 
 }   // namespace
 
-QString CutOffData::LoadText(const QString& department, const QString& section, const QString& scope)
-{
-    return sql::Cmd(u"proc_TIMEKEEPING_Get_DepartmentCutOff '{1}', '{2}', '{3}'", department, section, scope);
-}
-
-std::optional<CutOff> CutOffData::Load(const QString& department, const QString& section, const QString& scope)
-{
-    auto rs = m_cn.OpenRecordset(LoadText(department, section, scope), adOpenForwardOnly, adLockReadOnly);
-    std::optional<CutOff> found;
-    if (!rs->AtEnd())
-        found = CutOff{rs->Fields(QStringLiteral("StartDate")).DateTime().date(),
-                       rs->Fields(QStringLiteral("EndDate")).DateTime().date()};
-    rs->Close();
-    return found;
-}
-
 QString CutOffData::StatusText(const QString& department, const QString& section, const CutOff& c, const QString& scope)
 {
     return sql::Cmd(u" proc_TIMEKEEPING_Search_ScheduleEntryStatus '{1}','{2}','{3}', '{4}', '{5}'", department, section,

@@ -2,6 +2,7 @@
 // The departments' cut-offs and the posting of their schedules as the cut-off screen reads and
 // writes them. A cut-off is addressed by a department, a section and a scope: "1" the department
 // as a whole, "2" the department's section. Widget-free.
+#include "core/DepartmentCutOff.h"
 #include "platform/db/Connection.h"
 #include <QDate>
 #include <QString>
@@ -9,19 +10,17 @@
 
 namespace tallora {
 
-struct CutOff {
-    QDate start;
-    QDate end;
-};
-
 enum class PostingStatus { Unknown, AllPosted, NotAllPosted };
 
 class CutOffData {
 public:
     explicit CutOffData(Connection& cn) : m_cn(cn) {}
 
-    static QString LoadText(const QString& department, const QString& section, const QString& scope);
-    std::optional<CutOff> Load(const QString& department, const QString& section, const QString& scope);
+    // The cut-off as stored (core/DepartmentCutOff.h reads it for every area).
+    std::optional<CutOff> Load(const QString& department, const QString& section, const QString& scope)
+    {
+        return ReadDepartmentCutOff(m_cn, department, section, scope);
+    }
 
     static QString StatusText(const QString& department, const QString& section, const CutOff& c, const QString& scope);
     PostingStatus Status(const QString& department, const QString& section, const CutOff& c, const QString& scope);

@@ -12,7 +12,24 @@ QString BackQuoted(QString text) { return text.replace(QLatin1Char('\''), QLatin
 
 QString HolidayData::ListText() { return QStringLiteral("sp_GetHolidayFile '', '0'"); }
 
-RecordsetPtr HolidayData::OpenList() { return m_cn.OpenRecordset(ListText(), adOpenStatic, adLockReadOnly); }
+std::vector<Holiday> HolidayData::List()
+{
+    auto rs = m_cn.OpenRecordset(ListText(), adOpenStatic, adLockReadOnly);
+    std::vector<Holiday> list;
+    for (; !rs->AtEnd(); rs->MoveNext()) {
+        Holiday h;
+        h.code = rs->Fields(QStringLiteral("Code")).Text();
+        h.description = rs->Fields(QStringLiteral("Description")).Text();
+        h.greeting = rs->Fields(QStringLiteral("Greetings")).Text();
+        h.fixed = rs->Fields(QStringLiteral("Fixed")).Text();
+        h.date = rs->Fields(QStringLiteral("HolidayDate")).DateTime().date();
+        h.type = rs->Fields(QStringLiteral("HolidayType")).Text();
+        h.active = rs->Fields(QStringLiteral("Status")).Text();
+        list.push_back(std::move(h));
+    }
+    rs->Close();
+    return list;
+}
 
 QString HolidayData::NewCode()
 {

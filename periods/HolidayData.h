@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include <QDate>
 #include <QString>
+#include <vector>
 
 namespace tallora {
 
@@ -22,9 +23,9 @@ class HolidayData {
 public:
     explicit HolidayData(Connection& cn) : m_cn(cn) {}
 
-    // The list: code, description, greeting, fixed, date, type, status (read by position).
+    // The list, every holiday in code order (inactive ones too).
     static QString ListText();   // "sp_GetHolidayFile '', '0'"
-    RecordsetPtr OpenList();
+    std::vector<Holiday> List();
     // The next free code; "" when the server proposes none.
     QString NewCode();
 

@@ -69,7 +69,17 @@ QString PayrollPeriodData::ListText()
                           " Order By PayrollDate Desc");
 }
 
-RecordsetPtr PayrollPeriodData::OpenList() { return m_cn.OpenRecordset(ListText()); }
+std::vector<StoredPeriod> PayrollPeriodData::List()
+{
+    auto rs = m_cn.OpenRecordset(ListText());
+    std::vector<StoredPeriod> list;
+    for (; !rs->AtEnd(); rs->MoveNext())
+        list.push_back({{rs->Fields(QStringLiteral("Payroll Date")).Text(), rs->Fields(QStringLiteral("Start Date")).Text(),
+                         rs->Fields(QStringLiteral("End Date")).Text()},
+                        rs->Fields(QStringLiteral("Is Uploaded")).Text()});
+    rs->Close();
+    return list;
+}
 
 QStringList PayrollPeriodData::SaveCommands(const PayrollPeriod& p, const std::optional<StoredPeriodKey>& edited,
                                             bool copyFixedSchedules)

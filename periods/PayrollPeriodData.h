@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace tallora {
 
@@ -22,6 +23,12 @@ struct StoredPeriodKey {
     QString payrollDate;
     QString start;
     QString end;
+};
+
+// A row of the list of stored periods.
+struct StoredPeriod {
+    StoredPeriodKey key;
+    QString uploaded;   // "Y" uploaded to payroll, "N" not yet
 };
 
 // The next period after `current`: it starts the day after the current end and ends the day
@@ -42,10 +49,9 @@ public:
     static QString CollisionText(const PayrollPeriod& p, const std::optional<StoredPeriodKey>& edited);
     bool Collides(const PayrollPeriod& p, const std::optional<StoredPeriodKey>& edited);
 
-    // Every stored period, newest payroll date first: "Payroll Date", "Start Date", "End Date",
-    // "Is Uploaded".
+    // Every stored period, newest payroll date first.
     static QString ListText();
-    RecordsetPtr OpenList();
+    std::vector<StoredPeriod> List();
 
     // The commands of a save, in order: the day table refilled, the edited period removed,
     // the period made current (twice, the fixed schedules copied in between when asked), every

@@ -29,7 +29,16 @@ QString UndertimeExemptionData::ListText()
                           " Remarks From tbtUndertimeExemption Order By DateStart DESC");
 }
 
-RecordsetPtr UndertimeExemptionData::OpenList() { return m_cn.OpenRecordset(ListText(), adOpenForwardOnly, adLockReadOnly); }
+std::vector<ListedExemption> UndertimeExemptionData::List()
+{
+    auto rs = m_cn.OpenRecordset(ListText(), adOpenForwardOnly, adLockReadOnly);
+    std::vector<ListedExemption> list;
+    for (; !rs->AtEnd(); rs->MoveNext())
+        list.push_back({rs->Fields(QStringLiteral("DATE START")).Text(), rs->Fields(QStringLiteral("DATE END")).Text(),
+                        rs->Fields(QStringLiteral("Remarks")).Text()});
+    rs->Close();
+    return list;
+}
 
 QString UndertimeExemptionData::InsertText(const ExemptionPeriod& p, const QString& remarks)
 {

@@ -24,13 +24,20 @@ enum class ExemptionOverlap { None, From, To, Both };
 ExemptionOverlap FindOverlap(const std::vector<ExemptionPeriod>& listed, const QDateTime& from, const QDateTime& to,
                              const std::optional<ExemptionPeriod>& edited);
 
+// A period of the list as the server writes it: "mm/dd/yyyy hh:mm" texts and the remark.
+struct ListedExemption {
+    QString start;
+    QString end;
+    QString remarks;
+};
+
 class UndertimeExemptionData {
 public:
     explicit UndertimeExemptionData(Connection& cn) : m_cn(cn) {}
 
-    // DATE START and DATE END as "mm/dd/yyyy hh:mm" and the remark, latest start first.
+    // Every period, latest start first.
     static QString ListText();
-    RecordsetPtr OpenList();
+    std::vector<ListedExemption> List();
 
     static QString InsertText(const ExemptionPeriod& p, const QString& remarks);
     static QString UpdateText(const ExemptionPeriod& p, const QString& remarks, const ExemptionPeriod& key);

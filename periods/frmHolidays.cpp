@@ -6,7 +6,6 @@
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/SearchBox.h"
 #include "reports/ReportRoutines.h"
 
 #include <QCheckBox>
@@ -17,12 +16,31 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace tallora {
 
 namespace {
 
 enum { kNew = 0, kDelete = 1, kClose = 2, kSave = 3, kPrint = 4 };
-enum { kColCode = 0, kColDescription = 1, kColGreeting = 2, kColFixed = 3, kColDate = 4, kColType = 5, kColStatus = 6 };
+
+// The list's columns: heading, width (0 hidden), alignment (-1 as the heading leaves it) and the
+// holiday's value. A new column is one line here.
+struct ListColumn {
+    const char* heading;
+    int width;
+    int alignment;
+    QString (*text)(const Holiday&);
+};
+const ListColumn kListColumns[] = {
+    {" CODE ", 960, flexAlignCenterCenter, [](const Holiday& h) { return h.code; }},   // a seven-letter code whole
+    {" DESCRIPTION ", 2040, flexAlignLeftCenter, [](const Holiday& h) { return h.description; }},
+    {" GREETING ", 0, -1, [](const Holiday& h) { return h.greeting; }},
+    {" FIXED ", 0, -1, [](const Holiday& h) { return h.fixed; }},
+    {" DATE ", 0, -1, [](const Holiday& h) { return h.date.isValid() ? FormatDate(h.date, kDateForm) : QString(); }},
+    {" TYPE ", 0, -1, [](const Holiday& h) { return h.type; }},
+    {" STATUS ", 0, -1, [](const Holiday& h) { return h.active; }},
+};
 
 const char* const kInfo =
     "Holidays entered here are used in the computation of HOLIDAY PAY of employees. Click on NEW button to ADD new "
@@ -166,20 +184,30 @@ void frmHolidays::Initialize_Grid()
 {
     mshFileValue->setFixedCols(0);
     mshFileValue->setFixedRows(1);
-    mshFileValue->setFormatString(QStringLiteral(" CODE | DESCRIPTION | GREETING | FIXED | DATE | TYPE | STATUS "));
-    mshFileValue->setColWidth(kColCode, 960);   // a seven-letter code whole
-    mshFileValue->setColAlignment(kColCode, flexAlignCenterCenter);
-    mshFileValue->setColWidth(kColDescription, 2040);
-    mshFileValue->setColAlignment(kColDescription, flexAlignLeftCenter);
-    for (int c = kColGreeting; c <= kColStatus; ++c) mshFileValue->setColWidth(c, 0);
+    QStringList headings;
+    for (const ListColumn& c : kListColumns) headings << QString::fromLatin1(c.heading);
+    mshFileValue->setFormatString(headings.join(QLatin1Char('|')));
+    for (int c = 0; c < int(std::size(kListColumns)); ++c) {
+        mshFileValue->setColWidth(c, kListColumns[c].width);
+        if (kListColumns[c].alignment >= 0) mshFileValue->setColAlignment(c, kListColumns[c].alignment);
+    }
 }
 
 void frmHolidays::LoadDataGrid()
 {
     // Binding does not move the details: they keep what they show until a row is chosen.
-    auto rs = m_data.OpenList();
-    mshFileValue->setDataSource(rs);
-    rs->Close();
+    m_list = m_data.List();
+    RowSet rows;
+    for (const ListColumn& c : kListColumns) {
+        rows.columns << QString::fromLatin1(c.heading);
+        rows.dateColumns.push_back(false);
+    }
+    for (const Holiday& h : m_list) {
+        QVariantList values;
+        for (const ListColumn& c : kListColumns) values << c.text(h);
+        rows.rows.push_back(std::move(values));
+    }
+    mshFileValue->BindRows(rows);
     Initialize_Grid();
     m_shownRow = -1;
     // No row lights up while the details show none of them.
@@ -196,18 +224,20 @@ void frmHolidays::ClearData()
 void frmHolidays::DisplayData()
 {
     const int r = mshFileValue->Row();
+    const int index = r - mshFileValue->FixedRows();
+    if (index < 0 || index >= int(m_list.size())) return;
+    const Holiday& h = m_list[size_t(index)];
     auto filling = Filling();
-    txtFileValue[0]->setText(mshFileValue->TextMatrix(r, kColCode));
-    txtFileValue[1]->setText(mshFileValue->TextMatrix(r, kColDescription));
-    txtFileValue[2]->setText(mshFileValue->TextMatrix(r, kColGreeting));
-    if (const auto date = ParseDateTime(mshFileValue->TextMatrix(r, kColDate))) dtFileValue->setValue(date->date());
-    const QString type = mshFileValue->TextMatrix(r, kColType);
+    txtFileValue[0]->setText(h.code);
+    txtFileValue[1]->setText(h.description);
+    txtFileValue[2]->setText(h.greeting);
+    if (h.date.isValid()) dtFileValue->setValue(h.date);
     for (QRadioButton* o : optFileValue) o->setAutoExclusive(false);
-    optFileValue[0]->setChecked(type == QLatin1String("0"));
-    optFileValue[1]->setChecked(type == QLatin1String("1"));
+    optFileValue[0]->setChecked(h.type == QLatin1String("0"));
+    optFileValue[1]->setChecked(h.type == QLatin1String("1"));
     for (QRadioButton* o : optFileValue) o->setAutoExclusive(true);
-    chkFileValue[0]->setChecked(mshFileValue->TextMatrix(r, kColFixed) != QLatin1String("0"));
-    chkFileValue[1]->setChecked(mshFileValue->TextMatrix(r, kColStatus) != QLatin1String("0"));
+    chkFileValue[0]->setChecked(h.fixed != QLatin1String("0"));
+    chkFileValue[1]->setChecked(h.active != QLatin1String("0"));
     m_shownRow = r;
     mshFileValue->setHighLight(flexHighlightAlways);
 }
@@ -234,9 +264,12 @@ void frmHolidays::txtSearch_Change()
 {
     if (m_searchPrompt) return;
     SetGrey(txtSearch, false);
-    const int col = optSearchCode->isChecked() ? kColCode : kColDescription;
-    const int row = FindRowStartingWith(*mshFileValue, col, txtSearch->text());
-    if (row < 0) return;
+    const bool byCode = optSearchCode->isChecked();
+    const auto found = std::find_if(m_list.begin(), m_list.end(), [&](const Holiday& h) {
+        return (byCode ? h.code : h.description).startsWith(txtSearch->text(), Qt::CaseInsensitive);
+    });
+    if (found == m_list.end()) return;
+    const int row = mshFileValue->FixedRows() + int(found - m_list.begin());
     mshFileValue->setRow(row);   // the details follow through the enter-cell event
     mshFileValue->setTopRow(row);
 }

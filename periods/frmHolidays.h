@@ -58,6 +58,7 @@ private:
     void SetButtons(bool newEnabled, bool deleteEnabled, bool saveEnabled);
 
     HolidayData m_data;
+    std::vector<Holiday> m_list;  // the list's rows, in the grid's order
     int m_shownRow = -1;          // the list row the details show; -1 for none
     bool m_moving = false;        // the screen itself moves the list's current row
     bool m_searchPrompt = true;   // the search box still shows its grey "Search"

@@ -12,11 +12,24 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace tallora {
 
 namespace {
 
-enum { kColPayrollDate = 1, kColStart = 2, kColEnd = 3, kColUploaded = 4 };
+// The list's columns after the row-header column: heading and the stored period's value. A new
+// column is one line here.
+struct ListColumn {
+    const char* heading;
+    QString (*text)(const StoredPeriod&);
+};
+const ListColumn kListColumns[] = {
+    {"Payroll Date", [](const StoredPeriod& p) { return p.key.payrollDate; }},
+    {"Start Date", [](const StoredPeriod& p) { return p.key.start; }},
+    {"End Date", [](const StoredPeriod& p) { return p.key.end; }},
+    {"Is Uploaded", [](const StoredPeriod& p) { return p.uploaded; }},
+};
 
 const char* const kNotSaved = "\nData has NOT been saved.";
 
@@ -58,7 +71,9 @@ frmPayrollPeriod::frmPayrollPeriod(QWidget* parent) : EditScreen(parent), m_data
     mshlist = form.Grid(QStringLiteral("mshlist"), {120, 2040, 6660, 3210});
     mshlist->setSelectionMode(flexSelectionByRow);
     mshlist->setFixedCols(1);
-    mshlist->setFormatString(QStringLiteral("|Payroll Date|Start Date|End Date|Is Uploaded"));
+    QString format;
+    for (const ListColumn& c : kListColumns) format += QLatin1Char('|') + QLatin1String(c.heading);
+    mshlist->setFormatString(format);
 
     cmdEdit =
         form.Button(QStringLiteral("cmdEdit"), QStringLiteral("&Edit"), {6960, 150, 1260, 465}, [this] { cmdEdit_Click(); });
@@ -114,11 +129,20 @@ void frmPayrollPeriod::LoadCurrentSettings()
 
 void frmPayrollPeriod::LoadPeriodList()
 {
-    auto rs = m_data.OpenList();
-    mshlist->setDataSource(rs);
-    rs->Close();
+    m_list = m_data.List();
+    RowSet rows;
+    for (const ListColumn& c : kListColumns) {
+        rows.columns << QString::fromLatin1(c.heading);
+        rows.dateColumns.push_back(false);
+    }
+    for (const StoredPeriod& p : m_list) {
+        QVariantList values;
+        for (const ListColumn& c : kListColumns) values << c.text(p);
+        rows.rows.push_back(std::move(values));
+    }
+    mshlist->BindRows(rows);
     mshlist->setColWidth(0, 300);
-    for (int c = kColPayrollDate; c <= kColUploaded && c < mshlist->Cols(); ++c) {
+    for (int c = 1; c < mshlist->Cols(); ++c) {
         mshlist->setColWidth(c, 1500);
         mshlist->setColAlignment(c, flexAlignCenterCenter);
         mshlist->setColAlignmentFixed(c, flexAlignCenterCenter);
@@ -129,9 +153,7 @@ bool frmPayrollPeriod::CountOverlappingPeriods() { return m_data.Collides(NewPer
 
 bool frmPayrollPeriod::AllPeriodsUploaded() const
 {
-    for (int r = 1; r < mshlist->Rows(); ++r)
-        if (mshlist->TextMatrix(r, kColUploaded) == QLatin1String("N")) return false;
-    return true;
+    return std::none_of(m_list.begin(), m_list.end(), [](const StoredPeriod& p) { return p.uploaded == QLatin1String("N"); });
 }
 
 bool frmPayrollPeriod::ValidateNewSettings()
@@ -179,14 +201,14 @@ void frmPayrollPeriod::cmdSave_Click()
 
 void frmPayrollPeriod::mshlist_Click()
 {
-    const int r = mshlist->Row();
-    if (r < 1 || r >= mshlist->Rows()) return;
-    if (mshlist->TextMatrix(r, kColUploaded) == QLatin1String("N")) {
+    const int index = mshlist->Row() - mshlist->FixedRows();
+    if (index < 0 || index >= int(m_list.size())) return;
+    const StoredPeriod& period = m_list[size_t(index)];
+    if (period.uploaded == QLatin1String("N")) {
         if (!DisregardChanges()) return;
         cmdEdit->setEnabled(true);
         cmdSave->setEnabled(false);
-        StoredPeriodKey key{mshlist->TextMatrix(r, kColPayrollDate), mshlist->TextMatrix(r, kColStart),
-                            mshlist->TextMatrix(r, kColEnd)};
+        const StoredPeriodKey key = period.key;
         ShowNewPeriod({ParseDate(key.payrollDate).value_or(QDate()), ParseDate(key.start).value_or(QDate()),
                        ParseDate(key.end).value_or(QDate())});
         SetNewPickersEnabled(false);

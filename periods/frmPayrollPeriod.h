@@ -49,6 +49,7 @@ private:
     void ShowNewPeriod(const PayrollPeriod& p);
 
     PayrollPeriodData m_data;
+    std::vector<StoredPeriod> m_list;   // the list's rows, in the grid's order
     // The period being saved again (set by Edit on a listed period not yet uploaded).
     std::optional<StoredPeriodKey> m_editKey;
     // The listed period last clicked that is not yet uploaded.

@@ -21,6 +21,20 @@ const QString kTitle = QStringLiteral("Message");
 
 std::optional<QDateTime> Stamp(const QString& text) { return ParseDateTime(text); }
 
+// The list's columns: heading, width, alignment and the period's value. A new column is one line
+// here.
+struct ListColumn {
+    const char* heading;
+    int width;
+    int alignment;
+    QString (*text)(const ListedExemption&);
+};
+const ListColumn kListColumns[] = {
+    {" DATE FROM ", 2000, flexAlignCenterCenter, [](const ListedExemption& e) { return e.start; }},
+    {" DATE TO ", 2000, flexAlignCenterCenter, [](const ListedExemption& e) { return e.end; }},
+    {" REMARKS", 4000, flexAlignLeftCenter, [](const ListedExemption& e) { return e.remarks; }},
+};
+
 }   // namespace
 
 frmUndertimeExemption::frmUndertimeExemption(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
@@ -109,8 +123,8 @@ void frmUndertimeExemption::Form_Load()
 
 void frmUndertimeExemption::LoadExemptionPeriods()
 {
-    auto rs = m_data.OpenList();
-    if (rs->AtEnd()) {
+    m_list = m_data.List();
+    if (m_list.empty()) {
         mshlist->Clear();
         mshlist->setRows(2);
         cmdEdit->setEnabled(false);
@@ -118,17 +132,26 @@ void frmUndertimeExemption::LoadExemptionPeriods()
         cmdSave->setEnabled(false);
         mshlist->setEnabled(false);
     } else {
-        mshlist->setDataSource(rs);
+        RowSet rows;
+        for (const ListColumn& c : kListColumns) {
+            rows.columns << QString::fromLatin1(c.heading);
+            rows.dateColumns.push_back(false);
+        }
+        for (const ListedExemption& e : m_list) {
+            QVariantList values;
+            for (const ListColumn& c : kListColumns) values << c.text(e);
+            rows.rows.push_back(std::move(values));
+        }
+        mshlist->BindRows(rows);
         mshlist->setEnabled(true);
     }
-    rs->Close();
-    mshlist->setFormatString(QStringLiteral(" DATE FROM | DATE TO | REMARKS"));
-    const int widths[] = {2000, 2000, 4000};
-    const int alignments[] = {flexAlignCenterCenter, flexAlignCenterCenter, flexAlignLeftCenter};
-    for (int c = 0; c < 3; ++c) {
-        mshlist->setColWidth(c, widths[c]);
-        mshlist->setColAlignment(c, alignments[c]);
-        mshlist->setColAlignmentFixed(c, alignments[c]);
+    QStringList headings;
+    for (const ListColumn& c : kListColumns) headings << QString::fromLatin1(c.heading);
+    mshlist->setFormatString(headings.join(QLatin1Char('|')));
+    for (int c = 0; c < int(std::size(kListColumns)); ++c) {
+        mshlist->setColWidth(c, kListColumns[c].width);
+        mshlist->setColAlignment(c, kListColumns[c].alignment);
+        mshlist->setColAlignmentFixed(c, kListColumns[c].alignment);
     }
     // No row lights up until one is chosen and shown in the boxes below.
     mshlist->setHighLight(flexHighlightNever);
@@ -137,24 +160,26 @@ void frmUndertimeExemption::LoadExemptionPeriods()
 std::vector<ExemptionPeriod> frmUndertimeExemption::ListedPeriods() const
 {
     std::vector<ExemptionPeriod> listed;
-    for (int r = mshlist->FixedRows(); r < mshlist->Rows(); ++r) {
-        const auto start = Stamp(mshlist->TextMatrix(r, 0));
-        const auto end = Stamp(mshlist->TextMatrix(r, 1));
-        if (start && end) listed.push_back({*start, *end});   // the empty row of an empty list is no period
+    for (const ListedExemption& e : m_list) {
+        const auto start = Stamp(e.start);
+        const auto end = Stamp(e.end);
+        if (start && end) listed.push_back({*start, *end});
     }
     return listed;
 }
 
 void frmUndertimeExemption::mshlist_Click()
 {
-    const int r = mshlist->Row();
-    if (r < mshlist->FixedRows() || !DisregardChanges()) return;
+    const int index = mshlist->Row() - mshlist->FixedRows();
+    if (index < 0 || !DisregardChanges()) return;
+    // the one empty row of an empty list shows empty boxes
+    const ListedExemption shown = index < int(m_list.size()) ? m_list[size_t(index)] : ListedExemption{};
     m_isNewRecord = false;
     {
         auto filling = Filling();
-        dtpFrom->setDigits(mshlist->TextMatrix(r, 0));
-        dtpTo->setDigits(mshlist->TextMatrix(r, 1));
-        txtRemarks->setText(mshlist->TextMatrix(r, 2));
+        dtpFrom->setDigits(shown.start);
+        dtpTo->setDigits(shown.end);
+        txtRemarks->setText(shown.remarks);
     }
     const auto start = Stamp(dtpFrom->DisplayText());
     const auto end = Stamp(dtpTo->DisplayText());

@@ -46,6 +46,7 @@ private:
     void EmptyBoxes();
 
     UndertimeExemptionData m_data;
+    std::vector<ListedExemption> m_list;   // the list's rows, in the grid's order
     bool m_isNewRecord = false;
     // The period the next update or delete applies to, which the overlap check leaves out;
     // none before a period is chosen and after New.

@@ -124,7 +124,7 @@ QStringList DataMonthSaveStatements(const QString& empnum, const QList<DtrResult
 {
     QStringList out;
     out.reserve(workRows.size() + overtimeRows.size() + 4);
-    out << QStringLiteral(" Delete tbtDataMonth where Empnum = '") + sql::Esc(empnum) + QStringLiteral("'");
+    out << sql::Cmd(u" Delete tbtDataMonth where Empnum = '{1}'", empnum);
     const DtrDateTime start = Date(period.startDate, "period's start");
     const DtrDateTime end = Date(period.endDate, "period's end");
     for (const DtrResultRow& row : workRows) {
@@ -134,11 +134,11 @@ QStringList DataMonthSaveStatements(const QString& empnum, const QList<DtrResult
     }
     for (const DtrResultRow& row : overtimeRows)
         if (!IsEmptyRow(row)) out << SaveDataMonthStatement(empnum, row, true);
-    out << QStringLiteral(" proc_TIMEKEEPING_Finalized_ProcessDTR  '") + sql::Esc(empnum) + QStringLiteral("'");
+    out << sql::Cmd(u" proc_TIMEKEEPING_Finalized_ProcessDTR  '{1}'", empnum);
     if (logs.withProcessUploadLogs == QLatin1String("1"))
-        out << QStringLiteral("Insert Into tbcProcessUploadLogs (PayrollDate, PeriodStart, PeriodEnd, ProcessedDate, ProcessedBy) Values ('") +
-                   sql::Esc(period.payrollDate) + QStringLiteral("', '") + sql::Esc(period.startDate) + QStringLiteral("', '") +
-                   sql::Esc(period.endDate) + QStringLiteral("', GetDate(), '") + sql::Esc(logs.userId) + QStringLiteral("')");
+        out << sql::Cmd(u"Insert Into tbcProcessUploadLogs (PayrollDate, PeriodStart, PeriodEnd, ProcessedDate, ProcessedBy) "
+                        u"Values ('{1}', '{2}', '{3}', GetDate(), '{4}')",
+                        period.payrollDate, period.startDate, period.endDate, logs.userId);
     if (logs.withUserLogs == QLatin1String("1"))
         out << UserLogStatement(logs.userId, empnum, QStringLiteral("Processed DTR"), period.startDate, period.endDate);
     return out;

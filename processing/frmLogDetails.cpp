@@ -2,6 +2,7 @@
 #include "core/SharedRoutines.h"
 #include "core/UserContext.h"
 #include "core/clsEmployeeProfile.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
@@ -26,14 +27,25 @@ namespace {
 constexpr int kWidth = 9132;
 constexpr int kHeight = 6576;
 
-struct Box { int tab; const char* label; int hour; int column; };
-// The hour box of each row; the minute box is the next one, read from the next column.
+struct Box { int tab; const char* label; int hour; const char* hours; const char* minutes; };
+// The hour box of each row and the processed day's column it shows; the minute box is the next
+// one.
 const Box kBoxes[] = {
-    {0, "Regular ", 0, 7},          {0, "Rest Day ", 2, 15},       {0, "Legal Holiday ", 4, 17},
-    {0, "Special Holiday ", 6, 19}, {0, "Legal + RD ", 8, 21},     {0, "Special + RD ", 10, 23},
-    {0, "Undertime ", 12, 11},      {0, "Tardiness ", 14, 9},      {0, "Night Premium ", 16, 13},
-    {1, "Regular Day ", 18, 7},     {1, "Rest Day ", 20, 15},      {1, "Legal Holiday ", 22, 17},
-    {1, "Special Holiday ", 24, 19}, {1, "Legal + RD ", 26, 21},   {1, "Special + RD ", 28, 23},
+    {0, "Regular ", 0, "RegHrs", "RegMin"},
+    {0, "Rest Day ", 2, "RDHrs", "RDMin"},
+    {0, "Legal Holiday ", 4, "LegalHrs", "LegalMin"},
+    {0, "Special Holiday ", 6, "SpecialHrs", "SpecialMin"},
+    {0, "Legal + RD ", 8, "LegalRDHrs", "LegalRDMin"},
+    {0, "Special + RD ", 10, "SpecialRDHrs", "SpecialRDMin"},
+    {0, "Undertime ", 12, "UTHrs", "UTMin"},
+    {0, "Tardiness ", 14, "TardyHrs", "TardyMin"},
+    {0, "Night Premium ", 16, "NPHrs", "NPMin"},
+    {1, "Regular Day ", 18, "RegHrs", "RegMin"},
+    {1, "Rest Day ", 20, "RDHrs", "RDMin"},
+    {1, "Legal Holiday ", 22, "LegalHrs", "LegalMin"},
+    {1, "Special Holiday ", 24, "SpecialHrs", "SpecialMin"},
+    {1, "Legal + RD ", 26, "LegalRDHrs", "LegalRDMin"},
+    {1, "Special + RD ", 28, "SpecialRDHrs", "SpecialRDMin"},
 };
 
 QLineEdit* HeaderBox(QGridLayout* grid, int row, int col, const QString& label, const char* name, QWidget* parent)
@@ -195,30 +207,35 @@ void frmLogDetails::LoadEmployee(const QString& empnum)
 void frmLogDetails::LoadProcessedDays(const QString& empnum)
 {
     mshProcessedDTR->setRows(1);
-    mshProcessedDTR->BindRows(ProcessingData(Ctx().SQLConnection()).ProcessedDays(empnum, m_latePayrollDate));
+    m_days = ProcessingData(Ctx().SQLConnection()).ProcessedDays(empnum, m_latePayrollDate);
+    mshProcessedDTR->BindRows(m_days);
     mshProcessedDTR->setColWidth(0, 200);
     mshProcessedDTR->setColWidth(1, 0);
     mshProcessedDTR->setColWidth(2, 1200);
     for (int c = 3; c <= 26 && c < mshProcessedDTR->Cols(); ++c) mshProcessedDTR->setColWidth(c, 0);
 }
 
-QString frmLogDetails::Cell(int column) const
+QString frmLogDetails::Cell(const char* column) const
 {
-    return mshProcessedDTR->TextMatrix(mshProcessedDTR->Row(), column);
+    const qsizetype index = m_days.columns.indexOf(QLatin1String(column));
+    const int row = mshProcessedDTR->Row() - mshProcessedDTR->FixedRows();
+    if (index < 0 || row < 0 || row >= int(m_days.rows.size())) return QString();
+    const QVariantList& values = m_days.rows[size_t(row)];
+    return index < values.size() ? Field::TextOf(values[index]) : QString();
 }
 
 void frmLogDetails::ShowWorkLoad()
 {
-    const QString part1 = Cell(5);
-    lblWorkSched->setText(part1 != QLatin1String("No Schedule") ? part1 + QStringLiteral(" - ") + Cell(6) : part1);
-    lblScheduleType->setText(Cell(26));
-    if (Cell(25) == QLatin1String("W")) {
+    const QString part1 = Cell("SchedIn");
+    lblWorkSched->setText(part1 != QLatin1String("No Schedule") ? part1 + QStringLiteral(" - ") + Cell("SchedOut") : part1);
+    lblScheduleType->setText(Cell("SchedType"));
+    if (Cell("Kind") == QLatin1String("W")) {
         sstFileValue->setTabEnabled(0, true);
         sstFileValue->setTabEnabled(1, false);
         for (const Box& b : kBoxes) {
             if (b.tab != 0) continue;
-            txtFileValue[size_t(b.hour)]->setText(Cell(b.column));
-            txtFileValue[size_t(b.hour + 1)]->setText(Cell(b.column + 1));
+            txtFileValue[size_t(b.hour)]->setText(Cell(b.hours));
+            txtFileValue[size_t(b.hour + 1)]->setText(Cell(b.minutes));
         }
         for (int i = 18; i <= 29; ++i) txtFileValue[size_t(i)]->setText(QStringLiteral("0"));
     } else {
@@ -228,13 +245,13 @@ void frmLogDetails::ShowWorkLoad()
 
 void frmLogDetails::ShowOvertime()
 {
-    if (Cell(25) == QLatin1String("O")) {
+    if (Cell("Kind") == QLatin1String("O")) {
         sstFileValue->setTabEnabled(1, true);
         sstFileValue->setTabEnabled(0, false);
         for (const Box& b : kBoxes) {
             if (b.tab != 1) continue;
-            txtFileValue[size_t(b.hour)]->setText(Cell(b.column));
-            txtFileValue[size_t(b.hour + 1)]->setText(Cell(b.column + 1));
+            txtFileValue[size_t(b.hour)]->setText(Cell(b.hours));
+            txtFileValue[size_t(b.hour + 1)]->setText(Cell(b.minutes));
         }
         for (int i = 0; i <= 17; ++i) txtFileValue[size_t(i)]->setText(QStringLiteral("0"));
     } else {
@@ -258,8 +275,8 @@ void frmLogDetails::mshProcessedDTR_Click()
     try {
         ShowWorkLoad();
         ShowOvertime();
-        const QDateTime s = ReadDateTime(Cell(3));
-        const QDateTime e = ReadDateTime(Cell(4));
+        const QDateTime s = ReadDateTime(Cell("SchedStart"));
+        const QDateTime e = ReadDateTime(Cell("SchedEnd"));
         ResetLogs();
         for (int i = 1; i < mshTabLogs->Rows(); ++i) {
             const QString inText = mshTabLogs->TextMatrix(i, 0), outText = mshTabLogs->TextMatrix(i, 1);

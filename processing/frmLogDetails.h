@@ -2,6 +2,7 @@
 // " Log Details": one employee's processed DTR as the server returns it, the day's schedule
 // window, hours and minutes by kind of day, and the punch pairs that touch the day's window.
 // A modal dialog; it only reads.
+#include "platform/db/RowSet.h"
 #include "processing/dtr/DtrTypes.h"
 #include <QDialog>
 #include <array>
@@ -52,10 +53,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QString Cell(int column) const;
+    // The current processed day's value of a column, by its name ("" when there is none).
+    QString Cell(const char* column) const;
     void ResetLogs();
     QString m_modeKey;
     std::optional<QString> m_latePayrollDate;
+    RowSet m_days;   // the processed days as listed, in the grid's order
     bool m_loaded = false;
 };
 

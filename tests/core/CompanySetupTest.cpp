@@ -1,3 +1,4 @@
+#include "core/CompanyList.h"
 #include "core/MainWindowHost.h"
 #include "core/clsCompanySetup.h"
 #include "core/clsPayrollSetup.h"
@@ -37,6 +38,21 @@ protected:
             "INSERT INTO tbcZIPCode (Code, Description) VALUES ('1100', 'Quezon City');"));
     }
 };
+
+// The company list comes back named and sorted by name, a company stored without a code too.
+TEST_F(CompanySetupTest, TheCompanyListComesBackAsNamedCompanies)
+{
+    Sql(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName) VALUES ('', 'Annex Without Code')"));
+    TakeSent();
+    const std::vector<Company> list = ReadCompanyList(Ctx().SQLConnection());
+    EXPECT_EQ(Sent(), QStringList{CompanyListQuery()});
+    const Company expected[] = {{"", "Annex Without Code"}, {"02", "Second Company"}, {"01", "Test Company"}};
+    ASSERT_EQ(list.size(), std::size(expected));
+    for (size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list[i].code, expected[i].code) << i;
+        EXPECT_EQ(list[i].name, expected[i].name) << i;
+    }
+}
 
 TEST_F(CompanySetupTest, RefreshLoadsTheDefaultCompanyUnlessSeveralCompaniesAreSetUp)
 {
@@ -182,6 +198,8 @@ TEST_F(CompanySetupTest, LastProcessedDateCountsProcessingRowsOfTheCurrentPayrol
     Sql(QStringLiteral("INSERT INTO tbcProcessUploadLogs (PayrollDate, ProcessedDate) VALUES "
                        "('2026-12-20 00:00:00', '2026-12-16 17:42:10'), ('2026-12-20 00:00:00', '2026-12-14 08:00:00')"));
     EXPECT_EQ(company.GetLastProcessedDate(), "12/16/2026 17:42:10");
+    EXPECT_EQ(db.rec->Sent.last(), "Select Top 1 ProcessedDate From tbcProcessUploadLogs Where Payrolldate = '12/20/2026' "
+                                   "And ProcessedDate Is Not Null Order By processeddate Desc");
 }
 
 } // namespace

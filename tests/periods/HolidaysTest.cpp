@@ -44,6 +44,34 @@ protected:
     }
 };
 
+// The list comes back as holidays whose every value stands under its name, in code order,
+// inactive holidays and an empty type as stored.
+TEST_F(Holidays, TheListComesBackAsNamedHolidays)
+{
+    TakeSent();
+    const std::vector<Holiday> list = HolidayData(Ctx().SQLConnection()).List();
+    EXPECT_EQ(Sent(), QStringList{"sp_GetHolidayFile '', '0'"});
+    const struct {
+        const char *code, *description, *greeting, *date, *type, *fixed, *active;
+    } expected[] = {
+        {"EDSA", "People Power Day", "Never again", "2020-02-25", "", "1", "1"},
+        {"H007", "City Charter Day", "Happy Charter Day!", "2027-01-12", "1", "0", "0"},
+        {"NYD", "New Year's Day", "Happy New Year!", "2020-01-01", "0", "1", "1"},
+    };
+    ASSERT_EQ(list.size(), std::size(expected));
+    for (size_t i = 0; i < list.size(); ++i) {
+        const auto& e = expected[i];
+        SCOPED_TRACE(e.code);
+        EXPECT_EQ(list[i].code, e.code);
+        EXPECT_EQ(list[i].description, e.description);
+        EXPECT_EQ(list[i].greeting, e.greeting);
+        EXPECT_EQ(list[i].date, QDate::fromString(e.date, Qt::ISODate));
+        EXPECT_EQ(list[i].type, e.type);
+        EXPECT_EQ(list[i].fixed, e.fixed);
+        EXPECT_EQ(list[i].active, e.active);
+    }
+}
+
 TEST_F(Holidays, OpeningListsCodeAndDescriptionAndWaitsForAChoice)
 {
     TakeSent();

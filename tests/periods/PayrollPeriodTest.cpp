@@ -89,6 +89,29 @@ protected:
     }
 };
 
+// The stored periods come back named, newest payroll date first, with their upload flag.
+TEST_F(PeriodScreen, TheListComesBackAsNamedPeriods)
+{
+    Sql(QStringLiteral("INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent) VALUES "
+                       "('2026-12-15 00:00:00', '2026-12-01 00:00:00', '2026-12-15 00:00:00', NULL, '0')"));
+    const std::vector<StoredPeriod> list = PayrollPeriodData(Ctx().SQLConnection()).List();
+    const struct {
+        const char *payrollDate, *start, *end, *uploaded;
+    } expected[] = {
+        {"01/20/2027", "01/01/2027", "01/15/2027", "N"},
+        {"01/05/2027", "12/16/2026", "12/31/2026", "Y"},   // the fixture's period before
+        {"12/15/2026", "12/01/2026", "12/15/2026", "N"},   // no flag stored: not uploaded
+    };
+    ASSERT_EQ(list.size(), std::size(expected));
+    for (size_t i = 0; i < list.size(); ++i) {
+        SCOPED_TRACE(expected[i].payrollDate);
+        EXPECT_EQ(list[i].key.payrollDate, expected[i].payrollDate);
+        EXPECT_EQ(list[i].key.start, expected[i].start);
+        EXPECT_EQ(list[i].key.end, expected[i].end);
+        EXPECT_EQ(list[i].uploaded, expected[i].uploaded);
+    }
+}
+
 TEST_F(PeriodScreen, OpeningShowsTheCurrentPeriodTheProposalAndTheList)
 {
     auto* f = Open<frmPayrollPeriod>();

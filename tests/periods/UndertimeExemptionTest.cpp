@@ -63,6 +63,21 @@ protected:
     }
 };
 
+// The periods come back named, latest start first, with their times to the minute.
+TEST_F(UndertimeExemptions, TheListComesBackAsNamedPeriods)
+{
+    Sql("INSERT INTO tbtUndertimeExemption (DateStart, DateEnd, Remarks) "
+        "VALUES ('2027-01-12 13:30:00', '2027-01-13 09:05:00', 'Flood, second day')");
+    const std::vector<ListedExemption> list = UndertimeExemptionData(Ctx().SQLConnection()).List();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].start, "01/12/2027 13:30");
+    EXPECT_EQ(list[0].end, "01/13/2027 09:05");
+    EXPECT_EQ(list[0].remarks, "Flood, second day");
+    EXPECT_EQ(list[1].start, "01/10/2027 08:00");
+    EXPECT_EQ(list[1].end, "01/10/2027 17:00");
+    EXPECT_EQ(list[1].remarks, "Typhoon");
+}
+
 TEST_F(UndertimeExemptions, OpeningListsThePeriodsWithTheEntryAreaClosed)
 {
     auto* f = Open<frmUndertimeExemption>();

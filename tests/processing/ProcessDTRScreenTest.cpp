@@ -455,6 +455,22 @@ TEST(SkippedRowsText, NamesEachRowByEmployeeDayAndKind)
 
 using LogDetails = test::ScreenTest;
 
+// Each box of the work tab shows its own column of the processed day (distinct minutes each).
+TEST_F(LogDetails, EachBoxShowsItsOwnColumnOfTheDay)
+{
+    db.cn->Execute(QStringLiteral(
+        " proc_TIMEKEEPING_Save_DataMonth '000001','01/05/2027', '01/05/2027 08:00', '01/05/2027 17:00',  480, 20, 35, 425,'1', 'D8', 65,'W', 0,  0,  0,  0 "));
+    frmLogDetails d(QStringLiteral("000001"), {});
+    ASSERT_EQ(d.mshProcessedDTR->Rows(), 2);
+    const auto box = [&](int i) { return d.txtFileValue[size_t(i)]->text() + ":" + d.txtFileValue[size_t(i + 1)]->text(); };
+    EXPECT_EQ(box(0), "7:5") << "regular";
+    EXPECT_EQ(box(2), "0:0") << "rest day";
+    EXPECT_EQ(box(12), "0:35") << "undertime";
+    EXPECT_EQ(box(14), "0:20") << "tardiness";
+    EXPECT_EQ(box(16), "1:5") << "night premium";
+    EXPECT_EQ(d.lblWorkSched->text(), "08:00 AM - 05:00 PM");
+}
+
 TEST_F(LogDetails, ListsThePairsThatTouchTheDaysWindow)
 {
     db.cn->Execute(QStringLiteral(
