@@ -117,12 +117,15 @@ void PreparedReport::Read(Connection& connection)
     RecordsetPtr rs = connection.OpenRecordset(QueryCommand(), adOpenStatic, adLockReadOnly);
     m_columns = rs->FieldNames();
     m_rows = rs->Rows().rows;
-    for (const ReportColumn& c : m_def.columns)
-        if (ColumnIndex(c.field) < 0)
-            throw ReportError(QStringLiteral("%1: the query gives no column %2.").arg(m_def.fileName, c.field));
-    for (const ReportGroup& g : m_def.groups)
-        if (ColumnIndex(g.field) < 0)
-            throw ReportError(QStringLiteral("%1: the query gives no column %2.").arg(m_def.fileName, g.field));
+    auto at = [&](const QString& field) {
+        const int i = ColumnIndex(field);
+        if (i < 0) throw ReportError(QStringLiteral("%1: the query gives no column %2.").arg(m_def.fileName, field));
+        return i;
+    };
+    m_columnAt.clear();
+    m_groupAt.clear();
+    for (const ReportColumn& c : m_def.columns) m_columnAt.push_back(at(c.field));
+    for (const ReportGroup& g : m_def.groups) m_groupAt.push_back(at(g.field));
     m_read = true;
 }
 
@@ -164,10 +167,13 @@ QString PreparedReport::FormatValue(const QVariant& value, const QString& format
     return value.toString().trimmed();
 }
 
-QString PreparedReport::DetailCell(const QVariantList& row, const ReportColumn& column) const
+QString PreparedReport::DetailCell(const QVariantList& row, size_t c) const
 {
     // a counting column only counts: its lines stay empty
-    return column.total == QLatin1String("count") ? QString() : FormatValue(RowValue(row, column.field), column.format);
+    const ReportColumn& column = m_def.columns[c];
+    if (column.total == QLatin1String("count")) return {};
+    const int i = m_columnAt[c];
+    return FormatValue(i < row.size() ? row[i] : QVariant(), column.format);
 }
 
 QString PreparedReport::Fill(const QString& text, const QVariantList* row) const
@@ -284,7 +290,7 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
         for (size_t c = 0; c < ncol; ++c) {
             const ReportColumn& col = m_def.columns[c];
             if (col.total.isEmpty()) continue;
-            const QVariant v = RowValue(row, col.field);
+            const QVariant& v = row[m_columnAt[c]];
             const double add = col.total == QLatin1String("count") ? (v.isNull() || v.toString().isEmpty() ? 0 : 1) : v.toDouble();
             for (auto& s : sums) s[c] += add;
         }
@@ -324,11 +330,41 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
         }
     };
 
+    // A dated column repeats its values (the days of the range, the shifts' times): each is read
+    // and formatted once.
+    std::vector<QHash<QString, QString>> formatted(ncol);
+    std::vector<QHash<qint64, QString>> formattedAt(ncol);
+    std::vector<bool> dated(ncol);
+    for (size_t c = 0; c < ncol; ++c) {
+        const ReportColumn& col = m_def.columns[c];
+        dated[c] = col.total != QLatin1String("count") &&
+                   (col.format == QLatin1String("date") || col.format == QLatin1String("day") ||
+                    col.format == QLatin1String("time") || col.format == QLatin1String("datetime"));
+    }
+    auto cellText = [&](const QVariantList& row, size_t c) {
+        const QVariant& v = row[m_columnAt[c]];
+        if (!dated[c]) return DetailCell(row, c);
+        if (v.typeId() == QMetaType::QDateTime) {
+            const QDateTime at = v.toDateTime();
+            if (!at.isValid()) return DetailCell(row, c);
+            // the day and the clock time as the value shows them, whatever its zone
+            const qint64 key = at.date().toJulianDay() * 86400000 + at.time().msecsSinceStartOfDay();
+            auto it = formattedAt[c].constFind(key);
+            if (it == formattedAt[c].constEnd()) it = formattedAt[c].insert(key, DetailCell(row, c));
+            return *it;
+        }
+        if (v.typeId() != QMetaType::QString) return DetailCell(row, c);
+        const QString raw = v.toString();
+        auto it = formatted[c].constFind(raw);
+        if (it == formatted[c].constEnd()) it = formatted[c].insert(raw, DetailCell(row, c));
+        return *it;
+    };
+    lines.reserve(m_rows.size() + 2 * m_def.groups.size() + 8);
+
     for (const QVariantList& row : m_rows) {
         size_t changed = levels;
         for (size_t lv = 0; lv < levels; ++lv) {
-            const QVariant k = RowValue(row, m_def.groups[lv].field);
-            if (!previous || k != keys[lv]) {
+            if (!previous || row[m_groupAt[lv]] != keys[lv]) {
                 changed = lv;
                 break;
             }
@@ -336,21 +372,22 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
         if (changed < levels) {
             if (previous) closeGroups(changed, previous);
             for (size_t lv = changed; lv < levels; ++lv) {
-                keys[lv] = RowValue(row, m_def.groups[lv].field);
+                keys[lv] = row[m_groupAt[lv]];
                 ReportLine l;
                 l.kind = ReportLine::GroupHeader;
                 l.level = int(lv);
                 l.height = kGroupHeader;
                 l.text = Fill(m_def.groups[lv].header, &row);
-                lines.push_back({l, previous && m_def.groups[lv].newPage});
+                lines.push_back({std::move(l), previous && m_def.groups[lv].newPage});
             }
         }
         ReportLine d;
         d.kind = ReportLine::Detail;
         d.height = kDetail;
-        for (const ReportColumn& c : m_def.columns) d.cells << DetailCell(row, c);
+        d.cells.reserve(qsizetype(ncol));
+        for (size_t c = 0; c < ncol; ++c) d.cells << cellText(row, c);
         fitCells(d, kDetail, false);
-        lines.push_back({d, false});
+        lines.push_back({std::move(d), false});
         accumulate(row);
         previous = &row;
     }
@@ -410,8 +447,9 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
         }
         if (p.line.kind == ReportLine::GroupHeader)
             m_marks.push_back({p.line.text, p.line.level, int(m_pages.size()) - 1});
-        m_pages.back().lines.push_back(p.line);
         y += p.line.height;
+        // blockOf looks only forward: this line is done with
+        m_pages.back().lines.push_back(std::move(lines[i].line));
     }
 }
 
@@ -543,9 +581,9 @@ std::vector<QStringList> PreparedReport::Table() const
     table.reserve(m_rows.size());
     for (const QVariantList& row : m_rows) {
         QStringList cells;
-        for (const ReportGroup& g : m_def.groups) cells << FormatValue(RowValue(row, g.field), QStringLiteral("text"));
-        for (const ReportColumn& c : m_def.columns)
-            if (c.total != QLatin1String("count")) cells << DetailCell(row, c);
+        for (const int g : m_groupAt) cells << FormatValue(g < row.size() ? row[g] : QVariant(), QStringLiteral("text"));
+        for (size_t c = 0; c < m_def.columns.size(); ++c)
+            if (m_def.columns[c].total != QLatin1String("count")) cells << DetailCell(row, c);
         table.push_back(cells);
     }
     return table;
