@@ -42,6 +42,15 @@ std::optional<QDateTime> ToDateTime(const QVariant& v)
     return ReadDateTimeText(v.toString());
 }
 
+// A date-time as a dated column (date, day, time, datetime) prints it.
+QString FormatDateTime(const QDateTime& dt, const QString& format)
+{
+    if (format == QLatin1String("date")) return dt.toString(QStringLiteral("MM/dd/yyyy"));
+    if (format == QLatin1String("day")) return QLocale::c().toString(dt.date(), QStringLiteral("ddd"));
+    if (format == QLatin1String("time")) return dt.toString(QStringLiteral("HH:mm"));
+    return dt.toString(QStringLiteral("MM/dd/yyyy HH:mm"));
+}
+
 // A total as its column prints it (a zero total still shows).
 QString FormatTotal(double value, const ReportColumn& c)
 {
@@ -149,10 +158,7 @@ QString PreparedReport::FormatValue(const QVariant& value, const QString& format
         format == QLatin1String("datetime")) {
         const auto dt = ToDateTime(value);
         if (!dt) return value.toString();
-        if (format == QLatin1String("date")) return dt->toString(QStringLiteral("MM/dd/yyyy"));
-        if (format == QLatin1String("day")) return QLocale::c().toString(dt->date(), QStringLiteral("ddd"));
-        if (format == QLatin1String("time")) return dt->toString(QStringLiteral("HH:mm"));
-        return dt->toString(QStringLiteral("MM/dd/yyyy HH:mm"));
+        return FormatDateTime(*dt, format);
     }
     if (format == QLatin1String("hhmm")) {
         const double m = value.toDouble();
@@ -330,33 +336,27 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
         }
     };
 
-    // A dated column repeats its values (the days of the range, the shifts' times): each is read
-    // and formatted once.
-    std::vector<QHash<QString, QString>> formatted(ncol);
-    std::vector<QHash<qint64, QString>> formattedAt(ncol);
-    std::vector<bool> dated(ncol);
+    // A dated column repeats its days and clock times: a value is read once, and each day or
+    // time formatted once (a date column prints only the day, a time column only the time).
+    enum class Dated { No, Day, Time, Both };
+    std::vector<Dated> dated(ncol, Dated::No);
     for (size_t c = 0; c < ncol; ++c) {
         const ReportColumn& col = m_def.columns[c];
-        dated[c] = col.total != QLatin1String("count") &&
-                   (col.format == QLatin1String("date") || col.format == QLatin1String("day") ||
-                    col.format == QLatin1String("time") || col.format == QLatin1String("datetime"));
+        if (col.total == QLatin1String("count")) continue;
+        if (col.format == QLatin1String("date") || col.format == QLatin1String("day")) dated[c] = Dated::Day;
+        else if (col.format == QLatin1String("time")) dated[c] = Dated::Time;
+        else if (col.format == QLatin1String("datetime")) dated[c] = Dated::Both;
     }
+    std::vector<QHash<qint64, QString>> formatted(ncol);
     auto cellText = [&](const QVariantList& row, size_t c) {
+        if (dated[c] == Dated::No) return DetailCell(row, c);
         const QVariant& v = row[m_columnAt[c]];
-        if (!dated[c]) return DetailCell(row, c);
-        if (v.typeId() == QMetaType::QDateTime) {
-            const QDateTime at = v.toDateTime();
-            if (!at.isValid()) return DetailCell(row, c);
-            // the day and the clock time as the value shows them, whatever its zone
-            const qint64 key = at.date().toJulianDay() * 86400000 + at.time().msecsSinceStartOfDay();
-            auto it = formattedAt[c].constFind(key);
-            if (it == formattedAt[c].constEnd()) it = formattedAt[c].insert(key, DetailCell(row, c));
-            return *it;
-        }
-        if (v.typeId() != QMetaType::QString) return DetailCell(row, c);
-        const QString raw = v.toString();
-        auto it = formatted[c].constFind(raw);
-        if (it == formatted[c].constEnd()) it = formatted[c].insert(raw, DetailCell(row, c));
+        const auto at = ToDateTime(v);
+        if (!at || !at->isValid()) return DetailCell(row, c);
+        const qint64 day = at->date().toJulianDay(), time = at->time().msecsSinceStartOfDay();
+        const qint64 key = dated[c] == Dated::Day ? day : dated[c] == Dated::Time ? time : day * 86400000 + time;
+        auto it = formatted[c].constFind(key);
+        if (it == formatted[c].constEnd()) it = formatted[c].insert(key, FormatDateTime(*at, m_def.columns[c].format));
         return *it;
     };
     lines.reserve(m_rows.size() + 2 * m_def.groups.size() + 8);
