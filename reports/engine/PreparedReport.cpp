@@ -13,6 +13,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QRegularExpression>
+#include <bit>
 #include <cmath>
 
 namespace tallora::reports {
@@ -265,14 +266,17 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
     // A line of cells is as tall as its tallest cell. A column repeats its texts (dates, times,
     // codes): each is fitted once.
     std::vector<QHash<QString, CellFit>> fitted(2 * boxes.size());
+    auto fitOf = [&](size_t c, const QString& text, bool bold) {
+        QHash<QString, CellFit>& known = fitted[2 * c + (bold ? 1 : 0)];
+        auto it = known.constFind(text);
+        if (it == known.constEnd()) it = known.insert(text, FitText(text, boxes[c].second - 2 * kPad, kCellSize, bold));
+        return *it;
+    };
     auto fitCells = [&](ReportLine& l, double least, bool bold) {
         l.fits.clear();
         l.height = least;
         for (size_t c = 0; c < boxes.size() && c < size_t(l.cells.size()); ++c) {
-            QHash<QString, CellFit>& known = fitted[2 * c + (bold ? 1 : 0)];
-            auto it = known.constFind(l.cells[int(c)]);
-            if (it == known.constEnd()) it = known.insert(l.cells[int(c)], FitText(l.cells[int(c)], boxes[c].second - 2 * kPad, kCellSize, bold));
-            l.fits.push_back(*it);
+            l.fits.push_back(fitOf(c, l.cells[int(c)], bold));
             l.height = std::max(l.height, l.fits.back().height + 1.5);
         }
     };
@@ -336,28 +340,63 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
         }
     };
 
-    // A dated column repeats its days and clock times: a value is read once, and each day or
-    // time formatted once (a date column prints only the day, a time column only the time).
-    enum class Dated { No, Day, Time, Both };
-    std::vector<Dated> dated(ncol, Dated::No);
+    // A column repeats its values (the days of the range, the shifts' times, the same minutes):
+    // a cell is formatted and fitted once per value. A date column keys on the day alone, a time
+    // column on the clock time, a column of minutes or numbers on the number; other texts are
+    // fitted once per text.
+    enum class Keyed { No, Count, Day, Time, Both, Number };
+    std::vector<Keyed> keyed(ncol, Keyed::No);
     for (size_t c = 0; c < ncol; ++c) {
-        const ReportColumn& col = m_def.columns[c];
-        if (col.total == QLatin1String("count")) continue;
-        if (col.format == QLatin1String("date") || col.format == QLatin1String("day")) dated[c] = Dated::Day;
-        else if (col.format == QLatin1String("time")) dated[c] = Dated::Time;
-        else if (col.format == QLatin1String("datetime")) dated[c] = Dated::Both;
+        const QString& format = m_def.columns[c].format;
+        if (m_def.columns[c].total == QLatin1String("count")) keyed[c] = Keyed::Count;
+        else if (format == QLatin1String("date") || format == QLatin1String("day")) keyed[c] = Keyed::Day;
+        else if (format == QLatin1String("time")) keyed[c] = Keyed::Time;
+        else if (format == QLatin1String("datetime")) keyed[c] = Keyed::Both;
+        else if (format == QLatin1String("hhmm") || format == QLatin1String("number") || format == QLatin1String("decimal"))
+            keyed[c] = Keyed::Number;
     }
-    std::vector<QHash<qint64, QString>> formatted(ncol);
-    auto cellText = [&](const QVariantList& row, size_t c) {
-        if (dated[c] == Dated::No) return DetailCell(row, c);
+    struct Cell {
+        QString text;
+        CellFit fit;
+    };
+    std::vector<QHash<qint64, Cell>> known(ncol);
+    auto detailCell = [&](ReportLine& d, const QVariantList& row, size_t c) {
         const QVariant& v = row[m_columnAt[c]];
-        const auto at = ToDateTime(v);
-        if (!at || !at->isValid()) return DetailCell(row, c);
-        const qint64 day = at->date().toJulianDay(), time = at->time().msecsSinceStartOfDay();
-        const qint64 key = dated[c] == Dated::Day ? day : dated[c] == Dated::Time ? time : day * 86400000 + time;
-        auto it = formatted[c].constFind(key);
-        if (it == formatted[c].constEnd()) it = formatted[c].insert(key, FormatDateTime(*at, m_def.columns[c].format));
-        return *it;
+        std::optional<qint64> key;
+        std::optional<QDateTime> at;
+        switch (keyed[c]) {
+        case Keyed::No:
+            break;
+        case Keyed::Count:
+            key = 0;
+            break;
+        case Keyed::Number:
+            // the text depends on the number alone (an empty value prints empty)
+            if (!v.isNull()) key = std::bit_cast<qint64>(v.toDouble());
+            break;
+        case Keyed::Day:
+        case Keyed::Time:
+        case Keyed::Both:
+            at = ToDateTime(v);
+            if (at && at->isValid()) {
+                const qint64 day = at->date().toJulianDay(), time = at->time().msecsSinceStartOfDay();
+                key = keyed[c] == Keyed::Day ? day : keyed[c] == Keyed::Time ? time : day * 86400000 + time;
+            }
+            break;
+        }
+        if (!key) {
+            d.cells << DetailCell(row, c);
+            d.fits.push_back(fitOf(c, d.cells.back(), false));
+        } else {
+            auto it = known[c].constFind(*key);
+            if (it == known[c].constEnd()) {
+                const QString text = at ? FormatDateTime(*at, m_def.columns[c].format) : DetailCell(row, c);
+                it = known[c].insert(*key, {text, fitOf(c, text, false)});
+            }
+            d.cells << it->text;
+            d.fits.push_back(it->fit);
+        }
+        d.height = std::max(d.height, d.fits.back().height + 1.5);
     };
     lines.reserve(m_rows.size() + 2 * m_def.groups.size() + 8);
 
@@ -385,8 +424,8 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
         d.kind = ReportLine::Detail;
         d.height = kDetail;
         d.cells.reserve(qsizetype(ncol));
-        for (size_t c = 0; c < ncol; ++c) d.cells << cellText(row, c);
-        fitCells(d, kDetail, false);
+        d.fits.reserve(ncol);
+        for (size_t c = 0; c < ncol; ++c) detailCell(d, row, c);
         lines.push_back({std::move(d), false});
         accumulate(row);
         previous = &row;
