@@ -4,8 +4,8 @@
 // screen gives them for the current period; the four reports outside it the values their screens
 // send. Each report runs TALLORA_BENCH_RUNS times (5 by default) in turn, the first round in
 // catalogue order, so the first report of the process also shows what a cold start costs.
-// Prints each report's median and its first run, slowest first, and the slowest median as a
-// counter.
+// Prints each report's median and its first run, slowest first, with the median of each step
+// (preparation, query, layout, first page drawn), and the slowest median as a counter.
 #include "bench/BenchSupport.h"
 #include "processing/frmProcessDTR.h"
 #include "reports/ReportCatalogue.h"
@@ -28,6 +28,8 @@ struct ReportRun {
     QStringList values;
     QString preparation;
     std::vector<double> seconds;
+    // each run's steps: preparation, query, layout, first page drawn
+    std::vector<double> steps[4];
     int pages = 0;
     size_t rows = 0;
 };
@@ -92,11 +94,20 @@ double FirstPage(Connection& cn, ReportRun& r)
 {
     QElapsedTimer t;
     t.start();
+    qint64 at = 0;
+    auto step = [&](int k) {
+        const qint64 now = t.nsecsElapsed();
+        r.steps[k].push_back((now - at) / 1e9);
+        at = now;
+    };
     if (!r.preparation.isEmpty()) cn.Execute(r.preparation);
+    step(0);
     auto report = reports::PreparedReport::Open(QStringLiteral(TALLORA_REPORTS_DIR "/") + r.file);
     report->SetValues(r.values);
     report->Read(cn);
+    step(1);
     report->Layout();
+    step(2);
     QImage page(1056, 816, QImage::Format_RGB32);
     page.fill(Qt::white);
     {
@@ -104,6 +115,7 @@ double FirstPage(Connection& cn, ReportRun& r)
         painter.scale(96.0 / 72.0, 96.0 / 72.0);
         report->PaintPage(painter, 0);
     }
+    step(3);
     const double seconds = t.nsecsElapsed() / 1e9;
     r.pages = report->PageCount();
     r.rows = report->Rows().size();
@@ -127,9 +139,11 @@ void BM_EveryReportFirstPage(benchmark::State& state)
     std::vector<std::pair<double, const ReportRun*>> order;
     for (const ReportRun& r : reports) order.emplace_back(Median(r.seconds), &r);
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::printf("%-40s %10s %10s %7s %8s\n", "report (code, file)", "median s", "first s", "pages", "rows");
+    std::printf("%-40s %10s %10s %7s %8s %8s %8s %8s %8s\n", "report (code, file)", "median s", "first s", "pages", "rows",
+                "prep", "query", "layout", "paint");
     for (const auto& [median, r] : order)
-        std::printf("%-40s %10.3f %10.3f %7d %8zu\n", qPrintable(r->name), median, r->seconds.front(), r->pages, r->rows);
+        std::printf("%-40s %10.3f %10.3f %7d %8zu %8.3f %8.3f %8.3f %8.3f\n", qPrintable(r->name), median, r->seconds.front(),
+                    r->pages, r->rows, Median(r->steps[0]), Median(r->steps[1]), Median(r->steps[2]), Median(r->steps[3]));
     std::printf("slowest first page: %s, median %.3f s\n", qPrintable(order.front().second->name.trimmed()),
                 order.front().first);
     std::fflush(stdout);

@@ -13,6 +13,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QRegularExpression>
+#include <bit>
 #include <cmath>
 
 namespace tallora::reports {
@@ -40,6 +41,15 @@ std::optional<QDateTime> ToDateTime(const QVariant& v)
     if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
     if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
     return ReadDateTimeText(v.toString());
+}
+
+// A date-time as a dated column (date, day, time, datetime) prints it.
+QString FormatDateTime(const QDateTime& dt, const QString& format)
+{
+    if (format == QLatin1String("date")) return dt.toString(QStringLiteral("MM/dd/yyyy"));
+    if (format == QLatin1String("day")) return QLocale::c().toString(dt.date(), QStringLiteral("ddd"));
+    if (format == QLatin1String("time")) return dt.toString(QStringLiteral("HH:mm"));
+    return dt.toString(QStringLiteral("MM/dd/yyyy HH:mm"));
 }
 
 // A total as its column prints it (a zero total still shows).
@@ -117,12 +127,15 @@ void PreparedReport::Read(Connection& connection)
     RecordsetPtr rs = connection.OpenRecordset(QueryCommand(), adOpenStatic, adLockReadOnly);
     m_columns = rs->FieldNames();
     m_rows = rs->Rows().rows;
-    for (const ReportColumn& c : m_def.columns)
-        if (ColumnIndex(c.field) < 0)
-            throw ReportError(QStringLiteral("%1: the query gives no column %2.").arg(m_def.fileName, c.field));
-    for (const ReportGroup& g : m_def.groups)
-        if (ColumnIndex(g.field) < 0)
-            throw ReportError(QStringLiteral("%1: the query gives no column %2.").arg(m_def.fileName, g.field));
+    auto at = [&](const QString& field) {
+        const int i = ColumnIndex(field);
+        if (i < 0) throw ReportError(QStringLiteral("%1: the query gives no column %2.").arg(m_def.fileName, field));
+        return i;
+    };
+    m_columnAt.clear();
+    m_groupAt.clear();
+    for (const ReportColumn& c : m_def.columns) m_columnAt.push_back(at(c.field));
+    for (const ReportGroup& g : m_def.groups) m_groupAt.push_back(at(g.field));
     m_read = true;
 }
 
@@ -146,10 +159,7 @@ QString PreparedReport::FormatValue(const QVariant& value, const QString& format
         format == QLatin1String("datetime")) {
         const auto dt = ToDateTime(value);
         if (!dt) return value.toString();
-        if (format == QLatin1String("date")) return dt->toString(QStringLiteral("MM/dd/yyyy"));
-        if (format == QLatin1String("day")) return QLocale::c().toString(dt->date(), QStringLiteral("ddd"));
-        if (format == QLatin1String("time")) return dt->toString(QStringLiteral("HH:mm"));
-        return dt->toString(QStringLiteral("MM/dd/yyyy HH:mm"));
+        return FormatDateTime(*dt, format);
     }
     if (format == QLatin1String("hhmm")) {
         const double m = value.toDouble();
@@ -164,10 +174,13 @@ QString PreparedReport::FormatValue(const QVariant& value, const QString& format
     return value.toString().trimmed();
 }
 
-QString PreparedReport::DetailCell(const QVariantList& row, const ReportColumn& column) const
+QString PreparedReport::DetailCell(const QVariantList& row, size_t c) const
 {
     // a counting column only counts: its lines stay empty
-    return column.total == QLatin1String("count") ? QString() : FormatValue(RowValue(row, column.field), column.format);
+    const ReportColumn& column = m_def.columns[c];
+    if (column.total == QLatin1String("count")) return {};
+    const int i = m_columnAt[c];
+    return FormatValue(i < row.size() ? row[i] : QVariant(), column.format);
 }
 
 QString PreparedReport::Fill(const QString& text, const QVariantList* row) const
@@ -253,14 +266,17 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
     // A line of cells is as tall as its tallest cell. A column repeats its texts (dates, times,
     // codes): each is fitted once.
     std::vector<QHash<QString, CellFit>> fitted(2 * boxes.size());
+    auto fitOf = [&](size_t c, const QString& text, bool bold) {
+        QHash<QString, CellFit>& known = fitted[2 * c + (bold ? 1 : 0)];
+        auto it = known.constFind(text);
+        if (it == known.constEnd()) it = known.insert(text, FitText(text, boxes[c].second - 2 * kPad, kCellSize, bold));
+        return *it;
+    };
     auto fitCells = [&](ReportLine& l, double least, bool bold) {
         l.fits.clear();
         l.height = least;
         for (size_t c = 0; c < boxes.size() && c < size_t(l.cells.size()); ++c) {
-            QHash<QString, CellFit>& known = fitted[2 * c + (bold ? 1 : 0)];
-            auto it = known.constFind(l.cells[int(c)]);
-            if (it == known.constEnd()) it = known.insert(l.cells[int(c)], FitText(l.cells[int(c)], boxes[c].second - 2 * kPad, kCellSize, bold));
-            l.fits.push_back(*it);
+            l.fits.push_back(fitOf(c, l.cells[int(c)], bold));
             l.height = std::max(l.height, l.fits.back().height + 1.5);
         }
     };
@@ -284,7 +300,7 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
         for (size_t c = 0; c < ncol; ++c) {
             const ReportColumn& col = m_def.columns[c];
             if (col.total.isEmpty()) continue;
-            const QVariant v = RowValue(row, col.field);
+            const QVariant& v = row[m_columnAt[c]];
             const double add = col.total == QLatin1String("count") ? (v.isNull() || v.toString().isEmpty() ? 0 : 1) : v.toDouble();
             for (auto& s : sums) s[c] += add;
         }
@@ -324,11 +340,70 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
         }
     };
 
+    // A column repeats its values (the days of the range, the shifts' times, the same minutes):
+    // a cell is formatted and fitted once per value. A date column keys on the day alone, a time
+    // column on the clock time, a column of minutes or numbers on the number; other texts are
+    // fitted once per text.
+    enum class Keyed { No, Count, Day, Time, Both, Number };
+    std::vector<Keyed> keyed(ncol, Keyed::No);
+    for (size_t c = 0; c < ncol; ++c) {
+        const QString& format = m_def.columns[c].format;
+        if (m_def.columns[c].total == QLatin1String("count")) keyed[c] = Keyed::Count;
+        else if (format == QLatin1String("date") || format == QLatin1String("day")) keyed[c] = Keyed::Day;
+        else if (format == QLatin1String("time")) keyed[c] = Keyed::Time;
+        else if (format == QLatin1String("datetime")) keyed[c] = Keyed::Both;
+        else if (format == QLatin1String("hhmm") || format == QLatin1String("number") || format == QLatin1String("decimal"))
+            keyed[c] = Keyed::Number;
+    }
+    struct Cell {
+        QString text;
+        CellFit fit;
+    };
+    std::vector<QHash<qint64, Cell>> known(ncol);
+    auto detailCell = [&](ReportLine& d, const QVariantList& row, size_t c) {
+        const QVariant& v = row[m_columnAt[c]];
+        std::optional<qint64> key;
+        std::optional<QDateTime> at;
+        switch (keyed[c]) {
+        case Keyed::No:
+            break;
+        case Keyed::Count:
+            key = 0;
+            break;
+        case Keyed::Number:
+            // the text depends on the number alone (an empty value prints empty)
+            if (!v.isNull()) key = std::bit_cast<qint64>(v.toDouble());
+            break;
+        case Keyed::Day:
+        case Keyed::Time:
+        case Keyed::Both:
+            at = ToDateTime(v);
+            if (at && at->isValid()) {
+                const qint64 day = at->date().toJulianDay(), time = at->time().msecsSinceStartOfDay();
+                key = keyed[c] == Keyed::Day ? day : keyed[c] == Keyed::Time ? time : day * 86400000 + time;
+            }
+            break;
+        }
+        if (!key) {
+            d.cells << DetailCell(row, c);
+            d.fits.push_back(fitOf(c, d.cells.back(), false));
+        } else {
+            auto it = known[c].constFind(*key);
+            if (it == known[c].constEnd()) {
+                const QString text = at ? FormatDateTime(*at, m_def.columns[c].format) : DetailCell(row, c);
+                it = known[c].insert(*key, {text, fitOf(c, text, false)});
+            }
+            d.cells << it->text;
+            d.fits.push_back(it->fit);
+        }
+        d.height = std::max(d.height, d.fits.back().height + 1.5);
+    };
+    lines.reserve(m_rows.size() + 2 * m_def.groups.size() + 8);
+
     for (const QVariantList& row : m_rows) {
         size_t changed = levels;
         for (size_t lv = 0; lv < levels; ++lv) {
-            const QVariant k = RowValue(row, m_def.groups[lv].field);
-            if (!previous || k != keys[lv]) {
+            if (!previous || row[m_groupAt[lv]] != keys[lv]) {
                 changed = lv;
                 break;
             }
@@ -336,21 +411,22 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
         if (changed < levels) {
             if (previous) closeGroups(changed, previous);
             for (size_t lv = changed; lv < levels; ++lv) {
-                keys[lv] = RowValue(row, m_def.groups[lv].field);
+                keys[lv] = row[m_groupAt[lv]];
                 ReportLine l;
                 l.kind = ReportLine::GroupHeader;
                 l.level = int(lv);
                 l.height = kGroupHeader;
                 l.text = Fill(m_def.groups[lv].header, &row);
-                lines.push_back({l, previous && m_def.groups[lv].newPage});
+                lines.push_back({std::move(l), previous && m_def.groups[lv].newPage});
             }
         }
         ReportLine d;
         d.kind = ReportLine::Detail;
         d.height = kDetail;
-        for (const ReportColumn& c : m_def.columns) d.cells << DetailCell(row, c);
-        fitCells(d, kDetail, false);
-        lines.push_back({d, false});
+        d.cells.reserve(qsizetype(ncol));
+        d.fits.reserve(ncol);
+        for (size_t c = 0; c < ncol; ++c) detailCell(d, row, c);
+        lines.push_back({std::move(d), false});
         accumulate(row);
         previous = &row;
     }
@@ -410,8 +486,9 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
         }
         if (p.line.kind == ReportLine::GroupHeader)
             m_marks.push_back({p.line.text, p.line.level, int(m_pages.size()) - 1});
-        m_pages.back().lines.push_back(p.line);
         y += p.line.height;
+        // blockOf looks only forward: this line is done with
+        m_pages.back().lines.push_back(std::move(lines[i].line));
     }
 }
 
@@ -543,9 +620,9 @@ std::vector<QStringList> PreparedReport::Table() const
     table.reserve(m_rows.size());
     for (const QVariantList& row : m_rows) {
         QStringList cells;
-        for (const ReportGroup& g : m_def.groups) cells << FormatValue(RowValue(row, g.field), QStringLiteral("text"));
-        for (const ReportColumn& c : m_def.columns)
-            if (c.total != QLatin1String("count")) cells << DetailCell(row, c);
+        for (const int g : m_groupAt) cells << FormatValue(g < row.size() ? row[g] : QVariant(), QStringLiteral("text"));
+        for (size_t c = 0; c < m_def.columns.size(); ++c)
+            if (m_def.columns[c].total != QLatin1String("count")) cells << DetailCell(row, c);
         table.push_back(cells);
     }
     return table;

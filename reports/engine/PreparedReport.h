@@ -136,7 +136,8 @@ public:
 private:
     int ColumnIndex(const QString& field) const;
     QVariant RowValue(const QVariantList& row, const QString& field) const;
-    QString DetailCell(const QVariantList& row, const ReportColumn& column) const;
+    // The text of column `c` (of the definition) on a row.
+    QString DetailCell(const QVariantList& row, size_t c) const;
     void PaintHeader(QPainter& painter, int index) const;
     // Where the page's lines start, below the headings and the column heads.
     double BodyTop() const;
@@ -148,6 +149,8 @@ private:
     std::vector<std::optional<QString>> m_values;
     QStringList m_columns;
     std::vector<QVariantList> m_rows;
+    // Where each of the definition's columns and groups stands in the rows read.
+    std::vector<int> m_columnAt, m_groupAt;
     bool m_read = false;
     PageGeometry m_geometry;
     std::vector<ReportPage> m_pages;
