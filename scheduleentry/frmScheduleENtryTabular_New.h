@@ -11,6 +11,7 @@ class QPushButton;
 
 namespace tallora {
 
+class EmployeeListPanel;
 class FlexGrid;
 class MaskEdBox;
 
@@ -108,6 +109,7 @@ private:
     } m_loaded;
     bool blnAllDepartments = false;
     bool m_placed = false;
+    EmployeeListPanel* m_list = nullptr;
 };
 
 }   // namespace tallora
