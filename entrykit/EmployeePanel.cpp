@@ -1,8 +1,8 @@
 #include "entrykit/EmployeePanel.h"
 #include "entrykit/EntryLookups.h"
 #include "core/EmployeeListHint.h"
+#include "core/EmployeeListPanel.h"
 #include "core/UserContext.h"
-#include "core/clsSetup.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/ListHint.h"
@@ -45,7 +45,11 @@ EmployeePanel::EmployeePanel(Controls controls, Hooks hooks, std::vector<int> wi
         m_c.list->setRow(target);
         Choose(target);
     });
-    connect(KeyEvents::Watch(m_c.search), &KeyEvents::KeyPress, this, [this](int& k) { SearchKey(k); });
+    // The search box: a name from the top of the list; no search while the list holds no employee.
+    EmployeeListPanel::Rule rule;
+    rule.searchCol = 1;
+    rule.whenEmpty = EmployeeListPanel::WhenEmpty::KeepKey;
+    m_list = new EmployeeListPanel(list, m_c.search, rule, this);
     connect(KeyEvents::Watch(m_c.search), &KeyEvents::KeyDown, this, [this](int& key, int) {
         if (key == vbKeyEscape && m_hooks.searchEscape) {
             key = 0;
@@ -63,12 +67,7 @@ EmployeePanel::EmployeePanel(Controls controls, Hooks hooks, std::vector<int> wi
     UpperCaseTyping(m_c.departmentCode);
 }
 
-bool EmployeePanel::MayView(const QString& department)
-{
-    UserContext& ctx = Ctx();
-    return Fenwood::IsInCodeList(ctx.gUserDepartments, department) ||
-           ctx.gSetup().CheckUserLevel(ctx.gUserId, QStringLiteral("04"));
-}
+bool EmployeePanel::MayView(const QString& department) { return EmployeeListPanel::MayView(department); }
 
 bool EmployeePanel::Leave() { return !m_hooks.mayLeave || m_hooks.mayLeave(); }
 
@@ -167,15 +166,6 @@ void EmployeePanel::LookUpDepartment()
     }
 }
 
-void EmployeePanel::SearchKey(int& keyAscii)
-{
-    UpperCaseKey(keyAscii);
-    FlexGrid* list = m_c.list;
-    if (list->Rows() < 2 || (list->Rows() == 2 && list->TextMatrix(1, 0).isEmpty())) return;
-    const int row = FindRowStartingWith(*list, 1, m_c.search->text());
-    if (row < 0) return;
-    list->setRow(row);
-    list->setTopRow(row);
-}
+void EmployeePanel::SearchKey(int& keyAscii) { m_list->SearchKey(keyAscii); }
 
 } // namespace tallora::entrygrid

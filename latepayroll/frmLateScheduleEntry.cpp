@@ -1,4 +1,5 @@
 #include "latepayroll/frmLateScheduleEntry.h"
+#include "core/EmployeeListPanel.h"
 #include "core/UserContext.h"
 #include "core/clsCompanySetup.h"
 #include "core/clsPayrollSetup.h"
@@ -42,9 +43,7 @@ frmLateScheduleEntry::frmLateScheduleEntry(QWidget* parent) : EditScreen(parent)
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmLateScheduleEntry"), QStringLiteral("Schedule Entry (For Late Payroll)"));
 
-    auto* title = form.Label("lblTitle", "EMPLOYEE LIST", {120, 90, 3720, 285});
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("font-weight: bold; color: white; background: #1f3f7a;"));
+    EmployeeListBand(form, "lblTitle", {120, 90, 3720, 285}, BandLook::Title);
 
     const FormBuilder by = form.In(form.Frame("fraSearch", "Search by", {120, 390, 3720, 1515}));
     search[0] = by.Option(Indexed("search", 0), "Employee", {180, 285, 1400, 255}, [this] { search_Click(0); });

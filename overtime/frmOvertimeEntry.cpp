@@ -1,4 +1,5 @@
 #include "overtime/frmOvertimeEntry.h"
+#include "core/EmployeeListPanel.h"
 #include "core/UserContext.h"
 #include "core/clsCompanySetup.h"
 #include "core/clsPayrollSetup.h"
@@ -39,8 +40,7 @@ frmOvertimeEntry::frmOvertimeEntry(QWidget* parent) : EditScreen(parent)
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmOvertimeEntry"), QStringLiteral(" Overtime Schedule Entry"));
 
-    auto* title = form.Label("Label2", "EMPLOYEE LIST", {120, 90, 3720, 285});
-    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    EmployeeListBand(form, "Label2", {120, 90, 3720, 285}, BandLook::Bold);
 
     const FormBuilder by = form.In(form.Frame("fraSearch", "Search by ", {120, 390, 3720, 1515}));
     search[0] = by.Option(Indexed("search", 0), "Employee", {180, 285, 1400, 255}, [this] { search_Click(0); });

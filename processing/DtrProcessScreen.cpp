@@ -1,5 +1,6 @@
 #include "processing/DtrProcessScreen.h"
 #include "core/MainWindowHost.h"
+#include "core/EmployeeListPanel.h"
 #include "core/PeriodRun.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
@@ -62,7 +63,11 @@ DtrProcessScreen::DtrProcessScreen(const DtrProcessShape& shape, QWidget* parent
     // row stays the chosen employee, so the commands act on the row shown.
     connect(mshEmpList, &FlexGrid::RowColChange, this, [this] { mshEmpList_RowColChange(); });
     connect(mshEmpList, &FlexGrid::DblClick, this, [this] { mshEmpList_DblClick(); });
-    connect(KeyEvents::Watch(txtSearch), &KeyEvents::KeyPress, this, [this](int& k) { txtSearch_KeyPress(k); });
+    EmployeeListPanel::Rule list;
+    list.searchCol = 2;
+    m_list = new EmployeeListPanel(mshEmpList, txtSearch, list, this);
+    // the employee found is chosen at once
+    m_list->OnFound([this](int row) { ChooseRow(row); });
 
     form.Size(kWidth, shape.height);
 }
@@ -362,14 +367,6 @@ void DtrProcessScreen::cmdExit_Click()
         close();
 }
 
-void DtrProcessScreen::txtSearch_KeyPress(int& keyAscii)
-{
-    UpperCaseKey(keyAscii);
-    // the text before this key
-    const int row = FindRowStartingWith(*mshEmpList, 2, txtSearch->text());
-    if (row < 0) return;
-    ChooseRow(row);
-    mshEmpList->setTopRow(row);
-}
+void DtrProcessScreen::txtSearch_KeyPress(int& keyAscii) { m_list->SearchKey(keyAscii); }
 
 } // namespace tallora

@@ -21,6 +21,7 @@ class QPushButton;
 
 namespace tallora {
 
+class EmployeeListPanel;
 class FlexGrid;
 
 // The screen's name, caption and heights (twips) while it rests and after a run of all employees.
@@ -129,6 +130,7 @@ private:
     DtrProcessShape m_shape;
     FormBuilder m_form;
     std::array<QWidget*, 3> m_ownCommands{};
+    EmployeeListPanel* m_list = nullptr;
     std::unique_ptr<DtrContext> m_context;
     std::unique_ptr<DtrEngine> m_engine;
     DtrEmployeeInput m_input;

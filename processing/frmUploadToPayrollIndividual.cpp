@@ -1,4 +1,5 @@
 #include "processing/frmUploadToPayrollIndividual.h"
+#include "core/EmployeeListPanel.h"
 #include "core/EmployeeListHint.h"
 #include "core/PeriodRun.h"
 #include "core/UserContext.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SearchBox.h"
-#include "platform/ui/TickMark.h"
 #include "processing/UploadIndividualData.h"
 
 #include <QMdiSubWindow>
@@ -32,7 +32,7 @@ frmUploadToPayrollIndividual::frmUploadToPayrollIndividual(QWidget* parent) : QW
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmUploadToPayrollIndividual"), QStringLiteral(" Upload To Payroll (Individual)"));
 
-    Label9 = form.Label("Label9", "EMPLOYEE LIST", {120, 120, 3000, 255});
+    Label9 = EmployeeListBand(form, "Label9", {120, 120, 3000, 255}, BandLook::Plain);
     mshlist = form.Grid("mshlist", {120, 390, 6300, 4500});
     mshlist->setSelectionMode(flexSelectionByRow);
     Label1 = form.Label("Label1", "Search", {120, 5040, 700, 285});
@@ -48,7 +48,11 @@ frmUploadToPayrollIndividual::frmUploadToPayrollIndividual(QWidget* parent) : QW
     picMessage->hide();
 
     connect(mshlist, &FlexGrid::Click, this, [this] { mshlist_Click(); });
-    connect(KeyEvents::Watch(txtSearch), &KeyEvents::KeyPress, this, [this](int& k) { txtSearch_KeyPress(k); });
+    EmployeeListPanel::Rule list;
+    list.searchCol = kName;
+    list.tickPicture = kMark;
+    list.tickFlag = kTag;
+    m_list = new EmployeeListPanel(mshlist, txtSearch, list, this);
     form.Size(6540, 6420);
 }
 
@@ -83,21 +87,11 @@ void frmUploadToPayrollIndividual::LoadEmployeeChecklist()
     for (int r = 1; r < mshlist->Rows(); ++r) Tick(r, false);
 }
 
-bool frmUploadToPayrollIndividual::IsTicked(int row) const { return mshlist->TextMatrix(row, kTag) == QLatin1String("1"); }
+bool frmUploadToPayrollIndividual::IsTicked(int row) const { return m_list->IsTicked(row); }
 
 bool frmUploadToPayrollIndividual::IsHidden(int row) const { return mshlist->RowHeight(row) == 0; }
 
-void frmUploadToPayrollIndividual::Tick(int row, bool ticked)
-{
-    mshlist->setTextMatrix(row, kTag, ticked ? QStringLiteral("1") : QStringLiteral("0"));
-    const int r = mshlist->Row(), c = mshlist->Col();
-    mshlist->setRow(row);
-    mshlist->setCol(kMark);
-    mshlist->setCellPicture(TickPicture(ticked));
-    mshlist->setCellPictureAlignment(flexAlignCenterCenter);
-    mshlist->setRow(r);
-    mshlist->setCol(c);
-}
+void frmUploadToPayrollIndividual::Tick(int row, bool ticked) { m_list->Tick(row, ticked); }
 
 void frmUploadToPayrollIndividual::ShowRow(int row, bool shown) { mshlist->setRowHeight(row, shown ? kRowHeight : 0); }
 
@@ -126,15 +120,7 @@ void frmUploadToPayrollIndividual::chkFileValue_Click()
     mshlist->setRedraw(true);
 }
 
-void frmUploadToPayrollIndividual::txtSearch_KeyPress(int& keyAscii)
-{
-    UpperCaseKey(keyAscii);
-    // the text before this key
-    const int row = FindRowStartingWith(*mshlist, kName, txtSearch->text());
-    if (row < 0) return;
-    mshlist->setRow(row);
-    mshlist->setTopRow(row);
-}
+void frmUploadToPayrollIndividual::txtSearch_KeyPress(int& keyAscii) { m_list->SearchKey(keyAscii); }
 
 void frmUploadToPayrollIndividual::cmdUpload_Click()
 {

@@ -11,6 +11,7 @@ class QPushButton;
 
 namespace tallora {
 
+class EmployeeListPanel;
 class FlexGrid;
 
 class frmUploadToPayrollIndividual : public QWidget {
@@ -40,6 +41,7 @@ public:
 private:
     void LoadEmployeeChecklist();
     void Tick(int row, bool ticked);
+    EmployeeListPanel* m_list = nullptr;
     void ShowRow(int row, bool shown);
 };
 

@@ -1,4 +1,5 @@
 #include "punchlogs/frmImportDTR.h"
+#include "core/EmployeeListPanel.h"
 #include "core/UploadLock.h"
 #include "core/UserContext.h"
 #include "core/clsCompanySetup.h"
@@ -131,7 +132,11 @@ frmImportDTR::frmImportDTR(QWidget* parent) : QWidget(parent), m_data(Ctx().SQLC
     }
 
     connect(txtFilename, &QLineEdit::textChanged, this, [this] { txtFilename_Change(); });
-    connect(KeyEvents::Watch(txtSearch), &KeyEvents::KeyPress, this, [this](int& k) { txtSearch_KeyPress(k); });
+    EmployeeListPanel::Rule list;
+    list.searchCol = 2;
+    list.firstRow = EmployeeListPanel::kFixedRows;
+    list.skipLoneRow = true;
+    m_list = new EmployeeListPanel(mshPreview, txtSearch, list, this);
     mshPreview->viewport()->installEventFilter(new RightButtonFilter(this, mshPreview->viewport()));
 }
 
@@ -430,15 +435,7 @@ void frmImportDTR::cmdRefresh_Click()
 
 void frmImportDTR::cmdExit_Click() { close(); }
 
-void frmImportDTR::txtSearch_KeyPress(int& keyAscii)
-{
-    UpperCaseKey(keyAscii);
-    if (mshPreview->Rows() == mshPreview->FixedRows() + 1) return;
-    const int row = FindRowStartingWith(*mshPreview, 2, txtSearch->text(), mshPreview->FixedRows());
-    if (row < 0) return;
-    mshPreview->setRow(row);
-    mshPreview->setTopRow(row);
-}
+void frmImportDTR::txtSearch_KeyPress(int& keyAscii) { m_list->SearchKey(keyAscii); }
 
 void frmImportDTR::mshPreview_RightButton(const QPoint& at)
 {

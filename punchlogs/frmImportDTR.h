@@ -20,6 +20,7 @@ namespace tallora {
 
 class BusyGuard;
 class DTPicker;
+class EmployeeListPanel;
 class FlexGrid;
 class KeyedMenu;
 struct ImportDtrEntryValues;
@@ -103,6 +104,7 @@ private:
     bool m_refreshOnly = false;
     bool m_running = false;
     std::unique_ptr<BusyGuard> m_busy;   // the screen does not close while a step runs
+    EmployeeListPanel* m_list = nullptr;
 };
 
 } // namespace tallora

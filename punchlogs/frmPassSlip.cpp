@@ -1,4 +1,5 @@
 #include "punchlogs/frmPassSlip.h"
+#include "core/EmployeeListPanel.h"
 #include "core/UserContext.h"
 #include "core/clsEmployeeProfile.h"
 #include "core/clsPayrollSetup.h"
@@ -122,14 +123,9 @@ frmPassSlip::frmPassSlip(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQL
     connect(dtpDate, &DTPicker::Change, this, [this] {
         for (DTPicker* p : {dtpDeparture, dtpExpectedArrival, dtpActualArrival}) p->setValue(dtpDate->Value());
     });
-    connect(KeyEvents::Watch(txtSearch), &KeyEvents::KeyPress, this, [this](int& k) {
-        UpperCaseKey(k);
-        const int row = FindRowStartingWith(*mshlist, kColName, txtSearch->text());
-        if (row > 0) {
-            mshlist->setRow(row);
-            mshlist->setTopRow(row);
-        }
-    });
+    EmployeeListPanel::Rule list;
+    list.searchCol = kColName;
+    new EmployeeListPanel(mshlist, txtSearch, list, this);
     connect(mshlist, &FlexGrid::Click, this, [this] { mshlist_Click(); });
     WatchEdits({dtpDate, txtDestination, txtPurpose, dtpDeparture, dtpExpectedArrival, dtpActualArrival, optType[0], optType[1]});
 }

@@ -1,5 +1,6 @@
 #include "scheduleentry/frmMultipleScheduleEntry.h"
 #include "entrykit/GridWheel.h"
+#include "core/EmployeeListPanel.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
 #include "core/clsSetup.h"
@@ -50,8 +51,7 @@ frmMultipleScheduleEntry::frmMultipleScheduleEntry(QWidget* parent)
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmMultipleScheduleEntry"), QStringLiteral(" Multiple Schedule Entry"));
 
-    auto* title = form.Label("lblTitle", "EMPLOYEE LIST", {120, 90, 3720, 285});
-    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    EmployeeListBand(form, "lblTitle", {120, 90, 3720, 285}, BandLook::Bold);
 
     const FormBuilder by = form.In(form.Frame("fraSearch", "Search by", {120, 390, 3720, 1515}));
     search[0] = by.Option(Indexed("search", 0), "Employee", {180, 285, 1400, 255}, [this] { search_Click(0); });

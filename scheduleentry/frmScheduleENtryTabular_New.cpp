@@ -1,5 +1,6 @@
 #include "scheduleentry/frmScheduleENtryTabular_New.h"
 #include "core/DepartmentCutOff.h"
+#include "core/EmployeeListPanel.h"
 #include "core/EmployeeListHint.h"
 #include "core/UploadLock.h"
 #include "core/UserContext.h"
@@ -155,8 +156,13 @@ frmScheduleENtryTabular_New::frmScheduleENtryTabular_New(QWidget* parent)
     });
     auto* editorKeys = KeyEvents::Watch(txtSchedCode);
     connect(editorKeys, &KeyEvents::KeyDown, this, [this](int& key, int shift) { txtSchedCode_KeyDown(key, shift); });
-    auto* searchKeys = KeyEvents::Watch(txtSearch);
-    connect(searchKeys, &KeyEvents::KeyPress, this, [this](int& key) { txtSearch_KeyPress(key); });
+    EmployeeListPanel::Rule list;
+    list.searchCol = kName;
+    list.firstRow = EmployeeListPanel::kFixedRows;
+    list.whenEmpty = EmployeeListPanel::WhenEmpty::DropKey;
+    list.empnumCol = kEmpnum;
+    list.skipLoneRow = true;
+    m_list = new EmployeeListPanel(mshlist, txtSearch, list, this);
 }
 
 // ---- opening ------------------------------------------------------------------------------
@@ -561,23 +567,7 @@ bool frmScheduleENtryTabular_New::eventFilter(QObject* watched, QEvent* event)
     return EditScreen::eventFilter(watched, event);
 }
 
-void frmScheduleENtryTabular_New::txtSearch_KeyPress(int& keyAscii)
-{
-    UpperCaseKey(keyAscii);
-    if (mshlist->Rows() < 2 || mshlist->TextMatrix(1, kEmpnum).isEmpty()) {
-        keyAscii = 0;
-        return;
-    }
-    if (mshlist->Rows() == mshlist->FixedRows() + 1) return;
-    // The text typed before this key.
-    const QString typed = txtSearch->text().toUpper();
-    for (int r = mshlist->FixedRows(); r < mshlist->Rows(); ++r)
-        if (mshlist->TextMatrix(r, kName).toUpper().left(typed.size()) == typed) {
-            mshlist->setRow(r);
-            mshlist->setTopRow(r);
-            return;
-        }
-}
+void frmScheduleENtryTabular_New::txtSearch_KeyPress(int& keyAscii) { m_list->SearchKey(keyAscii); }
 
 // ---- cell entry -----------------------------------------------------------------------------
 

@@ -12,6 +12,7 @@ class QPushButton;
 
 namespace tallora {
 
+class EmployeeListPanel;
 class FlexGrid;
 class MaskEdBox;
 
@@ -109,6 +110,7 @@ private:
     } m_loaded;
     bool blnAllDepartments = false;
     bool m_placed = false;
+    EmployeeListPanel* m_list = nullptr;
 };
 
 }   // namespace tallora

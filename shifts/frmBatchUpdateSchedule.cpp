@@ -1,4 +1,5 @@
 #include "shifts/frmBatchUpdateSchedule.h"
+#include "core/EmployeeListPanel.h"
 #include "core/UploadLock.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
@@ -83,8 +84,7 @@ frmBatchUpdateSchedule::frmBatchUpdateSchedule(QWidget* parent) : QWidget(parent
     for (QLineEdit* box : lblDescription)
         if (box) box->setReadOnly(true);
 
-    auto* lblList = form.Label(QStringLiteral("lblList"), QStringLiteral("EMPLOYEE LIST"), {5700, 90, 5580, 285});
-    lblList->setStyleSheet(QStringLiteral("background:#1f3f6f;color:white;font-weight:bold;padding-left:4px;"));
+    EmployeeListBand(form, QStringLiteral("lblList"), {5700, 90, 5580, 285});
     mshlist = form.Grid(QStringLiteral("mshlist"), {5700, 375, 5580, 5160});
     mshlist->setFixedCols(1);
     mshlist->setSelectionMode(flexSelectionByRow);
@@ -113,7 +113,10 @@ frmBatchUpdateSchedule::frmBatchUpdateSchedule(QWidget* parent) : QWidget(parent
     connect(dtpDate, &DTPicker::KeyPress, this, [this](int& k) {
         if (k == vbKeyReturn) txtCode->setFocus();
     });
-    connect(KeyEvents::Watch(txtSearch), &KeyEvents::KeyPress, this, [this](int& k) { txtSearch_KeyPress(k); });
+    EmployeeListPanel::Rule list;
+    list.searchCol = kBatchName;
+    list.upperCase = false;   // the name is found whatever the case; the box keeps it as typed
+    m_list = new EmployeeListPanel(mshlist, txtSearch, list, this);
 }
 
 void frmBatchUpdateSchedule::Form_Load()
@@ -263,13 +266,6 @@ void frmBatchUpdateSchedule::cmdSave_Click()
     MsgBox(QString::number(updates.size()) + QStringLiteral(" record(s) has been successfully updated."), vbInformation + vbOKOnly);
 }
 
-void frmBatchUpdateSchedule::txtSearch_KeyPress(int& keyAscii)
-{
-    if (keyAscii == '\'') keyAscii = '`';
-    const int row = FindRowStartingWith(*mshlist, kBatchName, txtSearch->text());
-    if (row < 0) return;
-    mshlist->setRow(row);
-    mshlist->setTopRow(row);
-}
+void frmBatchUpdateSchedule::txtSearch_KeyPress(int& keyAscii) { m_list->SearchKey(keyAscii); }
 
 } // namespace tallora

@@ -11,6 +11,7 @@ class QRadioButton;
 namespace tallora {
 
 class DTPicker;
+class EmployeeListPanel;
 class FlexGrid;
 
 class frmBatchUpdateSchedule : public QWidget {
@@ -48,6 +49,8 @@ private:
     void CodeEntered(int index);
     bool ValidateBatchUpdate();
     bool MayUpdate(int row) const;
+
+    EmployeeListPanel* m_list = nullptr;
 };
 
 } // namespace tallora

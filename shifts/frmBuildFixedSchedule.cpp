@@ -1,4 +1,5 @@
 #include "shifts/frmBuildFixedSchedule.h"
+#include "core/EmployeeListPanel.h"
 #include "core/UploadLock.h"
 #include "core/UserContext.h"
 #include "core/clsEmployeeProfile.h"
@@ -36,7 +37,7 @@ Fenwood::clsFenwood& Lists() { return *Ctx().gListProvider; }
 } // namespace
 
 frmBuildFixedSchedule::frmBuildFixedSchedule(QWidget* parent)
-    : EditScreen(parent), m_imgCheck(MarkPicture(true)), m_imgUncheck(MarkPicture(false))
+    : EditScreen(parent), m_imgUncheck(MarkPicture(false))
 {
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmBuildFixedSchedule"), QStringLiteral(" Fixed Schedule Entry"));
@@ -46,8 +47,7 @@ frmBuildFixedSchedule::frmBuildFixedSchedule(QWidget* parent)
     txtSearch = form.Text(QStringLiteral("txtSearch"), {840, 90, 2760, 315});
     chkSelectAll = form.Check(QStringLiteral("chkSelectAll"), QStringLiteral("Select All"), {3840, 105, 1500, 285},
                               [this] { chkSelectAll_Click(); });
-    auto* lblList = form.Label(QStringLiteral("lblList"), QStringLiteral("EMPLOYEE LIST"), {120, 480, 5640, 285});
-    lblList->setStyleSheet(QStringLiteral("background:#1f3f6f;color:white;font-weight:bold;padding-left:4px;"));
+    EmployeeListBand(form, QStringLiteral("lblList"), {120, 480, 5640, 285});
     mshlist = form.Grid(QStringLiteral("mshlist"), {120, 765, 5640, 5400});
     mshlist->setSelectionMode(flexSelectionByRow);
     mshlist->setFixedCols(1);
@@ -97,7 +97,11 @@ frmBuildFixedSchedule::frmBuildFixedSchedule(QWidget* parent)
         if (!empnum.trimmed().isEmpty()) return;
         for (QPushButton* b : {cmdEdit, cmdSave, cmdDelete}) b->setEnabled(false);
     });
-    connect(KeyEvents::Watch(txtSearch), &KeyEvents::KeyPress, this, [this](int& k) { txtSearch_KeyPress(k); });
+    EmployeeListPanel::Rule list;
+    list.searchCol = kFixedName;
+    list.tickPicture = kFixedMark;
+    list.tickFlag = kFixedFlag;
+    m_list = new EmployeeListPanel(mshlist, txtSearch, list, this);
     for (int d = 0; d < 7; ++d) {
         UpperCaseTyping(txtFileValue[d]);
         txtFileValue[d]->installEventFilter(this);
@@ -209,24 +213,7 @@ void frmBuildFixedSchedule::PaintUnchecked()
     if (col < mshlist->Cols()) mshlist->setCol(col);
 }
 
-bool frmBuildFixedSchedule::IsMarked(int row) const
-{
-    return mshlist->Cols() > kFixedFlag && mshlist->TextMatrix(row, kFixedFlag) == QLatin1String("1");
-}
-
-void frmBuildFixedSchedule::ToggleMark(int row)
-{
-    if (mshlist->Cols() <= kFixedFlag) return;
-    const bool mark = !IsMarked(row);
-    const int keepRow = mshlist->Row(), keepCol = mshlist->Col();
-    mshlist->setRow(row);
-    mshlist->setCol(kFixedMark);
-    mshlist->setCellPicture(mark ? m_imgCheck : m_imgUncheck);
-    mshlist->setCellPictureAlignment(flexAlignCenterCenter);
-    mshlist->setTextMatrix(row, kFixedFlag, QString::fromLatin1(mark ? "1" : "0"));
-    mshlist->setRow(keepRow);
-    mshlist->setCol(keepCol);
-}
+bool frmBuildFixedSchedule::IsMarked(int row) const { return m_list->IsTicked(row); }
 
 void frmBuildFixedSchedule::EnableDayInputs(bool enabled)
 {
@@ -271,7 +258,7 @@ void frmBuildFixedSchedule::mshlist_DblClick()
         txtName->setText(mshlist->TextMatrix(row, kFixedName));
         Ctx().gEmployeeProfile().GetEmployeeProfile(txtEmpnum->text());
         ShowEmployeePlace();
-        ToggleMark(row);
+        m_list->Toggle(row);
         for (int d = 0; d < 7; ++d) {
             txtFileValue[d]->setText(mshlist->TextMatrix(row, kFixedFirstDay + 2 * d));
             m_typeTag[d] = mshlist->TextMatrix(row, kFixedFirstDay + 2 * d + 1);
@@ -292,9 +279,7 @@ void frmBuildFixedSchedule::mshlist_DblClick()
 
 void frmBuildFixedSchedule::chkSelectAll_Click()
 {
-    mshlist->setRedraw(false);
-    for (int r = mshlist->FixedRows(); r < mshlist->Rows(); ++r) ToggleMark(r);
-    mshlist->setRedraw(true);
+    m_list->ToggleAll();
 }
 
 bool frmBuildFixedSchedule::HasFixedSchedule(const QString& empnum) const
@@ -495,14 +480,7 @@ void frmBuildFixedSchedule::cmdShowList_Click(int day)
     MarkChanged();
 }
 
-void frmBuildFixedSchedule::txtSearch_KeyPress(int& keyAscii)
-{
-    UpperCaseKey(keyAscii);
-    const int row = FindRowStartingWith(*mshlist, kFixedName, txtSearch->text());
-    if (row < 0) return;
-    mshlist->setRow(row);
-    mshlist->setTopRow(row);
-}
+void frmBuildFixedSchedule::txtSearch_KeyPress(int& keyAscii) { m_list->SearchKey(keyAscii); }
 
 bool frmBuildFixedSchedule::eventFilter(QObject* watched, QEvent* event)
 {

@@ -17,6 +17,7 @@ class QPushButton;
 
 namespace tallora {
 
+class EmployeeListPanel;
 class FlexGrid;
 
 class frmBuildFixedSchedule : public EditScreen {
@@ -69,7 +70,6 @@ private:
     void LoadFixedScheduleList();
     void FormatFixedScheduleList();
     void PaintUnchecked();
-    void ToggleMark(int row);
     void EnableDayInputs(bool enabled);
     void ClearDayInputs();
     void ClearEmployee();
@@ -83,7 +83,8 @@ private:
     FixedScheduleData m_data;
     QString m_typeTag[7];
     ScheduleTypes m_types;
-    QPixmap m_imgCheck, m_imgUncheck;
+    QPixmap m_imgUncheck;
+    EmployeeListPanel* m_list = nullptr;
 };
 
 } // namespace tallora

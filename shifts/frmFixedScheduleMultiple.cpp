@@ -1,4 +1,5 @@
 #include "shifts/frmFixedScheduleMultiple.h"
+#include "core/EmployeeListPanel.h"
 #include "core/UploadLock.h"
 #include "core/UserContext.h"
 #include "core/clsEmployeeProfile.h"
@@ -46,7 +47,7 @@ int CurrentYear() { return QDate::currentDate().year(); }
 } // namespace
 
 frmFixedScheduleMultiple::frmFixedScheduleMultiple(QWidget* parent)
-    : EditScreen(parent), m_imgCheck(MarkPicture(true)), m_imgUncheck(MarkPicture(false))
+    : EditScreen(parent)
 {
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmFixedScheduleMultiple"), QStringLiteral(" Fixed Schedule (Multiple) Entry"));
@@ -56,8 +57,7 @@ frmFixedScheduleMultiple::frmFixedScheduleMultiple(QWidget* parent)
     txtSearch = form.Text(QStringLiteral("txtSearch"), {840, 105, 2760, 315});
     chkSelectAll = form.Check(QStringLiteral("chkSelectAll"), QStringLiteral("Select All"), {3720, 120, 1500, 285},
                               [this] { chkSelectAll_Click(); });
-    auto* lblList = form.Label(QStringLiteral("lblList"), QStringLiteral("EMPLOYEE LIST"), {120, 540, 5100, 285});
-    lblList->setStyleSheet(QStringLiteral("background:#1f3f6f;color:white;font-weight:bold;padding-left:4px;"));
+    EmployeeListBand(form, QStringLiteral("lblList"), {120, 540, 5100, 285});
     mshEmpList = form.Grid(QStringLiteral("mshEmpList"), {120, 825, 5100, 5700});
     mshEmpList->setSelectionMode(flexSelectionByRow);
     mshEmpList->setFixedCols(1);
@@ -132,7 +132,11 @@ frmFixedScheduleMultiple::frmFixedScheduleMultiple(QWidget* parent)
     connect(mshlist, &FlexGrid::Click, this, [this] { mshlist_Click(); });
     connect(mshEmpList, &FlexGrid::Click, this, [this] { mshEmpList_Click(); });
     connect(mshEmpList, &FlexGrid::DblClick, this, [this] { mshEmpList_DblClick(); });
-    connect(KeyEvents::Watch(txtSearch), &KeyEvents::KeyPress, this, [this](int& k) { txtSearch_KeyPress(k); });
+    EmployeeListPanel::Rule list;
+    list.searchCol = kTlName;
+    list.tickPicture = kTlPicture;
+    list.tickFlag = kTlMark;
+    m_list = new EmployeeListPanel(mshEmpList, txtSearch, list, this);
     UpperCaseTyping(txtEntry);
     connect(txtEntry, &QLineEdit::textEdited, this, [this] { MarkChanged(); });
     connect(dtpFileValue, &MaskEdBox::Change, this, [this] { MarkChanged(); });
@@ -718,23 +722,9 @@ void frmFixedScheduleMultiple::cmdDelete_Click()
 
 // ---- marks and copy ---------------------------------------------------------------------------------
 
-bool frmFixedScheduleMultiple::IsMarked(int row) const
-{
-    return mshEmpList->Cols() > kTlMark && mshEmpList->TextMatrix(row, kTlMark) == QLatin1String("1");
-}
+bool frmFixedScheduleMultiple::IsMarked(int row) const { return m_list->IsTicked(row); }
 
-void frmFixedScheduleMultiple::SetMark(int row, bool marked)
-{
-    if (mshEmpList->Cols() <= kTlMark) return;
-    const int keepRow = mshEmpList->Row(), keepCol = mshEmpList->Col();
-    mshEmpList->setRow(row);
-    mshEmpList->setCol(kTlPicture);
-    mshEmpList->setCellPicture(marked ? m_imgCheck : m_imgUncheck);
-    mshEmpList->setCellPictureAlignment(flexAlignCenterCenter);
-    mshEmpList->setTextMatrix(row, kTlMark, QString::fromLatin1(marked ? "1" : "0"));
-    mshEmpList->setRow(keepRow);
-    mshEmpList->setCol(keepCol);
-}
+void frmFixedScheduleMultiple::SetMark(int row, bool marked) { m_list->Tick(row, marked); }
 
 void frmFixedScheduleMultiple::PaintUnchecked()
 {
@@ -752,9 +742,7 @@ void frmFixedScheduleMultiple::mshEmpList_DblClick()
 
 void frmFixedScheduleMultiple::chkSelectAll_Click()
 {
-    mshEmpList->setRedraw(false);
-    for (int r = 1; r < mshEmpList->Rows(); ++r) SetMark(r, chkSelectAll->isChecked());
-    mshEmpList->setRedraw(true);
+    m_list->TickAll(chkSelectAll->isChecked());
     cboSchoolYear->setEnabled(true);
     cboSemester->setEnabled(true);
 }
@@ -806,14 +794,7 @@ void frmFixedScheduleMultiple::cmdCopy_Click()
 
 // ---- search and wheel -------------------------------------------------------------------------------
 
-void frmFixedScheduleMultiple::txtSearch_KeyPress(int& keyAscii)
-{
-    UpperCaseKey(keyAscii);
-    const int row = FindRowStartingWith(*mshEmpList, kTlName, txtSearch->text());
-    if (row < 0) return;
-    mshEmpList->setRow(row);
-    mshEmpList->setTopRow(row);
-}
+void frmFixedScheduleMultiple::txtSearch_KeyPress(int& keyAscii) { m_list->SearchKey(keyAscii); }
 
 void frmFixedScheduleMultiple::ScrollUp()
 {

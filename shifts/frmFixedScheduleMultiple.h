@@ -19,6 +19,7 @@ class QStatusBar;
 
 namespace tallora {
 
+class EmployeeListPanel;
 class FlexGrid;
 class MaskEdBox;
 
@@ -127,7 +128,7 @@ private:
 
     TimetableData m_data;
     entrygrid::CursorGrid* m_cursor = nullptr;   // owned by the grid
-    QPixmap m_imgCheck, m_imgUncheck;
+    EmployeeListPanel* m_list = nullptr;
     QHash<QString, std::pair<QString, QString>> m_places;   // employee -> department, report group
     int m_yearIndex = -1, m_semesterIndex = -1;
 };
