@@ -38,6 +38,14 @@ QString LogFilingsData::InquiryEmployee(const QString& number)
     return QString();
 }
 
+QString LogFilingsData::MachineNumber(const QString& value, const QString& flag)
+{
+    RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(u"sp_GetMachineNumber '{1}', '{2}' ", value, flag), adOpenDynamic, adLockOptimistic);
+    const QString number = rs->EOF_() ? QString() : rs->Fields(QStringLiteral("MachineNum")).Text();
+    rs->Close();
+    return number;
+}
+
 // --- outbase logs -----------------------------------------------------------------------------------
 
 QString LogFilingsData::OutbaseLogsCommand(const QString& empnum)
@@ -45,7 +53,17 @@ QString LogFilingsData::OutbaseLogsCommand(const QString& empnum)
     return sql::Cmd(u"proc_TIMEKEEPING_Get_DTRLogs '{1}'", empnum);
 }
 
-RecordsetPtr LogFilingsData::OpenOutbaseLogs(const QString& empnum) { return m_cn.OpenRecordset(OutbaseLogsCommand(empnum)); }
+std::vector<OutbaseLogRow> LogFilingsData::OutbaseLogs(const QString& empnum)
+{
+    std::vector<OutbaseLogRow> logs;
+    RecordsetPtr rs = m_cn.OpenRecordset(OutbaseLogsCommand(empnum));
+    for (; !rs->AtEnd(); rs->MoveNext())
+        logs.push_back({rs->Fields(QStringLiteral("EMPNUM")).Text(), rs->Fields(QStringLiteral("ENTRY DATE")).Text(),
+                        rs->Fields(QStringLiteral("TYPE")).Text(), rs->Fields(QStringLiteral("ENTRY DATE ORIG")).Text(),
+                        rs->Fields(QStringLiteral("ENTRY MODE")).Text()});
+    rs->Close();
+    return logs;
+}
 
 bool LogFilingsData::HasSchedule(const QString& empnum, const QDate& day)
 {
@@ -109,10 +127,22 @@ void LogFilingsData::RunTogether(const QStringList& commands)
 
 // --- DTR computers ------------------------------------------------------------------------------------
 
-RecordsetPtr LogFilingsData::OpenComputerNames()
+std::vector<ComputerName> LogFilingsData::ComputerNames()
 {
-    return m_cn.OpenRecordset(QStringLiteral("proc_TIMEKEEPING_Load_ComputerName"), adOpenForwardOnly, adLockReadOnly);
+    std::vector<ComputerName> names;
+    RecordsetPtr rs = m_cn.OpenRecordset(QStringLiteral("proc_TIMEKEEPING_Load_ComputerName"), adOpenForwardOnly, adLockReadOnly);
+    for (; !rs->AtEnd(); rs->MoveNext())
+        names.push_back({rs->Fields(QStringLiteral("Computer Name")).Text(), rs->Fields(QStringLiteral("Save As")).Text()});
+    rs->Close();
+    return names;
 }
+
+void LogFilingsData::SaveComputerName(const ComputerName& computer)
+{
+    m_cn.Execute(SaveComputerNameCommand(computer.name, computer.saveAs));
+}
+
+void LogFilingsData::DeleteComputerName(const QString& name) { m_cn.Execute(DeleteComputerNameCommand(name)); }
 
 QString LogFilingsData::SaveComputerNameCommand(const QString& name, const QString& saveAs)
 {
@@ -132,6 +162,30 @@ QString LogFilingsData::PassSlipListCommand(const QString& start, const QString&
     if (byReportGroup) return sql::Cmd(u"proc_TIMEKEEPING_Get_PassSlip '{1}', '{2}','{3}' ", start, end, reportGroup);
     if (multipleCompany) return sql::Cmd(u"proc_TIMEKEEPING_Get_PassSlip '{1}', '{2}','{3}' ", start, end, company);
     return sql::Cmd(u"proc_TIMEKEEPING_Get_PassSlip '{1}', '{2}' ", start, end);
+}
+
+std::vector<PassSlipRow> LogFilingsData::PassSlips(const QString& start, const QString& end, bool byReportGroup,
+                                                   const QString& reportGroup, bool multipleCompany, const QString& company)
+{
+    std::vector<PassSlipRow> slips;
+    RecordsetPtr rs = m_cn.OpenRecordset(PassSlipListCommand(start, end, byReportGroup, reportGroup, multipleCompany, company),
+                                         adOpenForwardOnly, adLockReadOnly);
+    const auto text = [&](const char* name) { return rs->Fields(QString::fromLatin1(name)).Text(); };
+    for (; !rs->AtEnd(); rs->MoveNext())
+        slips.push_back({text("Employee Name"), text("Empnum"), text("Date"), text("Destination"), text("Purpose"),
+                         text("Departure"), text("Expected Arrival"), text("Actual Arrival"), text("Type"),
+                         text("DepartureTime"), text("ExpectedArrivalTime"), text("ActualArrivalTime")});
+    rs->Close();
+    return slips;
+}
+
+void LogFilingsData::SavePassSlip(const PassSlipValues& v) { m_cn.Execute(SavePassSlipCommand(v)); }
+
+void LogFilingsData::UpdatePassSlip(const PassSlipValues& v, const PassSlipKey& old) { m_cn.Execute(UpdatePassSlipCommand(v, old)); }
+
+void LogFilingsData::DeletePassSlip(const QString& empnum, const PassSlipKey& old)
+{
+    m_cn.Execute(DeletePassSlipCommand(empnum, old));
 }
 
 QString LogFilingsData::SavePassSlipCommand(const PassSlipValues& v)

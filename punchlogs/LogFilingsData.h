@@ -1,7 +1,8 @@
 #pragma once
 // The data side of the punch-log filing screens: the DTR inquiry's punch query, the outbase
 // screen's logs, checks and saves (with their altered-log records), the DTR computer list, pass
-// slips and enrolled fingerprints. Builds the command texts; widget-free.
+// slips and enrolled fingerprints. Runs its own commands and gives lists back as named rows; the
+// command texts stay public for the tests that compare them. Widget-free.
 #include "platform/db/Connection.h"
 #include <QByteArray>
 #include <QDate>
@@ -9,6 +10,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace tallora {
 
@@ -35,6 +37,32 @@ struct OutbaseLog {
     QDateTime old;    // the log's stored date-time before the change (the same for a new pair)
 };
 
+// One listed log of the outbase screen, as the server lists it.
+struct OutbaseLogRow {
+    QString empnum;
+    QString entryDate;       // "MM/dd/yyyy HH:mm"
+    QString type;            // "I" or "O"
+    QString entryDateOrig;   // the stored date-time, "MM/dd/yyyy HH:mm:ss"
+    QString entryMode;       // "Y" an outbase log (may change), "N" a clock's
+};
+
+// One DTR computer and the name its logs are saved as.
+struct ComputerName {
+    QString name;
+    QString saveAs;
+};
+
+// One listed pass slip, as the server lists it.
+struct PassSlipRow {
+    QString name;                                                 // "Last, First Middle"
+    QString empnum;
+    QString date;                                                 // "MM/dd/yyyy"
+    QString destination, purpose;
+    QString departure, expectedArrival, actualArrival;            // "hh:mm AM"
+    QString type;                                                 // "OFFICIAL" or "PERSONAL"
+    QString departureTime, expectedArrivalTime, actualArrivalTime;   // "MM/dd/yyyy HH:mm"
+};
+
 class LogFilingsData {
 public:
     explicit LogFilingsData(Connection& cn) : m_cn(cn) {}
@@ -45,10 +73,14 @@ public:
     // The employee whose punches the inquiry of a machine or employee number shows (a machine
     // number first, the lowest employee number of those carrying it); "" when none.
     QString InquiryEmployee(const QString& number);
+    // The machine number the server gives for a typed number (flag "1"; "UNKNOWN" when it does
+    // not know it) or for a picked employee code (flag "0"); "" when no row comes back.
+    QString MachineNumber(const QString& value, const QString& flag);
 
     // --- outbase logs ---------------------------------------------------------------------------
     static QString OutbaseLogsCommand(const QString& empnum);
-    RecordsetPtr OpenOutbaseLogs(const QString& empnum);
+    // The employee's logs in pairs, time-in first.
+    std::vector<OutbaseLogRow> OutbaseLogs(const QString& empnum);
     // True when tbtMultiSched holds a schedule of the employee on the day.
     bool HasSchedule(const QString& empnum, const QDate& day);
     static QString SearchLogsCommand(const QString& empnum, const QDateTime& in, const QDateTime& out);
@@ -68,7 +100,9 @@ public:
     void RunTogether(const QStringList& commands);
 
     // --- DTR computers --------------------------------------------------------------------------
-    RecordsetPtr OpenComputerNames();
+    std::vector<ComputerName> ComputerNames();
+    void SaveComputerName(const ComputerName& computer);
+    void DeleteComputerName(const QString& name);
     static QString SaveComputerNameCommand(const QString& name, const QString& saveAs);
     static QString DeleteComputerNameCommand(const QString& name);
 
@@ -77,6 +111,11 @@ public:
     // when several companies are set up, else the period alone.
     static QString PassSlipListCommand(const QString& start, const QString& end, bool byReportGroup, const QString& reportGroup,
                                        bool multipleCompany, const QString& company);
+    std::vector<PassSlipRow> PassSlips(const QString& start, const QString& end, bool byReportGroup, const QString& reportGroup,
+                                       bool multipleCompany, const QString& company);
+    void SavePassSlip(const PassSlipValues& v);
+    void UpdatePassSlip(const PassSlipValues& v, const PassSlipKey& old);
+    void DeletePassSlip(const QString& empnum, const PassSlipKey& old);
     static QString SavePassSlipCommand(const PassSlipValues& v);
     static QString UpdatePassSlipCommand(const PassSlipValues& v, const PassSlipKey& old);
     static QString DeletePassSlipCommand(const QString& empnum, const PassSlipKey& old);
@@ -90,8 +129,6 @@ public:
     QSet<QString> RegisteredFingers(const QString& empnum);
     // The finger's row replaced by the template's bytes, in one transaction.
     void SaveFingerPrint(const QString& empnum, const QString& finger, const QByteArray& templateBytes);
-
-    Connection& Cn() { return m_cn; }
 
 private:
     Connection& m_cn;

@@ -104,12 +104,12 @@ bool frmDTR::ValidateInquiryEmployee()
     if (typed.trimmed().isEmpty()) {
         if (!employees.ShowList(typed, true, filter, QStringLiteral("1"), ctx.gUserId)) return NotFound();
         const QString code = employees.Code();
-        txtFileValue0->setText(modDTR::GetMachineNumber(code, QStringLiteral("0")));
+        txtFileValue0->setText(m_data.MachineNumber(code, QStringLiteral("0")));
         txtFileValue3->setText(employees.GetItem(code));
         modDTR::gCurrentMachineNumber = code;
         return true;
     }
-    const QString answer = modDTR::GetMachineNumber(typed, QStringLiteral("1"));
+    const QString answer = m_data.MachineNumber(typed, QStringLiteral("1"));
     if (answer != QLatin1String("UNKNOWN")) {
         // a typed number reaches only the employees the list would offer the user
         if (!filter.isEmpty()) {
@@ -127,7 +127,7 @@ bool frmDTR::ValidateInquiryEmployee()
     }
     if (!employees.ShowList(typed, false, filter)) return NotFound();
     QString code = employees.Code();
-    txtFileValue0->setText(modDTR::GetMachineNumber(code, QStringLiteral("0")));
+    txtFileValue0->setText(m_data.MachineNumber(code, QStringLiteral("0")));
     if (txtFileValue0->text().compare(QLatin1String("UNKNOWN"), Qt::CaseInsensitive) == 0) {
         if (!employees.ShowList(txtFileValue0->text(), true, filter)) {
             txtFileValue0->clear();
@@ -135,7 +135,7 @@ bool frmDTR::ValidateInquiryEmployee()
             return false;
         }
         code = employees.Code();
-        txtFileValue0->setText(modDTR::GetMachineNumber(code, QStringLiteral("0")));
+        txtFileValue0->setText(m_data.MachineNumber(code, QStringLiteral("0")));
     }
     txtFileValue3->setText(employees.GetItem(code));
     modDTR::gCurrentMachineNumber = code;

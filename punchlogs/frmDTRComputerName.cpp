@@ -1,6 +1,6 @@
 #include "punchlogs/frmDTRComputerName.h"
 #include "core/UserContext.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/NamedRows.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/Messages.h"
@@ -51,25 +51,25 @@ void frmDTRComputerName::FormatComputerNameGrid()
 
 void frmDTRComputerName::LoadComputerNames()
 {
-    RecordsetPtr rs = m_data.OpenComputerNames();
+    m_names = m_data.ComputerNames();
     mshlist->setFixedCols(0);
-    if (rs->RecordCount() == 0) {
+    if (m_names.empty()) {
         mshlist->Clear();
         mshlist->setRows(2);
         mshlist->setCols(2);
     } else {
-        mshlist->setDataSource(rs);
+        mshlist->BindRows(NamedRows(m_names, {{"Computer Name", &ComputerName::name}, {"Save As", &ComputerName::saveAs}}));
     }
     FormatComputerNameGrid();
-    rs->Close();
 }
 
 void frmDTRComputerName::mshlist_Click()
 {
     const int r = mshlist->Row();
-    if (r < 1) return;
-    txtComputerName->setText(mshlist->TextMatrix(r, 0));
-    txtSaveAs->setText(mshlist->TextMatrix(r, 1));
+    if (r < 1 || r > int(m_names.size())) return;
+    const ComputerName& shown = m_names[size_t(r - 1)];
+    txtComputerName->setText(shown.name);
+    txtSaveAs->setText(shown.saveAs);
 }
 
 bool frmDTRComputerName::Empty(QLineEdit* box, const char* message)
@@ -85,7 +85,7 @@ void frmDTRComputerName::cmdSave_Click()
     if (Empty(txtComputerName, "Computer Name is empty") || Empty(txtSaveAs, "Save As is empty")) return;
     if (MsgBox(QStringLiteral("Are you sure you want to save?"), vbQuestion + vbYesNo, ApplicationTitle()) != vbYes) return;
     // Pasted text is upper-cased too: the names are kept in upper case.
-    m_data.Cn().Execute(LogFilingsData::SaveComputerNameCommand(txtComputerName->text().toUpper(), txtSaveAs->text().toUpper()));
+    m_data.SaveComputerName({txtComputerName->text().toUpper(), txtSaveAs->text().toUpper()});
     LoadComputerNames();
     MsgBox(QStringLiteral("Data has been successfully saved."), vbInformation + vbOKOnly, ApplicationTitle());
 }
@@ -94,7 +94,7 @@ void frmDTRComputerName::cmdDelete_Click()
 {
     if (Empty(txtComputerName, "Computer Name is empty")) return;
     if (MsgBox(QStringLiteral("Are you sure you want to delete?"), vbQuestion + vbYesNo, ApplicationTitle()) != vbYes) return;
-    m_data.Cn().Execute(LogFilingsData::DeleteComputerNameCommand(txtComputerName->text().toUpper()));
+    m_data.DeleteComputerName(txtComputerName->text().toUpper());
     LoadComputerNames();
     txtComputerName->clear();
     txtSaveAs->clear();

@@ -34,6 +34,7 @@ private:
     bool Empty(QLineEdit* box, const char* message);
 
     LogFilingsData m_data;
+    std::vector<ComputerName> m_names;   // the list's rows, in the grid's order
 };
 
 } // namespace tallora

@@ -3,6 +3,7 @@
 #include "core/UserContext.h"
 #include "core/clsEmployeeProfile.h"
 #include "platform/db/DbError.h"
+#include "platform/db/NamedRows.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/FlexGrid.h"
@@ -24,8 +25,6 @@
 namespace tallora {
 
 namespace {
-
-enum { kColEmpnum = 1, kColDate = 2, kColType = 3, kColOrig = 4, kColMode = 5 };
 
 const VbColor kShade = 14737632;       // red, green and blue 224
 const VbColor kLockedText = 255;       // red
@@ -143,7 +142,7 @@ void frmOutbaseDTR::FormatOutbaseLogGrid()
     mshDTR->setFormatString(QStringLiteral("   | EMPNUM | ENTRY DATE | TYPE | ENTRY DATE ORIG | ENTRY MODE"));
     const int widths[] = {300, 1000, 2700, 1150, 0, 0};
     for (int c = 0; c < 6; ++c) mshDTR->setColWidth(c, widths[c]);
-    for (int c = kColEmpnum; c <= kColType; ++c) {
+    for (int c = 1; c <= 3; ++c) {   // employee number, entry date, type
         mshDTR->setColAlignment(c, flexAlignCenterCenter);
         mshDTR->setColAlignmentFixed(c, flexAlignCenterCenter);
     }
@@ -154,7 +153,7 @@ void frmOutbaseDTR::ShadeOutbaseLogGrid()
     const int row = mshDTR->Row(), col = mshDTR->Col();
     mshDTR->setRedraw(false);
     for (int r = 1; r < mshDTR->Rows(); ++r) {
-        const bool locked = mshDTR->TextMatrix(r, kColMode) == QLatin1String("N");
+        const bool locked = Locked(r);
         if (r % 2 != 0 && !locked) continue;
         mshDTR->setRow(r);
         for (int c = 1; c < mshDTR->Cols(); ++c) {
@@ -171,10 +170,15 @@ void frmOutbaseDTR::ShadeOutbaseLogGrid()
 void frmOutbaseDTR::LoadOutbaseLogs()
 {
     try {
-        RecordsetPtr rs = m_data.OpenOutbaseLogs(txtFileValue[0]->text());
-        if (rs->RecordCount() > 0) mshDTR->setDataSource(rs);
-        rs->Close();
+        m_logs = m_data.OutbaseLogs(txtFileValue[0]->text());
+        if (!m_logs.empty())
+            mshDTR->BindRows(NamedRows(m_logs, {{"EMPNUM", &OutbaseLogRow::empnum},
+                                                {"ENTRY DATE", &OutbaseLogRow::entryDate},
+                                                {"TYPE", &OutbaseLogRow::type},
+                                                {"ENTRY DATE ORIG", &OutbaseLogRow::entryDateOrig},
+                                                {"ENTRY MODE", &OutbaseLogRow::entryMode}}));
     } catch (const DbError&) {
+        m_logs.clear();
         mshDTR->Clear();
         mshDTR->setRows(2);
         MsgBox(QStringLiteral("Problem encountered while retrieving logs."), vbCritical + vbOKOnly, QStringLiteral("Message"));
@@ -184,6 +188,7 @@ void frmOutbaseDTR::LoadOutbaseLogs()
 void frmOutbaseDTR::ReloadList()
 {
     m_shownRow = 0;
+    m_logs.clear();
     mshDTR->Clear();
     mshDTR->setRows(2);
     LoadOutbaseLogs();
@@ -273,17 +278,31 @@ void frmOutbaseDTR::cmdShowList_Click()
     MarkSaved();
 }
 
+const OutbaseLogRow* frmOutbaseDTR::Log(int row) const
+{
+    return row >= 1 && row <= int(m_logs.size()) ? &m_logs[size_t(row - 1)] : nullptr;
+}
+
+bool frmOutbaseDTR::Locked(int row) const
+{
+    const OutbaseLogRow* log = Log(row);
+    return log && log->entryMode == QLatin1String("N");
+}
+
 bool frmOutbaseDTR::PairRows(int row, int& inRow, int& outRow) const
 {
-    if (mshDTR->TextMatrix(row, kColType) != QLatin1String("I")) {
+    const auto typeIs = [this](int r, const char* type) {
+        const OutbaseLogRow* log = Log(r);
+        return log && log->type == QLatin1String(type);
+    };
+    if (!typeIs(row, "I")) {
         inRow = row - 1;
         outRow = row;
     } else {
         inRow = row;
         outRow = row + 1;
     }
-    return inRow >= 1 && outRow < mshDTR->Rows() && mshDTR->TextMatrix(inRow, kColType) == QLatin1String("I") &&
-           mshDTR->TextMatrix(outRow, kColType) == QLatin1String("O");
+    return typeIs(inRow, "I") && typeIs(outRow, "O");
 }
 
 QDateTime frmOutbaseDTR::FieldTime(int index) const
@@ -295,7 +314,7 @@ QDateTime frmOutbaseDTR::FieldTime(int index) const
 void frmOutbaseDTR::mshDTR_Click()
 {
     const int row = mshDTR->Row();
-    if (row < 1 || mshDTR->TextMatrix(row, kColType).isEmpty()) return;
+    if (!Log(row) || Log(row)->type.isEmpty()) return;
     // another row's values would replace what was typed: No keeps the entry and its row
     if (IsChanged() && !DisregardChanges()) {
         if (m_shownRow >= 1 && m_shownRow < mshDTR->Rows()) mshDTR->setRow(m_shownRow);
@@ -311,13 +330,13 @@ void frmOutbaseDTR::mshDTR_Click()
     {
         auto filling = Filling();
         ClearEntryFields();
-        if (inRow >= 1 && inRow < mshDTR->Rows()) {
-            dtpFileValue[0]->setDigits(mshDTR->TextMatrix(inRow, kColDate));
-            txtFileValueType[1]->setText(mshDTR->TextMatrix(inRow, kColType));
+        if (const OutbaseLogRow* log = Log(inRow)) {
+            dtpFileValue[0]->setDigits(log->entryDate);
+            txtFileValueType[1]->setText(log->type);
         }
-        if (outRow >= 1 && outRow < mshDTR->Rows()) {
-            dtpFileValue[1]->setDigits(mshDTR->TextMatrix(outRow, kColDate));
-            txtFileValueType[2]->setText(mshDTR->TextMatrix(outRow, kColType));
+        if (const OutbaseLogRow* log = Log(outRow)) {
+            dtpFileValue[1]->setDigits(log->entryDate);
+            txtFileValueType[2]->setText(log->type);
         }
     }
     MarkSaved();
@@ -325,7 +344,7 @@ void frmOutbaseDTR::mshDTR_Click()
     m_oldOut = FieldTime(1);
 
     // A log without its partner is shown but is no pair to change or delete.
-    const bool locked = mshDTR->TextMatrix(row, kColMode) == QLatin1String("N");
+    const bool locked = Locked(row);
     if (locked || !paired || !m_oldIn.isValid() || !m_oldOut.isValid()) {
         for (QPushButton* b : {cmdEdit, cmdDelete, cmdSave}) b->setEnabled(false);
         if (locked) EnableEntryFields(false);
@@ -405,8 +424,8 @@ void frmOutbaseDTR::cmdSave_Click()
     MsgBox(QStringLiteral("Data files has been successfully saved."), vbInformation + vbOKOnly, QStringLiteral("Information"));
 
     ReloadList();
-    for (int r = 1; r < mshDTR->Rows(); ++r) {
-        const auto orig = ParseDateTime(mshDTR->TextMatrix(r, kColOrig));
+    for (int r = 1; Log(r); ++r) {
+        const auto orig = ParseDateTime(Log(r)->entryDateOrig);
         if (orig && *orig == out.when) {
             mshDTR->setTopRow(r);
             break;
@@ -430,8 +449,7 @@ void frmOutbaseDTR::cmdDelete_Click()
     const QDateTime out = FieldTime(1).isValid() ? FieldTime(1) : m_oldOut;
     QStringList commands;
     for (int r : {inRow, outRow})
-        commands << LogFilingsData::DeleteOutbaseCommand(mshDTR->TextMatrix(r, kColEmpnum), mshDTR->TextMatrix(r, kColOrig),
-                                                         mshDTR->TextMatrix(r, kColType));
+        commands << LogFilingsData::DeleteOutbaseCommand(Log(r)->empnum, Log(r)->entryDateOrig, Log(r)->type);
     commands << LogFilingsData::OutbaseAlteredLog(empnum, in, 1, user, m_oldIn, QStringLiteral("2"))
              << LogFilingsData::OutbaseAlteredLog(empnum, out, 3, user, m_oldOut, QStringLiteral("2"));
     try {

@@ -58,9 +58,13 @@ private:
     bool Refuse(const QString& message, int focusField);
     // The rows of the pair around `row` (time-in first); false when the row has no partner.
     bool PairRows(int row, int& inRow, int& outRow) const;
+    // The listed log shown on a grid row; nullptr for a row without one.
+    const OutbaseLogRow* Log(int row) const;
+    bool Locked(int row) const;   // a clock's log, which the screen does not change
     QDateTime FieldTime(int index) const;
 
     LogFilingsData m_data;
+    std::vector<OutbaseLogRow> m_logs;   // the list's rows, in the grid's order
     bool m_isNew = true;
     QDateTime m_oldIn, m_oldOut;
     int m_shownRow = 0;   // the list row whose pair the fields were filled from

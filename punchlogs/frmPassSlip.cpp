@@ -3,6 +3,7 @@
 #include "core/UserContext.h"
 #include "core/clsEmployeeProfile.h"
 #include "core/clsPayrollSetup.h"
+#include "platform/db/NamedRows.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/DateText.h"
@@ -24,8 +25,6 @@
 namespace tallora {
 
 namespace {
-
-enum { kColName = 1, kColEmpnum = 2, kColDate = 3, kColDestination = 4, kColPurpose = 5, kColType = 9, kColDeparture = 10 };
 
 const char* const kNotSaved = "\r\nData has NOT been saved.";
 
@@ -124,7 +123,7 @@ frmPassSlip::frmPassSlip(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQL
         for (DTPicker* p : {dtpDeparture, dtpExpectedArrival, dtpActualArrival}) p->setValue(dtpDate->Value());
     });
     EmployeeListPanel::Rule list;
-    list.searchCol = kColName;
+    list.searchCol = 1;   // "Employee Name", the first column after the fixed one
     new EmployeeListPanel(mshlist, txtSearch, list, this);
     connect(mshlist, &FlexGrid::Click, this, [this] { mshlist_Click(); });
     WatchEdits({dtpDate, txtDestination, txtPurpose, dtpDeparture, dtpExpectedArrival, dtpActualArrival, optType[0], optType[1]});
@@ -160,15 +159,23 @@ void frmPassSlip::LoadPassSlipList()
 {
     const UserContext& ctx = Ctx();
     clsPayrollSetup& setup = Ctx().gPayrollSetup();
-    const QString text = LogFilingsData::PassSlipListCommand(setup.StartDate(), setup.EndDate(),
-                                                             setup.WithSelectionByReportGroup() == QLatin1String("1"),
-                                                             ctx.gReportGroupCode, setup.IsMultipleCompany() == QLatin1String("1"),
-                                                             ctx.gCompanyCode);
-    RecordsetPtr rs = m_data.Cn().OpenRecordset(text, adOpenForwardOnly, adLockReadOnly);
+    m_slips = m_data.PassSlips(setup.StartDate(), setup.EndDate(), setup.WithSelectionByReportGroup() == QLatin1String("1"),
+                               ctx.gReportGroupCode, setup.IsMultipleCompany() == QLatin1String("1"), ctx.gCompanyCode);
     mshlist->setRedraw(false);
     mshlist->setFixedCols(1);
-    mshlist->setDataSource(rs);
-    rs->Close();
+    // The last three columns are hidden: the times as the saves name them.
+    mshlist->BindRows(NamedRows(m_slips, {{"Employee Name", &PassSlipRow::name},
+                                          {"Empnum", &PassSlipRow::empnum},
+                                          {"Date", &PassSlipRow::date},
+                                          {"Destination", &PassSlipRow::destination},
+                                          {"Purpose", &PassSlipRow::purpose},
+                                          {"Departure", &PassSlipRow::departure},
+                                          {"Expected Arrival", &PassSlipRow::expectedArrival},
+                                          {"Actual Arrival", &PassSlipRow::actualArrival},
+                                          {"Type", &PassSlipRow::type},
+                                          {"DepartureTime", &PassSlipRow::departureTime},
+                                          {"ExpectedArrivalTime", &PassSlipRow::expectedArrivalTime},
+                                          {"ActualArrivalTime", &PassSlipRow::actualArrivalTime}}));
     if (mshlist->Rows() < 2) mshlist->setRows(2);
     FormatPassSlipGrid();
     mshlist->setRedraw(true);
@@ -254,18 +261,21 @@ void frmPassSlip::mshlist_Click()
     cmdDelete->setEnabled(true);
     cmdEdit->setEnabled(true);
     const int r = mshlist->Row();
-    const QString empnum = mshlist->TextMatrix(r, kColEmpnum);
-    if (empnum.trimmed().isEmpty() || empnum.trimmed().compare(QLatin1String("EMPNUM"), Qt::CaseInsensitive) == 0) return;
+    if (r < 1 || r > int(m_slips.size())) return;
+    const PassSlipRow& slip = m_slips[size_t(r - 1)];
+    const QString empnum = slip.empnum;
+    if (empnum.trimmed().isEmpty()) return;
     if (IsChanged() && !DisregardChanges()) return;
+    const QString times[] = {slip.departureTime, slip.expectedArrivalTime, slip.actualArrivalTime};
     {
         auto filling = Filling();
-        if (const auto date = ParseDateTime(mshlist->TextMatrix(r, kColDate))) dtpDate->setValue(*date);
-        txtDestination->setText(mshlist->TextMatrix(r, kColDestination));
-        txtPurpose->setText(mshlist->TextMatrix(r, kColPurpose));
+        if (const auto date = ParseDateTime(slip.date)) dtpDate->setValue(*date);
+        txtDestination->setText(slip.destination);
+        txtPurpose->setText(slip.purpose);
         DTPicker* pickers[] = {dtpDeparture, dtpExpectedArrival, dtpActualArrival};
         for (int i = 0; i < 3; ++i)
-            if (const auto t = ParseDateTime(mshlist->TextMatrix(r, kColDeparture + i))) pickers[i]->setValue(*t);
-        const QString type = mshlist->TextMatrix(r, kColType).trimmed().toUpper();
+            if (const auto t = ParseDateTime(times[i])) pickers[i]->setValue(*t);
+        const QString type = slip.type.trimmed().toUpper();
         optType[0]->setAutoExclusive(false);
         optType[1]->setAutoExclusive(false);
         optType[0]->setChecked(type == QLatin1String("OFFICIAL"));
@@ -273,8 +283,7 @@ void frmPassSlip::mshlist_Click()
         optType[0]->setAutoExclusive(true);
         optType[1]->setAutoExclusive(true);
     }
-    m_old = {MinuteOfCell(mshlist->TextMatrix(r, kColDate)), MinuteOfCell(mshlist->TextMatrix(r, kColDeparture)),
-             MinuteOfCell(mshlist->TextMatrix(r, kColDeparture + 1)), MinuteOfCell(mshlist->TextMatrix(r, kColDeparture + 2))};
+    m_old = {MinuteOfCell(slip.date), MinuteOfCell(times[0]), MinuteOfCell(times[1]), MinuteOfCell(times[2])};
     ShowEmployee(empnum);
     MarkSaved();
 }
@@ -320,10 +329,10 @@ void frmPassSlip::cmdSave_Click()
     if (MsgBox(QStringLiteral("Are you sure you want to save?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes) return;
     const PassSlipValues v = Shown();
     if (m_isNew) {
-        m_data.Cn().Execute(LogFilingsData::SavePassSlipCommand(v));
+        m_data.SavePassSlip(v);
         MsgBox(QStringLiteral("Data has been successfully saved."), vbInformation + vbOKOnly, ApplicationTitle());
     } else {
-        m_data.Cn().Execute(LogFilingsData::UpdatePassSlipCommand(v, m_old));
+        m_data.UpdatePassSlip(v, m_old);
         MsgBox(QStringLiteral("Data has been successfully updated."), vbInformation + vbOKOnly, ApplicationTitle());
     }
     LoadPassSlipList();
@@ -336,7 +345,7 @@ void frmPassSlip::cmdDelete_Click()
 {
     if (MsgBox(QStringLiteral("Are you sure you want to delete the selected record?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
         return;
-    m_data.Cn().Execute(LogFilingsData::DeletePassSlipCommand(txtEmpnum->text(), m_old));
+    m_data.DeletePassSlip(txtEmpnum->text(), m_old);
     MsgBox(QStringLiteral("Record has been successfully deleted."), vbInformation + vbOKOnly, ApplicationTitle());
     ClearPassSlipEntry();
     m_isNew = true;

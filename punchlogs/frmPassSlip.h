@@ -63,8 +63,11 @@ private:
     void ShowEmployee(const QString& empnum);
     bool ValidatePassSlip();
     void FocusNext(QWidget* from);
+    // The grid row of the first listed slip whose employee name begins with the text (without
+    // regard to letter case); -1 when there is none.
 
     LogFilingsData m_data;
+    std::vector<PassSlipRow> m_slips;   // the list's rows, in the grid's order
     bool m_isNew = true;
     PassSlipKey m_old;
 };

@@ -1,6 +1,4 @@
 #include "punchlogs/modDTR.h"
-#include "core/UserContext.h"
-#include "platform/db/SqlText.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/FlexGrid.h"
 
@@ -171,15 +169,6 @@ void CheckPunchPairs(FlexGrid& grid, double typeColumn, const QString& callerNam
         if (marks[size_t(r - 1)]) MarkLogRow(grid, r);
     if (last >= 1) grid.setRow(last);
     grid.setRedraw(true);
-}
-
-QString GetMachineNumber(const QString& value, const QString& flag)
-{
-    RecordsetPtr rs = Ctx().SQLConnection().OpenRecordset(sql::Cmd(u"sp_GetMachineNumber '{1}', '{2}' ", value, flag),
-                                                          adOpenDynamic, adLockOptimistic);
-    const QString number = rs->EOF_() ? QString() : rs->Fields(QStringLiteral("MachineNum")).Text();
-    rs->Close();
-    return number;
 }
 
 } // namespace modDTR

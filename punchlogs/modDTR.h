@@ -1,6 +1,6 @@
 #pragma once
 // The routines the punch-log screens share: the raw-log grid's layout, the punch-sequence check
-// that marks broken in/out sequences red, the marking of one row and the machine-number look-up.
+// that marks broken in/out sequences red and the marking of one row.
 //
 // A raw-log grid: column 1 machine or employee number (equal values on consecutive rows form
 // one employee's group), 2 name, 3 date, 4 time, 5 punch type ("I", "O" or another letter such as
@@ -50,10 +50,6 @@ void CheckPunchPairs(FlexGrid& grid, double typeColumn, const QString& callerNam
 void MarkLogRow(FlexGrid& grid, int row);
 // Takes the marks of an earlier check off every data row (before the check runs again).
 void ClearLogMarks(FlexGrid& grid);
-
-// The machine number the server gives for a typed number (flag "1"; "UNKNOWN" when it does not
-// know it) or for a picked employee code (flag "0"); "" when no row comes back.
-QString GetMachineNumber(const QString& value, const QString& flag);
 
 } // namespace modDTR
 

@@ -4,6 +4,7 @@
 #include "core/UserContext.h"
 #include "core/clsCompanySetup.h"
 #include "core/clsPayrollSetup.h"
+#include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
 
 namespace tallora {
@@ -166,6 +167,12 @@ QString PreparationCommand(int code, const QStringList& v)
         return sql::Cmd(u"proc_TIMEKEEPING_Report_DTR_New_Intialized '{1}','{2}','{3}','{4}','{5}','{6}','{7}'", v.value(10),
                         v.value(11), v.value(12), v.value(13), v.value(14), v.value(15), v.value(16));
     return {};
+}
+
+void PrepareReportData(int code, const QStringList& values)
+{
+    const QString command = PreparationCommand(code, values);
+    if (!command.isEmpty()) Ctx().SQLConnection().Execute(command);
 }
 
 QString ReportFolder() { return ReportFilePath(QStringLiteral("\\REPORTS\\")); }

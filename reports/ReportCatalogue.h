@@ -6,7 +6,7 @@
 //   const CatalogueEntry* e = FindReport(12);           // "DAILY TIME RECORD REPORT", "DTR_NEW.RPT"
 //   ReportFilters f; f.dateFrom = ...;                    // what the screen's boxes hold
 //   QStringList values = BuildReportValues(12, f, ReportContextValues::FromUser());
-//   if (QString cmd = PreparationCommand(12, values); !cmd.isEmpty()) cn.Execute(cmd);
+//   PrepareReportData(12, values);                      // the code's preparation procedure, if any
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -55,6 +55,8 @@ QStringList BuildReportValues(int code, const ReportFilters& filters, const Repo
 
 // The data-preparation command of a code, built from its values ("" when the code has none).
 QString PreparationCommand(int code, const QStringList& values);
+// Sends the code's preparation command on the session's connection; nothing when it has none.
+void PrepareReportData(int code, const QStringList& values);
 
 // The report folder: the program's folder followed by "\REPORTS\", in this platform's form.
 QString ReportFolder();

@@ -348,8 +348,7 @@ void frmReportOptionForm::cmdOK_Click()
         }
         m_values = BuildReportValues(code, f, ReportContextValues::FromUser());
         m_values[8] = m_leaveKind;
-        const QString prepare = PreparationCommand(code, m_values);
-        if (!prepare.isEmpty()) Ctx().SQLConnection().Execute(prepare);
+        PrepareReportData(code, m_values);
         if (e) m_groupTree = e->groupTree;
         DoEvents();
         PrepareReport(m_folder + m_file, m_values);

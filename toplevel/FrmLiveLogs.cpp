@@ -1,6 +1,8 @@
 #include "toplevel/FrmLiveLogs.h"
+#include "toplevel/LiveLogsData.h"
 
 #include "core/UserContext.h"
+#include "platform/db/NamedRows.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormBuilder.h"
 
@@ -38,15 +40,15 @@ QSize FrmLiveLogs::sizeHint() const { return QSize(TwipsToPixels(9000), TwipsToP
 
 void FrmLiveLogs::Form_Load()
 {
-    RecordsetPtr rs = Ctx().SQLConnection().OpenRecordset(QStringLiteral("sp_TimeKeeping_GetLiveLogs"), adOpenForwardOnly,
-                                                          adLockReadOnly);
-    mshlist->setDataSource(rs);
-    rs->Close();
+    const std::vector<LiveLog> logs = LiveLogsData(Ctx().SQLConnection()).List();
+    mshlist->BindRows(NamedRows(logs, {{"Time", &LiveLog::time},
+                                       {"Employee Name", &LiveLog::name},
+                                       {"Status", &LiveLog::status},
+                                       {"Department", &LiveLog::department}}));
     mshlist->setColWidth(1, 1500);
     mshlist->setColWidth(2, 3850);
     mshlist->setColWidth(3, 800);
-    if (mshlist->Cols() > 4)
-        mshlist->setColWidth(4, 2400);
+    mshlist->setColWidth(4, 2400);
 }
 
 void FrmLiveLogs::showEvent(QShowEvent* event)

@@ -108,27 +108,26 @@ QString UploadStatement(bool multipleCompany, const QString& companyCode)
 {
     if (!multipleCompany)
         return QStringLiteral("proc_TIMEKEEPING_Upload_to_Payroll ");
-    return QStringLiteral("proc_TIMEKEEPING_Upload_to_Payroll '") + sql::Esc(companyCode) + QStringLiteral("'");
+    return sql::Cmd(u"proc_TIMEKEEPING_Upload_to_Payroll '{1}'", companyCode);
 }
 
 QString UploadLogStatement(const QString& payrollDate, const QString& startDate, const QString& endDate, const QString& userId)
 {
-    return QStringLiteral("Insert Into tbcProcessUploadLogs (PayrollDate, PeriodStart, PeriodEnd, UploadedDate, UploadedBy) Values ('") +
-           sql::Esc(payrollDate) + QStringLiteral("', '") + sql::Esc(startDate) + QStringLiteral("', '") + sql::Esc(endDate) +
-           QStringLiteral("', GetDate(), '") + sql::Esc(userId) + QStringLiteral("')");
+    return sql::Cmd(u"Insert Into tbcProcessUploadLogs (PayrollDate, PeriodStart, PeriodEnd, UploadedDate, UploadedBy) "
+                    u"Values ('{1}', '{2}', '{3}', GetDate(), '{4}')",
+                    payrollDate, startDate, endDate, userId);
 }
 
 QString MarkUploadedStatement(const QString& payrollDate, const QString& startDate, const QString& endDate)
 {
-    return QStringLiteral("proc_TIMEKEEPING_Save_Settings '") + sql::Esc(payrollDate) + QStringLiteral("', '") +
-           sql::Esc(startDate) + QStringLiteral("', '") + sql::Esc(endDate) + QStringLiteral("','Y'  ");
+    return sql::Cmd(u"proc_TIMEKEEPING_Save_Settings '{1}', '{2}', '{3}','Y'  ", payrollDate, startDate, endDate);
 }
 
 QString LockStatement(const QString& payrollDate, const QString& reportGroup, const QString& userId, bool lock)
 {
-    return QStringLiteral(" proc_TIMEKEEPING_Save_LockSettings '") + sql::Esc(DateForm(payrollDate)) + QStringLiteral("', '") +
-           sql::Esc(reportGroup) + QStringLiteral("', '") + sql::Esc(userId) + QStringLiteral("', '") + sql::Esc(userId) +
-           (lock ? QStringLiteral("','A', '1'") : QStringLiteral("','I', '2'"));
+    const QString date = DateForm(payrollDate);
+    return lock ? sql::Cmd(u" proc_TIMEKEEPING_Save_LockSettings '{1}', '{2}', '{3}', '{3}','A', '1'", date, reportGroup, userId)
+                : sql::Cmd(u" proc_TIMEKEEPING_Save_LockSettings '{1}', '{2}', '{3}', '{3}','I', '2'", date, reportGroup, userId);
 }
 
 QString SpecialPayrollDate(const QString& typed)
@@ -223,8 +222,7 @@ void UploadToPayrollLatePayroll()
     int moved = 0;
     {
         WaitWindow wait(kUploadWait);
-        moved = MovedCount(QStringLiteral(" proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll '") + sql::Esc(date) +
-                           QStringLiteral("' "));
+        moved = MovedCount(sql::Cmd(u" proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll '{1}' ", date));
         DoEvents();
     }
     if (moved == 0) {
@@ -252,9 +250,8 @@ void UploadPassSlipToPayroll()
     // The slips move and are marked in one transaction: all of them or none.
     int moved = 0;
     InTransaction(ctx.SQLConnection(), [&] {
-        moved = MovedCount(QStringLiteral("proc_TIMEKEEPING_Upload_PassSlip_to_Payroll '") + sql::Esc(DateForm(setup.PayrollDate())) +
-                           QStringLiteral("', '") + sql::Esc(DateForm(setup.StartDate())) + QStringLiteral("','") +
-                           sql::Esc(DateForm(setup.EndDate())) + QStringLiteral("'"));
+        moved = MovedCount(sql::Cmd(u"proc_TIMEKEEPING_Upload_PassSlip_to_Payroll '{1}', '{2}','{3}'", DateForm(setup.PayrollDate()),
+                                    DateForm(setup.StartDate()), DateForm(setup.EndDate())));
     });
     DoEvents();
     if (moved == 0) {

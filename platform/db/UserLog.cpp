@@ -6,11 +6,9 @@ namespace tallora {
 QString UserLogStatement(const QString& userId, const QString& empnum, const QString& phrase,
                          const QString& startDate, const QString& endDate)
 {
-    return QStringLiteral("Insert into tbtUserLogs (UserId, TransDate, Empnum, Remarks)") +
-           QStringLiteral("Values ('") + sql::Esc(userId) + QStringLiteral("', GetDate() , '") + sql::Esc(empnum) +
-           QStringLiteral("', '") + sql::Esc(phrase + QStringLiteral(" for the cutoff ") + startDate +
-                                             QStringLiteral(" and ") + endDate) +
-           QStringLiteral("' )");
+    return sql::Cmd(u"Insert into tbtUserLogs (UserId, TransDate, Empnum, Remarks)"
+                    u"Values ('{1}', GetDate() , '{2}', '{3} for the cutoff {4} and {5}' )",
+                    userId, empnum, phrase, startDate, endDate);
 }
 
 void WriteUserLog(Connection& cn, const QString& withUserLogs, const QString& userId, const QString& empnum,

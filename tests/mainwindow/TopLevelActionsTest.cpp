@@ -199,5 +199,23 @@ TEST_F(ActionsTest, SwitchReportGroupShowsTheGroupPickedOrKeepsTheOld)
     EXPECT_EQ(bar.Text(key), "Selected Report Group : Medical Staff ( RG2 ) ");
 }
 
+TEST(TopLevelTexts, EachTextAsTheServerReadsItWithItsValuesQuoted)
+{
+    const struct {
+        QString text, expected;
+    } cases[] = {
+        {UploadStatement(false, "C'1"), "proc_TIMEKEEPING_Upload_to_Payroll "},
+        {UploadStatement(true, "C'1"), "proc_TIMEKEEPING_Upload_to_Payroll 'C''1'"},
+        {UploadLogStatement("01/20/2027", "01/01/2027", "01/15/2027", "O'Neil"),
+         "Insert Into tbcProcessUploadLogs (PayrollDate, PeriodStart, PeriodEnd, UploadedDate, UploadedBy) Values "
+         "('01/20/2027', '01/01/2027', '01/15/2027', GetDate(), 'O''Neil')"},
+        {MarkUploadedStatement("01/20/2027", "01/01/2027", "01/15/2027"),
+         "proc_TIMEKEEPING_Save_Settings '01/20/2027', '01/01/2027', '01/15/2027','Y'  "},
+        {LockStatement("01/20/2027", "R'G", "U", true), " proc_TIMEKEEPING_Save_LockSettings '01/20/2027', 'R''G', 'U', 'U','A', '1'"},
+        {LockStatement("no date", "RG1", "U'1", false), " proc_TIMEKEEPING_Save_LockSettings 'no date', 'RG1', 'U''1', 'U''1','I', '2'"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
+}
+
 } // namespace
 } // namespace tallora::test

@@ -1,6 +1,7 @@
 // Corrections from the preview: the log entry dialog and the deletion, each with its altered-log
 // record, and what the server makes of them.
 #include "platform/ui/MaskEdBox.h"
+#include "punchlogs/LogFilingsData.h"
 #include "punchlogs/frmImportDTREntry.h"
 #include "punchlogs/modDTR.h"
 #include "tests/punchlogs/ImportFixture.h"
@@ -277,7 +278,8 @@ TEST_F(Corrections, TheMachineNumberLookUp)
         const char* number;
     } cases[] = {{"2", "1", "2"}, {"000003", "1", "3"}, {"77", "1", "UNKNOWN"}, {"000004", "0", "4"}, {"000077", "0", ""}};
     for (const auto& c : cases)
-        EXPECT_EQ(modDTR::GetMachineNumber(QString::fromLatin1(c.value), QString::fromLatin1(c.flag)), QString::fromLatin1(c.number))
+        EXPECT_EQ(LogFilingsData(Ctx().SQLConnection()).MachineNumber(QString::fromLatin1(c.value), QString::fromLatin1(c.flag)),
+                  QString::fromLatin1(c.number))
             << c.value;
     EXPECT_EQ(Sent().last(), QStringLiteral("sp_GetMachineNumber '000077', '0' "));
 }

@@ -1,0 +1,32 @@
+#pragma once
+#include "platform/db/RowSet.h"
+#include <vector>
+
+namespace tallora {
+
+// A list's named rows laid out for a grid: each column names its header and the row's field, so
+// a column is added to a list in one line, e.g.
+//   NamedRows(names, {{"Computer Name", &ComputerName::name}, {"Save As", &ComputerName::saveAs}})
+template <class Row> struct NamedColumn {
+    const char* name;
+    QString Row::*field;
+};
+
+template <class Row> RowSet NamedRows(const std::vector<Row>& rows, const std::vector<NamedColumn<Row>>& columns)
+{
+    RowSet set;
+    for (const NamedColumn<Row>& c : columns) {
+        set.columns << QString::fromLatin1(c.name);
+        set.dateColumns.push_back(false);
+    }
+    set.rows.reserve(rows.size());
+    for (const Row& row : rows) {
+        QVariantList values;
+        values.reserve(static_cast<qsizetype>(columns.size()));
+        for (const NamedColumn<Row>& c : columns) values << row.*(c.field);
+        set.rows.push_back(std::move(values));
+    }
+    return set;
+}
+
+} // namespace tallora

@@ -1,0 +1,19 @@
+#include "toplevel/LiveLogsData.h"
+#include "platform/db/Recordset.h"
+
+namespace tallora {
+
+QString LiveLogsData::ListCommand() { return QStringLiteral("sp_TimeKeeping_GetLiveLogs"); }
+
+std::vector<LiveLog> LiveLogsData::List()
+{
+    std::vector<LiveLog> logs;
+    RecordsetPtr rs = m_cn.OpenRecordset(ListCommand(), adOpenForwardOnly, adLockReadOnly);
+    for (; !rs->AtEnd(); rs->MoveNext())
+        logs.push_back({rs->Fields(QStringLiteral("Time")).Text(), rs->Fields(QStringLiteral("Employee Name")).Text(),
+                        rs->Fields(QStringLiteral("Status")).Text(), rs->Fields(QStringLiteral("Department")).Text()});
+    rs->Close();
+    return logs;
+}
+
+} // namespace tallora
