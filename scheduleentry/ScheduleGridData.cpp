@@ -1,4 +1,6 @@
 #include "scheduleentry/ScheduleGridData.h"
+
+#include "core/DepartmentCutOff.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/db/ListSave.h"
@@ -49,20 +51,10 @@ std::vector<GridRow> ScheduleGridData::Load(const QString& start, const QString&
     return rows;
 }
 
-QString ScheduleGridData::CutOffText(const QString& department, const QString& section, const QString& scope)
-{
-    return sql::Cmd(u"proc_TIMEKEEPING_Get_DepartmentCutOff '{1}', '{2}', '{3}'", department, section, scope);
-}
-
 std::optional<DateRange> ScheduleGridData::CutOff(const QString& department, const QString& section, const QString& scope)
 {
-    auto rs = m_cn.OpenRecordset(CutOffText(department, section, scope), adOpenForwardOnly, adLockReadOnly);
-    std::optional<DateRange> found;
-    if (!rs->AtEnd())
-        found = DateRange{rs->Fields(QStringLiteral("StartDate")).DateTime().date(),
-                          rs->Fields(QStringLiteral("EndDate")).DateTime().date()};
-    rs->Close();
-    return found;
+    if (const auto stored = ReadDepartmentCutOff(m_cn, department, section, scope)) return DateRange{stored->start, stored->end};
+    return std::nullopt;
 }
 
 QString ScheduleGridData::StatusText(const QString& department, const QString& section, const QString& start,

@@ -50,7 +50,6 @@ public:
                               const QString& scope, const QString& fifth, const QString& sixth);
 
     // The cut-off of a department (scope "1") or section (scope "2"); none when no row is stored.
-    static QString CutOffText(const QString& department, const QString& section, const QString& scope);
     std::optional<DateRange> CutOff(const QString& department, const QString& section, const QString& scope);
 
     static QString StatusText(const QString& department, const QString& section, const QString& start,

@@ -1,5 +1,4 @@
 #include "scheduleentry/frmScheduleENtryTabular_New.h"
-#include "core/DepartmentCutOff.h"
 #include "core/EmployeeListPanel.h"
 #include "core/EmployeeListHint.h"
 #include "core/UploadLock.h"
@@ -282,9 +281,7 @@ void frmScheduleENtryTabular_New::EnableDateRange(bool enabled)
 
 void frmScheduleENtryTabular_New::LoadDepartmentCutOff(const QString& department, const QString& section, const QString& scope)
 {
-    std::optional<DateRange> range;
-    if (const auto stored = ReadDepartmentCutOff(Ctx().SQLConnection(), department, section, scope))
-        range = DateRange{stored->start, stored->end};
+    std::optional<DateRange> range = m_data.CutOff(department, section, scope);
     if (!range) {
         clsPayrollSetup& setup = Ctx().gPayrollSetup();
         setup.Load_CurrentTimekeepingSettings();
