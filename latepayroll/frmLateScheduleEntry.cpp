@@ -40,7 +40,7 @@ constexpr int kEmployeeListWidths[] = {950, 2350, 0, 0, 0, 0, 0};
 frmLateScheduleEntry::frmLateScheduleEntry(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
 {
     FormBuilder form(this);
-    form.Screen(QStringLiteral("frmLateScheduleEntry"), QStringLiteral("Schedule Entry (For Late Payroll)"));
+    form.Screen(QStringLiteral("frmLateScheduleEntry"), QStringLiteral("Schedule Entry (For Late Payroll)"), Placement::TopLeft);
 
     auto* title = form.Label("lblTitle", "EMPLOYEE LIST", {120, 90, 3720, 285});
     title->setAlignment(Qt::AlignCenter);
@@ -167,10 +167,6 @@ EntryPolicy frmLateScheduleEntry::Policy() const
 
 void frmLateScheduleEntry::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->move(0, 0);
-    else
-        move(0, 0);
     UserContext& ctx = Ctx();
     m_departmentName = UserDepartmentName(ctx.SQLConnection(), ctx.gUserDepartments);
     if (ctx.gUserLevel.startsWith(QLatin1String("04"))) {

@@ -16,7 +16,7 @@ namespace tallora {
 frmDTRComputerName::frmDTRComputerName(QWidget* parent) : QWidget(parent), m_data(Ctx().SQLConnection())
 {
     FormBuilder form(this);
-    form.Screen(QStringLiteral("frmDTRComputerName"), QStringLiteral(" DTR Computer Name"));
+    form.Screen(QStringLiteral("frmDTRComputerName"), QStringLiteral(" DTR Computer Name"), Placement::TopLeft);
 
     form.Size(6180, 5400);
     QGroupBox* fraDetails = form.Frame(QStringLiteral("fraDetails"), QStringLiteral(" Details "), {120, 60, 5940, 1140});
@@ -38,7 +38,6 @@ frmDTRComputerName::frmDTRComputerName(QWidget* parent) : QWidget(parent), m_dat
 
 void frmDTRComputerName::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
     LoadComputerNames();
 }
 
