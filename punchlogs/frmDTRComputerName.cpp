@@ -13,7 +13,7 @@
 
 namespace tallora {
 
-frmDTRComputerName::frmDTRComputerName(QWidget* parent) : QWidget(parent), m_data(Ctx().SQLConnection())
+frmDTRComputerName::frmDTRComputerName(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
 {
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmDTRComputerName"), QStringLiteral(" DTR Computer Name"), Placement::TopLeft);
@@ -33,6 +33,7 @@ frmDTRComputerName::frmDTRComputerName(QWidget* parent) : QWidget(parent), m_dat
 
     UpperCaseTyping(txtComputerName);
     UpperCaseTyping(txtSaveAs);
+    WatchEdits({txtComputerName, txtSaveAs});
     connect(mshlist, &FlexGrid::Click, this, [this] { mshlist_Click(); });
 }
 
@@ -67,8 +68,10 @@ void frmDTRComputerName::mshlist_Click()
 {
     const int r = mshlist->Row();
     if (r < 1) return;
+    if (!DisregardChanges()) return;
     txtComputerName->setText(mshlist->TextMatrix(r, 0));
     txtSaveAs->setText(mshlist->TextMatrix(r, 1));
+    MarkSaved();
 }
 
 bool frmDTRComputerName::Empty(QLineEdit* box, const char* message)
@@ -86,6 +89,7 @@ void frmDTRComputerName::cmdSave_Click()
     // Pasted text is upper-cased too: the names are kept in upper case.
     m_data.Cn().Execute(LogFilingsData::SaveComputerNameCommand(txtComputerName->text().toUpper(), txtSaveAs->text().toUpper()));
     LoadComputerNames();
+    MarkSaved();
     MsgBox(QStringLiteral("Data has been successfully saved."), vbInformation + vbOKOnly, ApplicationTitle());
 }
 
@@ -97,6 +101,7 @@ void frmDTRComputerName::cmdDelete_Click()
     LoadComputerNames();
     txtComputerName->clear();
     txtSaveAs->clear();
+    MarkSaved();
     MsgBox(QStringLiteral("Data has been successfully deleted."), vbInformation + vbOKOnly, ApplicationTitle());
 }
 
