@@ -5,6 +5,7 @@
 // With TALLORA_REPORT_SHOTS set to a folder, the first page of every definition (and the window
 // of the DTR sheet and of the payroll summary) is saved there as PNG.
 #include "core/clsPayrollSetup.h"
+#include "reports/ReportCatalogue.h"
 #include "reports/engine/ReportRuntime.h"
 #include "reports/engine/frmReportViewer.h"
 #include "tests/reports/DemoReportsFixture.h"
