@@ -1,10 +1,11 @@
 #include "platform/ui/ScreenRegistry.h"
-#include "platform/ui/Placement.h"
 #include <QCloseEvent>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <algorithm>
+
+#include "platform/ui/Placement.h"
 
 namespace tallora {
 
