@@ -25,6 +25,7 @@
 #include "punchlogs/frmOutbaseDTR.h"
 #include "punchlogs/frmPassSlip.h"
 #include "punchlogs/frmRegisterFingerPrint.h"
+#include "reports/frmReportOptionForm.h"
 #include "scheduleentry/frmMultipleScheduleEntry.h"
 #include "scheduleentry/frmScheduleENtryTabular_New.h"
 #include "shifts/frmBatchUpdateSchedule.h"
@@ -100,6 +101,7 @@ TEST_F(Placement, EveryScreenOpensWhereItsDescriptionSays)
         {"frmPendingChangeSchedule", Opens<frmPendingChangeSchedule>(), At::TopLeft},
         {"frmChangeSchedule", Opens<frmChangeSchedule>(), At::TopLeft},
         {"frmLateScheduleEntry", Opens<frmLateScheduleEntry>(), At::TopLeft},
+        {"frmReportOption", Opens<frmReportOptionForm>(), At::TopLeft},
         {"frmUserSettings", Opens<frmUserSettings>(), At::TopLeft},
         {"FrmLiveLogs", Opens<FrmLiveLogs>(), At::TopLeft},
     };
