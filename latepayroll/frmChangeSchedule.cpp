@@ -60,7 +60,7 @@ void Say(const QString& text) { ShowMessage(text, vbExclamation, QString::fromLa
 frmChangeSchedule::frmChangeSchedule(QWidget* parent) : EditScreen(parent)
 {
     FormBuilder form(this);
-    form.Screen(QStringLiteral("frmChangeSchedule"), QStringLiteral(" Change Shift Schedule Request Entry"));
+    form.Screen(QStringLiteral("frmChangeSchedule"), QStringLiteral(" Change Shift Schedule Request Entry"), Placement::TopLeft);
     const FormBuilder emp = form.In(form.Frame("fraEmployee", " Employee ", {120, 90, 9600, 1500}));
     emp.Label("lblEmpnum", "Empnum :", {180, 300, 1000, 255});
     txtEmpnum = emp.Text("txtEmpnum", {1200, 270, 1500, 315});
@@ -137,10 +137,6 @@ bool frmChangeSchedule::TypesShown() const { return Ctx().gPayrollSetup().ShowSc
 
 void frmChangeSchedule::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->move(0, 0);
-    else
-        move(0, 0);
     Ctx().gPayrollSetup().Load_CurrentTimekeepingSettings();
     mshlist->setCols(1);
     mshlist->setRows(2);

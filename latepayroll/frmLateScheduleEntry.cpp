@@ -41,7 +41,7 @@ constexpr int kEmployeeListWidths[] = {950, 2350, 0, 0, 0, 0, 0};
 frmLateScheduleEntry::frmLateScheduleEntry(QWidget* parent) : EditScreen(parent)
 {
     FormBuilder form(this);
-    form.Screen(QStringLiteral("frmLateScheduleEntry"), QStringLiteral("Schedule Entry (For Late Payroll)"));
+    form.Screen(QStringLiteral("frmLateScheduleEntry"), QStringLiteral("Schedule Entry (For Late Payroll)"), Placement::TopLeft);
 
     EmployeeListBand(form, "lblTitle", {120, 90, 3720, 285}, BandLook::Title);
 
@@ -166,10 +166,6 @@ EntryPolicy frmLateScheduleEntry::Policy() const
 
 void frmLateScheduleEntry::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->move(0, 0);
-    else
-        move(0, 0);
     UserContext& ctx = Ctx();
     m_departmentName = m_data.DepartmentName(ctx.gUserDepartments);
     if (ctx.gUserLevel.startsWith(QLatin1String("04"))) {

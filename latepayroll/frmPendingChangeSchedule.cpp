@@ -21,7 +21,7 @@ constexpr int kHeight = 7200;
 frmPendingChangeSchedule::frmPendingChangeSchedule(QWidget* parent) : QWidget(parent)
 {
     FormBuilder form(this);
-    form.Screen(QStringLiteral("frmPendingChangeSchedule"), QStringLiteral(" Pending Change Schedule"));
+    form.Screen(QStringLiteral("frmPendingChangeSchedule"), QStringLiteral(" Pending Change Schedule"), Placement::TopLeft);
     const FormBuilder picture = form.In(form.Frame("Picture1", QString(), {60, 60, 15480, 7080}));
     mshlist = picture.Grid("mshlist", {60, 60, 15360, 6900});
     form.Size(kWidth, kHeight);
@@ -29,10 +29,6 @@ frmPendingChangeSchedule::frmPendingChangeSchedule(QWidget* parent) : QWidget(pa
 
 void frmPendingChangeSchedule::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->move(0, 0);
-    else
-        move(0, 0);
     LoadPendingRequests();
 }
 

@@ -45,7 +45,7 @@ bool ShowTypesHidden() { return Ctx().gPayrollSetup().ShowSchedType() == QLatin1
 frmLateOvertimeEntry::frmLateOvertimeEntry(QWidget* parent) : QWidget(parent)
 {
     FormBuilder form(this);
-    form.Screen(QStringLiteral("frmLateOvertimeEntry"), QStringLiteral(" Filing of Late Overtime"));
+    form.Screen(QStringLiteral("frmLateOvertimeEntry"), QStringLiteral(" Filing of Late Overtime"), Placement::TopLeft);
     auto* title = form.Label("lblList", " LIST OF LATE FILED OVERTIME", {120, 90, 5400, 285});
     title->setStyleSheet(QStringLiteral("font-weight: bold;"));
     mshlist = form.Grid("mshlist", {120, 420, 5400, 6000});
@@ -108,10 +108,6 @@ frmLateOvertimeEntry::frmLateOvertimeEntry(QWidget* parent) : QWidget(parent)
 
 void frmLateOvertimeEntry::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->move(0, 0);
-    else
-        move(0, 0);
     UserContext& ctx = Ctx();
     ctx.gPayrollSetup().Load_CurrentTimekeepingSettings();
     dtpPayrollDate->setValue(ReadDateTime(ctx.gCompanySetup().GetCurrentPayrollDate()));

@@ -38,7 +38,7 @@ constexpr int kEmployeeListWidths[] = {950, 2350, 0, 0, 0, 0, 0, 0};
 frmOvertimeEntry::frmOvertimeEntry(QWidget* parent) : EditScreen(parent)
 {
     FormBuilder form(this);
-    form.Screen(QStringLiteral("frmOvertimeEntry"), QStringLiteral(" Overtime Schedule Entry"));
+    form.Screen(QStringLiteral("frmOvertimeEntry"), QStringLiteral(" Overtime Schedule Entry"), Placement::TopLeft);
 
     EmployeeListBand(form, "Label2", {120, 90, 3720, 285}, BandLook::Bold);
 
@@ -180,10 +180,6 @@ EntryPolicy frmOvertimeEntry::Policy() const
 
 void frmOvertimeEntry::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->move(0, 0);
-    else
-        move(0, 0);
     UserContext& ctx = Ctx();
     ctx.gPayrollSetup().Load_CurrentTimekeepingSettings();
     m_departmentName = m_data.DepartmentName(ctx.gUserDepartments);

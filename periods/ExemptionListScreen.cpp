@@ -16,11 +16,8 @@ ExemptionListScreen::ExemptionListScreen(const ExemptionListKind& kind, const QS
                                          QWidget* parent)
     : EditScreen(parent), m_data(Ctx().SQLConnection(), kind)
 {
-    setObjectName(name);
-    setWindowTitle(caption);
-    setAttribute(Qt::WA_DeleteOnClose);
-
     FormBuilder form(this);
+    form.Screen(name, caption, Placement::TopLeft);
     form.Size(7005, 5055);
     auto* heading = form.Label(QStringLiteral("lblHeading"), QString::fromLatin1(kind.heading), {120, 120, 6765, 255});
     heading->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -37,7 +34,6 @@ ExemptionListScreen::ExemptionListScreen(const ExemptionListKind& kind, const QS
 
 void ExemptionListScreen::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
     LoadExemptionList();
     mshlist->setColWidth(0, 300);   // the selector column
     mshlist->setColWidth(1, 1000);

@@ -12,8 +12,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace tallora {
@@ -36,7 +34,7 @@ Fenwood::clsList ListOf(int index)
 frmDepartmentCutOff::frmDepartmentCutOff(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
 {
     FormBuilder form(this);
-    form.Screen(QStringLiteral("frmDepartmentCutOff"), QStringLiteral("  Department Cutoff"));
+    form.Screen(QStringLiteral("frmDepartmentCutOff"), QStringLiteral("  Department Cutoff"), Placement::CentredHigh);
 
     form.Size(6795, 3060);
     auto* fraFields = form.Frame(QStringLiteral("fraFields"), QString(), {120, 60, 6555, 2010});
@@ -100,19 +98,6 @@ frmDepartmentCutOff::frmDepartmentCutOff(QWidget* parent) : EditScreen(parent), 
 }
 
 void frmDepartmentCutOff::Form_Load() {}
-
-void frmDepartmentCutOff::showEvent(QShowEvent* event)
-{
-    // Placed, when first shown, by the size of the area it opens in: centred across, a sixth of
-    // the free height down.
-    if (!m_placed)
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            if (QMdiArea* area = sub->mdiArea()) {
-                sub->move(std::max(0, (area->width() - sub->width()) / 2), std::max(0, (area->height() - sub->height()) / 6));
-                m_placed = true;
-            }
-    EditScreen::showEvent(event);
-}
 
 bool frmDepartmentCutOff::eventFilter(QObject* watched, QEvent* event)
 {

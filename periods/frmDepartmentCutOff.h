@@ -37,7 +37,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     bool ValidateCutOff();
@@ -51,7 +50,6 @@ private:
     void PostSchedules(bool post);
 
     CutOffData m_data;
-    bool m_placed = false;
 };
 
 }   // namespace tallora

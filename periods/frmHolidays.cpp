@@ -59,7 +59,7 @@ void SetGrey(QLineEdit* box, bool grey)
 frmHolidays::frmHolidays(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
 {
     FormBuilder form(this);
-    form.Screen(QStringLiteral("frmHolidays"), QStringLiteral(" Build File - Holidays"));
+    form.Screen(QStringLiteral("frmHolidays"), QStringLiteral(" Build File - Holidays"), Placement::TopLeft);
 
     form.Size(8715, 5475);
     form.Label(QStringLiteral("lblHolidayList"), QStringLiteral("HOLIDAY LIST"), {120, 120, 3495, 255});
@@ -143,7 +143,6 @@ frmHolidays::frmHolidays(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQL
 
 void frmHolidays::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
     {
         auto filling = Filling();
         optFileValue[0]->setChecked(true);

@@ -38,7 +38,7 @@ const char* const kNotSaved = "\nData has NOT been saved.";
 frmPayrollPeriod::frmPayrollPeriod(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
 {
     FormBuilder form(this);
-    form.Screen(QStringLiteral("frmPayrollPeriod"), QStringLiteral(" Timekeeping Settings"));
+    form.Screen(QStringLiteral("frmPayrollPeriod"), QStringLiteral(" Timekeeping Settings"), Placement::TopLeft);
 
     form.Size(8400, 5370);
     const char* labels[] = {" Payroll Date : ", " Start Date : ", " End Date : "};
@@ -90,7 +90,6 @@ frmPayrollPeriod::frmPayrollPeriod(QWidget* parent) : EditScreen(parent), m_data
 
 void frmPayrollPeriod::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
     cmdSave->setEnabled(true);
     cmdEdit->setEnabled(false);
     SetNewPickersEnabled(true);

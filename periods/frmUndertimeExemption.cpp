@@ -40,7 +40,7 @@ const ListColumn kListColumns[] = {
 frmUndertimeExemption::frmUndertimeExemption(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
 {
     FormBuilder form(this);
-    form.Screen(QStringLiteral("frmUndertimeExemption"), QStringLiteral(" Undertime Exemption"));
+    form.Screen(QStringLiteral("frmUndertimeExemption"), QStringLiteral(" Undertime Exemption"), Placement::TopLeft);
 
     form.Size(8595, 5475);
     mshlist = form.Grid(QStringLiteral("mshlist"), {120, 120, 8355, 3135});
@@ -112,7 +112,6 @@ frmUndertimeExemption::frmUndertimeExemption(QWidget* parent) : EditScreen(paren
 
 void frmUndertimeExemption::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
     m_isNewRecord = false;
     fraEntry->setEnabled(false);
     LoadExemptionPeriods();

@@ -33,11 +33,8 @@ constexpr int kRunningHeight = 6735;
 DtrProcessScreen::DtrProcessScreen(const DtrProcessShape& shape, QWidget* parent)
     : QWidget(parent), m_shape(shape), m_form(this)
 {
-    setObjectName(QString::fromLatin1(shape.name));
-    setWindowTitle(QString::fromLatin1(shape.caption));
-    setAttribute(Qt::WA_DeleteOnClose);
-
     const FormBuilder& form = m_form;
+    form.Screen(QString::fromLatin1(shape.name), QString::fromLatin1(shape.caption), Placement::TopLeft);
     lblFileValue = form.Label("lblFileValue", "Search :", {120, 150, 700, 285});
     txtSearch = form.Text("txtSearch", {840, 120, 4095, 315});
 

@@ -21,7 +21,7 @@ constexpr VbColor kShade = 14737632;   // red, green and blue each 224
 frmAbsentForCheck::frmAbsentForCheck(QWidget* parent) : QWidget(parent)
 {
     FormBuilder form(this);
-    form.Screen(QStringLiteral("frmAbsentForCheck"), QStringLiteral("Employee Absences for checking"));
+    form.Screen(QStringLiteral("frmAbsentForCheck"), QStringLiteral("Employee Absences for checking"), Placement::TopLeft);
 
     mshList1 = form.Grid("mshList1", {120, 120, 10300, 5400});
     cmdPrintDTR = form.Button("cmdPrintDTR", "Print DTR", {6840, 5640, 1740, 420}, [this] { cmdPrintDTR_Click(); });
@@ -32,7 +32,6 @@ frmAbsentForCheck::frmAbsentForCheck(QWidget* parent) : QWidget(parent)
 
 void frmAbsentForCheck::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
     mshList1->setCols(8);
     mshList1->setRows(2);
     mshList1->setFixedCols(1);

@@ -133,8 +133,9 @@ frmLogDetails::frmLogDetails(const QString& modeKey, const QList<DtrPunchPair>& 
         const int row = nextRow[b.tab]++;
         g->addWidget(new QLabel(QString::fromLatin1(b.label)), row, 0);
         for (int k = 0; k < 2; ++k) {
-            auto* box = new QLineEdit(QStringLiteral("0"));
-            box->setObjectName(QStringLiteral("txtFileValue_%1").arg(b.hour + k));
+            // The layout places the box: it is made by the builder without a rectangle.
+            auto* box = form.In(pages[b.tab]).Text(Indexed("txtFileValue", b.hour + k), {});
+            box->setText(QStringLiteral("0"));
             box->setReadOnly(true);
             box->setAlignment(Qt::AlignRight);
             box->setFixedWidth(TwipsToPixels(900));

@@ -40,7 +40,6 @@ DataMonthPeriod frmProcessDTR::Period()
 
 void frmProcessDTR::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
     UserContext& ctx = Ctx();
     clsPayrollSetup& setup = ctx.gPayrollSetup();
     setup.Load_CurrentTimekeepingSettings();

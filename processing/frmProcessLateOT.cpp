@@ -46,7 +46,6 @@ QString frmProcessLateOT::PayrollDate() const
 
 void frmProcessLateOT::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
     UserContext& ctx = Ctx();
     ctx.gPayrollSetup().Load_CurrentTimekeepingSettings();
     {

@@ -30,7 +30,7 @@ UploadIndividualData Data() { return UploadIndividualData(Ctx().SQLConnection())
 frmUploadToPayrollIndividual::frmUploadToPayrollIndividual(QWidget* parent) : QWidget(parent)
 {
     FormBuilder form(this);
-    form.Screen(QStringLiteral("frmUploadToPayrollIndividual"), QStringLiteral(" Upload To Payroll (Individual)"));
+    form.Screen(QStringLiteral("frmUploadToPayrollIndividual"), QStringLiteral(" Upload To Payroll (Individual)"), Placement::TopLeft);
 
     Label9 = EmployeeListBand(form, "Label9", {120, 120, 3000, 255}, BandLook::Plain);
     mshlist = form.Grid("mshlist", {120, 390, 6300, 4500});
@@ -58,7 +58,6 @@ frmUploadToPayrollIndividual::frmUploadToPayrollIndividual(QWidget* parent) : QW
 
 void frmUploadToPayrollIndividual::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
     LoadEmployeeChecklist();
 }
 

@@ -40,7 +40,7 @@ void Swatch(const FormBuilder& form, const QString& name, const QColor& colour, 
 frmDTR::frmDTR(QWidget* parent) : QWidget(parent), m_data(Ctx().SQLConnection())
 {
     FormBuilder form(this);
-    form.Screen(QStringLiteral("frmDTR"), QStringLiteral(" Daily Time Records Inquiry"));
+    form.Screen(QStringLiteral("frmDTR"), QStringLiteral(" Daily Time Records Inquiry"), Placement::TopLeft);
 
     form.Size(7500, 7950);
     form.Label(QStringLiteral("lblDateRange"), QStringLiteral("Date Range"), {120, 150, 1140, 255});
@@ -78,7 +78,6 @@ frmDTR::frmDTR(QWidget* parent) : QWidget(parent), m_data(Ctx().SQLConnection())
 
 void frmDTR::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
     clsPayrollSetup& setup = Ctx().gPayrollSetup();
     setup.Load_CurrentTimekeepingSettings();
     lblNumber->setText(QStringLiteral("Empnum "));

@@ -13,10 +13,10 @@
 
 namespace tallora {
 
-frmDTRComputerName::frmDTRComputerName(QWidget* parent) : QWidget(parent), m_data(Ctx().SQLConnection())
+frmDTRComputerName::frmDTRComputerName(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
 {
     FormBuilder form(this);
-    form.Screen(QStringLiteral("frmDTRComputerName"), QStringLiteral(" DTR Computer Name"));
+    form.Screen(QStringLiteral("frmDTRComputerName"), QStringLiteral(" DTR Computer Name"), Placement::TopLeft);
 
     form.Size(6180, 5400);
     QGroupBox* fraDetails = form.Frame(QStringLiteral("fraDetails"), QStringLiteral(" Details "), {120, 60, 5940, 1140});
@@ -33,12 +33,12 @@ frmDTRComputerName::frmDTRComputerName(QWidget* parent) : QWidget(parent), m_dat
 
     UpperCaseTyping(txtComputerName);
     UpperCaseTyping(txtSaveAs);
+    WatchEdits({txtComputerName, txtSaveAs});
     connect(mshlist, &FlexGrid::Click, this, [this] { mshlist_Click(); });
 }
 
 void frmDTRComputerName::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
     LoadComputerNames();
 }
 
@@ -67,9 +67,11 @@ void frmDTRComputerName::mshlist_Click()
 {
     const int r = mshlist->Row();
     if (r < 1 || r > int(m_names.size())) return;
+    if (!DisregardChanges()) return;
     const ComputerName& shown = m_names[size_t(r - 1)];
     txtComputerName->setText(shown.name);
     txtSaveAs->setText(shown.saveAs);
+    MarkSaved();
 }
 
 bool frmDTRComputerName::Empty(QLineEdit* box, const char* message)
@@ -87,6 +89,7 @@ void frmDTRComputerName::cmdSave_Click()
     // Pasted text is upper-cased too: the names are kept in upper case.
     m_data.SaveComputerName({txtComputerName->text().toUpper(), txtSaveAs->text().toUpper()});
     LoadComputerNames();
+    MarkSaved();
     MsgBox(QStringLiteral("Data has been successfully saved."), vbInformation + vbOKOnly, ApplicationTitle());
 }
 
@@ -98,6 +101,7 @@ void frmDTRComputerName::cmdDelete_Click()
     LoadComputerNames();
     txtComputerName->clear();
     txtSaveAs->clear();
+    MarkSaved();
     MsgBox(QStringLiteral("Data has been successfully deleted."), vbInformation + vbOKOnly, ApplicationTitle());
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // " DTR Computer Name": the server's list of DTR computers, each with the name its logs are saved
-// as. Names are kept in upper case.
+// as. Names are kept in upper case. Typing not saved is asked about before a row replaces it or the
+// screen closes (EditScreen).
+#include "platform/ui/EditScreen.h"
 #include "punchlogs/LogFilingsData.h"
-#include <QWidget>
 
 class QLineEdit;
 class QPushButton;
@@ -11,7 +12,7 @@ namespace tallora {
 
 class FlexGrid;
 
-class frmDTRComputerName : public QWidget {
+class frmDTRComputerName : public EditScreen {
     Q_OBJECT
 public:
     explicit frmDTRComputerName(QWidget* parent = nullptr);

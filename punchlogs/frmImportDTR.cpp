@@ -25,7 +25,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -70,7 +69,7 @@ private:
 frmImportDTR::frmImportDTR(QWidget* parent) : QWidget(parent), m_data(Ctx().SQLConnection())
 {
     FormBuilder form(this);
-    form.Screen(QStringLiteral("frmImportDTR"), QStringLiteral(" Import External DTR Data"));
+    form.Screen(QStringLiteral("frmImportDTR"), QStringLiteral(" Import External DTR Data"), Placement::TopLeft);
 
     form.Size(kWidth, kFullHeight);
     m_fraFile = form.Frame(QStringLiteral("fraFile"), QString(), {120, 60, 9180, 2160});
@@ -110,26 +109,13 @@ frmImportDTR::frmImportDTR(QWidget* parent) : QWidget(parent), m_data(Ctx().SQLC
     prbImport = form.Progress(QStringLiteral("prbImport"), {0, 7560, kWidth, kProgressHeight});
 
     // The preview's command menu: served through its shortcuts; the bar itself is not shown.
-    menuBar = new QMenuBar(this);
-    menuBar->setObjectName(QStringLiteral("menuBar"));
-    menuBar->hide();
-    Menu = new KeyedMenu(menuBar, this);
-    Menu->setObjectName(QStringLiteral("Menu"));
-    connect(Menu, &KeyedMenu::Click, this, [this](qint32 id) {
-        const QString key = Menu->KeyOf(id);
+    Menu = form.MenuBar(QStringLiteral("Menu"), [this](const QString& key) {
         if (key != QLatin1String("keyPopUp")) RunPreviewCommand(key, false);
-    });
-
-    keyPopUp = new QMenu(QStringLiteral("PopUp"), this);
-    keyPopUp->setObjectName(QStringLiteral("keyPopUp"));
-    const std::pair<const char*, const char*> popUpItems[] = {
-        {"keyAdd", "&Add New"}, {"keyEdit", "&ViewEdit"}, {"keyDelete", "&Delete"}};
-    for (const auto& [key, caption] : popUpItems) {
-        QAction* a = keyPopUp->addAction(QString::fromLatin1(caption));
-        a->setObjectName(QString::fromLatin1(key));
-        const QString k = QString::fromLatin1(key);
-        connect(a, &QAction::triggered, this, [this, k] { RunPreviewCommand(k, true); });
-    }
+    }, false);
+    keyPopUp = form.PopUp(QStringLiteral("keyPopUp"), QStringLiteral("PopUp"),
+                          {{QStringLiteral("keyAdd"), QStringLiteral("&Add New"), [this] { RunPreviewCommand(QStringLiteral("keyAdd"), true); }},
+                           {QStringLiteral("keyEdit"), QStringLiteral("&ViewEdit"), [this] { RunPreviewCommand(QStringLiteral("keyEdit"), true); }},
+                           {QStringLiteral("keyDelete"), QStringLiteral("&Delete"), [this] { RunPreviewCommand(QStringLiteral("keyDelete"), true); }}});
 
     connect(txtFilename, &QLineEdit::textChanged, this, [this] { txtFilename_Change(); });
     EmployeeListPanel::Rule list;
@@ -151,7 +137,6 @@ frmImportDTR::Mode frmImportDTR::ImportMode() const
 
 void frmImportDTR::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
     setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(kFullHeight - kBusyExtra));
 
     clsPayrollSetup& setup = Ctx().gPayrollSetup();
@@ -162,11 +147,6 @@ void frmImportDTR::Form_Load()
     Menu->Add(QStringLiteral("keyPopUp"), QStringLiteral("keyAdd"), 0, QStringLiteral("&Add New"), {}, vbCtrlMask, 'A', 0, true, true);
     Menu->Add(QStringLiteral("keyPopUp"), QStringLiteral("keyEdit"), 0, QStringLiteral("&View/Edit"), {}, vbCtrlMask, 'E', 0, true, true);
     Menu->Add(QStringLiteral("keyPopUp"), QStringLiteral("keyDelete"), 0, QStringLiteral("&Delete"), {}, vbCtrlMask, 'D', 0, true, true);
-    for (const char* key : {"keyAdd", "keyEdit", "keyDelete"})
-        if (QAction* a = Menu->ActionOf(QString::fromLatin1(key))) {
-            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            addAction(a);
-        }
 
     txtFilename->clear();
     if (ImportMode() == Mode::DateRange) {

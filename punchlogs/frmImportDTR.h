@@ -12,7 +12,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QMenuBar;
 class QProgressBar;
 class QPushButton;
 
@@ -77,7 +76,6 @@ public:
     QPushButton* cmdRefresh = nullptr;
     QPushButton* cmdExit = nullptr;
     QProgressBar* prbImport = nullptr;
-    QMenuBar* menuBar = nullptr;
     KeyedMenu* Menu = nullptr;
     QMenu* keyPopUp = nullptr;
 

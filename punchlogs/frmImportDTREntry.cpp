@@ -34,7 +34,7 @@ QString TwoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char
 frmImportDTREntry::frmImportDTREntry(QWidget* parent) : EditScreen(parent)
 {
     FormBuilder form(this);
-    form.Screen(QStringLiteral("frmImportDTREntry"), QStringLiteral(" DTR Entry"));
+    form.Screen(QStringLiteral("frmImportDTREntry"), QStringLiteral(" DTR Entry"), Placement::TopLeft);
 
     form.Size(4380, 3300);
     form.Label(QStringLiteral("lblEmployee"), QStringLiteral("Employee :"), {120, 90, 1000, 285});
@@ -77,7 +77,6 @@ frmImportDTREntry::frmImportDTREntry(QWidget* parent) : EditScreen(parent)
 
 void frmImportDTREntry::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
 }
 
 void frmImportDTREntry::LoadEntry(const ImportDtrEntryValues& values)

@@ -44,7 +44,7 @@ void Colours(QLineEdit* box, bool focused)
 frmOutbaseDTR::frmOutbaseDTR(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
 {
     FormBuilder form(this);
-    form.Screen(QStringLiteral("frmOutbaseDTR"), QStringLiteral(" Outbased DTR Entry"));
+    form.Screen(QStringLiteral("frmOutbaseDTR"), QStringLiteral(" Outbased DTR Entry"), Placement::TopLeft);
 
     form.Size(10560, 6600);
     QLabel* title = form.Label(QStringLiteral("lblList"), QStringLiteral(" LIST OF EMPLOYEE LOGS"), {120, 120, 5520, 285});
@@ -119,7 +119,6 @@ frmOutbaseDTR::frmOutbaseDTR(QWidget* parent) : EditScreen(parent), m_data(Ctx()
 
 void frmOutbaseDTR::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
     try {
         mshDTR->setFixedCols(1);
         mshDTR->setFixedRows(1);

@@ -41,7 +41,7 @@ QString MinuteOfCell(const QString& cell)
 frmPassSlip::frmPassSlip(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
 {
     FormBuilder form(this);
-    form.Screen(QStringLiteral("frmPassSlip"), QStringLiteral(" Pass Slip"));
+    form.Screen(QStringLiteral("frmPassSlip"), QStringLiteral(" Pass Slip"), Placement::TopLeft);
 
     form.Size(11400, 8460);
     QGroupBox* fraEmployee = form.Frame(QStringLiteral("fraEmployee"), QStringLiteral(" Employee Information "), {120, 60, 5400, 1860});
@@ -131,7 +131,6 @@ frmPassSlip::frmPassSlip(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQL
 
 void frmPassSlip::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
     clsPayrollSetup& setup = Ctx().gPayrollSetup();
     setup.Load_CurrentTimekeepingSettings();
     lblList->setText(lblList->text() + QStringLiteral(" ") + setup.StartDate() + QStringLiteral(" TO ") + setup.EndDate());

@@ -47,7 +47,7 @@ QString frmRegisterFingerPrint::FingerCode(int index)
 frmRegisterFingerPrint::frmRegisterFingerPrint(QWidget* parent) : QWidget(parent), m_data(Ctx().SQLConnection())
 {
     FormBuilder form(this);
-    form.Screen(QStringLiteral("frmRegisterFingerPrint"), QStringLiteral(" Register Finger Print"));
+    form.Screen(QStringLiteral("frmRegisterFingerPrint"), QStringLiteral(" Register Finger Print"), Placement::TopLeft);
 
     form.Size(7200, 6660);
     fraEmployee = form.Frame(QStringLiteral("fraEmployee"), QStringLiteral("Employee Information"), {120, 60, 6960, 2460});
@@ -99,7 +99,6 @@ frmRegisterFingerPrint::~frmRegisterFingerPrint() = default;
 
 void frmRegisterFingerPrint::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
     fraEmployee->setEnabled(false);
     cmdSave->setEnabled(false);
     m_count = 0;

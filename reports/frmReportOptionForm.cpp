@@ -63,6 +63,7 @@ frmReportOptionForm::frmReportOptionForm(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmReportOption"));
     setWindowTitle(QStringLiteral(" Report Parameters "));
+    SetPlacement(this, Placement::TopLeft);
     BuildControls();
 }
 
@@ -154,7 +155,6 @@ void frmReportOptionForm::showEvent(QShowEvent* event)
 
 void frmReportOptionForm::Form_Load()
 {
-    move(0, 0);
     m_folder = ReportFolder();
     frmReportOption& values = frmReportOption::Instance();
     for (int i = 0; i < 2; ++i) {

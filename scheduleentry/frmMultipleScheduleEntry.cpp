@@ -49,7 +49,7 @@ frmMultipleScheduleEntry::frmMultipleScheduleEntry(QWidget* parent)
     : EditScreen(parent)
 {
     FormBuilder form(this);
-    form.Screen(QStringLiteral("frmMultipleScheduleEntry"), QStringLiteral(" Multiple Schedule Entry"));
+    form.Screen(QStringLiteral("frmMultipleScheduleEntry"), QStringLiteral(" Multiple Schedule Entry"), Placement::TopLeft);
 
     EmployeeListBand(form, "lblTitle", {120, 90, 3720, 285}, BandLook::Bold);
 
@@ -193,10 +193,6 @@ EntryPolicy frmMultipleScheduleEntry::Policy() const
 
 void frmMultipleScheduleEntry::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->move(0, 0);
-    else
-        move(0, 0);
     UserContext& ctx = Ctx();
     m_departmentName = m_data.DepartmentName(ctx.gUserDepartments);
     if (ctx.gUserLevel.startsWith(QLatin1String("04"))) {

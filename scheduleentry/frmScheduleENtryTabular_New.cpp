@@ -60,7 +60,7 @@ frmScheduleENtryTabular_New::frmScheduleENtryTabular_New(QWidget* parent)
     : EditScreen(parent)
 {
     FormBuilder form(this);
-    form.Screen(QStringLiteral("frmScheduleENtryTabular_New"), QStringLiteral(" Schedule Entry"));
+    form.Screen(QStringLiteral("frmScheduleENtryTabular_New"), QStringLiteral(" Schedule Entry"), Placement::TopLeft);
 
     form.Size(15360, 8460);
     const struct {
@@ -195,7 +195,6 @@ void frmScheduleENtryTabular_New::showEvent(QShowEvent* event)
     m_placed = true;
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (sub && sub->mdiArea()) {
-        sub->move(0, 0);   // the top-left corner of the main window's client area
         connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* w) {
             if (w == sub) Form_Activate();
         });

@@ -44,7 +44,7 @@ Fenwood::clsList ListOf(int index)
 frmBatchUpdateSchedule::frmBatchUpdateSchedule(QWidget* parent) : QWidget(parent)
 {
     FormBuilder form(this);
-    form.Screen(QStringLiteral("frmBatchUpdateSchedule"), QStringLiteral(" Batch Update Schedule"));
+    form.Screen(QStringLiteral("frmBatchUpdateSchedule"), QStringLiteral(" Batch Update Schedule"), Placement::TopLeft);
 
     form.Size(11400, 6240);
     const struct { int index; const char* frame; const char* allName; const char* all; const char* oneName; const char* one; } filters[] = {
@@ -121,7 +121,6 @@ frmBatchUpdateSchedule::frmBatchUpdateSchedule(QWidget* parent) : QWidget(parent
 
 void frmBatchUpdateSchedule::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
     optOne[kStatus]->setChecked(true);
     ChooseOne(kStatus);
     txtReport[kStatus]->setText(QStringLiteral("1"));

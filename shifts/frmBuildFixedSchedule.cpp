@@ -40,7 +40,7 @@ frmBuildFixedSchedule::frmBuildFixedSchedule(QWidget* parent)
     : EditScreen(parent), m_imgUncheck(MarkPicture(false))
 {
     FormBuilder form(this);
-    form.Screen(QStringLiteral("frmBuildFixedSchedule"), QStringLiteral(" Fixed Schedule Entry"));
+    form.Screen(QStringLiteral("frmBuildFixedSchedule"), QStringLiteral(" Fixed Schedule Entry"), Placement::TopLeft);
 
     form.Size(12120, 6330);
     form.Label(QStringLiteral("lblSearch"), QStringLiteral("Search"), {120, 120, 700, 255});
@@ -125,7 +125,6 @@ frmBuildFixedSchedule::frmBuildFixedSchedule(QWidget* parent)
 
 void frmBuildFixedSchedule::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
     clsPayrollSetup& setup = Ctx().gPayrollSetup();
     EnableDayInputs(false);
     mshlist->setEnabled(true);

@@ -50,7 +50,7 @@ frmFixedScheduleMultiple::frmFixedScheduleMultiple(QWidget* parent)
     : EditScreen(parent)
 {
     FormBuilder form(this);
-    form.Screen(QStringLiteral("frmFixedScheduleMultiple"), QStringLiteral(" Fixed Schedule (Multiple) Entry"));
+    form.Screen(QStringLiteral("frmFixedScheduleMultiple"), QStringLiteral(" Fixed Schedule (Multiple) Entry"), Placement::TopLeft);
 
     form.Size(16500, 7530);
     form.Label(QStringLiteral("lblSearch"), QStringLiteral("Search"), {120, 135, 700, 255});
@@ -159,7 +159,6 @@ frmFixedScheduleMultiple::frmFixedScheduleMultiple(QWidget* parent)
 
 void frmFixedScheduleMultiple::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
     cboSchoolYear->addItems(SchoolYears(CurrentYear()));
     cboSemester->addItems(Semesters());
     for (QComboBox* box : {cboSchoolYear, cboSemester}) {

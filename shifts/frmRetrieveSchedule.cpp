@@ -13,10 +13,8 @@ namespace tallora {
 
 frmRetrieveSchedule::frmRetrieveSchedule(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmRetrieveSchedule"));
-    setWindowTitle(QStringLiteral("Retrieve Schedule"));
-    setAttribute(Qt::WA_DeleteOnClose);
     FormBuilder form(this);
+    form.Screen(QStringLiteral("frmRetrieveSchedule"), QStringLiteral("Retrieve Schedule"), Placement::TopLeft);
     form.Size(5160, 1380);
     form.Label(QStringLiteral("lblDate"), QStringLiteral("Date of schedules to retrieve"), {240, 200, 3000, 255});
     dtpDate = form.Date(QStringLiteral("dtpDate"), {240, 540, 1800, 315});
@@ -28,7 +26,6 @@ frmRetrieveSchedule::frmRetrieveSchedule(QWidget* parent) : QWidget(parent)
 
 void frmRetrieveSchedule::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
     dtpDate->setValue(QDate::currentDate());
 }
 

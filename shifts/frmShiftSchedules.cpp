@@ -55,7 +55,7 @@ QComboBox* TimeList(const FormBuilder& form, const char* name, int index, int co
 frmShiftSchedules::frmShiftSchedules(QWidget* parent) : EditScreen(parent)
 {
     FormBuilder form(this);
-    form.Screen(QStringLiteral("frmShiftSchedules"), QStringLiteral(" Shift Maintenance"));
+    form.Screen(QStringLiteral("frmShiftSchedules"), QStringLiteral(" Shift Maintenance"), Placement::TopLeft);
 
     form.Size(12600, 7320);
 
@@ -203,7 +203,6 @@ frmShiftSchedules::frmShiftSchedules(QWidget* parent) : EditScreen(parent)
 
 void frmShiftSchedules::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
     cmdSave->setEnabled(false);
     cmdEdit->setEnabled(false);
     cmdDelete->setEnabled(false);

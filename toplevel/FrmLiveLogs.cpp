@@ -14,9 +14,7 @@ namespace tallora {
 
 FrmLiveLogs::FrmLiveLogs(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("FrmLiveLogs"));
-    setWindowTitle(QStringLiteral("Live"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    FormBuilder(this).Screen(QStringLiteral("FrmLiveLogs"), QStringLiteral("Live"), Placement::TopLeft);
     resize(sizeHint());
 
     auto* layout = new QVBoxLayout(this);
@@ -57,8 +55,6 @@ void FrmLiveLogs::showEvent(QShowEvent* event)
     if (m_placed)
         return;
     m_placed = true;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->move(0, 0);
 }
 
 } // namespace tallora

@@ -123,10 +123,8 @@ bool LikeMatches(const QString& text, const QString& pattern)
 
 frmUserSettings::frmUserSettings(QWidget* parent) : EditScreen(parent)
 {
-    setObjectName(QStringLiteral("frmUserSettings"));
-    setWindowTitle(QStringLiteral(" User Settings"));
-    setAttribute(Qt::WA_DeleteOnClose);
     FormBuilder form(this);
+    form.Screen(QStringLiteral("frmUserSettings"), QStringLiteral(" User Settings"), Placement::TopLeft);
     form.Size(6528, 7164);
     imgCheck = TickPicture(true);
     imgUncheck = TickPicture(false);
@@ -236,8 +234,6 @@ frmUserSettings::frmUserSettings(QWidget* parent) : EditScreen(parent)
 
 void frmUserSettings::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->move(0, 0);
     FormatUserList();
     RecordsetPtr rs = UserSettingsData(Ctx().SQLConnection()).Users();
     if (!rs->AtEnd()) {

@@ -2,6 +2,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyedMenu.h"
 #include "platform/ui/MaskEdBox.h"
 
 #include <QCheckBox>
@@ -9,6 +10,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,9 +28,10 @@ FormBuilder::FormBuilder(QWidget* form) : m_form(form), m_parent(form) {}
 
 FormBuilder FormBuilder::In(QWidget* container) const { return FormBuilder(m_form, container); }
 
-void FormBuilder::Screen(const QString& name, const QString& caption) const
+void FormBuilder::Screen(const QString& name, const QString& caption, Placement placement) const
 {
     m_form->setObjectName(name);
+    SetPlacement(m_form, placement);
     m_form->setWindowTitle(caption);
     m_form->setAttribute(Qt::WA_DeleteOnClose);
 }
@@ -122,6 +126,40 @@ QWidget* FormBuilder::Page(QTabWidget* tabs, const QString& name, const QString&
     page->setObjectName(name);
     tabs->addTab(page, caption);
     return page;
+}
+
+KeyedMenu* FormBuilder::MenuBar(const QString& name, KeyHandler onClick, bool shown) const
+{
+    auto* bar = new QMenuBar(m_form);
+    bar->setObjectName(name + QStringLiteral("Bar"));
+    bar->setVisible(shown);
+    auto* menu = new KeyedMenu(bar, m_form);
+    menu->setObjectName(name);
+    QObject::connect(menu, &KeyedMenu::Click, m_form, [menu, onClick = std::move(onClick)](qint32 id) {
+        if (onClick) onClick(menu->KeyOf(id));
+    });
+    if (!shown) {
+        // The entries' shortcuts reach the form while the bar is hidden.
+        QObject::connect(menu, &KeyedMenu::Added, m_form, [form = m_form](QAction* action) {
+            if (action->shortcut().isEmpty()) return;
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            form->addAction(action);
+        });
+    }
+    return menu;
+}
+
+QMenu* FormBuilder::PopUp(const QString& name, const QString& caption, std::initializer_list<MenuItem> items) const
+{
+    auto* menu = new QMenu(caption, m_form);
+    menu->setObjectName(name);
+    for (const MenuItem& item : items) {
+        QAction* a = menu->addAction(item.caption);
+        a->setObjectName(item.name);
+        if (item.onClick)
+            QObject::connect(a, &QAction::triggered, m_form, ErrorBoundary::Guarded(item.onClick));
+    }
+    return menu;
 }
 
 } // namespace tallora

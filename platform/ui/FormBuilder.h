@@ -12,6 +12,7 @@
 // Names become the controls' objectName, so code, tests and the screen descriptions speak the
 // same names; a name with an index is written as the control array writes it ("txtEntry(3)",
 // see Indexed). Click handlers are connected with the screen as context, so they die with it.
+#include "platform/ui/Placement.h"
 #include "platform/ui/Units.h"
 
 #include <QCheckBox>
@@ -27,11 +28,15 @@
 #include <QTabWidget>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
+
+class QMenu;
 
 namespace tallora {
 
 class DTPicker;
 class FlexGrid;
+class KeyedMenu;
 class MaskEdBox;
 
 // A rectangle in twips: left, top, width, height.
@@ -57,8 +62,9 @@ public:
     FormBuilder In(QWidget* container) const;
     QWidget* Container() const { return m_parent; }
 
-    // The form as a screen of the registry: its name, its caption, and destroyed when it closes.
-    void Screen(const QString& name, const QString& caption) const;
+    // The form as a screen of the registry: its name, its caption, where it opens in the main
+    // window (see Placement), and destroyed when it closes.
+    void Screen(const QString& name, const QString& caption, Placement placement = Placement::Cascaded) const;
     // The form's fixed size in twips.
     void Size(int widthTwips, int heightTwips) const;
 
@@ -78,6 +84,19 @@ public:
     QTabWidget* Tabs(const QString& name, TwipsRect r) const;
     // A page of a tab control, named, with the tab's caption; controls go on it through In(page).
     QWidget* Page(QTabWidget* tabs, const QString& name, const QString& caption) const;
+
+    // The form's menu bar (named name + "Bar") with its keyed entries (KeyedMenu, named `name`);
+    // onClick gets the key of the entry chosen. A bar that is not shown serves only its entries'
+    // shortcuts, anywhere on the form.
+    using KeyHandler = std::function<void(const QString& key)>;
+    KeyedMenu* MenuBar(const QString& name, KeyHandler onClick, bool shown = true) const;
+    // A pop-up menu of the form, named, with named items in order; shown by the form's code.
+    struct MenuItem {
+        QString name;
+        QString caption;
+        Handler onClick;
+    };
+    QMenu* PopUp(const QString& name, const QString& caption, std::initializer_list<MenuItem> items) const;
 
     // Any other control: created on the container, named and placed.
     template <class W> W* Add(const QString& name, TwipsRect r) const

@@ -125,6 +125,7 @@ qint32 KeyedMenu::Add(const QString& parentKey, const QString& key, int type, co
     } else {
         ensureMenu(parentIndex)->addAction(action);
     }
+    emit Added(action);
     return id;
 }
 

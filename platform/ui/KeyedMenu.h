@@ -102,6 +102,8 @@ public:
 
 signals:
     void Click(qint32 id);
+    // An entry was added (after it is in its menu), with the action behind it.
+    void Added(QAction* action);
 
 private:
     struct Node {

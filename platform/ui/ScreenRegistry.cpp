@@ -7,6 +7,8 @@
 #include <QMdiSubWindow>
 #include <algorithm>
 
+#include "platform/ui/Placement.h"
+
 namespace tallora {
 
 ScreenRegistry::ScreenRegistry(QMdiArea* area, QObject* parent) : QObject(parent), m_area(area) {}
@@ -94,7 +96,8 @@ void ScreenRegistry::showInArea(QWidget* w)
     auto it = std::find_if(m_entries.begin(), m_entries.end(), [w](const Entry& e) { return e.widget == w; });
     if (it == m_entries.end())
         return;
-    if (!it->sub) {
+    const bool fresh = !it->sub;
+    if (fresh) {
         it->sub = m_area->addSubWindow(w);
         it->sub->setObjectName(w->objectName() + QStringLiteral("_window"));
     }
@@ -104,12 +107,18 @@ void ScreenRegistry::showInArea(QWidget* w)
     else
         sub->show();
     w->show();
+    // A new child window opens where its screen says, once it has its size.
+    if (fresh)
+        if (const auto at = PlacedAt(PlacementOf(w), m_area->viewport()->size(), sub->size()))
+            sub->move(*at);
     sub->raise();
     m_area->setActiveSubWindow(sub);
 }
 
 void ScreenRegistry::showApart(QWidget* w)
 {
+    if (!w->isVisible() && PlacementOf(w) == Placement::TopLeft)
+        w->move(0, 0);
     if (w->isMinimized())
         w->showNormal();
     else

@@ -12,6 +12,7 @@
 // - Show<T>(args...) loads T and shows it as a modeless child window of the MDI area (a
 //   top-level window when no area is set); when T is already loaded it is shown and brought to
 //   the front, without running Form_Load again.
+//   A new child window opens where its screen's Placement says (platform/ui/Placement.h).
 // - ShowApart<T>(args...) is Show for windows of their own (outside the MDI area).
 // - ShowModal<T>(args...) loads T (a QDialog) and runs it with exec(); returns exec()'s result.
 //   A dialog that only hides itself (accept(), reject(), done()) stays loaded, so the caller can

@@ -1,6 +1,7 @@
 // The DTR computer list: typed names upper-cased and saved, the empty-name refusals, a row's
-// click filling the boxes, and the deletion.
+// click filling the boxes, the deletion, and typing not saved asked about before it is dropped.
 #include "punchlogs/frmDTRComputerName.h"
+#include "platform/ui/ScreenRegistry.h"
 #include "tests/punchlogs/FilingsFixture.h"
 
 #include <QLineEdit>
@@ -63,6 +64,39 @@ TEST_F(DTRComputerName, EmptyNamesAreRefusedAndADeleteEmptiesTheBoxes)
     EXPECT_EQ(Sent(), (QStringList{"proc_TIMEKEEPING_Delete_ComputerName 'HR-PC' ", "proc_TIMEKEEPING_Load_ComputerName"}));
     EXPECT_EQ(GridRows(f->mshlist, {0}), QStringList{"GATE-PC1"});
     EXPECT_TRUE(f->txtComputerName->text().isEmpty());
+}
+
+TEST_F(DTRComputerName, TypingNotSavedIsAskedAboutBeforeARowOrClosingDropsIt)
+{
+    const QString question = QStringLiteral("Data has NOT been saved. Disregard changes?");
+    Sql("INSERT INTO tbcComputerName VALUES ('GATE-PC1', 'GATE'), ('HR-PC', 'HR')");
+    auto* f = Open<frmDTRComputerName>();
+    f->show();
+
+    // a row shown, then typing: No keeps the typing, on a row click and on closing alike
+    f->mshlist->setRow(1);
+    f->mshlist_Click();
+    EXPECT_FALSE(f->IsChanged());
+    Type(f, "txtSaveAs", "x");
+    EXPECT_TRUE(f->IsChanged());
+    msgs.Expect(question, vbNo);
+    f->mshlist->setRow(2);
+    f->mshlist_Click();
+    EXPECT_EQ(f->txtComputerName->text(), "GATE-PC1");
+    EXPECT_EQ(f->txtSaveAs->text(), "GATEX");
+    msgs.Expect(question, vbNo);
+    Click(f, "cmdExit");
+    ASSERT_EQ(Screens().Find<frmDTRComputerName>(), f);
+
+    // a save clears the mark: closing then asks nothing
+    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.Expect("Data has been successfully saved.");
+    Click(f, "cmdSave");
+    EXPECT_FALSE(f->IsChanged());
+    Type(f, "txtComputerName", "2");
+    msgs.Expect(question, vbYes);
+    Click(f, "cmdExit");
+    EXPECT_EQ(Screens().Find<frmDTRComputerName>(), nullptr);
 }
 
 } // namespace
