@@ -38,7 +38,7 @@ QSize FrmLiveLogs::sizeHint() const { return QSize(TwipsToPixels(9000), TwipsToP
 
 void FrmLiveLogs::Form_Load()
 {
-    const std::vector<LiveLog> logs = LiveLogsData(Ctx().SQLConnection()).List();
+    const std::vector<LiveLog> logs = LiveLogsData().List();
     mshlist->BindRows(NamedRows(logs, {{"Time", &LiveLog::time},
                                        {"Employee Name", &LiveLog::name},
                                        {"Status", &LiveLog::status},

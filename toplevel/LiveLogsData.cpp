@@ -1,7 +1,10 @@
 #include "toplevel/LiveLogsData.h"
+#include "core/UserContext.h"
 #include "platform/db/Recordset.h"
 
 namespace tallora {
+
+LiveLogsData::LiveLogsData() : m_cn(Ctx().SQLConnection()) {}
 
 QString LiveLogsData::ListCommand() { return QStringLiteral("sp_TimeKeeping_GetLiveLogs"); }
 

@@ -15,6 +15,7 @@ struct LiveLog {
 class LiveLogsData {
 public:
     explicit LiveLogsData(Connection& cn) : m_cn(cn) {}
+    LiveLogsData();   // on the program's connection
 
     static QString ListCommand();   // "sp_TimeKeeping_GetLiveLogs"
     std::vector<LiveLog> List();

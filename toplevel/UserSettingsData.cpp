@@ -1,20 +1,54 @@
 #include "toplevel/UserSettingsData.h"
 
+#include "core/UserContext.h"
 #include "platform/db/ListSave.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
 
 namespace tallora {
 
-RecordsetPtr UserSettingsData::Users() { return m_cn.OpenRecordset(QStringLiteral("spSearch_Users '', '1' ")); }
+namespace {
 
-RecordsetPtr UserSettingsData::AccessRows(const QString& userId)
+// Every row of `command`, each read by its fields' names.
+template <class Row, class Read> std::vector<Row> ListOf(Connection& cn, const QString& command, Read read)
 {
-    return m_cn.OpenRecordset(sql::Cmd(u"sp_SearchUserSettings '{1}'", userId));
+    std::vector<Row> rows;
+    RecordsetPtr rs = cn.OpenRecordset(command);
+    const auto text = [&](const char* name) { return rs->Fields(QString::fromLatin1(name)).Text(); };
+    for (; !rs->AtEnd(); rs->MoveNext())
+        rows.push_back(read(text));
+    rs->Close();
+    return rows;
 }
 
-RecordsetPtr UserSettingsData::MenuRights(const QString& userId, const QString& group)
+} // namespace
+
+UserSettingsData::UserSettingsData() : m_cn(Ctx().SQLConnection()) {}
+
+std::vector<UserRow> UserSettingsData::Users()
 {
-    return m_cn.OpenRecordset(sql::Cmd(u"proc_TIMEKEEPING_Get_UserSettings '{1}', '{2}'", userId, group));
+    return ListOf<UserRow>(m_cn, QStringLiteral("spSearch_Users '', '1' "), [](const auto& text) {
+        return UserRow{text("Employee #"), text("Last Name"), text("First Name"), text("Middle Name"),
+                       text("AccessGroup"), text("IsActive")};
+    });
+}
+
+std::vector<ListedAccessRow> UserSettingsData::AccessRows(const QString& userId)
+{
+    return ListOf<ListedAccessRow>(m_cn, sql::Cmd(u"sp_SearchUserSettings '{1}'", userId), [](const auto& text) {
+        return ListedAccessRow{text("UserLevel"),  text("DepartmentCode"), text("Department"), text("RightCode1"),
+                               text("Right1"),     text("RightCode2"),     text("Right2"),     text("Status"),
+                               text("SectionCode"), text("Section")};
+    });
+}
+
+std::vector<ListedRight> UserSettingsData::MenuRights(const QString& userId, const QString& group)
+{
+    return ListOf<ListedRight>(m_cn, sql::Cmd(u"proc_TIMEKEEPING_Get_UserSettings '{1}', '{2}'", userId, group),
+                               [](const auto& text) {
+                                   return ListedRight{text("Tick"), text("UserID"),  text("Code"),
+                                                      text("Description"), text("GroupNo"), text("Status")};
+                               });
 }
 
 QString UserSettingsData::AddStatement(const AccessRow& r)

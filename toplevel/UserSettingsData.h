@@ -1,11 +1,11 @@
 #pragma once
 // The data of " User Settings" as the server holds it: the users, a user's access rows
-// (tbUserSettings) and menu rights. Command texts are built here and only here; the screen binds
-// its grids to the open recordsets and hands over plain values to save or delete.
+// (tbUserSettings) and menu rights. Command texts are built here and only here; the lists come
+// back as named rows, and the screen hands over the records to save or delete.
 #include "platform/db/Connection.h"
-#include "platform/db/Recordset.h"
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace tallora {
 
@@ -20,16 +20,33 @@ struct MenuRight {
     QString userId, code, status;
 };
 
+// One user of the search list (spSearch_Users): number, names, access group and "1" when active.
+struct UserRow {
+    QString id, lastName, firstName, middleName, accessGroup, isActive;
+};
+
+// One access row of a user as listed, each code with its description.
+struct ListedAccessRow {
+    QString level, department, departmentName, right1, right1Name, right2, right2Name, status, section, sectionName;
+};
+
+// One menu right as listed: a blank tick column, the user, the right's code and description, the
+// menu group and the status ("1" granted, else "0").
+struct ListedRight {
+    QString tick, userId, code, description, group, status;
+};
+
 class UserSettingsData {
 public:
     explicit UserSettingsData(Connection& cn) : m_cn(cn) {}
+    UserSettingsData();   // on the program's connection
 
-    // The users of the suite, for the search list ("spSearch_Users '', '1' "), still open.
-    RecordsetPtr Users();
-    // The access rows of a user, still open.
-    RecordsetPtr AccessRows(const QString& userId);
-    // The menu-right rows of a user and a group ("1" File to "5" Maintenance), still open.
-    RecordsetPtr MenuRights(const QString& userId, const QString& group);
+    // The active users of the suite, for the search list ("spSearch_Users '', '1' ").
+    std::vector<UserRow> Users();
+    // The access rows of a user.
+    std::vector<ListedAccessRow> AccessRows(const QString& userId);
+    // The menu rights of a user and a group ("1" File to "5" Maintenance).
+    std::vector<ListedRight> MenuRights(const QString& userId, const QString& group);
 
     // Writes the access row (added, or `kept` changed into `row`) and every right in one
     // transaction: all of it lands or nothing does (the error is rethrown).

@@ -3,6 +3,7 @@
 #include "core/UserContext.h"
 #include "core/MainWindowHost.h"
 #include "core/SharedRoutines.h"
+#include "platform/db/NamedRows.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyCodes.h"
@@ -235,12 +236,16 @@ frmUserSettings::frmUserSettings(QWidget* parent) : EditScreen(parent)
 void frmUserSettings::Form_Load()
 {
     FormatUserList();
-    RecordsetPtr rs = UserSettingsData(Ctx().SQLConnection()).Users();
-    if (!rs->AtEnd()) {
-        mshFileValue->setDataSource(rs);
+    m_users = m_data.Users();
+    if (!m_users.empty()) {
+        mshFileValue->BindRows(NamedRows(m_users, {{"Employee #", &UserRow::id},
+                                                   {"Last Name", &UserRow::lastName},
+                                                   {"First Name", &UserRow::firstName},
+                                                   {"Middle Name", &UserRow::middleName},
+                                                   {"AccessGroup", &UserRow::accessGroup},
+                                                   {"IsActive", &UserRow::isActive}}));
         FormatUserList();
     }
-    rs->Close();
     FormatDepartmentGrid();
     mshDepartment->setRows(1);   // no user chosen yet: no empty row standing as a department
     for (int k = 0; k < 5; ++k)
@@ -279,12 +284,21 @@ void frmUserSettings::LoadUserDepartments()
 {
     FormatDepartmentGrid();
     mshDepartment->setRows(1);
-    RecordsetPtr rs = UserSettingsData(Ctx().SQLConnection()).AccessRows(txtEntry[0]->text());
-    if (!rs->AtEnd()) {
-        mshDepartment->setDataSource(rs);
+    m_access = m_data.AccessRows(txtEntry[0]->text());
+    if (!m_access.empty()) {
+        // The headings are the layout's; the named columns only lay the rows out.
+        mshDepartment->BindRows(NamedRows(m_access, {{"UserLevel", &ListedAccessRow::level},
+                                                     {"DepartmentCode", &ListedAccessRow::department},
+                                                     {"Department", &ListedAccessRow::departmentName},
+                                                     {"RightCode1", &ListedAccessRow::right1},
+                                                     {"Right1", &ListedAccessRow::right1Name},
+                                                     {"RightCode2", &ListedAccessRow::right2},
+                                                     {"Right2", &ListedAccessRow::right2Name},
+                                                     {"Status", &ListedAccessRow::status},
+                                                     {"SectionCode", &ListedAccessRow::section},
+                                                     {"Section", &ListedAccessRow::sectionName}}));
         FormatDepartmentGrid();
     }
-    rs->Close();
 }
 
 void frmUserSettings::SetTick(int k, int row, bool ticked)
@@ -294,7 +308,9 @@ void frmUserSettings::SetTick(int k, int row, bool ticked)
     grid->setCol(0);
     grid->setCellPicture(ticked ? imgCheck : imgUncheck);
     grid->setCellPictureAlignment(flexAlignCenterCenter);
-    grid->setTextMatrix(row, 5, ticked ? QStringLiteral("1") : QStringLiteral("0"));
+    const QString status = ticked ? QStringLiteral("1") : QStringLiteral("0");
+    m_rights[k][size_t(row - 1)].status = status;
+    grid->setTextMatrix(row, 5, status);
 }
 
 void frmUserSettings::FormatRightsGrid(int k)
@@ -309,7 +325,7 @@ void frmUserSettings::FormatRightsGrid(int k)
     for (int r = 1; r < grid->Rows(); ++r) {
         grid->setRow(r);
         grid->setCol(0);
-        grid->setCellPicture(On(grid->TextMatrix(r, 5)) ? imgCheck : imgUncheck);
+        grid->setCellPicture(On(m_rights[k][size_t(r - 1)].status) ? imgCheck : imgUncheck);
         grid->setCellPictureAlignment(flexAlignCenterCenter);
     }
     if (grid->Rows() > 1) {
@@ -345,9 +361,9 @@ void frmUserSettings::txtFileValue_KeyPress(int& keyAscii)
     const QString pattern = (txtFileValue->text() + QChar(keyAscii)).toUpper() + QLatin1Char('*');
     mshFileValue->show();
     mshFileValue->raise();
-    for (int r = mshFileValue->FixedRows(); r < mshFileValue->Rows(); ++r) {
-        if (LikeMatches(mshFileValue->TextMatrix(r, 0).toUpper(), pattern) ||
-            LikeMatches(mshFileValue->TextMatrix(r, 1).toUpper(), pattern)) {
+    for (size_t i = 0; i < m_users.size(); ++i) {
+        if (LikeMatches(m_users[i].id.toUpper(), pattern) || LikeMatches(m_users[i].lastName.toUpper(), pattern)) {
+            const int r = mshFileValue->FixedRows() + int(i);
             mshFileValue->setRow(r);
             mshFileValue->setCol(0);
             mshFileValue->setColSel(mshFileValue->Cols() - 1);
@@ -361,8 +377,8 @@ void frmUserSettings::txtFileValue_KeyPress(int& keyAscii)
 
 void frmUserSettings::PickUser()
 {
-    const int row = mshFileValue->Row();
-    if (row < mshFileValue->FixedRows() || row >= mshFileValue->Rows())
+    const int index = mshFileValue->Row() - mshFileValue->FixedRows();
+    if (index < 0 || index >= int(m_users.size()))
         return;
     if (!DisregardChanges()) {
         // The user shown and the changes stay; only the search is put away.
@@ -370,10 +386,11 @@ void frmUserSettings::PickUser()
         txtFileValue->clear();
         return;
     }
-    txtEntry[0]->setText(mshFileValue->TextMatrix(row, 0));
+    const UserRow user = m_users[size_t(index)];
+    txtEntry[0]->setText(user.id);
     // "Last, First Middle"; a user who is no employee has only the first part.
-    QString name = mshFileValue->TextMatrix(row, 1);
-    const QString given = (mshFileValue->TextMatrix(row, 2) + QStringLiteral(" ") + mshFileValue->TextMatrix(row, 3)).trimmed();
+    QString name = user.lastName;
+    const QString given = (user.firstName + QStringLiteral(" ") + user.middleName).trimmed();
     if (!given.isEmpty())
         name += QStringLiteral(", ") + given;
     txtEntry[1]->setText(name);
@@ -385,11 +402,15 @@ void frmUserSettings::PickUser()
     m_keptShown = false;
     mshDepartment->Clear();
     LoadUserDepartments();
-    UserSettingsData data(Ctx().SQLConnection());
     for (int g = 1; g <= 5; ++g) {
-        RecordsetPtr rs = data.MenuRights(txtEntry[0]->text(), QString::number(g));
-        mshlist[g - 1]->setDataSource(rs);
-        rs->Close();
+        std::vector<ListedRight>& rights = m_rights[g - 1];
+        rights = m_data.MenuRights(txtEntry[0]->text(), QString::number(g));
+        mshlist[g - 1]->BindRows(NamedRows(rights, {{"Tick", &ListedRight::tick},
+                                                    {"UserID", &ListedRight::userId},
+                                                    {"Code", &ListedRight::code},
+                                                    {"Description", &ListedRight::description},
+                                                    {"GroupNo", &ListedRight::group},
+                                                    {"Status", &ListedRight::status}}));
     }
     for (int k = 0; k < 5; ++k)
         FormatRightsGrid(k);
@@ -410,7 +431,7 @@ void frmUserSettings::PickUser()
 void frmUserSettings::mshDepartment_Click()
 {
     const int row = mshDepartment->Row();
-    if (row < 1 || row >= mshDepartment->Rows())
+    if (row < 1 || row > int(m_access.size()))
         return;
     cmdFileValue[kEdit]->setEnabled(true);
     cmdFileValue[kDelete]->setEnabled(true);
@@ -420,19 +441,18 @@ void frmUserSettings::mshDepartment_Click()
 void frmUserSettings::ShowDepartmentRow()
 {
     const auto filling = Filling();
-    const int row = mshDepartment->Row();
-    auto cell = [&](int c) { return mshDepartment->TextMatrix(row, c); };
-    txtEntry[2]->setText(cell(0));
+    const ListedAccessRow& shown = m_access[size_t(mshDepartment->Row() - 1)];
+    txtEntry[2]->setText(shown.level);
     lblDescription[2]->setText(Description(2, txtEntry[2]->text()));
-    txtEntry[3]->setText(cell(3));
-    lblDescription[3]->setText(cell(4));
-    txtEntry[4]->setText(cell(5));
-    lblDescription[4]->setText(cell(6));
-    txtEntry[5]->setText(cell(1));
-    lblDescription[5]->setText(cell(2));
-    txtEntry[7]->setText(cell(8));
+    txtEntry[3]->setText(shown.right1);
+    lblDescription[3]->setText(shown.right1Name);
+    txtEntry[4]->setText(shown.right2);
+    lblDescription[4]->setText(shown.right2Name);
+    txtEntry[5]->setText(shown.department);
+    lblDescription[5]->setText(shown.departmentName);
+    txtEntry[7]->setText(shown.section);
     lblDescription[7]->setText(Description(7, txtEntry[7]->text()));
-    chkStatus->setChecked(On(cell(7)));
+    chkStatus->setChecked(On(shown.status));
 
     m_kept = ShownRow();
     m_keptShown = true;
@@ -519,8 +539,8 @@ bool frmUserSettings::IsDepartmentListed() const
 {
     const QString department = txtEntry[5]->text().trimmed();
     const QString section = txtEntry[7]->text().trimmed();
-    for (int r = 1; r < mshDepartment->Rows(); ++r)
-        if (mshDepartment->TextMatrix(r, 1) == department && mshDepartment->TextMatrix(r, 8) == section)
+    for (const ListedAccessRow& row : m_access)
+        if (row.department == department && row.section == section)
             return true;
     return false;
 }
@@ -561,12 +581,12 @@ void frmUserSettings::cmdSave_Click()
         return;
 
     QList<MenuRight> rights;
-    for (int k = 0; k < 5; ++k)
-        for (int r = 1; r < mshlist[k]->Rows(); ++r)
-            rights.append({mshlist[k]->TextMatrix(r, 1), mshlist[k]->TextMatrix(r, 2), mshlist[k]->TextMatrix(r, 5)});
+    for (const std::vector<ListedRight>& list : m_rights)
+        for (const ListedRight& right : list)
+            rights.append({right.userId, right.code, right.status});
     const AccessRow row = ShownRow();
     try {
-        UserSettingsData(Ctx().SQLConnection()).Save(row, m_adding ? nullptr : &m_kept, rights);
+        m_data.Save(row, m_adding ? nullptr : &m_kept, rights);
     } catch (const std::exception& e) {
         // Nothing was written; the screen keeps what was typed and ticked, and stays changed.
         ReportError(e);
@@ -602,7 +622,7 @@ void frmUserSettings::cmdDelete_Click()
     kept.userId = txtEntry[0]->text();
     int deleted = 0;
     try {
-        deleted = UserSettingsData(Ctx().SQLConnection()).Delete(kept);
+        deleted = m_data.Delete(kept);
     } catch (const std::exception& e) {
         ReportError(e);
         return;
@@ -641,9 +661,9 @@ void frmUserSettings::mshlist_Click(int k)
     if (!grid->isEnabled() || grid->Col() != 0)
         return;
     const int row = grid->Row();
-    if (row < 1 || row >= grid->Rows())
+    if (row < 1 || row > int(m_rights[k].size()))
         return;
-    SetTick(k, row, grid->TextMatrix(row, 5) != QLatin1String("1"));
+    SetTick(k, row, m_rights[k][size_t(row - 1)].status != QLatin1String("1"));
     MarkChanged();
 }
 
@@ -652,7 +672,7 @@ void frmUserSettings::chkFileValue_Click(int k)
     FlexGrid* grid = mshlist[k];
     const bool ticked = chkFileValue[k]->isChecked();
     grid->setRedraw(false);
-    for (int r = 1; r < grid->Rows(); ++r)
+    for (int r = 1; r <= int(m_rights[k].size()); ++r)
         SetTick(k, r, ticked);
     grid->setRedraw(true);
     MarkChanged();

@@ -12,6 +12,7 @@
 #include "toplevel/UserSettingsData.h"
 #include <QPixmap>
 #include <QString>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
@@ -85,6 +86,12 @@ private:
     void SetTick(int k, int row, bool ticked);
     // The access row as the boxes and the status box hold it.
     AccessRow ShownRow() const;
+
+    UserSettingsData m_data;
+    // The rows the lists show, in the lists' order (a list's first row is its heading).
+    std::vector<UserRow> m_users;
+    std::vector<ListedAccessRow> m_access;
+    std::vector<ListedRight> m_rights[5];
 
     bool m_adding = false;
     // The access row last shown from the department list: the row a change or a delete acts on.

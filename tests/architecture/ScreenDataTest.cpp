@@ -50,6 +50,6 @@ TEST_P(ScreenData, ScreensRunNoCommandAndListsAreReadByName)
         ADD_FAILURE() << folder.toStdString() << "/" << f.file.toStdString() << " reads by position: " << f.text.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, ScreenData, ::testing::Values("shifts", "scheduleentry", "latepayroll", "overtime"));
+INSTANTIATE_TEST_SUITE_P(Folders, ScreenData, ::testing::Values("shifts", "scheduleentry", "latepayroll", "overtime", "toplevel"));
 
 }   // namespace
