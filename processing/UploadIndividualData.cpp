@@ -3,6 +3,7 @@
 #include "platform/db/ListSave.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/UserLog.h"
+#include "core/UserContext.h"
 
 namespace tallora {
 
@@ -13,6 +14,8 @@ const char16_t* const kSelect =
     u"ReportGroupCode From tbcMaster Where EmployeeStatusCode = '1'";
 
 } // namespace
+
+UploadIndividualData::UploadIndividualData() : m_cn(Ctx().SQLConnection()) {}
 
 QString UploadIndividualData::ChecklistStatement(const ChecklistScope& scope)
 {
@@ -26,10 +29,13 @@ QString UploadIndividualData::ChecklistStatement(const ChecklistScope& scope)
     return select + QStringLiteral(" Order By Lastname, Firstname");
 }
 
-RowSet UploadIndividualData::Checklist(const ChecklistScope& scope) const
+std::vector<ChecklistRow> UploadIndividualData::Checklist(const ChecklistScope& scope) const
 {
+    std::vector<ChecklistRow> rows;
     auto rs = m_cn.OpenRecordset(ChecklistStatement(scope), adOpenStatic, adLockReadOnly);
-    RowSet rows = rs->Rows();
+    const auto text = [&](const char* name) { return rs->Fields(QString::fromLatin1(name)).Text(); };
+    for (; !rs->AtEnd(); rs->MoveNext())
+        rows.push_back({QString(), text("Empnum"), text("Employee Name"), QString(), text("ReportGroupCode")});
     rs->Close();
     return rows;
 }

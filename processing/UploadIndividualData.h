@@ -3,6 +3,7 @@
 // employees, the upload of one employee with its user-log row, and the period's uploaded mark.
 #include "platform/db/Recordset.h"
 #include <QString>
+#include <vector>
 
 namespace tallora {
 
@@ -17,6 +18,15 @@ struct ChecklistScope {
     QString company;
 };
 
+// One employee of the checklist; `mark` and `tag` are the list's tick, blank as read.
+struct ChecklistRow {
+    QString mark;
+    QString empnum;
+    QString name;          // "Last, First Middle"
+    QString tag;
+    QString reportGroup;   // "C": a casual
+};
+
 // The period as the settings hold it, and the user-log switch.
 struct UploadPeriod {
     QString payrollDate;
@@ -29,11 +39,12 @@ struct UploadPeriod {
 class UploadIndividualData {
 public:
     explicit UploadIndividualData(Connection& cn) : m_cn(cn) {}
+    UploadIndividualData();   // on the program's connection
 
     // The employee query of the scope: "Select '', Empnum , ... Order By Lastname, Firstname".
     static QString ChecklistStatement(const ChecklistScope& scope);
-    // Its rows: (blank), Empnum, Employee Name, Tag, ReportGroupCode.
-    RowSet Checklist(const ChecklistScope& scope) const;
+    // Its employees, in its order.
+    std::vector<ChecklistRow> Checklist(const ChecklistScope& scope) const;
 
     // Sends one employee to payroll, with the user-log row when the switch is on, in one
     // transaction: the employee is sent whole or not at all. The rows moved; 0 when the employee

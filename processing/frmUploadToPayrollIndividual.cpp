@@ -11,6 +11,7 @@
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Messages.h"
+#include "platform/db/NamedRows.h"
 #include "platform/ui/SearchBox.h"
 #include "processing/UploadIndividualData.h"
 
@@ -20,10 +21,9 @@ namespace tallora {
 
 namespace {
 
+// The grid's layout: the tick picture, the number, the name, the hidden tick flag and group.
 enum Column { kMark = 1, kEmpnum = 2, kName = 3, kTag = 4, kGroup = 5 };
 constexpr int kRowHeight = 285;
-
-UploadIndividualData Data() { return UploadIndividualData(Ctx().SQLConnection()); }
 
 } // namespace
 
@@ -65,13 +65,18 @@ void frmUploadToPayrollIndividual::LoadEmployeeChecklist()
 {
     UserContext& ctx = Ctx();
     const clsPayrollSetup& setup = ctx.gPayrollSetup();
-    const RowSet rows = Data().Checklist(
+    m_rows = UploadIndividualData().Checklist(
         {setup.WithSelectionByReportGroup(), setup.IsMultipleCompany(), ctx.gReportGroupCode, ctx.gCompanyCode});
     mshlist->setFixedCols(1);
-    if (!rows.rows.empty()) mshlist->BindRows(rows);
+    if (!m_rows.empty())
+        mshlist->BindRows(NamedRows(m_rows, {{"", &ChecklistRow::mark},
+                                             {"Empnum", &ChecklistRow::empnum},
+                                             {"Employee Name", &ChecklistRow::name},
+                                             {"Tag", &ChecklistRow::tag},
+                                             {"ReportGroupCode", &ChecklistRow::reportGroup}}));
     // A group without employees still gets the list's columns (no data row).
     if (mshlist->Cols() <= kName) mshlist->setCols(kName + 1);
-    if (rows.rows.empty()) mshlist->setRows(1);
+    if (m_rows.empty()) mshlist->setRows(1);
     mshlist->setColWidth(0, 240);
     mshlist->setColWidth(kMark, 350);
     mshlist->setColWidth(kEmpnum, 1000);
@@ -82,7 +87,7 @@ void frmUploadToPayrollIndividual::LoadEmployeeChecklist()
     }
     mshlist->setTextMatrix(0, kMark, QString());
     HintWhenNoEmployee(*mshlist, kEmpnum);
-    if (rows.rows.empty()) return;
+    if (m_rows.empty()) return;
     for (int r = 1; r < mshlist->Rows(); ++r) Tick(r, false);
 }
 
@@ -97,21 +102,21 @@ void frmUploadToPayrollIndividual::ShowRow(int row, bool shown) { mshlist->setRo
 void frmUploadToPayrollIndividual::mshlist_Click()
 {
     const int row = mshlist->Row();
-    if (row < 1 || row >= mshlist->Rows() || mshlist->Cols() <= kGroup) return;
+    if (row < 1 || row > static_cast<int>(m_rows.size())) return;
     Tick(row, !IsTicked(row));
 }
 
 void frmUploadToPayrollIndividual::chkFileValue_Click()
 {
-    if (mshlist->Cols() <= kGroup) return;
+    if (m_rows.empty()) return;
     const bool casualOnly = chkFileValue->isChecked();
     mshlist->setRedraw(false);
-    for (int r = 1; r < mshlist->Rows(); ++r) {
-        if (mshlist->TextMatrix(r, kGroup).compare(QLatin1String("C"), Qt::CaseInsensitive) != 0) continue;
+    for (int r = 1; r <= static_cast<int>(m_rows.size()); ++r) {
+        if (m_rows[r - 1].reportGroup.compare(QLatin1String("C"), Qt::CaseInsensitive) != 0) continue;
         if (casualOnly) ShowRow(r, true);
         Tick(r, casualOnly);
     }
-    for (int r = 1; r < mshlist->Rows(); ++r) {
+    for (int r = 1; r <= static_cast<int>(m_rows.size()); ++r) {
         if (IsTicked(r)) continue;
         Tick(r, false);
         ShowRow(r, !casualOnly);
@@ -126,7 +131,7 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
     if (BusyGuard::IsBusy(this)) return;
     // Nobody ticked (hidden rows count too): said before the question, and nothing is sent.
     bool anyTicked = false;
-    for (int r = 1; r < mshlist->Rows() && mshlist->Cols() > kGroup && !anyTicked; ++r) anyTicked = IsTicked(r);
+    for (int r = 1; r <= static_cast<int>(m_rows.size()) && !anyTicked; ++r) anyTicked = IsTicked(r);
     if (!anyTicked) {
         ShowMessage(QStringLiteral("Please tick the employee(s) to upload to payroll."), vbExclamation, QStringLiteral("Message"));
         return;
@@ -138,6 +143,7 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
     const clsPayrollSetup& setup = ctx.gPayrollSetup();
     const UploadPeriod period{setup.PayrollDate(), setup.StartDate(), setup.EndDate(), setup.WithUserLogs(), ctx.gUserId};
 
+    const UploadIndividualData data;
     int count = 0;
     QStringList failed, empty;
     {
@@ -147,10 +153,9 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
         const PeriodRun run(QStringLiteral("The upload to payroll (individual)"));
         picMessage->show();
         picMessage->raise();
-        const UploadIndividualData data = Data();
-        for (int r = 1; r < mshlist->Rows() && mshlist->Cols() > kGroup; ++r) {
+        for (int r = 1; r <= static_cast<int>(m_rows.size()); ++r) {
             if (!IsTicked(r)) continue;
-            const QString empnum = mshlist->TextMatrix(r, kEmpnum).trimmed();
+            const QString empnum = m_rows[r - 1].empnum.trimmed();
             DoEvents();
             try {
                 if (data.Upload(empnum, period) == 0) {
@@ -175,7 +180,7 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
     const bool whole = failed.isEmpty() && empty.isEmpty();
     ShowMessage(text, whole ? vbInformation : vbExclamation, QStringLiteral("Message"));
     // the period is marked only when payroll received rows
-    if (count > 0) Data().MarkUploaded(period);
+    if (count > 0) data.MarkUploaded(period);
     // the employees not sent stay ticked on the screen, to be sent again
     if (whole) cmdExit_Click();
 }

@@ -2,7 +2,9 @@
 // " Upload To Payroll (Individual)": hands the processed DTR of ticked employees of the current
 // period to payroll, one employee at a time, and marks the period uploaded once at least one
 // employee was sent.
+#include "processing/UploadIndividualData.h"
 #include <QWidget>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -43,6 +45,7 @@ private:
     void Tick(int row, bool ticked);
     EmployeeListPanel* m_list = nullptr;
     void ShowRow(int row, bool shown);
+    std::vector<ChecklistRow> m_rows;   // the list's employees, in the grid's order
 };
 
 } // namespace tallora

@@ -7,11 +7,18 @@ namespace tallora {
 
 ScheduleUpdateData::ScheduleUpdateData() : m_cn(Ctx().SQLConnection()) {}
 
-RecordsetPtr ScheduleUpdateData::EmployeeList(const QString& status, const QString& department, const QString& reportGroup,
-                                              const QString& section, bool multipleCompany, const QString& company)
+std::vector<BatchEmployee> ScheduleUpdateData::EmployeeList(const QString& status, const QString& department,
+                                                            const QString& reportGroup, const QString& section,
+                                                            bool multipleCompany, const QString& company)
 {
-    return m_cn.OpenRecordset(EmployeeListText(status, department, reportGroup, section, multipleCompany, company),
-                              adOpenForwardOnly, adLockReadOnly);
+    std::vector<BatchEmployee> employees;
+    RecordsetPtr rs = m_cn.OpenRecordset(EmployeeListText(status, department, reportGroup, section, multipleCompany, company),
+                                         adOpenForwardOnly, adLockReadOnly);
+    const auto text = [&](const char* name) { return rs->Fields(QString::fromLatin1(name)).Text(); };
+    for (; !rs->AtEnd(); rs->MoveNext())
+        employees.push_back({text("EMPNUM"), text("EMPLOYEE NAME"), text("DEPT"), text("REPORT GROUP")});
+    rs->Close();
+    return employees;
 }
 
 void ScheduleUpdateData::Update(const QStringList& empnums, const QDate& date, const QString& shiftCode,

@@ -6,11 +6,21 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace tallora {
 
-// The columns of the batch update's employee list, by position in the grid.
+// The batch update's employee list as the grid lays it out: one column of each `BatchEmployee`
+// field, in its order, after the fixed column.
 enum BatchListColumn { kBatchEmpnum = 1, kBatchName = 2, kBatchDept = 3, kBatchRepGroup = 4 };
+
+// One employee of the batch update's list.
+struct BatchEmployee {
+    QString empnum;
+    QString name;
+    QString department;    // the user's rights are checked on these two
+    QString reportGroup;
+};
 
 class ScheduleUpdateData {
 public:
@@ -23,7 +33,7 @@ public:
     // when several companies are set up.
     static QString EmployeeListText(const QString& status, const QString& department, const QString& reportGroup,
                                     const QString& section, bool multipleCompany, const QString& company);
-    RecordsetPtr EmployeeList(const QString& status, const QString& department, const QString& reportGroup,
+    std::vector<BatchEmployee> EmployeeList(const QString& status, const QString& department, const QString& reportGroup,
                               const QString& section, bool multipleCompany, const QString& company);
     // One employee's schedule of the date.
     static QString UpdateText(const QString& empnum, const QDate& date, const QString& shiftCode, const QString& typeCode);

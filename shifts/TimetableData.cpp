@@ -48,9 +48,15 @@ QString TimetableData::EmployeeListText(bool multipleCompany, const QString& com
     return text + QStringLiteral(" Order By [Employee Name]");
 }
 
-RecordsetPtr TimetableData::OpenEmployeeList(bool multipleCompany, const QString& companyCode)
+std::vector<TimetableEmployee> TimetableData::EmployeeList(bool multipleCompany, const QString& companyCode)
 {
-    return m_cn.OpenRecordset(EmployeeListText(multipleCompany, companyCode));
+    std::vector<TimetableEmployee> employees;
+    auto rs = m_cn.OpenRecordset(EmployeeListText(multipleCompany, companyCode));
+    for (; !rs->EOF_(); rs->MoveNext())
+        employees.push_back({QString(), rs->Fields(QStringLiteral("Empnum")).Text(),
+                             rs->Fields(QStringLiteral("Employee Name")).Text(), QString()});
+    rs->Close();
+    return employees;
 }
 
 QString TimetableData::EmployeePlacesText()

@@ -13,6 +13,15 @@
 
 namespace tallora {
 
+// One employee of the list of those with a timetable; `mark` and `tag` are the list's tick, blank
+// as read.
+struct TimetableEmployee {
+    QString mark;
+    QString empnum;
+    QString name;   // "Last, First M."
+    QString tag;
+};
+
 class TimetableData {
 public:
     explicit TimetableData(Connection& cn) : m_cn(cn) {}
@@ -24,7 +33,7 @@ public:
     static QString LoadText(const QString& empnum, const QString& schoolYear, const QString& semester);
     RecordsetPtr OpenTimetable(const QString& empnum, const QString& schoolYear, const QString& semester);
     static QString EmployeeListText(bool multipleCompany, const QString& companyCode);
-    RecordsetPtr OpenEmployeeList(bool multipleCompany, const QString& companyCode);
+    std::vector<TimetableEmployee> EmployeeList(bool multipleCompany, const QString& companyCode);
 
     // The department and report group of every employee with a timetable, for the user's rights.
     static QString EmployeePlacesText();

@@ -3,6 +3,7 @@
 #include "core/UploadLock.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
+#include "platform/db/NamedRows.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormBuilder.h"
@@ -145,13 +146,15 @@ QString frmBatchUpdateSchedule::FilterValue(int filter) const
 void frmBatchUpdateSchedule::LoadBatchEmployees()
 {
     const clsPayrollSetup& setup = Ctx().gPayrollSetup();
-    auto rs = ScheduleUpdateData().EmployeeList(FilterValue(kStatus), FilterValue(kDepartment), FilterValue(kGroup),
-                                                FilterValue(kSection), setup.IsMultipleCompany() == QLatin1String("1"),
-                                                Ctx().gCompanyCode);
-    mshlist->setDataSource(rs);
-    rs->Close();
+    m_employees = ScheduleUpdateData().EmployeeList(FilterValue(kStatus), FilterValue(kDepartment), FilterValue(kGroup),
+                                                    FilterValue(kSection), setup.IsMultipleCompany() == QLatin1String("1"),
+                                                    Ctx().gCompanyCode);
     // Only the employees the user may change are listed.
-    KeepListRows(*mshlist, [this](int r) { return MayUpdate(r); });
+    std::erase_if(m_employees, [](const BatchEmployee& e) { return !MayUpdate(e); });
+    mshlist->BindRows(NamedRows(m_employees, {{"EMPNUM", &BatchEmployee::empnum},
+                                              {"EMPLOYEE NAME", &BatchEmployee::name},
+                                              {"DEPT", &BatchEmployee::department},
+                                              {"REPORT GROUP", &BatchEmployee::reportGroup}}));
     mshlist->setColWidth(0, 240);
     mshlist->setColWidth(kBatchEmpnum, 1000);
     mshlist->setColAlignment(kBatchEmpnum, flexAlignLeftCenter);
@@ -159,10 +162,9 @@ void frmBatchUpdateSchedule::LoadBatchEmployees()
     for (int c = kBatchDept; c < mshlist->Cols(); ++c) mshlist->setColWidth(c, 0);
 }
 
-bool frmBatchUpdateSchedule::MayUpdate(int row) const
+bool frmBatchUpdateSchedule::MayUpdate(const BatchEmployee& employee)
 {
-    return mshlist->Cols() <= kBatchRepGroup ||
-           UserMaySchedule(mshlist->TextMatrix(row, kBatchDept), mshlist->TextMatrix(row, kBatchRepGroup));
+    return UserMaySchedule(employee.department, employee.reportGroup);
 }
 
 void frmBatchUpdateSchedule::ChooseAll(int filter)
@@ -252,12 +254,8 @@ void frmBatchUpdateSchedule::cmdSave_Click()
     if (MsgBox(QStringLiteral("Are you sure you want to batch update schedule?"), vbQuestion + vbYesNo + vbDefaultButton2) != vbYes)
         return;
     QStringList updates;
-    if (mshlist->Rows() >= 2)
-        for (int r = 1; r < mshlist->Rows(); ++r) {
-            const QString empnum = mshlist->TextMatrix(r, kBatchEmpnum);
-            if (empnum.isEmpty() || !MayUpdate(r)) continue;
-            updates << empnum;
-        }
+    for (const BatchEmployee& e : m_employees)
+        if (!e.empnum.isEmpty() && MayUpdate(e)) updates << e.empnum;
     mshlist->setRedraw(false);
     struct Redraw { FlexGrid* g; ~Redraw() { g->setRedraw(true); } } redraw{mshlist};
     // Every listed employee's date changes, or none does.

@@ -1,7 +1,9 @@
 #pragma once
 // " Batch Update Schedule": gives one date's schedule (a shift and a schedule type) to every
 // employee that the four filters list.
+#include "shifts/ScheduleUpdateData.h"
 #include <QWidget>
+#include <vector>
 
 class QComboBox;
 class QLineEdit;
@@ -48,9 +50,10 @@ public:
 private:
     void CodeEntered(int index);
     bool ValidateBatchUpdate();
-    bool MayUpdate(int row) const;
+    static bool MayUpdate(const BatchEmployee& employee);
 
     EmployeeListPanel* m_list = nullptr;
+    std::vector<BatchEmployee> m_employees;   // the list's rows, in the grid's order
 };
 
 } // namespace tallora

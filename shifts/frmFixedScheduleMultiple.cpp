@@ -6,6 +6,7 @@
 #include "core/clsPayrollSetup.h"
 #include "entrykit/CursorGrid.h"
 #include "entrykit/GridWheel.h"
+#include "platform/db/NamedRows.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/FlexGrid.h"
@@ -251,14 +252,18 @@ void frmFixedScheduleMultiple::LoadTimetable()
 void frmFixedScheduleMultiple::LoadEmployeeList()
 {
     const clsPayrollSetup& setup = Ctx().gPayrollSetup();
-    auto rs = m_data.OpenEmployeeList(setup.IsMultipleCompany() == QLatin1String("1"), Ctx().gCompanyCode);
-    if (!rs->EOF_()) {
-        mshEmpList->setDataSource(rs);
+    std::vector<TimetableEmployee> employees =
+        m_data.EmployeeList(setup.IsMultipleCompany() == QLatin1String("1"), Ctx().gCompanyCode);
+    if (!employees.empty()) {
         m_places = m_data.EmployeePlaces();
         // Only the employees of the user's own departments (and report group) are listed.
-        KeepListRows(*mshEmpList, [this](int r) { return MayActOn(mshEmpList->TextMatrix(r, kTlEmpnum)); });
+        std::erase_if(employees, [this](const TimetableEmployee& e) { return !MayActOn(e.empnum); });
+        m_employees = std::move(employees);
+        mshEmpList->BindRows(NamedRows(m_employees, {{"  ", &TimetableEmployee::mark},
+                                                     {"Empnum", &TimetableEmployee::empnum},
+                                                     {"Employee Name", &TimetableEmployee::name},
+                                                     {"Tag2", &TimetableEmployee::tag}}));
     }
-    rs->Close();
     if (mshEmpList->Cols() > kTlMark) {
         // The mark shows as its picture; its value column stays out of sight.
         mshEmpList->setColWidth(0, 240);
@@ -530,8 +535,8 @@ void frmFixedScheduleMultiple::ClearEmployee()
 
 bool frmFixedScheduleMultiple::HasFixedSchedule() const
 {
-    for (int r = 1; r < mshEmpList->Rows(); ++r)
-        if (mshEmpList->Cols() > kTlEmpnum && mshEmpList->TextMatrix(r, kTlEmpnum) == txtEmpnum->text()) {
+    for (const TimetableEmployee& e : m_employees)
+        if (e.empnum == txtEmpnum->text()) {
             MsgBox(QStringLiteral("Employee has already fixed schedule. Please select another employee."),
                    vbExclamation + vbOKOnly);
             return true;
@@ -571,10 +576,10 @@ void frmFixedScheduleMultiple::cmdNew_Click()
 void frmFixedScheduleMultiple::mshEmpList_Click()
 {
     const int row = mshEmpList->Row();
-    if (row < 1 || row >= mshEmpList->Rows() || mshEmpList->Cols() <= kTlMark) return;
+    if (row < 1 || row > static_cast<int>(m_employees.size())) return;
     if (!DisregardChanges()) return;
     HideEditors();
-    ShowEmployee(mshEmpList->TextMatrix(row, kTlEmpnum));
+    ShowEmployee(m_employees[row - 1].empnum);
     mshlist->setEnabled(false);
     cmdDelete->setEnabled(false);
     cmdSave->setEnabled(true);
@@ -775,9 +780,9 @@ void frmFixedScheduleMultiple::cmdCopy_Click()
         struct RestoreCursor { ~RestoreCursor() { QApplication::restoreOverrideCursor(); } } restore;
         const clsPayrollSetup& setup = Ctx().gPayrollSetup();
         const QString year = cboSchoolYear->currentText(), semester = cboSemester->currentText();
-        for (int r = 1; r < mshEmpList->Rows(); ++r) {
+        for (int r = 1; r <= static_cast<int>(m_employees.size()); ++r) {
             if (!IsMarked(r)) continue;
-            const QString empnum = mshEmpList->TextMatrix(r, kTlEmpnum);
+            const QString empnum = m_employees[r - 1].empnum;
             if (!MayActOn(empnum)) continue;
             mshEmpList->setRow(r);
             DoEvents();

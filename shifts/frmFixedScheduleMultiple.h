@@ -130,6 +130,7 @@ private:
     entrygrid::CursorGrid* m_cursor = nullptr;   // owned by the grid
     EmployeeListPanel* m_list = nullptr;
     QHash<QString, std::pair<QString, QString>> m_places;   // employee -> department, report group
+    std::vector<TimetableEmployee> m_employees;   // the employee list's rows, in the grid's order
     int m_yearIndex = -1, m_semesterIndex = -1;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "processing/frmAbsentForCheck.h"
+#include "processing/UploadIndividualData.h"
 #include "processing/frmUploadToPayrollIndividual.h"
 #include "tests/support/ScreenFixture.h"
 
@@ -185,6 +186,35 @@ TEST_F(UploadIndividualScreen, EmployeesWithoutProcessedRowsAreNamedAndDoNotMark
         EXPECT_TRUE(f->IsTicked(4));
         f->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The checklist comes back as named rows, in the list's order: the screen sends the number and
+// filters casuals from the row, whatever the grid's columns.
+TEST_F(UploadIndividualScreen, TheChecklistComesBackAsNamedRowsOfItsScope)
+{
+    const std::vector<QStringList> all{{"000004", "Garcia, Liza Tan", "C"},
+                                       {"000003", "O'Brien, Mark ", "RG1"},
+                                       {"000001", "Reyes, Ana Luna", "RG1"},
+                                       {"000002", "Santos, Jose Cruz", "RG1"}};
+    const struct {
+        const char* name;
+        ChecklistScope scope;
+        std::vector<QStringList> rows;
+    } cases[] = {
+        {"every group", {"0", "0", "C", "01"}, all},
+        {"the report group", {"1", "0", "C", "01"}, {all[0]}},
+        {"no group chosen", {"1", "0", "", "01"}, all},
+        {"another company", {"0", "1", "", "02"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<QStringList> got;
+        for (const ChecklistRow& r : UploadIndividualData().Checklist(c.scope)) {
+            EXPECT_TRUE(r.mark.isEmpty() && r.tag.isEmpty());
+            got.push_back({r.empnum, r.name, r.reportGroup});
+        }
+        EXPECT_EQ(got, c.rows);
     }
 }
 

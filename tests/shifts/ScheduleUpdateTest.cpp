@@ -76,6 +76,18 @@ TEST_F(BatchUpdate, TheListFollowsTheFiltersAndTheUsersDepartments)
               "proc_TIMEKEEPING_BatchScheduleUpdate_EmployeeList  '' , '' , 'RG1' , 'S01' ,'01'");
 }
 
+// The list comes back as named rows; the rights are checked on the row's department and group.
+TEST_F(BatchUpdate, TheEmployeeListComesBackAsNamedRows)
+{
+    std::vector<QStringList> got;
+    for (const BatchEmployee& e : ScheduleUpdateData().EmployeeList("1", "", "", "", false, ""))
+        got.push_back({e.empnum, e.name, e.department, e.reportGroup});
+    EXPECT_EQ(got, (std::vector<QStringList>{{"000004", "Garcia, Liza T.", "D02", "RG2"},
+                                              {"000003", "O'Brien, Mark", "D01", "RG1"},
+                                              {"000001", "Reyes, Ana L.", "D01", "RG1"},
+                                              {"000002", "Santos, Jose C.", "D01", "RG1"}}));
+}
+
 TEST_F(BatchUpdate, UpdatingWritesTheDateOfEveryListedEmployee)
 {
     Sql("INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut) VALUES "

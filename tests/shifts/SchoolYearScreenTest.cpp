@@ -71,6 +71,23 @@ protected:
     }
 };
 
+// The employees with a timetable come back as named rows, once each however many rows they
+// have, and of the company when several are set up.
+TEST_F(SchoolYearScreen, TheEmployeeListComesBackAsNamedRowsOncePerEmployee)
+{
+    const auto listed = [](bool multipleCompany, const char* company) {
+        std::vector<QStringList> got;
+        for (const TimetableEmployee& e : TimetableData().EmployeeList(multipleCompany, QString::fromLatin1(company))) {
+            EXPECT_TRUE(e.mark.isEmpty() && e.tag.isEmpty());
+            got.push_back({e.empnum, e.name});
+        }
+        return got;
+    };
+    EXPECT_EQ(listed(false, ""), (std::vector<QStringList>{{"000004", "Garcia, Liza T."}, {"000001", "Reyes, Ana L."}}));
+    EXPECT_EQ(listed(true, "01").size(), 2u);
+    EXPECT_TRUE(listed(true, "02").empty());
+}
+
 TEST_F(SchoolYearScreen, LoadsOneSemesterAndSavesItWholeLeavingTheOthers)
 {
     auto* f = OpenOn("000001");
