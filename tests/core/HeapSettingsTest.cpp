@@ -14,6 +14,9 @@ using namespace tallora;
 // and freeing it at the heap's top keeps that memory for the next allocation.
 TEST(HeapSettings, FreedTopOfTheHeapIsKeptForTheNextAllocation)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's allocator stands in for the C library's heap";
+#endif
     ASSERT_TRUE(SetHeapThresholds());
     const size_t size = kHeapMmapThreshold / 2;
     const struct mallinfo2 before = mallinfo2();
