@@ -5,6 +5,7 @@
 #include "platform/ui/DialogParts.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Messages.h"
+#include "platform/db/NamedRows.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,17 +60,7 @@ void frmSelectCompany::Form_Load()
 {
     m_list = ReadCompanyList(Ctx().SQLConnection());
     if (m_list.empty()) return;
-    RowSet rows;
-    for (const ListColumn& c : kListColumns) {
-        rows.columns << QString::fromLatin1(c.heading);
-        rows.dateColumns.push_back(false);
-    }
-    for (const Company& company : m_list) {
-        QVariantList values;
-        for (const ListColumn& c : kListColumns) values << c.text(company);
-        rows.rows.push_back(std::move(values));
-    }
-    mshlist->BindRows(rows);
+    mshlist->BindRows(ColumnRows(m_list, kListColumns));
     for (int c = 0; c < int(std::size(kListColumns)); ++c) mshlist->setColWidth(c, kListColumns[c].width);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Messages.h"
 #include "reports/ReportRoutines.h"
+#include "platform/db/NamedRows.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -196,17 +197,7 @@ void frmHolidays::LoadDataGrid()
 {
     // Binding does not move the details: they keep what they show until a row is chosen.
     m_list = m_data.List();
-    RowSet rows;
-    for (const ListColumn& c : kListColumns) {
-        rows.columns << QString::fromLatin1(c.heading);
-        rows.dateColumns.push_back(false);
-    }
-    for (const Holiday& h : m_list) {
-        QVariantList values;
-        for (const ListColumn& c : kListColumns) values << c.text(h);
-        rows.rows.push_back(std::move(values));
-    }
-    mshFileValue->BindRows(rows);
+    mshFileValue->BindRows(ColumnRows(m_list, kListColumns));
     Initialize_Grid();
     m_shownRow = -1;
     // No row lights up while the details show none of them.

@@ -8,6 +8,7 @@
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Messages.h"
+#include "platform/db/NamedRows.h"
 
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -129,17 +130,7 @@ void frmPayrollPeriod::LoadCurrentSettings()
 void frmPayrollPeriod::LoadPeriodList()
 {
     m_list = m_data.List();
-    RowSet rows;
-    for (const ListColumn& c : kListColumns) {
-        rows.columns << QString::fromLatin1(c.heading);
-        rows.dateColumns.push_back(false);
-    }
-    for (const StoredPeriod& p : m_list) {
-        QVariantList values;
-        for (const ListColumn& c : kListColumns) values << c.text(p);
-        rows.rows.push_back(std::move(values));
-    }
-    mshlist->BindRows(rows);
+    mshlist->BindRows(ColumnRows(m_list, kListColumns));
     mshlist->setColWidth(0, 300);
     for (int c = 1; c < mshlist->Cols(); ++c) {
         mshlist->setColWidth(c, 1500);

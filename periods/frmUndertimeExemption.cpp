@@ -6,6 +6,7 @@
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Messages.h"
+#include "platform/db/NamedRows.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -131,17 +132,7 @@ void frmUndertimeExemption::LoadExemptionPeriods()
         cmdSave->setEnabled(false);
         mshlist->setEnabled(false);
     } else {
-        RowSet rows;
-        for (const ListColumn& c : kListColumns) {
-            rows.columns << QString::fromLatin1(c.heading);
-            rows.dateColumns.push_back(false);
-        }
-        for (const ListedExemption& e : m_list) {
-            QVariantList values;
-            for (const ListColumn& c : kListColumns) values << c.text(e);
-            rows.rows.push_back(std::move(values));
-        }
-        mshlist->BindRows(rows);
+        mshlist->BindRows(ColumnRows(m_list, kListColumns));
         mshlist->setEnabled(true);
     }
     QStringList headings;

@@ -29,4 +29,23 @@ template <class Row> RowSet NamedRows(const std::vector<Row>& rows, const std::v
     return set;
 }
 
+// The same from a screen's own table of columns, each with a `heading` and a `text(row)`:
+//   const ListColumn kListColumns[] = {{"CODE", [](const Holiday& h) { return h.code; }}, ...};
+//   grid->BindRows(ColumnRows(holidays, kListColumns));
+template <class Row, class Columns> RowSet ColumnRows(const std::vector<Row>& rows, const Columns& columns)
+{
+    RowSet set;
+    for (const auto& c : columns) {
+        set.columns << QString::fromLatin1(c.heading);
+        set.dateColumns.push_back(false);
+    }
+    set.rows.reserve(rows.size());
+    for (const Row& row : rows) {
+        QVariantList values;
+        for (const auto& c : columns) values << c.text(row);
+        set.rows.push_back(std::move(values));
+    }
+    return set;
+}
+
 } // namespace tallora
