@@ -270,12 +270,7 @@ void frmImportDTR::cmdImport_Click()
     Mode mode;
     QDate from, to;
     try {
-        clsPayrollSetup& setup = Ctx().gPayrollSetup();
-        setup.Load_CurrentTimekeepingSettings();
-        if (IsLockedByUpload(setup)) {
-            WarnAlreadyUploaded(kLockLine);
-            return;
-        }
+        if (RefusedByUploadLock()) return;
         mode = ImportMode();
         from = dtpRange[0]->Date();
         to = dtpRange[1]->Date();
@@ -550,18 +545,22 @@ void frmImportDTR::ShowCorrection(const ImportDtrEntryValues& c)
     if (g.Rows() > 1) modDTR::CheckPunchPairs(g, 5, objectName());
 }
 
+bool frmImportDTR::RefusedByUploadLock()
+{
+    clsPayrollSetup& setup = Ctx().gPayrollSetup();
+    setup.Load_CurrentTimekeepingSettings();
+    if (!IsLockedByUpload(setup)) return false;
+    WarnAlreadyUploaded(kLockLine);
+    return true;
+}
+
 void frmImportDTR::cmdUpdate_Click()
 {
     if (m_running) return;
     // The period may have been marked uploaded since the preview was loaded: the lock is read
     // now, as the import reads it.
     try {
-        clsPayrollSetup& setup = Ctx().gPayrollSetup();
-        setup.Load_CurrentTimekeepingSettings();
-        if (IsLockedByUpload(setup)) {
-            WarnAlreadyUploaded(kLockLine);
-            return;
-        }
+        if (RefusedByUploadLock()) return;
     } catch (const DbError& e) {
         MsgBox(QStringLiteral("ERROR: ") + e.Description());
         return;

@@ -80,6 +80,8 @@ public:
     QMenu* keyPopUp = nullptr;
 
 private:
+    // The period's upload lock read afresh; when it holds, the user is told and true is returned.
+    bool RefusedByUploadLock();
     void ImportLogsByDateRange(const QDate& from, const QDate& to);
     void ImportLogsFromTextFile();
     void ImportLogsFromSpreadsheet();
