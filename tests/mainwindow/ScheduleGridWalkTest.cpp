@@ -17,6 +17,7 @@
 #include "server/demo/DemoData.h"
 #include "suite/ScriptedChooser.h"
 #include "suite/ScriptedLogin.h"
+#include "tests/mainwindow/RealStartUpFixture.h"
 #include "tests/support/Screenshots.h"
 
 #include <QCoreApplication>
@@ -31,42 +32,9 @@ namespace {
 
 const QString kPassword = QStringLiteral("demo-walk-password");
 
-class ScheduleGridWalk : public ::testing::Test {
+class ScheduleGridWalk : public test::RealStartUp {
 protected:
-    void SetUp() override
-    {
-        ScriptedMessages::SetFailureReporter([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
-        ResetUserContext();
-        srv = std::make_shared<server::Server>(QStringLiteral(":memory:"));
-        server::DemoOptions demo;
-        demo.employees = 30;   // every department of the main company has employees
-        demo.adminPassword = kPassword;
-        server::CreateDemoData(*srv, demo);
-        options.databaseLocation = QStringLiteral(":memory:");
-        options.splash = false;
-        options.connector = [this](const QString&) { return ConnectEmbedded(srv); };
-        ClearCommandRegistrations();
-        InstallMainWindow();
-    }
-    void TearDown() override
-    {
-        Screens().UnloadAll();
-        delete MainForm();
-        SetMainWindowHost(nullptr);
-        ClearCommandRegistrations();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ResetUserContext();
-    }
-    QString Scalar(const QString& sqlite, const QVariantList& values = {})
-    {
-        return srv->engine().scalar(sqlite, values).toString();
-    }
-
-    std::shared_ptr<server::Server> srv;
-    StartUpOptions options;
-    ScriptedMessages msgs;
-    Norvik_User::ScriptedLogin login;
-    Fenwood::ScriptedChooser lists;
+    void SetUp() override { MakeDemo(30, kPassword); }   // every department of the main company has employees
 };
 
 TEST_F(ScheduleGridWalk, TheHeadOfSecurityLogsInPlotsAndPostsHisDepartmentFromTheMenuKey)

@@ -13,6 +13,7 @@
 #include "server/Server.h"
 #include "server/demo/DemoData.h"
 #include "suite/ScriptedLogin.h"
+#include "tests/mainwindow/RealStartUpFixture.h"
 #include "tests/support/WhenLoaded.h"
 
 #include <QCoreApplication>
@@ -24,36 +25,18 @@
 namespace tallora::test {
 namespace {
 
-class StartUpMainWindow : public ::testing::Test {
+class StartUpMainWindow : public RealStartUp {
 protected:
     void SetUp() override
     {
-        ScriptedMessages::SetFailureReporter([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
-        ResetUserContext();
-        srv = std::make_shared<server::Server>(QStringLiteral(":memory:"));
-        server::DemoOptions demo;
-        demo.employees = 8;
-        demo.adminPassword = QStringLiteral("demo-password-for-tests");
-        server::CreateDemoData(*srv, demo);
+        MakeDemo(8, QStringLiteral("demo-password-for-tests"));
         srv->engine().exec(QStringLiteral(
             "DELETE FROM tbcPayrollSetup WHERE Property IN ('IsMultipleCompany', 'WithSelectionByReportGroup');"
             "INSERT INTO tbcPayrollSetup (Property, Value) VALUES ('IsMultipleCompany', '1'), "
             "('WithSelectionByReportGroup', '0');"
             "INSERT INTO tbcCompanySetup (Code, CompanyName) VALUES ('', 'A company stored without a code'), "
             "('C2', 'Branch Clinic');"));
-        options.databaseLocation = QStringLiteral(":memory:");
-        options.splash = false;
-        options.connector = [this](const QString&) { return ConnectEmbedded(srv); };
-        InstallMainWindow();
         login.Enter(QStringLiteral("ADMIN"), QStringLiteral("demo-password-for-tests"));
-    }
-    void TearDown() override
-    {
-        Screens().UnloadAll();
-        delete MainForm();
-        SetMainWindowHost(nullptr);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ResetUserContext();
     }
 
     // Acts on the company list once it runs modally.
@@ -64,11 +47,6 @@ protected:
             if (list.mshlist->TextMatrix(r, 1) == name) return r;
         return -1;
     }
-
-    std::shared_ptr<server::Server> srv;
-    StartUpOptions options;
-    Norvik_User::ScriptedLogin login;
-    ScriptedMessages msgs;
 };
 
 TEST_F(StartUpMainWindow, ARowWithoutACodeIsRefusedAndTheListStaysOpen)
