@@ -1,7 +1,6 @@
 #include "shifts/EmployeeReach.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
-#include "platform/ui/FlexGrid.h"
 #include "platform/ui/TickMark.h"
 #include "suite/clsFenwood.h"
 
@@ -15,14 +14,5 @@ bool UserMaySchedule(const QString& departmentCode, const QString& reportGroupCo
 }
 
 QPixmap MarkPicture(bool ticked) { return TickPicture(ticked); }
-
-void KeepListRows(FlexGrid& grid, const std::function<bool(int row)>& keep)
-{
-    for (int r = grid.Rows() - 1; r >= grid.FixedRows(); --r) {
-        if (keep(r)) continue;
-        if (grid.Rows() - 1 > grid.FixedRows()) grid.RemoveItem(r);
-        else grid.setRows(grid.FixedRows());
-    }
-}
 
 } // namespace tallora

@@ -22,9 +22,25 @@ QString FixedScheduleData::ListText(bool byReportGroup, bool multipleCompany, co
     return QStringLiteral("proc_TIMEKEEPING_Load_FixedSchedule");
 }
 
-RecordsetPtr FixedScheduleData::OpenList(const QString& listText)
+std::vector<FixedWeek> FixedScheduleData::List(const QString& listText)
 {
-    return m_cn.OpenRecordset(listText, adOpenForwardOnly, adLockReadOnly);
+    auto rs = m_cn.OpenRecordset(listText, adOpenForwardOnly, adLockReadOnly);
+    std::vector<FixedWeek> weeks;
+    auto text = [&rs](const QString& name) { return rs->Fields(name).Text(); };
+    for (; !rs->AtEnd(); rs->MoveNext()) {
+        FixedWeek w;
+        w.empnum = text(QStringLiteral("Empnum"));
+        w.name = text(QStringLiteral("EmployeeName"));
+        for (int d = 1; d <= 7; ++d) {
+            w.shiftCodes << text(QStringLiteral("Shift%1").arg(d));
+            w.typeCodes << text(QStringLiteral("Type%1").arg(d));
+        }
+        w.department = text(QStringLiteral("Dept"));
+        w.reportGroup = text(QStringLiteral("RepGroup"));
+        weeks.push_back(std::move(w));
+    }
+    rs->Close();
+    return weeks;
 }
 
 QString FixedScheduleData::DeleteStatement(const QString& empnum)

@@ -7,13 +7,15 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace tallora {
 
-// The columns of the weekly list, by position in the grid (the first result column lands in 1).
-enum FixedListColumn {
-    kFixedMark = 1, kFixedEmpnum = 2, kFixedName = 3, kFixedFirstDay = 4,   // shift code of day d: 4 + 2d, type: 5 + 2d
-    kFixedFlag = 18, kFixedDept = 19, kFixedRepGroup = 20
+// One employee's listed week.
+struct FixedWeek {
+    QString empnum, name;
+    QStringList shiftCodes, typeCodes;   // Sunday first, seven each
+    QString department, reportGroup;
 };
 
 class FixedScheduleData {
@@ -26,7 +28,8 @@ public:
     // The list procedure in its form: by report group when the program works by report group,
     // else by company when several companies are set up, else the bare name.
     static QString ListText(bool byReportGroup, bool multipleCompany, const QString& reportGroup, const QString& company);
-    RecordsetPtr OpenList(const QString& listText);
+    // The weeks the list procedure returns, in its order (by name).
+    std::vector<FixedWeek> List(const QString& listText);
 
     static QString DeleteStatement(const QString& empnum);
     // One day: day 1 (Sunday) to 7 (Saturday).

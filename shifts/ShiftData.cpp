@@ -19,11 +19,45 @@ QString BareNumber(const QString& text, bool emptyIsZero = false)
 
 } // namespace
 
+bool ReadsTrue(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok && v != 0;
+}
+
 ShiftData::ShiftData() : m_cn(Ctx().SQLConnection()) {}
 
-RecordsetPtr ShiftData::OpenList()
+std::vector<ShiftRecord> ShiftData::List()
 {
-    return m_cn.OpenRecordset(ListText(), adOpenStatic, adLockReadOnly);
+    auto rs = m_cn.OpenRecordset(ListText(), adOpenStatic, adLockReadOnly);
+    std::vector<ShiftRecord> list;
+    auto text = [&rs](const char* name) { return rs->Fields(QString::fromLatin1(name)).Text(); };
+    for (; !rs->AtEnd(); rs->MoveNext()) {
+        ShiftRecord s;
+        s.code = text("Code");
+        s.description = text("Description");
+        s.inHH = text("InHH");
+        s.inMM = text("InMM");
+        s.outHH = text("OutHH");
+        s.outMM = text("OutMM");
+        s.binHH = text("BinHH");
+        s.binMM = text("BinMM");
+        s.boutHH = text("BoutHH");
+        s.boutMM = text("BoutMM");
+        s.active = text("Status") == QLatin1String("1");
+        s.workingHours = text("WorkingHrs");
+        s.breakMinutes = text("BreakMinutes");
+        s.payType = text("PayType").trimmed().toInt();   // 0 when unreadable: no pay type chosen
+        s.restDay = ReadsTrue(text("RestDay"));
+        s.section = text("SectionCode");
+        s.flexiMinutes = text("FlexiMinutes");
+        list.push_back(std::move(s));
+    }
+    rs->Close();
+    return list;
 }
 
 QString ShiftData::SaveText(const ShiftRecord& s)

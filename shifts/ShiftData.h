@@ -8,7 +8,8 @@
 
 namespace tallora {
 
-// One shift as the screen holds it; every value is the text of its box.
+// One shift as the screen holds it; every value is the text of its box. Listed shifts come back
+// in the same form.
 struct ShiftRecord {
     QString code, description;
     QString inHH, inMM, outHH, outMM;
@@ -21,15 +22,11 @@ struct ShiftRecord {
     bool restDay = false;
     int payType = 1;          // 1 On Logs, 2 With Pay, 3 Without Pay, 4 Flexible
     QString flexiMinutes;     // "" counts as 0
+    QString section;          // listed only: the save keeps the stored section
 };
 
-// The columns of the list procedure, by position.
-enum ShiftListColumn {
-    kShiftCode = 1, kShiftDesc = 2, kShiftInHH = 4, kShiftInMM = 5, kShiftOutHH = 6, kShiftOutMM = 7,
-    kShiftBinHH = 8, kShiftBinMM = 9, kShiftBoutHH = 10, kShiftBoutMM = 11, kShiftStatus = 12,
-    kShiftWorkingHrs = 13, kShiftBreakMin = 14, kShiftPayType = 15, kShiftRestDay = 16, kShiftSection = 17,
-    kShiftFlexiMin = 18, kShiftColumns = 19
-};
+// A stored flag that reads as true: "True" or a number other than 0.
+bool ReadsTrue(const QString& text);
 
 class ShiftData {
 public:
@@ -37,8 +34,9 @@ public:
     ShiftData();   // on the program's connection
 
     static QString ListText() { return QStringLiteral("proc_TIMEKEEPING_Shifts_MainList"); }
-    // The list procedure's recordset (client-side, read-only).
-    RecordsetPtr OpenList();
+    // The shifts in code order, each value as the list procedure shows it as text; the next-day
+    // flag is not listed (the screen works it out from the times).
+    std::vector<ShiftRecord> List();
 
     // The save command: code, description and status quoted, every number bare and in its
     // shortest form, no blank between values. Throws sql::BadValue when a number box holds no

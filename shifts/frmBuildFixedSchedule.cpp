@@ -4,6 +4,7 @@
 #include "core/UserContext.h"
 #include "core/clsEmployeeProfile.h"
 #include "core/clsPayrollSetup.h"
+#include "platform/db/NamedRows.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormBuilder.h"
@@ -24,12 +25,27 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace tallora {
 
 namespace {
 
 const char* const kDayCaptions[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-const char* const kListFormat = "   |   |  Empnum | Employee Name | Sun | Mon | Tue | Wed | Thu | Fri | Sat |  ";
+// The list's columns after the fixed one, in the order of FixedListColumn: heading, width and the
+// week's value. A new column is one line here.
+struct ListColumn {
+    const char* heading;
+    int width;
+    QString (*text)(const FixedWeek&);
+};
+const ListColumn kListColumns[] = {
+    {"   ", 350, [](const FixedWeek&) { return QString(); }},          // the tick picture
+    {"  Empnum ", 1000, [](const FixedWeek& w) { return w.empnum; }},
+    {" Employee Name ", 3500, [](const FixedWeek& w) { return w.name; }},
+    {"", 0, [](const FixedWeek&) { return QStringLiteral("0"); }},     // the tick flag: none ticked
+};
+static_assert(std::size(kListColumns) + kFixedMark == kFixedListColumns);
 const QString kCrLf = QStringLiteral("\r\n");
 
 Fenwood::clsFenwood& Lists() { return *Ctx().gListProvider; }
@@ -98,7 +114,7 @@ frmBuildFixedSchedule::frmBuildFixedSchedule(QWidget* parent)
         for (QPushButton* b : {cmdEdit, cmdSave, cmdDelete}) b->setEnabled(false);
     });
     EmployeeListPanel::Rule list;
-    list.searchCol = kFixedName;
+    list.searchCol = kFixedName;   // the panel searches and ticks the grid itself
     list.tickPicture = kFixedMark;
     list.tickFlag = kFixedFlag;
     m_list = new EmployeeListPanel(mshlist, txtSearch, list, this);
@@ -171,33 +187,32 @@ void frmBuildFixedSchedule::LoadFixedScheduleList()
     const QString text = FixedScheduleData::ListText(setup.WithSelectionByReportGroup() == QLatin1String("1"),
                                                      setup.IsMultipleCompany() == QLatin1String("1"),
                                                      Ctx().gReportGroupCode, Ctx().gCompanyCode);
-    auto rs = m_data.OpenList(text);
-    mshlist->setDataSource(rs);
-    rs->Close();
+    m_weeks = m_data.List(text);
     // Only the employees of the user's own departments (and, when the program works by report
     // group, of the chosen group) are listed.
-    KeepListRows(*mshlist, [this](int r) { return MayActOn(r); });
+    std::erase_if(m_weeks, [](const FixedWeek& w) { return !UserMaySchedule(w.department, w.reportGroup); });
+    mshlist->BindRows(ColumnRows(m_weeks, kListColumns));
     FormatFixedScheduleList();
+}
+
+const FixedWeek* frmBuildFixedSchedule::ListedWeek(int row) const
+{
+    const int index = row - mshlist->FixedRows();
+    return index >= 0 && index < int(m_weeks.size()) && row < mshlist->Rows() ? &m_weeks[size_t(index)] : nullptr;
 }
 
 bool frmBuildFixedSchedule::MayActOn(int row) const
 {
-    return mshlist->Cols() <= kFixedRepGroup ||
-           UserMaySchedule(mshlist->TextMatrix(row, kFixedDept), mshlist->TextMatrix(row, kFixedRepGroup));
+    const FixedWeek* week = ListedWeek(row);
+    return week && UserMaySchedule(week->department, week->reportGroup);
 }
 
 void frmBuildFixedSchedule::FormatFixedScheduleList()
 {
-    // The headings go into row 0 without cutting the hidden day columns away.
-    const QStringList heads = QString::fromLatin1(kListFormat).split(QLatin1Char('|'));
-    if (mshlist->Cols() < heads.size()) mshlist->setCols(int(heads.size()));
-    for (int c = 0; c < heads.size(); ++c) mshlist->setTextMatrix(0, c, heads[c]);
+    mshlist->setTextMatrix(0, 0, QStringLiteral("   "));
     mshlist->setColWidth(0, 240);
-    mshlist->setColWidth(kFixedMark, 350);
-    mshlist->setColWidth(kFixedEmpnum, 1000);
+    for (int c = 0; c < int(std::size(kListColumns)); ++c) mshlist->setColWidth(kFixedMark + c, kListColumns[c].width);
     mshlist->setColAlignment(kFixedEmpnum, flexAlignLeftCenter);
-    mshlist->setColWidth(kFixedName, 3500);
-    for (int c = kFixedFirstDay; c < mshlist->Cols(); ++c) mshlist->setColWidth(c, 0);
 }
 
 void frmBuildFixedSchedule::PaintUnchecked()
@@ -248,19 +263,19 @@ void frmBuildFixedSchedule::ShowEmployeePlace()
 void frmBuildFixedSchedule::mshlist_DblClick()
 {
     const int row = mshlist->Row();
-    if (row >= mshlist->FixedRows() && row < mshlist->Rows() &&
-        mshlist->TextMatrix(row, kFixedEmpnum).compare(QLatin1String("EMPNUM"), Qt::CaseInsensitive) != 0 &&
-        mshlist->Cols() > kFixedFlag) {
+    const FixedWeek* listed = ListedWeek(row);
+    if (listed && listed->empnum.compare(QLatin1String("EMPNUM"), Qt::CaseInsensitive) != 0) {
         if (!DisregardChanges()) return;
+        const FixedWeek week = *listed;
         auto filling = Filling();
-        txtEmpnum->setText(mshlist->TextMatrix(row, kFixedEmpnum));
-        txtName->setText(mshlist->TextMatrix(row, kFixedName));
+        txtEmpnum->setText(week.empnum);
+        txtName->setText(week.name);
         Ctx().gEmployeeProfile().GetEmployeeProfile(txtEmpnum->text());
         ShowEmployeePlace();
         m_list->Toggle(row);
         for (int d = 0; d < 7; ++d) {
-            txtFileValue[d]->setText(mshlist->TextMatrix(row, kFixedFirstDay + 2 * d));
-            m_typeTag[d] = mshlist->TextMatrix(row, kFixedFirstDay + 2 * d + 1);
+            txtFileValue[d]->setText(week.shiftCodes.value(d));
+            m_typeTag[d] = week.typeCodes.value(d);
             const int index = m_types.codes.indexOf(m_typeTag[d]);
             if (index >= 0) {
                 CboType[d]->setCurrentIndex(index);
@@ -283,9 +298,7 @@ void frmBuildFixedSchedule::chkSelectAll_Click()
 
 bool frmBuildFixedSchedule::HasFixedSchedule(const QString& empnum) const
 {
-    for (int r = 1; r < mshlist->Rows(); ++r)
-        if (mshlist->TextMatrix(r, kFixedEmpnum) == empnum) return true;
-    return false;
+    return std::any_of(m_weeks.begin(), m_weeks.end(), [&](const FixedWeek& w) { return w.empnum == empnum; });
 }
 
 void frmBuildFixedSchedule::cmdNew_Click()
@@ -384,8 +397,11 @@ void frmBuildFixedSchedule::cmdSave_Click()
     Initialize_Type();
     PaintUnchecked();
     EnableDayInputs(false);
-    const int found = FindRowStartingWith(*mshlist, kFixedName, txtName->text());
-    if (found > 0) {
+    const auto week = std::find_if(m_weeks.begin(), m_weeks.end(), [this](const FixedWeek& w) {
+        return w.name.startsWith(txtName->text(), Qt::CaseInsensitive);
+    });
+    if (week != m_weeks.end()) {
+        const int found = mshlist->FixedRows() + int(week - m_weeks.begin());
         mshlist->setRow(found);
         mshlist->setTopRow(found);
     }
@@ -457,7 +473,7 @@ void frmBuildFixedSchedule::cmdCopy_Click()
     for (int r = mshlist->FixedRows(); r < mshlist->Rows(); ++r) {
         DoEvents();
         if (!IsMarked(r) || !MayActOn(r)) continue;
-        const QString empnum = mshlist->TextMatrix(r, kFixedEmpnum);
+        const QString empnum = ListedWeek(r)->empnum;
         ++copied;
         DoEvents();
         m_data.Copy(byRange ? FixedScheduleData::CopyRangeText(empnum, from, to) : FixedScheduleData::CopyText(empnum));

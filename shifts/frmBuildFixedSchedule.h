@@ -20,6 +20,10 @@ namespace tallora {
 class EmployeeListPanel;
 class FlexGrid;
 
+// The list's columns after the fixed one: the tick picture, the employee, and the tick flag the
+// employee-list panel keeps. The week itself is in the listed record.
+enum FixedListColumn { kFixedMark = 1, kFixedEmpnum, kFixedName, kFixedFlag, kFixedListColumns };
+
 class frmBuildFixedSchedule : public EditScreen {
     Q_OBJECT
 public:
@@ -78,6 +82,8 @@ private:
     bool HasFixedSchedule(const QString& empnum) const;
     // Whether the user may act on a listed employee: his departments, the report group.
     bool MayActOn(int row) const;
+    // The listed week of a list row; null for the heading or past the list.
+    const FixedWeek* ListedWeek(int row) const;
     void ShowEmployeePlace();
 
     FixedScheduleData m_data;
@@ -85,6 +91,7 @@ private:
     ScheduleTypes m_types;
     QPixmap m_imgUncheck;
     EmployeeListPanel* m_list = nullptr;
+    std::vector<FixedWeek> m_weeks;   // the list's rows, in order
 };
 
 } // namespace tallora

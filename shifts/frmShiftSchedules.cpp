@@ -2,12 +2,12 @@
 #include "core/SharedRoutines.h"
 #include "core/UserContext.h"
 #include "core/clsCompanySetup.h"
+#include "platform/db/NamedRows.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/SearchBox.h"
 #include "suite/clsFenwood.h"
 
 #include <QCheckBox>
@@ -20,26 +20,27 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace tallora {
 
 namespace {
 
-const char* const kListHeader =
-    " | CODE | DESC | DESCRIPTION | TIME IN (HR) | TIME IN (MIN) | TIME OUT (HR) | TIME OUT (MIN) | BREAK IN (HR) | "
-    "BREAK IN (MIN) | BREAK OUT (HR) | BREAK OUT (MIN) | STATUS | WORKING HRS | BREAK (MIN) | PAY TYPE | REST DAY | "
-    "SECTION CODE | FLEXI MIN";
+// The list's columns, in the order of ShiftListColumn: heading, width, alignment and the shift's
+// value. A new column is one line here; the details come from the chosen shift's record.
+struct ListColumn {
+    const char* heading;
+    int width;
+    int alignment;
+    QString (*text)(const ShiftRecord&);
+};
+const ListColumn kListColumns[] = {
+    {" CODE ", 1000, flexAlignCenterCenter, [](const ShiftRecord& s) { return s.code; }},
+    {" DESC ", 5100, flexAlignLeftCenter, [](const ShiftRecord& s) { return s.description; }},
+};
+static_assert(std::size(kListColumns) == kShiftListColumns);
 
 const QString kWarning = QStringLiteral("Warning!");
-
-// A list text that reads as true: "True" or a number other than 0.
-bool ReadsTrue(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok && v != 0;
-}
 
 QComboBox* TimeList(const FormBuilder& form, const char* name, int index, int count, TwipsRect r)
 {
@@ -255,28 +256,30 @@ void frmShiftSchedules::Initialize_Grid()
 {
     mshPeriodList->setFixedRows(1);
     mshPeriodList->setFixedCols(0);
-    mshPeriodList->setFormatString(QString::fromLatin1(kListHeader));
-    for (int c = 0; c < kShiftColumns; ++c) mshPeriodList->setColWidth(c, 0);
-    mshPeriodList->setColWidth(kShiftCode, 1000);
-    mshPeriodList->setColAlignment(kShiftCode, flexAlignCenterCenter);
-    mshPeriodList->setColWidth(kShiftDesc, 5100);
-    mshPeriodList->setColAlignment(kShiftDesc, flexAlignLeftCenter);
+    QStringList headings;
+    for (const ListColumn& c : kListColumns) headings << QString::fromLatin1(c.heading);
+    mshPeriodList->setFormatString(headings.join(QLatin1Char('|')));
+    for (int c = 0; c < int(std::size(kListColumns)); ++c) {
+        mshPeriodList->setColWidth(c, kListColumns[c].width);
+        mshPeriodList->setColAlignment(c, kListColumns[c].alignment);
+    }
 }
 
 void frmShiftSchedules::LoadList()
 {
-    auto rs = m_data.OpenList();
-    if (!rs || rs->State() != adStateOpen) {
-        ShowMessage(QStringLiteral("No record found. Click NEW PERIOD to add new record."), vbInformation, ApplicationTitle());
-        cmdAdd->setFocus();
-        return;
-    }
-    if (rs->RecordCount() > 0) {
-        m_quietMove = true;
-        mshPeriodList->setDataSource(rs);
-        m_quietMove = false;
-    }
-    rs->Close();
+    // An empty table leaves the list as it was.
+    std::vector<ShiftRecord> list = m_data.List();
+    if (list.empty()) return;
+    m_list = std::move(list);
+    m_quietMove = true;
+    mshPeriodList->BindRows(ColumnRows(m_list, kListColumns));
+    m_quietMove = false;
+}
+
+const ShiftRecord* frmShiftSchedules::ListedShift(int row) const
+{
+    const int index = row - mshPeriodList->FixedRows();
+    return index >= 0 && index < int(m_list.size()) && row < mshPeriodList->Rows() ? &m_list[size_t(index)] : nullptr;
 }
 
 void frmShiftSchedules::RefreshGrid()
@@ -296,42 +299,42 @@ void frmShiftSchedules::SetTime(QComboBox* box, const QString& value)
 
 void frmShiftSchedules::DisplayData()
 {
-    const int r = mshPeriodList->Row();
-    auto cell = [&](int c) { return mshPeriodList->TextMatrix(r, c); };
+    const ShiftRecord* listed = ListedShift(mshPeriodList->Row());
+    if (!listed) return;
+    const ShiftRecord s = *listed;
     auto filling = Filling();
-    txtShift->setText(cell(kShiftCode));
-    txtDescription->setText(cell(kShiftDesc));
-    SetTime(cmbHour[0], cell(kShiftInHH));
-    SetTime(cmbMin[0], cell(kShiftInMM));
-    SetTime(cmbHour[1], cell(kShiftOutHH));
-    SetTime(cmbMin[1], cell(kShiftOutMM));
-    SetTime(cmbHour[2], cell(kShiftBinHH));
-    SetTime(cmbMin[2], cell(kShiftBinMM));
-    SetTime(cmbHour[3], cell(kShiftBoutHH));
-    SetTime(cmbMin[3], cell(kShiftBoutMM));
-    chkStatus->setChecked(cell(kShiftStatus) == QLatin1String("1"));
-    txtWorkingHr->setText(cell(kShiftWorkingHrs));
-    txtBreakMin->setText(cell(kShiftBreakMin));
-    chkRest->setChecked(ReadsTrue(cell(kShiftRestDay)));
-    const int pay = cell(kShiftPayType).trimmed().toInt();
+    txtShift->setText(s.code);
+    txtDescription->setText(s.description);
+    SetTime(cmbHour[0], s.inHH);
+    SetTime(cmbMin[0], s.inMM);
+    SetTime(cmbHour[1], s.outHH);
+    SetTime(cmbMin[1], s.outMM);
+    SetTime(cmbHour[2], s.binHH);
+    SetTime(cmbMin[2], s.binMM);
+    SetTime(cmbHour[3], s.boutHH);
+    SetTime(cmbMin[3], s.boutMM);
+    chkStatus->setChecked(s.active);
+    txtWorkingHr->setText(s.workingHours);
+    txtBreakMin->setText(s.breakMinutes);
+    chkRest->setChecked(s.restDay);
     for (int i = 0; i < 4; ++i) optType[i]->setAutoExclusive(false);
-    for (int i = 0; i < 4; ++i) optType[i]->setChecked(pay == i + 1);
+    for (int i = 0; i < 4; ++i) optType[i]->setChecked(s.payType == i + 1);
     for (int i = 0; i < 4; ++i) optType[i]->setAutoExclusive(true);
-    txtFlexiMinutes->setEnabled(pay == 4);
-    txtFileValue->setText(cell(kShiftSection));
-    txtFlexiMinutes->setText(cell(kShiftFlexiMin));
-    const int breakType = cell(kShiftBreakMin).trimmed().toDouble() != 0 ? 1 : 0;
+    txtFlexiMinutes->setEnabled(s.payType == 4);
+    txtFileValue->setText(s.section);
+    txtFlexiMinutes->setText(s.flexiMinutes);
+    const int breakType = s.breakMinutes.trimmed().toDouble() != 0 ? 1 : 0;
     optFileValue[breakType]->setChecked(true);
     ChooseBreakType(breakType, false);
-    txtBreakMin->setText(cell(kShiftBreakMin));
+    txtBreakMin->setText(s.breakMinutes);
 
     // The less option: the stored hours differ from the whole hours of the times.
     const WorkingHours whole = ComputeWorkingHours(Times());
     if (whole.ok()) {
         m_nextDayFlag = whole.nextDayFlag;
-        chkLesstoWorkingHr->setChecked(cell(kShiftWorkingHrs).trimmed().toDouble() != whole.hours);
+        chkLesstoWorkingHr->setChecked(s.workingHours.trimmed().toDouble() != whole.hours);
     }
-    m_shownCode = cell(kShiftCode);
+    m_shownCode = s.code;
 }
 
 void frmShiftSchedules::Reset_Objects()
@@ -464,7 +467,7 @@ void frmShiftSchedules::ChoosePayType(int index)
 bool frmShiftSchedules::CodeInUse(const QString& code) const
 {
     for (int r = 1; r < mshPeriodList->Rows(); ++r)
-        if (mshPeriodList->TextMatrix(r, kShiftCode) == code) return true;
+        if (const ShiftRecord* s = ListedShift(r); s && s->code == code) return true;
     return false;
 }
 
@@ -474,7 +477,7 @@ void frmShiftSchedules::CheckDuplicateCode()
     m_quietMove = true;
     for (int r = 1; r < mshPeriodList->Rows(); ++r) {
         mshPeriodList->setRow(r);
-        if (mshPeriodList->TextMatrix(r, kShiftCode) == code) {
+        if (const ShiftRecord* s = ListedShift(r); s && s->code == code) {
             m_quietMove = false;
             ShowMessage(QStringLiteral("The Shift Code you entered is in use."), vbCritical, kWarning);
             txtShift->setFocus();
@@ -487,9 +490,12 @@ void frmShiftSchedules::CheckDuplicateCode()
 void frmShiftSchedules::Search(const QString& text)
 {
     txtSearch->setStyleSheet(QString());
-    const int col = search->isChecked() ? kShiftCode : kShiftDesc;
-    const int row = FindRowStartingWith(*mshPeriodList, col, text);
-    if (row < 0) return;
+    const bool byCode = search->isChecked();
+    const auto found = std::find_if(m_list.begin(), m_list.end(), [&](const ShiftRecord& s) {
+        return (byCode ? s.code : s.description).startsWith(text, Qt::CaseInsensitive);
+    });
+    if (found == m_list.end()) return;
+    const int row = mshPeriodList->FixedRows() + int(found - m_list.begin());
     m_quietMove = true;
     mshPeriodList->setRow(row);
     mshPeriodList->setTopRow(row);
@@ -518,8 +524,7 @@ void frmShiftSchedules::mshPeriodList_Click()
     if (!DisregardChanges()) return;
     m_entryMode = false;
     m_adding = false;
-    if (!mshPeriodList->TextMatrix(1 < mshPeriodList->Rows() ? 1 : 0, kShiftCode).isEmpty() && mshPeriodList->Rows() > 1)
-        DisplayData();
+    if (const ShiftRecord* first = ListedShift(1); first && !first->code.isEmpty()) DisplayData();
     cmdEdit->setEnabled(true);
     cmdDelete->setEnabled(true);
     cmdSave->setEnabled(false);
@@ -611,6 +616,7 @@ void frmShiftSchedules::cmdForceRefresh_Click()
     if (!DisregardChanges()) return;
     Initialize_Grid();
     mshPeriodList->setRows(1);
+    m_list.clear();
     LoadList();
     Initialize_Grid();
     Reset_Objects();

@@ -16,6 +16,9 @@ namespace tallora {
 
 class FlexGrid;
 
+// The list's columns (the code, then the description); the rest of a shift is in its record.
+enum ShiftListColumn { kShiftCode, kShiftDesc, kShiftListColumns };
+
 class frmShiftSchedules : public EditScreen {
     Q_OBJECT
 public:
@@ -90,8 +93,11 @@ private:
     void SetTime(QComboBox* box, const QString& value);
     void FocusBox(TimeBox box, bool minute);
     bool CodeInUse(const QString& code) const;
+    // The listed shift of a list row; null for the heading or past the list.
+    const ShiftRecord* ListedShift(int row) const;
 
     ShiftData m_data;
+    std::vector<ShiftRecord> m_list;   // the list's rows, in order
     bool m_entryMode = false;
     bool m_adding = false;       // New was chosen and nothing has been saved since
     QString m_shownCode;         // the code of the list row shown last

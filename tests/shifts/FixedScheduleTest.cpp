@@ -226,6 +226,41 @@ TEST_F(WeeklySchedule, MarksToggleAndTheListShowsOnlyTheUsersDepartments)
     EXPECT_FALSE(f->IsMarked(2));
 }
 
+TEST_F(WeeklySchedule, TheListHoldsNamedWeeksAndTheGridOnlyWhatItShows)
+{
+    ArrangeWeeks();
+    Sql("INSERT INTO tbtFixedSchedule (Empnum, DayNum, ShiftCode, SchedType) VALUES ('000004', 1, 'R', '1')");
+    const std::vector<FixedWeek> weeks = FixedScheduleData().List(FixedScheduleData::ListText(false, false, "", ""));
+    ASSERT_EQ(weeks.size(), 4u);
+    EXPECT_EQ(weeks.front().empnum, "000004");   // Garcia: by name
+    EXPECT_EQ(weeks.front().shiftCodes, QStringList({"R", "", "", "", "", "", ""}));
+    EXPECT_EQ(weeks.front().department, "D02");
+    EXPECT_EQ(weeks.front().reportGroup, "RG2");
+    EXPECT_EQ(weeks.back().empnum, "000002");
+    EXPECT_EQ(weeks.back().shiftCodes, QStringList({"N", "N", "N", "N", "N", "R", "R"}));
+    EXPECT_EQ(weeks.back().typeCodes, QStringList(7, "2"));
+
+    // Garcia's row is left out for a user without D02: every row after it still opens its own
+    // week, and a tick copies its own employee.
+    Ctx().gUserLevel = QStringLiteral("02");
+    Ctx().gUserDepartments = QStringLiteral("D01");
+    auto* f = OpenScreen();
+    ASSERT_EQ(f->mshlist->Cols(), kFixedListColumns);
+    ASSERT_EQ(f->mshlist->Rows(), 4);
+    const QString names[] = {"000003", "000001", "000002"};
+    for (int r = 1; r < 4; ++r) EXPECT_EQ(f->mshlist->TextMatrix(r, kFixedEmpnum), names[r - 1]);
+    f->mshlist->setRow(3);
+    f->mshlist_DblClick();
+    EXPECT_EQ(f->txtEmpnum->text(), "000002");
+    EXPECT_EQ(f->txtFileValue[0]->text(), "N");
+    EXPECT_EQ(f->TypeTag(0), "2");
+    EXPECT_EQ(f->CboType[0]->currentText(), "SHIFTING");
+    TakeSent();
+    msgs.Expect(kCopyQuestion, vbYes).Expect("1 schedule(s) have been successfully copied.");
+    Click(f, "cmdCopy");
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Copy_FixedSchedule"), QStringList({"proc_TIMEKEEPING_Copy_FixedSchedule '000002'"}));
+}
+
 TEST_F(WeeklySchedule, CopyWritesTheMarkedWeeksAsDatedSchedulesThatProcessingReads)
 {
     ArrangeWeeks();

@@ -3,9 +3,12 @@
 #include "tests/support/Screenshots.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 using namespace tallora;
 
@@ -69,6 +72,55 @@ TEST_F(ShiftScreen, ANewShiftIsSentAsTheExampleAndComesBackWhole)
     EXPECT_FALSE(back.restDay);
     EXPECT_TRUE(f->optFileValue[0]->isChecked());
     EXPECT_FALSE(f->chkLesstoWorkingHr->isChecked());
+}
+
+TEST_F(ShiftScreen, TheListComesBackAsNamedShiftsAndTheGridShowsOnlyCodeAndDescription)
+{
+    const std::vector<ShiftRecord> list = ShiftData().List();
+    ASSERT_EQ(list.size(), 5u);
+    struct Case {
+        const char* code;
+        QStringList times;   // in, out, break end, break start
+        const char* hours;
+        const char* breakMinutes;
+        bool restDay;
+        const char* section;
+    };
+    const Case cases[] = {
+        {"D", {"8", "0", "17", "0", "13", "0", "12", "0"}, "8", "0", false, "S01"},
+        {"FB", {"8", "0", "17", "0", "0", "0", "0", "0"}, "8.5", "30", false, ""},
+        {"N", {"22", "0", "6", "0", "0", "30", "23", "30"}, "7", "0", false, ""},
+        {"R", {"0", "0", "0", "0", "0", "0", "0", "0"}, "0", "0", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const auto s = std::find_if(list.begin(), list.end(), [&](const ShiftRecord& r) { return r.code == c.code; });
+        ASSERT_NE(s, list.end());
+        EXPECT_EQ(QStringList({s->inHH, s->inMM, s->outHH, s->outMM, s->binHH, s->binMM, s->boutHH, s->boutMM}), c.times);
+        EXPECT_EQ(s->workingHours, c.hours);
+        EXPECT_EQ(s->breakMinutes, c.breakMinutes);
+        EXPECT_EQ(s->restDay, c.restDay);
+        EXPECT_EQ(s->section, c.section);
+        EXPECT_TRUE(s->active);
+        EXPECT_EQ(s->payType, 1);
+    }
+
+    // The grid holds what it shows, row for row with the list.
+    auto* f = OpenScreen();
+    ASSERT_EQ(f->mshPeriodList->Cols(), kShiftListColumns);
+    ASSERT_EQ(f->mshPeriodList->Rows(), int(list.size()) + 1);
+    for (int r = 1; r < f->mshPeriodList->Rows(); ++r) {
+        EXPECT_EQ(f->mshPeriodList->TextMatrix(r, kShiftCode), list[size_t(r - 1)].code);
+        EXPECT_EQ(f->mshPeriodList->TextMatrix(r, kShiftDesc), list[size_t(r - 1)].description);
+    }
+    // A row found by the search is shown from its own shift.
+    Click(f, "searchOpt(1)");
+    f->txtSearch->clear();
+    Type(f, "txtSearch", "nig");
+    f->mshPeriodList_Click();
+    EXPECT_EQ(f->txtShift->text(), "N");
+    EXPECT_EQ(f->cmbMin[3]->currentText(), "30");
+    EXPECT_EQ(f->NextDayFlag(), 1);
 }
 
 TEST_F(ShiftScreen, AnApostropheArrivesAsABackQuoteAndEditingKeepsTheSection)
