@@ -4,6 +4,8 @@
 #include "platform/ui/DateText.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <iterator>
 
 namespace tallora {
 
@@ -104,8 +106,44 @@ RecordsetPtr ImportDtrData::ReadBack(const QDate& from, const QDate& to)
     return m_cn.OpenRecordset(ReadBackCommand(from, to), adOpenDynamic, adLockOptimistic);
 }
 
+namespace {
+
+// The two digits at text[at], or -1.
+int TwoDigits(QStringView text, qsizetype at)
+{
+    const char16_t a = text[at].unicode(), b = text[at + 1].unicode();
+    if (a < u'0' || a > u'9' || b < u'0' || b > u'9') return -1;
+    return (a - u'0') * 10 + (b - u'0');
+}
+
+// "MM/dd/yyyy HH:mm:00" of the preview's "MM/dd/yyyy" and "hh:mm AM" written in digits only, made
+// character by character (the upload makes one a punch); a null text for any other form.
+QString PreviewDateTime(QStringView date, QStringView time)
+{
+    if (date.size() != 10 || time.size() != 8 || date[2] != u'/' || date[5] != u'/' || time[2] != u':' || time[5] != u' ')
+        return {};
+    const int month = TwoDigits(date, 0), day = TwoDigits(date, 3), century = TwoDigits(date, 6), year = TwoDigits(date, 8);
+    const int hour = TwoDigits(time, 0), minute = TwoDigits(time, 3);
+    const char16_t h = time[6].unicode() | 0x20, m = time[7].unicode() | 0x20;   // lower case
+    if (month < 0 || day < 0 || century < 0 || year < 0 || hour < 1 || hour > 12 || minute < 0 || minute > 59 || m != u'm' ||
+        (h != u'a' && h != u'p') || !QDate(century * 100 + year, month, day).isValid())
+        return {};
+    const int hour24 = hour % 12 + (h == u'p' ? 12 : 0);
+    QString out(19, Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(out.data());
+    std::copy(date.utf16(), date.utf16() + 10, p);
+    const char16_t rest[] = {u' ', char16_t(u'0' + hour24 / 10), char16_t(u'0' + hour24 % 10), u':',
+                             time[3].unicode(), time[4].unicode(), u':', u'0', u'0'};
+    std::copy(std::begin(rest), std::end(rest), p + 10);
+    return out;
+}
+
+} // namespace
+
 QString ImportDtrData::RowDateTime(const LogSheetRow& row)
 {
+    if (QString fast = PreviewDateTime(QStringView(row.date).trimmed(), QStringView(row.time).trimmed()); !fast.isNull())
+        return fast;
     const QString date = row.date.trimmed(), time = row.time.trimmed();
     // the preview's own form, "MM/dd/yyyy" and "hh:mm AM", read without the general parser
     if (date.size() == 10 && time.size() == 8 && time[2] == QLatin1Char(':') && time[5] == QLatin1Char(' ')) {
@@ -130,11 +168,30 @@ QString ImportDtrData::RowDateTime(const LogSheetRow& row)
 
 QString ImportDtrData::SaveRowCommand(const LogSheetRow& row)
 {
+    // written out piece by piece rather than through the template: the upload makes one a punch
     const QString when = RowDateTime(row);
-    const QString type = row.type.trimmed().toUpper();
-    if (when.isEmpty())
-        return sql::Cmd(u"proc_TIMEKEEPING_Import_SaveToLogSheetNEW '{1}',NULL,'{2}'", row.number, type);
-    return sql::Cmd(u"proc_TIMEKEEPING_Import_SaveToLogSheetNEW '{1}','{2}','{3}'", row.number, when, type);
+    QString type = QStringView(row.type).trimmed().toString();
+    for (QChar& c : type) {
+        if (c.unicode() > 127) {
+            type = type.toUpper();
+            break;
+        }
+        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
+    }
+    QString out;
+    out.reserve(64 + row.number.size() + when.size() + type.size());
+    out += QLatin1String("proc_TIMEKEEPING_Import_SaveToLogSheetNEW '");
+    sql::AppendEsc(out, row.number);
+    if (when.isEmpty()) {
+        out += QLatin1String("',NULL,'");
+    } else {
+        out += QLatin1String("','");
+        sql::AppendEsc(out, when);
+        out += QLatin1String("','");
+    }
+    sql::AppendEsc(out, type);
+    out += QLatin1Char('\'');
+    return out;
 }
 
 void ImportDtrData::UploadToLogSheet(const std::vector<LogSheetRow>& rows, const QString& clientType, bool multipleCompany,

@@ -126,6 +126,10 @@ Engine::Engine(const QString& path) : m_path(path)
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         sqlite3_busy_handler(m_db, &Engine::busy, this);
         sqlite3_create_collation(m_db, "TSQL", SQLITE_UTF8, nullptr, &CompareTsql);
+        // however a transaction ends (a statement of its own, COMMIT, ROLLBACK, an error), its
+        // time goes with it
+        sqlite3_commit_hook(m_db, [](void* self) { static_cast<Engine*>(self)->m_transactionNow.clear(); return 0; }, this);
+        sqlite3_rollback_hook(m_db, [](void* self) { static_cast<Engine*>(self)->m_transactionNow.clear(); }, this);
         exec(QStringLiteral("PRAGMA foreign_keys = ON;"));
         if (!inMemory) exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"));
     } catch (...) {
@@ -304,11 +308,8 @@ void Engine::bind(sqlite3_stmt* st, std::span<const Param> params, std::string& 
     }
 }
 
-ResultSet Engine::query(const QString& sql, const QVariantList& params)
+const Engine::Columns& Engine::columnsOf(sqlite3_stmt* st)
 {
-    std::string texts;
-    sqlite3_stmt* st = prepare(sql, params, texts);
-    ResultSet rs;
     const int cols = sqlite3_column_count(st);
     // A prepared statement's columns are read the first time it runs, and again after SQLite has
     // prepared it anew (a change of the schema).
@@ -323,8 +324,18 @@ ResultSet Engine::query(const QString& sql, const QVariantList& params)
         }
         known = m_columns.insert(st, std::move(c));
     }
-    rs.columns = known->names;
-    rs.dateColumns = known->dates;
+    return *known;
+}
+
+ResultSet Engine::query(const QString& sql, const QVariantList& params)
+{
+    std::string texts;
+    sqlite3_stmt* st = prepare(sql, params, texts);
+    ResultSet rs;
+    const int cols = sqlite3_column_count(st);
+    const Columns& known = columnsOf(st);
+    rs.columns = known.names;
+    rs.dateColumns = known.dates;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         QVariantList row;
@@ -369,6 +380,20 @@ QVariant Engine::scalar(const QString& sql, const QVariantList& params)
     return rs.rows.front().front();
 }
 
+QVariant Engine::scalar(const QString& sql, std::span<const Param> params)
+{
+    sqlite3_stmt* st = cached(sql);
+    std::string texts;
+    bind(st, params, texts);
+    QVariant value;
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW && sqlite3_column_count(st) > 0) value = ReadColumn(st, 0, columnsOf(st).dates[0]);
+    else if (rc != SQLITE_DONE) stepFailed(st);
+    release(st);
+    endLockWait();
+    return value;
+}
+
 bool Engine::hasTable(const QString& name) const
 {
     const QByteArray table = name.toUtf8();
@@ -383,6 +408,13 @@ void Engine::rollback()
     if (inTransaction()) exec(QStringLiteral("ROLLBACK"));
 }
 bool Engine::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
+
+QString Engine::transactionNow()
+{
+    if (!inTransaction()) return StoredNow();
+    if (m_transactionNow.isEmpty()) m_transactionNow = StoredNow();
+    return m_transactionNow;
+}
 
 QDateTime NaiveDateTime(const QString& stored)
 {

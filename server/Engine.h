@@ -46,6 +46,8 @@ public:
     int execute(const QString& sql, std::span<const Param> params);
     // The first column of the first row, or a null QVariant.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // scalar() for a statement run very often with values of these kinds.
+    QVariant scalar(const QString& sql, std::span<const Param> params);
 
     // Whether the database has a table of that name (without regard to case).
     bool hasTable(const QString& name) const;
@@ -54,6 +56,9 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const;
+    // The stored text of the present moment, read once per transaction: every row a transaction
+    // stamps with it carries the same time. Outside a transaction, the clock as it is.
+    QString transactionNow();
 
     // While another connection holds the write lock a statement waits up to kLockWaitMs, trying
     // again and asking the waiter between tries with the milliseconds waited so far; a waiter
@@ -86,6 +91,7 @@ private:
         int reprepared = 0;   // the statement's count of new preparations when they were read
     };
     QHash<sqlite3_stmt*, Columns> m_columns;
+    const Columns& columnsOf(sqlite3_stmt* st);   // read once per preparation
     [[noreturn]] void fail(const QString& context) const;
     // The error of a statement that did not finish, after the lock wait (if any) is over.
     [[noreturn]] void stepFailed(sqlite3_stmt* st);
@@ -99,6 +105,7 @@ private:
     void refuseWhileWaiting() const;
     sqlite3* m_db = nullptr;
     QString m_path;
+    QString m_transactionNow;   // cleared when a transaction ends (commit and rollback hooks)
 };
 
 // Date-times are stored as text "yyyy-MM-dd HH:mm:ss"; this turns the program's

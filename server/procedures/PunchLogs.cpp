@@ -42,6 +42,16 @@ std::pair<QString, QString> MinuteOf(const QDateTime& t)
     return {StoredText(m), StoredText(m.addSecs(59))};
 }
 
+// The same of a stored date-time text: its minute ("yyyy-MM-dd HH:mm") as it stands.
+std::pair<QString, QString> MinuteOf(const QString& stored)
+{
+    if (stored.size() != 19) return MinuteOf(NaiveDateTime(stored));
+    QString first = stored, last = stored;
+    first.replace(17, 2, QLatin1String("00"));
+    last.replace(17, 2, QLatin1String("59"));
+    return {first, last};
+}
+
 QString DirectionOfCode(const QString& code)
 {
     const QString c = code.trimmed();
@@ -371,12 +381,24 @@ Result SaveToLogSheetNEW(Server& s, const ProcArgs& a)
     if (when.isNull()) return std::nullopt;
     // The preview shows a punch to the minute: one of that type in that minute (a correction
     // made from the preview, stored to the second) is the same punch.
-    const auto minute = MinuteOf(NaiveDateTime(when.toString()));
+    const QString stored = when.toString();
+    const auto minute = MinuteOf(stored);
+    // The employee of the machine number who holds no such punch yet is looked up first and the
+    // punch inserted by its values after: an insert that selects from its own table would copy
+    // its one row through a temporary table on every call.
+    const Engine::Param look[] = {Engine::Param::Of(machine), Engine::Param::Of(minute.first), Engine::Param::Of(minute.second),
+                                  Engine::Param::Of(direction)};
+    const QVariant found = db.scalar(QStringLiteral("SELECT m.Empnum FROM tbcMaster m WHERE m.MachineNum = ?1 "
+                                                    "AND NOT EXISTS (SELECT 1 FROM tbtLogSheet l WHERE l.Empnum = m.Empnum "
+                                                    "AND l.LogDate >= ?2 AND l.LogDate <= ?3 AND l.Direction = ?4) LIMIT 1"),
+                                     look);
+    if (found.isNull()) return std::nullopt;   // (an employee number is never NULL)
+    const QString empnum = found.toString(), encoded = db.transactionNow();
+    const Engine::Param values[] = {Engine::Param::Of(machine), Engine::Param::Of(empnum), Engine::Param::Of(stored),
+                                    Engine::Param::Of(direction), Engine::Param::Of(encoded)};
     db.execute(QStringLiteral("INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Source, EncodedDate) "
-                              "SELECT ?1, m.Empnum, ?2, ?3, 'C', 'Import', ?4 FROM tbcMaster m WHERE m.MachineNum = ?1 "
-                              "AND NOT EXISTS (SELECT 1 FROM tbtLogSheet l WHERE l.Empnum = m.Empnum AND l.LogDate >= ?5 "
-                              "AND l.LogDate <= ?6 AND l.Direction = ?3) LIMIT 1"),
-               {machine, when, direction, StoredNow(), minute.first, minute.second});
+                              "VALUES (?1, ?2, ?3, ?4, 'C', 'Import', ?5)"),
+               values);
     return std::nullopt;
 }
 
@@ -490,7 +512,8 @@ void RegisterPunchLogProcedures(Server& server)
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_InitHandPunch"), InitHandPunch);
     server.registerProcedure(QStringLiteral("TIMEKEEPING_GetImportedData"), GetImportedData);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheet_Initialize"), SaveToLogSheetInitialize);
-    // one statement a punch; the form without values keeps its own all-or-nothing (WholeOrNothing)
+    // one look-up and at most one insert a punch; the form without values keeps its own
+    // all-or-nothing (WholeOrNothing)
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheetNEW"), SaveToLogSheetNEW,
                              Server::Writes::AtMostOneStatement);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_AlteredLog_Save"), AlteredLogSave);

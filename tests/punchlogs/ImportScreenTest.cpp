@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QThread>
 #include "platform/ui/KeyedMenu.h"
 #include "platform/ui/FileDialog.h"
 
@@ -465,6 +466,45 @@ TEST_F(UploadToLogSheet, ClientTypeSevenSendsOneCallWithoutValues)
     EXPECT_TRUE(f->mshPreview->Redraw());
 }
 
+// A punch of a type in a minute is one punch: the log sheet keeps the first it gets (a correction
+// stored to the second included); every row one upload adds carries the upload's one time.
+TEST_F(UploadToLogSheet, KeepsOnePunchOfATypeAMinuteAndStampsTheUploadOnce)
+{
+    Sql(QStringLiteral("INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Source, EncodedDate) "
+                       "VALUES ('1', '000001', '2027-01-05 07:55:42', 'I', 'M', 'Correction', '2026-12-01 10:00:00')"));
+    const std::vector<LogSheetRow> rows = {
+        {"1", "01/05/2027", "07:55 AM", "I"},   // the corrected punch's minute: there already
+        {"1", "01/05/2027", "07:55 AM", "O"},   // another type in that minute
+        {"1", "01/05/2027", "07:56 AM", "I"},   // the next minute
+        {"1", "01/05/2027", "07:56 AM", "i"},   // twice in one upload
+        {"8", "01/05/2027", "09:00 AM", "I"},   // a machine number no employee carries
+        {"1", "", "", "I"},                     // no date
+        {"2", "01/05/2027", "12:00 AM", "X"},
+        {"2", "01/05/2027", "12:59 PM", "O"},
+    };
+    ImportDtrData data(*db.rec);
+    // the clock moves on to its next second after the upload's first new row
+    const QString stampsOf = QStringLiteral("SELECT DISTINCT EncodedDate FROM tbtLogSheet WHERE Source = 'Import'");
+    QString stamp;
+    data.UploadToLogSheet(rows, QStringLiteral("1"), false, QString(), [&](int row) {
+        if (row != 2) return;
+        stamp = Scalar(stampsOf);
+        while (server::StoredNow() == stamp) QThread::msleep(20);
+    });
+    EXPECT_EQ(Rows(QStringLiteral("SELECT MachineNum, Empnum, LogDate, Direction, EntryMode, Source, coalesce(EncodedBy, '-') "
+                                  "FROM tbtLogSheet ORDER BY LogId")),
+              (std::vector<QStringList>{{"1", "000001", "2027-01-05 07:55:42", "I", "M", "Correction", "-"},
+                                        {"1", "000001", "2027-01-05 07:55:00", "O", "C", "Import", "-"},
+                                        {"1", "000001", "2027-01-05 07:56:00", "I", "C", "Import", "-"},
+                                        {"2", "000002", "2027-01-05 00:00:00", "X", "C", "Import", "-"},
+                                        {"2", "000002", "2027-01-05 12:59:00", "O", "C", "Import", "-"}}));
+    ASSERT_FALSE(stamp.isEmpty());
+    EXPECT_EQ(Rows(stampsOf), (std::vector<QStringList>{{stamp}}));
+    // the next upload is stamped with its own time
+    data.UploadToLogSheet({{"3", "01/06/2027", "08:00 AM", "I"}}, QStringLiteral("1"), false, QString(), {});
+    EXPECT_NE(Scalar(QStringLiteral("SELECT EncodedDate FROM tbtLogSheet WHERE MachineNum = '3'")), stamp);
+}
+
 TEST_F(UploadToLogSheet, RowDateTimes)
 {
     const struct {
@@ -472,6 +512,10 @@ TEST_F(UploadToLogSheet, RowDateTimes)
         const char* sent;
     } cases[] = {
         {{"1", "01/05/2027", "08:05 AM", " i "}, "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1','01/05/2027 08:05:00','I'"},
+        {{" 1 ", " 12/31/2027 ", "12:00 am", "O"}, "proc_TIMEKEEPING_Import_SaveToLogSheetNEW ' 1 ','12/31/2027 00:00:00','O'"},
+        {{"1", "01/05/2027", "12:30 PM", "x"}, "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1','01/05/2027 12:30:00','X'"},
+        {{"1", "01/05/2027", "11:59 pm", ""}, "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1','01/05/2027 23:59:00',''"},
+        {{"1", "02/29/2028", "07:00 AM", "I"}, "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1','02/29/2028 07:00:00','I'"},
         {{"1", "", "", "O"}, "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1',NULL,'O'"},
         {{"1", "", "10:30 PM", "O"}, "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1','12/30/1899 22:30:00','O'"},
         {{"1'", "02/30/2027", "08:00 AM", "I"}, "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1''',NULL,'I'"},

@@ -321,3 +321,25 @@ TEST(Server, AnUnknownUserIdCostsTheSameVerificationAsAKnownOne)
     }
     EXPECT_FALSE(VerifyAgainstNothing(QStringLiteral("secret")));
 }
+
+// The scalar of bound values without a value list reads its column as the general scalar does.
+TEST(Server, TheScalarOfBoundValuesReadsAsTheGeneralOne)
+{
+    Engine db(QStringLiteral(":memory:"));
+    db.exec(QStringLiteral("CREATE TABLE t (Name VARCHAR(10), Stamp DATETIME, Amount INTEGER); "
+                           "INSERT INTO t VALUES ('a', '2027-01-05 07:55:00', 3), ('b', NULL, NULL)"));
+    const char* const statements[] = {"SELECT Stamp FROM t WHERE Name = ?1", "SELECT Name FROM t WHERE Name = ?1",
+                                      "SELECT Amount FROM t WHERE Name = ?1", "SELECT Stamp FROM t WHERE Name = ?1 || 'x'"};
+    for (const char* sql : statements)
+        for (const QString name : {QStringLiteral("a"), QStringLiteral("b")}) {
+            const Engine::Param params[] = {Engine::Param::Of(name)};
+            const QVariant fast = db.scalar(QString::fromLatin1(sql), params);
+            const QVariant general = db.scalar(QString::fromLatin1(sql), {name});
+            EXPECT_EQ(fast.typeId(), general.typeId()) << sql << " " << name.toStdString();
+            EXPECT_EQ(fast, general) << sql << " " << name.toStdString();
+        }
+    const Engine::Param a[] = {Engine::Param::Of(QStringView(u"a"))};
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Stamp FROM t WHERE Name = ?1"), a).toDateTime(),
+              QDateTime(QDate(2027, 1, 5), QTime(7, 55), Qt::UTC));
+    EXPECT_THROW(db.scalar(QStringLiteral("SELECT 1 FROM t WHERE Name = ?1 AND abs(-9223372036854775807 - 1)"), a), ServerError);
+}
