@@ -1,8 +1,11 @@
 #include "processing/AbsentForCheckData.h"
+#include "core/UserContext.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
 
 namespace tallora {
+
+AbsentForCheckData::AbsentForCheckData() : m_cn(Ctx().SQLConnection()) {}
 
 QString AbsentForCheckData::SettingsPayrollDate() const
 {

@@ -11,6 +11,7 @@ class Connection;
 class AbsentForCheckData {
 public:
     explicit AbsentForCheckData(Connection& cn) : m_cn(cn) {}
+    AbsentForCheckData();   // on the program's connection
 
     // The PayrollDate of the first settings row; empty when there is none.
     QString SettingsPayrollDate() const;

@@ -39,7 +39,7 @@ void frmAbsentForCheck::Form_Load()
         QStringLiteral("  | Empnum | Employee Name |Sched Days | Daily Absent|Hrs Absent| Min absent| Payroll Date "));
     for (int c = 0; c < 8; ++c) mshList1->setColWidth(c, kWidths[c]);
 
-    const AbsentForCheckData data(Ctx().SQLConnection());
+    const AbsentForCheckData data;
     m_settingsPayrollDate = data.SettingsPayrollDate();
     const QString current = Ctx().gPayrollSetup().PayrollDate();
     const RowSet rows = data.Absences(current.isEmpty() ? m_settingsPayrollDate : current);

@@ -1,9 +1,12 @@
 #include "punchlogs/LogFilingsData.h"
+#include "core/UserContext.h"
 #include "platform/db/ListSave.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
 
 namespace tallora {
+
+LogFilingsData::LogFilingsData() : m_cn(Ctx().SQLConnection()) {}
 
 namespace {
 

@@ -66,6 +66,7 @@ struct PassSlipRow {
 class LogFilingsData {
 public:
     explicit LogFilingsData(Connection& cn) : m_cn(cn) {}
+    LogFilingsData();   // on the program's connection
 
     // --- DTR inquiry ----------------------------------------------------------------------------
     static QString InquiryCommand(const QDate& from, const QDate& to, const QString& number);

@@ -37,7 +37,7 @@ void Swatch(const FormBuilder& form, const QString& name, const QColor& colour, 
 
 } // namespace
 
-frmDTR::frmDTR(QWidget* parent) : QWidget(parent), m_data(Ctx().SQLConnection())
+frmDTR::frmDTR(QWidget* parent) : QWidget(parent)
 {
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmDTR"), QStringLiteral(" Daily Time Records Inquiry"), Placement::TopLeft);

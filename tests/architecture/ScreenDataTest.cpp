@@ -36,6 +36,16 @@ std::vector<Finding> Find(const QString& folder, const QString& names, const QRe
     return found;
 }
 
+// Screens not moved to this shape yet, each named as `folder/file`; empty once they are.
+// punchlogs/frmImportDTR.cpp: its preview is being rewritten; frmImportDTREntry.cpp sends through
+// ImportDtrData, which takes the program's connection with that rewrite.
+const QStringList kNotYetMoved = {QStringLiteral("punchlogs/frmImportDTR.cpp"), QStringLiteral("punchlogs/frmImportDTREntry.cpp")};
+
+bool NotYetMoved(const QString& folder, const QString& file)
+{
+    return kNotYetMoved.contains(folder + QLatin1Char('/') + file);
+}
+
 class ScreenData : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ScreenData, ScreensRunNoCommandAndListsAreReadByName)
@@ -44,12 +54,16 @@ TEST_P(ScreenData, ScreensRunNoCommandAndListsAreReadByName)
     ASSERT_TRUE(QFileInfo(kRoot + QLatin1Char('/') + folder).isDir()) << folder.toStdString();
     static const QRegularExpression command(QStringLiteral(R"(Connection\(\)|\bExecute\(|\bOpenRecordset\()"));
     for (const Finding& f : Find(folder, QStringLiteral("frm*.cpp"), command))
-        ADD_FAILURE() << folder.toStdString() << "/" << f.file.toStdString() << " runs a command: " << f.text.toStdString();
+        if (!NotYetMoved(folder, f.file))
+            ADD_FAILURE() << folder.toStdString() << "/" << f.file.toStdString() << " runs a command: " << f.text.toStdString();
     static const QRegularExpression position(QStringLiteral(R"(\bkCol)"));
     for (const Finding& f : Find(folder, QStringLiteral("*.*"), position))
-        ADD_FAILURE() << folder.toStdString() << "/" << f.file.toStdString() << " reads by position: " << f.text.toStdString();
+        if (!NotYetMoved(folder, f.file))
+            ADD_FAILURE() << folder.toStdString() << "/" << f.file.toStdString() << " reads by position: " << f.text.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, ScreenData, ::testing::Values("shifts", "scheduleentry", "latepayroll", "overtime", "toplevel"));
+INSTANTIATE_TEST_SUITE_P(Folders, ScreenData, ::testing::Values("shifts", "scheduleentry", "latepayroll", "overtime", "toplevel",
+                                                                 "periods", "processing", "punchlogs", "reports", "core",
+                                                                 "entrykit", "mainwindow", "suite", "app"));
 
 }   // namespace
