@@ -1,4 +1,5 @@
 #include "core/CompanyList.h"
+#include "core/UserContext.h"
 
 namespace tallora {
 
@@ -17,5 +18,7 @@ std::vector<Company> ReadCompanyList(Connection& connection)
     rs->Close();
     return list;
 }
+
+std::vector<Company> ReadCompanyList() { return ReadCompanyList(Ctx().SQLConnection()); }
 
 } // namespace tallora

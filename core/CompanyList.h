@@ -16,5 +16,7 @@ QString CompanyListQuery();
 
 // The companies, read with `connection` (none when none is set up).
 std::vector<Company> ReadCompanyList(Connection& connection);
+// The same on the program's connection.
+std::vector<Company> ReadCompanyList();
 
 } // namespace tallora

@@ -44,6 +44,12 @@ Connection& UserContext::SQLConnection()
     return gCurrentUser->SQLConnection();
 }
 
+Fenwood::clsFenwood& UserContext::ListProvider()
+{
+    if (!gListProvider) gListProvider = std::make_unique<Fenwood::clsFenwood>(SQLConnection());
+    return *gListProvider;
+}
+
 namespace {
 std::unique_ptr<UserContext>& Instance()
 {

@@ -67,6 +67,8 @@ public:
     // Makes `cn` the connection of the context (tools and tests that open a database without
     // a login); nullptr goes back to the login component's.
     void UseConnection(Connection* cn) { m_connection = cn; }
+    // The pick lists: the login's, or started on the program's connection when none is yet.
+    Fenwood::clsFenwood& ListProvider();
 
     // True when the user's level reaches every department.
     bool SeesAllDepartments() const { return gUserLevel.contains(QLatin1String("04")); }

@@ -58,7 +58,7 @@ frmSelectCompany::frmSelectCompany(QWidget* parent) : QDialog(parent)
 
 void frmSelectCompany::Form_Load()
 {
-    m_list = ReadCompanyList(Ctx().SQLConnection());
+    m_list = ReadCompanyList();
     if (m_list.empty()) return;
     mshlist->BindRows(ColumnRows(m_list, kListColumns));
     for (int c = 0; c < int(std::size(kListColumns)); ++c) mshlist->setColWidth(c, kListColumns[c].width);

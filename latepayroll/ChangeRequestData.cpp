@@ -135,15 +135,16 @@ QString ChangeRequestData::Save(const QString& refnum, const QString& dateFiled,
     return number;
 }
 
-std::vector<QStringList> ChangeRequestData::Pending() const
+std::vector<PendingRow> ChangeRequestData::Pending() const
 {
     const RecordsetPtr rs = m_cn.OpenRecordset(PendingText(), adOpenForwardOnly, adLockReadOnly);
-    std::vector<QStringList> rows;
-    for (; !rs->AtEnd(); rs->MoveNext()) {
-        QStringList row;
-        for (int c = 0; c < kPendColumns; ++c) row << rs->Fields(c).Text();
-        rows.push_back(row);
-    }
+    const auto text = [&](const char* name) { return rs->Fields(QString::fromLatin1(name)).Text(); };
+    std::vector<PendingRow> rows;
+    for (; !rs->AtEnd(); rs->MoveNext())
+        rows.push_back({text("Mark"), text("EmployeeName"), text("Date"), text("OldCode"), text("OldTimeIn"),
+                        text("OldTimeInValue"), text("OldTimeOut"), text("OldTimeOutValue"), text("OldType"),
+                        text("NewCode"), text("NewTimeIn"), text("NewTimeInValue"), text("NewTimeOut"),
+                        text("NewTimeOutValue"), text("NewType"), text("Reason")});
     return rows;
 }
 

@@ -4,6 +4,7 @@
 // rows before a save, and the save of a request in one transaction (a new request is numbered
 // inside it, so two clients never file the same number).
 #include "entrykit/EntryData.h"
+#include "latepayroll/PendingRequests.h"
 #include "platform/db/Recordset.h"
 
 #include <QString>
@@ -47,10 +48,9 @@ public:
     QString Save(const QString& refnum, const QString& dateFiled, const QString& userId, const QString& reason,
                  const QString& empnum, const QString& date, const std::vector<RequestedRow>& rows) const;
 
-    // The pending requests as the list procedure gives them, one text per column (in the
-    // list's column order, `PendingColumn`).
+    // The pending requests as the list procedure gives them, each row read by its column names.
     static QString PendingText() { return QStringLiteral("proc_TIMEKEEPING_Load_ChangeSchedule 'P'"); }
-    std::vector<QStringList> Pending() const;
+    std::vector<PendingRow> Pending() const;
 };
 
 } // namespace tallora

@@ -1,23 +1,24 @@
 #include "latepayroll/PendingRequests.h"
 
+#include <optional>
+
 namespace tallora {
 
-MergedRows MergeRepeatedCells(std::vector<QStringList> rows)
+MergedRows MergeRepeatedCells(std::vector<PendingRow> rows)
 {
     MergedRows out;
-    QStringList kept;   // the row above as it was before any emptying
-    for (QStringList& row : rows) {
-        while (row.size() < kPendColumns) row << QString();
-        const QStringList original = row;
-        const bool starts = kept.isEmpty() || row[kPendName] != kept[kPendName];
+    std::optional<PendingRow> kept;   // the row above as it was before any emptying
+    for (PendingRow& row : rows) {
+        const PendingRow original = row;
+        const bool starts = !kept || row.name != kept->name;
         if (!starts) {
-            row[kPendMark].clear();
-            if (row[kPendDate] == kept[kPendDate]) row[kPendDate].clear();
-            if (row[kPendOldIn] == kept[kPendOldIn])
-                for (int c : {kPendOldCode, kPendOldIn, kPendOldOut}) row[c].clear();
-            if (row[kPendNewIn] == kept[kPendNewIn])
-                for (int c : {kPendNewCode, kPendNewIn, kPendNewOut}) row[c].clear();
-            if (row[kPendReason] == kept[kPendReason]) row[kPendReason].clear();
+            row.mark.clear();
+            if (row.date == kept->date) row.date.clear();
+            if (row.oldIn == kept->oldIn)
+                for (QString* c : {&row.oldCode, &row.oldIn, &row.oldOut}) c->clear();
+            if (row.newIn == kept->newIn)
+                for (QString* c : {&row.newCode, &row.newIn, &row.newOut}) c->clear();
+            if (row.reason == kept->reason) row.reason.clear();
         }
         kept = original;
         out.rows.push_back(row);

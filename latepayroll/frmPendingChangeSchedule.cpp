@@ -8,6 +8,8 @@
 #include "platform/ui/TickMark.h"
 
 #include <QMdiSubWindow>
+#include <QStringList>
+#include <iterator>
 
 namespace tallora {
 
@@ -15,6 +17,35 @@ namespace {
 
 constexpr int kWidth = 15600;
 constexpr int kHeight = 7200;
+
+// The list's columns in order: heading, width (the types' width follows ShowSchedType), alignment
+// and the row's field. The stored times travel in hidden columns.
+enum class Kind { Left, Centre, Type };
+struct PendingListColumn {
+    const char* heading;
+    int width;
+    Kind kind;
+    QString PendingRow::*field;
+};
+const PendingListColumn kPendingList[] = {
+    {"   ", 350, Kind::Centre, &PendingRow::mark},
+    {" Employee Name ", 2800, Kind::Left, &PendingRow::name},
+    {" Date ", 1150, Kind::Centre, &PendingRow::date},
+    {" Old Code ", 900, Kind::Centre, &PendingRow::oldCode},
+    {" Old Time In ", 1400, Kind::Centre, &PendingRow::oldIn},
+    {" Old Time In ", 0, Kind::Centre, &PendingRow::oldInValue},
+    {" Old Time Out ", 1400, Kind::Centre, &PendingRow::oldOut},
+    {" Old Time Out ", 0, Kind::Centre, &PendingRow::oldOutValue},
+    {" Old Type ", 1200, Kind::Type, &PendingRow::oldType},
+    {" New Code ", 1000, Kind::Centre, &PendingRow::newCode},
+    {" New Time In ", 1400, Kind::Centre, &PendingRow::newIn},
+    {" New Time In ", 0, Kind::Centre, &PendingRow::newInValue},
+    {" New Time Out ", 1400, Kind::Centre, &PendingRow::newOut},
+    {" New Time Out ", 0, Kind::Centre, &PendingRow::newOutValue},
+    {" New Type ", 1200, Kind::Type, &PendingRow::newType},
+    {"  Reason For Changing Schedule ", 5500, Kind::Left, &PendingRow::reason},
+};
+constexpr int kPendingListSize = int(std::size(kPendingList));
 
 } // namespace
 
@@ -38,17 +69,18 @@ void frmPendingChangeSchedule::LoadPendingRequests()
     mshlist->setRedraw(false);
     mshlist->Clear();
     mshlist->setFixedCols(0);
-    mshlist->setCols(kPendColumns);
+    mshlist->setCols(kPendingListSize);
     mshlist->setRows(1 + std::max<int>(1, int(merged.rows.size())));
     mshlist->setFixedRows(1);
     FormatPendingGrid();
     for (int r = 0; r < int(merged.rows.size()); ++r)
-        for (int c = 0; c < kPendColumns; ++c) mshlist->setTextMatrix(r + 1, c, merged.rows[size_t(r)][c]);
+        for (int c = 0; c < kPendingListSize; ++c)
+            mshlist->setTextMatrix(r + 1, c, merged.rows[size_t(r)].*kPendingList[c].field);
     // No request: one empty row, marked like the first row of a group.
     for (int r = 1; r < mshlist->Rows(); ++r) {
         if (!merged.rows.empty() && !merged.groupStarts[size_t(r - 1)]) continue;
         mshlist->setRow(r);
-        mshlist->setCol(kPendMark);
+        mshlist->setCol(0);   // the marker
         mshlist->setCellPicture(TickPicture(false));
     }
     mshlist->setRedraw(true);
@@ -56,15 +88,18 @@ void frmPendingChangeSchedule::LoadPendingRequests()
 
 void frmPendingChangeSchedule::FormatPendingGrid()
 {
-    mshlist->setFormatString(QStringLiteral(
-        "   | Employee Name | Date | Old Code | Old Time In | Old Time In | Old Time Out | Old Time Out | Old Type | "
-        "New Code | New Time In | New Time In | New Time Out | New Time Out | New Type |  Reason For Changing Schedule "));
-    const int typeWidth = Ctx().gPayrollSetup().ShowSchedType() == QLatin1String("0") ? 0 : 1200;
-    const int widths[kPendColumns] = {350, 2800, 1150, 900, 1400, 0, 1400, 0, typeWidth, 1000, 1400, 0, 1400, 0, typeWidth, 5500};
-    for (int c = 0; c < kPendColumns; ++c) {
-        mshlist->setColWidth(c, widths[c]);
-        if (c == kPendOldType || c == kPendNewType) continue;
-        const int align = c == kPendName || c == kPendReason ? flexAlignLeftCenter : flexAlignCenterCenter;
+    QStringList headings;
+    for (const PendingListColumn& c : kPendingList) headings << QString::fromLatin1(c.heading);
+    mshlist->setFormatString(headings.join(QLatin1Char('|')));
+    const bool showTypes = Ctx().gPayrollSetup().ShowSchedType() != QLatin1String("0");
+    for (int c = 0; c < kPendingListSize; ++c) {
+        const PendingListColumn& column = kPendingList[c];
+        if (column.kind == Kind::Type) {
+            mshlist->setColWidth(c, showTypes ? column.width : 0);
+            continue;
+        }
+        mshlist->setColWidth(c, column.width);
+        const int align = column.kind == Kind::Left ? flexAlignLeftCenter : flexAlignCenterCenter;
         mshlist->setColAlignment(c, align);
         mshlist->setColAlignmentFixed(c, align);
     }

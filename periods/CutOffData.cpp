@@ -7,6 +7,8 @@
 
 namespace tallora {
 
+CutOffData::CutOffData() : m_cn(Ctx().SQLConnection()) {}
+
 namespace {
 
 bool UserMayUse(const QString& ownCodes, const QString& code)

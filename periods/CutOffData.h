@@ -15,6 +15,7 @@ enum class PostingStatus { Unknown, AllPosted, NotAllPosted };
 class CutOffData {
 public:
     explicit CutOffData(Connection& cn) : m_cn(cn) {}
+    CutOffData();   // on the program's connection
 
     // The cut-off as stored (core/DepartmentCutOff.h reads it for every area).
     std::optional<CutOff> Load(const QString& department, const QString& section, const QString& scope)

@@ -1,4 +1,6 @@
 #include "periods/ExemptionListData.h"
+#include "core/UserContext.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/ListSave.h"
 #include "platform/db/SqlText.h"
 
@@ -19,9 +21,16 @@ const ExemptionListKind& WithoutHolidayPrivilegeList()
     return kind;
 }
 
-RecordsetPtr ExemptionListData::OpenList()
+ExemptionListData::ExemptionListData(const ExemptionListKind& kind) : m_cn(Ctx().SQLConnection()), m_kind(kind) {}
+
+std::vector<ListedEmployee> ExemptionListData::List()
 {
-    return m_cn.OpenRecordset(QString::fromLatin1(m_kind.loadProcedure), adOpenForwardOnly, adLockReadOnly);
+    RecordsetPtr rs = m_cn.OpenRecordset(QString::fromLatin1(m_kind.loadProcedure), adOpenForwardOnly, adLockReadOnly);
+    std::vector<ListedEmployee> rows;
+    for (; !rs->AtEnd(); rs->MoveNext())
+        rows.push_back({rs->Fields(QStringLiteral("EMP. NO.")).Text(), rs->Fields(QStringLiteral("EMPLOYEE NAME")).Text()});
+    rs->Close();
+    return rows;
 }
 
 QStringList ExemptionListData::SaveCalls(const std::vector<ListedEmployee>& rows) const

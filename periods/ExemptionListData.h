@@ -26,9 +26,10 @@ struct ListedEmployee {
 class ExemptionListData {
 public:
     ExemptionListData(Connection& cn, const ExemptionListKind& kind) : m_cn(cn), m_kind(kind) {}
+    explicit ExemptionListData(const ExemptionListKind& kind);   // on the program's connection
 
-    // The stored list: employee number and name, in that order.
-    RecordsetPtr OpenList();
+    // The stored list, by employee number ("EMP. NO.", "EMPLOYEE NAME").
+    std::vector<ListedEmployee> List();
 
     // The save calls of a list, one per employee; rows without an employee number are no
     // employee and give none.

@@ -1,6 +1,7 @@
 #include "periods/ExemptionListScreen.h"
 #include "core/UserContext.h"
 #include "core/clsEmployeeProfile.h"
+#include "platform/db/NamedRows.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/Messages.h"
@@ -9,12 +10,13 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <algorithm>
 
 namespace tallora {
 
 ExemptionListScreen::ExemptionListScreen(const ExemptionListKind& kind, const QString& name, const QString& caption,
                                          QWidget* parent)
-    : EditScreen(parent), m_data(Ctx().SQLConnection(), kind)
+    : EditScreen(parent), m_data(kind)
 {
     FormBuilder form(this);
     form.Screen(name, caption, Placement::TopLeft);
@@ -43,27 +45,23 @@ void ExemptionListScreen::Form_Load()
 
 void ExemptionListScreen::LoadExemptionList()
 {
-    auto rs = m_data.OpenList();
-    mshlist->setDataSource(rs);
-    rs->Close();
-    if (mshlist->Cols() < 3) mshlist->setCols(3);
+    m_rows = m_data.List();
+    ShowRows();
 }
 
-int ExemptionListScreen::DataRows() const { return mshlist->Rows() - mshlist->FixedRows(); }
+void ExemptionListScreen::ShowRows()
+{
+    const int row = mshlist->Row();
+    mshlist->BindRows(NamedRows(m_rows, {{"EMP. NO.", &ListedEmployee::empnum}, {"EMPLOYEE NAME", &ListedEmployee::name}}));
+    if (row >= mshlist->FixedRows()) mshlist->setRow(std::min(row, mshlist->Rows() - 1));
+}
 
 bool ExemptionListScreen::IsEmployeeListed(const QString& empnum) const
 {
-    for (int r = 1; r < mshlist->Rows(); ++r)
-        if (mshlist->TextMatrix(r, 1) == empnum) return true;
-    return false;
+    return std::any_of(m_rows.begin(), m_rows.end(), [&](const ListedEmployee& e) { return e.empnum == empnum; });
 }
 
-std::vector<ListedEmployee> ExemptionListScreen::ListedEmployees() const
-{
-    std::vector<ListedEmployee> rows;
-    for (int r = 1; r < mshlist->Rows(); ++r) rows.push_back({mshlist->TextMatrix(r, 1), mshlist->TextMatrix(r, 2)});
-    return rows;
-}
+std::vector<ListedEmployee> ExemptionListScreen::ListedEmployees() const { return m_rows; }
 
 void ExemptionListScreen::cmdAdd_Click()
 {
@@ -79,27 +77,25 @@ void ExemptionListScreen::cmdAdd_Click()
     }
     const QString name = profile.Lastname() + QStringLiteral(", ") + profile.Firstname() + QStringLiteral(" ") + profile.MI() +
                          QStringLiteral(".");
-    if (DataRows() == 1 && mshlist->TextMatrix(1, 1).isEmpty()) {
-        mshlist->setTextMatrix(1, 1, profile.Empnum());
-        mshlist->setTextMatrix(1, 2, name);
-    } else {
-        mshlist->AddItem(QStringLiteral("\t") + profile.Empnum() + QStringLiteral("\t") + name);
-    }
+    if (m_rows.size() == 1 && m_rows.front().empnum.isEmpty())
+        m_rows.front() = {profile.Empnum(), name};
+    else
+        m_rows.push_back({profile.Empnum(), name});
+    ShowRows();
     MarkChanged();
 }
 
 void ExemptionListScreen::cmdRemove_Click()
 {
-    if (DataRows() < 1) return;
+    if (m_rows.empty()) return;
     if (ShowMessage(QStringLiteral("Are you sure you want to remove the selected employee from the list?"),
                     vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
         return;
-    if (DataRows() == 1) {
-        mshlist->setTextMatrix(1, 1, QString());
-        mshlist->setTextMatrix(1, 2, QString());
-    } else if (mshlist->Row() >= mshlist->FixedRows()) {
-        mshlist->RemoveItem(mshlist->Row());
-    }
+    if (m_rows.size() == 1)
+        m_rows.front() = {};
+    else if (mshlist->Row() >= mshlist->FixedRows())
+        m_rows.erase(m_rows.begin() + (mshlist->Row() - mshlist->FixedRows()));
+    ShowRows();
     MarkChanged();
 }
 

@@ -31,10 +31,11 @@ public:
 
 private:
     void LoadExemptionList();
+    void ShowRows();
     bool IsEmployeeListed(const QString& empnum) const;
-    int DataRows() const;
 
     ExemptionListData m_data;
+    std::vector<ListedEmployee> m_rows;   // as the grid shows them, an emptied last row included
 };
 
 }   // namespace tallora

@@ -1,8 +1,11 @@
 #include "periods/HolidayData.h"
+#include "core/UserContext.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DateText.h"
 
 namespace tallora {
+
+HolidayData::HolidayData() : m_cn(Ctx().SQLConnection()) {}
 
 namespace {
 

@@ -22,6 +22,7 @@ struct Holiday {
 class HolidayData {
 public:
     explicit HolidayData(Connection& cn) : m_cn(cn) {}
+    HolidayData();   // on the program's connection
 
     // The list, every holiday in code order (inactive ones too).
     static QString ListText();   // "sp_GetHolidayFile '', '0'"

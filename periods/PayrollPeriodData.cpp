@@ -1,10 +1,13 @@
 #include "periods/PayrollPeriodData.h"
+#include "core/UserContext.h"
 #include "core/SharedRoutines.h"
 #include "platform/db/ListSave.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DateText.h"
 
 namespace tallora {
+
+PayrollPeriodData::PayrollPeriodData() : m_cn(Ctx().SQLConnection()) {}
 
 namespace {}   // namespace
 

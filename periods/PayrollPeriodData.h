@@ -40,6 +40,7 @@ PayrollPeriod ProposeNextPeriod(const PayrollPeriod& current);
 class PayrollPeriodData {
 public:
     explicit PayrollPeriodData(Connection& cn) : m_cn(cn) {}
+    PayrollPeriodData();   // on the program's connection
 
     // The current period as the server returns it; none when there is no current period.
     std::optional<PayrollPeriod> CurrentPeriod();

@@ -1,8 +1,11 @@
 #include "periods/UndertimeExemptionData.h"
+#include "core/UserContext.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DateText.h"
 
 namespace tallora {
+
+UndertimeExemptionData::UndertimeExemptionData() : m_cn(Ctx().SQLConnection()) {}
 
 namespace {
 

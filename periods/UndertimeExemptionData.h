@@ -34,6 +34,7 @@ struct ListedExemption {
 class UndertimeExemptionData {
 public:
     explicit UndertimeExemptionData(Connection& cn) : m_cn(cn) {}
+    UndertimeExemptionData();   // on the program's connection
 
     // Every period, latest start first.
     static QString ListText();

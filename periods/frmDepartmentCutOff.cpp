@@ -31,7 +31,7 @@ Fenwood::clsList ListOf(int index)
 
 }   // namespace
 
-frmDepartmentCutOff::frmDepartmentCutOff(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
+frmDepartmentCutOff::frmDepartmentCutOff(QWidget* parent) : EditScreen(parent)
 {
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmDepartmentCutOff"), QStringLiteral("  Department Cutoff"), Placement::CentredHigh);

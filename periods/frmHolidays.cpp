@@ -57,7 +57,7 @@ void SetGrey(QLineEdit* box, bool grey)
 
 }   // namespace
 
-frmHolidays::frmHolidays(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
+frmHolidays::frmHolidays(QWidget* parent) : EditScreen(parent)
 {
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmHolidays"), QStringLiteral(" Build File - Holidays"), Placement::TopLeft);

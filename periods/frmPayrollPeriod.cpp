@@ -36,7 +36,7 @@ const char* const kNotSaved = "\nData has NOT been saved.";
 
 }   // namespace
 
-frmPayrollPeriod::frmPayrollPeriod(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
+frmPayrollPeriod::frmPayrollPeriod(QWidget* parent) : EditScreen(parent)
 {
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmPayrollPeriod"), QStringLiteral(" Timekeeping Settings"), Placement::TopLeft);

@@ -38,7 +38,7 @@ const ListColumn kListColumns[] = {
 
 }   // namespace
 
-frmUndertimeExemption::frmUndertimeExemption(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
+frmUndertimeExemption::frmUndertimeExemption(QWidget* parent) : EditScreen(parent)
 {
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmUndertimeExemption"), QStringLiteral(" Undertime Exemption"), Placement::TopLeft);

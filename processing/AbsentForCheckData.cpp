@@ -1,8 +1,12 @@
 #include "processing/AbsentForCheckData.h"
+#include "core/UserContext.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
 
 namespace tallora {
+
+AbsentForCheckData::AbsentForCheckData() : m_cn(Ctx().SQLConnection()) {}
 
 QString AbsentForCheckData::SettingsPayrollDate() const
 {
@@ -12,11 +16,15 @@ QString AbsentForCheckData::SettingsPayrollDate() const
     return date;
 }
 
-RowSet AbsentForCheckData::Absences(const QString& payrollDate) const
+std::vector<AbsenceRow> AbsentForCheckData::Absences(const QString& payrollDate) const
 {
     auto rs = m_cn.OpenRecordset(sql::Cmd(u"proc_TIMEKEEPING_Get_AbsentForCheck'{1}'", payrollDate), adOpenStatic,
                                  adLockReadOnly);
-    RowSet rows = rs->Rows();
+    const auto text = [&](const char* name) { return rs->Fields(QString::fromLatin1(name)).Text(); };
+    std::vector<AbsenceRow> rows;
+    for (; !rs->AtEnd(); rs->MoveNext())
+        rows.push_back({text("Empnum"), text("Employee Name"), text("Sched Days"), text("Daily Absent"), text("Hrs Absent"),
+                        text("Min absent"), text("Payroll Date")});
     rs->Close();
     return rows;
 }

@@ -1,4 +1,5 @@
 #include "processing/ProcessingData.h"
+#include "core/UserContext.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ListSave.h"
 #include "platform/db/SqlText.h"
@@ -11,6 +12,8 @@
 #include <utility>
 
 namespace tallora {
+
+ProcessingData::ProcessingData() : m_cn(Ctx().SQLConnection()) {}
 
 namespace {
 

@@ -92,6 +92,7 @@ QStringList LatePayrollSaveStatements(const QString& empnum, const QList<DtrResu
 class ProcessingData {
 public:
     explicit ProcessingData(Connection& cn) : m_cn(cn) {}
+    ProcessingData();   // on the program's connection
 
     // The active employees of a report group, of one company when `company` is given.
     QList<ProcessEmployee> Employees(const QString& reportGroup, const std::optional<QString>& company) const;

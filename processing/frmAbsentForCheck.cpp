@@ -1,6 +1,7 @@
 #include "processing/frmAbsentForCheck.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
+#include "platform/db/NamedRows.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormBuilder.h"
 #include "processing/AbsentForCheckData.h"
@@ -39,12 +40,18 @@ void frmAbsentForCheck::Form_Load()
         QStringLiteral("  | Empnum | Employee Name |Sched Days | Daily Absent|Hrs Absent| Min absent| Payroll Date "));
     for (int c = 0; c < 8; ++c) mshList1->setColWidth(c, kWidths[c]);
 
-    const AbsentForCheckData data(Ctx().SQLConnection());
+    const AbsentForCheckData data;
     m_settingsPayrollDate = data.SettingsPayrollDate();
     const QString current = Ctx().gPayrollSetup().PayrollDate();
-    const RowSet rows = data.Absences(current.isEmpty() ? m_settingsPayrollDate : current);
-    if (!rows.rows.empty()) {
-        mshList1->BindRows(rows);
+    const std::vector<AbsenceRow> rows = data.Absences(current.isEmpty() ? m_settingsPayrollDate : current);
+    if (!rows.empty()) {
+        mshList1->BindRows(NamedRows(rows, {{"Empnum", &AbsenceRow::empnum},
+                                            {"Employee Name", &AbsenceRow::name},
+                                            {"Sched Days", &AbsenceRow::scheduledDays},
+                                            {"Daily Absent", &AbsenceRow::absentDays},
+                                            {"Hrs Absent", &AbsenceRow::hoursAbsent},
+                                            {"Min absent", &AbsenceRow::minutesAbsent},
+                                            {"Payroll Date", &AbsenceRow::payrollDate}}));
         for (int c = 0; c < 8 && c < mshList1->Cols(); ++c) mshList1->setColWidth(c, kWidths[c]);
     }
 

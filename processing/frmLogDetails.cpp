@@ -208,7 +208,7 @@ void frmLogDetails::LoadEmployee(const QString& empnum)
 void frmLogDetails::LoadProcessedDays(const QString& empnum)
 {
     mshProcessedDTR->setRows(1);
-    m_days = ProcessingData(Ctx().SQLConnection()).ProcessedDays(empnum, m_latePayrollDate);
+    m_days = ProcessingData().ProcessedDays(empnum, m_latePayrollDate);
     mshProcessedDTR->BindRows(m_days);
     mshProcessedDTR->setColWidth(0, 200);
     mshProcessedDTR->setColWidth(1, 0);

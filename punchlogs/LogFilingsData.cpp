@@ -1,9 +1,12 @@
 #include "punchlogs/LogFilingsData.h"
+#include "core/UserContext.h"
 #include "platform/db/ListSave.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
 
 namespace tallora {
+
+LogFilingsData::LogFilingsData() : m_cn(Ctx().SQLConnection()) {}
 
 namespace {
 
@@ -20,9 +23,16 @@ QString LogFilingsData::InquiryCommand(const QDate& from, const QDate& to, const
     return sql::Cmd(u"proc_TIMEKEEPING_Import_DTR '{1}', '{2}' ,'{3}', '0'", Day(from), Day(to), number.trimmed());
 }
 
-RecordsetPtr LogFilingsData::OpenInquiry(const QDate& from, const QDate& to, const QString& number)
+std::vector<InquiryPunch> LogFilingsData::Inquiry(const QDate& from, const QDate& to, const QString& number)
 {
-    return m_cn.OpenRecordset(InquiryCommand(from, to, number));
+    RecordsetPtr rs = m_cn.OpenRecordset(InquiryCommand(from, to, number));
+    const auto text = [&](const char* name) { return rs->Fields(QString::fromLatin1(name)).Text(); };
+    std::vector<InquiryPunch> punches;
+    for (; !rs->AtEnd(); rs->MoveNext())
+        punches.push_back({text("MACH. NO."), text("EMPLOYEE NAME"), text("DATE"), text("TIME"), text("TYPE"),
+                           text("DATE TIME"), text("EMPNUM")});
+    rs->Close();
+    return punches;
 }
 
 QString LogFilingsData::InquiryEmployee(const QString& number)

@@ -37,6 +37,12 @@ struct OutbaseLog {
     QDateTime old;    // the log's stored date-time before the change (the same for a new pair)
 };
 
+// One punch of the DTR inquiry, as the server lists it: "MACH. NO.", "EMPLOYEE NAME", "DATE",
+// "TIME", "TYPE", "DATE TIME", "EMPNUM".
+struct InquiryPunch {
+    QString machine, name, date, time, type, dateTime, empnum;
+};
+
 // One listed log of the outbase screen, as the server lists it.
 struct OutbaseLogRow {
     QString empnum;
@@ -66,10 +72,11 @@ struct PassSlipRow {
 class LogFilingsData {
 public:
     explicit LogFilingsData(Connection& cn) : m_cn(cn) {}
+    LogFilingsData();   // on the program's connection
 
     // --- DTR inquiry ----------------------------------------------------------------------------
     static QString InquiryCommand(const QDate& from, const QDate& to, const QString& number);
-    RecordsetPtr OpenInquiry(const QDate& from, const QDate& to, const QString& number);
+    std::vector<InquiryPunch> Inquiry(const QDate& from, const QDate& to, const QString& number);
     // The employee whose punches the inquiry of a machine or employee number shows (a machine
     // number first, the lowest employee number of those carrying it); "" when none.
     QString InquiryEmployee(const QString& number);

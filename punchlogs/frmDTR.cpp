@@ -2,7 +2,7 @@
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/NamedRows.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/FlexGrid.h"
@@ -37,7 +37,7 @@ void Swatch(const FormBuilder& form, const QString& name, const QColor& colour, 
 
 } // namespace
 
-frmDTR::frmDTR(QWidget* parent) : QWidget(parent), m_data(Ctx().SQLConnection())
+frmDTR::frmDTR(QWidget* parent) : QWidget(parent)
 {
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmDTR"), QStringLiteral(" Daily Time Records Inquiry"), Placement::TopLeft);
@@ -156,15 +156,24 @@ void frmDTR::cmdFind_Click()
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        RecordsetPtr rs = m_data.OpenInquiry(dtpRange[0]->Date(), dtpRange[1]->Date(), modDTR::gCurrentMachineNumber);
-        const int count = rs->RecordCount();
+        std::vector<InquiryPunch> punches = m_data.Inquiry(dtpRange[0]->Date(), dtpRange[1]->Date(), modDTR::gCurrentMachineNumber);
+        std::vector<PunchKey> keys;
+        for (InquiryPunch& p : punches) {
+            p.time = modDTR::PunchTimeText(p.time);
+            keys.push_back({p.machine, p.type});
+        }
         modDTR::FormatLogGrid(*mshPreview);
-        mshPreview->setDataSource(rs);
+        mshPreview->BindRows(NamedRows(punches, {{"MACH. NO.", &InquiryPunch::machine},
+                                                 {"EMPLOYEE NAME", &InquiryPunch::name},
+                                                 {"DATE", &InquiryPunch::date},
+                                                 {"TIME", &InquiryPunch::time},
+                                                 {"TYPE", &InquiryPunch::type},
+                                                 {"DATE TIME", &InquiryPunch::dateTime},
+                                                 {"EMPNUM", &InquiryPunch::empnum}}));
         modDTR::FormatLogGrid(*mshPreview);
-        rs->Close();
-        if (count > 0) {
-            modDTR::CheckPunchPairs(*mshPreview, 5, QString());
-            if (txtFileValue3->text() == QLatin1String("UNKNOWN")) txtFileValue3->setText(mshPreview->TextMatrix(1, 2));
+        if (!punches.empty()) {
+            modDTR::MarkPunchSequence(*mshPreview, keys);
+            if (txtFileValue3->text() == QLatin1String("UNKNOWN")) txtFileValue3->setText(punches.front().name);
         }
     } catch (const DbError&) {
         MsgBox(QStringLiteral("Problem encountered while searching DTR. Please contact EDP."), vbCritical + vbOKOnly, ApplicationTitle());

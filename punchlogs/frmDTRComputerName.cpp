@@ -13,7 +13,7 @@
 
 namespace tallora {
 
-frmDTRComputerName::frmDTRComputerName(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
+frmDTRComputerName::frmDTRComputerName(QWidget* parent) : EditScreen(parent)
 {
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmDTRComputerName"), QStringLiteral(" DTR Computer Name"), Placement::TopLeft);

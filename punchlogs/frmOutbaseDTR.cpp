@@ -41,7 +41,7 @@ void Colours(QLineEdit* box, bool focused)
 
 } // namespace
 
-frmOutbaseDTR::frmOutbaseDTR(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
+frmOutbaseDTR::frmOutbaseDTR(QWidget* parent) : EditScreen(parent)
 {
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmOutbaseDTR"), QStringLiteral(" Outbased DTR Entry"), Placement::TopLeft);

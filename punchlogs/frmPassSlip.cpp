@@ -38,7 +38,7 @@ QString MinuteOfCell(const QString& cell)
 
 } // namespace
 
-frmPassSlip::frmPassSlip(QWidget* parent) : EditScreen(parent), m_data(Ctx().SQLConnection())
+frmPassSlip::frmPassSlip(QWidget* parent) : EditScreen(parent)
 {
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmPassSlip"), QStringLiteral(" Pass Slip"), Placement::TopLeft);

@@ -44,7 +44,7 @@ QString frmRegisterFingerPrint::FingerCode(int index)
     return index >= 0 && index < 10 ? QString::fromLatin1(kFingers[index][1]) : QString();
 }
 
-frmRegisterFingerPrint::frmRegisterFingerPrint(QWidget* parent) : QWidget(parent), m_data(Ctx().SQLConnection())
+frmRegisterFingerPrint::frmRegisterFingerPrint(QWidget* parent) : QWidget(parent)
 {
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmRegisterFingerPrint"), QStringLiteral(" Register Finger Print"), Placement::TopLeft);

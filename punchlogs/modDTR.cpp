@@ -7,6 +7,10 @@
 
 namespace tallora {
 
+namespace modDTR {
+QString PunchTimeText(const QString& text);
+}
+
 namespace {
 
 QChar First(const QString& type) { return type.isEmpty() ? QChar() : type.at(0); }
@@ -35,20 +39,9 @@ int PlainTimeMinutes(const QString& t)
 
 void RewriteTime(FlexGrid& grid, int row)
 {
-    const QString text = grid.TextMatrix(row, 4).trimmed();
-    std::optional<QTime> t;
-    if (const int minutes = PlainTimeMinutes(text); minutes >= 0) {
-        t = QTime(minutes / 60, minutes % 60);
-    } else if ((t = ParseTime(text))) {
-    } else if (const auto dt = ParseDateTime(text)) {
-        t = dt->time();
-    }
-    if (!t) return;
-    const int h12 = t->hour() % 12 == 0 ? 12 : t->hour() % 12;
-    grid.setTextMatrix(row, 4, QStringLiteral("%1:%2 %3")
-                                   .arg(h12, 2, 10, QLatin1Char('0'))
-                                   .arg(t->minute(), 2, 10, QLatin1Char('0'))
-                                   .arg(t->hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM")));
+    const QString text = grid.TextMatrix(row, 4);
+    const QString shown = modDTR::PunchTimeText(text);
+    if (shown != text) grid.setTextMatrix(row, 4, shown);
 }
 
 } // namespace
@@ -103,6 +96,24 @@ namespace modDTR {
 
 QString gCurrentMachineNumber;
 
+
+QString PunchTimeText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    std::optional<QTime> t;
+    if (const int minutes = PlainTimeMinutes(trimmed); minutes >= 0) {
+        t = QTime(minutes / 60, minutes % 60);
+    } else if ((t = ParseTime(trimmed))) {
+    } else if (const auto dt = ParseDateTime(trimmed)) {
+        t = dt->time();
+    }
+    if (!t) return text;
+    const int h12 = t->hour() % 12 == 0 ? 12 : t->hour() % 12;
+    return QStringLiteral("%1:%2 %3")
+        .arg(h12, 2, 10, QLatin1Char('0'))
+        .arg(t->minute(), 2, 10, QLatin1Char('0'))
+        .arg(t->hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+}
 
 void FormatLogGrid(FlexGrid& grid)
 {
@@ -164,7 +175,14 @@ void CheckPunchPairs(FlexGrid& grid, double typeColumn, const QString& callerNam
         RewriteTime(grid, r);
         keys.push_back({grid.TextMatrix(r, 1), grid.TextMatrix(r, typeCol)});
     }
-    const std::vector<bool> marks = PunchSequenceMarks(keys);
+    MarkPunchSequence(grid, keys);
+}
+
+void MarkPunchSequence(FlexGrid& grid, const std::vector<PunchKey>& rows)
+{
+    grid.setRedraw(false);
+    const std::vector<bool> marks = PunchSequenceMarks(rows);
+    const int last = int(rows.size());
     for (int r = 1; r <= last; ++r)
         if (marks[size_t(r - 1)]) MarkLogRow(grid, r);
     if (last >= 1) grid.setRow(last);

@@ -45,6 +45,13 @@ void FormatLogGrid(FlexGrid& grid);
 // Afterwards the current row is the last row.
 void CheckPunchPairs(FlexGrid& grid, double typeColumn, const QString& callerName);
 
+// A punch time as the raw-log grid shows it, "hh:mm AM/PM"; a text that is no time stays as it is.
+QString PunchTimeText(const QString& text);
+// The marking half of CheckPunchPairs, for a grid filled from named rows (`rows`: its data rows
+// in order): marks the rows that break their sequence, redrawing off, and leaves the last row
+// current.
+void MarkPunchSequence(FlexGrid& grid, const std::vector<PunchKey>& rows);
+
 // Paints the cells of columns 0 to 5 of a row red; the current row stays, the current column
 // is left at 5.
 void MarkLogRow(FlexGrid& grid, int row);

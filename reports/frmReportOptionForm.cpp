@@ -33,12 +33,7 @@ frmReportOptionForm::ReturnOpener& TheReturnOpener()
     return opener;
 }
 
-Fenwood::clsFenwood& Lists()
-{
-    UserContext& ctx = Ctx();
-    if (!ctx.gListProvider) ctx.gListProvider = std::make_unique<Fenwood::clsFenwood>(ctx.SQLConnection());
-    return *ctx.gListProvider;
-}
+Fenwood::clsFenwood& Lists() { return Ctx().ListProvider(); }
 
 // The first element of a comma list, trimmed.
 QString FirstOf(const QString& list) { return list.split(QLatin1Char(',')).value(0).trimmed(); }

@@ -5,8 +5,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScriptedMessages.h"
 #include "platform/ui/FormBuilder.h"
-#include "toplevel/MenuPassword.h"
 #include "toplevel/TopLevelActions.h"
+#include "toplevel/TopLevelData.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -63,7 +63,7 @@ void FrmMenuPassword::Enter()
         return;
     }
     // What is typed is trimmed: blanks around the password are typing slips.
-    const MenuPasswordCheck check = CheckMenuPassword(txtPassword->text().trimmed());
+    const MenuPasswordCheck check = TopLevelData().CheckMenuPassword(txtPassword->text().trimmed());
     if (!check.stored)
         return;
     if (!check.verified) {

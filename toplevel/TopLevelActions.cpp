@@ -9,9 +9,7 @@
 #include "core/frmProgressWait.h"
 #include "core/MainWindowHost.h"
 #include "platform/db/DbError.h"
-#include "platform/db/ListSave.h"
 #include "platform/db/SqlText.h"
-#include "platform/db/UserLog.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Messages.h"
@@ -20,6 +18,7 @@
 #include "toplevel/FrmLiveLogs.h"
 #include "toplevel/FrmMenuPassword.h"
 #include "toplevel/MenuPassword.h"
+#include "toplevel/TopLevelData.h"
 
 namespace tallora {
 
@@ -54,16 +53,6 @@ public:
     WaitWindow& operator=(const WaitWindow&) = delete;
 };
 
-// Sends an upload whose procedure answers the number of rows it moved; that number (0 when the
-// answer has no row).
-int MovedCount(const QString& text)
-{
-    RecordsetPtr rs = Ctx().SQLConnection().OpenRecordset(text, adOpenForwardOnly, adLockReadOnly);
-    const int count = rs->AtEnd() ? 0 : rs->Fields(0).Int();
-    rs->Close();
-    return count;
-}
-
 // One upload of the current period at a time, whichever way it was started.
 bool g_uploading = false;
 
@@ -85,7 +74,7 @@ void LockOrUnlock(bool lock)
     {
         WaitWindow wait(lock ? QStringLiteral("Please wait while timekeepng is being lock.")
                              : QStringLiteral("Please wait while timekeepng is being unlock."));
-        ctx.SQLConnection().Execute(LockStatement(setup.PayrollDate(), ctx.gReportGroupCode, ctx.gUserId, lock));
+        TopLevelData().SaveLock(setup.PayrollDate(), ctx.gReportGroupCode, ctx.gUserId, lock);
         DoEvents();
     }
     setup.Load_LockSettings(setup.PayrollDate(), ctx.gReportGroupCode);
@@ -147,7 +136,7 @@ void UploadToPayroll()
 {
     if (!On(Ctx().gUserSettings().ActivitiesUploadtoPayroll()))
         return;
-    const MenuSwitch passwordSwitch = ReadMenuSwitch();
+    const MenuSwitch passwordSwitch = TopLevelData().ReadMenuSwitch();
     if (!passwordSwitch.On()) {
         UploadProcessedDTR(UploadEntry::MainWindow);
         return;
@@ -180,20 +169,20 @@ void UploadProcessedDTR(UploadEntry entry)
     const QString payrollDate = setup.PayrollDate();
     const QString startDate = setup.StartDate();
     const QString endDate = setup.EndDate();
-    Connection& cn = ctx.SQLConnection();
+    PeriodUpload upload;
+    upload.multipleCompany = On(setup.IsMultipleCompany());
+    upload.companyCode = ctx.gCompanyCode;
+    upload.payrollDate = payrollDate;
+    upload.startDate = startDate;
+    upload.endDate = endDate;
+    upload.userId = ctx.gUserId;
+    upload.fromPasswordPrompt = entry == UploadEntry::PasswordPrompt;
+    upload.withUserLogs = setup.WithUserLogs();
+    upload.withUploadLog = On(setup.WithProcessUploadLogs());
     {
         WaitWindow wait(kUploadWait);
         // The data, its log row and the period's mark land together or not at all.
-        InTransaction(cn, [&] {
-            cn.Execute(UploadStatement(On(setup.IsMultipleCompany()), ctx.gCompanyCode));
-            if (entry == UploadEntry::PasswordPrompt) {
-                WriteUserLog(cn, setup.WithUserLogs(), ctx.gUserId, QString(), QStringLiteral("Upload to Payroll"), startDate,
-                             endDate);
-            } else if (On(setup.WithProcessUploadLogs())) {
-                cn.Execute(UploadLogStatement(payrollDate, startDate, endDate, ctx.gUserId));
-            }
-            cn.Execute(MarkUploadedStatement(payrollDate, startDate, endDate));
-        });
+        TopLevelData().UploadPeriod(upload);
     }
     ShowMessage(kUploaded, vbInformation + vbOKOnly, ApplicationTitle());
 }
@@ -222,7 +211,7 @@ void UploadToPayrollLatePayroll()
     int moved = 0;
     {
         WaitWindow wait(kUploadWait);
-        moved = MovedCount(sql::Cmd(u" proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll '{1}' ", date));
+        moved = TopLevelData().UploadLatePayroll(date);
         DoEvents();
     }
     if (moved == 0) {
@@ -248,11 +237,8 @@ void UploadPassSlipToPayroll()
         return;
     DoEvents();
     // The slips move and are marked in one transaction: all of them or none.
-    int moved = 0;
-    InTransaction(ctx.SQLConnection(), [&] {
-        moved = MovedCount(sql::Cmd(u"proc_TIMEKEEPING_Upload_PassSlip_to_Payroll '{1}', '{2}','{3}'", DateForm(setup.PayrollDate()),
-                                    DateForm(setup.StartDate()), DateForm(setup.EndDate())));
-    });
+    const int moved =
+        TopLevelData().UploadPassSlips(DateForm(setup.PayrollDate()), DateForm(setup.StartDate()), DateForm(setup.EndDate()));
     DoEvents();
     if (moved == 0) {
         ShowMessage(QStringLiteral("Nothing to upload: there is no pass slip from ") + setup.StartDate() +

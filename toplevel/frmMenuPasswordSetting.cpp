@@ -5,7 +5,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/FormBuilder.h"
-#include "toplevel/MenuPassword.h"
+#include "toplevel/TopLevelData.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -63,7 +63,7 @@ void frmMenuPasswordSetting::Form_Load()
 void frmMenuPasswordSetting::ShowMenuPasswordStatus()
 {
     // A value that is no number shows as off; without a row the caption stays.
-    if (const std::optional<QString> value = MenuSwitchValue()) {
+    if (const std::optional<QString> value = TopLevelData().MenuSwitchValue()) {
         const bool on = sql::IsNumber(*value) && value->toDouble() == 1;
         cmdTagStatus->setText(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
     }
@@ -71,7 +71,7 @@ void frmMenuPasswordSetting::ShowMenuPasswordStatus()
 
 void frmMenuPasswordSetting::cmdTagStatus_Click()
 {
-    SwitchMenuPassword(Ctx().gUserId);
+    TopLevelData().SwitchMenuPassword(Ctx().gUserId);
     ShowMenuPasswordStatus();
     ShowMessage(cmdTagStatus->text() == QLatin1String("ON") ? QStringLiteral("Password is succesfully turned ON")
                                                             : QStringLiteral("Password is succesfully turned OFF"),
@@ -84,7 +84,7 @@ bool frmMenuPasswordSetting::ValidateMenuPasswordChange()
         ShowMessage(message, vbCritical + vbOKOnly, ApplicationTitle());
         return false;
     };
-    if (!CheckMenuPassword(TxtOldPass->text()).verified)
+    if (!TopLevelData().CheckMenuPassword(TxtOldPass->text()).verified)
         return refuse(QStringLiteral("Incorrect Old Password"));
     const QString newPassword = txtNewPass[0]->text();
     if (newPassword.trimmed().isEmpty())
@@ -101,7 +101,7 @@ void frmMenuPasswordSetting::cmdSave_Click()
 {
     if (!ValidateMenuPasswordChange())
         return;
-    SaveMenuPassword(txtNewPass[0]->text(), Ctx().gUserId);
+    TopLevelData().SaveMenuPassword(txtNewPass[0]->text(), Ctx().gUserId);
     ClearPasswordBoxes();
     ShowMessage(QStringLiteral("Password Successfully changed!"), vbInformation + vbOKOnly, ApplicationTitle());
 }

@@ -1,6 +1,7 @@
 #include "reports/engine/PreparedReport.h"
 #include "reports/engine/ReportError.h"
 
+#include "core/UserContext.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DateText.h"
@@ -21,7 +22,7 @@ namespace tallora::reports {
 namespace {
 
 // Heights of the parts of a page, in points.
-constexpr double kHeading1 = 14, kHeading2 = 11, kTitle = 16, kSubtitle = 12, kGap = 6, kColumnHeads = 15, kFooter = 18;
+constexpr double kHeading1 = 14, kHeading2 = 11, kTitle = 16, kSubtitle = 12, kGap = 6, kHeadsHeight = 15, kFooter = 18;
 // Type sizes of the column heads and of the lines' cells, in points; the space around a cell's text.
 constexpr double kHeadSize = 8, kCellSize = 8, kPad = 3;
 constexpr double kDetail = 11.5, kGroupHeader = 16, kTotals = 14, kText = 13, kSignatures = 46;
@@ -121,6 +122,8 @@ QString PreparedReport::QueryCommand() const
     }
     return text;
 }
+
+void PreparedReport::Read() { Read(Ctx().SQLConnection()); }
 
 void PreparedReport::Read(Connection& connection)
 {
@@ -258,7 +261,7 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
     const std::vector<std::pair<double, double>> boxes = ColumnBoxes();
     // Column heads wrap in a band as tall as the tallest caption needs.
     m_headFits.clear();
-    m_headsHeight = kColumnHeads;
+    m_headsHeight = kHeadsHeight;
     for (size_t c = 0; c < boxes.size(); ++c) {
         m_headFits.push_back(FitText(m_def.columns[c].caption, boxes[c].second - 2 * kPad, kHeadSize, true));
         m_headsHeight = std::max(m_headsHeight, m_headFits.back().height + 4);

@@ -92,6 +92,8 @@ public:
     QString QueryCommand() const;
     // Reads the rows through the connection; throws what the connection throws.
     void Read(Connection& connection);
+    // The same on the program's connection.
+    void Read();
     // Rows read, for tests and exports: the query's columns and the values.
     const QStringList& Columns() const { return m_columns; }
     const std::vector<QVariantList>& Rows() const { return m_rows; }

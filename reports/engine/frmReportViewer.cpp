@@ -224,7 +224,7 @@ bool frmReportViewer::Form_Load()
 {
     try {
         if (!m_report) throw reports::ReportError(QStringLiteral("No report has been prepared."));
-        m_report->Read(Ctx().SQLConnection());
+        m_report->Read();
         m_report->Layout();
     } catch (const DbError& e) {
         ShowMessage(QStringLiteral("The report could not be opened: ") + e.Description(), vbCritical, ApplicationTitle());

@@ -36,20 +36,49 @@ std::vector<Finding> Find(const QString& folder, const QString& names, const QRe
     return found;
 }
 
+// A command run on a connection.
+const QRegularExpression& Command()
+{
+    static const QRegularExpression command(QStringLiteral(R"(Connection\(\)|\bExecute\(|\bOpenRecordset\()"));
+    return command;
+}
+
+// Screens not moved to this shape yet, each named as `folder/file`; empty once they are.
+// punchlogs/frmImportDTR.cpp: its preview is being rewritten; frmImportDTREntry.cpp sends through
+// ImportDtrData, which takes the program's connection with that rewrite.
+const QStringList kNotYetMoved = {QStringLiteral("punchlogs/frmImportDTR.cpp"), QStringLiteral("punchlogs/frmImportDTREntry.cpp")};
+
+bool NotYetMoved(const QString& folder, const QString& file)
+{
+    return kNotYetMoved.contains(folder + QLatin1Char('/') + file);
+}
+
 class ScreenData : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ScreenData, ScreensRunNoCommandAndListsAreReadByName)
 {
     const QString folder = QString::fromLatin1(GetParam());
     ASSERT_TRUE(QFileInfo(kRoot + QLatin1Char('/') + folder).isDir()) << folder.toStdString();
-    static const QRegularExpression command(QStringLiteral(R"(Connection\(\)|\bExecute\(|\bOpenRecordset\()"));
-    for (const Finding& f : Find(folder, QStringLiteral("frm*.cpp"), command))
-        ADD_FAILURE() << folder.toStdString() << "/" << f.file.toStdString() << " runs a command: " << f.text.toStdString();
+    for (const Finding& f : Find(folder, QStringLiteral("frm*.cpp"), Command()))
+        if (!NotYetMoved(folder, f.file))
+            ADD_FAILURE() << folder.toStdString() << "/" << f.file.toStdString() << " runs a command: " << f.text.toStdString();
     static const QRegularExpression position(QStringLiteral(R"(\bkCol)"));
     for (const Finding& f : Find(folder, QStringLiteral("*.*"), position))
-        ADD_FAILURE() << folder.toStdString() << "/" << f.file.toStdString() << " reads by position: " << f.text.toStdString();
+        if (!NotYetMoved(folder, f.file))
+            ADD_FAILURE() << folder.toStdString() << "/" << f.file.toStdString() << " reads by position: " << f.text.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, ScreenData, ::testing::Values("shifts", "scheduleentry", "latepayroll", "overtime", "toplevel"));
+// Sources that are no screen but act for one (the main window's own commands, the menu password)
+// run their commands through their data class too.
+TEST(ScreenData, ActionsRunNoCommandThemselves)
+{
+    for (const char* file : {"TopLevelActions.cpp", "MenuPassword.cpp"})
+        for (const Finding& f : Find(QStringLiteral("toplevel"), QString::fromLatin1(file), Command()))
+            ADD_FAILURE() << "toplevel/" << f.file.toStdString() << " runs a command: " << f.text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ScreenData, ::testing::Values("shifts", "scheduleentry", "latepayroll", "overtime", "toplevel",
+                                                                 "periods", "processing", "punchlogs", "reports", "core",
+                                                                 "entrykit", "mainwindow", "suite", "app"));
 
 }   // namespace

@@ -88,18 +88,17 @@ TEST(ChangeRequestChecks, OverlappingOrEqualRowsAndTimedShiftsWithoutTimeAreRefu
 TEST(PendingList, RepeatedCellsOfAnEmployeesRowsAreEmptied)
 {
     auto row = [](const char* name, const char* date, const char* oldIn, const char* newIn, const char* reason) {
-        QStringList r;
-        for (int c = 0; c < kPendColumns; ++c) r << QString();
-        r[kPendName] = QString::fromLatin1(name);
-        r[kPendDate] = QString::fromLatin1(date);
-        r[kPendOldCode] = QStringLiteral("D8");
-        r[kPendOldIn] = QString::fromLatin1(oldIn);
-        r[kPendOldOut] = QStringLiteral("out");
-        r[kPendNewCode] = QStringLiteral("A1");
-        r[kPendNewIn] = QString::fromLatin1(newIn);
-        r[kPendNewOut] = QStringLiteral("nout");
-        r[kPendOldType] = r[kPendNewType] = QStringLiteral("REGULAR");
-        r[kPendReason] = QString::fromLatin1(reason);
+        PendingRow r;
+        r.name = QString::fromLatin1(name);
+        r.date = QString::fromLatin1(date);
+        r.oldCode = QStringLiteral("D8");
+        r.oldIn = QString::fromLatin1(oldIn);
+        r.oldOut = QStringLiteral("out");
+        r.newCode = QStringLiteral("A1");
+        r.newIn = QString::fromLatin1(newIn);
+        r.newOut = QStringLiteral("nout");
+        r.oldType = r.newType = QStringLiteral("REGULAR");
+        r.reason = QString::fromLatin1(reason);
         return r;
     };
     const MergedRows m = MergeRepeatedCells({
@@ -111,9 +110,8 @@ TEST(PendingList, RepeatedCellsOfAnEmployeesRowsAreEmptied)
     });
     EXPECT_EQ(m.groupStarts, (std::vector<bool>{true, false, false, true, false}));
     auto shown = [&](int r) {
-        const QStringList& x = m.rows[size_t(r)];
-        return QStringList{x[kPendName], x[kPendDate], x[kPendOldCode], x[kPendOldIn], x[kPendOldOut], x[kPendNewCode],
-                           x[kPendNewIn], x[kPendNewOut], x[kPendNewType], x[kPendReason]};
+        const PendingRow& x = m.rows[size_t(r)];
+        return QStringList{x.name, x.date, x.oldCode, x.oldIn, x.oldOut, x.newCode, x.newIn, x.newOut, x.newType, x.reason};
     };
     EXPECT_EQ(shown(1), (QStringList{"REYES, ANA", "", "", "", "", "A1", "13:00", "nout", "REGULAR", ""}));
     EXPECT_EQ(shown(2), (QStringList{"REYES, ANA", "01/06", "D8", "09:00", "out", "", "", "", "REGULAR", "CHECK-UP"}));

@@ -46,6 +46,14 @@ TEST_F(ChangeRequestWindow, TheHiddenButtonsOpenTheRequestAndThePendingList)
                                "LIMIT 1"));
     EXPECT_EQ(pending->mshlist->Rows() - 1, rows);
     EXPECT_EQ(pending->mshlist->TextMatrix(0, 1), " Employee Name ");
+    // the first row: the first employee by name, his first requested date, code and reason
+    const QString firstRequest = "SELECT %1 FROM tbtNewSchedule n JOIN tbcMaster m ON m.Empnum = n.Empnum "
+                                 "JOIN tbtChangeScheduleRequest h ON h.Refnum = n.Refnum "
+                                 "ORDER BY m.Lastname || ', ' || m.Firstname, n.TransDate, n.TimeIn LIMIT 1";
+    EXPECT_EQ(pending->mshlist->TextMatrix(1, 1), Scalar(firstRequest.arg("m.Lastname || ', ' || m.Firstname")));
+    EXPECT_EQ(pending->mshlist->TextMatrix(1, 2), Scalar(firstRequest.arg("strftime('%m/%d/%Y', n.TransDate)")));
+    EXPECT_EQ(pending->mshlist->TextMatrix(1, 9), Scalar(firstRequest.arg("n.Code")));
+    EXPECT_EQ(pending->mshlist->TextMatrix(1, 15), Scalar(firstRequest.arg("h.Reason")));
     int marked = 0;
     for (int r = 1; r < pending->mshlist->Rows(); ++r)
         if (!pending->mshlist->CellPictureAt(r, 0).isNull()) ++marked;

@@ -1,7 +1,7 @@
 // The settings of the menu password: its switch, the checks of a change, and how it is stored.
 #include "TopLevelFixture.h"
 
-#include "toplevel/MenuPassword.h"
+#include "toplevel/TopLevelData.h"
 #include "toplevel/frmMenuPasswordSetting.h"
 
 #include <QLineEdit>
@@ -106,8 +106,8 @@ TEST_F(MenuPasswordTest, AChangeIsCheckedInOrder)
     const QString stored = StoredValue();
     EXPECT_FALSE(stored.contains(QLatin1String("New-2")));
     EXPECT_TRUE(server::VerifyPassword(QStringLiteral("New-2"), stored));
-    EXPECT_TRUE(CheckMenuPassword(QStringLiteral("New-2")).verified);
-    EXPECT_FALSE(CheckMenuPassword(QStringLiteral("Old-1")).verified);
+    EXPECT_TRUE(TopLevelData().CheckMenuPassword(QStringLiteral("New-2")).verified);
+    EXPECT_FALSE(TopLevelData().CheckMenuPassword(QStringLiteral("Old-1")).verified);
     // Two stores of the same text differ (salted).
     StoreMenuPassword(QStringLiteral("New-2"));
     EXPECT_NE(StoredValue(), stored);
@@ -124,7 +124,7 @@ TEST_F(MenuPasswordTest, WithoutAStoredPasswordOnlyAnEmptyOldPasswordPasses)
     msgs.Expect(QStringLiteral("Password Successfully changed!"));
     Fill(s, QString(), QStringLiteral("First-1"), QStringLiteral("First-1"));
     s.cmdSave->click();
-    EXPECT_TRUE(CheckMenuPassword(QStringLiteral("First-1")).verified);
+    EXPECT_TRUE(TopLevelData().CheckMenuPassword(QStringLiteral("First-1")).verified);
 }
 
 TEST_F(MenuPasswordTest, TheSettingsOpenOnlyWithTheirRight)

@@ -1,0 +1,106 @@
+#include "toplevel/TopLevelData.h"
+#include "toplevel/TopLevelActions.h"
+
+#include "core/SharedRoutines.h"
+#include "core/UserContext.h"
+#include "platform/db/DbError.h"
+#include "platform/db/ListSave.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlText.h"
+#include "platform/db/UserLog.h"
+#include "platform/ui/Messages.h"
+
+namespace tallora {
+
+TopLevelData::TopLevelData() : m_cn(Ctx().SQLConnection()) {}
+
+MenuPasswordCheck TopLevelData::CheckMenuPassword(const QString& text)
+{
+    RecordsetPtr rs = m_cn.OpenRecordset(VerifyMenuPasswordStatement(text), adOpenForwardOnly, adLockReadOnly);
+    MenuPasswordCheck check;
+    if (!rs->AtEnd()) {
+        check.stored = On(rs->Fields(QStringLiteral("Stored")).Text());
+        check.verified = On(rs->Fields(QStringLiteral("Verified")).Text());
+    }
+    rs->Close();
+    return check;
+}
+
+std::optional<QString> TopLevelData::MenuSwitchValue()
+{
+    RecordsetPtr rs = m_cn.OpenRecordset(MenuSwitchQuery(), adOpenKeyset, adLockOptimistic);
+    std::optional<QString> value;
+    if (!rs->AtEnd())
+        value = rs->Fields(QStringLiteral("value")).Text().trimmed();
+    rs->Close();
+    return value;
+}
+
+MenuSwitch TopLevelData::ReadMenuSwitch()
+{
+    MenuSwitch result;
+    const std::optional<QString> value = MenuSwitchValue();
+    if (!value)
+        return result;
+    if (!sql::IsNumber(*value))
+        throw DbError(QStringLiteral("Type mismatch"), ApplicationTitle());
+    result.found = true;
+    result.value = value->toDouble();
+    return result;
+}
+
+void TopLevelData::SwitchMenuPassword(const QString& userId)
+{
+    m_cn.Execute(sql::Cmd(u"PROC_TIMEKEEPING_SAVE_MENUSTATUS '{1}'", userId));
+}
+
+void TopLevelData::SaveMenuPassword(const QString& password, const QString& userId)
+{
+    m_cn.Execute(sql::Cmd(u"SHAREDSP_SAVE_NEWMENUPASSWORD '{1}','1', '{2}' ", password, userId));
+}
+
+void TopLevelData::SaveLock(const QString& payrollDate, const QString& reportGroup, const QString& userId, bool lock)
+{
+    m_cn.Execute(LockStatement(payrollDate, reportGroup, userId, lock));
+}
+
+void TopLevelData::UploadPeriod(const PeriodUpload& u)
+{
+    InTransaction(m_cn, [&] {
+        m_cn.Execute(UploadStatement(u.multipleCompany, u.companyCode));
+        if (u.fromPasswordPrompt) {
+            WriteUserLog(m_cn, u.withUserLogs, u.userId, QString(), QStringLiteral("Upload to Payroll"), u.startDate,
+                         u.endDate);
+        } else if (u.withUploadLog) {
+            m_cn.Execute(UploadLogStatement(u.payrollDate, u.startDate, u.endDate, u.userId));
+        }
+        m_cn.Execute(MarkUploadedStatement(u.payrollDate, u.startDate, u.endDate));
+    });
+}
+
+int TopLevelData::UploadLatePayroll(const QString& date)
+{
+    return MovedCount(sql::Cmd(u" proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll '{1}' ", date));
+}
+
+int TopLevelData::UploadPassSlips(const QString& payrollDate, const QString& startDate, const QString& endDate)
+{
+    int moved = 0;
+    InTransaction(m_cn, [&] {
+        moved = MovedCount(sql::Cmd(u"proc_TIMEKEEPING_Upload_PassSlip_to_Payroll '{1}', '{2}','{3}'", payrollDate, startDate,
+                                    endDate));
+    });
+    return moved;
+}
+
+// Sends an upload whose procedure answers the number of rows it moved; that number (0 when the
+// answer has no row).
+int TopLevelData::MovedCount(const QString& text)
+{
+    RecordsetPtr rs = m_cn.OpenRecordset(text, adOpenForwardOnly, adLockReadOnly);
+    const int count = rs->AtEnd() ? 0 : rs->Fields(0).Int();
+    rs->Close();
+    return count;
+}
+
+} // namespace tallora

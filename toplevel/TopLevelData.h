@@ -1,0 +1,52 @@
+#pragma once
+// The commands of the main window's own actions and of the menu password, free of widgets: the
+// menu password's check, switch and change, the lock of a report group, and the uploads to
+// payroll. The command texts are built by TopLevelActions.h and MenuPassword.h.
+#include "platform/db/Connection.h"
+#include "toplevel/MenuPassword.h"
+#include <QString>
+#include <optional>
+
+namespace tallora {
+
+// The upload of the current period and the log row it leaves.
+struct PeriodUpload {
+    bool multipleCompany = false;
+    QString companyCode, payrollDate, startDate, endDate, userId;
+    bool fromPasswordPrompt = false;   // writes a user-log row (when `withUserLogs` is on)
+    QString withUserLogs;
+    bool withUploadLog = false;        // else an upload-log row
+};
+
+class TopLevelData {
+public:
+    explicit TopLevelData(Connection& cn) : m_cn(cn) {}
+    TopLevelData();   // on the program's connection
+
+    // Asks the server whether `text`, exactly as given, is the menu password.
+    MenuPasswordCheck CheckMenuPassword(const QString& text);
+    // The requirement switch's stored value, trimmed, as text; none when the row is missing.
+    std::optional<QString> MenuSwitchValue();
+    // The switch read as a number; a value that is not a number throws DbError ("Type mismatch").
+    MenuSwitch ReadMenuSwitch();
+    // Turns the switch to its other state ("PROC_TIMEKEEPING_SAVE_MENUSTATUS '<user>'").
+    void SwitchMenuPassword(const QString& userId);
+    // Stores a new menu password, exactly as typed ("SHAREDSP_SAVE_NEWMENUPASSWORD").
+    void SaveMenuPassword(const QString& password, const QString& userId);
+
+    // Locks or unlocks the report group for the payroll date (LockStatement).
+    void SaveLock(const QString& payrollDate, const QString& reportGroup, const QString& userId, bool lock);
+    // The upload, its log row and the period's uploaded mark in one transaction.
+    void UploadPeriod(const PeriodUpload& upload);
+    // The special payroll's upload for a date; the number of rows it moved.
+    int UploadLatePayroll(const QString& date);
+    // The pass slips of a period, moved and marked in one transaction; the number moved.
+    int UploadPassSlips(const QString& payrollDate, const QString& startDate, const QString& endDate);
+
+private:
+    int MovedCount(const QString& text);
+
+    Connection& m_cn;
+};
+
+} // namespace tallora
