@@ -44,10 +44,12 @@ quint32 CompactRows::idOf(Column& column, const QString& text)
 {
     if (column.repeats) {
         if (const auto it = column.ids.constFind(text); it != column.ids.constEnd()) return *it;
-        // a column of texts that hardly repeat (a date-time per row) keeps each text as it comes
-        if (column.texts.size() >= kRepeatSample && column.ids.size() * 2 > qsizetype(column.texts.size()) + m_rows) {
+        // a column of texts that hardly repeat (a date-time per row) keeps each text as it comes,
+        // each in its own place from then on
+        if (column.texts.size() >= kRepeatSample && column.texts.size() * 2 > size_t(m_rows) + 1) {
             column.repeats = false;
             column.ids = {};
+            column.ownFrom = quint32(column.texts.size());
         } else {
             column.ids.insert(text, quint32(column.texts.size()));
         }
@@ -88,7 +90,12 @@ QString CompactRows::Text(int row, int col) const
 bool CompactRows::SetText(int row, int col, const QString& text)
 {
     if (row < 0 || row >= m_rows || col < 0 || col >= int(m_store.size())) return false;
-    m_ids[size_t(row) * m_store.size() + size_t(col)] = idOf(m_store[size_t(col)], text);
+    quint32& id = m_ids[size_t(row) * m_store.size() + size_t(col)];
+    Column& column = m_store[size_t(col)];
+    if (!column.repeats && id >= column.ownFrom)
+        column.texts[id] = text;   // the cell's own text, shared with no other
+    else
+        id = idOf(column, text);
     return true;
 }
 

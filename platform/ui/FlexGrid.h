@@ -74,12 +74,15 @@ public:
     int RowCount() const override { return m_rows; }
     QString Text(int row, int col) const override;
     bool SetText(int row, int col, const QString& text) override;
+    // False once a column's texts were found not to repeat.
+    bool LooksForRepeats(int col) const { return m_store.at(size_t(col)).repeats; }
 
 private:
     struct Column {
         std::vector<QString> texts;
         QHash<QString, quint32> ids;
         bool repeats = true;   // still looking for repeats
+        quint32 ownFrom = 0;   // texts from here on belong to one cell each (once repeats is false)
     };
     quint32 idOf(Column& column, const QString& text);
 

@@ -507,6 +507,8 @@ TEST(CompactRowsTest, KeepsEachTextAsGivenRepeatedOrNot)
     rows.AddRow(QVariantList{QVariant(), QVariant(12)});
     rows.AddRow(QStringList{QStringLiteral("only")});
     ASSERT_EQ(rows.RowCount(), 5002);
+    EXPECT_TRUE(rows.LooksForRepeats(0));
+    EXPECT_FALSE(rows.LooksForRepeats(1));
     for (int i : {0, 6, 7, 1023, 1024, 1025, 4999}) {
         EXPECT_EQ(rows.Text(i, 0), QStringLiteral("NAME %1").arg(i % 7)) << i;
         EXPECT_EQ(rows.Text(i, 1), QStringLiteral("T%1").arg(i)) << i;
@@ -519,6 +521,13 @@ TEST(CompactRowsTest, KeepsEachTextAsGivenRepeatedOrNot)
     EXPECT_EQ(rows.Text(3, 0), QStringLiteral("NAME 0"));
     EXPECT_EQ(rows.Text(3, 1), QStringLiteral("T0"));
     EXPECT_EQ(rows.Text(4, 1), QStringLiteral("T4"));
+    // a cell of the column that no longer looks for repeats is rewritten in its own place
+    EXPECT_TRUE(rows.SetText(4000, 1, QStringLiteral("late")));
+    EXPECT_TRUE(rows.SetText(4001, 1, QStringLiteral("late")));
+    EXPECT_EQ(rows.Text(4000, 1), QStringLiteral("late"));
+    EXPECT_EQ(rows.Text(4001, 1), QStringLiteral("late"));
+    EXPECT_EQ(rows.Text(3999, 1), QStringLiteral("T3999"));
+    EXPECT_EQ(rows.Text(4002, 1), QStringLiteral("T4002"));
     EXPECT_FALSE(rows.SetText(5002, 0, QStringLiteral("x")));
     EXPECT_EQ(rows.Text(-1, 0), QString());
 }
