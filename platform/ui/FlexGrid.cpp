@@ -720,14 +720,13 @@ void FlexGrid::ensureVisible(int row, int col)
         if (row < top)
             top = row;
         else {
-            auto bottom = [&] {
-                int y = 0;
-                for (int r = top; r <= row; ++r)
-                    y += rowPx(r);
-                return y;
-            };
-            while (top < row && bottom() > roomH)
-                ++top;
+            // the first row from which the rows down to `row` fit, counted upwards from it, so
+            // that a jump to the end of a long list costs the rows in view only
+            int used = rowPx(row);
+            int first = row;
+            while (first > top && used + rowPx(first - 1) <= roomH)
+                used += rowPx(--first);
+            top = first;
         }
     }
     const int roomW = viewport()->width() - fixedWidthPx();

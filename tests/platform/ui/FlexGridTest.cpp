@@ -496,6 +496,21 @@ TEST_F(GridWindow, ARowSourceIsAskedOnlyForTheRowsInView)
         EXPECT_LE(source->asked, inView * 3) << top;
     }
     EXPECT_EQ(grid->TextMatrix(120000, 1), QStringLiteral("119999-0"));
+
+    // the keys that jump through the list bring the current row into view
+    grid->setTopRow(1);
+    grid->setRow(1);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid->Row(), 120000);
+    EXPECT_TRUE(grid->RowIsVisible(120000));
+    EXPECT_FALSE(grid->RowIsVisible(120000 - inView));
+    QTest::keyClick(grid, Qt::Key_PageUp);
+    EXPECT_TRUE(grid->RowIsVisible(grid->Row()));
+    EXPECT_LT(grid->Row(), 120000);
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->TopRow(), 1);
 }
 
 TEST(CompactRowsTest, KeepsEachTextAsGivenRepeatedOrNot)
