@@ -190,6 +190,16 @@ void frmImportDTR::SetPlaceholder()
     mshPreview->setTextMatrix(0, 0, QStringLiteral("No items to display."));
 }
 
+// The preview shows the staged rows from a compact copy of their texts, not from cells of its
+// own; the recordset is closed once they are read.
+void frmImportDTR::ShowPreview(const RecordsetPtr& rs)
+{
+    std::shared_ptr<CompactRows> rows = CompactRows::FromRows(rs->Rows());
+    rs->Close();
+    mshPreview->setFixedCols(1);
+    mshPreview->setRowSource(std::move(rows));
+}
+
 void frmImportDTR::FormatPreviewGrid()
 {
     const int widths[] = {0, 1200, 2500, 1200, 1200, 820, 0, 0};
@@ -308,12 +318,10 @@ void frmImportDTR::ImportLogsByDateRange(const QDate& from, const QDate& to)
         const bool multiple = setup.IsMultipleCompany() == QLatin1String("1");
         m_data.InitializeRange(from, to, multiple, Ctx().gCompanyCode);
         RecordsetPtr rs = m_data.PullRange(from, to, multiple, Ctx().gCompanyCode);
-        mshPreview->setFixedCols(1);
-        mshPreview->setDataSource(rs);
+        count = rs->RecordCount();
+        ShowPreview(rs);
         m_previewFrom = from;
         m_previewTo = to;
-        count = rs->RecordCount();
-        rs->Close();
         SetStatus(QStringLiteral("Validating data..."));
         if (count > 0) modDTR::CheckPunchPairs(*mshPreview, 5, objectName());
         FormatPreviewGrid();
@@ -363,8 +371,7 @@ void frmImportDTR::ImportLogsFromTextFile()
         } else if (count == 0) {
             MsgBox(QStringLiteral("The File you selected is empty. Please select another file."), vbInformation + vbOKOnly);
         } else {
-            mshPreview->setFixedCols(1);
-            mshPreview->setDataSource(rs);
+            ShowPreview(rs);
             m_previewFrom = from;
             m_previewTo = to;
             FormatPreviewGrid();

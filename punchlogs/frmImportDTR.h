@@ -85,6 +85,7 @@ private:
     void ImportLogsByDateRange(const QDate& from, const QDate& to);
     void ImportLogsFromTextFile();
     void ImportLogsFromSpreadsheet();
+    void ShowPreview(const RecordsetPtr& rs);
     void FormatPreviewGrid();
     void SetPlaceholder();
     void BeginBusy(const QString& status);

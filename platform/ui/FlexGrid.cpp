@@ -18,6 +18,9 @@ constexpr int kTextMarginPx = 3;
 
 [[noreturn]] void OutOfRange() { throw std::out_of_range("Subscript out of range"); }
 
+// A column's texts are looked at this many rows before it is known whether they repeat.
+constexpr quint32 kRepeatSample = 1024;
+
 Qt::Alignment ToQtAlignment(int a, const QString& text)
 {
     if (a == flexAlignGeneral || a < 0 || a > 9) {
@@ -31,6 +34,72 @@ Qt::Alignment ToQtAlignment(int a, const QString& text)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// compact rows
+
+CompactRows::CompactRows(QStringList columns) : m_columns(std::move(columns)), m_store(size_t(m_columns.size())) {}
+
+quint32 CompactRows::idOf(Column& column, const QString& text)
+{
+    if (column.repeats) {
+        if (const auto it = column.ids.constFind(text); it != column.ids.constEnd()) return *it;
+        // a column of texts that hardly repeat (a date-time per row) keeps each text as it comes,
+        // each in its own place from then on
+        if (column.texts.size() >= kRepeatSample && column.texts.size() * 2 > size_t(m_rows) + 1) {
+            column.repeats = false;
+            column.ids = {};
+            column.ownFrom = quint32(column.texts.size());
+        } else {
+            column.ids.insert(text, quint32(column.texts.size()));
+        }
+    }
+    column.texts.push_back(text);
+    return quint32(column.texts.size() - 1);
+}
+
+void CompactRows::AddRow(const QStringList& texts)
+{
+    for (size_t c = 0; c < m_store.size(); ++c)
+        m_ids.push_back(idOf(m_store[c], c < size_t(texts.size()) ? texts[qsizetype(c)] : QString()));
+    ++m_rows;
+}
+
+void CompactRows::AddRow(const QVariantList& values)
+{
+    for (size_t c = 0; c < m_store.size(); ++c)
+        m_ids.push_back(idOf(m_store[c], c < size_t(values.size()) ? Field(m_columns[qsizetype(c)], values[qsizetype(c)]).Text()
+                                                                   : QString()));
+    ++m_rows;
+}
+
+std::shared_ptr<CompactRows> CompactRows::FromRows(const RowSet& set)
+{
+    auto rows = std::make_shared<CompactRows>(set.columns);
+    rows->Reserve(int(set.rows.size()));
+    for (const QVariantList& values : set.rows) rows->AddRow(values);
+    return rows;
+}
+
+QString CompactRows::Text(int row, int col) const
+{
+    if (row < 0 || row >= m_rows || col < 0 || col >= int(m_store.size())) return {};
+    return m_store[size_t(col)].texts[m_ids[size_t(row) * m_store.size() + size_t(col)]];
+}
+
+bool CompactRows::SetText(int row, int col, const QString& text)
+{
+    if (row < 0 || row >= m_rows || col < 0 || col >= int(m_store.size())) return false;
+    quint32& id = m_ids[size_t(row) * m_store.size() + size_t(col)];
+    Column& column = m_store[size_t(col)];
+    if (!column.repeats && id >= column.ownFrom)
+        column.texts[id] = text;   // the cell's own text, shared with no other
+    else
+        id = idOf(column, text);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
 
 FlexGrid::FlexGrid(QWidget* parent) : QAbstractScrollArea(parent)
 {
@@ -66,10 +135,7 @@ void FlexGrid::setRows(int rows)
 {
     if (rows < 0)
         throw std::out_of_range("Invalid Rows value");
-    const int old = Rows();
-    m_cells.resize(static_cast<size_t>(rows));
-    for (int r = old; r < rows; ++r)
-        m_cells[static_cast<size_t>(r)].resize(static_cast<size_t>(m_cols));
+    m_rows.resize(static_cast<size_t>(rows));
     m_rowHeight.resize(static_cast<size_t>(rows), -1);
     m_fixedRows = std::min(m_fixedRows, rows);
     const int last = std::max(0, rows - 1);
@@ -85,8 +151,11 @@ void FlexGrid::setCols(int cols)
     if (cols < 0)
         throw std::out_of_range("Invalid Cols value");
     m_cols = cols;
-    for (auto& row : m_cells)
-        row.resize(static_cast<size_t>(cols));
+    for (auto& row : m_rows)
+        if (row.cells)
+            row.cells->resize(static_cast<size_t>(cols));
+    // a source column dropped stays dropped when the grid grows again
+    m_sourceCols = std::clamp(cols - m_sourceCol0, 0, m_sourceCols);
     m_colWidth.resize(static_cast<size_t>(cols), -1);
     m_colAlign.resize(static_cast<size_t>(cols), flexAlignGeneral);
     m_colAlignFixed.resize(static_cast<size_t>(cols), flexAlignGeneral);
@@ -240,16 +309,60 @@ void FlexGrid::checkCell(int row, int col) const
         OutOfRange();
 }
 
+std::vector<FlexGrid::Cell>& FlexGrid::ownCells(int row)
+{
+    RowSlot& slot = m_rows[static_cast<size_t>(row)];
+    if (!slot.cells) {
+        slot.cells = std::make_unique<std::vector<Cell>>(static_cast<size_t>(m_cols));
+        if (slot.source >= 0)
+            for (int c = 0; c < m_sourceCols; ++c)
+                (*slot.cells)[static_cast<size_t>(m_sourceCol0 + c)].text = m_source->Text(slot.source, c);
+        slot.source = -1;
+    }
+    return *slot.cells;
+}
+
+FlexGrid::Cell& FlexGrid::cell(int row, int col) { return ownCells(row)[static_cast<size_t>(col)]; }
+
+const FlexGrid::Cell& FlexGrid::cellFormat(int row, int col) const
+{
+    static const Cell none;
+    const RowSlot& slot = m_rows[static_cast<size_t>(row)];
+    return slot.cells ? (*slot.cells)[static_cast<size_t>(col)] : none;
+}
+
+QString FlexGrid::cellText(int row, int col) const
+{
+    const RowSlot& slot = m_rows[static_cast<size_t>(row)];
+    if (slot.cells)
+        return (*slot.cells)[static_cast<size_t>(col)].text;
+    if (slot.source >= 0 && col >= m_sourceCol0 && col < m_sourceCol0 + m_sourceCols)
+        return m_source->Text(slot.source, col - m_sourceCol0);
+    return {};
+}
+
+void FlexGrid::setCellText(int row, int col, const QString& text)
+{
+    const RowSlot& slot = m_rows[static_cast<size_t>(row)];
+    // a row still shown from its source keeps the text there when the source can take it
+    if (!slot.cells && slot.source >= 0 && col >= m_sourceCol0 && col < m_sourceCol0 + m_sourceCols &&
+        m_source->SetText(slot.source, col - m_sourceCol0, text))
+        return;
+    if (!slot.cells && slot.source < 0 && text.isEmpty())
+        return;
+    cell(row, col).text = text;
+}
+
 QString FlexGrid::TextMatrix(int row, int col) const
 {
     checkCell(row, col);
-    return cell(row, col).text;
+    return cellText(row, col);
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
     checkCell(row, col);
-    cell(row, col).text = text;
+    setCellText(row, col, text);
     repaint_();
 }
 
@@ -257,21 +370,21 @@ template <typename F> void FlexGrid::forEachTarget(F f)
 {
     checkCell(m_row, m_col);
     if (m_fillStyle != flexFillRepeat) {
-        f(cell(m_row, m_col));
+        f(m_row, m_col);
     } else {
         int r1, r2, c1, c2;
         selectionBounds(r1, r2, c1, c2);
         c1 = std::min(c1, m_col);
         for (int r = r1; r <= r2; ++r)
             for (int c = c1; c <= c2; ++c)
-                f(cell(r, c));
+                f(r, c);
     }
     repaint_();
 }
 
 void FlexGrid::setText(const QString& text)
 {
-    forEachTarget([&](Cell& c) { c.text = text; });
+    forEachTarget([&](int r, int c) { setCellText(r, c, text); });
 }
 
 void FlexGrid::setFormatString(const QString& format)
@@ -310,11 +423,12 @@ void FlexGrid::AddItem(const QString& item, int index)
         index = Rows();
     if (index < 0 || index > Rows())
         OutOfRange();
-    std::vector<Cell> row(static_cast<size_t>(m_cols));
+    RowSlot row;
+    row.cells = std::make_unique<std::vector<Cell>>(static_cast<size_t>(m_cols));
     const QStringList parts = item.split(QLatin1Char('\t'));
     for (int c = 0; c < parts.size() && c < m_cols; ++c)
-        row[static_cast<size_t>(c)].text = parts[c];
-    m_cells.insert(m_cells.begin() + index, std::move(row));
+        (*row.cells)[static_cast<size_t>(c)].text = parts[c];
+    m_rows.insert(m_rows.begin() + index, std::move(row));
     m_rowHeight.insert(m_rowHeight.begin() + index, -1);
     // The current row keeps its number (it may now show another row's cells).
     updateScrollBars();
@@ -325,7 +439,7 @@ void FlexGrid::RemoveItem(int index)
 {
     if (index < m_fixedRows || index >= Rows())
         OutOfRange();
-    m_cells.erase(m_cells.begin() + index);
+    m_rows.erase(m_rows.begin() + index);
     m_rowHeight.erase(m_rowHeight.begin() + index);
     const int last = std::max(0, Rows() - 1);
     m_row = std::min(m_row, last);
@@ -337,9 +451,10 @@ void FlexGrid::RemoveItem(int index)
 
 void FlexGrid::Clear()
 {
-    for (auto& row : m_cells)
-        for (auto& c : row)
-            c = Cell();
+    for (auto& row : m_rows)
+        row = RowSlot();
+    m_source.reset();
+    m_sourceCols = 0;
     repaint_();
 }
 
@@ -605,14 +720,13 @@ void FlexGrid::ensureVisible(int row, int col)
         if (row < top)
             top = row;
         else {
-            auto bottom = [&] {
-                int y = 0;
-                for (int r = top; r <= row; ++r)
-                    y += rowPx(r);
-                return y;
-            };
-            while (top < row && bottom() > roomH)
-                ++top;
+            // the first row from which the rows down to `row` fit, counted upwards from it, so
+            // that a jump to the end of a long list costs the rows in view only
+            int used = rowPx(row);
+            int first = row;
+            while (first > top && used + rowPx(first - 1) <= roomH)
+                used += rowPx(--first);
+            top = first;
         }
     }
     const int roomW = viewport()->width() - fixedWidthPx();
@@ -699,7 +813,7 @@ int FlexGrid::ColAt(int x) const { return colAtViewport(x - viewport()->geometry
 VbColor FlexGrid::CellBackColorAt(int row, int col) const
 {
     checkCell(row, col);
-    const Cell& c = cell(row, col);
+    const Cell& c = cellFormat(row, col);
     if (c.back)
         return *c.back;
     return (row < m_fixedRows || col < m_fixedCols) ? m_backColorFixed : m_backColor;
@@ -708,7 +822,7 @@ VbColor FlexGrid::CellBackColorAt(int row, int col) const
 VbColor FlexGrid::CellForeColorAt(int row, int col) const
 {
     checkCell(row, col);
-    const Cell& c = cell(row, col);
+    const Cell& c = cellFormat(row, col);
     if (c.fore)
         return *c.fore;
     return (row < m_fixedRows || col < m_fixedCols) ? m_foreColorFixed : m_foreColor;
@@ -717,13 +831,13 @@ VbColor FlexGrid::CellForeColorAt(int row, int col) const
 QPixmap FlexGrid::CellPictureAt(int row, int col) const
 {
     checkCell(row, col);
-    return cell(row, col).picture;
+    return cellFormat(row, col).picture;
 }
 
 int FlexGrid::CellAlignmentAt(int row, int col) const
 {
     checkCell(row, col);
-    const Cell& c = cell(row, col);
+    const Cell& c = cellFormat(row, col);
     if (c.alignment >= 0)
         return c.alignment;
     return row < m_fixedRows ? m_colAlignFixed[static_cast<size_t>(col)] : m_colAlign[static_cast<size_t>(col)];
@@ -731,44 +845,44 @@ int FlexGrid::CellAlignmentAt(int row, int col) const
 
 void FlexGrid::setCellBackColor(VbColor color)
 {
-    forEachTarget([&](Cell& c) { c.back = color; });
+    forEachTarget([&](int r, int c) { cell(r, c).back = color; });
 }
 
 void FlexGrid::setCellForeColor(VbColor color)
 {
-    forEachTarget([&](Cell& c) { c.fore = color; });
+    forEachTarget([&](int r, int c) { cell(r, c).fore = color; });
 }
 
 void FlexGrid::setCellPicture(const QPixmap& picture)
 {
-    forEachTarget([&](Cell& c) { c.picture = picture; });
+    forEachTarget([&](int r, int c) { cell(r, c).picture = picture; });
 }
 
 int FlexGrid::CellPictureAlignment() const
 {
     checkCell(m_row, m_col);
-    return cell(m_row, m_col).pictureAlignment;
+    return cellFormat(m_row, m_col).pictureAlignment;
 }
 
 void FlexGrid::setCellPictureAlignment(int alignment)
 {
-    forEachTarget([&](Cell& c) { c.pictureAlignment = alignment; });
+    forEachTarget([&](int r, int c) { cell(r, c).pictureAlignment = alignment; });
 }
 
 void FlexGrid::setCellAlignment(int alignment)
 {
-    forEachTarget([&](Cell& c) { c.alignment = alignment; });
+    forEachTarget([&](int r, int c) { cell(r, c).alignment = alignment; });
 }
 
 bool FlexGrid::CellFontBold() const
 {
     checkCell(m_row, m_col);
-    return cell(m_row, m_col).bold;
+    return cellFormat(m_row, m_col).bold;
 }
 
 void FlexGrid::setCellFontBold(bool bold)
 {
-    forEachTarget([&](Cell& c) { c.bold = bold; });
+    forEachTarget([&](int r, int c) { cell(r, c).bold = bold; });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -779,7 +893,7 @@ void FlexGrid::setDataSource(const Recordset* recordset)
     if (!recordset) {
         RowSet none;
         for (int c = m_fixedCols; c < m_cols; ++c) {
-            none.columns << (m_fixedRows > 0 ? cell(0, c).text : QString());
+            none.columns << (m_fixedRows > 0 ? cellText(0, c) : QString());
             none.dateColumns.push_back(false);
         }
         BindRows(none);
@@ -795,7 +909,10 @@ void FlexGrid::BindRows(const RowSet& set)
     const int cols = m_fixedCols + fields;
     const int rows = m_fixedRows + records;
 
-    m_cells.assign(static_cast<size_t>(rows), std::vector<Cell>(static_cast<size_t>(cols)));
+    m_rows.clear();
+    m_rows.resize(static_cast<size_t>(rows));
+    m_source.reset();
+    m_sourceCols = 0;
     m_rowHeight.assign(static_cast<size_t>(rows), -1);
     m_cols = cols;
     m_colWidth.resize(static_cast<size_t>(cols), -1);
@@ -811,6 +928,39 @@ void FlexGrid::BindRows(const RowSet& set)
             cell(m_fixedRows + r, m_fixedCols + f).text = Field(set.columns[f], values[f]).Text();
     }
 
+    shown(rows, cols);
+}
+
+void FlexGrid::setRowSource(std::shared_ptr<FlexRowSource> source)
+{
+    const QStringList columns = source ? source->Columns() : QStringList();
+    const int fields = static_cast<int>(columns.size());
+    const int records = source ? source->RowCount() : 0;
+    const int cols = m_fixedCols + fields;
+    const int rows = m_fixedRows + records;
+
+    m_rows.clear();
+    m_rows.resize(static_cast<size_t>(rows));
+    m_rowHeight.assign(static_cast<size_t>(rows), -1);
+    m_cols = cols;
+    m_colWidth.resize(static_cast<size_t>(cols), -1);
+    m_colAlign.resize(static_cast<size_t>(cols), flexAlignGeneral);
+    m_colAlignFixed.resize(static_cast<size_t>(cols), flexAlignGeneral);
+    m_source = std::move(source);
+    m_sourceCol0 = m_fixedCols;
+    m_sourceCols = fields;
+
+    if (m_fixedRows > 0)
+        for (int f = 0; f < fields; ++f)
+            cell(0, m_fixedCols + f).text = columns[f];
+    for (int r = 0; r < records; ++r)
+        m_rows[static_cast<size_t>(m_fixedRows + r)].source = r;
+    shown(rows, cols);
+}
+
+// After a binding: the first data cell current, the view at the top.
+void FlexGrid::shown(int rows, int cols)
+{
     m_row = m_rowSel = (rows > m_fixedRows) ? m_fixedRows : std::max(0, rows - 1);
     m_col = m_colSel = (cols > m_fixedCols) ? m_fixedCols : std::max(0, cols - 1);
     if (m_selectionMode == flexSelectionByRow)
@@ -832,7 +982,8 @@ void FlexGrid::paintEvent(QPaintEvent*)
 
     const bool focusShown = hasFocus();
     auto paintCell = [&](int r, int c, int x, int y, int w, int h) {
-        const Cell& cl = cell(r, c);
+        const Cell& cl = cellFormat(r, c);
+        const QString text = cellText(r, c);
         const bool fixed = r < m_fixedRows || c < m_fixedCols;
         const QRect rect(x, y, w, h);
         const bool hl = isHighlighted(r, c);
@@ -852,7 +1003,7 @@ void FlexGrid::paintEvent(QPaintEvent*)
                                     : qa & Qt::AlignTop ? 0 : (inner.height() - s.height()) / 2);
             p.drawPixmap(QRect(QPoint(px, py), s), cl.picture);
         }
-        if (!cl.text.isEmpty()) {
+        if (!text.isEmpty()) {
             QFont f = font();
             if (cl.bold)
                 f.setBold(true);
@@ -860,8 +1011,8 @@ void FlexGrid::paintEvent(QPaintEvent*)
             p.setPen(hl ? ToQColor(m_foreColorSel) : ToQColor(CellForeColorAt(r, c)));
             p.save();
             p.setClipRect(inner);
-            p.drawText(inner.adjusted(kTextMarginPx, 0, -kTextMarginPx, 0), ToQtAlignment(align, cl.text) | Qt::TextSingleLine,
-                       cl.text);
+            p.drawText(inner.adjusted(kTextMarginPx, 0, -kTextMarginPx, 0), ToQtAlignment(align, text) | Qt::TextSingleLine,
+                       text);
             p.restore();
         }
         // Grid lines on the right and bottom edge of every cell; fixed cells look raised.

@@ -24,6 +24,11 @@
 // to the default. FormatString sets the number of columns, the header texts and the widths
 // that fit them. Binding a recordset replaces the rows and columns (see setDataSource).
 //
+// A grid can also show rows it does not own (setRowSource): a FlexRowSource gives the number of
+// rows and the text of each of their cells, and the grid keeps per row only which source row it
+// shows. Such a grid behaves as one holding the texts: a cell written reads back as written, rows
+// can be added and removed, and a cell's own formatting is kept for the rows that have any.
+//
 // Events are Qt signals named as the program names them: Click, DblClick, KeyDown, KeyPress,
 // Scroll, EnterCell, LeaveCell, RowColChange, SelChange. KeyDown is raised before the grid
 // moves its current cell; a KeyDown or KeyPress handler that sets the code to 0 cancels the key.
@@ -33,10 +38,59 @@
 #include <QAbstractScrollArea>
 #include <QPixmap>
 #include <QString>
+#include <QHash>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace tallora {
+
+// Rows a grid shows without holding them: the column names, the row count and the text of a
+// cell (row and column counted from 0 in the source). SetText takes a cell the grid's user
+// writes; a source that cannot keep it returns false and the grid keeps the text itself.
+class FlexRowSource {
+public:
+    virtual ~FlexRowSource() = default;
+    virtual QStringList Columns() const = 0;
+    virtual int RowCount() const = 0;
+    virtual QString Text(int row, int col) const = 0;
+    virtual bool SetText(int, int, const QString&) { return false; }
+};
+
+// A row source holding texts compactly: each column keeps its distinct texts once and each cell
+// the number of its text, so a list of many rows with repeated names, dates and codes takes a few
+// bytes a cell. A column whose texts hardly repeat stops looking for repeats.
+class CompactRows final : public FlexRowSource {
+public:
+    explicit CompactRows(QStringList columns);
+    // Adds a row of texts (missing ones read as "").
+    void AddRow(const QStringList& texts);
+    void AddRow(const QVariantList& values);   // values as text (a NULL as "")
+    // The rows of a query, each value as the recordset's fields show it.
+    static std::shared_ptr<CompactRows> FromRows(const RowSet& rows);
+    void Reserve(int rows) { m_ids.reserve(size_t(rows) * size_t(m_columns.size())); }
+
+    QStringList Columns() const override { return m_columns; }
+    int RowCount() const override { return m_rows; }
+    QString Text(int row, int col) const override;
+    bool SetText(int row, int col, const QString& text) override;
+    // False once a column's texts were found not to repeat.
+    bool LooksForRepeats(int col) const { return m_store.at(size_t(col)).repeats; }
+
+private:
+    struct Column {
+        std::vector<QString> texts;
+        QHash<QString, quint32> ids;
+        bool repeats = true;   // still looking for repeats
+        quint32 ownFrom = 0;   // texts from here on belong to one cell each (once repeats is false)
+    };
+    quint32 idOf(Column& column, const QString& text);
+
+    QStringList m_columns;
+    std::vector<Column> m_store;
+    std::vector<quint32> m_ids;   // row by row
+    int m_rows = 0;
+};
 
 enum FlexAlignment : int {
     flexAlignLeftTop = 0,
@@ -61,7 +115,7 @@ public:
     ~FlexGrid() override;
 
     // --- size ---------------------------------------------------------------------------------
-    int Rows() const { return static_cast<int>(m_cells.size()); }
+    int Rows() const { return static_cast<int>(m_rows.size()); }
     void setRows(int rows);             // new rows are empty; FixedRows shrinks with it
     int Cols() const { return m_cols; }
     void setCols(int cols);
@@ -199,6 +253,10 @@ public:
     void setDataSource(const RecordsetPtr& recordset) { setDataSource(recordset.get()); }
     void setDataSource(const Recordset& recordset) { setDataSource(&recordset); }
     void BindRows(const RowSet& rows);
+    // Shows a row source's rows as setDataSource shows a query's (the same columns, header row,
+    // current cell and scroll), without copying their texts: the grid asks the source for a
+    // cell's text when it is read or drawn. The grid keeps the source.
+    void setRowSource(std::shared_ptr<FlexRowSource> source);
 
 signals:
     void Click();
@@ -234,9 +292,22 @@ private:
         bool bold = false;
     };
 
+    // A row: the source row it shows (-1 none) and its own cells, made when one of them is
+    // written or formatted (a row without them shows the source's texts, or empty cells).
+    struct RowSlot {
+        int source = -1;
+        std::unique_ptr<std::vector<Cell>> cells;
+    };
+
     void checkCell(int row, int col) const;
-    Cell& cell(int row, int col) { return m_cells[static_cast<size_t>(row)][static_cast<size_t>(col)]; }
-    const Cell& cell(int row, int col) const { return m_cells[static_cast<size_t>(row)][static_cast<size_t>(col)]; }
+    // The cell to change: the row's own cells are made first.
+    Cell& cell(int row, int col);
+    // The cell's formatting (an empty cell for a row without cells of its own).
+    const Cell& cellFormat(int row, int col) const;
+    QString cellText(int row, int col) const;
+    std::vector<Cell>& ownCells(int row);
+    void setCellText(int row, int col, const QString& text);
+    void shown(int rows, int cols);
     template <typename F> void forEachTarget(F f);
     void moveCurrent(int row, int col, bool keepSelection = false);
     void ensureVisible(int row, int col);
@@ -259,7 +330,10 @@ private:
     int nextVisibleRow(int from, int step) const;
     int nextVisibleCol(int from, int step) const;
 
-    std::vector<std::vector<Cell>> m_cells;
+    std::vector<RowSlot> m_rows;
+    std::shared_ptr<FlexRowSource> m_source;
+    int m_sourceCol0 = 0;    // the grid column of the source's first column
+    int m_sourceCols = 0;    // the source's columns the grid still has
     int m_cols = 0;
     int m_fixedRows = 0;
     int m_fixedCols = 0;

@@ -7,6 +7,7 @@
 #include <QTest>
 #include "tests/support/Printers.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 using namespace tallora;
@@ -381,4 +382,167 @@ TEST_F(GridWindow, RedrawOffStillKeepsTheData)
     grid->setRedraw(true);
     EXPECT_TRUE(grid->viewport()->updatesEnabled());
     EXPECT_EQ(grid->TextMatrix(3, 8), QStringLiteral("row 3"));
+}
+
+namespace {
+
+// A read-only source of `rows` rows that counts the texts asked of it.
+class CountingSource : public FlexRowSource {
+public:
+    explicit CountingSource(int rows) : m_rows(rows) {}
+    QStringList Columns() const override { return {"No", "Name", "Time"}; }
+    int RowCount() const override { return m_rows; }
+    QString Text(int row, int col) const override
+    {
+        ++asked;
+        return QStringLiteral("%1-%2").arg(row).arg(col);
+    }
+    mutable int asked = 0;
+
+private:
+    int m_rows;
+};
+
+// Every text, colour and the picture of two grids, cell by cell.
+void ExpectSameCells(const FlexGrid& a, const FlexGrid& b, const char* step)
+{
+    ASSERT_EQ(a.Rows(), b.Rows()) << step;
+    ASSERT_EQ(a.Cols(), b.Cols()) << step;
+    for (int r = 0; r < a.Rows(); ++r)
+        for (int c = 0; c < a.Cols(); ++c) {
+            EXPECT_EQ(a.TextMatrix(r, c), b.TextMatrix(r, c)) << step << " " << r << "," << c;
+            EXPECT_EQ(a.CellBackColorAt(r, c), b.CellBackColorAt(r, c)) << step << " " << r << "," << c;
+            EXPECT_EQ(a.CellForeColorAt(r, c), b.CellForeColorAt(r, c)) << step << " " << r << "," << c;
+        }
+}
+
+} // namespace
+
+// A grid shown from a row source reads, changes and draws as the same rows copied into it.
+TEST_F(GridWindow, ARowSourceGridBehavesAsTheRowsCopiedIntoIt)
+{
+    auto* copied = new FlexGrid(window.get());
+    copied->setGeometry(grid->geometry());
+    struct Step {
+        const char* name;
+        std::function<void(FlexGrid&)> act;
+    };
+    const std::vector<Step> steps = {
+        {"bound", [](FlexGrid&) {}},
+        {"a source cell written", [](FlexGrid& g) { g.setTextMatrix(2, 2, QStringLiteral("REYES, ANA")); }},
+        {"a fixed cell written", [](FlexGrid& g) { g.setTextMatrix(3, 0, QStringLiteral("*")); }},
+        {"a cell written back to empty", [](FlexGrid& g) { g.setTextMatrix(1, 4, QString()); }},
+        {"a row coloured", [](FlexGrid& g) {
+             g.setRow(1);
+             for (int c = 0; c < g.Cols(); ++c) {
+                 g.setCol(c);
+                 g.setCellBackColor(255);
+             }
+             g.setCellForeColor(vbWhite);
+         }},
+        {"the coloured row written", [](FlexGrid& g) { g.setTextMatrix(1, 1, QStringLiteral("0009")); }},
+        {"a row added", [](FlexGrid& g) { g.AddItem(QStringLiteral("\t0003\tLIM, JOSE\t\tday"), 2); }},
+        {"a row removed", [](FlexGrid& g) { g.RemoveItem(1); }},
+        {"rows added at the end", [](FlexGrid& g) { g.setRows(6); g.setTextMatrix(5, 2, QStringLiteral("new")); }},
+        {"a column dropped and added again", [](FlexGrid& g) { g.setCols(4); g.setCols(5); }},
+        {"the selection filled", [](FlexGrid& g) {
+             g.setRow(2);
+             g.setCol(1);
+             g.setFillStyle(flexFillRepeat);
+             g.setRowSel(3);
+             g.setColSel(3);
+             g.setText(QStringLiteral("x"));
+             g.setFillStyle(flexFillSingle);
+         }},
+        {"cleared", [](FlexGrid& g) { g.Clear(); }},
+    };
+    copied->setDataSource(Recordset(Fixture()));
+    grid->setRowSource(CompactRows::FromRows(Fixture()));
+    for (const Step& s : steps) {
+        s.act(*copied);
+        s.act(*grid);
+        ExpectSameCells(*copied, *grid, s.name);
+        copied->setRow(copied->Rows() - 1);
+        grid->setRow(grid->Rows() - 1);
+        EXPECT_EQ(copied->grab().toImage(), grid->grab().toImage()) << s.name;
+    }
+}
+
+TEST_F(GridWindow, ARowSourceThatKeepsNoTextsLeavesThemToTheGrid)
+{
+    auto source = std::make_shared<CountingSource>(3);
+    grid->setRowSource(source);
+    EXPECT_EQ(grid->Rows(), 4);
+    EXPECT_EQ(grid->Cols(), 4);
+    EXPECT_EQ(grid->TextMatrix(0, 2), QStringLiteral("Name"));
+    EXPECT_EQ(grid->TextMatrix(3, 3), QStringLiteral("2-2"));
+    grid->setTextMatrix(3, 3, QStringLiteral("changed"));
+    EXPECT_EQ(grid->TextMatrix(3, 3), QStringLiteral("changed"));
+    EXPECT_EQ(grid->TextMatrix(3, 1), QStringLiteral("2-0"));   // the rest of the row as the source has it
+    EXPECT_EQ(source->Text(2, 2), QStringLiteral("2-2"));
+}
+
+// A long list is drawn from the rows in view only, wherever it is scrolled.
+TEST_F(GridWindow, ARowSourceIsAskedOnlyForTheRowsInView)
+{
+    auto source = std::make_shared<CountingSource>(120000);
+    grid->setRowSource(source);
+    const int inView = grid->viewport()->height() / grid->CellRect(1, 1).height() + 2;
+    for (int top : {1, 60000, 119990}) {
+        grid->setTopRow(top);
+        source->asked = 0;
+        grid->grab();
+        EXPECT_GT(source->asked, 0) << top;
+        EXPECT_LE(source->asked, inView * 3) << top;
+    }
+    EXPECT_EQ(grid->TextMatrix(120000, 1), QStringLiteral("119999-0"));
+
+    // the keys that jump through the list bring the current row into view
+    grid->setTopRow(1);
+    grid->setRow(1);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid->Row(), 120000);
+    EXPECT_TRUE(grid->RowIsVisible(120000));
+    EXPECT_FALSE(grid->RowIsVisible(120000 - inView));
+    QTest::keyClick(grid, Qt::Key_PageUp);
+    EXPECT_TRUE(grid->RowIsVisible(grid->Row()));
+    EXPECT_LT(grid->Row(), 120000);
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->TopRow(), 1);
+}
+
+TEST(CompactRowsTest, KeepsEachTextAsGivenRepeatedOrNot)
+{
+    CompactRows rows({"Name", "When"});
+    // names repeat, date-times do not: past the first rows the second column stops looking for repeats
+    for (int i = 0; i < 5000; ++i)
+        rows.AddRow(QStringList{QStringLiteral("NAME %1").arg(i % 7), QStringLiteral("T%1").arg(i)});
+    rows.AddRow(QVariantList{QVariant(), QVariant(12)});
+    rows.AddRow(QStringList{QStringLiteral("only")});
+    ASSERT_EQ(rows.RowCount(), 5002);
+    EXPECT_TRUE(rows.LooksForRepeats(0));
+    EXPECT_FALSE(rows.LooksForRepeats(1));
+    for (int i : {0, 6, 7, 1023, 1024, 1025, 4999}) {
+        EXPECT_EQ(rows.Text(i, 0), QStringLiteral("NAME %1").arg(i % 7)) << i;
+        EXPECT_EQ(rows.Text(i, 1), QStringLiteral("T%1").arg(i)) << i;
+    }
+    EXPECT_EQ(rows.Text(5000, 0), QString());
+    EXPECT_EQ(rows.Text(5000, 1), QStringLiteral("12"));
+    EXPECT_EQ(rows.Text(5001, 1), QString());
+    EXPECT_TRUE(rows.SetText(3, 0, QStringLiteral("NAME 0")));
+    EXPECT_TRUE(rows.SetText(3, 1, QStringLiteral("T0")));
+    EXPECT_EQ(rows.Text(3, 0), QStringLiteral("NAME 0"));
+    EXPECT_EQ(rows.Text(3, 1), QStringLiteral("T0"));
+    EXPECT_EQ(rows.Text(4, 1), QStringLiteral("T4"));
+    // a cell of the column that no longer looks for repeats is rewritten in its own place
+    EXPECT_TRUE(rows.SetText(4000, 1, QStringLiteral("late")));
+    EXPECT_TRUE(rows.SetText(4001, 1, QStringLiteral("late")));
+    EXPECT_EQ(rows.Text(4000, 1), QStringLiteral("late"));
+    EXPECT_EQ(rows.Text(4001, 1), QStringLiteral("late"));
+    EXPECT_EQ(rows.Text(3999, 1), QStringLiteral("T3999"));
+    EXPECT_EQ(rows.Text(4002, 1), QStringLiteral("T4002"));
+    EXPECT_FALSE(rows.SetText(5002, 0, QStringLiteral("x")));
+    EXPECT_EQ(rows.Text(-1, 0), QString());
 }
