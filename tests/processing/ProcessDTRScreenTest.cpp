@@ -7,6 +7,7 @@
 #include "processing/frmProcessDTR.h"
 #include "reports/frmReportOption.h"
 #include "tests/support/ScreenFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -498,4 +499,5 @@ TEST_F(LogDetails, ListsThePairsThatTouchTheDaysWindow)
     EXPECT_EQ(d.txtFileValue[0]->text(), "8");    // regular hours
     EXPECT_EQ(d.txtFileValue[18]->text(), "0");   // the overtime tab zeroed
     EXPECT_FALSE(d.sstFileValue->isTabEnabled(1));
+    test::SaveScreenshot(&d, QStringLiteral("frmLogDetails-pairs.png"));
 }

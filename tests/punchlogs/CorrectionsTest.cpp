@@ -5,6 +5,7 @@
 #include "punchlogs/frmImportDTREntry.h"
 #include "punchlogs/modDTR.h"
 #include "tests/punchlogs/ImportFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -282,6 +283,42 @@ TEST_F(Corrections, TheMachineNumberLookUp)
                   QString::fromLatin1(c.number))
             << c.value;
     EXPECT_EQ(Sent().last(), QStringLiteral("sp_GetMachineNumber '000077', '0' "));
+}
+
+// The preview after corrections in place: a deleted punch leaves its employee's day broken (red),
+// a corrected one moves within the day; the picture is saved for looking at it.
+TEST_F(Corrections, ThePreviewAfterCorrectionsInPlace)
+{
+    Clock("1", "2027-01-05 07:55:42", "I");
+    Clock("1", "2027-01-05 12:00:10", "O");
+    Clock("1", "2027-01-05 13:00:00", "I");
+    Clock("1", "2027-01-05 17:02:00", "O");
+    Clock("2", "2027-01-05 08:20:00", "I");
+    Clock("2", "2027-01-05 17:10:00", "O");
+    Clock("3", "2027-01-06 21:58:00", "I");
+    Clock("8", "2027-01-05 09:00:00", "I");
+    auto* f = OpenImport();
+    msgs.Answer(vbOK);
+    Click(f, "cmdImport");
+
+    f->mshPreview->setRow(6);   // employee 2's out
+    msgs.Expect(QStringLiteral("Are you sure you want to delete this transaction?"), vbYes);
+    msgs.Expect(QStringLiteral("DTR was successfully deleted."));
+    f->RunPreviewCommand(QStringLiteral("keyDelete"), false);
+    f->mshPreview->setRow(2);   // employee 1's noon out, corrected to 12:30
+    f->RunPreviewCommand(QStringLiteral("keyEdit"), false);
+    Entry()->cmbMin->setCurrentText(QStringLiteral("30"));
+    msgs.Expect(QStringLiteral("Are you sure you want to save changes?"), vbYes);
+    msgs.Expect(QStringLiteral("DTR was successfully saved."));
+    Click(Entry(), "cmdSave");
+
+    EXPECT_EQ(Preview(f), (QStringList{"1|Reyes, Ana L.|01/05/2027|07:55 AM|I", "1|Reyes, Ana L.|01/05/2027|12:30 PM|O",
+                                       "1|Reyes, Ana L.|01/05/2027|01:00 PM|I", "1|Reyes, Ana L.|01/05/2027|05:02 PM|O",
+                                       "2|Santos, Jose C.|01/05/2027|08:20 AM|I", "3|" + f->mshPreview->TextMatrix(6, 2) + "|01/06/2027|09:58 PM|I",
+                                       "8|UNKNOWN|01/05/2027|09:00 AM|I"}));
+    for (int r = 1; r <= 7; ++r) EXPECT_EQ(f->mshPreview->CellBackColorAt(r, 1) == kFailedLogColor, r >= 5) << r;
+    f->mshPreview->setRow(1);
+    SaveScreenshot(f, QStringLiteral("frmImportDTR-corrected.png"));
 }
 
 } // namespace
