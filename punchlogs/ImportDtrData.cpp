@@ -1,4 +1,5 @@
 #include "punchlogs/ImportDtrData.h"
+#include "core/UserContext.h"
 #include "platform/db/ListSave.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DateText.h"
@@ -22,6 +23,8 @@ QString ReadBackCommand(const QDate& from, const QDate& to)
 QString DayEnd(const QDate& d) { return Mdy(d) + QStringLiteral(" 23:59:59.99"); }
 
 } // namespace
+
+ImportDtrData::ImportDtrData() : m_cn(Ctx().SQLConnection()) {}
 
 QString ImportDtrData::InitializeRangeCommand(const QDate& from, const QDate& to, bool multipleCompany, const QString& company)
 {
@@ -197,17 +200,23 @@ QString ImportDtrData::SaveRowCommand(const LogSheetRow& row)
 void ImportDtrData::UploadToLogSheet(const std::vector<LogSheetRow>& rows, const QString& clientType, bool multipleCompany,
                                      const QString& company, const std::function<void(int)>& progress)
 {
+    UploadToLogSheet(int(rows.size()), [&rows](int i) { return rows[size_t(i)]; }, clientType, multipleCompany, company, progress);
+}
+
+void ImportDtrData::UploadToLogSheet(int count, const std::function<LogSheetRow(int)>& row, const QString& clientType,
+                                     bool multipleCompany, const QString& company, const std::function<void(int)>& progress)
+{
     InTransaction(m_cn, [&] {
         m_cn.Execute(multipleCompany ? sql::Cmd(u"proc_TIMEKEEPING_Import_SaveToLogSheet_Initialize '{1}' ", company)
                                      : QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheet_Initialize"));
-        for (size_t i = 0; i < rows.size(); ++i) {
+        for (int i = 0; i < count; ++i) {
             if (clientType == QLatin1String("7")) {
                 m_cn.Execute(QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheetNEW "));
-                if (progress) progress(int(rows.size()));
+                if (progress) progress(count);
                 break;
             }
-            m_cn.Execute(SaveRowCommand(rows[i]));
-            if (progress) progress(int(i) + 1);
+            m_cn.Execute(SaveRowCommand(row(i)));
+            if (progress) progress(i + 1);
         }
     });
 }

@@ -46,6 +46,7 @@ struct AlteredLogEntry {
 class ImportDtrData {
 public:
     explicit ImportDtrData(Connection& cn) : m_cn(cn) {}
+    ImportDtrData();   // on the program's connection
 
     // --- date range -----------------------------------------------------------------------------
     // The pull's two statements; dates as "MM/dd/yy". The company code goes with both when several
@@ -80,6 +81,10 @@ public:
     // with each row number (from 1) after its call. ClientType "7" sends one call without values.
     void UploadToLogSheet(const std::vector<LogSheetRow>& rows, const QString& clientType, bool multipleCompany,
                           const QString& company, const std::function<void(int)>& progress);
+    // The same with the rows handed over one at a time (`row(i)`, i from 0 to count - 1), as the
+    // upload comes to each: the preview's rows are not copied first.
+    void UploadToLogSheet(int count, const std::function<LogSheetRow(int)>& row, const QString& clientType,
+                          bool multipleCompany, const QString& company, const std::function<void(int)>& progress);
 
     // --- altered-log record ------------------------------------------------------------------------
     // The preview's deletion of a punch at `when` of type `type` (by its first letter: 1 "I",
@@ -88,7 +93,12 @@ public:
     static QString EntryLogCommand(const AlteredLogEntry& e);
     // 1 for "I", 3 for "O", 2 for any other type.
     static int EntryPunchCode(const QString& type);
-    void Send(const QString& command) { m_cn.Execute(command); }
+    // The altered-log records the preview's deletion and the entry dialog's save write.
+    void SaveDeletedLog(const QString& number, const QDateTime& when, const QString& type, const QString& user)
+    {
+        m_cn.Execute(DeleteLogCommand(number, when, type, user));
+    }
+    void SaveEntryLog(const AlteredLogEntry& e) { m_cn.Execute(EntryLogCommand(e)); }
 
 private:
     Connection& m_cn;

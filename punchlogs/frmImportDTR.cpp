@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <iterator>
 
 namespace tallora {
 
@@ -42,6 +43,30 @@ const QString kLockLine = QStringLiteral(" If you want to make changes on the lo
 const QString kImportProblem = QStringLiteral("Problem encountered while importing DTR. Please contact EDP.");
 
 int AsNumber(const QString& setting) { return setting.trimmed().toInt(); }
+
+// The preview's columns after the fixed column 0, each named as the server's result column names
+// it, with the punch's field it carries, its width (0 hidden) and whether it is centred. The
+// preview's cells are read and written through this table; a new column is one line here.
+struct PreviewColumn {
+    const char* name;
+    QString PreviewPunch::*field;
+    int width;
+    bool centred;
+};
+constexpr PreviewColumn kPreviewColumns[] = {
+    {"MACH. NO.", &PreviewPunch::number, 1200, false},  {"EMPLOYEE NAME", &PreviewPunch::name, 2500, false},
+    {"DATE", &PreviewPunch::date, 1200, true},          {"TIME", &PreviewPunch::time, 1200, true},
+    {"TYPE", &PreviewPunch::type, 820, true},           {"DATE TIME", &PreviewPunch::dateTime, 0, false},
+    {"EMPNUM", &PreviewPunch::empnum, 0, false},
+};
+
+// The table's entry of a field.
+constexpr int Entry(QString PreviewPunch::*field)
+{
+    for (int i = 0; i < int(std::size(kPreviewColumns)); ++i)
+        if (kPreviewColumns[i].field == field) return i;
+    return -1;
+}
 
 // Watches the preview for the right mouse button.
 class RightButtonFilter : public QObject {
@@ -66,7 +91,7 @@ private:
 
 } // namespace
 
-frmImportDTR::frmImportDTR(QWidget* parent) : QWidget(parent), m_data(Ctx().SQLConnection())
+frmImportDTR::frmImportDTR(QWidget* parent) : QWidget(parent)
 {
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmImportDTR"), QStringLiteral(" Import External DTR Data"), Placement::TopLeft);
@@ -119,11 +144,12 @@ frmImportDTR::frmImportDTR(QWidget* parent) : QWidget(parent), m_data(Ctx().SQLC
 
     connect(txtFilename, &QLineEdit::textChanged, this, [this] { txtFilename_Change(); });
     EmployeeListPanel::Rule list;
-    list.searchCol = 2;
+    list.searchCol = 1 + Entry(&PreviewPunch::name);   // after the fixed column
     list.firstRow = EmployeeListPanel::kFixedRows;
     list.skipLoneRow = true;
     m_list = new EmployeeListPanel(mshPreview, txtSearch, list, this);
     mshPreview->viewport()->installEventFilter(new RightButtonFilter(this, mshPreview->viewport()));
+    FindPreviewColumns();   // none until a preview is loaded
 }
 
 frmImportDTR::~frmImportDTR() = default;
@@ -178,6 +204,37 @@ void frmImportDTR::Form_Load()
                                     "Please enter the file to import data from."));
 }
 
+int frmImportDTR::PreviewCol(QString PreviewPunch::*field) const { return m_previewCols[size_t(Entry(field))]; }
+
+bool frmImportDTR::PreviewHas(std::initializer_list<QString PreviewPunch::*> fields) const
+{
+    for (QString PreviewPunch::*f : fields)
+        if (PreviewCol(f) < 0) return false;
+    return true;
+}
+
+PreviewPunch frmImportDTR::PreviewRow(int row) const
+{
+    PreviewPunch p;
+    for (size_t i = 0; i < std::size(kPreviewColumns); ++i)
+        if (m_previewCols[i] >= 0) p.*(kPreviewColumns[i].field) = mshPreview->TextMatrix(row, m_previewCols[i]);
+    return p;
+}
+
+void frmImportDTR::FindPreviewColumns()
+{
+    m_previewCols.assign(std::size(kPreviewColumns), -1);
+    if (mshPreview->FixedRows() < 1) return;
+    for (int c = mshPreview->FixedCols(); c < mshPreview->Cols(); ++c)
+        for (size_t i = 0; i < std::size(kPreviewColumns); ++i)
+            if (m_previewCols[i] < 0 && mshPreview->TextMatrix(0, c) == QLatin1String(kPreviewColumns[i].name)) m_previewCols[i] = c;
+}
+
+modDTR::LogColumns frmImportDTR::PreviewLogColumns() const
+{
+    return {PreviewCol(&PreviewPunch::number), PreviewCol(&PreviewPunch::time), PreviewCol(&PreviewPunch::type)};
+}
+
 void frmImportDTR::SetPlaceholder()
 {
     mshPreview->setFixedCols(0);
@@ -188,6 +245,7 @@ void frmImportDTR::SetPlaceholder()
     // The grid's own width: its viewport is not laid out yet while the screen is being built.
     mshPreview->setColWidth(0, PixelsToTwips(mshPreview->width() - 2 * mshPreview->frameWidth()));
     mshPreview->setTextMatrix(0, 0, QStringLiteral("No items to display."));
+    FindPreviewColumns();
 }
 
 // The preview shows the staged rows from a compact copy of their texts, not from cells of its
@@ -198,16 +256,21 @@ void frmImportDTR::ShowPreview(const RecordsetPtr& rs)
     rs->Close();
     mshPreview->setFixedCols(1);
     mshPreview->setRowSource(std::move(rows));
+    FindPreviewColumns();
 }
 
 void frmImportDTR::FormatPreviewGrid()
 {
-    const int widths[] = {0, 1200, 2500, 1200, 1200, 820, 0, 0};
-    for (int c = 0; c < 8 && c < mshPreview->Cols(); ++c) mshPreview->setColWidth(c, widths[c]);
-    for (int c = 8; c < mshPreview->Cols(); ++c) mshPreview->setColWidth(c, 0);
-    for (int c = 3; c <= 5 && c < mshPreview->Cols(); ++c) {
-        mshPreview->setColAlignment(c, flexAlignCenterCenter);
-        mshPreview->setColAlignmentFixed(c, flexAlignCenterCenter);
+    // the fixed column and any column the table does not name are hidden
+    for (int c = 0; c < mshPreview->Cols(); ++c) mshPreview->setColWidth(c, 0);
+    for (size_t i = 0; i < std::size(kPreviewColumns); ++i) {
+        const int c = m_previewCols[i];
+        if (c < 0) continue;
+        mshPreview->setColWidth(c, kPreviewColumns[i].width);
+        if (kPreviewColumns[i].centred) {
+            mshPreview->setColAlignment(c, flexAlignCenterCenter);
+            mshPreview->setColAlignmentFixed(c, flexAlignCenterCenter);
+        }
     }
 }
 
@@ -323,7 +386,7 @@ void frmImportDTR::ImportLogsByDateRange(const QDate& from, const QDate& to)
         m_previewFrom = from;
         m_previewTo = to;
         SetStatus(QStringLiteral("Validating data..."));
-        if (count > 0) modDTR::CheckPunchPairs(*mshPreview, 5, objectName());
+        if (count > 0) modDTR::CheckPunchPairs(*mshPreview, PreviewLogColumns(), objectName());
         FormatPreviewGrid();
         ShowCount(count);
         lblStatus->hide();
@@ -376,7 +439,7 @@ void frmImportDTR::ImportLogsFromTextFile()
             m_previewTo = to;
             FormatPreviewGrid();
             SetStatus(QStringLiteral("Importing data..."));
-            modDTR::CheckPunchPairs(*mshPreview, 5, objectName());
+            modDTR::CheckPunchPairs(*mshPreview, PreviewLogColumns(), objectName());
             ok = true;
             ShowCount(count, report.unreadable);
         }
@@ -434,20 +497,21 @@ void frmImportDTR::mshPreview_RightButton(const QPoint& at)
 void frmImportDTR::RunPreviewCommand(const QString& key, bool fromPopUp)
 {
     // A data row of a loaded preview is needed; nothing changes while an import or upload runs.
-    if (m_running || mshPreview->Cols() < 7 || mshPreview->Row() < 1) return;
-    const int r = mshPreview->Row();
-    const std::optional<QDateTime> when = ParseDateTime(mshPreview->TextMatrix(r, 6));
+    if (m_running || mshPreview->Row() < 1 ||
+        !PreviewHas({&PreviewPunch::number, &PreviewPunch::name, &PreviewPunch::date, &PreviewPunch::type, &PreviewPunch::dateTime}))
+        return;
+    const PreviewPunch punch = PreviewRow(mshPreview->Row());
+    const std::optional<QDateTime> when = ParseDateTime(punch.dateTime);
     if (!when) return;
-    const QString type = mshPreview->TextMatrix(r, 5);
+    const QString type = punch.type;
     if (key == QLatin1String("keyDelete")) {
         DeleteCurrentPunch();
         return;
     }
     ImportDtrEntryValues v;
-    v.MachineNum = mshPreview->TextMatrix(r, 1);
-    v.Employee = mshPreview->TextMatrix(r, 2);
-    if (mshPreview->Cols() > 7 && !mshPreview->TextMatrix(r, 7).isEmpty())
-        v.Employee = mshPreview->TextMatrix(r, 7) + QStringLiteral(" - ") + v.Employee;
+    v.MachineNum = punch.number;
+    v.Employee = punch.name;
+    if (!punch.empnum.isEmpty()) v.Employee = punch.empnum + QStringLiteral(" - ") + v.Employee;
     v.TransDate = when->date();
     v.TransTime = *when;
     v.OldTransTime = *when;
@@ -459,7 +523,7 @@ void frmImportDTR::RunPreviewCommand(const QString& key, bool fromPopUp)
         v.OldTransDate = when->date();
         v.Mode = QStringLiteral("0");
     } else if (key == QLatin1String("keyEdit")) {
-        const std::optional<QDate> shown = ParseDate(mshPreview->TextMatrix(r, 3));
+        const std::optional<QDate> shown = ParseDate(punch.date);
         if (!shown) return;
         v.PunchType = type.left(1);
         v.OldTransDate = *shown;
@@ -487,17 +551,17 @@ void frmImportDTR::OpenEntry(const ImportDtrEntryValues& values, bool fromPopUp)
 
 void frmImportDTR::DeleteCurrentPunch()
 {
-    const int r = mshPreview->Row();
+    const PreviewPunch punch = PreviewRow(mshPreview->Row());
     if (ShowMessage(QStringLiteral("Are you sure you want to delete this transaction?"), vbQuestion + vbYesNo, ApplicationTitle()) != vbYes)
         return;
     ImportDtrEntryValues deleted;
-    deleted.MachineNum = mshPreview->TextMatrix(r, 1);
-    deleted.OldTransTime = *ParseDateTime(mshPreview->TextMatrix(r, 6));
+    deleted.MachineNum = punch.number;
+    deleted.OldTransTime = *ParseDateTime(punch.dateTime);
     deleted.OldTransDate = deleted.OldTransTime.date();
-    deleted.OldPunchType = mshPreview->TextMatrix(r, 5);
+    deleted.OldPunchType = punch.type;
     deleted.Mode = QStringLiteral("2");
     try {
-        m_data.Send(ImportDtrData::DeleteLogCommand(deleted.MachineNum, deleted.OldTransTime, deleted.OldPunchType, Ctx().gUserId));
+        m_data.SaveDeletedLog(deleted.MachineNum, deleted.OldTransTime, deleted.OldPunchType, Ctx().gUserId);
     } catch (const DbError& e) {
         MsgBox(e.Description(), vbCritical + vbOKOnly, ApplicationTitle());
         return;
@@ -513,20 +577,25 @@ void frmImportDTR::ShowCorrection(const ImportDtrEntryValues& c)
         return;
     }
     FlexGrid& g = *mshPreview;
-    if (g.Cols() < 8) return;
+    if (!PreviewHas({&PreviewPunch::number, &PreviewPunch::name, &PreviewPunch::date, &PreviewPunch::time, &PreviewPunch::type,
+                     &PreviewPunch::dateTime, &PreviewPunch::empnum}))
+        return;
+    const int numberCol = PreviewCol(&PreviewPunch::number), whenCol = PreviewCol(&PreviewPunch::dateTime);
+    const int typeCol = PreviewCol(&PreviewPunch::type);
     const QString form = QStringLiteral("MM/dd/yyyy HH:mm:ss");
     // the row the correction was made on, and the employee's rows around it
     int source = -1, groupEnd = -1;
     for (int r = 1; r < g.Rows(); ++r) {
-        if (g.TextMatrix(r, 1) != c.MachineNum) continue;
+        if (g.TextMatrix(r, numberCol) != c.MachineNum) continue;
         groupEnd = r;
-        if (source < 0 && g.TextMatrix(r, 6) == c.OldTransTime.toString(form) && g.TextMatrix(r, 5) == c.OldPunchType) source = r;
+        if (source < 0 && g.TextMatrix(r, whenCol) == c.OldTransTime.toString(form) && g.TextMatrix(r, typeCol) == c.OldPunchType)
+            source = r;
     }
     if (source < 0) {   // the row is not in view as it was: the preview is read again
         cmdRefresh_Click();
         return;
     }
-    const QString name = g.TextMatrix(source, 2), empnum = g.TextMatrix(source, 7);
+    const PreviewPunch was = PreviewRow(source);
     if (c.Mode != QLatin1String("0")) {
         g.RemoveItem(source);
         --groupEnd;
@@ -535,21 +604,26 @@ void frmImportDTR::ShowCorrection(const ImportDtrEntryValues& c)
         const QDateTime when(c.TransDate, c.TransTime.time());
         int at = groupEnd + 1;
         for (int r = 1; r <= groupEnd; ++r) {
-            if (g.TextMatrix(r, 1) != c.MachineNum) continue;
-            const auto other = ParseDateTime(g.TextMatrix(r, 6));
+            if (g.TextMatrix(r, numberCol) != c.MachineNum) continue;
+            const auto other = ParseDateTime(g.TextMatrix(r, whenCol));
             if (other && when < *other) {
                 at = r;
                 break;
             }
         }
-        const QString date = when.toString(QStringLiteral("MM/dd/yyyy")), time = when.toString(QStringLiteral("HH:mm:ss"));
-        g.AddItem(QStringList{QString(), c.MachineNum, name, date, time, c.PunchType.trimmed().toUpper(), date + QLatin1Char(' ') + time,
-                              empnum}
-                      .join(QLatin1Char('\t')),
-                  at);
+        PreviewPunch added = was;
+        added.number = c.MachineNum;
+        added.date = when.toString(QStringLiteral("MM/dd/yyyy"));
+        added.time = when.toString(QStringLiteral("HH:mm:ss"));
+        added.type = c.PunchType.trimmed().toUpper();
+        added.dateTime = added.date + QLatin1Char(' ') + added.time;
+        QStringList cells(g.Cols());
+        for (size_t i = 0; i < std::size(kPreviewColumns); ++i)
+            if (m_previewCols[i] >= 0) cells[m_previewCols[i]] = added.*(kPreviewColumns[i].field);
+        g.AddItem(cells.join(QLatin1Char('\t')), at);
     }
     modDTR::ClearLogMarks(g);
-    if (g.Rows() > 1) modDTR::CheckPunchPairs(g, 5, objectName());
+    if (g.Rows() > 1) modDTR::CheckPunchPairs(g, PreviewLogColumns(), objectName());
 }
 
 bool frmImportDTR::RefusedByUploadLock()
@@ -576,16 +650,19 @@ void frmImportDTR::cmdUpdate_Click()
     prbImport->setMinimum(1);
     prbImport->setMaximum(std::max(1, mshPreview->Rows()));
     bool ok = false;
-    std::vector<LogSheetRow> rows;
-    rows.reserve(size_t(std::max(0, mshPreview->Rows() - 1)));
-    for (int r = 1; r < mshPreview->Rows(); ++r)
-        rows.push_back({mshPreview->TextMatrix(r, 1), mshPreview->TextMatrix(r, 3), mshPreview->TextMatrix(r, 4),
-                        mshPreview->TextMatrix(r, 5)});
+    // each row read from the preview as the upload comes to it
+    const int numberCol = PreviewCol(&PreviewPunch::number), dateCol = PreviewCol(&PreviewPunch::date);
+    const int timeCol = PreviewCol(&PreviewPunch::time), typeCol = PreviewCol(&PreviewPunch::type);
+    const auto text = [this](int r, int c) { return c < 0 ? QString() : mshPreview->TextMatrix(r, c); };
+    const auto row = [&](int i) {
+        const int r = i + 1;
+        return LogSheetRow{text(r, numberCol), text(r, dateCol), text(r, timeCol), text(r, typeCol)};
+    };
     try {
         const clsPayrollSetup& setup = Ctx().gPayrollSetup();
         DoEvents();
         mshPreview->setRedraw(false);
-        m_data.UploadToLogSheet(rows, setup.ClientType(), setup.IsMultipleCompany() == QLatin1String("1"), Ctx().gCompanyCode,
+        m_data.UploadToLogSheet(std::max(0, mshPreview->Rows() - 1), row, setup.ClientType(), setup.IsMultipleCompany() == QLatin1String("1"), Ctx().gCompanyCode,
                                 [this](int r) {
                                     if (r % 64 == 0 || r == mshPreview->Rows() - 1) prbImport->setValue(r);
                                     if (r % 256 == 0) DoEvents();

@@ -4,9 +4,12 @@
 // sequences, lets the timekeeper add, correct and delete punches, and uploads the previewed
 // punches to the log sheet that DTR processing reads.
 #include "punchlogs/ImportDtrData.h"
+#include "punchlogs/modDTR.h"
 #include <QDate>
 #include <QWidget>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -23,6 +26,17 @@ class EmployeeListPanel;
 class FlexGrid;
 class KeyedMenu;
 struct ImportDtrEntryValues;
+
+// One row of the preview, read by its columns' names.
+struct PreviewPunch {
+    QString number;     // the machine number
+    QString name;
+    QString date;       // "MM/dd/yyyy"
+    QString time;       // "hh:mm AM" once checked
+    QString type;
+    QString dateTime;   // "MM/dd/yyyy HH:mm:ss"
+    QString empnum;
+};
 
 class frmImportDTR : public QWidget {
     Q_OBJECT
@@ -87,6 +101,12 @@ private:
     void ImportLogsFromSpreadsheet();
     void ShowPreview(const RecordsetPtr& rs);
     void FormatPreviewGrid();
+    // The preview's columns found by name in its header row (after each load); -1 for a missing one.
+    void FindPreviewColumns();
+    int PreviewCol(QString PreviewPunch::*field) const;
+    bool PreviewHas(std::initializer_list<QString PreviewPunch::*> fields) const;
+    PreviewPunch PreviewRow(int row) const;
+    modDTR::LogColumns PreviewLogColumns() const;
     void SetPlaceholder();
     void BeginBusy(const QString& status);
     void EndBusy();
@@ -98,6 +118,7 @@ private:
     void UpdateDataStatus();
 
     ImportDtrData m_data;
+    std::vector<int> m_previewCols;   // the grid column of each entry of the column table
     QGroupBox* m_fraFile = nullptr;
     QGroupBox* m_fraPreview = nullptr;
     QString m_dialogFileName;

@@ -140,8 +140,7 @@ void frmImportDTREntry::SaveDTREntry()
     e.mode = m_values.Mode;
     e.remark = cboRemarks->currentText();
     e.withPassSlip = chkIsWithPassSlip->isChecked();
-    ImportDtrData data(Ctx().SQLConnection());
-    data.Send(ImportDtrData::EntryLogCommand(e));
+    ImportDtrData().SaveEntryLog(e);
     ImportDtrEntryValues done = m_values;
     done.TransDate = e.date;
     done.TransTime = QDateTime(e.date, QTime(e.hour.toInt(), e.minute.toInt(), e.second.toInt()));

@@ -37,11 +37,11 @@ int PlainTimeMinutes(const QString& t)
     return v[0] < 24 && v[1] < 60 && v[2] < 60 ? v[0] * 60 + v[1] : -1;
 }
 
-void RewriteTime(FlexGrid& grid, int row)
+void RewriteTime(FlexGrid& grid, int row, int col)
 {
-    const QString text = grid.TextMatrix(row, 4);
+    const QString text = grid.TextMatrix(row, col);
     const QString shown = modDTR::PunchTimeText(text);
-    if (shown != text) grid.setTextMatrix(row, 4, shown);
+    if (shown != text) grid.setTextMatrix(row, col, shown);
 }
 
 } // namespace
@@ -147,10 +147,14 @@ void ClearLogMarks(FlexGrid& grid)
     const int fill = grid.FillStyle();
     grid.setFillStyle(flexFillSingle);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        grid.setRow(r);
         for (int c = 0; c <= 5 && c < grid.Cols(); ++c) {
+            // a cell already drawn in its default colour is left alone: painting it would give
+            // a row the grid only shows from its row source cells of its own
+            const VbColor plain = c < grid.FixedCols() ? grid.BackColorFixed() : grid.BackColor();
+            if (grid.CellBackColorAt(r, c) == plain) continue;
+            grid.setRow(r);
             grid.setCol(c);
-            grid.setCellBackColor(c < grid.FixedCols() ? grid.BackColorFixed() : grid.BackColor());
+            grid.setCellBackColor(plain);
         }
     }
     if (current < grid.Rows()) grid.setRow(current);
@@ -160,7 +164,13 @@ void ClearLogMarks(FlexGrid& grid)
 
 void CheckPunchPairs(FlexGrid& grid, double typeColumn, const QString& callerName)
 {
-    const int typeCol = int(std::lround(typeColumn));
+    LogColumns columns;
+    columns.type = int(std::lround(typeColumn));
+    CheckPunchPairs(grid, columns, callerName);
+}
+
+void CheckPunchPairs(FlexGrid& grid, const LogColumns& columns, const QString& callerName)
+{
     const int last = grid.Rows() - 1;
     QProgressBar* progress = callerName == QLatin1String("frmImportDTR") ? ImportProgressBar(grid) : nullptr;
     if (progress) {
@@ -172,8 +182,8 @@ void CheckPunchPairs(FlexGrid& grid, double typeColumn, const QString& callerNam
     keys.reserve(size_t(std::max(0, last)));
     for (int r = 1; r <= last; ++r) {
         if (progress && r < last) progress->setValue(r);
-        RewriteTime(grid, r);
-        keys.push_back({grid.TextMatrix(r, 1), grid.TextMatrix(r, typeCol)});
+        RewriteTime(grid, r, columns.time);
+        keys.push_back({grid.TextMatrix(r, columns.number), grid.TextMatrix(r, columns.type)});
     }
     MarkPunchSequence(grid, keys);
 }

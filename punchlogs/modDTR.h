@@ -38,12 +38,22 @@ extern QString gCurrentMachineNumber;
 // header cells). No header texts.
 void FormatLogGrid(FlexGrid& grid);
 
-// Walks the grid's data rows once: rewrites column 4 as "hh:mm AM/PM" (a text that is no time
+// Where CheckPunchPairs reads a grid's rows: the group's number, the time (rewritten) and the
+// punch type; by default the raw-log grid's columns.
+struct LogColumns {
+    int number = 1;
+    int time = 4;
+    int type = 5;
+};
+
+// Walks the grid's data rows once: rewrites the time column (4) as "hh:mm AM/PM" (a text that is no time
 // stays as it is) and marks every row that breaks its employee's sequence. The grid needs at
 // least one data row. With callerName "frmImportDTR" the import screen's progress bar follows
 // the rows; any other name leaves progress bars alone. Redrawing is off during the walk.
 // Afterwards the current row is the last row.
 void CheckPunchPairs(FlexGrid& grid, double typeColumn, const QString& callerName);
+// The same on a grid whose columns the caller names (the import preview's, found by name).
+void CheckPunchPairs(FlexGrid& grid, const LogColumns& columns, const QString& callerName);
 
 // A punch time as the raw-log grid shows it, "hh:mm AM/PM"; a text that is no time stays as it is.
 QString PunchTimeText(const QString& text);
@@ -55,7 +65,8 @@ void MarkPunchSequence(FlexGrid& grid, const std::vector<PunchKey>& rows);
 // Paints the cells of columns 0 to 5 of a row red; the current row stays, the current column
 // is left at 5.
 void MarkLogRow(FlexGrid& grid, int row);
-// Takes the marks of an earlier check off every data row (before the check runs again).
+// Takes the marks of an earlier check off every data row (before the check runs again); a cell
+// already in its default colour is left as it is.
 void ClearLogMarks(FlexGrid& grid);
 
 } // namespace modDTR

@@ -1,6 +1,6 @@
 // The data shape, checked on the source tree: a screen runs no command itself (its data class
 // holds the connection and runs them), and no source of the folder reads a list's records by a
-// `kCol` position. A folder is listed once its screens have this shape.
+// `kCol` position.
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -43,16 +43,6 @@ const QRegularExpression& Command()
     return command;
 }
 
-// Screens not moved to this shape yet, each named as `folder/file`; empty once they are.
-// punchlogs/frmImportDTR.cpp: its preview is being rewritten; frmImportDTREntry.cpp sends through
-// ImportDtrData, which takes the program's connection with that rewrite.
-const QStringList kNotYetMoved = {QStringLiteral("punchlogs/frmImportDTR.cpp"), QStringLiteral("punchlogs/frmImportDTREntry.cpp")};
-
-bool NotYetMoved(const QString& folder, const QString& file)
-{
-    return kNotYetMoved.contains(folder + QLatin1Char('/') + file);
-}
-
 class ScreenData : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ScreenData, ScreensRunNoCommandAndListsAreReadByName)
@@ -60,12 +50,10 @@ TEST_P(ScreenData, ScreensRunNoCommandAndListsAreReadByName)
     const QString folder = QString::fromLatin1(GetParam());
     ASSERT_TRUE(QFileInfo(kRoot + QLatin1Char('/') + folder).isDir()) << folder.toStdString();
     for (const Finding& f : Find(folder, QStringLiteral("frm*.cpp"), Command()))
-        if (!NotYetMoved(folder, f.file))
-            ADD_FAILURE() << folder.toStdString() << "/" << f.file.toStdString() << " runs a command: " << f.text.toStdString();
+        ADD_FAILURE() << folder.toStdString() << "/" << f.file.toStdString() << " runs a command: " << f.text.toStdString();
     static const QRegularExpression position(QStringLiteral(R"(\bkCol)"));
     for (const Finding& f : Find(folder, QStringLiteral("*.*"), position))
-        if (!NotYetMoved(folder, f.file))
-            ADD_FAILURE() << folder.toStdString() << "/" << f.file.toStdString() << " reads by position: " << f.text.toStdString();
+        ADD_FAILURE() << folder.toStdString() << "/" << f.file.toStdString() << " reads by position: " << f.text.toStdString();
 }
 
 // Sources that are no screen but act for one (the main window's own commands, the menu password)

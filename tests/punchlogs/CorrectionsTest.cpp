@@ -321,5 +321,80 @@ TEST_F(Corrections, ThePreviewAfterCorrectionsInPlace)
     SaveScreenshot(f, QStringLiteral("frmImportDTR-corrected.png"));
 }
 
+// The preview reads its rows by its columns' names: with the server's columns in another order
+// (the hidden ones first) it lays them out, corrects and uploads the same punches.
+TEST_F(Corrections, ThePreviewReadsItsRowsByColumnName)
+{
+    db.server->registerProcedure(QStringLiteral("proc_TIMEKEEPING_Import_DTR"), [](server::Server& s, const server::ProcArgs& a) {
+        const std::optional<server::ResultSet> staged =
+            s.run(QStringLiteral("TIMEKEEPING_GetImportedData '%1', '%2'").arg(a.text(0), a.text(1)));
+        const int order[] = {6, 5, 0, 1, 2, 3, 4};
+        server::ResultSet out;
+        for (int c : order) out.columns << staged->columns[c];
+        out.dateColumns.assign(7, false);
+        for (const QVariantList& r : staged->rows) {
+            QVariantList values;
+            for (int c : order) values << r[c];
+            out.rows.push_back(values);
+        }
+        return std::optional<server::ResultSet>(out);
+    });
+    Clock("1", "2027-01-05 07:55:42", "I");
+    Clock("1", "2027-01-05 12:00:10", "O");
+    Clock("1", "2027-01-05 13:00:00", "I");
+    Clock("1", "2027-01-05 17:02:00", "O");
+    auto* f = OpenImport();
+    msgs.Answer(vbOK);
+    Click(f, "cmdImport");
+    FlexGrid& g = *f->mshPreview;
+    const auto col = [&](const char* name) {
+        for (int c = 0; c < g.Cols(); ++c)
+            if (g.TextMatrix(0, c) == QLatin1String(name)) return c;
+        return -1;
+    };
+    ASSERT_EQ(col("EMPNUM"), 1);
+    EXPECT_EQ(g.ColWidth(col("EMPNUM")), 0);
+    EXPECT_EQ(g.ColWidth(col("DATE TIME")), 0);
+    EXPECT_EQ(g.ColWidth(col("EMPLOYEE NAME")), 2500);
+    EXPECT_EQ(g.ColWidth(col("TYPE")), 820);
+    EXPECT_EQ(g.ColAlignment(col("TIME")), flexAlignCenterCenter);
+    const auto times = [&] {
+        QStringList shown;
+        for (int r = 1; r < g.Rows(); ++r) shown << g.TextMatrix(r, col("TIME")) + " " + g.TextMatrix(r, col("TYPE"));
+        return shown;
+    };
+    EXPECT_EQ(times(), (QStringList{"07:55 AM I", "12:00 PM O", "01:00 PM I", "05:02 PM O"}));
+    TakeSent();
+
+    g.setRow(2);
+    msgs.Expect(QStringLiteral("Are you sure you want to delete this transaction?"), vbYes);
+    msgs.Expect(QStringLiteral("DTR was successfully deleted."));
+    f->RunPreviewCommand(QStringLiteral("keyDelete"), false);
+    EXPECT_EQ(TakeSent(), (QStringList{" proc_TIMEKEEPING_AlteredLog_Save '1','01/05/2027','12:00:10',3,'000010', "
+                                       "'01/05/2027','12:00:10',3,'2'"}));
+    g.setRow(1);
+    f->RunPreviewCommand(QStringLiteral("keyEdit"), false);
+    ASSERT_NE(Entry(), nullptr);
+    EXPECT_EQ(Entry()->Values().Employee, QStringLiteral("000001 - Reyes, Ana L."));
+    EXPECT_EQ(Entry()->Values().OldTransTime, QDateTime(QDate(2027, 1, 5), QTime(7, 55, 42)));
+    Entry()->cmbMin->setCurrentText(QStringLiteral("45"));
+    msgs.Expect(QStringLiteral("Are you sure you want to save changes?"), vbYes);
+    msgs.Expect(QStringLiteral("DTR was successfully saved."));
+    Click(Entry(), "cmdSave");
+    EXPECT_EQ(times(), (QStringList{"07:45 AM I", "01:00 PM I", "05:02 PM O"}));
+    EXPECT_EQ(g.TextMatrix(1, col("EMPNUM")), QStringLiteral("000001"));
+    EXPECT_EQ(g.TextMatrix(1, col("DATE TIME")), QStringLiteral("01/05/2027 07:45:42"));
+    EXPECT_EQ(g.CellBackColorAt(1, 0), kFailedLogColor);   // two ins in a row: the earlier one is marked
+    EXPECT_NE(g.CellBackColorAt(3, 0), kFailedLogColor);
+    TakeSent();
+
+    msgs.Expect(QStringLiteral("Uploading has been successfully completed."));
+    Click(f, "cmdUpdate");
+    EXPECT_EQ(TakeSent().filter(QStringLiteral("SaveToLogSheetNEW")),
+              (QStringList{"proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1','01/05/2027 07:45:00','I'",
+                           "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1','01/05/2027 13:00:00','I'",
+                           "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1','01/05/2027 17:02:00','O'"}));
+}
+
 } // namespace
 } // namespace tallora::test

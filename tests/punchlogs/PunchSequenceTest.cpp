@@ -4,6 +4,10 @@
 
 #include <QProgressBar>
 #include <gtest/gtest.h>
+#include <memory>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace tallora {
 namespace {
@@ -135,4 +139,35 @@ TEST(PunchSequenceCheck, MarkLogRowKeepsTheCurrentRow)
 }
 
 } // namespace
+// Clearing the marks of a grid that shows its rows from a row source (the import preview) leaves
+// the rows that carry no mark as they are: they get no cells of their own, so a large preview's
+// memory stays where it was after a correction. The grid looks the same.
+TEST(PunchSequenceCheck, ClearingTheMarksLeavesUnmarkedRowsWithoutCellsOfTheirOwn)
+{
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "the heap is measured through glibc";
+#else
+    constexpr int kRows = 20000;
+    auto source = std::make_shared<CompactRows>(QStringList{"MACH. NO.", "EMPLOYEE NAME", "DATE", "TIME", "TYPE", "DATE TIME"});
+    source->Reserve(kRows);
+    for (int i = 0; i < kRows; ++i)
+        source->AddRow(QStringList{QString::number(i / 2 + 1), QStringLiteral("A"), QStringLiteral("12/01/2026"),
+                                   i % 2 ? QStringLiteral("05:00 PM") : QStringLiteral("08:00 AM"), i % 2 ? QStringLiteral("O") : QStringLiteral("I")});
+    FlexGrid grid;
+    grid.setFixedCols(1);
+    grid.setRowSource(source);
+    modDTR::MarkLogRow(grid, 3);
+    grid.setRow(7);
+    const size_t before = mallinfo2().uordblks;
+    modDTR::ClearLogMarks(grid);
+    const size_t after = mallinfo2().uordblks;
+    EXPECT_LT(after > before ? after - before : 0, size_t(1) << 20) << "bytes taken by clearing the marks";
+    for (int c = 0; c <= 5; ++c) EXPECT_NE(grid.CellBackColorAt(3, c), kFailedLogColor) << c;
+    EXPECT_EQ(grid.CellBackColorAt(3, 0), grid.BackColorFixed());
+    EXPECT_EQ(grid.CellBackColorAt(3, 1), grid.BackColor());
+    EXPECT_EQ(grid.Row(), 7);
+    EXPECT_EQ(grid.TextMatrix(kRows, 4), QStringLiteral("05:00 PM"));
+#endif
+}
+
 } // namespace tallora
