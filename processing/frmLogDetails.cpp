@@ -2,6 +2,7 @@
 #include "core/SharedRoutines.h"
 #include "core/UserContext.h"
 #include "core/clsEmployeeProfile.h"
+#include "platform/db/NamedRows.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -48,6 +49,10 @@ const Box kBoxes[] = {
     {1, "Special + RD ", 28, "SpecialRDHrs", "SpecialRDMin"},
 };
 
+// The hidden log grid's columns: its headings and the punch pair's field each shows.
+const std::vector<NamedColumn<DtrPunchPair>> kTabLogColumns = {{"   Time In     ", &DtrPunchPair::in},
+                                                              {" Time Out     ", &DtrPunchPair::out}};
+
 QLineEdit* HeaderBox(QGridLayout* grid, int row, int col, const QString& label, const char* name, QWidget* parent)
 {
     auto* l = new QLabel(label, parent);
@@ -70,7 +75,7 @@ QDateTime ReadDateTime(const QString& text)
 
 frmLogDetails::frmLogDetails(const QString& modeKey, const QList<DtrPunchPair>& pairs, QWidget* parent,
                              const std::optional<QString>& latePayrollDate)
-    : QDialog(parent), m_modeKey(modeKey), m_latePayrollDate(latePayrollDate)
+    : QDialog(parent), m_modeKey(modeKey), m_latePayrollDate(latePayrollDate), m_pairs(pairs.begin(), pairs.end())
 {
     setObjectName(QStringLiteral("frmLogDetails"));
     setWindowTitle(QStringLiteral(" Log Details"));
@@ -115,8 +120,8 @@ frmLogDetails::frmLogDetails(const QString& modeKey, const QList<DtrPunchPair>& 
     mshTabLogs = new FlexGrid(this);
     mshTabLogs->setObjectName(QStringLiteral("mshTabLogs"));
     mshTabLogs->hide();
-    mshTabLogs->setFormatString(QStringLiteral("   Time In     | Time Out     "));
-    mshTabLogs->setRows(2);
+    mshTabLogs->setFixedRows(1);
+    mshTabLogs->setFixedCols(0);
 
     sstFileValue = form.Tabs("sstFileValue", {4680, 1650, 4335, 4270});
     QWidget* pages[2] = {form.Page(sstFileValue, "tabWorkLoad", "Work Load"),
@@ -154,14 +159,7 @@ frmLogDetails::frmLogDetails(const QString& modeKey, const QList<DtrPunchPair>& 
 
     // The data loads first, then the pairs arrive.
     Form_Load();
-    for (int i = 0; i < pairs.size(); ++i) {
-        if (i == 0) {
-            mshTabLogs->setTextMatrix(1, 0, pairs[i].in);
-            mshTabLogs->setTextMatrix(1, 1, pairs[i].out);
-        } else {
-            mshTabLogs->AddItem(pairs[i].in + QLatin1Char('\t') + pairs[i].out);
-        }
-    }
+    mshTabLogs->BindRows(NamedRows(m_pairs, kTabLogColumns));
     // the first day is the highlighted one: its details show at once
     if (mshProcessedDTR->Rows() > 1) {
         mshProcessedDTR->setRow(1);
@@ -272,17 +270,19 @@ void frmLogDetails::ResetLogs()
 
 void frmLogDetails::mshProcessedDTR_Click()
 {
-    if (mshProcessedDTR->Rows() <= 1 || mshProcessedDTR->Row() < 1 || mshProcessedDTR->Cols() < 27) return;
+    const int day = mshProcessedDTR->Row() - mshProcessedDTR->FixedRows();
+    if (day < 0 || day >= int(m_days.rows.size()) || !m_days.columns.contains(QLatin1String("SchedStart")) ||
+        !m_days.columns.contains(QLatin1String("SchedEnd")))
+        return;
     try {
         ShowWorkLoad();
         ShowOvertime();
         const QDateTime s = ReadDateTime(Cell("SchedStart"));
         const QDateTime e = ReadDateTime(Cell("SchedEnd"));
         ResetLogs();
-        for (int i = 1; i < mshTabLogs->Rows(); ++i) {
-            const QString inText = mshTabLogs->TextMatrix(i, 0), outText = mshTabLogs->TextMatrix(i, 1);
-            if (inText.isEmpty() || outText.isEmpty()) continue;
-            const QDateTime in = ReadDateTime(inText), out = ReadDateTime(outText);
+        for (const DtrPunchPair& pair : m_pairs) {
+            if (pair.in.isEmpty() || pair.out.isEmpty()) continue;
+            const QDateTime in = ReadDateTime(pair.in), out = ReadDateTime(pair.out);
             const bool listed = (s >= out && s <= in) || (e >= in && e <= out) || (s <= in && e >= out) ||
                                 (s >= in && s < out && e >= out);
             if (!listed) continue;

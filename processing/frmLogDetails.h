@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <array>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -59,6 +60,7 @@ private:
     QString m_modeKey;
     std::optional<QString> m_latePayrollDate;
     RowSet m_days;   // the processed days as listed, in the grid's order
+    std::vector<DtrPunchPair> m_pairs;   // the punch pairs, as the hidden log grid lists them
     bool m_loaded = false;
 };
 
