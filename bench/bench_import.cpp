@@ -296,10 +296,15 @@ void BM_ImportAndUpload(benchmark::State& state)
                 rawImports.push_back(RawImportSeconds(punchFile, dir.filePath(QStringLiteral("raw-import.db")), stagingSchema));
                 importRatios.push_back(imports.back() / rawImports.back());
                 previewed = screen.mshPreview->Rows() - 1;
-                const std::vector<RawPunch> punches = StagedPunches(*cn);
                 start = std::chrono::steady_clock::now();
                 screen.cmdUpdate_Click();
                 uploads.push_back(Since(start));
+            }
+            {
+                // the limit's own copy of the punches is made once the screen is gone, so that the
+                // peak is the import's and the upload's, not the benchmark's (the staged rows stay
+                // after the upload)
+                const std::vector<RawPunch> punches = StagedPunches(*cn);
                 rawUploads.push_back(RawUploadSeconds(punches, dir.filePath(QStringLiteral("raw-upload.db")), logSheetSchema));
                 uploadRatios.push_back(uploads.back() / rawUploads.back());
             }
