@@ -1,0 +1,76 @@
+// The read-back of the staged punches for the import's preview, and the engine's row-at-a-time
+// reading it is made with.
+#include "server/Server.h"
+#include "tests/support/TestDatabase.h"
+#include <gtest/gtest.h>
+
+using namespace tallora;
+using namespace tallora::server;
+
+namespace {
+
+QStringList Texts(const QVariantList& row)
+{
+    QStringList out;
+    for (const QVariant& v : row) out << (v.isNull() ? QStringLiteral("<NULL>") : v.toString());
+    return out;
+}
+
+TEST(ImportReadBack, EachMachineNumbersPunchesTogetherInTimeOrderTheirTextsShared)
+{
+    test::TestDatabase t;
+    Engine& e = t.server->engine();
+    // staged out of order; "10" sorts before "2" as a text; 77 is no employee's; the 16th is
+    // outside the range
+    e.exec(QStringLiteral(
+        "INSERT INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType) VALUES "
+        "('2', '000002', '2027-01-05 17:00:00', 'O'), ('10', NULL, '2027-01-05 08:00:00', 'I'),"
+        "('2', '000002', '2027-01-04 08:00:00', 'I'), ('77', NULL, '2027-01-04 08:00:00', 'I'),"
+        "('2', '000002', '2027-01-04 08:00:00', 'O'), ('1', '000001', '2027-01-16 08:00:00', 'I'),"
+        "('1', '000001', '2027-01-05 08:00:00', 'I')"));
+    const auto rs = t.server->run(QStringLiteral("TIMEKEEPING_GetImportedData '01/01/2027', '01/15/2027'  "));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->columns, QStringList({"MACH. NO.", "EMPLOYEE NAME", "DATE", "TIME", "TYPE", "DATE TIME", "EMPNUM"}));
+    std::vector<QStringList> rows;
+    for (const QVariantList& r : rs->rows) rows.push_back(Texts(r));
+    const std::vector<QStringList> expected = {
+        {"1", "Reyes, Ana L.", "01/05/2027", "08:00:00", "I", "01/05/2027 08:00:00", "000001"},
+        {"10", "UNKNOWN", "01/05/2027", "08:00:00", "I", "01/05/2027 08:00:00", ""},
+        {"2", "Santos, Jose C.", "01/04/2027", "08:00:00", "I", "01/04/2027 08:00:00", "000002"},
+        {"2", "Santos, Jose C.", "01/04/2027", "08:00:00", "O", "01/04/2027 08:00:00", "000002"},
+        {"2", "Santos, Jose C.", "01/05/2027", "17:00:00", "O", "01/05/2027 17:00:00", "000002"},
+        {"77", "UNKNOWN", "01/04/2027", "08:00:00", "I", "01/04/2027 08:00:00", ""},
+    };
+    EXPECT_EQ(rows, expected);
+    // a text that repeats is held once, whatever the number of rows showing it
+    ASSERT_EQ(rs->rows.size(), 6u);
+    const auto text = [&](size_t row, int col) { return rs->rows[row][col].toString().constData(); };
+    EXPECT_EQ(text(0, 2), text(1, 2));   // the same date
+    EXPECT_EQ(text(0, 5), text(1, 5));   // the same date and time
+    EXPECT_EQ(text(2, 3), text(5, 3));   // the same time on another machine number
+    EXPECT_EQ(text(2, 0), text(4, 0));   // the same machine number
+    EXPECT_EQ(text(0, 4), text(5, 4));   // the same type
+}
+
+TEST(EngineRows, ReadsEachRowInPlaceAndStaysUsableAfterACallbackFails)
+{
+    Engine e(QStringLiteral(":memory:"));
+    e.exec(QStringLiteral("CREATE TABLE t (a TEXT, b INTEGER, d DATETIME); "
+                          "INSERT INTO t VALUES ('x', 1, '2027-01-04 08:00:00'), (NULL, 2, NULL), ('ü', 3, 'soon');"));
+    const QString sql = QStringLiteral("SELECT a, b, d FROM t WHERE b >= ?1 ORDER BY b");
+    QStringList seen;
+    const qint64 n = e.forEachRow(sql, {1}, [&](const Engine::Row& r) {
+        seen << (r.isNull(0) ? QStringLiteral("<NULL>") : QString::fromUtf8(r.utf8(0))) + QLatin1Char('|') +
+                    QString::fromUtf8(r.utf8(1)) + QLatin1Char('|') +
+                    (r.value(2).typeId() == QMetaType::QDateTime ? QStringLiteral("date") : r.value(2).toString());
+    });
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(seen, QStringList({"x|1|date", "<NULL>|2|", QStringLiteral("ü|3|soon")}));
+
+    // a callback that throws stops the reading; the statement is reset and runs again
+    EXPECT_THROW(e.forEachRow(sql, {1}, [](const Engine::Row&) { throw ServerError(QStringLiteral("stop")); }), ServerError);
+    EXPECT_EQ(e.forEachRow(sql, {2}, [](const Engine::Row&) {}), 2);
+    EXPECT_FALSE(e.inTransaction());
+}
+
+} // namespace
