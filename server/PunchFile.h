@@ -56,7 +56,17 @@ private:
     bool m_first = true;      // no line read yet (the CSV header)
     bool m_csv = false;
     int m_badge = -1, m_dateTime = -1, m_status = -1;
-    QSet<QString> m_seen;
+    QSet<QString> m_badges;   // each machine number's text, shared by its punches
+    // A punch as the duplicates are told: machine number, date-time as yyyyMMddHHmmss, status.
+    struct SeenPunch {
+        QString badge;
+        qint64 when = 0;
+        char letter = 0;
+        qlonglong status = 0;
+        bool operator==(const SeenPunch&) const = default;
+        friend size_t qHash(const SeenPunch& p, size_t seed = 0) { return qHashMulti(seed, p.badge, p.when, p.letter, p.status); }
+    };
+    QSet<SeenPunch> m_seen;
 };
 
 // The largest punch file read, in bytes.

@@ -1,5 +1,6 @@
 // The read-back of the staged punches for the import's preview, and the engine's row-at-a-time
 // reading it is made with.
+#include "server/PunchFile.h"
 #include "server/Server.h"
 #include "tests/support/TestDatabase.h"
 #include <gtest/gtest.h>
@@ -50,6 +51,21 @@ TEST(ImportReadBack, EachMachineNumbersPunchesTogetherInTimeOrderTheirTextsShare
     EXPECT_EQ(text(2, 3), text(5, 3));   // the same time on another machine number
     EXPECT_EQ(text(2, 0), text(4, 0));   // the same machine number
     EXPECT_EQ(text(0, 4), text(5, 4));   // the same type
+}
+
+TEST(PunchFileReader, APunchFilesMachineNumbersAreKeptOnceAndItsDuplicatesToldApart)
+{
+    const PunchFileContents c = ReadPunchFile("  7\t2027-01-05 07:55:12\t1\t0\n"
+                                              "7\t2027-01-05 17:02:00\t1\t1\n"
+                                              " 7 \t2027-01-05 07:55:12\t1\t00\n"   // the first again: status 00 is 0
+                                              "7\t2027-01-05 07:55:12\t1\t3\n"      // another status, another punch
+                                              "70\t2027-01-05 07:55:12\t1\t0\n");
+    ASSERT_EQ(c.punches.size(), 4u);
+    EXPECT_EQ(c.duplicates, 1);
+    EXPECT_EQ(c.punches[0].badge, "7");
+    EXPECT_EQ(c.punches[0].badge.constData(), c.punches[1].badge.constData());
+    EXPECT_EQ(c.punches[0].badge.constData(), c.punches[2].badge.constData());
+    EXPECT_EQ(c.punches[3].badge, "70");
 }
 
 TEST(EngineRows, ReadsEachRowInPlaceAndStaysUsableAfterACallbackFails)
