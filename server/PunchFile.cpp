@@ -307,7 +307,7 @@ QString CheckedPunchFilePath(const QString& path)
     return info.absoluteFilePath();
 }
 
-PunchFileContents ReadPunchFileAt(const QString& path, qint64 largest)
+PunchFileContents ReadPunchFileAt(const QString& path, qint64 largest, const PunchTaker& take)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
@@ -322,8 +322,11 @@ PunchFileContents ReadPunchFileAt(const QString& path, qint64 largest)
         total += n;
         if (total > largest) throw ServerError(QStringLiteral("The punch file %1 is too large.").arg(path));
         reader.Feed(QByteArrayView(piece.constData(), n));
+        if (take) take(reader.TakePunches());
     }
-    return reader.Finish();
+    PunchFileContents out = reader.Finish();
+    if (take && !out.punches.empty()) take(std::exchange(out.punches, {}));
+    return out;
 }
 
 } // namespace tallora::server

@@ -16,6 +16,8 @@
 #include <QByteArrayView>
 #include <QSet>
 #include <QString>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace tallora::server {
@@ -41,6 +43,8 @@ public:
     void Feed(QByteArrayView piece);
     // The last line, when the file does not end with a line end; then the contents.
     PunchFileContents Finish();
+    // The punches read so far, which the contents then no longer hold (their counts stay).
+    std::vector<FilePunch> TakePunches() { return std::exchange(m_out.punches, {}); }
 
 private:
     void Scan(QByteArrayView piece);
@@ -78,7 +82,9 @@ inline constexpr qint64 kLargestPunchFile = 512LL * 1024 * 1024;
 QString CheckedPunchFilePath(const QString& path);
 // Reads the checked file in pieces, counting the bytes as they come (a file whose size the file
 // system gives wrong, 0 or growing, still stops at `largest`). Throws ServerError when it cannot
-// be read or is larger.
-PunchFileContents ReadPunchFileAt(const QString& path, qint64 largest = kLargestPunchFile);
+// be read or is larger. With `take`, the punches of each piece are given to it as they are read
+// and the contents hold none of them: a large file is never held whole.
+using PunchTaker = std::function<void(std::vector<FilePunch>&& punches)>;
+PunchFileContents ReadPunchFileAt(const QString& path, qint64 largest = kLargestPunchFile, const PunchTaker& take = {});
 
 } // namespace tallora::server

@@ -352,10 +352,16 @@ Result ImportPunchFile(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
     const QString path = CheckedPunchFilePath(a.text(0));
-    const PunchFileContents file = ReadPunchFileAt(path);
     const QString source = QFileInfo(path).fileName();
     const QString now = StoredNow();
-    const int added = file.punches.empty() ? 0 : WholeOrNothing(db, [&] {
+    struct Counts {
+        PunchFileContents file;   // the counts of duplicates and unreadable lines (no punches)
+        qint64 punches = 0;
+        int added = 0;
+    };
+    // The file is staged as it is read, piece by piece: a failure to read it part way undoes
+    // what was staged with everything else.
+    const Counts counts = WholeOrNothing(db, [&] {
         const QHash<QString, Carrier> carriers = Carriers(db);
         const ImportPageCache cache(db);
         BatchInsert clockRows(db, QStringLiteral("INSERT OR IGNORE INTO tbtClockTransaction "
@@ -365,20 +371,25 @@ Result ImportPunchFile(Server& s, const ProcArgs& a)
                                4,
                                QStringLiteral(") v WHERE NOT EXISTS (SELECT 1 FROM tbtClockTransaction c WHERE c.MachineNum = v.column1 "
                                               "AND c.TransDate = v.column3 AND c.Direction = v.column4 AND c.Voided = '1')"));
-        for (const FilePunch& p : file.punches) {
-            clockRows.Add({p.badge, p.when, p.type, source, now});
-            const auto carrier = carriers.constFind(p.badge);
-            stagedRows.Add({p.badge, carrier == carriers.constEnd() ? QVariant() : QVariant(carrier->empnum), p.when, p.type});
-        }
+        Counts c;
+        c.file = ReadPunchFileAt(path, kLargestPunchFile, [&](std::vector<FilePunch>&& punches) {
+            for (const FilePunch& p : punches) {
+                clockRows.Add({p.badge, p.when, p.type, source, now});
+                const auto carrier = carriers.constFind(p.badge);
+                stagedRows.Add({p.badge, carrier == carriers.constEnd() ? QVariant() : QVariant(carrier->empnum), p.when, p.type});
+            }
+            c.punches += qint64(punches.size());
+        });
         clockRows.Flush();
         stagedRows.Flush();
-        return stagedRows.Inserted();
+        c.added = stagedRows.Inserted();
+        return c;
     });
     ResultSet out;
     out.columns = QStringList{QStringLiteral("Punches"), QStringLiteral("Imported"), QStringLiteral("Duplicates"),
                               QStringLiteral("Unreadable")};
     out.dateColumns.assign(4, false);
-    out.rows.push_back({qint64(file.punches.size()), added, file.duplicates, file.unreadable});
+    out.rows.push_back({counts.punches, counts.added, counts.file.duplicates, counts.file.unreadable});
     return out;
 }
 

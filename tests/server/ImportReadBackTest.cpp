@@ -3,6 +3,8 @@
 #include "server/PunchFile.h"
 #include "server/Server.h"
 #include "tests/support/TestDatabase.h"
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace tallora;
@@ -66,6 +68,44 @@ TEST(PunchFileReader, APunchFilesMachineNumbersAreKeptOnceAndItsDuplicatesToldAp
     EXPECT_EQ(c.punches[0].badge.constData(), c.punches[1].badge.constData());
     EXPECT_EQ(c.punches[0].badge.constData(), c.punches[2].badge.constData());
     EXPECT_EQ(c.punches[3].badge, "70");
+}
+
+TEST(PunchFileReader, ALargeFileIsGivenPieceByPieceItsDuplicatesToldAcrossPieces)
+{
+    // 2 MiB and more of punches, the first one again at the end
+    QByteArray content;
+    int lines = 0;
+    while (content.size() < 2 * 1024 * 1024) {
+        content += QStringLiteral("%1\t2027-01-05 %2:%3:00\t1\t0\r\n")
+                       .arg(lines / 1440 + 1)
+                       .arg(lines / 60 % 24, 2, 10, QLatin1Char('0'))
+                       .arg(lines % 60, 2, 10, QLatin1Char('0'))
+                       .toUtf8();
+        ++lines;
+    }
+    content += "1\t2027-01-05 00:00:00\t1\t0";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("attlog.dat"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+
+    int pieces = 0;
+    std::vector<FilePunch> given;
+    const PunchFileContents c = ReadPunchFileAt(path, kLargestPunchFile, [&](std::vector<FilePunch>&& punches) {
+        ++pieces;
+        given.insert(given.end(), punches.begin(), punches.end());
+    });
+    EXPECT_TRUE(c.punches.empty());
+    EXPECT_GT(pieces, 1);
+    EXPECT_EQ(c.duplicates, 1);
+    const PunchFileContents whole = ReadPunchFileAt(path);
+    ASSERT_EQ(given.size(), size_t(lines));
+    ASSERT_EQ(whole.punches.size(), given.size());
+    for (size_t i = 0; i < given.size(); i += 997)
+        EXPECT_EQ(QStringList({given[i].badge, given[i].when, given[i].type}),
+                  QStringList({whole.punches[i].badge, whole.punches[i].when, whole.punches[i].type}));
 }
 
 TEST(EngineRows, ReadsEachRowInPlaceAndStaysUsableAfterACallbackFails)
