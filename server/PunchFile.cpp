@@ -183,24 +183,33 @@ void PunchFileReader::Feed(QByteArrayView piece)
 
 void PunchFileReader::Scan(QByteArrayView piece)
 {
-    for (qsizetype i = 0; i < piece.size(); ++i) {
+    const qsizetype n = piece.size();
+    qsizetype i = 0;
+    while (i < n) {
         const char c = piece[i];
-        if (c == '\n' && m_afterCr) {   // the LF of a CRLF: the line ended at the CR
-            m_afterCr = false;
-            continue;
-        }
-        m_afterCr = c == '\r';
         if (c == '\r' || c == '\n') {
+            ++i;
+            if (c == '\n' && m_afterCr) {   // the LF of a CRLF: the line ended at the CR
+                m_afterCr = false;
+                continue;
+            }
+            m_afterCr = c == '\r';
             EndLine();
             continue;
         }
-        if (m_tooLong) continue;
-        if (m_line.size() >= kLongestLine) {
-            m_tooLong = true;
-            m_line.clear();
-            continue;
+        m_afterCr = false;
+        // the rest of the line in this piece, added at once
+        qsizetype end = i + 1;
+        while (end < n && piece[end] != '\r' && piece[end] != '\n') ++end;
+        if (!m_tooLong) {
+            if (m_line.size() + (end - i) > kLongestLine) {
+                m_tooLong = true;
+                m_line.clear();
+            } else {
+                m_line.append(piece.data() + i, end - i);
+            }
         }
-        m_line.append(c);
+        i = end;
     }
 }
 

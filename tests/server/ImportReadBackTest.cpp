@@ -108,6 +108,24 @@ TEST(PunchFileReader, ALargeFileIsGivenPieceByPieceItsDuplicatesToldAcrossPieces
                   QStringList({whole.punches[i].badge, whole.punches[i].when, whole.punches[i].type}));
 }
 
+TEST(PunchFileReader, ALineLongerThanAnyPunchLineIsUnreadableWholeOrInPieces)
+{
+    // a punch line padded with blanks to 4096 characters is read; one more makes it unreadable
+    for (const int length : {4096, 4097}) {
+        SCOPED_TRACE(length);
+        QByteArray line = "1\t2027-01-05 07:55:12\t1\t0";
+        line += QByteArray(length - line.size(), ' ');
+        const QByteArray content = line + "\r\n2\t2027-01-05 08:00:00\t1\t0\n";
+        for (const qsizetype piece : {content.size(), qsizetype(1000), qsizetype(1)}) {
+            PunchFileReader reader;
+            for (qsizetype i = 0; i < content.size(); i += piece) reader.Feed(QByteArrayView(content).sliced(i, std::min(piece, content.size() - i)));
+            const PunchFileContents c = reader.Finish();
+            EXPECT_EQ(c.punches.size(), length == 4096 ? 2u : 1u);
+            EXPECT_EQ(c.unreadable, length == 4096 ? 0 : 1);
+        }
+    }
+}
+
 TEST(EngineRows, ReadsEachRowInPlaceAndStaysUsableAfterACallbackFails)
 {
     Engine e(QStringLiteral(":memory:"));
