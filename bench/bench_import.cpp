@@ -14,7 +14,8 @@
 // The import and upload run TALLORA_BENCH_RUNS times (5 by default), each on a fresh copy of the
 // demo database; the times are the medians, the ratios the medians of the runs' ratios to their
 // limits. peak_MiB is the peak memory of the runs (the high-water mark is reset once the demo is
-// made); process_peak_MiB the whole process's, the demo's creation included.
+// made), start_MiB the process's resident memory at that reset (the libraries and the heap the
+// demo's creation left); process_peak_MiB the whole process's, the demo's creation included.
 #include "bench/BenchSupport.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
@@ -30,6 +31,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -38,6 +40,7 @@
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -99,15 +102,18 @@ bool ResetPeakMemory()
     return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }
 
-// The high-water mark of resident memory since the last reset, MiB; -1 where unknown.
-double PeakMemoryMiB()
+// A figure of /proc/self/status in MiB (VmHWM: the high-water mark of resident memory since the
+// last reset; VmRSS: resident memory now); -1 where unknown.
+double StatusMiB(const char* field)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray name = QByteArray(field) + ':';
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(name)) return line.mid(name.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return -1;
 }
+double PeakMemoryMiB() { return StatusMiB("VmHWM"); }
 
 double Since(std::chrono::steady_clock::time_point start)
 {
@@ -194,9 +200,11 @@ sqlite3* FreshTable(const QString& file, const std::vector<std::string>& schema)
     return seconds;
 }
 
-// One previewed punch as the upload's limit inserts it.
+// One previewed punch as the upload's limit inserts it, its texts in place (a copy of a large
+// import's punches stays small beside the import's own memory).
 struct RawPunch {
-    std::string machine, empnum, when, direction, minuteFrom, minuteTo;
+    char machine[24], empnum[24], when[20], direction;
+    quint8 machineSize, empnumSize;
 };
 
 // The upload's limit: every punch by one prepared insert with the duplicate check, into a log
@@ -213,14 +221,17 @@ struct RawPunch {
                                      "WHERE l.Empnum = ?2 AND l.LogDate >= ?6 AND l.LogDate <= ?7 AND l.Direction = ?4)",
                                  -1, &st, nullptr));
     Exec(db, "BEGIN IMMEDIATE");
+    char minuteFrom[] = "yyyy-MM-dd HH:mm:00", minuteTo[] = "yyyy-MM-dd HH:mm:59.999";
     for (const RawPunch& r : punches) {
-        sqlite3_bind_text(st, 1, r.machine.data(), int(r.machine.size()), SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, r.empnum.data(), int(r.empnum.size()), SQLITE_STATIC);
-        sqlite3_bind_text(st, 3, r.when.data(), int(r.when.size()), SQLITE_STATIC);
-        sqlite3_bind_text(st, 4, r.direction.data(), int(r.direction.size()), SQLITE_STATIC);
+        memcpy(minuteFrom, r.when, 16);
+        memcpy(minuteTo, r.when, 16);
+        sqlite3_bind_text(st, 1, r.machine, r.machineSize, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, r.empnum, r.empnumSize, SQLITE_STATIC);
+        sqlite3_bind_text(st, 3, r.when, 19, SQLITE_STATIC);
+        sqlite3_bind_text(st, 4, &r.direction, 1, SQLITE_STATIC);
         sqlite3_bind_text(st, 5, now.data(), int(now.size()), SQLITE_STATIC);
-        sqlite3_bind_text(st, 6, r.minuteFrom.data(), int(r.minuteFrom.size()), SQLITE_STATIC);
-        sqlite3_bind_text(st, 7, r.minuteTo.data(), int(r.minuteTo.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 6, minuteFrom, 19, SQLITE_STATIC);
+        sqlite3_bind_text(st, 7, minuteTo, 23, SQLITE_STATIC);
         Check(db, sqlite3_step(st));
         sqlite3_reset(st);
     }
@@ -231,20 +242,39 @@ struct RawPunch {
     return seconds;
 }
 
-// The staged punches of a database as the upload's limit takes them.
-std::vector<RawPunch> StagedPunches(Connection& cn)
+// The staged punches of a database file as the upload's limit takes them.
+std::vector<RawPunch> StagedPunches(const QString& file)
 {
     std::vector<RawPunch> out;
-    for (auto rs = cn.OpenRecordset(QStringLiteral("Select h.MachineNum, m.Empnum, h.Transdate, h.PunchType From tbtHandpunch h "
-                                                   "Join tbcMaster m On m.MachineNum = h.MachineNum"));
-         !rs->AtEnd(); rs->MoveNext()) {
-        const QDateTime when = rs->Fields(2).DateTime();
-        const QString minute = when.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-        out.push_back({rs->Fields(0).Text().toStdString(), rs->Fields(1).Text().toStdString(),
-                       when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString(),
-                       rs->Fields(3).Text().left(1).toStdString(), (minute + QStringLiteral(":00")).toStdString(),
-                       (minute + QStringLiteral(":59.999")).toStdString()});
+    sqlite3* db = nullptr;
+    Check(db, sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr));
+    // the server's text comparison (without regard to case, trailing blanks ignored), which the
+    // employees' columns are declared with
+    sqlite3_create_collation(db, "TSQL", SQLITE_UTF8, nullptr, [](void*, int la, const void* a, int lb, const void* b) {
+        const QString x = QString::fromUtf8(static_cast<const char*>(a), la), y = QString::fromUtf8(static_cast<const char*>(b), lb);
+        static const QRegularExpression trailing(QStringLiteral(" +$"));
+        return QString(x).remove(trailing).compare(QString(y).remove(trailing), Qt::CaseInsensitive);
+    });
+    sqlite3_stmt* st = nullptr;
+    Check(db, sqlite3_prepare_v2(db, "SELECT h.MachineNum, m.Empnum, h.Transdate, substr(h.PunchType, 1, 1) FROM tbtHandpunch h "
+                                     "JOIN tbcMaster m ON h.MachineNum = m.MachineNum",
+                                 -1, &st, nullptr));
+    const auto text = [&](int col, char* to, size_t room) {
+        const int n = sqlite3_column_bytes(st, col);
+        if (size_t(n) > room) throw std::runtime_error("a staged punch's text is longer than the limit's copy holds");
+        memcpy(to, sqlite3_column_text(st, col), size_t(n));
+        return quint8(n);
+    };
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        RawPunch p{};
+        p.machineSize = text(0, p.machine, sizeof p.machine);
+        p.empnumSize = text(1, p.empnum, sizeof p.empnum);
+        if (text(2, p.when, sizeof p.when) != 19) throw std::runtime_error("a staged punch's date-time is not in the stored form");
+        text(3, &p.direction, 1);
+        out.push_back(p);
     }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
     return out;
 }
 
@@ -258,6 +288,7 @@ void BM_ImportAndUpload(benchmark::State& state)
     bench::YesMessages answers;
     SetMessageService(&answers);
     const bool peakReset = ResetPeakMemory();
+    const double startMiB = StatusMiB("VmRSS");   // the demo made, before the first run
 
     const int days = std::max(15, int(state.range(0)));
     QString punchFile;
@@ -296,10 +327,15 @@ void BM_ImportAndUpload(benchmark::State& state)
                 rawImports.push_back(RawImportSeconds(punchFile, dir.filePath(QStringLiteral("raw-import.db")), stagingSchema));
                 importRatios.push_back(imports.back() / rawImports.back());
                 previewed = screen.mshPreview->Rows() - 1;
-                const std::vector<RawPunch> punches = StagedPunches(*cn);
                 start = std::chrono::steady_clock::now();
                 screen.cmdUpdate_Click();
                 uploads.push_back(Since(start));
+            }
+            {
+                // the limit's own copy of the punches is made once the screen is gone, so that the
+                // peak is the import's and the upload's, not the benchmark's (the staged rows stay
+                // after the upload)
+                const std::vector<RawPunch> punches = StagedPunches(file);
                 rawUploads.push_back(RawUploadSeconds(punches, dir.filePath(QStringLiteral("raw-upload.db")), logSheetSchema));
                 uploadRatios.push_back(uploads.back() / rawUploads.back());
             }
@@ -321,6 +357,7 @@ void BM_ImportAndUpload(benchmark::State& state)
     state.counters["upload_raw_s"] = Median(rawUploads);
     state.counters["upload_ratio"] = Median(uploadRatios);
     state.counters["peak_MiB"] = peakReset ? PeakMemoryMiB() : -1;
+    state.counters["start_MiB"] = startMiB;
     state.counters["process_peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
     SetMessageService(nullptr);
 }

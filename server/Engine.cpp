@@ -349,6 +349,41 @@ ResultSet Engine::query(const QString& sql, const QVariantList& params)
     return rs;
 }
 
+bool Engine::Row::isNull(int col) const { return sqlite3_column_type(m_st, col) == SQLITE_NULL; }
+
+QByteArrayView Engine::Row::utf8(int col) const
+{
+    const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_st, col));
+    return QByteArrayView(bytes, sqlite3_column_bytes(m_st, col));
+}
+
+QVariant Engine::Row::value(int col) const { return ReadColumn(m_st, col, m_dates[size_t(col)]); }
+
+qint64 Engine::forEachRow(const QString& sql, const QVariantList& params, const std::function<void(const Row&)>& row)
+{
+    std::string texts;
+    sqlite3_stmt* st = prepare(sql, params, texts);
+    // a copy: the callback may run other statements, whose columns are kept in the same table
+    const std::vector<bool> dates = columnsOf(st).dates;
+    const Row current(st, dates);
+    qint64 n = 0;
+    int rc;
+    try {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            row(current);
+            ++n;
+        }
+    } catch (...) {
+        release(st);
+        endLockWait();
+        throw;
+    }
+    if (rc != SQLITE_DONE) stepFailed(st);
+    release(st);
+    endLockWait();
+    return n;
+}
+
 int Engine::execute(const QString& sql, const QVariantList& params)
 {
     std::string texts;

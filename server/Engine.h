@@ -1,5 +1,6 @@
 #pragma once
 #include "server/ResultSet.h"
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -30,6 +31,24 @@ public:
     void exec(const QString& sql);
     // Runs one statement with positional parameters (?1, ?2 ... or ?); returns its rows.
     ResultSet query(const QString& sql, const QVariantList& params = {});
+    // A row of a statement being run, read where SQLite holds it: valid only while the callback
+    // that is given it runs.
+    class Row {
+    public:
+        bool isNull(int col) const;
+        // The column as text (a number as its digits), in UTF-8.
+        QByteArrayView utf8(int col) const;
+        // The column as query() reads it.
+        QVariant value(int col) const;
+
+    private:
+        friend class Engine;
+        Row(sqlite3_stmt* st, const std::vector<bool>& dates) : m_st(st), m_dates(dates) {}
+        sqlite3_stmt* m_st;
+        const std::vector<bool>& m_dates;
+    };
+    // query() for rows read one at a time: none of them is kept. Returns the number of rows.
+    qint64 forEachRow(const QString& sql, const QVariantList& params, const std::function<void(const Row&)>& row);
     // Runs one statement with positional parameters; returns the number of rows changed.
     int execute(const QString& sql, const QVariantList& params = {});
     // A value bound as it is, without a QVariant: NULL, a whole number, or a text read where it

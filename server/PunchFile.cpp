@@ -19,7 +19,7 @@ constexpr qsizetype kLongestLine = 4096;
 // The piece read at a time.
 constexpr qint64 kPiece = 1024 * 1024;
 
-bool AllDigits(const QString& s)
+bool AllDigits(QStringView s)
 {
     if (s.isEmpty()) return false;
     for (QChar c : s)
@@ -42,10 +42,9 @@ int Digits(QStringView t, qsizetype from, int n)
 
 // "yyyy-MM-dd HH:mm:ss", and for CSV also "yyyy-MM-dd HH:mm", "MM/dd/yyyy HH:mm:ss" and
 // "MM/dd/yyyy HH:mm"; two-digit fields throughout.
-std::optional<QString> ReadDateTime(const QString& text, bool isoWithSecondsOnly)
+std::optional<QString> ReadDateTime(QStringView text, bool isoWithSecondsOnly)
 {
-    const QString trimmed = text.trimmed();
-    const QStringView t(trimmed);
+    const QStringView t = text.trimmed();
     int y, mo, d;
     if (t.size() >= 10 && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-')) {
         y = Digits(t, 0, 4), mo = Digits(t, 5, 2), d = Digits(t, 8, 2);
@@ -77,18 +76,35 @@ std::optional<QString> ReadDateTime(const QString& text, bool isoWithSecondsOnly
 }
 
 // The status as a punch type and the key it is compared under; nothing when it is unreadable.
-std::optional<std::pair<QString, QString>> ReadStatus(const QString& text)
+// The status's key: a letter, or the number written (two statuses that read as the same
+// number are the same).
+struct StatusKey {
+    char letter = 0;   // 'I', 'O' or 0 for a number
+    qlonglong number = 0;
+    bool operator==(const StatusKey&) const = default;
+};
+
+std::optional<std::pair<QString, StatusKey>> ReadStatus(QStringView text)
 {
-    const QString s = text.trimmed();
-    if (s.compare(QLatin1String("I"), Qt::CaseInsensitive) == 0) return std::pair{QStringLiteral("I"), QStringLiteral("I")};
-    if (s.compare(QLatin1String("O"), Qt::CaseInsensitive) == 0) return std::pair{QStringLiteral("O"), QStringLiteral("O")};
+    const QStringView s = text.trimmed();
+    if (s.compare(QLatin1String("I"), Qt::CaseInsensitive) == 0) return std::pair{QStringLiteral("I"), StatusKey{'I', 0}};
+    if (s.compare(QLatin1String("O"), Qt::CaseInsensitive) == 0) return std::pair{QStringLiteral("O"), StatusKey{'O', 0}};
     bool ok = false;
     const qlonglong n = s.toLongLong(&ok);
     if (!ok) return std::nullopt;
     const QString type = (n == 0 || n == 3 || n == 4) ? QStringLiteral("I")
                          : (n == 1 || n == 2 || n == 5) ? QStringLiteral("O")
                                                         : QStringLiteral("X");
-    return std::pair{type, QString::number(n)};
+    return std::pair{type, StatusKey{0, n}};
+}
+
+// "yyyy-MM-dd HH:mm:ss" as the number yyyyMMddHHmmss.
+qint64 DateTimeNumber(QStringView stored)
+{
+    qint64 n = 0;
+    for (QChar c : stored)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) n = n * 10 + (c.unicode() - '0');
+    return n;
 }
 
 // One CSV line into fields; double quotes enclose a field, "" inside them is one quote.
@@ -167,24 +183,33 @@ void PunchFileReader::Feed(QByteArrayView piece)
 
 void PunchFileReader::Scan(QByteArrayView piece)
 {
-    for (qsizetype i = 0; i < piece.size(); ++i) {
+    const qsizetype n = piece.size();
+    qsizetype i = 0;
+    while (i < n) {
         const char c = piece[i];
-        if (c == '\n' && m_afterCr) {   // the LF of a CRLF: the line ended at the CR
-            m_afterCr = false;
-            continue;
-        }
-        m_afterCr = c == '\r';
         if (c == '\r' || c == '\n') {
+            ++i;
+            if (c == '\n' && m_afterCr) {   // the LF of a CRLF: the line ended at the CR
+                m_afterCr = false;
+                continue;
+            }
+            m_afterCr = c == '\r';
             EndLine();
             continue;
         }
-        if (m_tooLong) continue;
-        if (m_line.size() >= kLongestLine) {
-            m_tooLong = true;
-            m_line.clear();
-            continue;
+        m_afterCr = false;
+        // the rest of the line in this piece, added at once
+        qsizetype end = i + 1;
+        while (end < n && piece[end] != '\r' && piece[end] != '\n') ++end;
+        if (!m_tooLong) {
+            if (m_line.size() + (end - i) > kLongestLine) {
+                m_tooLong = true;
+                m_line.clear();
+            } else {
+                m_line.append(piece.data() + i, end - i);
+            }
         }
-        m_line.append(c);
+        i = end;
     }
 }
 
@@ -223,26 +248,36 @@ void PunchFileReader::ReadLine(const QString& line)
             return;
         }
     }
-    QString badge, dateTime, status;
+    QStringList csv;   // a CSV line's fields, which the views below read
+    QStringView badge, dateTime, status;
     if (m_csv) {
-        const QStringList f = CsvFields(line);
+        csv = CsvFields(line);
         const int need = std::max({m_badge, m_dateTime, m_status});
-        if (f.size() <= need) {
+        if (csv.size() <= need) {
             ++m_out.unreadable;
             return;
         }
-        badge = f[m_badge];
-        dateTime = f[m_dateTime];
-        status = f[m_status];
+        badge = csv[m_badge];
+        dateTime = csv[m_dateTime];
+        status = csv[m_status];
     } else {
-        const QStringList f = line.split(QLatin1Char('\t'));
-        if (f.size() < 4) {
+        // the first, second and fourth fields of those separated by TAB
+        QStringView fields[4];
+        qsizetype from = 0;
+        int n = 0;
+        for (; n < 4; ++n) {
+            const qsizetype tab = line.indexOf(QLatin1Char('\t'), from);
+            fields[n] = QStringView(line).sliced(from, (tab < 0 ? line.size() : tab) - from);
+            if (tab < 0) break;
+            from = tab + 1;
+        }
+        if (n < 3) {
             ++m_out.unreadable;
             return;
         }
-        badge = f[0];
-        dateTime = f[1];
-        status = f[3];
+        badge = fields[0];
+        dateTime = fields[1];
+        status = fields[3];
     }
     badge = badge.trimmed();
     const auto when = ReadDateTime(dateTime, !m_csv);
@@ -251,13 +286,17 @@ void PunchFileReader::ReadLine(const QString& line)
         ++m_out.unreadable;
         return;
     }
-    const QString key = badge + QLatin1Char('\t') + *when + QLatin1Char('\t') + type->second;
+    // the machine number's text is kept once for all its punches
+    QString number = badge.toString();
+    if (const auto known = m_badges.constFind(number); known != m_badges.constEnd()) number = *known;
+    else m_badges.insert(number);
+    const SeenPunch key{number, DateTimeNumber(*when), type->second.letter, type->second.number};
     if (m_seen.contains(key)) {
         ++m_out.duplicates;
         return;
     }
     m_seen.insert(key);
-    m_out.punches.push_back(FilePunch{badge, *when, type->first});
+    m_out.punches.push_back(FilePunch{std::move(number), *when, type->first});
 }
 
 QString CheckedPunchFilePath(const QString& path)
@@ -277,7 +316,7 @@ QString CheckedPunchFilePath(const QString& path)
     return info.absoluteFilePath();
 }
 
-PunchFileContents ReadPunchFileAt(const QString& path, qint64 largest)
+PunchFileContents ReadPunchFileAt(const QString& path, qint64 largest, const PunchTaker& take)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
@@ -292,8 +331,11 @@ PunchFileContents ReadPunchFileAt(const QString& path, qint64 largest)
         total += n;
         if (total > largest) throw ServerError(QStringLiteral("The punch file %1 is too large.").arg(path));
         reader.Feed(QByteArrayView(piece.constData(), n));
+        if (take) take(reader.TakePunches());
     }
-    return reader.Finish();
+    PunchFileContents out = reader.Finish();
+    if (take && !out.punches.empty()) take(std::exchange(out.punches, {}));
+    return out;
 }
 
 } // namespace tallora::server

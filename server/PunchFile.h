@@ -16,6 +16,8 @@
 #include <QByteArrayView>
 #include <QSet>
 #include <QString>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace tallora::server {
@@ -41,6 +43,8 @@ public:
     void Feed(QByteArrayView piece);
     // The last line, when the file does not end with a line end; then the contents.
     PunchFileContents Finish();
+    // The punches read so far, which the contents then no longer hold (their counts stay).
+    std::vector<FilePunch> TakePunches() { return std::exchange(m_out.punches, {}); }
 
 private:
     void Scan(QByteArrayView piece);
@@ -56,7 +60,17 @@ private:
     bool m_first = true;      // no line read yet (the CSV header)
     bool m_csv = false;
     int m_badge = -1, m_dateTime = -1, m_status = -1;
-    QSet<QString> m_seen;
+    QSet<QString> m_badges;   // each machine number's text, shared by its punches
+    // A punch as the duplicates are told: machine number, date-time as yyyyMMddHHmmss, status.
+    struct SeenPunch {
+        QString badge;
+        qint64 when = 0;
+        char letter = 0;
+        qlonglong status = 0;
+        bool operator==(const SeenPunch&) const = default;
+        friend size_t qHash(const SeenPunch& p, size_t seed = 0) { return qHashMulti(seed, p.badge, p.when, p.letter, p.status); }
+    };
+    QSet<SeenPunch> m_seen;
 };
 
 // The largest punch file read, in bytes.
@@ -68,7 +82,9 @@ inline constexpr qint64 kLargestPunchFile = 512LL * 1024 * 1024;
 QString CheckedPunchFilePath(const QString& path);
 // Reads the checked file in pieces, counting the bytes as they come (a file whose size the file
 // system gives wrong, 0 or growing, still stops at `largest`). Throws ServerError when it cannot
-// be read or is larger.
-PunchFileContents ReadPunchFileAt(const QString& path, qint64 largest = kLargestPunchFile);
+// be read or is larger. With `take`, the punches of each piece are given to it as they are read
+// and the contents hold none of them: a large file is never held whole.
+using PunchTaker = std::function<void(std::vector<FilePunch>&& punches)>;
+PunchFileContents ReadPunchFileAt(const QString& path, qint64 largest = kLargestPunchFile, const PunchTaker& take = {});
 
 } // namespace tallora::server

@@ -4,11 +4,16 @@
 #include "server/PunchFile.h"
 #include "server/Server.h"
 
+#include <sqlite3.h>
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace tallora::server {
 
@@ -72,6 +77,7 @@ QString CompanyFilter(const char* machineColumn, int param)
 struct Carrier {
     QString empnum, name;
 };
+const Carrier kNoCarrier;
 QHash<QString, Carrier> Carriers(Engine& db)
 {
     QHash<QString, Carrier> out;
@@ -83,38 +89,108 @@ QHash<QString, Carrier> Carriers(Engine& db)
     return out;
 }
 
+// The preview's texts of a stored date-time, each made once and shared by every row that shows
+// it: a large import repeats a few thousand machine numbers, days and times over many rows.
+class PreviewTexts {
+public:
+    // machine number, date "MM/dd/yyyy", time "HH:mm:ss", date and time
+    struct Punch {
+        QString machine, date, time, dateTime;
+    };
+    Punch Of(QByteArrayView machine, QByteArrayView stored)
+    {
+        Punch p;
+        p.machine = Shared(m_machines, machine, [&] { return QString::fromUtf8(machine); });
+        // the date is the text's first ten characters and the time the eight after the blank,
+        // read as they stand (an ASCII text: a character is a byte)
+        const bool ascii = std::all_of(stored.begin(), stored.end(), [](char c) { return uchar(c) < 0x80; });
+        if (!ascii) {
+            const QString text = QString::fromUtf8(stored);
+            p.date = DateOf(text);
+            p.time = text.mid(11, 8);
+            p.dateTime = p.date + QLatin1Char(' ') + p.time;
+            return p;
+        }
+        const QByteArrayView day = stored.first(std::min<qsizetype>(10, stored.size()));
+        const QByteArrayView clock = stored.size() > 11 ? stored.sliced(11, std::min<qsizetype>(8, stored.size() - 11)) : QByteArrayView();
+        const size_t date = Index(m_days, m_dates, day, [&] { return DateOf(QString::fromLatin1(stored)); });
+        const size_t time = Index(m_clocks, m_times, clock, [&] { return QString::fromLatin1(clock); });
+        p.date = m_dates[date];
+        p.time = m_times[time];
+        const quint64 both = (quint64(date) << 32) | quint64(time);
+        auto dt = m_dateTimes.find(both);
+        if (dt == m_dateTimes.end()) dt = m_dateTimes.emplace(both, p.date + QLatin1Char(' ') + p.time).first;
+        p.dateTime = dt->second;
+        return p;
+    }
+    // A short text (a punch type) shared the same way.
+    QString Text(QByteArrayView text) { return Shared(m_texts, text, [&] { return QString::fromUtf8(text); }); }
+
+private:
+    static std::string Key(QByteArrayView bytes) { return std::string(bytes.data(), size_t(bytes.size())); }
+    static QString DateOf(const QString& stored)
+    {
+        return stored.mid(5, 2) + QLatin1Char('/') + stored.mid(8, 2) + QLatin1Char('/') + stored.left(4);
+    }
+    // The number of a text in `texts`, made and added when it is new.
+    template <typename Make>
+    static size_t Index(std::unordered_map<std::string, size_t>& known, std::vector<QString>& texts, QByteArrayView bytes, Make make)
+    {
+        auto it = known.find(Key(bytes));
+        if (it == known.end()) {
+            it = known.emplace(Key(bytes), texts.size()).first;
+            texts.push_back(make());
+        }
+        return it->second;
+    }
+    template <typename Make>
+    static QString Shared(std::unordered_map<std::string, QString>& known, QByteArrayView bytes, Make make)
+    {
+        auto it = known.find(Key(bytes));
+        if (it == known.end()) it = known.emplace(Key(bytes), make()).first;
+        return it->second;
+    }
+    std::unordered_map<std::string, QString> m_machines, m_texts;
+    std::unordered_map<std::string, size_t> m_days, m_clocks;
+    std::vector<QString> m_dates, m_times;
+    std::unordered_map<quint64, QString> m_dateTimes;
+};
+
 // The staged punches of a range as the preview shows them: machine number, employee name, date,
 // time, type, date and time, employee number; each employee's punches together, in time order.
+// The rows are made as the query reads them (none of its rows is held), their repeated texts
+// shared.
 ResultSet StagedPunches(Engine& db, const DayRange& range, const QString& machine, const QString& company)
 {
-    // the stored date-time is read as its text ("yyyy-MM-dd HH:mm:ss") and cut into the columns
-    const ResultSet src = db.query(
-        QStringLiteral("SELECT h.MachineNum, h.Transdate || '', h.PunchType FROM tbtHandpunch h "
-                       "WHERE h.Transdate >= ?1 AND h.Transdate < ?2 AND (?3 = '' OR h.MachineNum = ?3)") +
-            CompanyFilter("h.MachineNum", 4) + QStringLiteral(" ORDER BY h.Transdate, h.HandpunchId"),
-        {range.from, range.until, machine, company});
-    std::vector<const QVariantList*> order;
-    order.reserve(src.rows.size());
-    for (const QVariantList& r : src.rows) order.push_back(&r);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const QVariantList* a, const QVariantList* b) { return (*a)[0].toString() < (*b)[0].toString(); });
     const QHash<QString, Carrier> carriers = Carriers(db);
     ResultSet out;
     out.columns = QStringList{QStringLiteral("MACH. NO."), QStringLiteral("EMPLOYEE NAME"), QStringLiteral("DATE"),
                               QStringLiteral("TIME"), QStringLiteral("TYPE"), QStringLiteral("DATE TIME"),
                               QStringLiteral("EMPNUM")};
     out.dateColumns.assign(7, false);
-    out.rows.reserve(src.rows.size());
-    for (const QVariantList* r : order) {
-        const QString number = (*r)[0].toString();
-        const QString stored = (*r)[1].toString();
-        const QString date = stored.mid(5, 2) + QLatin1Char('/') + stored.mid(8, 2) + QLatin1Char('/') + stored.left(4);
-        const QString time = stored.mid(11, 8);
-        const auto carrier = carriers.constFind(number);
-        const bool known = carrier != carriers.constEnd();
-        out.rows.push_back({number, known ? carrier->name : QStringLiteral("UNKNOWN"), date, time, (*r)[2],
-                            date + QLatin1Char(' ') + time, known ? carrier->empnum : QString()});
-    }
+    PreviewTexts texts;
+    const QString unknown = QStringLiteral("UNKNOWN");
+    QString lastMachine;
+    const Carrier* carrier = nullptr;
+    // the stored date-time is read as its text ("yyyy-MM-dd HH:mm:ss") and cut into the columns;
+    // the machine numbers in the order of their texts (code unit by code unit)
+    db.forEachRow(
+        QStringLiteral("SELECT h.MachineNum, h.Transdate || '', h.PunchType FROM tbtHandpunch h "
+                       "WHERE h.Transdate >= ?1 AND h.Transdate < ?2 AND (?3 = '' OR h.MachineNum = ?3)") +
+            CompanyFilter("h.MachineNum", 4) +
+            QStringLiteral(" ORDER BY CAST(h.MachineNum AS TEXT) COLLATE BINARY, h.Transdate, h.HandpunchId"),
+        {range.from, range.until, machine, company},
+        [&](const Engine::Row& r) {
+            const PreviewTexts::Punch p = texts.Of(r.utf8(0), r.utf8(1));
+            if (carrier == nullptr || p.machine != lastMachine) {
+                const auto found = carriers.constFind(p.machine);
+                carrier = found != carriers.constEnd() ? &*found : &kNoCarrier;
+                lastMachine = p.machine;
+            }
+            const bool known = carrier != &kNoCarrier;
+            out.rows.push_back({p.machine, known ? carrier->name : unknown, p.date, p.time, texts.Text(r.utf8(2)), p.dateTime,
+                                known ? carrier->empnum : QString()});
+        });
     return out;
 }
 
@@ -231,6 +307,8 @@ public:
     {
         try {
             m_db.exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_usual));
+            // and the pages beyond it are given back now, before the read-back takes memory
+            sqlite3_db_release_memory(m_db.handle());
         } catch (const ServerError&) {
             // the cache stays large until the connection closes
         }
@@ -274,10 +352,16 @@ Result ImportPunchFile(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
     const QString path = CheckedPunchFilePath(a.text(0));
-    const PunchFileContents file = ReadPunchFileAt(path);
     const QString source = QFileInfo(path).fileName();
     const QString now = StoredNow();
-    const int added = file.punches.empty() ? 0 : WholeOrNothing(db, [&] {
+    struct Counts {
+        PunchFileContents file;   // the counts of duplicates and unreadable lines (no punches)
+        qint64 punches = 0;
+        int added = 0;
+    };
+    // The file is staged as it is read, piece by piece: a failure to read it part way undoes
+    // what was staged with everything else.
+    const Counts counts = WholeOrNothing(db, [&] {
         const QHash<QString, Carrier> carriers = Carriers(db);
         const ImportPageCache cache(db);
         BatchInsert clockRows(db, QStringLiteral("INSERT OR IGNORE INTO tbtClockTransaction "
@@ -287,20 +371,25 @@ Result ImportPunchFile(Server& s, const ProcArgs& a)
                                4,
                                QStringLiteral(") v WHERE NOT EXISTS (SELECT 1 FROM tbtClockTransaction c WHERE c.MachineNum = v.column1 "
                                               "AND c.TransDate = v.column3 AND c.Direction = v.column4 AND c.Voided = '1')"));
-        for (const FilePunch& p : file.punches) {
-            clockRows.Add({p.badge, p.when, p.type, source, now});
-            const auto carrier = carriers.constFind(p.badge);
-            stagedRows.Add({p.badge, carrier == carriers.constEnd() ? QVariant() : QVariant(carrier->empnum), p.when, p.type});
-        }
+        Counts c;
+        c.file = ReadPunchFileAt(path, kLargestPunchFile, [&](std::vector<FilePunch>&& punches) {
+            for (const FilePunch& p : punches) {
+                clockRows.Add({p.badge, p.when, p.type, source, now});
+                const auto carrier = carriers.constFind(p.badge);
+                stagedRows.Add({p.badge, carrier == carriers.constEnd() ? QVariant() : QVariant(carrier->empnum), p.when, p.type});
+            }
+            c.punches += qint64(punches.size());
+        });
         clockRows.Flush();
         stagedRows.Flush();
-        return stagedRows.Inserted();
+        c.added = stagedRows.Inserted();
+        return c;
     });
     ResultSet out;
     out.columns = QStringList{QStringLiteral("Punches"), QStringLiteral("Imported"), QStringLiteral("Duplicates"),
                               QStringLiteral("Unreadable")};
     out.dateColumns.assign(4, false);
-    out.rows.push_back({qint64(file.punches.size()), added, file.duplicates, file.unreadable});
+    out.rows.push_back({counts.punches, counts.added, counts.file.duplicates, counts.file.unreadable});
     return out;
 }
 
