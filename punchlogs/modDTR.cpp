@@ -3,6 +3,7 @@
 #include "platform/ui/FlexGrid.h"
 
 #include <QProgressBar>
+#include <algorithm>
 #include <cmath>
 
 namespace tallora {
@@ -180,8 +181,11 @@ void CheckPunchPairs(FlexGrid& grid, const LogColumns& columns, const QString& c
     grid.setRedraw(false);
     std::vector<PunchKey> keys;
     keys.reserve(size_t(std::max(0, last)));
+    // The bar moves in steps of at most a two-hundredth of the rows: a repaint a row costs more
+    // than the check itself on a large import.
+    const int step = std::max(1, last / 200);
     for (int r = 1; r <= last; ++r) {
-        if (progress && r < last) progress->setValue(r);
+        if (progress && r < last && (r % step == 0 || r == last - 1)) progress->setValue(r);
         RewriteTime(grid, r, columns.time);
         keys.push_back({grid.TextMatrix(r, columns.number), grid.TextMatrix(r, columns.type)});
     }

@@ -125,6 +125,26 @@ TEST(PunchSequenceCheck, OnlyTheImportScreenDrivesItsProgressBar)
     EXPECT_EQ(bar->value(), 2);     // the last row a step looked at
 }
 
+// A large import moves the bar in steps, not once a row, and ends where the row-by-row bar ended.
+TEST(PunchSequenceCheck, TheProgressBarMovesInStepsOnALargeImport)
+{
+    QWidget screen;
+    screen.setObjectName(QStringLiteral("frmImportDTR"));
+    auto* grid = new FlexGrid(&screen);
+    auto* bar = new QProgressBar(&screen);
+    bar->setObjectName(QStringLiteral("prbImport"));
+    std::vector<QStringList> rows;
+    for (int i = 0; i < 5000; ++i)
+        rows.push_back({QString::number(i / 4), "A", "12/01/2026", QString::fromLatin1(i % 2 ? "17:00:00" : "08:00:00"), QString::fromLatin1(i % 2 ? "O" : "I")});
+    Fill(*grid, rows);
+    int changes = 0;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&changes](int) { ++changes; });
+    modDTR::CheckPunchPairs(*grid, 5, QStringLiteral("frmImportDTR"));
+    EXPECT_LE(changes, 202);
+    EXPECT_GE(changes, 100);
+    EXPECT_EQ(bar->value(), 4999);   // the last row a step looked at
+}
+
 TEST(PunchSequenceCheck, MarkLogRowKeepsTheCurrentRow)
 {
     FlexGrid grid;
