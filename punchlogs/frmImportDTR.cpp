@@ -249,11 +249,11 @@ void frmImportDTR::SetPlaceholder()
 }
 
 // The preview shows the staged rows from a compact copy of their texts, not from cells of its
-// own; the recordset is closed once they are read.
+// own; the recordset's rows are taken as they came (packed by the server when many), which
+// closes it.
 void frmImportDTR::ShowPreview(const RecordsetPtr& rs)
 {
-    std::shared_ptr<CompactRows> rows = CompactRows::FromRows(rs->Rows());
-    rs->Close();
+    std::shared_ptr<CompactRows> rows = CompactRows::FromRows(rs->TakeRows());
     mshPreview->setFixedCols(1);
     mshPreview->setRowSource(std::move(rows));
     FindPreviewColumns();

@@ -196,6 +196,13 @@ bool Server::hasProcedure(const QString& name) const { return m_procedures.conta
 
 std::optional<ResultSet> Server::run(const QString& sql)
 {
+    std::optional<ResultSet> result = runPacked(sql);
+    if (result) result->unpack();
+    return result;
+}
+
+std::optional<ResultSet> Server::runPacked(const QString& sql)
+{
     const QStringView word = FirstWord(sql);
     if (word.isEmpty()) throw ServerError(QStringLiteral("Incorrect syntax near '%1'.").arg(sql.trimmed().left(20)));
     if (IsStatementKeyword(word)) return runStatement(sql, word);

@@ -31,6 +31,8 @@ public:
 
     // Runs one command text. Throws ServerError with the server's message.
     std::optional<ResultSet> run(const QString& sql);
+    // run() for a caller that reads ResultSet::packed: the rows a procedure made packed stay so.
+    std::optional<ResultSet> runPacked(const QString& sql);
 
     // How much of a procedure's work a failure may leave behind without a savepoint around the
     // call: a procedure that reads only, or writes with one statement, is undone by the engine itself.

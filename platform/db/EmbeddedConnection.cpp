@@ -47,10 +47,12 @@ private:
     std::optional<RowSet> run(const QString& sql)
     {
         std::optional<server::ResultSet> result;
-        guard([&] { result = m_server->run(sql); });
+        guard([&] { result = m_server->runPacked(sql); });
         if (!result) return std::nullopt;
-        // The server's rows become the program's: the lists are moved, not copied.
-        return RowSet{std::move(result->columns), std::move(result->dateColumns), std::move(result->rows)};
+        // The server's rows become the program's: the lists are moved, not copied, and packed
+        // rows stay packed.
+        return RowSet{std::move(result->columns), std::move(result->dateColumns), std::move(result->rows),
+                      PackedRows{std::move(result->packed.values), std::move(result->packed.cells)}};
     }
 
     template <typename F>

@@ -117,6 +117,22 @@ Recordset::Recordset(RowSet rows) : m_set(std::move(rows)), m_open(true)
         m_set.dateColumns.resize(size_t(m_set.columns.size()), false);
 }
 
+const RowSet& Recordset::Rows() const
+{
+    if (!m_set.packed.empty()) {
+        m_set.rows = m_set.packed.unpacked();
+        m_set.packed = {};
+    }
+    return m_set;
+}
+
+RowSet Recordset::TakeRows()
+{
+    RowSet out = std::move(m_set);
+    Close();
+    return out;
+}
+
 void Recordset::Close()
 {
     m_open = false;
@@ -159,13 +175,13 @@ void Recordset::CheckCell(int index) const
 Field Recordset::Fields(int index) const
 {
     CheckCell(index);
-    return Field(m_set.columns[index], m_set.rows[size_t(m_pos)][index]);
+    return Field(m_set.columns[index], m_set.At(size_t(m_pos), index));
 }
 
 QString Recordset::TextAt(int index) const
 {
     CheckCell(index);
-    return Field::TextOf(m_set.rows[size_t(m_pos)][index]);
+    return Field::TextOf(m_set.At(size_t(m_pos), index));
 }
 
 } // namespace tallora

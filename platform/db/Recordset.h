@@ -44,15 +44,15 @@ public:
     int State() const { return m_open ? adStateOpen : adStateClosed; }
     void Close();
 
-    bool EOF_() const { return !m_open || m_pos >= static_cast<int>(m_set.rows.size()); }
-    bool BOF() const { return !m_open || m_pos < 0 || m_set.rows.empty(); }
+    bool EOF_() const { return !m_open || m_pos >= count(); }
+    bool BOF() const { return !m_open || m_pos < 0 || count() == 0; }
     // EOF is a macro in <cstdio>; EOF_() is the same test under a usable name.
     bool AtEnd() const { return EOF_(); }
     void MoveFirst() { m_pos = 0; }
-    void MoveNext() { if (m_pos < static_cast<int>(m_set.rows.size())) ++m_pos; }
+    void MoveNext() { if (m_pos < count()) ++m_pos; }
     void MovePrevious() { if (m_pos >= 0) --m_pos; }
-    void MoveLast() { m_pos = static_cast<int>(m_set.rows.size()) - 1; }
-    int RecordCount() const { return m_open ? static_cast<int>(m_set.rows.size()) : -1; }
+    void MoveLast() { m_pos = count() - 1; }
+    int RecordCount() const { return m_open ? count() : -1; }
     int AbsolutePosition() const { return m_pos + 1; }
 
     int FieldCount() const { return static_cast<int>(m_set.columns.size()); }
@@ -67,13 +67,17 @@ public:
     QString TextAt(int index) const;
     Field operator[](const QString& name) const { return Fields(name); }
 
-    // The whole snapshot, for binding to a grid (which copies it).
-    const RowSet& Rows() const { return m_set; }
+    // The whole snapshot, for binding to a grid (which copies it); packed rows are turned into
+    // values first.
+    const RowSet& Rows() const;
+    // The whole snapshot as it came (its rows perhaps packed), taken out: the recordset is closed.
+    RowSet TakeRows();
 
 private:
+    int count() const { return static_cast<int>(m_set.RowCount()); }
     int indexOf(const QString& name) const;
     void CheckCell(int index) const;   // throws DbError as Fields(index) does
-    RowSet m_set;
+    mutable RowSet m_set;   // packed rows are unpacked when Rows() is asked for
     int m_pos = 0;
     bool m_open = false;
 };

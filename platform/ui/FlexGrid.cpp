@@ -73,9 +73,43 @@ void CompactRows::AddRow(const QVariantList& values)
     ++m_rows;
 }
 
+void CompactRows::takePacked(const PackedRows& packed)
+{
+    m_rows = int(packed.rowCount());
+    for (size_t c = 0; c < m_store.size(); ++c) {
+        Column& column = m_store[c];
+        const std::vector<QVariant>& values = packed.values[c];   // as many columns as names (checked)
+        column.texts.reserve(values.size());
+        for (const QVariant& v : values) column.texts.push_back(Field::TextOf(v));
+        if (column.texts.size() >= kRepeatSample && column.texts.size() * 2 > size_t(m_rows) + 1) {
+            // texts that hardly repeat: no cell owns its text yet, a text written goes to its own place
+            column.repeats = false;
+            column.ownFrom = quint32(column.texts.size());
+        } else {
+            for (size_t i = 0; i < column.texts.size(); ++i)
+                if (!column.ids.contains(column.texts[i])) column.ids.insert(column.texts[i], quint32(i));
+        }
+    }
+}
+
+std::shared_ptr<CompactRows> CompactRows::FromRows(RowSet&& set)
+{
+    if (set.packed.empty() || set.packed.values.size() != size_t(set.columns.size())) return FromRows(std::as_const(set));
+    auto rows = std::make_shared<CompactRows>(set.columns);
+    rows->takePacked(set.packed);
+    rows->m_ids = std::move(set.packed.cells);
+    set.packed = {};
+    return rows;
+}
+
 std::shared_ptr<CompactRows> CompactRows::FromRows(const RowSet& set)
 {
     auto rows = std::make_shared<CompactRows>(set.columns);
+    if (!set.packed.empty() && set.packed.values.size() == size_t(set.columns.size())) {
+        rows->takePacked(set.packed);
+        rows->m_ids = set.packed.cells;
+        return rows;
+    }
     rows->Reserve(int(set.rows.size()));
     for (const QVariantList& values : set.rows) rows->AddRow(values);
     return rows;

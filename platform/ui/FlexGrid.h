@@ -66,8 +66,10 @@ public:
     // Adds a row of texts (missing ones read as "").
     void AddRow(const QStringList& texts);
     void AddRow(const QVariantList& values);   // values as text (a NULL as "")
-    // The rows of a query, each value as the recordset's fields show it.
+    // The rows of a query, each value as the recordset's fields show it. Packed rows are taken as
+    // they are (each distinct value made a text once), never turned into rows of values.
     static std::shared_ptr<CompactRows> FromRows(const RowSet& rows);
+    static std::shared_ptr<CompactRows> FromRows(RowSet&& rows);   // packed cells moved, not copied
     void Reserve(int rows) { m_ids.reserve(size_t(rows) * size_t(m_columns.size())); }
 
     QStringList Columns() const override { return m_columns; }
@@ -85,6 +87,7 @@ private:
         quint32 ownFrom = 0;   // texts from here on belong to one cell each (once repeats is false)
     };
     quint32 idOf(Column& column, const QString& text);
+    void takePacked(const PackedRows& packed);   // the columns' texts; m_ids set by the caller
 
     QStringList m_columns;
     std::vector<Column> m_store;

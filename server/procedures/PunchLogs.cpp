@@ -77,7 +77,6 @@ QString CompanyFilter(const char* machineColumn, int param)
 struct Carrier {
     QString empnum, name;
 };
-const Carrier kNoCarrier;
 QHash<QString, Carrier> Carriers(Engine& db)
 {
     QHash<QString, Carrier> out;
@@ -89,42 +88,44 @@ QHash<QString, Carrier> Carriers(Engine& db)
     return out;
 }
 
-// The preview's texts of a stored date-time, each made once and shared by every row that shows
-// it: a large import repeats a few thousand machine numbers, days and times over many rows.
+// The preview's texts of a stored date-time, each made once and numbered in its column: a large
+// import repeats a few thousand machine numbers, days and times over many rows.
 class PreviewTexts {
 public:
-    // machine number, date "MM/dd/yyyy", time "HH:mm:ss", date and time
+    // numbers of the machine number, date "MM/dd/yyyy", time "HH:mm:ss", date and time
     struct Punch {
-        QString machine, date, time, dateTime;
+        quint32 machine, date, time, dateTime;
     };
     Punch Of(QByteArrayView machine, QByteArrayView stored)
     {
         Punch p;
-        p.machine = Shared(m_machines, machine, [&] { return QString::fromUtf8(machine); });
+        p.machine = Index(m_machineIds, machines, machine, [&] { return QString::fromUtf8(machine); });
         // the date is the text's first ten characters and the time the eight after the blank,
         // read as they stand (an ASCII text: a character is a byte)
         const bool ascii = std::all_of(stored.begin(), stored.end(), [](char c) { return uchar(c) < 0x80; });
         if (!ascii) {
             const QString text = QString::fromUtf8(stored);
-            p.date = DateOf(text);
-            p.time = text.mid(11, 8);
-            p.dateTime = p.date + QLatin1Char(' ') + p.time;
+            p.date = Add(dates, DateOf(text));
+            p.time = Add(times, text.mid(11, 8));
+            p.dateTime = Add(dateTimes, dates[p.date] + QLatin1Char(' ') + times[p.time]);
             return p;
         }
         const QByteArrayView day = stored.first(std::min<qsizetype>(10, stored.size()));
         const QByteArrayView clock = stored.size() > 11 ? stored.sliced(11, std::min<qsizetype>(8, stored.size() - 11)) : QByteArrayView();
-        const size_t date = Index(m_days, m_dates, day, [&] { return DateOf(QString::fromLatin1(stored)); });
-        const size_t time = Index(m_clocks, m_times, clock, [&] { return QString::fromLatin1(clock); });
-        p.date = m_dates[date];
-        p.time = m_times[time];
-        const quint64 both = (quint64(date) << 32) | quint64(time);
+        p.date = Index(m_days, dates, day, [&] { return DateOf(QString::fromLatin1(stored)); });
+        p.time = Index(m_clocks, times, clock, [&] { return QString::fromLatin1(clock); });
+        const quint64 both = (quint64(p.date) << 32) | quint64(p.time);
         auto dt = m_dateTimes.find(both);
-        if (dt == m_dateTimes.end()) dt = m_dateTimes.emplace(both, p.date + QLatin1Char(' ') + p.time).first;
+        if (dt == m_dateTimes.end())
+            dt = m_dateTimes.emplace(both, Add(dateTimes, dates[p.date] + QLatin1Char(' ') + times[p.time])).first;
         p.dateTime = dt->second;
         return p;
     }
-    // A short text (a punch type) shared the same way.
-    QString Text(QByteArrayView text) { return Shared(m_texts, text, [&] { return QString::fromUtf8(text); }); }
+    // The number of a short text (a punch type) numbered the same way.
+    quint32 Type(QByteArrayView text) { return Index(m_typeIds, types, text, [&] { return QString::fromUtf8(text); }); }
+
+    // each column's texts, by their numbers
+    std::vector<QString> machines, dates, times, dateTimes, types;
 
 private:
     static std::string Key(QByteArrayView bytes) { return std::string(bytes.data(), size_t(bytes.size())); }
@@ -132,34 +133,49 @@ private:
     {
         return stored.mid(5, 2) + QLatin1Char('/') + stored.mid(8, 2) + QLatin1Char('/') + stored.left(4);
     }
+    static quint32 Add(std::vector<QString>& texts, QString text)
+    {
+        texts.push_back(std::move(text));
+        return quint32(texts.size() - 1);
+    }
     // The number of a text in `texts`, made and added when it is new.
     template <typename Make>
-    static size_t Index(std::unordered_map<std::string, size_t>& known, std::vector<QString>& texts, QByteArrayView bytes, Make make)
+    static quint32 Index(std::unordered_map<std::string, quint32>& known, std::vector<QString>& texts, QByteArrayView bytes, Make make)
     {
         auto it = known.find(Key(bytes));
-        if (it == known.end()) {
-            it = known.emplace(Key(bytes), texts.size()).first;
-            texts.push_back(make());
-        }
+        if (it == known.end()) it = known.emplace(Key(bytes), Add(texts, make())).first;
         return it->second;
     }
-    template <typename Make>
-    static QString Shared(std::unordered_map<std::string, QString>& known, QByteArrayView bytes, Make make)
-    {
-        auto it = known.find(Key(bytes));
-        if (it == known.end()) it = known.emplace(Key(bytes), make()).first;
-        return it->second;
-    }
-    std::unordered_map<std::string, QString> m_machines, m_texts;
-    std::unordered_map<std::string, size_t> m_days, m_clocks;
-    std::vector<QString> m_dates, m_times;
-    std::unordered_map<quint64, QString> m_dateTimes;
+    std::unordered_map<std::string, quint32> m_machineIds, m_typeIds, m_days, m_clocks;
+    std::unordered_map<quint64, quint32> m_dateTimes;
 };
+
+// Texts numbered by their first appearance, each kept once.
+struct NumberedTexts {
+    std::vector<QString> texts;
+    QHash<QString, quint32> ids;
+    quint32 Of(const QString& text)
+    {
+        const auto it = ids.constFind(text);
+        if (it != ids.constEnd()) return *it;
+        texts.push_back(text);
+        return *ids.insert(text, quint32(texts.size() - 1));
+    }
+};
+
+std::vector<QVariant> Values(std::vector<QString>&& texts)
+{
+    std::vector<QVariant> out;
+    out.reserve(texts.size());
+    for (QString& t : texts) out.emplace_back(std::move(t));
+    texts = {};
+    return out;
+}
 
 // The staged punches of a range as the preview shows them: machine number, employee name, date,
 // time, type, date and time, employee number; each employee's punches together, in time order.
-// The rows are made as the query reads them (none of its rows is held), their repeated texts
-// shared.
+// The rows are made packed as the query reads them (none of its rows is held, and no row is ever
+// a list of values): each column's texts once, a number per cell.
 ResultSet StagedPunches(Engine& db, const DayRange& range, const QString& machine, const QString& company)
 {
     const QHash<QString, Carrier> carriers = Carriers(db);
@@ -169,9 +185,11 @@ ResultSet StagedPunches(Engine& db, const DayRange& range, const QString& machin
                               QStringLiteral("EMPNUM")};
     out.dateColumns.assign(7, false);
     PreviewTexts texts;
+    NumberedTexts names, empnums;
     const QString unknown = QStringLiteral("UNKNOWN");
-    QString lastMachine;
-    const Carrier* carrier = nullptr;
+    quint32 lastMachine = 0, name = 0, empnum = 0;
+    bool first = true;
+    std::vector<quint32>& cells = out.packed.cells;
     // the stored date-time is read as its text ("yyyy-MM-dd HH:mm:ss") and cut into the columns;
     // the machine numbers in the order of their texts (code unit by code unit)
     db.forEachRow(
@@ -182,15 +200,19 @@ ResultSet StagedPunches(Engine& db, const DayRange& range, const QString& machin
         {range.from, range.until, machine, company},
         [&](const Engine::Row& r) {
             const PreviewTexts::Punch p = texts.Of(r.utf8(0), r.utf8(1));
-            if (carrier == nullptr || p.machine != lastMachine) {
-                const auto found = carriers.constFind(p.machine);
-                carrier = found != carriers.constEnd() ? &*found : &kNoCarrier;
+            if (first || p.machine != lastMachine) {
+                const auto found = carriers.constFind(texts.machines[p.machine]);
+                const bool known = found != carriers.constEnd();
+                name = names.Of(known ? found->name : unknown);
+                empnum = empnums.Of(known ? found->empnum : QString());
                 lastMachine = p.machine;
+                first = false;
             }
-            const bool known = carrier != &kNoCarrier;
-            out.rows.push_back({p.machine, known ? carrier->name : unknown, p.date, p.time, texts.Text(r.utf8(2)), p.dateTime,
-                                known ? carrier->empnum : QString()});
+            cells.insert(cells.end(), {p.machine, name, p.date, p.time, texts.Type(r.utf8(2)), p.dateTime, empnum});
         });
+    out.packed.values.reserve(7);
+    for (std::vector<QString>* column : {&texts.machines, &names.texts, &texts.dates, &texts.times, &texts.types, &texts.dateTimes, &empnums.texts})
+        out.packed.values.push_back(Values(std::move(*column)));
     return out;
 }
 
