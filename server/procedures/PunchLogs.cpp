@@ -7,7 +7,6 @@
 #include <sqlite3.h>
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -279,16 +278,18 @@ Result GetImportedData(Server& s, const ProcArgs& a)
 
 // Rows inserted many to a statement: a large file goes in without a statement per punch. The
 // statement's head names the target; its tail (after the rows, which it reads as `v`) may filter
-// them. Returns the rows the statements inserted.
+// them. A row's values are bound where they stand: they must outlive the next Flush(). Returns
+// the rows the statements inserted.
 class BatchInsert {
 public:
     BatchInsert(Engine& db, QString head, int columns, QString tail = QString())
         : m_db(db), m_head(std::move(head)), m_tail(std::move(tail)), m_columns(columns)
     {
+        m_values.reserve(size_t(kRows * columns));
     }
-    void Add(const QVariantList& row)
+    void Add(std::initializer_list<Engine::Param> row)
     {
-        m_values += row;
+        m_values.insert(m_values.end(), row);
         if (++m_rows == kRows) Flush();
     }
     void Flush()
@@ -301,7 +302,7 @@ public:
             m_text += m_tail;
             m_textRows = m_rows;
         }
-        m_inserted += m_db.execute(m_text, m_values);
+        m_inserted += m_db.execute(m_text, std::span<const Engine::Param>(m_values));
         m_values.clear();
         m_rows = 0;
     }
@@ -312,7 +313,7 @@ private:
     Engine& m_db;
     QString m_head, m_tail, m_text;
     int m_columns;
-    QVariantList m_values;
+    std::vector<Engine::Param> m_values;
     int m_rows = 0, m_textRows = 0, m_inserted = 0;
 };
 
@@ -366,16 +367,15 @@ auto WholeOrNothing(Engine& db, Work&& work)
     }
 }
 
-// Reads a punch file (the path is the server's own: checked, never run) into the clocks'
-// transactions and the staging table; a punch already there is not added again (the tables'
-// unique indexes refuse it), nor is one a timekeeper voided. Answers one row: the punches read,
-// those new to the staging table, the duplicates and the unreadable lines.
+// Reads a punch file (the path is the server's own: checked, never run) into the staging table;
+// a punch staged already is not added again (the table's unique index refuses it), nor is one a
+// timekeeper voided (the clocks' table remembers it). The file's punches are staged only: the
+// clocks' table is the clocks' feed, which a file is not. Answers one row: the punches read, those
+// new to the staging table, the duplicates and the unreadable lines.
 Result ImportPunchFile(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
     const QString path = CheckedPunchFilePath(a.text(0));
-    const QString source = QFileInfo(path).fileName();
-    const QString now = StoredNow();
     struct Counts {
         PunchFileContents file;   // the counts of duplicates and unreadable lines (no punches)
         qint64 punches = 0;
@@ -386,8 +386,6 @@ Result ImportPunchFile(Server& s, const ProcArgs& a)
     const Counts counts = WholeOrNothing(db, [&] {
         const QHash<QString, Carrier> carriers = Carriers(db);
         const ImportPageCache cache(db);
-        BatchInsert clockRows(db, QStringLiteral("INSERT OR IGNORE INTO tbtClockTransaction "
-                                                 "(MachineNum, TransDate, Direction, Source, ImportedDate) VALUES "), 5);
         BatchInsert stagedRows(db, QStringLiteral("INSERT OR IGNORE INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType, Uploaded) "
                                                   "SELECT v.column1, v.column2, v.column3, v.column4, '0' FROM (VALUES "),
                                4,
@@ -396,14 +394,15 @@ Result ImportPunchFile(Server& s, const ProcArgs& a)
         Counts c;
         c.file = ReadPunchFileAt(path, kLargestPunchFile, [&](std::vector<FilePunch>&& punches) {
             for (const FilePunch& p : punches) {
-                clockRows.Add({p.badge, p.when, p.type, source, now});
                 const auto carrier = carriers.constFind(p.badge);
-                stagedRows.Add({p.badge, carrier == carriers.constEnd() ? QVariant() : QVariant(carrier->empnum), p.when, p.type});
+                stagedRows.Add({Engine::Param::Of(p.badge),
+                                carrier == carriers.constEnd() ? Engine::Param{} : Engine::Param::Of(carrier->empnum),
+                                Engine::Param::Of(p.when), Engine::Param::Of(p.type)});
             }
+            // the rows are bound where they stand: the piece's punches go in before it goes
+            stagedRows.Flush();
             c.punches += qint64(punches.size());
         });
-        clockRows.Flush();
-        stagedRows.Flush();
         c.added = stagedRows.Inserted();
         return c;
     });
@@ -564,11 +563,19 @@ Result AlteredLogSave(Server& s, const ProcArgs& a)
             "DELETE FROM tbtLogSheet WHERE LogId = (SELECT LogId FROM tbtLogSheet WHERE Empnum = ?1 AND Direction = ?2 "
             "AND LogDate >= ?3 AND LogDate <= ?4 ORDER BY CASE WHEN LogDate = ?5 THEN 0 ELSE 1 END, LogId LIMIT 1)"),
             {empnum, oldDirection, oldFirst, oldLast, oldWhen});
-        if (!machine.isEmpty())
-            gone += db.execute(QStringLiteral("DELETE FROM tbtHandpunch WHERE HandpunchId = (SELECT HandpunchId FROM tbtHandpunch "
-                                              "WHERE MachineNum = ?1 AND PunchType = ?2 AND Transdate >= ?3 AND Transdate <= ?4 "
-                                              "ORDER BY CASE WHEN Transdate = ?5 THEN 0 ELSE 1 END, HandpunchId LIMIT 1)"),
+        if (!machine.isEmpty()) {
+            const QString stagedPunch = QStringLiteral("(SELECT HandpunchId FROM tbtHandpunch "
+                                                       "WHERE MachineNum = ?1 AND PunchType = ?2 AND Transdate >= ?3 AND Transdate <= ?4 "
+                                                       "ORDER BY CASE WHEN Transdate = ?5 THEN 0 ELSE 1 END, HandpunchId LIMIT 1)");
+            // A punch staged from a file has no row of the clocks' feed: its void is written
+            // there, so that the file imported again does not stage it anew.
+            db.execute(QStringLiteral("INSERT INTO tbtClockTransaction (MachineNum, TransDate, Direction, Source, ImportedDate, Voided) "
+                                      "SELECT MachineNum, Transdate, PunchType, ?6, ?7, '1' FROM tbtHandpunch WHERE HandpunchId = ") +
+                           stagedPunch + QStringLiteral(" ON CONFLICT (MachineNum, TransDate, Direction) DO UPDATE SET Voided = '1'"),
+                       {machine, oldDirection, oldFirst, oldLast, oldWhen, QStringLiteral("Altered log"), StoredNow()});
+            gone += db.execute(QStringLiteral("DELETE FROM tbtHandpunch WHERE HandpunchId = ") + stagedPunch,
                                {machine, oldDirection, oldFirst, oldLast, oldWhen});
+        }
         db.execute(QStringLiteral("UPDATE tbtClockTransaction SET Voided = '1' WHERE MachineNum = ?1 AND Direction = ?2 "
                                   "AND TransDate >= ?3 AND TransDate <= ?4"),
                    {machine, oldDirection, oldFirst, oldLast});

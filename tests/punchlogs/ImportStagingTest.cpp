@@ -1,6 +1,7 @@
-// The server's file import as it stages punches: each punch once in the clocks' table and once in
-// the staging table, a voided punch not staged again, and the import whole or not at all, inside
-// the caller's transaction or in one of its own.
+// The server's file import as it stages punches: each punch once, in the staging table only (the
+// clocks' table keeps the clocks' feed and the voids), a voided punch not staged again, also one a
+// timekeeper deleted after the file was imported, and the import whole or not at all, inside the
+// caller's transaction or in one of its own.
 #include "tests/punchlogs/ImportFixture.h"
 #include "platform/db/DbError.h"
 
@@ -26,12 +27,14 @@ protected:
     }
 };
 
-TEST_F(ImportStaging, EachPunchIsKeptOnceAndAVoidedPunchIsNotStagedAgain)
+TEST_F(ImportStaging, EachPunchIsStagedOnceAndAVoidedPunchIsNotStagedAgain)
 {
-    // a punch a timekeeper deleted (voided in the clocks' table), one staged already
+    // a punch a timekeeper deleted (voided in the clocks' table), one staged already, and one of
+    // the clocks' feed that the file holds too
     Sql(QStringLiteral("INSERT INTO tbtClockTransaction (MachineNum, TransDate, Direction, Voided) "
-                       "VALUES ('1', '2027-01-05 07:55:12', 'I', '1')"));
+                       "VALUES ('1', '2027-01-05 07:55:12', 'I', '1'), ('3', '2027-01-05 08:30:00', 'I', '0')"));
     Sql(QStringLiteral("INSERT INTO tbtHandpunch (MachineNum, Transdate, PunchType) VALUES ('2', '2027-01-05 08:20:00', 'I')"));
+    const QStringList clocked = Clocked();
     const QString path = File(QStringLiteral("attlog.dat"), kFile);
     ImportDtrData data(Ctx().SQLConnection());
     PunchFileReport report;
@@ -43,10 +46,25 @@ TEST_F(ImportStaging, EachPunchIsKeptOnceAndAVoidedPunchIsNotStagedAgain)
         // the range's staged punches are deleted first: all but the voided one are staged again
         EXPECT_EQ(report.imported, 3);
         EXPECT_EQ(Staged(), (QStringList{"1|2027-01-05 17:02:00|O", "2|2027-01-05 08:20:00|I", "3|2027-01-05 08:30:00|I"}));
-        EXPECT_EQ(Clocked(), (QStringList{"1|2027-01-05 07:55:12|I|1", "1|2027-01-05 17:02:00|O|0", "2|2027-01-05 08:20:00|I|0",
-                                          "3|2027-01-05 08:30:00|I|0"}));
+        EXPECT_EQ(Clocked(), clocked);   // a file is no clock: the clocks' table is as it was
     }
-    // the tables themselves refuse a second copy of a punch
+
+    // a staged punch of the file deleted by a timekeeper, a second one corrected: the file
+    // imported again stages neither again (the correction's new punch is staged as uploaded)
+    Connection& cn = Ctx().SQLConnection();
+    cn.Execute(QStringLiteral(" proc_TIMEKEEPING_AlteredLog_Save '1','01/05/2027','17:02:00',3,'000010', "
+                              "'01/05/2027','17:02:00',3,'2'"));
+    cn.Execute(QStringLiteral(" proc_TIMEKEEPING_AlteredLog_Save '2','01/05/2027','08:15:00',1,'000010', "
+                              "'01/05/2027','08:20:00',1,'1'"));
+    EXPECT_EQ(Clocked(), (QStringList{"1|2027-01-05 07:55:12|I|1", "1|2027-01-05 17:02:00|O|1", "2|2027-01-05 08:20:00|I|1",
+                                      "3|2027-01-05 08:30:00|I|0"}));
+    ASSERT_NE(data.ImportFile(path, QDate(2027, 1, 1), QDate(2027, 1, 16), true, false, report), nullptr);
+    EXPECT_EQ(report.imported, 1);
+    EXPECT_EQ(Staged(), (QStringList{"3|2027-01-05 08:30:00|I"}));
+    // (the range's delete took the correction's staged row too: it is in the log sheet)
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet WHERE MachineNum = '2' AND LogDate = '2027-01-05 08:15:00'")), 1);
+
+    // the table itself refuses a second copy of a punch
     EXPECT_THROW(Sql(QStringLiteral("INSERT INTO tbtHandpunch (MachineNum, Transdate, PunchType) VALUES ('3', '2027-01-05 08:30:00', 'I')")),
                  server::ServerError);
     EXPECT_THROW(Sql(QStringLiteral("INSERT INTO tbtClockTransaction (MachineNum, TransDate, Direction) "
