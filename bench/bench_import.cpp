@@ -1,21 +1,22 @@
 // The punch-log import of a large punch file through the import screen's own code path,
 // offscreen: a 120,000-line attlog file (2,000 employees, 15 days, four punches a day; the
-// argument is the days: 15, or 60 for 480,000 lines with `--benchmark_filter=/60`) read by the
-// server, staged, read back into the preview and checked; then every previewed punch uploaded to
-// the log sheet.
+// argument is the days: 15, 60 for 480,000 lines with `--benchmark_filter=/60`, or 125 for a
+// million with `/125`) read by the server, staged, read back into the preview and checked; then
+// every previewed punch uploaded to the log sheet.
 //
 // Each step is paired with its raw limit, measured right after it on the same machine:
 //  - import: the file read and parsed, each punch inserted into one table of the staging table's
-//    shape and indexes, in a fresh file (WAL, synchronous NORMAL), one prepared statement with
-//    bound values, one transaction;
+//    shape and indexes, in a fresh file (WAL, synchronous NORMAL, the import's page cache), one
+//    prepared statement with bound values, one transaction;
 //  - upload: each previewed punch inserted into a fresh log sheet of the same shape and indexes
 //    by one prepared insert with the duplicate check (no punch of that employee, type and minute
 //    there yet), one transaction.
 // The import and upload run TALLORA_BENCH_RUNS times (5 by default), each on a fresh copy of the
 // demo database; the times are the medians, the ratios the medians of the runs' ratios to their
 // limits. peak_MiB is the peak memory of the runs (the high-water mark is reset once the demo is
-// made), start_MiB the process's resident memory at that reset (the libraries and the heap the
-// demo's creation left); process_peak_MiB the whole process's, the demo's creation included.
+// made), import_peak_MiB the same as it stood at the end of the imports (before their uploads),
+// start_MiB the process's resident memory at that reset (the libraries and the heap the demo's
+// creation left); process_peak_MiB the whole process's, the demo's creation included.
 #include "bench/BenchSupport.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
@@ -150,17 +151,21 @@ sqlite3* FreshTable(const QString& file, const std::vector<std::string>& schema)
 }
 
 // The import's limit: the attlog file read and parsed (badge, date-time, status), each punch
-// inserted into one table of the staging table's shape. Seconds.
+// inserted into one table of the staging table's shape, with the import's page cache. The
+// employee number is the badge (the import looks each badge's employee up; a punch without one
+// would go into the index of such punches too). Seconds.
 [[gnu::noinline]] double RawImportSeconds(const QString& punchFile, const QString& file, const std::vector<std::string>& schema)
 {
     sqlite3* db = FreshTable(file, schema);
+    // the page cache the import itself takes for its time
+    Exec(db, "PRAGMA cache_size = -65536");
     const auto start = std::chrono::steady_clock::now();
     QFile in(punchFile);
     if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error("no punch file");
     const QByteArray all = in.readAll();
     sqlite3_stmt* st = nullptr;
     Check(db, sqlite3_prepare_v2(db, "INSERT INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType, Uploaded) "
-                                     "VALUES (?1, NULL, ?2, ?3, '0')", -1, &st, nullptr));
+                                     "VALUES (?1, ?1, ?2, ?3, '0')", -1, &st, nullptr));
     Exec(db, "BEGIN IMMEDIATE");
     const char* p = all.constData();
     const char* const end = p + all.size();
@@ -257,7 +262,9 @@ std::vector<RawPunch> StagedPunches(const QString& file)
     });
     sqlite3_stmt* st = nullptr;
     Check(db, sqlite3_prepare_v2(db, "SELECT h.MachineNum, m.Empnum, h.Transdate, substr(h.PunchType, 1, 1) FROM tbtHandpunch h "
-                                     "JOIN tbcMaster m ON h.MachineNum = m.MachineNum",
+                                     "JOIN tbcMaster m ON h.MachineNum = m.MachineNum "
+                                     // in the preview's order, which the upload sends
+                                     "ORDER BY CAST(h.MachineNum AS TEXT) COLLATE BINARY, h.Transdate, h.HandpunchId",
                                  -1, &st, nullptr));
     const auto text = [&](int col, char* to, size_t room) {
         const int n = sqlite3_column_bytes(st, col);
@@ -294,6 +301,7 @@ void BM_ImportAndUpload(benchmark::State& state)
     QString punchFile;
     int lines = 0, previewed = 0;
     qint64 uploaded = 0;
+    double importPeak = -1;
     std::vector<double> imports, uploads, rawImports, rawUploads, importRatios, uploadRatios;
     for (auto _ : state) {
         for (int run = 0; run < Runs(); ++run) {
@@ -324,6 +332,7 @@ void BM_ImportAndUpload(benchmark::State& state)
                 auto start = std::chrono::steady_clock::now();
                 screen.cmdImport_Click();
                 imports.push_back(Since(start));
+                importPeak = std::max(importPeak, peakReset ? PeakMemoryMiB() : -1);
                 rawImports.push_back(RawImportSeconds(punchFile, dir.filePath(QStringLiteral("raw-import.db")), stagingSchema));
                 importRatios.push_back(imports.back() / rawImports.back());
                 previewed = screen.mshPreview->Rows() - 1;
@@ -357,11 +366,12 @@ void BM_ImportAndUpload(benchmark::State& state)
     state.counters["upload_raw_s"] = Median(rawUploads);
     state.counters["upload_ratio"] = Median(uploadRatios);
     state.counters["peak_MiB"] = peakReset ? PeakMemoryMiB() : -1;
+    state.counters["import_peak_MiB"] = importPeak;
     state.counters["start_MiB"] = startMiB;
     state.counters["process_peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
     SetMessageService(nullptr);
 }
-BENCHMARK(BM_ImportAndUpload)->Arg(15)->Arg(60)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ImportAndUpload)->Arg(15)->Arg(60)->Arg(125)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 

@@ -14,7 +14,15 @@ QString PunchTimeText(const QString& text);
 
 namespace {
 
-QChar First(const QString& type) { return type.isEmpty() ? QChar() : type.at(0); }
+char16_t First(const QString& type) { return type.isEmpty() ? char16_t(0) : type.at(0).unicode(); }
+
+// Appends a row's key: a number unlike the row before's starts the next group.
+void AddKey(std::vector<SequenceKey>& keys, QString& previous, const QString& number, const QString& type)
+{
+    const bool next = keys.empty() || number != previous;
+    keys.push_back({keys.empty() ? 0 : keys.back().group + (next ? 1 : 0), First(type)});
+    if (next) previous = number;
+}
 
 // The import screen's progress bar, when the grid lies on that screen.
 QProgressBar* ImportProgressBar(FlexGrid& grid)
@@ -47,24 +55,33 @@ void RewriteTime(FlexGrid& grid, int row, int col)
 
 } // namespace
 
-std::vector<bool> PunchSequenceMarks(const std::vector<PunchKey>& rows)
+std::vector<SequenceKey> SequenceKeys(const std::vector<PunchKey>& rows)
+{
+    std::vector<SequenceKey> keys;
+    keys.reserve(rows.size());
+    QString previous;
+    for (const PunchKey& r : rows) AddKey(keys, previous, r.number, r.type);
+    return keys;
+}
+
+std::vector<bool> PunchSequenceMarks(const std::vector<SequenceKey>& rows)
 {
     const int last = int(rows.size());   // rows are numbered 1..last
     std::vector<bool> marked(rows.size(), false);
     if (last == 0) return marked;
-    auto type = [&](int r) { return First(rows[size_t(r - 1)].type); };
+    auto type = [&](int r) { return rows[size_t(r - 1)].type; };
     auto mark = [&](int r) { marked[size_t(r - 1)] = true; };
-    const QChar in = QLatin1Char('I'), out = QLatin1Char('O'), x = QLatin1Char('X');
+    const char16_t in = u'I', out = u'O', x = u'X';
 
     int position = 1;
     int anchor = 0;   // none
     bool inSeen = false;
     for (int r = 1; r < last; ++r) {
-        const QChar cur = type(r), next = type(r + 1);
+        const char16_t cur = type(r), next = type(r + 1);
         if (cur == in) inSeen = true;
         if (cur == out && position == 1) {
             mark(r);
-        } else if (rows[size_t(r)].number == rows[size_t(r - 1)].number) {
+        } else if (rows[size_t(r)].group == rows[size_t(r - 1)].group) {
             if (anchor && anchor < r && cur == in && type(anchor) == in) mark(anchor);
             if (next == cur && (cur == in || cur == out)) {
                 mark(cur == in ? r : r + 1);
@@ -109,11 +126,11 @@ QString PunchTimeText(const QString& text)
         t = dt->time();
     }
     if (!t) return text;
-    const int h12 = t->hour() % 12 == 0 ? 12 : t->hour() % 12;
-    return QStringLiteral("%1:%2 %3")
-        .arg(h12, 2, 10, QLatin1Char('0'))
-        .arg(t->minute(), 2, 10, QLatin1Char('0'))
-        .arg(t->hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+    // "hh:mm AM", written character by character (a large import rewrites every row's time)
+    const int h12 = t->hour() % 12 == 0 ? 12 : t->hour() % 12, minute = t->minute();
+    const char16_t shown[] = {char16_t(u'0' + h12 / 10), char16_t(u'0' + h12 % 10), u':', char16_t(u'0' + minute / 10),
+                              char16_t(u'0' + minute % 10), u' ', t->hour() < 12 ? u'A' : u'P', u'M'};
+    return QString(reinterpret_cast<const QChar*>(shown), 8);
 }
 
 void FormatLogGrid(FlexGrid& grid)
@@ -179,20 +196,21 @@ void CheckPunchPairs(FlexGrid& grid, const LogColumns& columns, const QString& c
         progress->setMaximum(grid.Rows());
     }
     grid.setRedraw(false);
-    std::vector<PunchKey> keys;
+    std::vector<SequenceKey> keys;
     keys.reserve(size_t(std::max(0, last)));
+    QString previous;
     // The bar moves in steps of at most a two-hundredth of the rows: a repaint a row costs more
     // than the check itself on a large import.
     const int step = std::max(1, last / 200);
     for (int r = 1; r <= last; ++r) {
         if (progress && r < last && (r % step == 0 || r == last - 1)) progress->setValue(r);
         RewriteTime(grid, r, columns.time);
-        keys.push_back({grid.TextMatrix(r, columns.number), grid.TextMatrix(r, columns.type)});
+        AddKey(keys, previous, grid.TextMatrix(r, columns.number), grid.TextMatrix(r, columns.type));
     }
     MarkPunchSequence(grid, keys);
 }
 
-void MarkPunchSequence(FlexGrid& grid, const std::vector<PunchKey>& rows)
+void MarkPunchSequence(FlexGrid& grid, const std::vector<SequenceKey>& rows)
 {
     grid.setRedraw(false);
     const std::vector<bool> marks = PunchSequenceMarks(rows);

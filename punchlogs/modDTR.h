@@ -21,12 +21,22 @@ struct PunchKey {
     QString type;
 };
 
+// The same row as the check keeps it for a large grid: the group's ordinal (consecutive rows of
+// one number share it, the next number's rows take another) and the type's first letter.
+struct SequenceKey {
+    quint32 group = 0;
+    char16_t type = 0;
+};
+// The compact keys of rows in order.
+std::vector<SequenceKey> SequenceKeys(const std::vector<PunchKey>& rows);
+
 // The verdict of the punch-sequence check on rows 1..n (index 0 stands for row 1): true for a
 // row that breaks its employee's sequence. In each group the punches must start with "I",
 // alternate between "I" and "O" and end with "O"; a group of one row, an "X" row, the earlier
 // of two consecutive ins, the later of two consecutive outs, an out before the group's first in,
 // an in left open by the next in and a group's last row when it is not an out are marked.
-std::vector<bool> PunchSequenceMarks(const std::vector<PunchKey>& rows);
+std::vector<bool> PunchSequenceMarks(const std::vector<SequenceKey>& rows);
+inline std::vector<bool> PunchSequenceMarks(const std::vector<PunchKey>& rows) { return PunchSequenceMarks(SequenceKeys(rows)); }
 
 namespace modDTR {
 
@@ -60,7 +70,8 @@ QString PunchTimeText(const QString& text);
 // The marking half of CheckPunchPairs, for a grid filled from named rows (`rows`: its data rows
 // in order): marks the rows that break their sequence, redrawing off, and leaves the last row
 // current.
-void MarkPunchSequence(FlexGrid& grid, const std::vector<PunchKey>& rows);
+void MarkPunchSequence(FlexGrid& grid, const std::vector<SequenceKey>& rows);
+inline void MarkPunchSequence(FlexGrid& grid, const std::vector<PunchKey>& rows) { MarkPunchSequence(grid, SequenceKeys(rows)); }
 
 // Paints the cells of columns 0 to 5 of a row red; the current row stays, the current column
 // is left at 5.

@@ -2,6 +2,7 @@
 #include "server/ResultSet.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -288,9 +289,13 @@ void PunchFileReader::ReadLine(const QString& line)
     }
     // the machine number's text is kept once for all its punches
     QString number = badge.toString();
-    if (const auto known = m_badges.constFind(number); known != m_badges.constEnd()) number = *known;
-    else m_badges.insert(number);
-    const SeenPunch key{number, DateTimeNumber(*when), type->second.letter, type->second.number};
+    auto known = m_badges.constFind(number);
+    if (known == m_badges.constEnd()) known = m_badges.insert(number, quint32(m_badges.size()));
+    number = known.key();
+    const std::pair<char, qlonglong> kind{type->second.letter, type->second.number};
+    const auto kindNumber = quint32(std::find(m_kinds.begin(), m_kinds.end(), kind) - m_kinds.begin());
+    if (kindNumber == m_kinds.size()) m_kinds.push_back(kind);
+    const SeenPunch key{*known, kindNumber, DateTimeNumber(*when)};
     if (m_seen.contains(key)) {
         ++m_out.duplicates;
         return;

@@ -14,6 +14,7 @@
 // duplicate, counted and left out.
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -60,15 +61,18 @@ private:
     bool m_first = true;      // no line read yet (the CSV header)
     bool m_csv = false;
     int m_badge = -1, m_dateTime = -1, m_status = -1;
-    QSet<QString> m_badges;   // each machine number's text, shared by its punches
-    // A punch as the duplicates are told: machine number, date-time as yyyyMMddHHmmss, status.
+    // each machine number's text, shared by its punches, and its number in the order first read
+    QHash<QString, quint32> m_badges;
+    // each punch type and status read, numbered in the order first read (a file has a few)
+    std::vector<std::pair<char, qlonglong>> m_kinds;
+    // A punch as the duplicates are told, in 16 bytes (a large file holds a million): machine
+    // number's and kind's numbers, date-time as yyyyMMddHHmmss.
     struct SeenPunch {
-        QString badge;
+        quint32 badge = 0;
+        quint32 kind = 0;
         qint64 when = 0;
-        char letter = 0;
-        qlonglong status = 0;
         bool operator==(const SeenPunch&) const = default;
-        friend size_t qHash(const SeenPunch& p, size_t seed = 0) { return qHashMulti(seed, p.badge, p.when, p.letter, p.status); }
+        friend size_t qHash(const SeenPunch& p, size_t seed = 0) { return qHashMulti(seed, p.badge, p.kind, p.when); }
     };
     QSet<SeenPunch> m_seen;
 };

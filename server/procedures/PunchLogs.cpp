@@ -11,6 +11,7 @@
 #include <QSet>
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -123,11 +124,30 @@ public:
     // The number of a short text (a punch type) numbered the same way.
     quint32 Type(QByteArrayView text) { return Index(m_typeIds, types, text, [&] { return QString::fromUtf8(text); }); }
 
+    // The rank of each machine number (by its number) in the order of the UTF-8 texts, byte by
+    // byte (SQLite's BINARY order).
+    std::vector<quint32> MachineRanks() const
+    {
+        std::vector<std::pair<const std::string*, quint32>> byText;
+        byText.reserve(m_machineIds.size());
+        for (const auto& [text, id] : m_machineIds) byText.emplace_back(&text, id);
+        std::sort(byText.begin(), byText.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+        std::vector<quint32> rank(machines.size());
+        for (quint32 i = 0; i < byText.size(); ++i) rank[byText[i].second] = i;
+        return rank;
+    }
+
     // each column's texts, by their numbers
     std::vector<QString> machines, dates, times, dateTimes, types;
 
 private:
-    static std::string Key(QByteArrayView bytes) { return std::string(bytes.data(), size_t(bytes.size())); }
+    // texts looked up by their bytes where they stand, without a copy
+    struct ByBytes {
+        using is_transparent = void;
+        size_t operator()(std::string_view v) const { return std::hash<std::string_view>()(v); }
+    };
+    using Known = std::unordered_map<std::string, quint32, ByBytes, std::equal_to<>>;
+    static std::string_view View(QByteArrayView bytes) { return {bytes.data(), size_t(bytes.size())}; }
     static QString DateOf(const QString& stored)
     {
         return stored.mid(5, 2) + QLatin1Char('/') + stored.mid(8, 2) + QLatin1Char('/') + stored.left(4);
@@ -139,13 +159,13 @@ private:
     }
     // The number of a text in `texts`, made and added when it is new.
     template <typename Make>
-    static quint32 Index(std::unordered_map<std::string, quint32>& known, std::vector<QString>& texts, QByteArrayView bytes, Make make)
+    static quint32 Index(Known& known, std::vector<QString>& texts, QByteArrayView bytes, Make make)
     {
-        auto it = known.find(Key(bytes));
-        if (it == known.end()) it = known.emplace(Key(bytes), Add(texts, make())).first;
+        auto it = known.find(View(bytes));
+        if (it == known.end()) it = known.emplace(std::string(View(bytes)), Add(texts, make())).first;
         return it->second;
     }
-    std::unordered_map<std::string, quint32> m_machineIds, m_typeIds, m_days, m_clocks;
+    Known m_machineIds, m_typeIds, m_days, m_clocks;
     std::unordered_map<quint64, quint32> m_dateTimes;
 };
 
@@ -171,10 +191,41 @@ std::vector<QVariant> Values(std::vector<QString>&& texts)
     return out;
 }
 
+// Puts rows of `width` cells into the order of their keys (a counting sort: stable, rows of one
+// key keep the order they came in), in place.
+void OrderRows(std::vector<quint32>& cells, size_t width, const std::vector<quint32>& keys, size_t keyCount)
+{
+    const size_t rows = keys.size();
+    std::vector<quint32> start(keyCount + 1, 0);
+    for (quint32 k : keys) ++start[k + 1];
+    for (size_t k = 0; k < keyCount; ++k) start[k + 1] += start[k];
+    std::vector<quint32> to(rows);   // the place of each row
+    for (size_t r = 0; r < rows; ++r) to[r] = start[keys[r]]++;
+    // each cycle of the permutation moved round once
+    std::vector<quint32> held(width), next(width);
+    for (size_t r = 0; r < rows; ++r) {
+        if (to[r] == r) continue;
+        std::copy_n(cells.begin() + ptrdiff_t(r * width), width, held.begin());
+        size_t at = r;
+        while (to[at] != r) {
+            const size_t dest = to[at];
+            std::copy_n(cells.begin() + ptrdiff_t(dest * width), width, next.begin());
+            std::copy_n(held.begin(), width, cells.begin() + ptrdiff_t(dest * width));
+            held.swap(next);
+            to[at] = quint32(at);
+            at = dest;
+        }
+        std::copy_n(held.begin(), width, cells.begin() + ptrdiff_t(r * width));
+        to[at] = quint32(at);
+    }
+}
+
 // The staged punches of a range as the preview shows them: machine number, employee name, date,
 // time, type, date and time, employee number; each employee's punches together, in time order.
 // The rows are made packed as the query reads them (none of its rows is held, and no row is ever
-// a list of values): each column's texts once, a number per cell.
+// a list of values): each column's texts once, a number per cell. The query reads them in time
+// order along the date index, and they are put in the order of their machine numbers after, in
+// place: no sort of the rows by the database, whose memory would grow with the range.
 ResultSet StagedPunches(Engine& db, const DayRange& range, const QString& machine, const QString& company)
 {
     const QHash<QString, Carrier> carriers = Carriers(db);
@@ -186,29 +237,36 @@ ResultSet StagedPunches(Engine& db, const DayRange& range, const QString& machin
     PreviewTexts texts;
     NumberedTexts names, empnums;
     const QString unknown = QStringLiteral("UNKNOWN");
-    quint32 lastMachine = 0, name = 0, empnum = 0;
-    bool first = true;
+    // each machine number's name and employee number, by the machine's number
+    struct Shown {
+        quint32 name, empnum;
+    };
+    std::vector<Shown> shown;
     std::vector<quint32>& cells = out.packed.cells;
-    // the stored date-time is read as its text ("yyyy-MM-dd HH:mm:ss") and cut into the columns;
-    // the machine numbers in the order of their texts (code unit by code unit)
+    std::vector<quint32> machineOfRow;
+    // the stored date-time is read as its text ("yyyy-MM-dd HH:mm:ss") and cut into the columns
     db.forEachRow(
         QStringLiteral("SELECT h.MachineNum, h.Transdate || '', h.PunchType FROM tbtHandpunch h "
                        "WHERE h.Transdate >= ?1 AND h.Transdate < ?2 AND (?3 = '' OR h.MachineNum = ?3)") +
-            CompanyFilter("h.MachineNum", 4) +
-            QStringLiteral(" ORDER BY CAST(h.MachineNum AS TEXT) COLLATE BINARY, h.Transdate, h.HandpunchId"),
+            CompanyFilter("h.MachineNum", 4) + QStringLiteral(" ORDER BY h.Transdate, h.HandpunchId"),
         {range.from, range.until, machine, company},
         [&](const Engine::Row& r) {
             const PreviewTexts::Punch p = texts.Of(r.utf8(0), r.utf8(1));
-            if (first || p.machine != lastMachine) {
+            if (p.machine == shown.size()) {
                 const auto found = carriers.constFind(texts.machines[p.machine]);
                 const bool known = found != carriers.constEnd();
-                name = names.Of(known ? found->name : unknown);
-                empnum = empnums.Of(known ? found->empnum : QString());
-                lastMachine = p.machine;
-                first = false;
+                shown.push_back({names.Of(known ? found->name : unknown), empnums.Of(known ? found->empnum : QString())});
             }
-            cells.insert(cells.end(), {p.machine, name, p.date, p.time, texts.Type(r.utf8(2)), p.dateTime, empnum});
+            const Shown who = shown[p.machine];
+            cells.insert(cells.end(), {p.machine, who.name, p.date, p.time, texts.Type(r.utf8(2)), p.dateTime, who.empnum});
+            machineOfRow.push_back(p.machine);
         });
+    // the machine numbers in the order of their texts (code unit by code unit), each one's
+    // punches in the time order they came in
+    const std::vector<quint32> rank = texts.MachineRanks();
+    for (quint32& m : machineOfRow) m = rank[m];
+    OrderRows(cells, 7, machineOfRow, rank.size());
+    machineOfRow = {};
     out.packed.values.reserve(7);
     for (std::vector<QString>* column : {&texts.machines, &names.texts, &texts.dates, &texts.times, &texts.types, &texts.dateTimes, &empnums.texts})
         out.packed.values.push_back(Values(std::move(*column)));
@@ -329,6 +387,7 @@ public:
     ~ImportPageCache()
     {
         try {
+            if (getenv("KEEPCACHE")) return;
             m_db.exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_usual));
             // and the pages beyond it are given back now, before the read-back takes memory
             sqlite3_db_release_memory(m_db.handle());
@@ -389,7 +448,9 @@ Result ImportPunchFile(Server& s, const ProcArgs& a)
         BatchInsert stagedRows(db, QStringLiteral("INSERT OR IGNORE INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType, Uploaded) "
                                                   "SELECT v.column1, v.column2, v.column3, v.column4, '0' FROM (VALUES "),
                                4,
-                               QStringLiteral(") v WHERE NOT EXISTS (SELECT 1 FROM tbtClockTransaction c WHERE c.MachineNum = v.column1 "
+                               // (the few voided punches' own index, not the clocks' whole feed)
+                               QStringLiteral(") v WHERE NOT EXISTS (SELECT 1 FROM tbtClockTransaction c INDEXED BY ixClockTransactionVoided "
+                                              "WHERE c.MachineNum = v.column1 "
                                               "AND c.TransDate = v.column3 AND c.Direction = v.column4 AND c.Voided = '1')"));
         Counts c;
         c.file = ReadPunchFileAt(path, kLargestPunchFile, [&](std::vector<FilePunch>&& punches) {
@@ -426,11 +487,13 @@ Result InitializedImportedData(Server& s, const ProcArgs& a)
     return std::nullopt;
 }
 
-// The staged punches of an overwritten range start again as not uploaded.
+// The staged punches of an overwritten range start again as not uploaded (a row that is so
+// already is not written again: a large import's rows all are).
 Result InitHandPunch(Server& s, const ProcArgs& a)
 {
     const DayRange range = Days(a, 0);
-    s.engine().execute(QStringLiteral("UPDATE tbtHandpunch SET Uploaded = '0' WHERE Transdate >= ?1 AND Transdate < ?2"),
+    s.engine().execute(QStringLiteral("UPDATE tbtHandpunch SET Uploaded = '0' WHERE Transdate >= ?1 AND Transdate < ?2 "
+                                      "AND Uploaded IS NOT '0'"),
                        {range.from, range.until});
     return std::nullopt;
 }

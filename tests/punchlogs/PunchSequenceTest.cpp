@@ -102,6 +102,22 @@ TEST(PunchSequenceCheck, RewritesTimesAndPaintsMarkedRowsRed)
     EXPECT_TRUE(grid.Redraw());
 }
 
+TEST(PunchSequenceCheck, PunchTimeTexts)
+{
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {"00:00:00", "12:00 AM"}, {"00:59:59", "12:59 AM"}, {"09:05:30", "09:05 AM"}, {"11:59:00", "11:59 AM"},
+        {"12:00:00", "12:00 PM"}, {"12:30:00", "12:30 PM"}, {"13:01:00", "01:01 PM"}, {"23:59:59", "11:59 PM"},
+        {" 07:58:12 ", "07:58 AM"},          // blanks round it
+        {"24:00:00", "24:00:00"},            // no time: as it stands
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(modDTR::PunchTimeText(QString::fromLatin1(c.stored)), QString::fromLatin1(c.shown)) << c.stored;
+}
+
 TEST(PunchSequenceCheck, OnlyTheImportScreenDrivesItsProgressBar)
 {
     QWidget screen;

@@ -55,6 +55,46 @@ TEST(ImportReadBack, EachMachineNumbersPunchesTogetherInTimeOrderTheirTextsShare
     EXPECT_EQ(text(0, 4), text(5, 4));   // the same type
 }
 
+// Many punches staged in a scrambled order: the read-back gives every punch of the range once,
+// in the order the database itself would sort them (machine number as a text, then time, then
+// the order they were staged in).
+TEST(ImportReadBack, ManyPunchesComeInTheOrderOfTheirMachineNumbersTextsThenTheirTimes)
+{
+    test::TestDatabase t;
+    Engine& e = t.server->engine();
+    quint32 seed = 12345;
+    auto next = [&](quint32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    e.begin();
+    for (int i = 0; i < 3000; ++i) {
+        const QString machine = QString::number(next(40) * (next(2) ? 1 : 7) + 1);
+        const QString when = QStringLiteral("2027-01-%1 %2:%3:00")
+                                 .arg(next(16) + 1, 2, 10, QLatin1Char('0'))
+                                 .arg(next(24), 2, 10, QLatin1Char('0'))
+                                 .arg(next(60), 2, 10, QLatin1Char('0'));
+        e.execute(QStringLiteral("INSERT OR IGNORE INTO tbtHandpunch (MachineNum, Transdate, PunchType) VALUES (?1, ?2, ?3)"),
+                  {machine, when, next(3) ? QStringLiteral("I") : QStringLiteral("O")});
+    }
+    e.commit();
+    const ResultSet expected = e.query(QStringLiteral(
+        "SELECT MachineNum, Transdate || '', PunchType FROM tbtHandpunch WHERE Transdate >= '2027-01-02' AND Transdate < '2027-01-15' "
+        "ORDER BY CAST(MachineNum AS TEXT) COLLATE BINARY, Transdate, HandpunchId"));
+    ASSERT_GT(expected.rows.size(), 2000u);
+    const auto rs = t.server->run(QStringLiteral("TIMEKEEPING_GetImportedData '01/02/2027', '01/14/2027'  "));
+    ASSERT_TRUE(rs);
+    ASSERT_EQ(rs->rows.size(), expected.rows.size());
+    for (size_t i = 0; i < expected.rows.size(); ++i) {
+        const QString stored = expected.rows[i][1].toString();
+        const QString shown = stored.mid(5, 2) + QLatin1Char('/') + stored.mid(8, 2) + QLatin1Char('/') + stored.left(4) +
+                              QLatin1Char(' ') + stored.mid(11, 8);
+        ASSERT_EQ(Texts({rs->rows[i][0], rs->rows[i][5], rs->rows[i][4]}),
+                  Texts({expected.rows[i][0], shown, expected.rows[i][2]}))
+            << "row " << i;
+    }
+}
+
 TEST(PunchFileReader, APunchFilesMachineNumbersAreKeptOnceAndItsDuplicatesToldApart)
 {
     const PunchFileContents c = ReadPunchFile("  7\t2027-01-05 07:55:12\t1\t0\n"
