@@ -1,0 +1,50 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace tallora::test {
+
+// A fresh PostgreSQL database of its own for one test, made on the server that TALLORA_TEST_PG
+// names (a libpq URI such as the one `scripts/pg-cluster.sh start` prints) and dropped again when
+// the object goes, even while a connection to it is still open. A server that cannot be reached
+// or refuses fails the test; only an unset TALLORA_TEST_PG (or a build without libpq) skips it.
+// Errors are thrown as std::runtime_error with the server's message.
+class PgTestDatabase {
+public:
+    // Why tests on PostgreSQL cannot run here, or empty when they can.
+    static QString Unavailable();
+
+    PgTestDatabase();
+    ~PgTestDatabase();
+    PgTestDatabase(const PgTestDatabase&) = delete;
+    PgTestDatabase& operator=(const PgTestDatabase&) = delete;
+
+    const QString& name() const { return name_; }
+    // A libpq URI of this database: the server's URI with the database replaced.
+    const QString& uri() const { return uri_; }
+    // The server's own URI (TALLORA_TEST_PG).
+    const QString& serverUri() const { return serverUri_; }
+
+    // Runs SQL (one or more statements) on this database; the last statement's rows as texts
+    // (NULL as "<NULL>").
+    std::vector<QStringList> rows(const QString& sql) const { return Rows(uri_, sql); }
+    // The same on any database.
+    static std::vector<QStringList> Rows(const QString& uri, const QString& sql);
+
+private:
+    QString serverUri_;
+    QString name_;
+    QString uri_;
+};
+
+// A test on a fresh PostgreSQL database `db`; skipped, with the reason, where none can be had.
+class PgTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    std::unique_ptr<PgTestDatabase> db;
+};
+
+} // namespace tallora::test
