@@ -65,6 +65,9 @@ PgSession::PgSession(const Address& where, const QString& password)
         m_cn = nullptr;
         throw ServerError(ConnectFailure(where, reason));
     }
+    // the server's notices (a table dropped with what depended on it, and the like) are no
+    // errors and not the user's concern
+    PQsetNoticeProcessor(m_cn, [](void*, const char*) {}, nullptr);
     // date-times and numbers in the forms the program reads
     execNative(QStringLiteral("SET DateStyle = ISO; SET extra_float_digits = 1"));
 }
