@@ -27,7 +27,7 @@ bool WordPart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') ||
 // Parameters are numbered as SQLite numbers them: ?N is N; a bare ? and the first use of a name
 // (:name, @name, $name) take the largest number so far plus one; a name used again keeps its
 // number.
-std::vector<Token> Tokens(const QString& sql)
+std::vector<Token> Tokens(const QString& sql, QStringList* names = nullptr)
 {
     std::vector<Token> out;
     QHash<QString, int> named;
@@ -72,6 +72,28 @@ std::vector<Token> Tokens(const QString& sql)
                 out.push_back(std::move(t));
                 continue;
             }
+        } else if (c == QLatin1Char('$') && (at(i + 1) == QLatin1Char('$') || WordStart(at(i + 1)))) {
+            // a dollar-quoted text ($$...$$ or $tag$...$tag$) is a literal; $name alone a parameter
+            qsizetype close = i + 1;
+            while (close < n && WordPart(sql[close]) && sql[close] != QLatin1Char('$')) ++close;
+            if (close < n && sql[close] == QLatin1Char('$')) {
+                const QString tag = sql.mid(i, close - i + 1);
+                const qsizetype end = sql.indexOf(tag, close + 1);
+                i = end < 0 ? n : end + tag.size();
+                t.kind = Token::String;
+                t.text = sql.mid(start, i - start);
+                out.push_back(std::move(t));
+                continue;
+            }
+            ++i;
+            while (i < n && WordPart(sql[i])) ++i;
+            const QString name = sql.mid(start, i - start);
+            auto known = named.constFind(name);
+            if (known == named.constEnd()) known = named.insert(name, ++largest);
+            t.kind = Token::Param;
+            t.text = QLatin1Char('$') + QString::number(*known);
+            out.push_back(std::move(t));
+            continue;
         } else if (c == QLatin1Char('[')) {
             const qsizetype end = sql.indexOf(QLatin1Char(']'), i + 1);
             i = end < 0 ? n : end + 1;
@@ -100,7 +122,7 @@ std::vector<Token> Tokens(const QString& sql)
             t.text = QLatin1Char('$') + QString::number(number);
             out.push_back(std::move(t));
             continue;
-        } else if ((c == QLatin1Char(':') || c == QLatin1Char('@') || c == QLatin1Char('$')) && WordStart(at(i + 1))) {
+        } else if ((c == QLatin1Char(':') || c == QLatin1Char('@')) && WordStart(at(i + 1))) {
             ++i;
             while (i < n && WordPart(sql[i])) ++i;
             const QString name = sql.mid(start, i - start);
@@ -126,6 +148,11 @@ std::vector<Token> Tokens(const QString& sql)
         }
         t.text = sql.mid(start, i - start);
         out.push_back(std::move(t));
+    }
+    if (names) {
+        names->clear();
+        for (int k = 0; k < largest; ++k) names->append(QString());
+        for (auto it = named.cbegin(); it != named.cend(); ++it) (*names)[*it - 1] = it.key().mid(1);
     }
     return out;
 }
@@ -272,6 +299,34 @@ QString PostgresText(const QString& sqlite)
         out.insert(keep, tail);
     }
     return out;
+}
+
+QStringList ParameterNames(const QString& sqlite)
+{
+    QStringList names;
+    Tokens(sqlite, &names);
+    return names;
+}
+
+bool OnlyReads(const QString& sqlite)
+{
+    static const char* const writing[] = {"INSERT", "UPDATE", "DELETE", "MERGE", "TRUNCATE", "CREATE", "DROP", "ALTER", "GRANT",
+                                          "REVOKE", "COPY", "CALL", "DO", "VACUUM", "ANALYZE", "LOCK", "SET", "RESET", "NOTIFY",
+                                          "LISTEN", "PREPARE", "EXECUTE", "DEALLOCATE", "COMMIT", "ROLLBACK", "BEGIN", "SAVEPOINT",
+                                          "RELEASE", "INTO", "REFRESH", "CLUSTER", "REINDEX", "COMMENT", "SECURITY", "IMPORT"};
+    bool first = true;
+    for (const Token& t : Tokens(sqlite)) {
+        if (t.kind == Token::Blank) continue;
+        if (first) {
+            if (!(t.Is("SELECT") || t.Is("WITH") || t.Is("VALUES"))) return false;
+            first = false;
+        }
+        if (t.IsSymbol(';')) return false;
+        if (t.kind == Token::Word)
+            for (const char* w : writing)
+                if (t.Is(w)) return false;
+    }
+    return !first;
 }
 
 } // namespace tallora::server::pg

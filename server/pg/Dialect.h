@@ -17,9 +17,19 @@
 // A form that has no PostgreSQL equivalent here (INSERT OR REPLACE, REPLACE INTO, GLOB) throws
 // ServerError naming it, rather than running as something else.
 #include <QString>
+#include <QStringList>
 
 namespace tallora::server::pg {
 
 QString PostgresText(const QString& sqlite);
+
+// The names of a statement's parameters by their numbers (index 0 is $1): a ":name", "@name" or
+// "$name" placeholder's name without its mark, a null text for a ?N or ? one.
+QStringList ParameterNames(const QString& sqlite);
+
+// Whether a statement is one query that only reads: it begins with SELECT, WITH or VALUES, holds
+// no second statement and no word that writes, changes the schema, the session or the
+// transaction (outside its literals and quoted names).
+bool OnlyReads(const QString& sqlite);
 
 } // namespace tallora::server::pg

@@ -116,6 +116,16 @@ const PgSession::Prepared& PgSession::prepared(const QString& sql)
     return *m_prepared.insert(sql, p);
 }
 
+int PgSession::describe(const QString& sql)
+{
+    const Prepared& p = prepared(sql);
+    PGresult* r = PQdescribePrepared(m_cn, p.name.c_str());
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) fail(r, {});
+    const int columns = PQnfields(r);
+    PQclear(r);
+    return columns;
+}
+
 PGresult* PgSession::await()
 {
     QElapsedTimer clock;

@@ -65,6 +65,10 @@ public:
     int execute(const QString& sql, std::span<const Value> values);
     qint64 forEachRow(const QString& sql, std::span<const Value> values, const std::function<void(const Row&)>& row);
 
+    // The number of columns a statement gives (0: none), after preparing it; ServerError with the
+    // server's reason when it cannot be prepared.
+    int describe(const QString& sql);
+
     void begin();
     void commit();
     void rollback();
