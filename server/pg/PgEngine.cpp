@@ -1,0 +1,280 @@
+#include "server/pg/PgEngine.h"
+
+#if defined(TALLORA_HAVE_LIBPQ)
+
+#include "server/SchemaScripts.h"
+#include "server/pg/Dialect.h"
+#include "server/pg/Schema.h"
+
+#include <QRegularExpression>
+
+namespace tallora::server::pg {
+
+namespace {
+
+const QRegularExpression& Identifier()
+{
+    static const QRegularExpression re(QStringLiteral(R"(\b[A-Za-z_][A-Za-z0-9_]*\b)"));
+    return re;
+}
+
+// The Engine's row over the session's.
+class RowOf final : public Engine::Row {
+public:
+    explicit RowOf(const PgSession::Row& r) : m_row(r) {}
+    bool isNull(int col) const override { return m_row.isNull(col); }
+    QByteArrayView utf8(int col) const override { return m_row.utf8(col); }
+    QVariant value(int col) const override { return m_row.value(col); }
+
+private:
+    const PgSession::Row& m_row;
+};
+
+} // namespace
+
+PgEngine::PgEngine(const Address& where, const QString& password)
+    : Engine(QStringLiteral("postgresql://%1/%2").arg(where.host, where.database)),
+      m_session(std::make_unique<PgSession>(where, password))
+{
+    // the waiter is asked while a statement waits on the server (another client's lock, or work)
+    m_session->setWaiter(
+        [this, started = false](int elapsedMs) mutable {
+            if (elapsedMs < 0) {
+                started = false;
+                endLockWait();
+                return true;
+            }
+            if (!started) {
+                started = true;
+                beginLockWait();
+            }
+            return askLockWaiter(elapsedMs);
+        },
+        LockWaitCancelledText());
+    for (const SchemaScript& script : SchemaScripts()) Learn(QString::fromUtf8(script.sql));
+}
+
+PgEngine::~PgEngine() = default;
+
+void PgEngine::Learn(const QString& text)
+{
+    auto it = Identifier().globalMatch(text);
+    while (it.hasNext()) {
+        const QString word = it.next().captured();
+        const QString lower = word.toLower();
+        if (lower != word && !m_spelling.contains(lower)) m_spelling.insert(lower, word);
+    }
+}
+
+void PgEngine::Spell(QStringList& names, const QString& sql)
+{
+    QHash<QString, QString> own;   // the statement's own spellings come first
+    bool read = false;
+    for (QString& name : names) {
+        if (name != name.toLower()) continue;   // a quoted alias, as written
+        if (!read) {
+            auto it = Identifier().globalMatch(sql);
+            while (it.hasNext()) {
+                const QString word = it.next().captured();
+                if (!own.contains(word.toLower())) own.insert(word.toLower(), word);
+            }
+            read = true;
+        }
+        const auto mine = own.constFind(name);
+        if (mine != own.constEnd()) name = *mine;
+        else name = m_spelling.value(name, name);
+    }
+}
+
+std::vector<PgSession::Value> PgEngine::Values(const QVariantList& params) const
+{
+    std::vector<PgSession::Value> out;
+    out.reserve(size_t(params.size()));
+    for (const QVariant& v : params) {
+        if (v.isNull()) {
+            out.push_back({});
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Bool: out.push_back({false, v.toBool() ? QStringLiteral("1") : QStringLiteral("0")}); break;
+        case QMetaType::Double:
+        case QMetaType::Float: out.push_back({false, QString::number(v.toDouble(), 'g', 17)}); break;
+        case QMetaType::QDateTime:
+        case QMetaType::QDate: out.push_back({false, StoredDateTime(v).toString()}); break;
+        default: out.push_back({false, v.toString()});
+        }
+    }
+    return out;
+}
+
+std::vector<PgSession::Value> PgEngine::Values(std::span<const Param> params) const
+{
+    std::vector<PgSession::Value> out;
+    out.reserve(params.size());
+    for (const Param& p : params) {
+        switch (p.kind) {
+        case Param::Null: out.push_back({}); break;
+        case Param::Number: out.push_back({false, QString::number(p.number)}); break;
+        case Param::Real: out.push_back({false, QString::number(p.real, 'g', 17)}); break;
+        case Param::Text: out.push_back({false, p.text.toString()}); break;
+        }
+    }
+    return out;
+}
+
+QString PgEngine::withFunctions(const QString& sql, std::vector<PgSession::Value>& values) const
+{
+    if (m_functions.isEmpty()) return sql;
+    QString out = sql;
+    qsizetype number = ParameterNames(sql).size();
+    for (auto f = m_functions.cbegin(); f != m_functions.cend(); ++f) {
+        const QRegularExpression call(QStringLiteral(R"(\b%1\s*\(\s*\))").arg(QRegularExpression::escape(f.key())),
+                                      QRegularExpression::CaseInsensitiveOption);
+        if (!out.contains(call)) continue;
+        values.resize(size_t(number));   // the statement's own values first, unbound ones NULL
+        values.push_back({false, f.value()()});
+        out.replace(call, QStringLiteral("?%1").arg(++number));
+    }
+    return out;
+}
+
+void PgEngine::exec(const QString& sql)
+{
+    refuseWhileWaiting();
+    m_session->execNative(PostgresSchemaText(sql));
+    if (!inTransaction()) transactionEnded();
+}
+
+ResultSet PgEngine::query(const QString& sql, const QVariantList& params)
+{
+    refuseWhileWaiting();
+    std::vector<PgSession::Value> values = Values(params);
+    const QString text = withFunctions(sql, values);
+    ResultSet rs = m_session->query(text, values);
+    Spell(rs.columns, sql);
+    return rs;
+}
+
+qint64 PgEngine::forEachRow(const QString& sql, const QVariantList& params, const std::function<void(const Row&)>& row)
+{
+    refuseWhileWaiting();
+    std::vector<PgSession::Value> values = Values(params);
+    const QString text = withFunctions(sql, values);
+    return m_session->forEachRow(text, values, [&](const PgSession::Row& r) { row(RowOf(r)); });
+}
+
+int PgEngine::execute(const QString& sql, const QVariantList& params)
+{
+    refuseWhileWaiting();
+    std::vector<PgSession::Value> values = Values(params);
+    const QString text = withFunctions(sql, values);
+    return m_session->execute(text, values);
+}
+
+int PgEngine::execute(const QString& sql, std::span<const Param> params)
+{
+    refuseWhileWaiting();
+    std::vector<PgSession::Value> values = Values(params);
+    const QString text = withFunctions(sql, values);
+    return m_session->execute(text, values);
+}
+
+QVariant PgEngine::scalar(const QString& sql, std::span<const Param> params)
+{
+    refuseWhileWaiting();
+    std::vector<PgSession::Value> values = Values(params);
+    const QString text = withFunctions(sql, values);
+    const ResultSet rs = m_session->query(text, values);
+    if (rs.rows.empty() || rs.rows.front().isEmpty()) return {};
+    return rs.rows.front().front();
+}
+
+bool PgEngine::hasTable(const QString& name) const
+{
+    const ResultSet rs = m_session->query(
+        QStringLiteral("SELECT 1 FROM pg_tables WHERE schemaname = ANY (current_schemas(false)) AND tablename = lower(?1)"),
+        std::vector<PgSession::Value>{{false, name}});
+    return !rs.rows.empty();
+}
+
+QStringList PgEngine::tableNames()
+{
+    const ResultSet rs = m_session->query(
+        QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = ANY (current_schemas(false)) ORDER BY 1"), {});
+    QStringList names;
+    for (const QVariantList& r : rs.rows) names << m_spelling.value(r[0].toString(), r[0].toString());
+    return names;
+}
+
+int PgEngine::schemaVersion()
+{
+    // the number of the last script the database records (the scripts are numbered in order)
+    if (!hasTable(QStringLiteral("tbsSchemaScript"))) return 0;
+    const ResultSet rs = m_session->query(QStringLiteral("SELECT Name FROM tbsSchemaScript"), {});
+    int version = 0;
+    for (const QVariantList& r : rs.rows) version = std::max(version, r[0].toString().section(QLatin1Char('_'), 0, 0).toInt());
+    return version;
+}
+
+void PgEngine::setSchemaVersion(int) {}   // the record of the script is the version
+
+QString PgEngine::prepareSchemaScript(const QString& script) const
+{
+    // SQLite's date functions, the case-insensitive texts and the date-time type come before the
+    // first script, in its transaction
+    if (!m_compatibilityReady) {
+        m_session->execNative(CompatibilityScript());
+        m_compatibilityReady = true;
+    }
+    return script;   // exec() takes the scripts' own dialect
+}
+
+void PgEngine::addTextFunction(const QString& name, std::function<QString()> function)
+{
+    m_functions.insert(name.toLower(), std::move(function));
+}
+
+Engine::ReadOnlyStatement PgEngine::checkReadOnly(const QString& sql)
+{
+    const QString refused = QStringLiteral("A report may only read: its query must be one SELECT statement.");
+    if (!OnlyReads(sql)) throw ServerError(refused);
+    std::vector<PgSession::Value> values;
+    int columns = 0;
+    try {
+        columns = m_session->describe(withFunctions(sql, values));
+    } catch (const ServerError& e) {
+        throw ServerError(QStringLiteral("The report's query is not valid: %1").arg(e.text()));
+    }
+    if (columns == 0) throw ServerError(refused);
+    return {ParameterNames(sql)};
+}
+
+void PgEngine::begin()
+{
+    refuseWhileWaiting();
+    m_session->begin();
+}
+
+void PgEngine::commit()
+{
+    refuseWhileWaiting();
+    m_session->commit();
+    transactionEnded();
+}
+
+void PgEngine::rollback()
+{
+    m_session->rollback();
+    transactionEnded();
+}
+
+bool PgEngine::inTransaction() const { return m_session->inTransaction(); }
+
+std::unique_ptr<Engine> OpenPostgresEngine(const Address& where, const QString& password)
+{
+    return std::make_unique<PgEngine>(where, password);
+}
+
+} // namespace tallora::server::pg
+
+#endif // TALLORA_HAVE_LIBPQ

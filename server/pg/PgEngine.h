@@ -1,0 +1,63 @@
+#pragma once
+// The engine of a shared PostgreSQL database: the same statements as the embedded file's engine
+// (the server's SQL, rewritten for PostgreSQL by PostgresText), the same rows back.
+#include "server/Engine.h"
+#include "server/pg/PgSession.h"
+
+#include <memory>
+
+namespace tallora::server::pg {
+
+class PgEngine final : public Engine {
+public:
+    // Connects (ServerError with the reason when it cannot). The password is used for the
+    // connection only.
+    PgEngine(const Address& where, const QString& password);
+    ~PgEngine() override;
+
+    void exec(const QString& sql) override;
+    ResultSet query(const QString& sql, const QVariantList& params = {}) override;
+    qint64 forEachRow(const QString& sql, const QVariantList& params, const std::function<void(const Row&)>& row) override;
+    int execute(const QString& sql, const QVariantList& params = {}) override;
+    int execute(const QString& sql, std::span<const Param> params) override;
+    using Engine::scalar;
+    QVariant scalar(const QString& sql, std::span<const Param> params) override;
+    bool hasTable(const QString& name) const override;
+    QStringList tableNames() override;
+    int schemaVersion() override;
+    void setSchemaVersion(int version) override;
+    QString prepareSchemaScript(const QString& script) const override;
+    void addTextFunction(const QString& name, std::function<QString()> function) override;
+    ReadOnlyStatement checkReadOnly(const QString& sql) override;
+    void beginBulkLoad() override {}
+    void endBulkLoad() override {}
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override;
+
+    // The server's host, the database and the user connected.
+    QString host() const { return m_session->host(); }
+    QString database() const { return m_session->database(); }
+    QString user() const { return m_session->user(); }
+
+private:
+    // The statement's text with the calls of the program's own functions turned into values
+    // bound after the statement's own.
+    QString withFunctions(const QString& sql, std::vector<PgSession::Value>& values) const;
+    std::vector<PgSession::Value> Values(const QVariantList& params) const;
+    std::vector<PgSession::Value> Values(std::span<const Param> params) const;
+    // Column and table names as the schema and the statement write them (PostgreSQL gives them
+    // in lower case).
+    void Spell(QStringList& names, const QString& sql);
+    void Learn(const QString& text);
+
+    std::unique_ptr<PgSession> m_session;
+    QHash<QString, std::function<QString()>> m_functions;   // by lower-case name
+    QHash<QString, QString> m_spelling;                     // lower case -> as written
+    mutable bool m_compatibilityReady = false;
+};
+
+std::unique_ptr<Engine> OpenPostgresEngine(const Address& where, const QString& password);
+
+} // namespace tallora::server::pg

@@ -1,0 +1,293 @@
+#include "server/pg/PgSession.h"
+
+#if defined(TALLORA_HAVE_LIBPQ)
+#include "server/Engine.h"
+#include "server/pg/Dialect.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <libpq-fe.h>
+#include <poll.h>
+
+namespace tallora::server::pg {
+
+namespace {
+
+// How long a statement runs before the waiter is first asked, and how often after.
+constexpr int kQuietMs = 300;
+constexpr int kPollMs = 100;
+
+// The reason a connection failed, in words a user can act on.
+QString ConnectFailure(const Address& where, const QString& libpq)
+{
+    const QString place = where.host.isEmpty() ? QStringLiteral("the local server") : where.host;
+    if (libpq.contains(QLatin1String("password authentication failed")) || libpq.contains(QLatin1String("no password supplied")))
+        return QStringLiteral("The server %1 refused the user name or password.").arg(place);
+    if (libpq.contains(QLatin1String("could not translate host name")))
+        return QStringLiteral("No server is known by the name %1.").arg(place);
+    if (libpq.contains(QLatin1String("Connection refused")) || libpq.contains(QLatin1String("No such file or directory")))
+        return QStringLiteral("The server %1 refused the connection on port %2: is it running and taking connections?")
+            .arg(place)
+            .arg(where.port);
+    if (libpq.contains(QLatin1String("timeout expired")))
+        return QStringLiteral("The server %1 did not answer.").arg(place);
+    if (libpq.contains(QLatin1String("does not exist")) && libpq.contains(QLatin1String("database")))
+        return QStringLiteral("The server %1 has no database %2.").arg(place, where.database);
+    return QStringLiteral("Could not connect to the server %1: %2").arg(place, libpq.trimmed());
+}
+
+struct ResultGuard {
+    PGresult* r;
+    ~ResultGuard() { PQclear(r); }
+};
+
+} // namespace
+
+PgSession::PgSession(const Address& where, const QString& password)
+{
+    const QByteArray host = where.host.toUtf8(), port = QByteArray::number(where.port), db = where.database.toUtf8(),
+                     user = where.user.toUtf8(), secret = password.toUtf8();
+    const char* keys[] = {"host", "port", "dbname", "user", "password", "connect_timeout", "application_name",
+                          "client_encoding", nullptr};
+    const char* values[] = {host.isEmpty() ? nullptr : host.constData(),
+                            port.constData(),
+                            db.isEmpty() ? nullptr : db.constData(),
+                            user.isEmpty() ? nullptr : user.constData(),
+                            secret.isEmpty() ? nullptr : secret.constData(),
+                            "10",
+                            "Tallora",
+                            "UTF8",
+                            nullptr};
+    m_cn = PQconnectdbParams(keys, values, 0);
+    if (!m_cn || PQstatus(m_cn) != CONNECTION_OK) {
+        const QString reason = m_cn ? QString::fromUtf8(PQerrorMessage(m_cn)) : QStringLiteral("out of memory");
+        if (m_cn) PQfinish(m_cn);
+        m_cn = nullptr;
+        throw ServerError(ConnectFailure(where, reason));
+    }
+    // the server's notices (a table dropped with what depended on it, and the like) are no
+    // errors and not the user's concern
+    PQsetNoticeProcessor(m_cn, [](void*, const char*) {}, nullptr);
+    // date-times and numbers in the forms the program reads
+    execNative(QStringLiteral("SET DateStyle = ISO; SET extra_float_digits = 1"));
+}
+
+PgSession::~PgSession()
+{
+    if (m_cn) PQfinish(m_cn);
+}
+
+QString PgSession::host() const { return QString::fromUtf8(PQhost(m_cn)); }
+QString PgSession::database() const { return QString::fromUtf8(PQdb(m_cn)); }
+QString PgSession::user() const { return QString::fromUtf8(PQuser(m_cn)); }
+
+void PgSession::fail(PGresult* r, const QString& context)
+{
+    QString message = r ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)) : QString();
+    if (message.isEmpty()) message = QString::fromUtf8(PQerrorMessage(m_cn)).trimmed();
+    if (r) PQclear(r);
+    if (PQstatus(m_cn) != CONNECTION_OK)
+        message = QStringLiteral("The connection to the server was lost: %1").arg(message);
+    throw ServerError(context.isEmpty() ? message : context + QStringLiteral(": ") + message);
+}
+
+void PgSession::execNative(const QString& sql)
+{
+    PGresult* r = PQexec(m_cn, sql.toUtf8().constData());
+    const ExecStatusType s = PQresultStatus(r);
+    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) fail(r, {});
+    PQclear(r);
+}
+
+const PgSession::Prepared& PgSession::prepared(const QString& sql)
+{
+    auto it = m_prepared.constFind(sql);
+    if (it != m_prepared.constEnd()) return *it;
+    Prepared p;
+    p.name = "s" + std::to_string(++m_nextStatement);
+    const QByteArray text = PostgresText(sql).toUtf8();
+    PGresult* r = PQprepare(m_cn, p.name.c_str(), text.constData(), 0, nullptr);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) fail(r, {});
+    PQclear(r);
+    r = PQdescribePrepared(m_cn, p.name.c_str());
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) fail(r, {});
+    p.params = PQnparams(r);
+    PQclear(r);
+    return *m_prepared.insert(sql, p);
+}
+
+int PgSession::describe(const QString& sql)
+{
+    const Prepared& p = prepared(sql);
+    PGresult* r = PQdescribePrepared(m_cn, p.name.c_str());
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) fail(r, {});
+    const int columns = PQnfields(r);
+    PQclear(r);
+    return columns;
+}
+
+PGresult* PgSession::await()
+{
+    QElapsedTimer clock;
+    clock.start();
+    bool told = false, cancelled = false;
+    const auto over = [&] {
+        if (told && m_waiter) m_waiter(-1);
+    };
+    while (PQisBusy(m_cn)) {
+        pollfd fd{PQsocket(m_cn), POLLIN, 0};
+        ::poll(&fd, 1, kPollMs);
+        if (!PQconsumeInput(m_cn)) break;
+        const int elapsed = int(clock.elapsed());
+        if (!cancelled && m_waiter && elapsed >= kQuietMs && PQisBusy(m_cn)) {
+            told = true;
+            if (!m_waiter(elapsed)) {
+                cancelled = true;
+                if (PGcancel* c = PQgetCancel(m_cn)) {
+                    char error[256];
+                    PQcancel(c, error, sizeof error);
+                    PQfreeCancel(c);
+                }
+            }
+        }
+    }
+    // the statement's result, then the end of its results
+    PGresult* result = nullptr;
+    while (PGresult* r = PQgetResult(m_cn)) {
+        if (result) PQclear(result);
+        result = r;
+    }
+    over();
+    if (cancelled) {
+        if (result) PQclear(result);
+        throw ServerError(m_cancelledText);
+    }
+    return result;
+}
+
+PGresult* PgSession::run(const QString& sql, std::span<const Value> values)
+{
+    const Prepared& p = prepared(sql);
+    std::vector<QByteArray> texts(size_t(p.params));
+    std::vector<const char*> pointers(size_t(p.params), nullptr);
+    for (int i = 0; i < p.params && size_t(i) < values.size(); ++i) {
+        if (values[size_t(i)].null) continue;
+        texts[size_t(i)] = values[size_t(i)].text.toUtf8();
+        pointers[size_t(i)] = texts[size_t(i)].constData();
+    }
+    if (!PQsendQueryPrepared(m_cn, p.name.c_str(), p.params, pointers.data(), nullptr, nullptr, 0)) fail(nullptr, {});
+    PGresult* r = await();
+    const ExecStatusType s = PQresultStatus(r);
+    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) fail(r, {});
+    return r;
+}
+
+std::vector<bool> PgSession::dateColumns(PGresult* r)
+{
+    const int cols = PQnfields(r);
+    std::vector<bool> dates(size_t(cols), false);
+    for (int i = 0; i < cols; ++i) {
+        const Oid table = PQftable(r, i);
+        const int column = PQftablecol(r, i);
+        if (table == InvalidOid || column <= 0) continue;
+        const quint64 key = (quint64(table) << 16) | quint64(column);
+        auto known = m_dateColumnOf.constFind(key);
+        if (known == m_dateColumnOf.constEnd()) {
+            const QByteArray t = QByteArray::number(table), c = QByteArray::number(column);
+            const char* params[] = {t.constData(), c.constData()};
+            PGresult* q = PQexecParams(m_cn,
+                                       "SELECT ty.typname = 'datetime' FROM pg_attribute a JOIN pg_type ty ON ty.oid = a.atttypid "
+                                       "WHERE a.attrelid = $1::oid AND a.attnum = $2::int2",
+                                       2, nullptr, params, nullptr, nullptr, 0);
+            const bool date = PQresultStatus(q) == PGRES_TUPLES_OK && PQntuples(q) == 1 && PQgetvalue(q, 0, 0)[0] == 't';
+            PQclear(q);
+            known = m_dateColumnOf.insert(key, date);
+        }
+        dates[size_t(i)] = *known;
+    }
+    return dates;
+}
+
+QVariant PgSession::read(PGresult* r, int row, int col, bool date) const
+{
+    if (PQgetisnull(r, row, col)) return {};
+    const char* bytes = PQgetvalue(r, row, col);
+    const int size = PQgetlength(r, row, col);
+    switch (PQftype(r, col)) {
+    case 20: case 21: case 23: case 26:   // int8, int2, int4, oid
+        return QVariant::fromValue<qint64>(QByteArray::fromRawData(bytes, size).toLongLong());
+    case 700: case 701:                   // float4, float8
+        return QByteArray::fromRawData(bytes, size).toDouble();
+    case 1700: {                          // numeric: a whole one as the embedded engine gives it
+        const QByteArray n = QByteArray::fromRawData(bytes, size);
+        if (!n.contains('.')) return QVariant::fromValue<qint64>(n.toLongLong());
+        return n.toDouble();
+    }
+    case 16:                              // a truth value is 1 or 0
+        return QVariant::fromValue<qint64>(bytes[0] == 't' ? 1 : 0);
+    default: {
+        const QString text = QString::fromUtf8(bytes, size);
+        if (date) {
+            const QDateTime dt = NaiveDateTime(text.left(19));
+            if (dt.isValid()) return dt;
+        }
+        return text;
+    }
+    }
+}
+
+ResultSet PgSession::query(const QString& sql, std::span<const Value> values)
+{
+    ResultGuard g{run(sql, values)};
+    ResultSet rs;
+    const int cols = PQnfields(g.r), rows = PQntuples(g.r);
+    for (int i = 0; i < cols; ++i) rs.columns << QString::fromUtf8(PQfname(g.r, i));
+    rs.dateColumns = dateColumns(g.r);
+    rs.rows.reserve(size_t(rows));
+    for (int row = 0; row < rows; ++row) {
+        QVariantList out;
+        out.reserve(cols);
+        for (int c = 0; c < cols; ++c) out << read(g.r, row, c, rs.dateColumns[size_t(c)]);
+        rs.rows.push_back(std::move(out));
+    }
+    return rs;
+}
+
+int PgSession::execute(const QString& sql, std::span<const Value> values)
+{
+    ResultGuard g{run(sql, values)};
+    return QByteArray(PQcmdTuples(g.r)).toInt();
+}
+
+bool PgSession::Row::isNull(int col) const { return PQgetisnull(m_result, m_row, col); }
+QByteArrayView PgSession::Row::utf8(int col) const
+{
+    return QByteArrayView(PQgetvalue(m_result, m_row, col), PQgetlength(m_result, m_row, col));
+}
+QVariant PgSession::Row::value(int col) const { return m_session.read(m_result, m_row, col, m_dates[size_t(col)]); }
+
+qint64 PgSession::forEachRow(const QString& sql, std::span<const Value> values, const std::function<void(const Row&)>& row)
+{
+    ResultGuard g{run(sql, values)};
+    const std::vector<bool> dates = dateColumns(g.r);
+    Row current(*this, g.r, dates);
+    const int rows = PQntuples(g.r);
+    for (current.m_row = 0; current.m_row < rows; ++current.m_row) row(current);
+    return rows;
+}
+
+void PgSession::begin() { execNative(QStringLiteral("BEGIN")); }
+void PgSession::commit() { execNative(QStringLiteral("COMMIT")); }
+void PgSession::rollback()
+{
+    if (inTransaction()) execNative(QStringLiteral("ROLLBACK"));
+}
+bool PgSession::inTransaction() const
+{
+    const PGTransactionStatusType s = PQtransactionStatus(m_cn);
+    return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
+}
+
+} // namespace tallora::server::pg
+
+#endif // TALLORA_HAVE_LIBPQ

@@ -1,0 +1,116 @@
+#pragma once
+// One connection to a PostgreSQL database, as the server layer's engine uses it: statements in
+// the server's SQL (rewritten by PostgresText and prepared once per text), values bound as
+// texts, rows read back as the embedded engine gives them (whole numbers as qint64, reals as
+// double, the stored date-time columns as date-times, the rest as text).
+#include "server/ResultSet.h"
+
+#include <QByteArrayView>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+struct pg_conn;
+struct pg_result;
+
+namespace tallora::server::pg {
+
+// Where the server is: host (a name, an address or a socket folder), port, database, user.
+struct Address {
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+};
+
+class PgSession {
+public:
+    // A value to bind: NULL, or its text (a number as its digits).
+    struct Value {
+        bool null = true;
+        QString text;
+    };
+    // Connects; throws ServerError with the reason a user can act on (no such host, refused,
+    // wrong password, no such database). The password is used for the connection only and kept
+    // nowhere; an empty one lets libpq find it (PGPASSWORD, ~/.pgpass).
+    PgSession(const Address& where, const QString& password);
+    ~PgSession();
+    PgSession(const PgSession&) = delete;
+    PgSession& operator=(const PgSession&) = delete;
+
+    // A row being read: valid while the callback that is given it runs.
+    class Row {
+    public:
+        bool isNull(int col) const;
+        QByteArrayView utf8(int col) const;
+        QVariant value(int col) const;
+
+    private:
+        friend class PgSession;
+        Row(PgSession& s, pg_result* r, const std::vector<bool>& dates) : m_session(s), m_result(r), m_dates(dates) {}
+        PgSession& m_session;
+        pg_result* m_result;
+        int m_row = 0;
+        const std::vector<bool>& m_dates;
+    };
+
+    // Runs statements without parameters, as written in PostgreSQL (schema scripts).
+    void execNative(const QString& sql);
+    // One statement of the server's SQL with its values; its rows, or the count of rows changed.
+    ResultSet query(const QString& sql, std::span<const Value> values);
+    int execute(const QString& sql, std::span<const Value> values);
+    qint64 forEachRow(const QString& sql, std::span<const Value> values, const std::function<void(const Row&)>& row);
+
+    // The number of columns a statement gives (0: none), after preparing it; ServerError with the
+    // server's reason when it cannot be prepared.
+    int describe(const QString& sql);
+
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    // Asked while a statement runs longer than a moment (waiting for another client's lock or
+    // working): with the milliseconds so far; false stops the statement (it fails with
+    // `cancelledText`). Told -1 once the statement is over.
+    using Waiter = std::function<bool(int elapsedMs)>;
+    void setWaiter(Waiter w, QString cancelledText)
+    {
+        m_waiter = std::move(w);
+        m_cancelledText = std::move(cancelledText);
+    }
+
+    // The server's host as a user knows it (the status bar's server panel), the database and
+    // the user connected.
+    QString host() const;
+    QString database() const;
+    QString user() const;
+
+private:
+    struct Prepared {
+        std::string name;
+        int params = 0;
+    };
+    const Prepared& prepared(const QString& sql);
+    // Sends a prepared statement with its values and waits for its result, asking the waiter;
+    // throws ServerError on failure. The caller frees the result.
+    pg_result* run(const QString& sql, std::span<const Value> values);
+    pg_result* await();
+    [[noreturn]] void fail(pg_result* r, const QString& context);
+    std::vector<bool> dateColumns(pg_result* r);
+    QVariant read(pg_result* r, int row, int col, bool date) const;
+
+    pg_conn* m_cn = nullptr;
+    QHash<QString, Prepared> m_prepared;
+    int m_nextStatement = 0;
+    unsigned m_dateType = 0;                 // the oid of the date-time domain, 0 before it exists
+    QHash<quint64, bool> m_dateColumnOf;     // (table oid << 16 | column) -> a date-time column
+    Waiter m_waiter;
+    QString m_cancelledText;
+};
+
+} // namespace tallora::server::pg

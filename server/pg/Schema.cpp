@@ -1,0 +1,156 @@
+#include "server/pg/Schema.h"
+#include "server/pg/Dialect.h"
+
+#include <QRegularExpression>
+
+namespace tallora::server::pg {
+
+namespace {
+
+const char* const kCompatibility = R"sql(
+CREATE EXTENSION IF NOT EXISTS citext;
+DO $$ BEGIN
+    CREATE DOMAIN datetime AS text;
+EXCEPTION WHEN duplicate_object THEN NULL;
+END $$;
+-- SQLite's date and time functions over the stored date-time texts ("yyyy-MM-dd HH:mm:ss"), as
+-- the server's statements use them: a value (a stored text, a date, 'now') and modifiers
+-- ('+N days', '-N hours', '+N minutes', '-N seconds', '+N months', '+N years', 'start of day',
+-- 'start of month', 'start of year'). A value or modifier that is none gives NULL, as in SQLite.
+CREATE OR REPLACE FUNCTION sqlite_timestamp(v text, mods text[]) RETURNS timestamp
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+    t timestamp;
+    m text;
+    parts text[];
+BEGIN
+    IF v IS NULL THEN RETURN NULL; END IF;
+    v := btrim(v);
+    IF lower(v) = 'now' THEN
+        t := date_trunc('second', localtimestamp);
+    ELSIF v ~ '^\d{4}-\d{2}-\d{2}([ T]\d{2}:\d{2}(:\d{2}(\.\d+)?)?)?$' THEN
+        BEGIN
+            t := v::timestamp;
+        EXCEPTION WHEN others THEN
+            RETURN NULL;
+        END;
+    ELSE
+        RETURN NULL;
+    END IF;
+    FOREACH m IN ARRAY coalesce(mods, '{}') LOOP
+        m := lower(btrim(m));
+        IF m = 'start of day' THEN t := date_trunc('day', t);
+        ELSIF m = 'start of month' THEN t := date_trunc('month', t);
+        ELSIF m = 'start of year' THEN t := date_trunc('year', t);
+        ELSE
+            parts := regexp_match(m, '^([+-]?\d+(\.\d+)?)\s+(second|minute|hour|day|month|year)s?$');
+            IF parts IS NULL THEN RETURN NULL; END IF;
+            t := t + (parts[1] || ' ' || parts[3])::interval;
+        END IF;
+    END LOOP;
+    RETURN t;
+END $$;
+
+CREATE OR REPLACE FUNCTION sqlite_datetime(v text, VARIADIC mods text[] DEFAULT '{}') RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT to_char(sqlite_timestamp(v, mods), 'YYYY-MM-DD HH24:MI:SS') $$;
+
+CREATE OR REPLACE FUNCTION sqlite_date(v text, VARIADIC mods text[] DEFAULT '{}') RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT to_char(sqlite_timestamp(v, mods), 'YYYY-MM-DD') $$;
+
+CREATE OR REPLACE FUNCTION sqlite_julianday(v text, VARIADIC mods text[] DEFAULT '{}') RETURNS double precision
+LANGUAGE sql IMMUTABLE AS $$ SELECT extract(epoch FROM sqlite_timestamp(v, mods))::double precision / 86400.0 + 2440587.5 $$;
+
+-- strftime: %Y %m %d %H %M %S %w (0 Sunday) %j %f %s and %%; any other character as it stands.
+CREATE OR REPLACE FUNCTION sqlite_strftime(fmt text, v text, VARIADIC mods text[] DEFAULT '{}') RETURNS text
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+    t timestamp := sqlite_timestamp(v, mods);
+    out text := '';
+    i int := 1;
+    c text;
+BEGIN
+    IF t IS NULL OR fmt IS NULL THEN RETURN NULL; END IF;
+    WHILE i <= length(fmt) LOOP
+        c := substr(fmt, i, 1);
+        IF c = '%' AND i < length(fmt) THEN
+            i := i + 1;
+            c := substr(fmt, i, 1);
+            out := out || CASE c
+                WHEN 'Y' THEN to_char(t, 'YYYY') WHEN 'm' THEN to_char(t, 'MM') WHEN 'd' THEN to_char(t, 'DD')
+                WHEN 'H' THEN to_char(t, 'HH24') WHEN 'M' THEN to_char(t, 'MI') WHEN 'S' THEN to_char(t, 'SS')
+                WHEN 'w' THEN extract(dow FROM t)::int::text WHEN 'j' THEN to_char(t, 'DDD')
+                WHEN 'f' THEN to_char(t, 'SS.MS') WHEN 's' THEN extract(epoch FROM t)::bigint::text
+                WHEN '%' THEN '%' ELSE NULL END;
+            IF out IS NULL THEN RETURN NULL; END IF;
+        ELSE
+            out := out || c;
+        END IF;
+        i := i + 1;
+    END LOOP;
+    RETURN out;
+END $$;
+
+-- round of a real number to a number of places, as SQLite gives it (a real).
+CREATE OR REPLACE FUNCTION sqlite_round(x double precision, places int DEFAULT 0) RETURNS double precision
+LANGUAGE sql IMMUTABLE AS $$ SELECT round(x::numeric, greatest(places, 0))::double precision $$;
+CREATE OR REPLACE FUNCTION sqlite_round(x numeric, places int DEFAULT 0) RETURNS double precision
+LANGUAGE sql IMMUTABLE AS $$ SELECT round(x, greatest(places, 0))::double precision $$;
+)sql";
+
+// Rewrites the matches of `pattern` outside string literals, quoted names and comments.
+QString OutsideQuotes(const QString& text, const QRegularExpression& pattern, const QString& replacement)
+{
+    QString out;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto startsAt = [&](qsizetype k, const char* two) { return k + 1 < n && text[k] == QLatin1Char(two[0]) && text[k + 1] == QLatin1Char(two[1]); };
+    while (i < n) {
+        // the plain stretch up to the next quote or comment
+        qsizetype q = i;
+        while (q < n && text[q] != QLatin1Char('\'') && text[q] != QLatin1Char('"') && !startsAt(q, "--") && !startsAt(q, "/*")) ++q;
+        out += text.mid(i, q - i).replace(pattern, replacement);
+        if (q >= n) break;
+        qsizetype e = q + 1;
+        if (startsAt(q, "--")) {
+            while (e < n && text[e] != QLatin1Char('\n')) ++e;
+        } else if (startsAt(q, "/*")) {
+            const qsizetype end = text.indexOf(QLatin1String("*/"), q + 2);
+            e = end < 0 ? n : end + 2;
+        } else {
+            const QChar quote = text[q];
+            while (e < n) {
+                if (text[e] == quote) {
+                    if (e + 1 < n && text[e + 1] == quote) {
+                        e += 2;
+                        continue;
+                    }
+                    ++e;
+                    break;
+                }
+                ++e;
+            }
+        }
+        out += text.mid(q, e - q);
+        i = e;
+    }
+    return out;
+}
+
+} // namespace
+
+QString CompatibilityScript() { return QString::fromUtf8(kCompatibility); }
+
+QString PostgresSchemaText(const QString& script)
+{
+    static const QRegularExpression identity(QStringLiteral(R"(\bINTEGER\s+PRIMARY\s+KEY(\s+AUTOINCREMENT)?\b)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression integer(QStringLiteral(R"(\bINTEGER\b)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression character(QStringLiteral(R"(\b(N?VARCHAR|N?CHAR)\s*\(\s*\d+\s*\)|(?<!\bAS\s)\bTEXT\b)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    QString out = OutsideQuotes(script, identity, QStringLiteral("BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"));
+    out = OutsideQuotes(out, integer, QStringLiteral("BIGINT"));
+    out = OutsideQuotes(out, character, QStringLiteral("citext"));
+    return PostgresText(out);
+}
+
+} // namespace tallora::server::pg

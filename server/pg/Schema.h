@@ -1,0 +1,20 @@
+#pragma once
+// The schema scripts (server/schema, written for SQLite) as a PostgreSQL database takes them, and
+// what such a database needs before the first of them: the case-insensitive text type the
+// character columns take (citext: the suite's server compares texts without regard to case), the
+// date-time type (a domain over text: date-times are stored as "yyyy-MM-dd HH:mm:ss" texts, as
+// in a database file) and SQLite's date functions the statements call (sqlite_date and the
+// others, see Dialect.h).
+#include <QString>
+
+namespace tallora::server::pg {
+
+// The statements that prepare a new database; each can run again without harm.
+QString CompatibilityScript();
+
+// A schema script's text for PostgreSQL: INTEGER PRIMARY KEY [AUTOINCREMENT] becomes an identity
+// column, INTEGER a 64-bit one, the character types citext; the rest goes through PostgresText.
+// The checksum guard keeps checking the script as written, not this text.
+QString PostgresSchemaText(const QString& script);
+
+} // namespace tallora::server::pg
