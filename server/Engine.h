@@ -8,49 +8,44 @@
 #include <string>
 #include <QVariant>
 #include <functional>
+#include <utility>
 #include <memory>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace tallora::server {
 
-// The small interface the server layer uses to reach SQLite: prepare, bind, step,
-// transactions and custom functions. Parameters are always bound, never pasted. An engine is
-// used by one thread at a time.
+// The small interface the server layer uses to reach its database engine: statements with
+// bound parameters, transactions, the schema's bookkeeping and custom functions. Parameters are
+// always bound, never pasted. An engine is used by one thread at a time. SqliteEngine is the
+// embedded file's engine.
 class Engine {
 public:
-    // path ":memory:" opens a private in-memory database.
-    explicit Engine(const QString& path);
-    ~Engine();
+    virtual ~Engine() = default;
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
     // Runs one or more statements without parameters (schema scripts).
-    void exec(const QString& sql);
+    virtual void exec(const QString& sql) = 0;
     // Runs one statement with positional parameters (?1, ?2 ... or ?); returns its rows.
-    ResultSet query(const QString& sql, const QVariantList& params = {});
-    // A row of a statement being run, read where SQLite holds it: valid only while the callback
-    // that is given it runs.
+    virtual ResultSet query(const QString& sql, const QVariantList& params = {}) = 0;
+    // A row of a statement being run, read where the engine holds it: valid only while the
+    // callback that is given it runs.
     class Row {
     public:
-        bool isNull(int col) const;
+        virtual bool isNull(int col) const = 0;
         // The column as text (a number as its digits), in UTF-8.
-        QByteArrayView utf8(int col) const;
+        virtual QByteArrayView utf8(int col) const = 0;
         // The column as query() reads it.
-        QVariant value(int col) const;
+        virtual QVariant value(int col) const = 0;
 
-    private:
-        friend class Engine;
-        Row(sqlite3_stmt* st, const std::vector<bool>& dates) : m_st(st), m_dates(dates) {}
-        sqlite3_stmt* m_st;
-        const std::vector<bool>& m_dates;
+    protected:
+        ~Row() = default;
     };
     // query() for rows read one at a time: none of them is kept. Returns the number of rows.
-    qint64 forEachRow(const QString& sql, const QVariantList& params, const std::function<void(const Row&)>& row);
+    virtual qint64 forEachRow(const QString& sql, const QVariantList& params,
+                              const std::function<void(const Row&)>& row) = 0;
     // Runs one statement with positional parameters; returns the number of rows changed.
-    int execute(const QString& sql, const QVariantList& params = {});
+    virtual int execute(const QString& sql, const QVariantList& params = {}) = 0;
     // A value bound as it is, without a QVariant: NULL, a whole number, or a text read where it
     // stands (it must outlive the call).
     struct Param {
@@ -62,19 +57,51 @@ public:
         static Param Of(QStringView t) { return {Text, 0, t, 0}; }
     };
     // execute() for a statement run very often with values of these kinds.
-    int execute(const QString& sql, std::span<const Param> params);
+    virtual int execute(const QString& sql, std::span<const Param> params) = 0;
     // The first column of the first row, or a null QVariant.
-    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    virtual QVariant scalar(const QString& sql, const QVariantList& params = {});
     // scalar() for a statement run very often with values of these kinds.
-    QVariant scalar(const QString& sql, std::span<const Param> params);
+    virtual QVariant scalar(const QString& sql, std::span<const Param> params) = 0;
 
     // Whether the database has a table of that name (without regard to case).
-    bool hasTable(const QString& name) const;
+    virtual bool hasTable(const QString& name) const = 0;
+    // The names of the database's own tables (not the engine's), as they were created.
+    virtual QStringList tableNames() = 0;
 
-    void begin();
-    void commit();
-    void rollback();
-    bool inTransaction() const;
+    // The number of the last schema script applied to the database (0 for a new one), and its
+    // change, made inside the script's transaction.
+    virtual int schemaVersion() = 0;
+    virtual void setSchemaVersion(int version) = 0;
+    // A schema script as this engine runs it: character columns that name no collation compare
+    // as the suite's server does (letters without regard to case, trailing blanks ignored).
+    virtual QString prepareSchemaScript(const QString& script) const = 0;
+
+    // Adds a function without arguments, giving a text, that statements call by `name`; the
+    // callback runs on this engine's thread, while the statement that calls it runs. Throws
+    // ServerError "The function NAME could not be registered." when the engine cannot.
+    virtual void addTextFunction(const QString& name, std::function<QString()> function) = 0;
+
+    // A statement checked to be one statement that only reads and gives rows. Its parameters'
+    // names are those of its ":name" placeholders without the ':' (a null text for a placeholder
+    // without a name), in the order the engine numbers them.
+    struct ReadOnlyStatement {
+        QStringList parameterNames;
+    };
+    // Throws ServerError "A report may only read: its query must be one SELECT statement." for a
+    // statement that writes, changes the schema or the connection, gives no rows or is followed
+    // by another, and "The report's query is not valid: MESSAGE" for one the engine cannot read.
+    virtual ReadOnlyStatement checkReadOnly(const QString& sql) = 0;
+
+    // A bulk load of many rows in one transaction: the engine may keep more of them in memory
+    // until the commit. endBulkLoad gives that memory back; an engine without such a cache does
+    // nothing. Either may throw ServerError.
+    virtual void beginBulkLoad() = 0;
+    virtual void endBulkLoad() = 0;
+
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
     // The stored text of the present moment, read once per transaction: every row a transaction
     // stamps with it carries the same time. Outside a transaction, the clock as it is.
     QString transactionNow();
@@ -88,43 +115,35 @@ public:
     void setLockWaiter(LockWaiter waiter) { m_lockWaiter = std::move(waiter); }
     static QString LockWaitCancelledText();
 
+    // The file's path, or ":memory:" for a private in-memory database.
     QString path() const { return m_path; }
-    sqlite3* handle() const { return m_db; }
+
+protected:
+    explicit Engine(const QString& path) : m_path(path) {}
+
+    // An engine calls this however a transaction ends (a statement of its own, COMMIT,
+    // ROLLBACK, an error): the transaction's time goes with it.
+    void transactionEnded() { m_transactionNow.clear(); }
+
+    // The lock wait, as every engine tells it to the waiter: beginLockWait when a statement
+    // first finds the lock taken, askLockWaiter between tries with the milliseconds waited
+    // (false: the waiter stopped the wait).
+    void beginLockWait() { m_waitCancelled = false; }
+    bool askLockWaiter(int elapsedMs);
+    // After a statement that may have waited: tells the waiter the wait is over.
+    void endLockWait();
+    // Whether the waiter stopped the last wait; the mark is cleared.
+    bool takeWaitCancelled() { return std::exchange(m_waitCancelled, false); }
+    // The waiter lets the window repaint; nothing may use this connection meanwhile.
+    void refuseWhileWaiting() const;
 
 private:
-    // Prepared statements are kept by their text and reused: procedures run the same few
-    // statements over and over.
-    // The texts bound are kept, one after another, in `texts`, which must outlive the
-    // statement's use.
-    sqlite3_stmt* prepare(const QString& sql, const QVariantList& params, std::string& texts);
-    sqlite3_stmt* cached(const QString& sql);   // the prepared statement of the text
-    // Binds the values, their texts written into `texts`, which must outlive the statement's use.
-    void bind(sqlite3_stmt* st, std::span<const Param> params, std::string& texts);
-    int run(sqlite3_stmt* st);                  // steps it to its end and releases it
-    void release(sqlite3_stmt* st);
-    QHash<QString, sqlite3_stmt*> m_cache;
-    // The names of the cached statements' columns and which of them are date-times.
-    struct Columns {
-        QStringList names;
-        std::vector<bool> dates;
-        int reprepared = 0;   // the statement's count of new preparations when they were read
-    };
-    QHash<sqlite3_stmt*, Columns> m_columns;
-    const Columns& columnsOf(sqlite3_stmt* st);   // read once per preparation
-    [[noreturn]] void fail(const QString& context) const;
-    // The error of a statement that did not finish, after the lock wait (if any) is over.
-    [[noreturn]] void stepFailed(sqlite3_stmt* st);
-    static int busy(void* self, int count);
-    void endLockWait();
     LockWaiter m_lockWaiter;
-    qint64 m_busyStart = 0;        // when the present lock wait began (ms since the epoch)
     bool m_waiterAsked = false;    // the waiter has been told of the present wait
     bool m_waitCancelled = false;  // the waiter stopped the present wait
     bool m_inWaiter = false;       // the waiter is running
-    void refuseWhileWaiting() const;
-    sqlite3* m_db = nullptr;
     QString m_path;
-    QString m_transactionNow;   // cleared when a transaction ends (commit and rollback hooks)
+    QString m_transactionNow;   // cleared when a transaction ends
 };
 
 // Date-times are stored as text "yyyy-MM-dd HH:mm:ss"; this turns the program's

@@ -1,5 +1,6 @@
 #include "server/Server.h"
 #include "server/SchemaScripts.h"
+#include "server/SqliteEngine.h"
 #include "server/tsql/DateTimeText.h"
 #include "server/tsql/Translator.h"
 
@@ -41,26 +42,6 @@ QStringView FirstWord(const QString& sql)
     return QStringView(sql).mid(start, i - start);
 }
 
-// Text columns of our schema compare as the suite's server does: add the collation to every
-// character column that does not name one.
-QString WithTsqlCollation(const QString& script)
-{
-    static const QRegularExpression textType(
-        QStringLiteral(R"(\b(N?VARCHAR|N?CHAR|TEXT)(\s*\(\s*\d+\s*\))?(?!\s*\(|\s+COLLATE\b)(?=[\s,)]))"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString out;
-    qsizetype last = 0;
-    auto it = textType.globalMatch(script);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        out += script.mid(last, m.capturedEnd() - last);
-        out += QStringLiteral(" COLLATE TSQL");
-        last = m.capturedEnd();
-    }
-    out += script.mid(last);
-    return out;
-}
-
 // The bookkeeping of applied schema scripts: one row per script, with the SHA-256 of its text
 // as it was applied. Rows adopted from databases made before checksums were kept have no
 // applied date.
@@ -100,12 +81,12 @@ QString ProcedureKey(const QString& name)
 
 } // namespace
 
-Server::Server(const QString& path) : Server(path, SchemaScripts()) {}
+Server::Server(const QString& path) : Server(OpenSqliteEngine(path)) {}
 
-Server::Server(const QString& path, const std::vector<SchemaScript>& scripts)
-    : m_engine(std::make_unique<Engine>(path))
+Server::Server(const QString& path, const std::vector<SchemaScript>& scripts) : Server(OpenSqliteEngine(path), scripts) {}
+
+Server::Server(std::unique_ptr<Engine> engine, const std::vector<SchemaScript>& scripts) : m_engine(std::move(engine))
 {
-    tsql::RegisterFunctions(m_engine->handle());
     migrate(scripts);
     RegisterAllProcedures(*this);
 }
@@ -116,7 +97,7 @@ QString Server::databaseName() const
     return QFileInfo(m_engine->path()).completeBaseName();
 }
 
-int Server::schemaVersion() { return m_engine->scalar(QStringLiteral("PRAGMA user_version")).toInt(); }
+int Server::schemaVersion() { return m_engine->schemaVersion(); }
 
 void Server::migrate(const std::vector<SchemaScript>& scripts)
 {
@@ -128,9 +109,7 @@ void Server::migrate(const std::vector<SchemaScript>& scripts)
 
     // What the database has recorded: script name -> checksum (null when not recorded yet).
     QHash<QString, QVariant> recorded;
-    const bool hasTable = m_engine->scalar(
-        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?1"),
-        {kScriptTable}).toInt() > 0;
+    const bool hasTable = m_engine->tableNames().contains(kScriptTable);
     if (hasTable) {
         const ResultSet rows = m_engine->query(QStringLiteral("SELECT Name, Checksum FROM tbsSchemaScript"));
         for (const QVariantList& row : rows.rows) recorded.insert(row.at(0).toString(), row.at(1));
@@ -175,10 +154,11 @@ void Server::migrate(const std::vector<SchemaScript>& scripts)
         const QString name = QString::fromLatin1(script.name);
         m_engine->begin();
         try {
-            m_engine->exec(WithTsqlCollation(QString::fromUtf8(script.sql)));
+            // the checksum is of the script as written; the engine runs its own form of it
+            m_engine->exec(m_engine->prepareSchemaScript(QString::fromUtf8(script.sql)));
             m_engine->execute(kRecordScript,
                               {name, checksums.value(name), StoredNow()});
-            m_engine->exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+            m_engine->setSchemaVersion(version);
             m_engine->commit();
         } catch (const ServerError& e) {
             m_engine->rollback();

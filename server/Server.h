@@ -28,6 +28,8 @@ public:
     // A database whose applied script has changed since, or whose applied script is not in the
     // list, is refused with ServerError before anything is written to it.
     Server(const QString& path, const std::vector<SchemaScript>& scripts);
+    // The same over an engine already open (OpenSqliteEngine for a file).
+    explicit Server(std::unique_ptr<Engine> engine, const std::vector<SchemaScript>& scripts = SchemaScripts());
 
     // Runs one command text. Throws ServerError with the server's message.
     std::optional<ResultSet> run(const QString& sql);

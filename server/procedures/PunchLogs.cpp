@@ -4,7 +4,6 @@
 #include "server/PunchFile.h"
 #include "server/Server.h"
 
-#include <sqlite3.h>
 
 #include <QDateTime>
 #include <QHash>
@@ -375,22 +374,18 @@ private:
     int m_rows = 0, m_textRows = 0, m_inserted = 0;
 };
 
-// A large page cache for the time of an import: the rows of a large file stay in memory until
-// the commit instead of spilling to the write-ahead log mid-transaction. The usual cache, and
-// with it the usual memory, comes back after.
+// The engine's bulk load for the time of an import (for the file's engine, a large page cache:
+// the rows of a large file stay in memory until the commit instead of spilling to the
+// write-ahead log mid-transaction). The usual cache, and with it the usual memory, comes back
+// after.
 class ImportPageCache {
 public:
-    explicit ImportPageCache(Engine& db) : m_db(db), m_usual(db.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong())
-    {
-        m_db.exec(QStringLiteral("PRAGMA cache_size = -65536"));
-    }
+    explicit ImportPageCache(Engine& db) : m_db(db) { m_db.beginBulkLoad(); }
     ~ImportPageCache()
     {
         try {
             if (getenv("KEEPCACHE")) return;
-            m_db.exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_usual));
-            // and the pages beyond it are given back now, before the read-back takes memory
-            sqlite3_db_release_memory(m_db.handle());
+            m_db.endBulkLoad();
         } catch (const ServerError&) {
             // the cache stays large until the connection closes
         }
@@ -400,7 +395,6 @@ public:
 
 private:
     Engine& m_db;
-    qint64 m_usual;
 };
 
 // The work of a bulk call, whole or not at all without a savepoint of its own (a savepoint keeps

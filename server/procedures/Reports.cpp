@@ -5,7 +5,6 @@
 
 #include <QDate>
 #include <QRegularExpression>
-#include <sqlite3.h>
 
 namespace tallora::server {
 
@@ -50,52 +49,6 @@ const char* const kScratchTables =
 
 void EnsureScratchTables(Engine& db) { db.exec(QString::fromUtf8(kScratchTables)); }
 
-// While a report's query is prepared and run, the engine itself lets it only read: selecting,
-// reading tables and views, recursive common table expressions and the ordinary functions. Any
-// other action is refused when the statement is prepared: attaching or detaching a database,
-// every PRAGMA, transactions and savepoints, writes and schema changes, and the functions that
-// reach files or the engine's internals.
-// For a function the second argument is its name.
-int ReportAction(int action, const char* arg2)
-{
-    switch (action) {
-    case SQLITE_SELECT:
-    case SQLITE_READ:
-    case SQLITE_RECURSIVE: return SQLITE_OK;
-    case SQLITE_FUNCTION: {
-        static const char* const refused[] = {"fts3_tokenizer", "load_extension", "readfile", "writefile", "edit",
-                                              "fts5", "sqlite_dbpage", "zipfile"};
-        const QByteArray name = QByteArray(arg2 ? arg2 : "").toLower();
-        for (const char* r : refused)
-            if (name == r) return SQLITE_DENY;
-        return SQLITE_OK;
-    }
-    default: return SQLITE_DENY;
-    }
-}
-
-int ReportAuthorizer(void* refusedOne, int action, const char*, const char* arg2, const char*, const char*)
-{
-    const int verdict = ReportAction(action, arg2);
-    if (verdict != SQLITE_OK) *static_cast<bool*>(refusedOne) = true;
-    return verdict;
-}
-
-// The report authorizer for the lifetime of the guard; the connection has none outside it.
-class ReadOnlyReport {
-public:
-    explicit ReadOnlyReport(sqlite3* db) : m_db(db) { sqlite3_set_authorizer(m_db, ReportAuthorizer, &m_refused); }
-    ~ReadOnlyReport() { sqlite3_set_authorizer(m_db, nullptr, nullptr); }
-    // Whether the authorizer refused an action so far.
-    bool Refused() const { return m_refused; }
-    ReadOnlyReport(const ReadOnlyReport&) = delete;
-    ReadOnlyReport& operator=(const ReadOnlyReport&) = delete;
-
-private:
-    sqlite3* m_db;
-    bool m_refused = false;
-};
-
 // proc_TIMEKEEPING_Report_Query 'query', 'name1', 'value1', 'name2', 'value2', ...
 // Runs one read-only statement of a report definition. Each parameter name is the name of a
 // ":name" placeholder of the query; a name ending in ":date" takes a month/day/year date (an
@@ -119,32 +72,11 @@ Result ReportQuery(Server& s, const ProcArgs& a)
     }
 
     // Find the statement's placeholders and make sure it only reads.
-    sqlite3* db = s.engine().handle();
-    const ReadOnlyReport readOnlyReport(db);
-    sqlite3_stmt* st = nullptr;
-    const QByteArray utf8 = query.toUtf8();
-    const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st, &tail) != SQLITE_OK || !st) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-        if (st) sqlite3_finalize(st);
-        if (readOnlyReport.Refused())
-            throw ServerError(QStringLiteral("A report may only read: its query must be one SELECT statement."));
-        throw ServerError(QStringLiteral("The report's query is not valid: %1").arg(message));
-    }
-    // a statement without result columns (a transaction, savepoint or pragma that slipped
-    // through) is no report query either
-    const bool readOnly = sqlite3_stmt_readonly(st) != 0 && sqlite3_column_count(st) > 0;
-    const bool single = !tail || QByteArray(tail).trimmed().isEmpty() || QByteArray(tail).trimmed() == ";";
     QVariantList params;
-    const int count = sqlite3_bind_parameter_count(st);
-    for (int i = 1; i <= count; ++i) {
-        const char* raw = sqlite3_bind_parameter_name(st, i);
-        const QString name = raw ? QString::fromUtf8(raw + 1).toUpper() : QString();
+    for (const QString& raw : s.engine().checkReadOnly(query).parameterNames) {
+        const QString name = raw.toUpper();
         params << (values.contains(name) ? values.value(name) : QVariant(QString()));
     }
-    sqlite3_finalize(st);
-    if (!readOnly || !single)
-        throw ServerError(QStringLiteral("A report may only read: its query must be one SELECT statement."));
     // The engine binds by position; the ":name" placeholders are numbered in order of first use.
     return s.engine().query(query, params);
 }

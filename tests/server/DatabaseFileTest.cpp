@@ -2,6 +2,7 @@
 // a new one is opened; anything else is refused with a message and left byte for byte as it was,
 // without files beside it and without a descriptor left open.
 #include "server/Engine.h"
+#include "server/SqliteEngine.h"
 #include "server/SchemaScripts.h"
 #include "server/Server.h"
 
@@ -159,7 +160,7 @@ TEST(DatabaseFile, FailedOpensLeaveNoDescriptorOpen)
         EXPECT_THROW(Server{foreign}, ServerError);
         EXPECT_THROW(Server{cut}, ServerError);
         EXPECT_THROW((Server{ours, changed}), ServerError);
-        EXPECT_THROW(Engine{dir.filePath(QStringLiteral("no/such/folder.db"))}, ServerError);
+        EXPECT_THROW(SqliteEngine{dir.filePath(QStringLiteral("no/such/folder.db"))}, ServerError);
     }
     EXPECT_EQ(OpenDescriptors(), before);
 }

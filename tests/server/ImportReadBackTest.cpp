@@ -2,6 +2,7 @@
 // reading it is made with.
 #include "server/PunchFile.h"
 #include "server/Server.h"
+#include "server/SqliteEngine.h"
 #include "tests/support/TestDatabase.h"
 #include <QFile>
 #include <QTemporaryDir>
@@ -168,7 +169,7 @@ TEST(PunchFileReader, ALineLongerThanAnyPunchLineIsUnreadableWholeOrInPieces)
 
 TEST(EngineRows, ReadsEachRowInPlaceAndStaysUsableAfterACallbackFails)
 {
-    Engine e(QStringLiteral(":memory:"));
+    SqliteEngine e(QStringLiteral(":memory:"));
     e.exec(QStringLiteral("CREATE TABLE t (a TEXT, b INTEGER, d DATETIME); "
                           "INSERT INTO t VALUES ('x', 1, '2027-01-04 08:00:00'), (NULL, 2, NULL), ('ü', 3, 'soon');"));
     const QString sql = QStringLiteral("SELECT a, b, d FROM t WHERE b >= ?1 ORDER BY b");

@@ -1,6 +1,7 @@
 #include "server/PasswordHash.h"
 #include "server/SchemaScripts.h"
 #include "server/Server.h"
+#include "server/SqliteEngine.h"
 #include "server/demo/DemoData.h"
 #include "tests/support/TestDatabase.h"
 #include <QTemporaryDir>
@@ -325,7 +326,7 @@ TEST(Server, AnUnknownUserIdCostsTheSameVerificationAsAKnownOne)
 // The scalar of bound values without a value list reads its column as the general scalar does.
 TEST(Server, TheScalarOfBoundValuesReadsAsTheGeneralOne)
 {
-    Engine db(QStringLiteral(":memory:"));
+    SqliteEngine db(QStringLiteral(":memory:"));
     db.exec(QStringLiteral("CREATE TABLE t (Name VARCHAR(10), Stamp DATETIME, Amount INTEGER); "
                            "INSERT INTO t VALUES ('a', '2027-01-05 07:55:00', 3), ('b', NULL, NULL)"));
     const char* const statements[] = {"SELECT Stamp FROM t WHERE Name = ?1", "SELECT Name FROM t WHERE Name = ?1",

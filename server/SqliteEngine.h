@@ -1,0 +1,75 @@
+#pragma once
+#include "server/Engine.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tallora::server {
+
+// The embedded file's engine: SQLite, with the translator's functions and the suite's text
+// comparison (the collation TSQL) on every connection.
+class SqliteEngine final : public Engine {
+public:
+    // path ":memory:" opens a private in-memory database. A file that is not ours is refused
+    // before anything is written to it (CheckDatabaseFile).
+    explicit SqliteEngine(const QString& path);
+    ~SqliteEngine() override;
+
+    void exec(const QString& sql) override;
+    ResultSet query(const QString& sql, const QVariantList& params = {}) override;
+    qint64 forEachRow(const QString& sql, const QVariantList& params,
+                      const std::function<void(const Row&)>& row) override;
+    int execute(const QString& sql, const QVariantList& params = {}) override;
+    int execute(const QString& sql, std::span<const Param> params) override;
+    using Engine::scalar;
+    QVariant scalar(const QString& sql, std::span<const Param> params) override;
+
+    bool hasTable(const QString& name) const override;
+    QStringList tableNames() override;
+    int schemaVersion() override;
+    void setSchemaVersion(int version) override;
+    QString prepareSchemaScript(const QString& script) const override;
+    void addTextFunction(const QString& name, std::function<QString()> function) override;
+    ReadOnlyStatement checkReadOnly(const QString& sql) override;
+    void beginBulkLoad() override;
+    void endBulkLoad() override;
+
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override;
+
+private:
+    // Prepared statements are kept by their text and reused: procedures run the same few
+    // statements over and over.
+    // The texts bound are kept, one after another, in `texts`, which must outlive the
+    // statement's use.
+    sqlite3_stmt* prepare(const QString& sql, const QVariantList& params, std::string& texts);
+    sqlite3_stmt* cached(const QString& sql);   // the prepared statement of the text
+    // Binds the values, their texts written into `texts`, which must outlive the statement's use.
+    void bind(sqlite3_stmt* st, std::span<const Param> params, std::string& texts);
+    int run(sqlite3_stmt* st);                  // steps it to its end and releases it
+    void release(sqlite3_stmt* st);
+    QHash<QString, sqlite3_stmt*> m_cache;
+    // The names of the cached statements' columns and which of them are date-times.
+    struct Columns {
+        QStringList names;
+        std::vector<bool> dates;
+        int reprepared = 0;   // the statement's count of new preparations when they were read
+    };
+    QHash<sqlite3_stmt*, Columns> m_columns;
+    const Columns& columnsOf(sqlite3_stmt* st);   // read once per preparation
+    [[noreturn]] void fail(const QString& context) const;
+    // The error of a statement that did not finish, after the lock wait (if any) is over.
+    [[noreturn]] void stepFailed(sqlite3_stmt* st);
+    static int busy(void* self, int count);
+    qint64 m_busyStart = 0;        // when the present lock wait began (ms since the epoch)
+    int m_bulkLoads = 0;           // bulk loads begun and not ended
+    qint64 m_usualCacheSize = 0;   // the page cache's size before the first of them
+    sqlite3* m_db = nullptr;
+};
+
+// The engine of a database file (created when missing) or of ":memory:".
+std::unique_ptr<Engine> OpenSqliteEngine(const QString& path);
+
+} // namespace tallora::server
