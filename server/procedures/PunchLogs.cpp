@@ -387,7 +387,6 @@ public:
     ~ImportPageCache()
     {
         try {
-            if (getenv("KEEPCACHE")) return;
             m_db.exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_usual));
             // and the pages beyond it are given back now, before the read-back takes memory
             sqlite3_db_release_memory(m_db.handle());
