@@ -384,7 +384,6 @@ public:
     ~ImportPageCache()
     {
         try {
-            if (getenv("KEEPCACHE")) return;
             m_db.endBulkLoad();
         } catch (const ServerError&) {
             // the cache stays large until the connection closes
