@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "platform/db/DbError.h"
 
 #include <QFileInfo>
 
@@ -7,6 +8,7 @@ namespace tallora {
 namespace {
 
 const QString kDatabase = QStringLiteral("database");
+const QString kServer = QStringLiteral("server");
 const QString kDemo = QStringLiteral("demo");
 const QString kEmployees = QStringLiteral("demo-employees");
 const QString kPassword = QStringLiteral("admin-password");
@@ -19,6 +21,9 @@ void AddStartOptions(QCommandLineParser& parser, const QString& defaultDatabase)
 {
     parser.addOptions({
         {kDatabase, QStringLiteral("Database file."), QStringLiteral("file"), defaultDatabase},
+        {kServer, QStringLiteral("Database server, as postgresql://user@host:port/database (the password at the login, in "
+                                 "PGPASSWORD or in ~/.pgpass); not with --database."),
+         QStringLiteral("uri")},
         {kDemo, QStringLiteral("Create the demo organisation when the database is new.")},
         {kEmployees, QStringLiteral("Active employees of the demo."), QStringLiteral("count"), QStringLiteral("60")},
         {kPasswordStdin, QStringLiteral("Read the administrator password of a new demo database from the first line of "
@@ -37,6 +42,18 @@ StartOptions ReadStartOptions(const QCommandLineParser& parser, QTextStream& inp
     o.demo = parser.isSet(kDemo);
     o.demoEmployees = parser.value(kEmployees).toInt();
     o.createOnly = parser.isSet(kCreateOnly);
+    if (parser.isSet(kServer)) {
+        if (parser.isSet(kDatabase)) {
+            o.error = QStringLiteral("Give either --database or --server, not both.");
+            return o;
+        }
+        try {
+            o.server = ParseServerUri(parser.value(kServer));
+        } catch (const DbError& e) {
+            o.error = e.Description();
+            return o;
+        }
+    }
     if (parser.isSet(kPassword)) {
         o.adminPassword = parser.value(kPassword);
         o.passwordOnCommandLine = true;

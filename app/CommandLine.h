@@ -2,6 +2,9 @@
 // The program's command line.
 //
 //   --database FILE          the database the login dialog proposes
+//   --server URI             the database server the login dialog proposes instead (an address
+//                            postgresql://user@host:port/database; its password at the login, in
+//                            PGPASSWORD or in ~/.pgpass); not with --database
 //   --demo                   create the demo organisation in a new database
 //   --demo-employees N       size of the demo
 //   --admin-password-stdin   the administrator's password of a new demo database, read from the
@@ -11,9 +14,11 @@
 //                            while the program runs: the program then only creates the database
 //                            and ends
 //   --create-only            create the database and end
+#include "platform/db/Connection.h"
 #include <QCommandLineParser>
 #include <QString>
 #include <QTextStream>
+#include <optional>
 
 namespace tallora {
 
@@ -24,6 +29,8 @@ struct StartOptions {
     QString adminPassword;
     bool createOnly = false;
     bool passwordOnCommandLine = false;
+    std::optional<ServerAddress> server;   // --server
+    QString error;                         // a command line the program refuses, and why
 };
 
 void AddStartOptions(QCommandLineParser& parser, const QString& defaultDatabase);

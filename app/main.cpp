@@ -3,6 +3,7 @@
 #include "core/HeapSettings.h"
 #include "core/frmProgressWait.h"
 #include "core/modStartUp.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Messages.h"
@@ -89,9 +90,21 @@ int main(int argc, char** argv)
     QTextStream input(stdin);
     const StartOptions options = ReadStartOptions(parser, input, qEnvironmentVariable("TALLORA_ADMIN_PASSWORD"));
     if (options.passwordOnCommandLine) HideArgument(argc, argv, "--admin-password");
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(options.error));
+        return 2;
+    }
 
     try {
-        if (options.demo) EnsureDemoDatabase(options.database, options.adminPassword, options.demoEmployees);
+        if (options.server && (options.demo || options.createOnly)) {
+            // The server is reached as the login reaches it; the demo is not made on a server yet.
+            const std::unique_ptr<Connection> cn = OpenServerConnection(*options.server, qEnvironmentVariable("PGPASSWORD"));
+            if (options.demo)
+                throw DbError(QStringLiteral("The demo organisation cannot be created on a database server yet; "
+                                             "create it in a database file."));
+        } else if (options.demo) {
+            EnsureDemoDatabase(options.database, options.adminPassword, options.demoEmployees);
+        }
         if (options.passwordOnCommandLine)
             std::fprintf(stderr, "The password was given on the command line, so the program ends here; start it "
                                  "again without --admin-password.\n");
@@ -101,18 +114,20 @@ int main(int argc, char** argv)
         RegisterScreensAndActions();
         StartUpOptions startUp;
         startUp.databaseLocation = options.database;
+        Norvik_User::ProposeServer(options.server);
         if (!StartUp(startUp)) return 0;
         return app.exec();
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.Description()));
-        ShowMessage(e.Description(), vbCritical, e.Source());
+        // Creating a database runs without a display: the text above is all there is to show.
+        if (!options.createOnly) ShowMessage(e.Description(), vbCritical, e.Source());
         return 1;
     } catch (const server::ServerError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
-        ShowMessage(QString::fromStdString(e.what()), vbCritical, QStringLiteral("Tallora"));
+        if (!options.createOnly) ShowMessage(QString::fromStdString(e.what()), vbCritical, QStringLiteral("Tallora"));
         return 1;
     }
 }

@@ -19,6 +19,19 @@ ScriptedLogin& ScriptedLogin::Enter(const QString& userId, const QString& passwo
     return *this;
 }
 
+ScriptedLogin& ScriptedLogin::EnterServer(const ServerAddress& server, const QString& serverPassword,
+                                          const QString& userId, const QString& password)
+{
+    Step step;
+    step.input.source = LoginSource::Server;
+    step.input.server = server;
+    step.input.serverPassword = serverPassword;
+    step.input.userId = userId;
+    step.input.password = password;
+    m_script.push_back(step);
+    return *this;
+}
+
 ScriptedLogin& ScriptedLogin::Cancel()
 {
     Step step;
@@ -31,6 +44,7 @@ std::optional<LoginInput> ScriptedLogin::Ask(const LoginInput& shown, const QStr
 {
     Errors << error;
     Databases << shown.database;
+    Shown << shown;
     if (m_script.empty()) throw std::logic_error("A login form was shown that the test did not script.");
     Step step = m_script.front();
     m_script.pop_front();

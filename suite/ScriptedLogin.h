@@ -25,12 +25,16 @@ public:
     // The next form is answered with these values (the database as shown when not given).
     ScriptedLogin& Enter(const QString& userId, const QString& password,
                          const std::optional<QString>& database = std::nullopt);
+    // The next form is answered with a server, its login's password and the program's login.
+    ScriptedLogin& EnterServer(const ServerAddress& server, const QString& serverPassword, const QString& userId,
+                               const QString& password);
     // The next form is cancelled.
     ScriptedLogin& Cancel();
 
     int Pending() const { return int(m_script.size()); }
     QStringList Errors;        // the error text of every form shown, in order
     QStringList Databases;     // the database location every form showed
+    QList<LoginInput> Shown;   // every form as it was shown
 
     std::optional<LoginInput> Ask(const LoginInput& shown, const QString& error, int attempt, int attempts) override;
 

@@ -20,6 +20,8 @@ public:
     void RollbackTrans() override { inner().RollbackTrans(); }
     QString DefaultDatabase() const override { return m_inner ? m_inner->DefaultDatabase() : QString(); }
     bool IsOpen() const override { return m_inner && m_inner->IsOpen(); }
+    QString ServerHost() const override { return m_inner ? m_inner->ServerHost() : QString(); }
+    QString ServerUser() const override { return m_inner ? m_inner->ServerUser() : QString(); }
 
     // Takes over an open connection; its time-outs become this connection's.
     void Attach(std::unique_ptr<Connection> open);

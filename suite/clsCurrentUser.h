@@ -11,11 +11,21 @@
 // Users live in the login database's table Password..tbPasswordMain with a salted slow hash of
 // their password; the password typed is checked by the server procedure proc_Login_Verify and
 // is kept nowhere: not in the component, the connection record, nor any log.
+//
+// The database is a file or a database server. A server takes two logins, kept apart: the
+// server's own (its login name and that name's password: the dialog's server password, else
+// PGPASSWORD, else ~/.pgpass, read by the client library) opens the connection, and then the
+// program's user id and password are checked on it as for a file. The server password is handed
+// to the connection and then blanked, like the program's password; the last server's host,
+// port, database and login name are remembered in the user's settings (LoginMemory.h), the
+// password never.
 #include "platform/db/Connection.h"
+#include "suite/LoginPrompt.h"
 #include "suite/SessionConnection.h"
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tallora::Norvik_User {
 
@@ -23,6 +33,8 @@ class clsCurrentUser {
 public:
     // Opens the database at a location; throws DbError when it cannot.
     using Connector = std::function<std::unique_ptr<Connection>(const QString& location)>;
+    // Opens a connection to a database server; throws DbError when it cannot.
+    using ServerConnector = std::function<std::unique_ptr<Connection>(const ServerAddress&, const QString& password)>;
 
     static constexpr int kAttempts = 3;
 
@@ -39,9 +51,11 @@ public:
     void ShowMain();
 
     bool Connected() const { return m_connected; }
+    // For a file: its location and the program's user id. For a server: the host and the login
+    // name of the open connection.
     QString ServerName() const { return m_serverName; }
-    QString UserID() const { return m_userId; }
-    // The embedded server needs no server password: always empty.
+    QString UserID() const { return m_loginName; }
+    // The connection is open when this is read and the password is kept nowhere: always empty.
     QString ServerPassword() const { return QString(); }
     QString EmployeeCode() const { return m_employeeCode; }
     QString EmployeeName() const { return m_employeeName; }
@@ -51,16 +65,29 @@ public:
     void setDatabaseLocation(const QString& location) { m_location = location; }
     void setConnector(Connector connector) { m_connector = std::move(connector); }
 
+    // What the dialog proposes first: a file (the default) or a server, and which server (the
+    // remembered one, or the one given by ProposeServer, unless set here).
+    LoginSource Source() const { return m_source; }
+    ServerAddress Server() const { return m_server; }
+    void setServer(const ServerAddress& address) { m_server = address; m_source = LoginSource::Server; }
+    void setServerConnector(ServerConnector connector) { m_serverConnector = std::move(connector); }
+
     // The texts the dialog shows for a failed attempt.
     static QString InvalidLoginText();   // "Invalid user id or password."
 
 private:
     // Checks one attempt; on success the connection is attached and the user filled in.
     // Returns the reason of a failure, or "" on success.
-    QString tryLogin(const QString& location, const QString& userId, const QString& password);
+    QString tryLogin(const LoginInput& input);
+    // Opens the database of an attempt; returns the reason when it cannot.
+    QString open(const LoginInput& input, std::unique_ptr<Connection>& cn);
 
     SessionConnection m_connection;
     Connector m_connector;
+    ServerConnector m_serverConnector;
+    LoginSource m_source = LoginSource::File;
+    ServerAddress m_server;
+    QString m_loginName;
     QString m_deptCode;
     QString m_location;
     bool m_connected = false;
@@ -72,5 +99,9 @@ private:
 
 // The database file in the user's data folder.
 QString DefaultDatabaseLocation();
+
+// The server the login components created from now on propose, in place of the remembered one
+// (the program's --server option); no value goes back to the remembered one.
+void ProposeServer(const std::optional<ServerAddress>& address);
 
 } // namespace tallora::Norvik_User

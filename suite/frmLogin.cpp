@@ -7,12 +7,16 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QButtonGroup>
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace tallora::Norvik_User {
@@ -58,7 +62,21 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
     auto* body = new QVBoxLayout;
     body->setContentsMargins(18, 8, 18, 0);
     auto* form = new QFormLayout;
+    m_form = form;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    optDatabaseFile = Named<QRadioButton>(QStringLiteral("optDatabaseFile"), QStringLiteral("Database &file"), this);
+    optServer = Named<QRadioButton>(QStringLiteral("optServer"), QStringLiteral("&Server"), this);
+    auto* sources = new QButtonGroup(this);
+    sources->addButton(optDatabaseFile);
+    sources->addButton(optServer);
+    optDatabaseFile->setChecked(true);
+    auto* sourceRow = new QHBoxLayout;
+    sourceRow->addWidget(optDatabaseFile);
+    sourceRow->addSpacing(12);
+    sourceRow->addWidget(optServer);
+    sourceRow->addStretch(1);
+    form->addRow(QStringLiteral("Connect to:"), sourceRow);
 
     txtDatabase = Named<QLineEdit>(QStringLiteral("txtDatabase"), this);
     txtDatabase->setMinimumWidth(300);
@@ -71,6 +89,43 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
     auto* lblDatabase = new QLabel(QStringLiteral("&Database:"), this);
     lblDatabase->setBuddy(txtDatabase);
     form->addRow(lblDatabase, dbRow);
+
+    // The server and its own login, which opens the connection; the program's user id and
+    // password below are checked on it afterwards.
+    txtHost = Named<QLineEdit>(QStringLiteral("txtHost"), this);
+    txtHost->setToolTip(QStringLiteral("The server's name or address, or the directory of its local socket"));
+    txtPort = Named<QLineEdit>(QStringLiteral("txtPort"), this);
+    txtPort->setValidator(new QIntValidator(1, 65535, txtPort));
+    txtPort->setMaxLength(5);
+    txtPort->setFixedWidth(64);
+    auto* lblPort = new QLabel(QStringLiteral("P&ort:"), this);
+    lblPort->setBuddy(txtPort);
+    auto* hostRow = new QHBoxLayout;
+    hostRow->addWidget(txtHost, 1);
+    hostRow->addSpacing(6);
+    hostRow->addWidget(lblPort);
+    hostRow->addWidget(txtPort);
+    auto* lblHost = new QLabel(QStringLiteral("&Host:"), this);
+    lblHost->setBuddy(txtHost);
+    form->addRow(lblHost, hostRow);
+
+    txtServerDatabase = Named<QLineEdit>(QStringLiteral("txtServerDatabase"), this);
+    form->addRow(QStringLiteral("Data&base:"), txtServerDatabase);
+    txtServerUser = Named<QLineEdit>(QStringLiteral("txtServerUser"), this);
+    form->addRow(QStringLiteral("User &name:"), txtServerUser);
+    txtServerPassword = Named<QLineEdit>(QStringLiteral("txtServerPassword"), this);
+    txtServerPassword->setEchoMode(QLineEdit::Password);
+    txtServerPassword->setMaxLength(128);
+    // Left empty, the password comes from the environment or the user's password file.
+    txtServerPassword->setPlaceholderText(qEnvironmentVariableIsSet("PGPASSWORD")
+                                              ? QStringLiteral("empty: from PGPASSWORD")
+                                              : QStringLiteral("empty: from ~/.pgpass"));
+    form->addRow(QStringLiteral("Server pass&word:"), txtServerPassword);
+    auto* rule = new QFrame(this);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    m_serverRule = rule;
+    form->addRow(rule);
 
     txtUserID = Named<QLineEdit>(QStringLiteral("txtUserID"), this);
     txtUserID->setMaxLength(20);
@@ -102,24 +157,71 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
     connect(txtUserID, &QLineEdit::textChanged, this, [this] { updateOk(); });
     connect(txtPassword, &QLineEdit::textChanged, this, [this] { updateOk(); });
     connect(txtDatabase, &QLineEdit::textChanged, this, [this] { updateOk(); });
+    connect(txtHost, &QLineEdit::textChanged, this, [this] { updateOk(); });
+    connect(txtServerDatabase, &QLineEdit::textChanged, this, [this] { updateOk(); });
+    connect(optServer, &QRadioButton::toggled, this, [this] { showSource(); });
+
+    QWidget* const order[] = {optDatabaseFile, optServer, txtDatabase, cmdBrowse, txtHost, txtPort,
+                                    txtServerDatabase, txtServerUser, txtServerPassword, txtUserID, txtPassword,
+                                    cmdOK, cmdCancel};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    showSource();
+}
+
+LoginSource frmLogin::source() const
+{
+    return optServer->isChecked() ? LoginSource::Server : LoginSource::File;
+}
+
+void frmLogin::showSource()
+{
+    const bool server = source() == LoginSource::Server;
+    // The form's rows: 0 the choice, 1 the file, 2 to 6 the server and the rule under it.
+    m_form->setRowVisible(1, !server);
+    for (int row = 2; row <= 6; ++row) m_form->setRowVisible(row, server);
+    updateOk();
+    // The dialog is as tall as the rows shown.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    layout()->activate();
     setFixedSize(sizeHint().expandedTo(QSize(460, 0)));
 }
 
 void frmLogin::Fill(const LoginInput& shown, const QString& error, int attempt, int attempts)
 {
     txtDatabase->setText(QDir::toNativeSeparators(shown.database));
+    txtHost->setText(shown.server.host);
+    txtPort->setText(QString::number(shown.server.port));
+    txtServerDatabase->setText(shown.server.database);
+    txtServerUser->setText(shown.server.user);
+    txtServerPassword->clear();
+    (shown.source == LoginSource::Server ? optServer : optDatabaseFile)->setChecked(true);
     txtUserID->setText(shown.userId);
     txtPassword->clear();
     lblMessage->setText(error);
     lblMessage->setVisible(!error.isEmpty());
     lblAttempt->setText(attempts > 1 ? QStringLiteral("Attempt %1 of %2").arg(attempt).arg(attempts) : QString());
-    (shown.userId.isEmpty() ? txtUserID : txtPassword)->setFocus();
-    updateOk();
+    if (shown.source == LoginSource::Server && shown.server.host.isEmpty()) txtHost->setFocus();
+    else (shown.userId.isEmpty() ? txtUserID : txtPassword)->setFocus();
+    showSource();
 }
 
 LoginInput frmLogin::Entered() const
 {
-    return {QDir::fromNativeSeparators(txtDatabase->text().trimmed()), txtUserID->text().trimmed(), txtPassword->text()};
+    LoginInput entered;
+    entered.source = source();
+    entered.database = QDir::fromNativeSeparators(txtDatabase->text().trimmed());
+    entered.userId = txtUserID->text().trimmed();
+    entered.password = txtPassword->text();
+    entered.server.host = txtHost->text().trimmed();
+    bool ok = false;
+    const int port = txtPort->text().trimmed().toInt(&ok);
+    entered.server.port = ok && port >= 1 && port <= 65535 ? port : ServerAddress{}.port;
+    entered.server.database = txtServerDatabase->text().trimmed();
+    entered.server.user = txtServerUser->text().trimmed();
+    if (entered.source == LoginSource::Server) entered.serverPassword = txtServerPassword->text();
+    return entered;
 }
 
 void frmLogin::browse()
@@ -132,8 +234,10 @@ void frmLogin::browse()
 
 void frmLogin::updateOk()
 {
-    cmdOK->setEnabled(!txtDatabase->text().trimmed().isEmpty() && !txtUserID->text().trimmed().isEmpty() &&
-                      !txtPassword->text().isEmpty());
+    const bool where = source() == LoginSource::Server
+                           ? !txtHost->text().trimmed().isEmpty() && !txtServerDatabase->text().trimmed().isEmpty()
+                           : !txtDatabase->text().trimmed().isEmpty();
+    cmdOK->setEnabled(where && !txtUserID->text().trimmed().isEmpty() && !txtPassword->text().isEmpty());
 }
 
 std::optional<LoginInput> DialogLoginPrompt::Ask(const LoginInput& shown, const QString& error, int attempt, int attempts)
@@ -143,6 +247,7 @@ std::optional<LoginInput> DialogLoginPrompt::Ask(const LoginInput& shown, const 
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     LoginInput entered = dialog.Entered();
     dialog.txtPassword->clear();
+    dialog.txtServerPassword->clear();
     return entered;
 }
 

@@ -2,14 +2,17 @@
 #include "suite/LoginPrompt.h"
 #include <QDialog>
 
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 
 namespace tallora::Norvik_User {
 
-// The login dialog: database location, user id and password (masked), with the reason the
-// previous attempt failed.
+// The login dialog: the database (a file's location, or a server's host, port, database, login
+// name and that login's password), then the program's user id and password (both passwords
+// masked), with the reason the previous attempt failed.
 class frmLogin : public QDialog {
     Q_OBJECT
 public:
@@ -18,7 +21,14 @@ public:
     void Fill(const LoginInput& shown, const QString& error, int attempt, int attempts);
     LoginInput Entered() const;
 
+    QRadioButton* optDatabaseFile = nullptr;
+    QRadioButton* optServer = nullptr;
     QLineEdit* txtDatabase = nullptr;
+    QLineEdit* txtHost = nullptr;
+    QLineEdit* txtPort = nullptr;
+    QLineEdit* txtServerDatabase = nullptr;
+    QLineEdit* txtServerUser = nullptr;
+    QLineEdit* txtServerPassword = nullptr;
     QLineEdit* txtUserID = nullptr;
     QLineEdit* txtPassword = nullptr;
     QLabel* lblMessage = nullptr;
@@ -30,6 +40,12 @@ public:
 private:
     void browse();
     void updateOk();
+    // Shows the rows of the chosen source and fits the dialog to them.
+    void showSource();
+    LoginSource source() const;
+
+    QFormLayout* m_form = nullptr;
+    QWidget* m_serverRule = nullptr;
 };
 
 // The desktop prompt: shows frmLogin modally.

@@ -24,6 +24,10 @@ public:
 
     virtual QString DefaultDatabase() const = 0;
     virtual bool IsOpen() const = 0;
+    // The server and the login name the connection went in with; "" for the embedded file,
+    // which has neither.
+    virtual QString ServerHost() const { return QString(); }
+    virtual QString ServerUser() const { return QString(); }
 
     int ConnectionTimeout = 15;
     int CommandTimeout = 30;
@@ -34,6 +38,30 @@ public:
 std::unique_ptr<Connection> OpenEmbeddedConnection(const QString& databaseFile);
 // A connection to a server that is already open (tests share one with their fixture).
 std::unique_ptr<Connection> ConnectEmbedded(std::shared_ptr<server::Server> server);
+
+// Where a database server is: its host (a name, an address, or the directory of its local
+// socket when it starts with "/"; "" for the client library's default socket), its port, the
+// database and the login name ("" lets the client library choose, as it does for each).
+struct ServerAddress {
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+    bool operator==(const ServerAddress&) const = default;
+};
+
+// Opens a connection to a database server with the login name's password ("" leaves it to the
+// client library: PGPASSWORD, then ~/.pgpass). Throws DbError with the reason when it cannot
+// connect: a wrong password, a host that does not answer, a refused connection, or a program
+// built without the server's client library.
+std::unique_ptr<Connection> OpenServerConnection(const ServerAddress& address, const QString& password);
+
+// Reads a connection address of the form
+//   postgresql://[user@][host][:port][/database][?host=...&port=...&user=...&dbname=...]
+// ("postgres://" is the same; a host that is a socket directory is given percent-encoded or as
+// the host parameter). Throws DbError with a message for the user for anything else, and for an
+// address that holds a password: a password is not given in an address.
+ServerAddress ParseServerUri(const QString& uri);
 
 // Wraps another connection and keeps every text sent, in order, for tests.
 class RecordingConnection : public Connection {
@@ -49,6 +77,8 @@ public:
     void RollbackTrans() override { m_inner.RollbackTrans(); }
     QString DefaultDatabase() const override { return m_inner.DefaultDatabase(); }
     bool IsOpen() const override { return m_inner.IsOpen(); }
+    QString ServerHost() const override { return m_inner.ServerHost(); }
+    QString ServerUser() const override { return m_inner.ServerUser(); }
 
     QStringList Sent;
 

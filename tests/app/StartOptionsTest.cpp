@@ -1,7 +1,12 @@
-// The administrator's password never has to stay on the command line.
+// The command line: the administrator's password never has to stay on it; a database file or a
+// database server.
 #include "app/CommandLine.h"
+#include "platform/db/DbError.h"
 
 #include <QCommandLineParser>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace tallora;
@@ -40,4 +45,113 @@ TEST(StartOptions, APasswordOnTheCommandLineOnlyCreatesTheDatabase)
     EXPECT_TRUE(o.passwordOnCommandLine);
     EXPECT_TRUE(o.createOnly);   // the program ends once the database is made
     EXPECT_EQ(o.database, "/tmp/t.db");
+}
+
+TEST(StartOptions, ServerAddressesAreReadAsTheClientLibraryWritesThem)
+{
+    struct Case {
+        const char* uri;
+        ServerAddress expected;
+    };
+    const Case good[] = {
+        {"postgresql://tk@db.example:6543/tallora", {"db.example", 6543, "tallora", "tk"}},
+        {"postgres://db.example/tallora", {"db.example", 5432, "tallora", ""}},
+        {"  postgresql://tk@db.example  ", {"db.example", 5432, "", "tk"}},
+        {"postgresql://%2Frun%2Fpostgresql/tallora", {"/run/postgresql", 5432, "tallora", ""}},
+        {"postgresql:///tallora?host=/tmp/pg-ci&user=ci%20user&port=5499", {"/tmp/pg-ci", 5499, "tallora", "ci user"}},
+        {"postgresql://[::1]:5433/t", {"::1", 5433, "t", ""}},
+        {"postgresql://h/old?dbname=new", {"h", 5432, "new", ""}},
+    };
+    for (const Case& c : good) {
+        SCOPED_TRACE(c.uri);
+        try {
+            EXPECT_EQ(ParseServerUri(QString::fromUtf8(c.uri)), c.expected);
+        } catch (const DbError& e) {
+            ADD_FAILURE() << e.Description().toStdString();
+        }
+    }
+
+    const QString password = "Give the password at the login, in PGPASSWORD or in ~/.pgpass, not in the address.";
+    struct Bad {
+        const char* uri;
+        QString message;   // the whole message, or a part of it
+    };
+    const Bad bad[] = {
+        {"postgresql://tk:s3cret@db/tallora", password},
+        {"postgresql://tk:@db/tallora", password},
+        {"postgresql://db/tallora?password=s3cret", password},
+        {"db.example:5432/tallora", "starts with postgresql:// or postgres://"},
+        {"POSTGRESQL://db/t", "starts with postgresql:// or postgres://"},
+        {"mysql://db/t", "starts with postgresql:// or postgres://"},
+        {"/data/tallora.db", "starts with postgresql:// or postgres://"},
+        {"postgresql://db:0/t", "\"0\" is not a number from 1 to 65535"},
+        {"postgresql://db:70000/t", "\"70000\" is not a number from 1 to 65535"},
+        {"postgresql://db:54x/t", "\"54x\" is not a number from 1 to 65535"},
+        {"postgresql://db/t?port=+5", "\"+5\" is not a number from 1 to 65535"},
+        {"postgresql://a,b/t", "several servers"},
+        {"postgresql://[::1/t", "no closing"},
+        {"postgresql://db/t?sslmode=disable", "\"sslmode\" is not one Tallora takes"},
+        {"postgresql://db/t?user", "\"user\" has no value"},
+    };
+    for (const Bad& c : bad) {
+        SCOPED_TRACE(c.uri);
+        try {
+            ParseServerUri(QString::fromUtf8(c.uri));
+            ADD_FAILURE() << "accepted";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.Description().contains(c.message)) << e.Description().toStdString();
+            EXPECT_FALSE(e.Description().contains("s3cret")) << e.Description().toStdString();
+        }
+    }
+}
+
+TEST(StartOptions, AServerOrADatabaseFileNotBoth)
+{
+    const StartOptions server = Read({"--server", "postgresql://tk@db.example/tallora"});
+    EXPECT_EQ(server.error, "");
+    ASSERT_TRUE(server.server);
+    EXPECT_EQ(server.server->host, "db.example");
+
+    const StartOptions both = Read({"--database", "/tmp/t.db", "--server", "postgresql://db/t"});
+    EXPECT_EQ(both.error, "Give either --database or --server, not both.");
+    EXPECT_FALSE(both.server);
+
+    const StartOptions bad = Read({"--server", "postgresql://tk:pw@db/t"});
+    EXPECT_EQ(bad.error, "Give the password at the login, in PGPASSWORD or in ~/.pgpass, not in the address.");
+    EXPECT_FALSE(Read({}).server);
+}
+
+// The program itself: what it prints and the code it ends with, without a display and in a home
+// folder of its own.
+TEST(StartOptions, TheProgramRefusesBothAndTriesTheServerWhenCreating)
+{
+    QTemporaryDir home;
+    struct Case {
+        QStringList args;
+        int exitCode;
+        QString error;
+    };
+    const Case cases[] = {
+        {{"--database", home.filePath("t.db"), "--server", "postgresql://db/t"}, 2,
+         "Give either --database or --server, not both."},
+        {{"--server", "postgresql://tk:pw@db/t"}, 2, "not in the address."},
+        {{"--demo", "--create-only", "--server", "postgresql://tk@localhost/tallora"}, 1,
+         "This Tallora was built without the database server's client library."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_DATA_HOME", home.filePath("data"));
+        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(env);
+        program.start(TALLORA_PROGRAM, c.args);
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), c.exitCode);
+        EXPECT_TRUE(QString::fromUtf8(program.readAllStandardError()).contains(c.error));
+    }
+    EXPECT_FALSE(QFile::exists(home.filePath("t.db")));
 }

@@ -1,0 +1,36 @@
+#include "suite/LoginMemory.h"
+
+#include <QSettings>
+
+namespace tallora::Norvik_User {
+
+namespace {
+const QString kHost = QStringLiteral("Login/ServerHost");
+const QString kPort = QStringLiteral("Login/ServerPort");
+const QString kDatabase = QStringLiteral("Login/ServerDatabase");
+const QString kUser = QStringLiteral("Login/ServerUser");
+} // namespace
+
+std::optional<ServerAddress> RememberedServer()
+{
+    QSettings settings;
+    if (!settings.contains(kHost)) return std::nullopt;
+    ServerAddress address;
+    address.host = settings.value(kHost).toString();
+    const int port = settings.value(kPort).toInt();
+    if (port >= 1 && port <= 65535) address.port = port;
+    address.database = settings.value(kDatabase).toString();
+    address.user = settings.value(kUser).toString();
+    return address;
+}
+
+void RememberServer(const ServerAddress& address)
+{
+    QSettings settings;
+    settings.setValue(kHost, address.host);
+    settings.setValue(kPort, address.port);
+    settings.setValue(kDatabase, address.database);
+    settings.setValue(kUser, address.user);
+}
+
+} // namespace tallora::Norvik_User
