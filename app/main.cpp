@@ -11,6 +11,9 @@
 #include "server/PasswordHash.h"
 #include "server/Server.h"
 #include "server/demo/DemoData.h"
+#if defined(TALLORA_HAVE_LIBPQ)
+#include "server/pg/PgEngine.h"
+#endif
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -33,11 +36,11 @@ QString DefaultDatabaseFile()
     return file;
 }
 
-// Creates the demo organisation in a new database file. The administrator's password comes
-// from the option or the environment, or is generated and printed once.
-void EnsureDemoDatabase(const QString& file, QString password, int employees)
+// Creates the demo organisation in a new database (a file, or a server's database). The
+// administrator's password comes from the option or the environment, or is generated and
+// printed once.
+void EnsureDemo(server::Server& srv, const QString& where, QString password, int employees)
 {
-    server::Server srv(file);
     if (!server::IsEmptyDatabase(srv)) return;
     const bool generated = password.isEmpty();
     if (generated) password = server::GeneratePassword();
@@ -45,11 +48,31 @@ void EnsureDemoDatabase(const QString& file, QString password, int employees)
     options.employees = employees;
     options.adminPassword = password;
     server::CreateDemoData(srv, options);
-    std::fprintf(stdout, "Created the demo database %s\n", qPrintable(file));
+    std::fprintf(stdout, "Created the demo database %s\n", qPrintable(where));
     if (generated)
         std::fprintf(stdout, "Administrator: user id %s, password %s (shown once; keep it)\n",
                      qPrintable(options.adminId), qPrintable(password));
     std::fflush(stdout);
+}
+
+void EnsureDemoDatabase(const QString& file, const QString& password, int employees)
+{
+    server::Server srv(file);
+    EnsureDemo(srv, file, password, employees);
+}
+
+// The same on a database server (the password of its user from PGPASSWORD or ~/.pgpass).
+void EnsureDemoOnServer(const ServerAddress& where, const QString& password, int employees)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    server::Server srv(server::pg::OpenPostgresEngine({where.host, where.port, where.database, where.user},
+                                                      qEnvironmentVariable("PGPASSWORD")));
+    EnsureDemo(srv, QStringLiteral("%1 on %2").arg(where.database, where.host), password, employees);
+#else
+    Q_UNUSED(password);
+    Q_UNUSED(employees);
+    OpenServerConnection(where, QString());   // refuses with the reason
+#endif
 }
 
 // Blanks the value of an option in the process's own argument memory, which is what the process
@@ -96,12 +119,11 @@ int main(int argc, char** argv)
     }
 
     try {
-        if (options.server && (options.demo || options.createOnly)) {
-            // The server is reached as the login reaches it; the demo is not made on a server yet.
+        if (options.server && options.demo) {
+            EnsureDemoOnServer(*options.server, options.adminPassword, options.demoEmployees);
+        } else if (options.server && options.createOnly) {
+            // the server's database gets its tables as the login reaches it
             const std::unique_ptr<Connection> cn = OpenServerConnection(*options.server, qEnvironmentVariable("PGPASSWORD"));
-            if (options.demo)
-                throw DbError(QStringLiteral("The demo organisation cannot be created on a database server yet; "
-                                             "create it in a database file."));
         } else if (options.demo) {
             EnsureDemoDatabase(options.database, options.adminPassword, options.demoEmployees);
         }

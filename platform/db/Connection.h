@@ -37,7 +37,9 @@ public:
 // connection to it. Throws DbError when the file cannot be opened or brought up to date.
 std::unique_ptr<Connection> OpenEmbeddedConnection(const QString& databaseFile);
 // A connection to a server that is already open (tests share one with their fixture).
-std::unique_ptr<Connection> ConnectEmbedded(std::shared_ptr<server::Server> server);
+// (`host` and `user`: a database server's, which the status bar and the login show.)
+std::unique_ptr<Connection> ConnectEmbedded(std::shared_ptr<server::Server> server, const QString& host = QString(),
+                                            const QString& user = QString());
 
 // Where a database server is: its host (a name, an address, or the directory of its local
 // socket when it starts with "/"; "" for the client library's default socket), its port, the

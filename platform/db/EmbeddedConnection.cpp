@@ -14,7 +14,8 @@ ServiceSlot<LockWait> g_lockWait;
 
 class EmbeddedConnection final : public Connection {
 public:
-    explicit EmbeddedConnection(std::shared_ptr<server::Server> server) : m_server(std::move(server))
+    EmbeddedConnection(std::shared_ptr<server::Server> server, QString host, QString user)
+        : m_server(std::move(server)), m_host(std::move(host)), m_user(std::move(user))
     {
         m_server->engine().setLockWaiter([](int elapsedMs) {
             LockWait* wait = InstalledLockWait();
@@ -41,6 +42,8 @@ public:
     void RollbackTrans() override { guard([&] { m_server->rollbackTransaction(); }); }
 
     QString DefaultDatabase() const override { return m_server->databaseName(); }
+    QString ServerHost() const override { return m_host; }
+    QString ServerUser() const override { return m_user; }
     bool IsOpen() const override { return true; }
 
 private:
@@ -66,6 +69,7 @@ private:
     }
 
     std::shared_ptr<server::Server> m_server;
+    QString m_host, m_user;   // a database server's (none for a file)
 };
 
 } // namespace
@@ -85,8 +89,8 @@ std::unique_ptr<Connection> OpenEmbeddedConnection(const QString& databaseFile)
 } // namespace tallora
 
 namespace tallora {
-std::unique_ptr<Connection> ConnectEmbedded(std::shared_ptr<server::Server> server)
+std::unique_ptr<Connection> ConnectEmbedded(std::shared_ptr<server::Server> server, const QString& host, const QString& user)
 {
-    return std::make_unique<EmbeddedConnection>(std::move(server));
+    return std::make_unique<EmbeddedConnection>(std::move(server), host, user);
 }
 } // namespace tallora

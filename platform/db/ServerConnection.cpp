@@ -1,14 +1,31 @@
-// The connection to a database server. This build carries no client library of the server, so
-// every attempt is refused with that reason; the engine over the client library takes this
-// file's place.
+// The connection to a database server: the server layer over the PostgreSQL engine. A build
+// without the server's client library refuses every attempt with that reason.
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "server/Server.h"
+
+#if defined(TALLORA_HAVE_LIBPQ)
+#include "server/pg/PgEngine.h"
+#endif
 
 namespace tallora {
 
-std::unique_ptr<Connection> OpenServerConnection(const ServerAddress&, const QString&)
+std::unique_ptr<Connection> OpenServerConnection(const ServerAddress& where, const QString& password)
 {
+#if defined(TALLORA_HAVE_LIBPQ)
+    try {
+        auto engine = std::make_unique<server::pg::PgEngine>(
+            server::pg::Address{where.host, where.port, where.database, where.user}, password);
+        const QString host = engine->host(), user = engine->user();
+        return ConnectEmbedded(std::make_shared<server::Server>(std::move(engine)), host, user);
+    } catch (const server::ServerError& e) {
+        throw DbError(e.text(), QStringLiteral("Tallora Database"));
+    }
+#else
+    Q_UNUSED(where);
+    Q_UNUSED(password);
     throw DbError(QStringLiteral("This Tallora was built without the database server's client library."));
+#endif
 }
 
 } // namespace tallora

@@ -34,8 +34,7 @@ const Shift kShifts[] = {
 // The half-month that holds today, unless the start-up data already defined a current period.
 void CurrentPeriod(Engine& db, QDate& start, QDate& end)
 {
-    const bool havePeriods = db.scalar(QStringLiteral(
-        "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'tbcPayrollPeriod' COLLATE NOCASE")).toInt() > 0;
+    const bool havePeriods = db.hasTable(QStringLiteral("tbcPayrollPeriod"));
     if (havePeriods) {
         const ResultSet rs = db.query(QStringLiteral(
             "SELECT PeriodStart, PeriodEnd FROM tbcPayrollPeriod ORDER BY PeriodStart DESC LIMIT 1"));

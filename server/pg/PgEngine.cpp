@@ -141,6 +141,7 @@ QString PgEngine::withFunctions(const QString& sql, std::vector<PgSession::Value
 void PgEngine::exec(const QString& sql)
 {
     refuseWhileWaiting();
+    ensureCompatibility();
     m_session->execNative(PostgresSchemaText(sql));
     if (!inTransaction()) transactionEnded();
 }
@@ -218,14 +219,28 @@ int PgEngine::schemaVersion()
 
 void PgEngine::setSchemaVersion(int) {}   // the record of the script is the version
 
+void PgEngine::ensureCompatibility() const
+{
+    if (m_compatibilityReady) return;
+    // A database that holds tables but not the record of the schema scripts is another
+    // program's: it is left as it is.
+    const ResultSet tables = m_session->query(
+        QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = ANY (current_schemas(false))"), {});
+    bool ours = tables.rows.empty();
+    for (const QVariantList& r : tables.rows)
+        if (r[0].toString() == QLatin1String("tbsschemascript")) ours = true;
+    if (!ours)
+        throw ServerError(QStringLiteral("The database %1 on %2 is not a Tallora database; nothing was changed.")
+                              .arg(m_session->database(), m_session->host()));
+    // SQLite's date functions, the case-insensitive texts and the date-time type come before the
+    // first table
+    m_session->execNative(CompatibilityScript());
+    m_compatibilityReady = true;
+}
+
 QString PgEngine::prepareSchemaScript(const QString& script) const
 {
-    // SQLite's date functions, the case-insensitive texts and the date-time type come before the
-    // first script, in its transaction
-    if (!m_compatibilityReady) {
-        m_session->execNative(CompatibilityScript());
-        m_compatibilityReady = true;
-    }
+    ensureCompatibility();
     return script;   // exec() takes the scripts' own dialect
 }
 

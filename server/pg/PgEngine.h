@@ -51,6 +51,9 @@ private:
     // in lower case).
     void Spell(QStringList& names, const QString& sql);
     void Learn(const QString& text);
+    // Before the first schema text: refuses another program's database (ServerError, nothing
+    // written), then makes sure of the compatibility script.
+    void ensureCompatibility() const;
 
     std::unique_ptr<PgSession> m_session;
     QHash<QString, std::function<QString()>> m_functions;   // by lower-case name

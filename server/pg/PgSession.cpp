@@ -167,6 +167,20 @@ PGresult* PgSession::await()
 
 PGresult* PgSession::run(const QString& sql, std::span<const Value> values)
 {
+    // (a developer's trace of the statement a failure came from)
+    static const bool trace = qEnvironmentVariableIsSet("TALLORA_PG_TRACE");
+    if (trace) {
+        try {
+            return runTraced(sql, values);
+        } catch (const ServerError& e) {
+            throw ServerError(e.text() + QStringLiteral("\n  in: ") + PostgresText(sql));
+        }
+    }
+    return runTraced(sql, values);
+}
+
+PGresult* PgSession::runTraced(const QString& sql, std::span<const Value> values)
+{
     const Prepared& p = prepared(sql);
     std::vector<QByteArray> texts(size_t(p.params));
     std::vector<const char*> pointers(size_t(p.params), nullptr);

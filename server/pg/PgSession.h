@@ -99,6 +99,7 @@ private:
     // Sends a prepared statement with its values and waits for its result, asking the waiter;
     // throws ServerError on failure. The caller frees the result.
     pg_result* run(const QString& sql, std::span<const Value> values);
+    pg_result* runTraced(const QString& sql, std::span<const Value> values);
     pg_result* await();
     [[noreturn]] void fail(pg_result* r, const QString& context);
     std::vector<bool> dateColumns(pg_result* r);

@@ -13,7 +13,9 @@ namespace tallora::server::pg {
 QString CompatibilityScript();
 
 // A schema script's text for PostgreSQL: INTEGER PRIMARY KEY [AUTOINCREMENT] becomes an identity
-// column, INTEGER a 64-bit one, the character types citext; the rest goes through PostgresText.
+// column, INTEGER a 64-bit one, the character types citext, and a table without a whole-number
+// key of its own gets a column rowid numbering its rows (as SQLite numbers them); the rest goes
+// through PostgresText.
 // The checksum guard keeps checking the script as written, not this text.
 QString PostgresSchemaText(const QString& script);
 
