@@ -30,6 +30,17 @@ private:
     const PgSession::Row& m_row;
 };
 
+// "SAVEPOINT name" / "RELEASE [SAVEPOINT] name": the name, or empty for any other statement.
+QString SavepointName(const QString& sql, bool release)
+{
+    static const QRegularExpression open(QStringLiteral(R"(^\s*SAVEPOINT\s+([A-Za-z_][A-Za-z0-9_]*)\s*;?\s*$)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression close(QStringLiteral(R"(^\s*RELEASE\s+(SAVEPOINT\s+)?([A-Za-z_][A-Za-z0-9_]*)\s*;?\s*$)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const auto m = (release ? close : open).match(sql);
+    return m.hasMatch() ? m.captured(release ? 2 : 1).toLower() : QString();
+}
+
 } // namespace
 
 PgEngine::PgEngine(const Address& where, const QString& password)
@@ -140,9 +151,10 @@ QString PgEngine::withFunctions(const QString& sql, std::vector<PgSession::Value
 
 void PgEngine::exec(const QString& sql)
 {
-    refuseWhileWaiting();
+    beforeStatement(sql);
     ensureCompatibility();
     m_session->execNative(PostgresSchemaText(sql));
+    afterStatement(sql);
     if (!inTransaction()) transactionEnded();
 }
 
@@ -164,20 +176,45 @@ qint64 PgEngine::forEachRow(const QString& sql, const QVariantList& params, cons
     return m_session->forEachRow(text, values, [&](const PgSession::Row& r) { row(RowOf(r)); });
 }
 
-int PgEngine::execute(const QString& sql, const QVariantList& params)
+void PgEngine::beforeStatement(const QString& sql)
 {
     refuseWhileWaiting();
+    // A savepoint outside a transaction begins one, as in the file's engine; its release then
+    // commits it.
+    if (!inTransaction()) {
+        const QString name = SavepointName(sql, false);
+        if (!name.isEmpty()) {
+            m_session->begin();
+            m_outermostSavepoint = name;
+        }
+    }
+}
+
+void PgEngine::afterStatement(const QString& sql)
+{
+    if (m_outermostSavepoint.isEmpty() || SavepointName(sql, true) != m_outermostSavepoint) return;
+    m_outermostSavepoint.clear();
+    commit();
+}
+
+int PgEngine::execute(const QString& sql, const QVariantList& params)
+{
+    beforeStatement(sql);
     std::vector<PgSession::Value> values = Values(params);
     const QString text = withFunctions(sql, values);
-    return m_session->execute(text, values);
+    const int changed = m_session->execute(text, values);
+    afterStatement(sql);
+    return changed;
 }
 
 int PgEngine::execute(const QString& sql, std::span<const Param> params)
 {
-    refuseWhileWaiting();
+    beforeStatement(sql);
     std::vector<PgSession::Value> values = Values(params);
     const QString text = withFunctions(sql, values);
-    return m_session->execute(text, values);
+    const int changed = m_session->execute(text, values);
+    afterStatement(sql);
+    return changed;
 }
 
 QVariant PgEngine::scalar(const QString& sql, std::span<const Param> params)
@@ -273,12 +310,14 @@ void PgEngine::begin()
 void PgEngine::commit()
 {
     refuseWhileWaiting();
+    m_outermostSavepoint.clear();
     m_session->commit();
     transactionEnded();
 }
 
 void PgEngine::rollback()
 {
+    m_outermostSavepoint.clear();
     m_session->rollback();
     transactionEnded();
 }

@@ -54,6 +54,9 @@ private:
     // Before the first schema text: refuses another program's database (ServerError, nothing
     // written), then makes sure of the compatibility script.
     void ensureCompatibility() const;
+    void beforeStatement(const QString& sql);
+    void afterStatement(const QString& sql);
+    QString m_outermostSavepoint;   // the savepoint that began the present transaction
 
     std::unique_ptr<PgSession> m_session;
     QHash<QString, std::function<QString()>> m_functions;   // by lower-case name

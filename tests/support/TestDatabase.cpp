@@ -1,11 +1,39 @@
 #include "tests/support/TestDatabase.h"
 #include "server/demo/DemoData.h"
+#include "tests/support/PgTestDatabase.h"
+#if defined(TALLORA_HAVE_LIBPQ)
+#include "server/pg/PgEngine.h"
+#endif
 
 namespace tallora::test {
 
+namespace {
+
+std::shared_ptr<server::Server> NewServer(std::shared_ptr<PgTestDatabase>& pg)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    if (TestDatabase::OnPostgres()) {
+        pg = std::make_shared<PgTestDatabase>();
+        const ServerAddress a = ParseServerUri(pg->uri());
+        return std::make_shared<server::Server>(server::pg::OpenPostgresEngine({a.host, a.port, a.database, a.user}, QString()));
+    }
+#endif
+    return std::make_shared<server::Server>(QStringLiteral(":memory:"));
+}
+
+} // namespace
+
+bool TestDatabase::OnPostgres() { return qEnvironmentVariable("TALLORA_TEST_ENGINE") == QLatin1String("postgres"); }
+
+TestDatabase::~TestDatabase()
+{
+    rec.reset();
+    cn.reset();
+    server.reset();
+}
+
 TestDatabase::TestDatabase(Organisation organisation)
-    : server(std::make_shared<server::Server>(QStringLiteral(":memory:"))), cn(ConnectEmbedded(server)),
-      rec(std::make_unique<RecordingConnection>(*cn))
+    : server(NewServer(pg)), cn(ConnectEmbedded(server)), rec(std::make_unique<RecordingConnection>(*cn))
 {
     if (organisation == Organisation::Demo) {
         server::DemoOptions options;

@@ -14,8 +14,16 @@ enum class Organisation {
 // company "01", departments D01/D02, sections S01 (D01) and S02 (D02), report groups RG1/RG2,
 // employees 000001..000004 active (000004 in D02/RG2), 000009 inactive.
 // `cn` is the program's connection; `sent` records every text sent through `rec`.
+class PgTestDatabase;
+
+// With TALLORA_TEST_ENGINE=postgres (and TALLORA_TEST_PG naming a server) the server runs on a
+// fresh PostgreSQL database of its own instead, dropped with the object.
 struct TestDatabase {
     explicit TestDatabase(Organisation organisation = Organisation::Small);
+    ~TestDatabase();
+    // Whether the tests run on PostgreSQL (TALLORA_TEST_ENGINE=postgres).
+    static bool OnPostgres();
+    std::shared_ptr<PgTestDatabase> pg;   // first member: the database outlives the server
     static inline const QString kDemoAdminPassword = QStringLiteral("demo-password-for-tests");
     std::shared_ptr<server::Server> server;
     std::unique_ptr<Connection> cn;
