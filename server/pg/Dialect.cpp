@@ -286,6 +286,35 @@ QString PostgresText(const QString& sqlite)
         }
     }
     endStatement(-1);
+    // A subquery in FROM or JOIN takes a name in PostgreSQL 15 (SQLite lets it go without one).
+    int unnamed = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const Token& k = t[size_t(i)];
+        if (!(k.Is("FROM") || k.Is("JOIN"))) continue;
+        const qsizetype open = Next(t, i);
+        if (open < 0 || !t[size_t(open)].IsSymbol('(')) continue;
+        const qsizetype first = Next(t, open);
+        if (first < 0 || !(t[size_t(first)].Is("SELECT") || t[size_t(first)].Is("VALUES") || t[size_t(first)].Is("WITH"))) continue;
+        int level = 0;
+        qsizetype close = open;
+        for (; close < count; ++close) {
+            if (t[size_t(close)].IsSymbol('(')) ++level;
+            else if (t[size_t(close)].IsSymbol(')') && --level == 0) break;
+        }
+        if (close >= count) break;
+        const qsizetype after = Next(t, close);
+        const bool named = after >= 0 && (t[size_t(after)].kind == Token::QuotedName ||
+                                          (t[size_t(after)].kind == Token::Word &&
+                                           !(t[size_t(after)].Is("WHERE") || t[size_t(after)].Is("GROUP") || t[size_t(after)].Is("ORDER") ||
+                                             t[size_t(after)].Is("LIMIT") || t[size_t(after)].Is("UNION") || t[size_t(after)].Is("JOIN") ||
+                                             t[size_t(after)].Is("LEFT") || t[size_t(after)].Is("INNER") || t[size_t(after)].Is("CROSS") ||
+                                             t[size_t(after)].Is("ON") || t[size_t(after)].Is("HAVING") || t[size_t(after)].Is("EXCEPT") ||
+                                             t[size_t(after)].Is("INTERSECT") || t[size_t(after)].Is("OFFSET") || t[size_t(after)].Is("WINDOW"))));
+        if (named) continue;
+        const QString name = QStringLiteral(" AS unnamed%1").arg(++unnamed);
+        if (close + 1 < count) before[size_t(close + 1)] += name;   // right after the ')'
+        else tail.prepend(name);
+    }
     QString out;
     out.reserve(sqlite.size() + tail.size() + 16);
     for (qsizetype i = 0; i < count; ++i) {

@@ -106,8 +106,23 @@ const PgSession::Prepared& PgSession::prepared(const QString& sql)
     Prepared p;
     p.name = "s" + std::to_string(++m_nextStatement);
     const QByteArray text = PostgresText(sql).toUtf8();
-    PGresult* r = PQprepare(m_cn, p.name.c_str(), text.constData(), 0, nullptr);
-    if (PQresultStatus(r) != PGRES_COMMAND_OK) fail(r, {});
+    // The server infers each parameter's type from where it stands; one it cannot tell (a
+    // value compared with another value, "$2 IS NULL") is a text, as the values are sent.
+    std::vector<Oid> types;
+    PGresult* r = nullptr;
+    for (;;) {
+        r = PQprepare(m_cn, p.name.c_str(), text.constData(), int(types.size()), types.empty() ? nullptr : types.data());
+        if (PQresultStatus(r) == PGRES_COMMAND_OK) break;
+        const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        static const QRegularExpression which(QStringLiteral(R"(parameter \$(\d+))"));
+        const auto m = which.match(QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)));
+        const int number = m.hasMatch() ? m.captured(1).toInt() : 0;
+        if (!state || qstrcmp(state, "42P18") != 0 || number < 1 || (size_t(number) <= types.size() && types[size_t(number - 1)] == 25))
+            fail(r, {});
+        PQclear(r);
+        if (types.size() < size_t(number)) types.resize(size_t(number), 0);
+        types[size_t(number - 1)] = 25;   // text
+    }
     PQclear(r);
     r = PQdescribePrepared(m_cn, p.name.c_str());
     if (PQresultStatus(r) != PGRES_COMMAND_OK) fail(r, {});

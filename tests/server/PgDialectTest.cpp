@@ -48,6 +48,12 @@ TEST(PgDialect, Rewrites)
         // a column or type of such a name is no call
         {"SELECT t.date, round FROM t", "SELECT t.date, round FROM t"},
         {"BEGIN IMMEDIATE", "BEGIN"},
+        // a subquery in FROM takes a name
+        {"SELECT MAX(d) FROM (SELECT MAX(a) AS d FROM t UNION ALL SELECT MAX(b) FROM u)",
+         "SELECT MAX(d) FROM (SELECT MAX(a) AS d FROM t UNION ALL SELECT MAX(b) FROM u) AS unnamed1"},
+        {"SELECT x FROM (SELECT 1 AS x) WHERE x = 1", "SELECT x FROM (SELECT 1 AS x) AS unnamed1 WHERE x = 1"},
+        {"SELECT v.column1 FROM (VALUES (1)) v", "SELECT v.column1 FROM (VALUES (1)) v"},
+        {"SELECT * FROM t WHERE a IN (SELECT b FROM u)", "SELECT * FROM t WHERE a IN (SELECT b FROM u)"},
         // never touched: literals, quoted names, comments
         {"SELECT 'ifnull(?1) INSERT OR IGNORE', \"max(a, b)\", [Date] -- ?2 ifnull(\n FROM t /* ?3 */",
          "SELECT 'ifnull(?1) INSERT OR IGNORE', \"max(a, b)\", \"Date\" -- ?2 ifnull(\n FROM t /* ?3 */"},
