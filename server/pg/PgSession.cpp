@@ -108,16 +108,27 @@ const PgSession::Prepared& PgSession::prepared(const QString& sql)
     const QByteArray text = PostgresText(sql).toUtf8();
     // The server infers each parameter's type from where it stands; one it cannot tell (a
     // value compared with another value, "$2 IS NULL") is a text, as the values are sent.
+    // Inside a transaction a failed preparation would end it: each try is a savepoint's.
     std::vector<Oid> types;
     PGresult* r = nullptr;
+    const bool guarded = inTransaction();
     for (;;) {
+        if (guarded) execNative(QStringLiteral("SAVEPOINT tallora_prepare"));
         r = PQprepare(m_cn, p.name.c_str(), text.constData(), int(types.size()), types.empty() ? nullptr : types.data());
-        if (PQresultStatus(r) == PGRES_COMMAND_OK) break;
+        const bool prepared = PQresultStatus(r) == PGRES_COMMAND_OK;
+        if (guarded) {
+            if (!prepared) {
+                PGresult* back = PQexec(m_cn, "ROLLBACK TO SAVEPOINT tallora_prepare");
+                PQclear(back);
+            }
+            PQclear(PQexec(m_cn, "RELEASE SAVEPOINT tallora_prepare"));
+        }
+        if (prepared) break;
         const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
         static const QRegularExpression which(QStringLiteral(R"(parameter \$(\d+))"));
         const auto m = which.match(QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)));
         const int number = m.hasMatch() ? m.captured(1).toInt() : 0;
-        if (!state || qstrcmp(state, "42P18") != 0 || number < 1 || (size_t(number) <= types.size() && types[size_t(number - 1)] == 25))
+        if (!state || (qstrcmp(state, "42P18") != 0 && qstrcmp(state, "42P08") != 0) || number < 1 || (size_t(number) <= types.size() && types[size_t(number - 1)] == 25))
             fail(r, {});
         PQclear(r);
         if (types.size() < size_t(number)) types.resize(size_t(number), 0);
