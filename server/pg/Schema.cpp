@@ -138,7 +138,10 @@ QString OutsideQuotes(const QString& text, const QRegularExpression& pattern, co
 
 } // namespace
 
-QString CompatibilityScript() { return QString::fromUtf8(kCompatibility); }
+// The functions translated statements call (TsqlFunctions.cpp).
+QString TsqlFunctionsScript();
+
+QString CompatibilityScript() { return QString::fromUtf8(kCompatibility) + TsqlFunctionsScript(); }
 
 namespace {
 
