@@ -135,8 +135,13 @@ TEST(StartOptions, TheProgramRefusesBothAndTriesTheServerWhenCreating)
         {{"--database", home.filePath("t.db"), "--server", "postgresql://db/t"}, 2,
          "Give either --database or --server, not both."},
         {{"--server", "postgresql://tk:pw@db/t"}, 2, "not in the address."},
-        {{"--demo", "--create-only", "--server", "postgresql://tk@localhost/tallora"}, 1,
+        // (no server listens on port 1)
+        {{"--demo", "--create-only", "--server", "postgresql://tk@127.0.0.1:1/tallora"}, 1,
+#if defined(TALLORA_HAVE_LIBPQ)
+         "The server 127.0.0.1 refused the connection on port 1"},
+#else
          "This Tallora was built without the database server's client library."},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

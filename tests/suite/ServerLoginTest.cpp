@@ -133,7 +133,7 @@ TEST_F(ServerLoginTest, TheServerLoginOpensTheConnectionAndTheProgramsLoginIsChe
 TEST_F(ServerLoginTest, AFailedServerOpenCountsAsAnAttemptAndTellsItsReason)
 {
     const ScopedEnv env("PGPASSWORD", QString());
-    const ServerAddress address{"db1.example", 5432, "tallora", "tk"};
+    const ServerAddress address{"db1.invalid", 5432, "tallora", "tk"};
     clsCurrentUser user;   // the program's own server connector
     ScriptedLogin login;
     login.EnterServer({"", 5432, "tallora", "tk"}, kServerPassword, "ADMIN", "it's-me")
@@ -142,8 +142,12 @@ TEST_F(ServerLoginTest, AFailedServerOpenCountsAsAnAttemptAndTellsItsReason)
     user.ShowMain();
     EXPECT_FALSE(user.Connected());
     EXPECT_EQ(login.Pending(), 0);
+#if defined(TALLORA_HAVE_LIBPQ)
+    const QString reason = QStringLiteral("The server cannot be connected to: No server is known by the name db1.invalid.");
+#else
     const QString reason = QStringLiteral("The server cannot be connected to: This Tallora was built without the "
                                           "database server's client library.");
+#endif
     EXPECT_EQ(login.Errors, (QStringList{"", "Please give the server's host and database.", reason}));
     EXPECT_THROW(user.SQLConnection().Execute("Select 1"), DbError);
     EXPECT_EQ(user.ServerName(), "");
