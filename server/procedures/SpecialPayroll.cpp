@@ -180,7 +180,7 @@ Result GetAbsentForCheck(Server& s, const ProcArgs& a)
         "absent AS (SELECT d.*, CASE WHEN EXISTS (SELECT 1 FROM tbtDataMonth dm WHERE dm.Empnum = d.Empnum AND dm.Kind = 'W' "
         "  AND date(dm.TransDate) = d.Day AND dm.WorkMin > 0) THEN 0 ELSE 1 END AS IsAbsent FROM days d) "
         "SELECT a.Empnum, %1, COUNT(*), SUM(a.IsAbsent), CAST(round(SUM(a.IsAbsent * a.SchedMin)) AS INTEGER) "
-        "FROM absent a JOIN tbcMaster m ON m.Empnum = a.Empnum GROUP BY a.Empnum HAVING SUM(a.IsAbsent) > 0 "
+        "FROM absent a JOIN tbcMaster m ON m.Empnum = a.Empnum GROUP BY a.Empnum, m.Empnum HAVING SUM(a.IsAbsent) > 0 "
         "ORDER BY m.Lastname, m.Firstname, a.Empnum").arg(QLatin1String(kEmployeeName)),
         {start, StoredText(end.addDays(1))});
     const QString shown = NaiveDateTime(StoredDateTime(payrollDate).toString()).toString(QStringLiteral("MM/dd/yyyy"));
