@@ -76,15 +76,9 @@ std::optional<QString> ReadDateTime(QStringView text, bool isoWithSecondsOnly)
     return out;
 }
 
-// The status as a punch type and the key it is compared under; nothing when it is unreadable.
-// The status's key: a letter, or the number written (two statuses that read as the same
-// number are the same).
-struct StatusKey {
-    char letter = 0;   // 'I', 'O' or 0 for a number
-    qlonglong number = 0;
-    bool operator==(const StatusKey&) const = default;
-};
+using StatusKey = PunchFileReader::StatusKey;
 
+// The status as a punch type and the key it is compared under; nothing when it is unreadable.
 std::optional<std::pair<QString, StatusKey>> ReadStatus(QStringView text)
 {
     const QStringView s = text.trimmed();
@@ -292,9 +286,8 @@ void PunchFileReader::ReadLine(const QString& line)
     auto known = m_badges.constFind(number);
     if (known == m_badges.constEnd()) known = m_badges.insert(number, quint32(m_badges.size()));
     number = known.key();
-    const std::pair<char, qlonglong> kind{type->second.letter, type->second.number};
-    const auto kindNumber = quint32(std::find(m_kinds.begin(), m_kinds.end(), kind) - m_kinds.begin());
-    if (kindNumber == m_kinds.size()) m_kinds.push_back(kind);
+    const auto kindNumber = quint32(std::find(m_kinds.begin(), m_kinds.end(), type->second) - m_kinds.begin());
+    if (kindNumber == m_kinds.size()) m_kinds.push_back(type->second);
     const SeenPunch key{*known, kindNumber, DateTimeNumber(*when)};
     if (m_seen.contains(key)) {
         ++m_out.duplicates;

@@ -47,6 +47,14 @@ public:
     // The punches read so far, which the contents then no longer hold (their counts stay).
     std::vector<FilePunch> TakePunches() { return std::exchange(m_out.punches, {}); }
 
+    // A status's key: a letter, or the number written (two statuses that read as the same
+    // number are the same).
+    struct StatusKey {
+        char letter = 0;   // 'I', 'O' or 0 for a number
+        qlonglong number = 0;
+        bool operator==(const StatusKey&) const = default;
+    };
+
 private:
     void Scan(QByteArrayView piece);
     void EndLine();
@@ -63,8 +71,8 @@ private:
     int m_badge = -1, m_dateTime = -1, m_status = -1;
     // each machine number's text, shared by its punches, and its number in the order first read
     QHash<QString, quint32> m_badges;
-    // each punch type and status read, numbered in the order first read (a file has a few)
-    std::vector<std::pair<char, qlonglong>> m_kinds;
+    // each status read, numbered in the order first read (a file has a few)
+    std::vector<StatusKey> m_kinds;
     // A punch as the duplicates are told, in 16 bytes (a large file holds a million): machine
     // number's and kind's numbers, date-time as yyyyMMddHHmmss.
     struct SeenPunch {
