@@ -109,7 +109,7 @@ void Server::migrate(const std::vector<SchemaScript>& scripts)
 
     // What the database has recorded: script name -> checksum (null when not recorded yet).
     QHash<QString, QVariant> recorded;
-    const bool hasTable = m_engine->tableNames().contains(kScriptTable);
+    const bool hasTable = m_engine->tableNames().contains(kScriptTable, Qt::CaseInsensitive);
     if (hasTable) {
         const ResultSet rows = m_engine->query(QStringLiteral("SELECT Name, Checksum FROM tbsSchemaScript"));
         for (const QVariantList& row : rows.rows) recorded.insert(row.at(0).toString(), row.at(1));

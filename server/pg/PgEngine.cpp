@@ -63,6 +63,7 @@ PgEngine::PgEngine(const Address& where, const QString& password)
         },
         LockWaitCancelledText());
     for (const SchemaScript& script : SchemaScripts()) Learn(QString::fromUtf8(script.sql));
+    Learn(QStringLiteral("tbsSchemaScript"));   // made by the server itself, not by a script
 }
 
 PgEngine::~PgEngine() = default;
