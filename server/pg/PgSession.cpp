@@ -3,6 +3,7 @@
 #if defined(TALLORA_HAVE_LIBPQ)
 #include "server/Engine.h"
 #include "server/pg/Dialect.h"
+#include "server/tsql/DateTimeText.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -40,6 +41,17 @@ struct ResultGuard {
     PGresult* r;
     ~ResultGuard() { PQclear(r); }
 };
+
+// "yyyy-MM-dd HH:mm:ss", digit by digit
+bool StoredShape(const QString& text)
+{
+    if (text.size() != 19) return false;
+    for (int k = 0; k < 19; ++k) {
+        const char want = k == 4 || k == 7 ? '-' : k == 10 ? ' ' : k == 13 || k == 16 ? ':' : '0';
+        if (want == '0' ? !(text[k] >= QLatin1Char('0') && text[k] <= QLatin1Char('9')) : text[k] != QLatin1Char(want)) return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -268,8 +280,12 @@ QVariant PgSession::read(PGresult* r, int row, int col, bool date) const
     default: {
         const QString text = QString::fromUtf8(bytes, size);
         if (date) {
-            const QDateTime dt = NaiveDateTime(text.left(19));
-            if (dt.isValid()) return dt;
+            // as the embedded engine reads it: the stored form at once; else the whole seconds
+            // of a text that is a date-time; any other text as it stands
+            if (StoredShape(text))
+                if (const QDateTime dt = NaiveDateTime(text); dt.isValid()) return dt;
+            if (const auto dt = tsql::detail::ParseDateTimeText(text.trimmed()))
+                return QDateTime(dt->date, QTime::fromMSecsSinceStartOfDay(int(dt->msecOfDay / 1000 * 1000)), Qt::UTC);
         }
         return text;
     }
