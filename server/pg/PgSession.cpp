@@ -5,7 +5,9 @@
 #include "server/pg/Dialect.h"
 #include "server/tsql/DateTimeText.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QTimeZone>
 #include <QRegularExpression>
 #include <libpq-fe.h>
 #include <poll.h>
@@ -82,6 +84,27 @@ PgSession::PgSession(const Address& where, const QString& password)
     PQsetNoticeProcessor(m_cn, [](void*, const char*) {}, nullptr);
     // date-times and numbers in the forms the program reads
     execNative(QStringLiteral("SET DateStyle = ISO; SET extra_float_digits = 1"));
+    // GetDate() and 'now' in this machine's time zone, as on the embedded file
+    useLocalTimeZone();
+}
+
+void PgSession::useLocalTimeZone()
+{
+    const auto set = [this](const QByteArray& zone) {
+        const char* values[] = {zone.constData()};
+        PGresult* r = PQexecParams(m_cn, "SELECT set_config('TimeZone', $1, false)", 1, nullptr, values, nullptr, nullptr, 0);
+        const bool done = PQresultStatus(r) == PGRES_TUPLES_OK;
+        PQclear(r);
+        return done;
+    };
+    const QByteArray id = QTimeZone::systemTimeZoneId();
+    if (!id.isEmpty() && set(id)) return;
+    // a zone the server does not know by that name: its present offset (POSIX writes east as -)
+    const int east = QDateTime::currentDateTime().offsetFromUtc() / 60;
+    const QString hh = QStringLiteral("%1").arg(std::abs(east) / 60, 2, 10, QLatin1Char('0'));
+    const QString mm = QStringLiteral("%1").arg(std::abs(east) % 60, 2, 10, QLatin1Char('0'));
+    const QString name = (east < 0 ? QStringLiteral("-") : QStringLiteral("+")) + hh + mm;
+    set(QStringLiteral("<%1>%2%3:%4").arg(name, east < 0 ? QStringLiteral("+") : QStringLiteral("-"), hh, mm).toUtf8());
 }
 
 PgSession::~PgSession()
