@@ -272,6 +272,20 @@ QString PostgresText(const QString& sqlite)
                 }
             }
         }
+        if (k.Is("INDEX") && depth == 0) {
+            // SQLite names the index's schema ("temp.ixName"); PostgreSQL puts an index beside its
+            // table and takes the bare name
+            qsizetype name = next;
+            for (const char* w : {"IF", "NOT", "EXISTS"})
+                if (name >= 0 && t[size_t(name)].Is(w)) name = Next(t, name);
+            const qsizetype dot = name < 0 ? -1 : Next(t, name);
+            if (dot >= 0 && t[size_t(dot)].IsSymbol('.') &&
+                (t[size_t(name)].Is("temp") || t[size_t(name)].Is("main") || t[size_t(name)].Is("temporary"))) {
+                for (qsizetype d = name; d <= dot; ++d) dropped[size_t(d)] = true;
+                i = dot;
+            }
+            continue;
+        }
         if (k.Is("BEGIN") && after && (after->Is("IMMEDIATE") || after->Is("EXCLUSIVE") || after->Is("DEFERRED"))) {
             for (qsizetype d = i + 1; d <= next; ++d) dropped[size_t(d)] = true;
             i = next;

@@ -3,8 +3,11 @@
 #if defined(TALLORA_HAVE_LIBPQ)
 #include "server/Engine.h"
 #include "server/pg/Dialect.h"
+#include "server/tsql/DateTimeText.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QTimeZone>
 #include <QRegularExpression>
 #include <libpq-fe.h>
 #include <poll.h>
@@ -41,6 +44,17 @@ struct ResultGuard {
     ~ResultGuard() { PQclear(r); }
 };
 
+// "yyyy-MM-dd HH:mm:ss", digit by digit
+bool StoredShape(const QString& text)
+{
+    if (text.size() != 19) return false;
+    for (int k = 0; k < 19; ++k) {
+        const char want = k == 4 || k == 7 ? '-' : k == 10 ? ' ' : k == 13 || k == 16 ? ':' : '0';
+        if (want == '0' ? !(text[k] >= QLatin1Char('0') && text[k] <= QLatin1Char('9')) : text[k] != QLatin1Char(want)) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 PgSession::PgSession(const Address& where, const QString& password)
@@ -70,6 +84,27 @@ PgSession::PgSession(const Address& where, const QString& password)
     PQsetNoticeProcessor(m_cn, [](void*, const char*) {}, nullptr);
     // date-times and numbers in the forms the program reads
     execNative(QStringLiteral("SET DateStyle = ISO; SET extra_float_digits = 1"));
+    // GetDate() and 'now' in this machine's time zone, as on the embedded file
+    useLocalTimeZone();
+}
+
+void PgSession::useLocalTimeZone()
+{
+    const auto set = [this](const QByteArray& zone) {
+        const char* values[] = {zone.constData()};
+        PGresult* r = PQexecParams(m_cn, "SELECT set_config('TimeZone', $1, false)", 1, nullptr, values, nullptr, nullptr, 0);
+        const bool done = PQresultStatus(r) == PGRES_TUPLES_OK;
+        PQclear(r);
+        return done;
+    };
+    const QByteArray id = QTimeZone::systemTimeZoneId();
+    if (!id.isEmpty() && set(id)) return;
+    // a zone the server does not know by that name: its present offset (POSIX writes east as -)
+    const int east = QDateTime::currentDateTime().offsetFromUtc() / 60;
+    const QString hh = QStringLiteral("%1").arg(std::abs(east) / 60, 2, 10, QLatin1Char('0'));
+    const QString mm = QStringLiteral("%1").arg(std::abs(east) % 60, 2, 10, QLatin1Char('0'));
+    const QString name = (east < 0 ? QStringLiteral("-") : QStringLiteral("+")) + hh + mm;
+    set(QStringLiteral("<%1>%2%3:%4").arg(name, east < 0 ? QStringLiteral("+") : QStringLiteral("-"), hh, mm).toUtf8());
 }
 
 PgSession::~PgSession()
@@ -268,8 +303,12 @@ QVariant PgSession::read(PGresult* r, int row, int col, bool date) const
     default: {
         const QString text = QString::fromUtf8(bytes, size);
         if (date) {
-            const QDateTime dt = NaiveDateTime(text.left(19));
-            if (dt.isValid()) return dt;
+            // as the embedded engine reads it: the stored form at once; else the whole seconds
+            // of a text that is a date-time; any other text as it stands
+            if (StoredShape(text))
+                if (const QDateTime dt = NaiveDateTime(text); dt.isValid()) return dt;
+            if (const auto dt = tsql::detail::ParseDateTimeText(text.trimmed()))
+                return QDateTime(dt->date, QTime::fromMSecsSinceStartOfDay(int(dt->msecOfDay / 1000 * 1000)), Qt::UTC);
         }
         return text;
     }

@@ -101,6 +101,8 @@ private:
     pg_result* run(const QString& sql, std::span<const Value> values);
     pg_result* runTraced(const QString& sql, std::span<const Value> values);
     pg_result* await();
+    // sets the session's time zone to this machine's
+    void useLocalTimeZone();
     [[noreturn]] void fail(pg_result* r, const QString& context);
     std::vector<bool> dateColumns(pg_result* r);
     QVariant read(pg_result* r, int row, int col, bool date) const;

@@ -95,6 +95,32 @@ CREATE OR REPLACE FUNCTION sqlite_round(x double precision, places int DEFAULT 0
 LANGUAGE sql IMMUTABLE AS $$ SELECT round(x::numeric, greatest(places, 0))::double precision $$;
 CREATE OR REPLACE FUNCTION sqlite_round(x numeric, places int DEFAULT 0) RETURNS double precision
 LANGUAGE sql IMMUTABLE AS $$ SELECT round(x, greatest(places, 0))::double precision $$;
+
+-- A character column compared with a whole number ("Refnum = 12"): the number is compared as its
+-- text, as the embedded engine does for a character column. The functions are plain SQL, so the
+-- planner unfolds them into "column = '12'" and the column's index serves.
+DO $$
+DECLARE
+    n text;
+BEGIN
+    FOREACH n IN ARRAY ARRAY['integer', 'bigint'] LOOP
+        EXECUTE format('CREATE OR REPLACE FUNCTION tallora_text_eq_number(a citext, b %s) RETURNS boolean
+                        LANGUAGE sql IMMUTABLE AS $f$ SELECT a = b::text::citext $f$', n);
+        EXECUTE format('CREATE OR REPLACE FUNCTION tallora_text_ne_number(a citext, b %s) RETURNS boolean
+                        LANGUAGE sql IMMUTABLE AS $f$ SELECT a <> b::text::citext $f$', n);
+        EXECUTE format('CREATE OR REPLACE FUNCTION tallora_number_eq_text(a %s, b citext) RETURNS boolean
+                        LANGUAGE sql IMMUTABLE AS $f$ SELECT a::text::citext = b $f$', n);
+        EXECUTE format('CREATE OR REPLACE FUNCTION tallora_number_ne_text(a %s, b citext) RETURNS boolean
+                        LANGUAGE sql IMMUTABLE AS $f$ SELECT a::text::citext <> b $f$', n);
+        BEGIN
+            EXECUTE format('CREATE OPERATOR = (LEFTARG = citext, RIGHTARG = %s, FUNCTION = tallora_text_eq_number, NEGATOR = <>)', n);
+            EXECUTE format('CREATE OPERATOR <> (LEFTARG = citext, RIGHTARG = %s, FUNCTION = tallora_text_ne_number, NEGATOR = =)', n);
+            EXECUTE format('CREATE OPERATOR = (LEFTARG = %s, RIGHTARG = citext, FUNCTION = tallora_number_eq_text, NEGATOR = <>)', n);
+            EXECUTE format('CREATE OPERATOR <> (LEFTARG = %s, RIGHTARG = citext, FUNCTION = tallora_number_ne_text, NEGATOR = =)', n);
+        EXCEPTION WHEN duplicate_function OR duplicate_object THEN NULL;
+        END;
+    END LOOP;
+END $$;
 )sql";
 
 // Rewrites the matches of `pattern` outside string literals, quoted names and comments.

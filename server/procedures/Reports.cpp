@@ -177,17 +177,20 @@ Result ReportFailedLogsInitialized(Server& s, const ProcArgs& a)
         db.execute(QStringLiteral("DELETE FROM tbrFailedLogs"));
         db.execute(QStringLiteral(
                        "INSERT INTO tbrFailedLogs (Empnum, LogDay, ShiftCode, Punches, InPunches, OutPunches, Remarks) "
-                       "SELECT l.Empnum, date(l.LogDate) || ' 00:00:00', "
-                       "(SELECT s.Code FROM tbtMultiSched s WHERE s.Empnum = l.Empnum AND date(s.sDate) = date(l.LogDate) "
-                       " ORDER BY s.TimeIn LIMIT 1), COUNT(*), "
-                       "SUM(CASE WHEN l.Direction = 'I' THEN 1 ELSE 0 END), SUM(CASE WHEN l.Direction = 'O' THEN 1 ELSE 0 END), "
-                       "CASE WHEN SUM(CASE WHEN l.Direction = 'I' THEN 1 ELSE 0 END) = 0 THEN 'NO TIME IN' "
-                       "WHEN SUM(CASE WHEN l.Direction = 'O' THEN 1 ELSE 0 END) = 0 THEN 'NO TIME OUT' "
+                       // (the day's shift is looked up over the grouped days: a subquery may not
+                       // reach into the rows of a group)
+                       "SELECT g.Empnum, g.Day || ' 00:00:00', "
+                       "(SELECT s.Code FROM tbtMultiSched s WHERE s.Empnum = g.Empnum AND date(s.sDate) = g.Day "
+                       " ORDER BY s.TimeIn LIMIT 1), g.Punches, g.InPunches, g.OutPunches, "
+                       "CASE WHEN g.InPunches = 0 THEN 'NO TIME IN' WHEN g.OutPunches = 0 THEN 'NO TIME OUT' "
                        "ELSE 'UNPAIRED LOGS' END "
+                       "FROM (SELECT l.Empnum AS Empnum, date(l.LogDate) AS Day, COUNT(*) AS Punches, "
+                       "SUM(CASE WHEN l.Direction = 'I' THEN 1 ELSE 0 END) AS InPunches, "
+                       "SUM(CASE WHEN l.Direction = 'O' THEN 1 ELSE 0 END) AS OutPunches "
                        "FROM tbtLogSheet l WHERE l.LogDate >= ?1 AND l.LogDate < ?2 "
-                       "GROUP BY l.Empnum, date(l.LogDate) "
-                       "HAVING COUNT(*) % 2 = 1 OR SUM(CASE WHEN l.Direction = 'I' THEN 1 ELSE 0 END) = 0 "
-                       "OR SUM(CASE WHEN l.Direction = 'O' THEN 1 ELSE 0 END) = 0"),
+                       "GROUP BY l.Empnum, date(l.LogDate)) g "
+                       "WHERE g.Punches % 2 = 1 OR g.InPunches = 0 OR g.OutPunches = 0 "
+                       "ORDER BY g.Empnum, g.Day"),
                    range);
         db.execute(QStringLiteral(
                        "INSERT INTO tbrFailedLogs (Empnum, LogDay, ShiftCode, Punches, InPunches, OutPunches, Remarks) "

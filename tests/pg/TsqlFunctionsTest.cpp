@@ -10,6 +10,8 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <cstdlib>
+#include <ctime>
 
 namespace tallora::test {
 namespace {
@@ -132,6 +134,11 @@ TEST_F(TsqlFunctionsOnPostgres, GiveTheEmbeddedEnginesRowsAndErrors)
         " From tbtLeaveUsage",
         "Select Round('x', 1)",
         "Select Len(Remarks), IsNull(Remarks, 'none') + '!' From tbtUserLogs Order By LogId",
+        // a character column beside a whole number: the number's text
+        "Select UserId From tbtUserLogs Where Empnum = 42",
+        "Select UserId From tbtUserLogs Where 7 = Empnum Or Empnum <> 42 Order By LogId",
+        "Select UserId From tbtUserLogs Where Empnum = 042",
+        "Delete tbtUserLogs Where Empnum = 7",
     };
     for (const char* statement : statements) {
         const QString sql = QString::fromUtf8(statement);
@@ -152,6 +159,47 @@ TEST_F(TsqlFunctionsOnPostgres, GetDateHasTheStoredForm)
         const QString outcome = Outcome(*s, sql);
         EXPECT_TRUE(form.match(outcome).hasMatch()) << outcome.toStdString();
     }
+}
+
+// GetDate() is this machine's local time on either engine, whatever the server's own zone.
+class InManila : public TsqlFunctionsOnPostgres {
+protected:
+    void SetUp() override
+    {
+        m_tz = qgetenv("TZ");
+        m_hadTz = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", "Asia/Manila");
+        tzset();
+        TsqlFunctionsOnPostgres::SetUp();
+    }
+    void TearDown() override
+    {
+        TsqlFunctionsOnPostgres::TearDown();
+        if (m_hadTz) qputenv("TZ", m_tz);
+        else qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray m_tz;
+    bool m_hadTz = false;
+};
+
+TEST_F(InManila, GetDateIsTheClientsLocalTime)
+{
+    ASSERT_TRUE(pg);
+    // Manila is eight hours east of UTC all year
+    const QDateTime manila = QDateTime::currentDateTimeUtc().addSecs(8 * 3600);
+    for (server::Server* s : {sqlite.get(), pg.get()}) {
+        const QString outcome = Outcome(*s, QStringLiteral("Select GetDate()"));
+        const QDateTime now = QDateTime::fromString(outcome, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        ASSERT_TRUE(now.isValid()) << outcome.toStdString();
+        const QDateTime asUtc(now.date(), now.time(), Qt::UTC);
+        EXPECT_LT(std::abs(asUtc.secsTo(QDateTime(manila.date(), manila.time(), Qt::UTC))), 120) << outcome.toStdString();
+    }
+    // the server's own 'now' of the date functions too
+    EXPECT_EQ(Outcome(*pg, QStringLiteral("Select DatePart(hour, GetDate())")),
+              Outcome(*sqlite, QStringLiteral("Select DatePart(hour, GetDate())")));
 }
 
 // SQLite's printf, which statements written for the embedded engine use, on PostgreSQL.

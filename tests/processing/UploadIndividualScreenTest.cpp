@@ -245,7 +245,7 @@ TEST_F(UploadIndividualScreen, TheAbsencesListShadesEverySecondRowAndNumbersThem
 
     // no absences, and no payroll date held: the settings' date is asked for
     Screens().UnloadAll();
-    Sql(QStringLiteral("UPDATE tbtDataMonth SET WorkMin = 0 WHERE 0; DELETE FROM tbtMultiSched"));
+    Sql(QStringLiteral("DELETE FROM tbtMultiSched"));
     Ctx().gPayrollSetup().setPayrollDate(QString());
     TakeSent();
     f = ScreenTest::Open<frmAbsentForCheck>();

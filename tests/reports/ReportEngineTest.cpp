@@ -211,10 +211,15 @@ TEST_F(ReportEngine, AViewerWhoseQueryFailsTellsWhyAndCloses)
     Write(QStringLiteral("broken.rpt"), QStringLiteral("query\nSELECT Nonsense FROM tbcNowhere\nend\ncolumn A | Nonsense\n"));
     ReportRuntime runtime;
     runtime.PrepareReport(dir.filePath(QStringLiteral("broken.rpt")), {});
-    msgs.Expect(QStringLiteral("The report could not be opened: The report's query is not valid: no such table: tbcNowhere"), vbOK,
-                vbCritical);
+    msgs.Answer(vbOK);
     runtime.ShowReport(false, QStringLiteral("BROKEN"));
     EXPECT_TRUE(runtime.Viewers().isEmpty());
+    // the server's own words for the missing table follow; they name it
+    ASSERT_EQ(msgs.Shown.size(), 1);
+    const QString said = msgs.Shown[0].prompt;
+    EXPECT_TRUE(said.startsWith(QLatin1String("The report could not be opened: The report's query is not valid: "))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String("tbcNowhere"), Qt::CaseInsensitive)) << said.toStdString();
+    EXPECT_EQ(msgs.Shown[0].style, vbCritical);
 }
 
 TEST_F(ReportEngine, ExportsWriteTheirFilesOrSayWhyNot)

@@ -231,7 +231,8 @@ TEST_F(ScheduleKeepsRowsDemo, ARemarkChangedOnTheDemoLeavesEveryOtherRowAsItWas)
     const QString start = Scalar("SELECT PeriodStart FROM tbcPayrollPeriod WHERE IsCurrent = '1'");
     const QString empnum = Scalar(QStringLiteral(
         "SELECT Empnum FROM tbtMultiSched WHERE sDate >= '%1' GROUP BY Empnum HAVING "
-        "SUM(Code = 'R' AND TimeIn IS NULL) > 0 AND SUM(Posted = '1') > 0 AND SUM(Code IN ('VL', 'SL')) > 0 "
+        "SUM(CASE WHEN Code = 'R' AND TimeIn IS NULL THEN 1 ELSE 0 END) > 0 AND SUM(CASE WHEN Posted = '1' THEN 1 ELSE 0 END) > 0 "
+        "AND SUM(CASE WHEN Code IN ('VL', 'SL') THEN 1 ELSE 0 END) > 0 "
         "ORDER BY Empnum LIMIT 1").arg(start));
     ASSERT_FALSE(empnum.isEmpty()) << "the demo has no employee with rest days, posted days and a leave";
     auto before = Whole(empnum);

@@ -48,6 +48,10 @@ TEST(PgDialect, Rewrites)
         // a column or type of such a name is no call
         {"SELECT t.date, round FROM t", "SELECT t.date, round FROM t"},
         {"BEGIN IMMEDIATE", "BEGIN"},
+        // an index goes beside its table, under its bare name
+        {"CREATE INDEX IF NOT EXISTS temp.ixA ON t (a); CREATE UNIQUE INDEX main.ixB ON u (b)",
+         "CREATE INDEX IF NOT EXISTS ixA ON t (a); CREATE UNIQUE INDEX ixB ON u (b)"},
+        {"CREATE INDEX ixC ON temp (a)", "CREATE INDEX ixC ON temp (a)"},
         // a subquery in FROM takes a name
         {"SELECT MAX(d) FROM (SELECT MAX(a) AS d FROM t UNION ALL SELECT MAX(b) FROM u)",
          "SELECT MAX(d) FROM (SELECT MAX(a) AS d FROM t UNION ALL SELECT MAX(b) FROM u) AS unnamed1"},
