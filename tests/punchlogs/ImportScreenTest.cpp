@@ -441,8 +441,7 @@ TEST_F(UploadToLogSheet, AFailingRowLeavesTheLogSheetAsItWas)
     Clock("1", "2027-01-05 17:02:00", "O");
     Clock("2", "2027-01-05 08:20:00", "I");
     auto* f = Imported(3);
-    Sql(QStringLiteral("CREATE TRIGGER tbtLogSheetFull BEFORE INSERT ON tbtLogSheet WHEN NEW.Empnum = '000002' "
-                       "BEGIN SELECT RAISE(ABORT, 'The log sheet is full.'); END;"));
+    RefuseWrites(Engine(), QStringLiteral("tbtLogSheet"), QStringLiteral("NEW.Empnum = '000002'"), QStringLiteral("The log sheet is full."));
     msgs.Expect(QStringLiteral("ERROR: The log sheet is full."));
     Click(f, "cmdUpdate");
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet")), 0);
