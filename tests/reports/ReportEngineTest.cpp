@@ -211,10 +211,15 @@ TEST_F(ReportEngine, AViewerWhoseQueryFailsTellsWhyAndCloses)
     Write(QStringLiteral("broken.rpt"), QStringLiteral("query\nSELECT Nonsense FROM tbcNowhere\nend\ncolumn A | Nonsense\n"));
     ReportRuntime runtime;
     runtime.PrepareReport(dir.filePath(QStringLiteral("broken.rpt")), {});
-    msgs.Expect(QStringLiteral("The report could not be opened: The report's query is not valid: no such table: tbcNowhere"), vbOK,
-                vbCritical);
+    msgs.Answer(vbOK);
     runtime.ShowReport(false, QStringLiteral("BROKEN"));
     EXPECT_TRUE(runtime.Viewers().isEmpty());
+    // the server's own words follow; each engine names the missing table
+    ASSERT_EQ(msgs.Shown.size(), 1);
+    EXPECT_EQ(msgs.Shown[0].style, vbCritical);
+    EXPECT_TRUE(msgs.Shown[0].prompt.startsWith(QStringLiteral("The report could not be opened: The report's query is not valid: ")))
+        << msgs.Shown[0].prompt.toStdString();
+    EXPECT_TRUE(msgs.Shown[0].prompt.contains(QStringLiteral("tbcNowhere"), Qt::CaseInsensitive)) << msgs.Shown[0].prompt.toStdString();
 }
 
 TEST_F(ReportEngine, ExportsWriteTheirFilesOrSayWhyNot)
