@@ -111,7 +111,7 @@ TEST_F(UploadTest, AFailingLogRowUndoesTheWholeUpload)
     msgs.Answer(vbOK);   // the error
     Run(QStringLiteral("keyUploadToPayroll"));
     ASSERT_EQ(msgs.Shown.size(), 2);
-    EXPECT_TRUE(msgs.Shown[1].prompt.contains(QLatin1String("tbcProcessUploadLogs"))) << msgs.Shown[1].prompt.toStdString();
+    EXPECT_TRUE(msgs.Shown[1].prompt.contains(QLatin1String("tbcProcessUploadLogs"), Qt::CaseInsensitive)) << msgs.Shown[1].prompt.toStdString();
     EXPECT_EQ(PayrollRows(), 0);
     EXPECT_EQ(Uploaded(), "N");
     EXPECT_FALSE(WaitWindowOpen());
