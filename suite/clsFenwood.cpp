@@ -3,15 +3,21 @@
 #include "platform/db/SqlText.h"
 #include "suite/ListChooser.h"
 
+#include <QRegularExpression>
+
 namespace tallora::Fenwood {
 
 namespace {
 
-// A table the database does not hold: the server's message for it.
+// A table the database does not hold: the server's message for it (the embedded engine's, a
+// database server's).
 bool IsMissingTable(const DbError& e)
 {
+    static const QRegularExpression relation(QStringLiteral(R"(\brelation "[^"]+" does not exist\b)"),
+                                             QRegularExpression::CaseInsensitiveOption);
     return e.Description().contains(QLatin1String("no such table"), Qt::CaseInsensitive) ||
-           e.Description().contains(QLatin1String("Invalid object name"), Qt::CaseInsensitive);
+           e.Description().contains(QLatin1String("Invalid object name"), Qt::CaseInsensitive) ||
+           e.Description().contains(relation);
 }
 
 ListDefinition CodeTable(const QString& name, const QString& title, const QString& table, const QString& codeHeader,

@@ -155,10 +155,10 @@ TEST_F(StartUpTest, UsersOfThisModuleAndOfAllModulesAreAdmittedInTheOrderOfStart
         EXPECT_EQ(ctx.gUserSections, c.sections);
         EXPECT_EQ(ctx.gReportGroupCode, "");
         EXPECT_EQ(ctx.gConnection.DbServer, ":memory:");
-        EXPECT_EQ(ctx.gConnection.DbName, "Tallora");
+        EXPECT_EQ(ctx.gConnection.DbName, db.databaseName());
         EXPECT_EQ(ctx.gConnection.DbPassword, "");
         EXPECT_EQ(ctx.gListProvider->ConnectionString(),
-                  QStringLiteral("provider=sqlOLEdb;Server=:memory:;Database=Tallora;UID=%1;PWD=;").arg(c.user));
+                  QStringLiteral("provider=sqlOLEdb;Server=:memory:;Database=%1;UID=%2;PWD=;").arg(db.databaseName(), c.user));
         EXPECT_EQ(ctx.gListProvider->Options(), (std::array<int, 3>{0, 0, 1}));
         EXPECT_EQ(ctx.gCurrentUser->SQLConnection().CommandTimeout, 5000);
         EXPECT_EQ(ctx.gCompanySetup().CompanyName(), "Test Company");

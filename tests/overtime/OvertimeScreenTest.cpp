@@ -273,8 +273,7 @@ TEST_F(OvertimeScreen, AFailingRowLeavesTheOldFilings)
 {
     auto* f = OpenEmployee(QStringLiteral("000001"));
     Row(f, 3, "01/07/2027", "01/07/2027 18:00", "01/07/2027 20:00");
-    Sql(QStringLiteral("CREATE TRIGGER failSecond BEFORE INSERT ON tbtOvertime WHEN NEW.OTDate = '2027-01-07 00:00:00' "
-                       "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    test::RefuseWrites(Engine(), QStringLiteral("tbtOvertime"), QStringLiteral("NEW.OTDate = '2027-01-07 00:00:00'"), QStringLiteral("disk full"));
     const auto before = Stored("000001");
     msgs.Answer(vbOK);
     f->cmdSave_Click();

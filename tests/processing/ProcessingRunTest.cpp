@@ -73,10 +73,9 @@ protected:
 TEST_F(ProcessingRunTest, AFailureInTheMiddleOfAnEmployeeLeavesEveryEmployeeWholeAndTheRunCommitted)
 {
     // The disk fills up at the second row of the second employee, after its delete and first row.
-    Sql(QStringLiteral(
-        "CREATE TRIGGER DiskFull BEFORE INSERT ON tbtDataMonth "
-        "WHEN NEW.Empnum = '000002' AND (SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = '000002') >= 1 "
-        "BEGIN SELECT RAISE(ABORT, 'The disk is full.'); END"));
+    test::RefuseWrites(Engine(), QStringLiteral("tbtDataMonth"),
+                 QStringLiteral("NEW.Empnum = '000002' AND (SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = '000002') >= 1"),
+                 QStringLiteral("The disk is full."));
     auto* f = Open<frmProcessDTR>();
     QList<QString> listed;
     for (int i = 1; i < f->mshEmpList->Rows(); ++i) listed << f->mshEmpList->TextMatrix(i, 1);

@@ -128,8 +128,7 @@ TEST_F(UploadIndividualScreen, TheCasualFilterTicksAndShowsCasualsOnlyAndClearin
 
 TEST_F(UploadIndividualScreen, AFailedEmployeeIsNamedStaysTickedAndTheOthersAreSent)
 {
-    Sql(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tbpPayrollDTR WHEN NEW.Empnum = '000002' "
-                       "BEGIN SELECT RAISE(ABORT, 'payroll refused the row'); END"));
+    test::RefuseWrites(Engine(), QStringLiteral("tbpPayrollDTR"), QStringLiteral("NEW.Empnum = '000002'"), QStringLiteral("payroll refused the row"));
     auto f = Open();
     ClickRow(f, 3);
     ClickRow(f, 4);

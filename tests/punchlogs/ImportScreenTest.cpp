@@ -209,11 +209,14 @@ TEST_F(ImportFile, ImportsTheFileThenAsksBeforeOverwriting)
     Type(f, QStringLiteral("txtFilename"), path);
     EXPECT_TRUE(Enabled(f, "cmdImport"));
     TakeSent();
+    // The embedded engine's page cache, which the import enlarges; a database server keeps no
+    // such cache for a connection and is not asked.
+    const bool embedded = !TestDatabase::OnPostgres();
     const auto pageCache = [this] { return Engine().scalar(QStringLiteral("PRAGMA cache_size")).toLongLong(); };
-    const qint64 usualCache = pageCache();
+    const qint64 usualCache = embedded ? pageCache() : 0;
     msgs.Expect(QStringLiteral("4 records has been imported.\r\n1 line of the file could not be read and was skipped."));
     Click(f, "cmdImport");
-    EXPECT_EQ(pageCache(), usualCache);   // the import's large page cache is given back
+    if (embedded) EXPECT_EQ(pageCache(), usualCache);   // the import's large page cache is given back
     const QString q = sql::Esc(path);
     EXPECT_EQ(TakeSent(), (QStringList{"proc_TIMEKEEPING_Get_Settings ",
                                        "TIMEKEEPING_GetImportedData '01/01/2027', '01/16/2027'  ",
@@ -441,8 +444,7 @@ TEST_F(UploadToLogSheet, AFailingRowLeavesTheLogSheetAsItWas)
     Clock("1", "2027-01-05 17:02:00", "O");
     Clock("2", "2027-01-05 08:20:00", "I");
     auto* f = Imported(3);
-    Sql(QStringLiteral("CREATE TRIGGER tbtLogSheetFull BEFORE INSERT ON tbtLogSheet WHEN NEW.Empnum = '000002' "
-                       "BEGIN SELECT RAISE(ABORT, 'The log sheet is full.'); END;"));
+    RefuseWrites(Engine(), QStringLiteral("tbtLogSheet"), QStringLiteral("NEW.Empnum = '000002'"), QStringLiteral("The log sheet is full."));
     msgs.Expect(QStringLiteral("ERROR: The log sheet is full."));
     Click(f, "cmdUpdate");
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet")), 0);

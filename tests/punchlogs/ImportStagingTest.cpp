@@ -76,8 +76,7 @@ TEST_F(ImportStaging, AFailingImportLeavesNothingInsideOrOutsideATransaction)
 {
     Clock("1", "2027-01-04 07:00:00", "I");
     Sql(QStringLiteral("INSERT INTO tbtHandpunch (MachineNum, Transdate, PunchType) VALUES ('1', '2027-01-04 07:00:00', 'I')"));
-    Sql(QStringLiteral("CREATE TRIGGER tbtHandpunchFull BEFORE INSERT ON tbtHandpunch WHEN NEW.MachineNum = '3' "
-                       "BEGIN SELECT RAISE(ABORT, 'The staging table is full.'); END;"));
+    RefuseWrites(Engine(), QStringLiteral("tbtHandpunch"), QStringLiteral("NEW.MachineNum = '3'"), QStringLiteral("The staging table is full."));
     const QStringList staged = Staged(), clocked = Clocked();
     const QString path = File(QStringLiteral("attlog.dat"), kFile);
     Connection& cn = Ctx().SQLConnection();
@@ -94,7 +93,7 @@ TEST_F(ImportStaging, AFailingImportLeavesNothingInsideOrOutsideATransaction)
     EXPECT_FALSE(Engine().inTransaction());
 
     // the connection goes on: a transaction after the failures lands
-    Sql(QStringLiteral("DROP TRIGGER tbtHandpunchFull"));
+    AllowWrites(Engine(), QStringLiteral("tbtHandpunch"));
     ASSERT_NE(data.ImportFile(path, QDate(2027, 1, 1), QDate(2027, 1, 16), true, false, report), nullptr);
     EXPECT_EQ(Staged().size(), 4);
     EXPECT_FALSE(Engine().inTransaction());

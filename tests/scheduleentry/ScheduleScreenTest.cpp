@@ -190,8 +190,7 @@ TEST_F(ScheduleScreen, AFailingRowLeavesTheOldRows)
     AddNextDay(f);
     TypeCode(f, 3, QStringLiteral("D8"));
     // The server refuses the third row: nothing of the save lands.
-    Sql(QStringLiteral("CREATE TRIGGER failThird BEFORE INSERT ON tbtMultiSched WHEN NEW.sDate = '2027-01-07 00:00:00' "
-                       "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    test::RefuseWrites(Engine(), QStringLiteral("tbtMultiSched"), QStringLiteral("NEW.sDate = '2027-01-07 00:00:00'"), QStringLiteral("disk full"));
     const auto before = Stored("000001");
     msgs.Answer(vbOK);   // the error
     f->cmdSave_Click();

@@ -1,17 +1,10 @@
-// The schema scripts as a PostgreSQL database takes them. Runs against the server named by
-// TALLORA_TEST_PG, skipped without it.
-#include "server/ResultSet.h"
-#include "server/SchemaScripts.h"
-#include "server/pg/PgSession.h"
+// The schema scripts' text as a PostgreSQL database takes them (tests/pg applies them on a server).
 #include "server/pg/Schema.h"
 
-#include <QUrl>
-#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 #if defined(TALLORA_HAVE_LIBPQ)
 
-using namespace tallora::server;
 using namespace tallora::server::pg;
 
 namespace {
@@ -36,49 +29,6 @@ TEST(PgSchema, TheTypesOfAScriptBecomePostgresOnes)
                              "NOT NULL, C citext, Note citext, Since DATETIME, Amount NUMERIC(9,2), "
                              "Label citext DEFAULT 'TEXT INTEGER'); -- the clocks' INTEGER\n"
                              "UPDATE t SET Note = CAST(N AS TEXT) WHERE coalesce(Code, '') = '';"));
-}
-
-std::optional<Address> TestServer()
-{
-    const QString uri = qEnvironmentVariable("TALLORA_TEST_PG");
-    if (uri.isEmpty()) return std::nullopt;
-    const QUrl url(uri);
-    const QUrlQuery q(url);
-    Address a;
-    a.host = q.hasQueryItem(QStringLiteral("host")) ? q.queryItemValue(QStringLiteral("host")) : url.host();
-    a.port = url.port(5432);
-    a.database = url.path().mid(1);
-    a.user = q.hasQueryItem(QStringLiteral("user")) ? q.queryItemValue(QStringLiteral("user")) : url.userName();
-    return a;
-}
-
-TEST(PgSchema, EveryScriptAppliesAndTextsCompareWithoutRegardToCase)
-{
-    const auto where = TestServer();
-    if (!where) GTEST_SKIP() << "TALLORA_TEST_PG names no test server";
-    PgSession s(*where, QString());
-    s.execNative(QStringLiteral("DROP SCHEMA IF EXISTS pgschema_test CASCADE; CREATE SCHEMA pgschema_test; "
-                                "SET search_path = pgschema_test, public"));
-    s.execNative(CompatibilityScript());
-    s.execNative(CompatibilityScript());   // again: no harm
-    for (const SchemaScript& script : SchemaScripts()) {
-        SCOPED_TRACE(script.name);
-        try {
-            s.begin();
-            s.execNative(PostgresSchemaText(QString::fromUtf8(script.sql)));
-            s.commit();
-        } catch (const ServerError& e) {
-            s.rollback();
-            ADD_FAILURE() << e.text().toStdString();
-        }
-    }
-    s.execute(QStringLiteral("INSERT INTO tbcDepartment (Code, Description) VALUES (?1, ?2)"),
-              std::vector<PgSession::Value>{{false, QStringLiteral("ACCT")}, {false, QStringLiteral("Accounting")}});
-    const ResultSet rs = s.query(QStringLiteral("SELECT Description FROM tbcDepartment WHERE Code = ?1 AND Description LIKE ?2"),
-                                 std::vector<PgSession::Value>{{false, QStringLiteral("acct")}, {false, QStringLiteral("acc%")}});
-    ASSERT_EQ(rs.rows.size(), 1u);
-    EXPECT_EQ(rs.rows[0][0].toString(), "Accounting");
-    s.execNative(QStringLiteral("DROP SCHEMA pgschema_test CASCADE"));
 }
 
 } // namespace

@@ -34,8 +34,6 @@ TEST(ReportQuery, OnlyReadingPassesAndNothingElseTouchesTheSession)
         QStringLiteral("PRAGMA writable_schema = 1"),
         QStringLiteral("PRAGMA temp_store_directory = '%1'").arg(dir.path()),
         QStringLiteral("PRAGMA table_info(tbcMaster)"),
-        QStringLiteral("SELECT fts3_tokenizer('simple')"),
-        QStringLiteral("SELECT load_extension('x')"),
         QStringLiteral("DELETE FROM tbcMaster"),
         QStringLiteral("CREATE TEMP TABLE t (a)"),
         QStringLiteral("SELECT 1; DELETE FROM tbcMaster"),
@@ -49,9 +47,29 @@ TEST(ReportQuery, OnlyReadingPassesAndNothingElseTouchesTheSession)
             EXPECT_EQ(e.text(), "A report may only read: its query must be one SELECT statement.");
         }
     }
+    // The embedded engine's functions that reach outside the database are refused there; a
+    // PostgreSQL server has no such functions, and the query is not valid.
+    for (const QString& function : {QStringLiteral("fts3_tokenizer"), QStringLiteral("load_extension")}) {
+        SCOPED_TRACE(function.toStdString());
+        try {
+            srv.run(Call(QStringLiteral("SELECT %1('x')").arg(function)));
+            ADD_FAILURE() << "ran";
+        } catch (const ServerError& e) {
+            if (test::TestDatabase::OnPostgres()) {
+                EXPECT_TRUE(e.text().startsWith("The report's query is not valid: ")) << e.text().toStdString();
+                EXPECT_TRUE(e.text().contains(function)) << e.text().toStdString();
+            } else {
+                EXPECT_EQ(e.text(), "A report may only read: its query must be one SELECT statement.");
+            }
+        }
+    }
     EXPECT_FALSE(QFile::exists(other));
-    EXPECT_EQ(srv.engine().scalar(QStringLiteral("PRAGMA query_only")).toInt(), 0);
-    EXPECT_EQ(srv.engine().scalar(QStringLiteral("PRAGMA writable_schema")).toInt(), 0);
+    if (!test::TestDatabase::OnPostgres()) {
+        // the embedded engine's own switches, which a PRAGMA in a report could have turned
+        // (PostgreSQL has neither; the later write below shows its session still writes)
+        EXPECT_EQ(srv.engine().scalar(QStringLiteral("PRAGMA query_only")).toInt(), 0);
+        EXPECT_EQ(srv.engine().scalar(QStringLiteral("PRAGMA writable_schema")).toInt(), 0);
+    }
     EXPECT_FALSE(srv.engine().inTransaction());
     EXPECT_EQ(srv.engine().scalar(QStringLiteral("SELECT COUNT(*) FROM tbcMaster")).toInt(), employees);
 

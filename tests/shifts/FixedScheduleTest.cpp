@@ -120,8 +120,7 @@ TEST_F(WeeklySchedule, AnIncompleteWeekIsRefusedDayByDay)
 TEST_F(WeeklySchedule, AFailedSaveLeavesTheOldWeekWhole)
 {
     ArrangeWeeks();
-    Sql("CREATE TRIGGER tfail BEFORE INSERT ON tbtFixedSchedule WHEN NEW.DayNum = 5 "
-        "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    test::RefuseWrites(Engine(), "tbtFixedSchedule", "NEW.DayNum = 5", "disk full");
     auto* f = OpenScreen();
     MarkRow(f, "000001");
     Click(f, "cmdEdit");

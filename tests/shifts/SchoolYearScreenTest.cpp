@@ -128,8 +128,7 @@ TEST_F(SchoolYearScreen, LoadsOneSemesterAndSavesItWholeLeavingTheOthers)
     Click(f, "cmdEdit");
     f->txtEntry->setText(QStringLiteral("D"));
     Key(f->txtEntry, Qt::Key_Return);
-    Sql("CREATE TRIGGER refuse BEFORE INSERT ON tbtFixedSchedule_Multiple WHEN NEW.DayNum = 7 "
-        "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    test::RefuseWrites(Engine(), "tbtFixedSchedule_Multiple", "NEW.DayNum = 7", "disk full");
     msgs.Expect("Are you sure you want to save the changes?", vbYes);
     EXPECT_THROW(f->cmdSave_Click(), DbError);
     EXPECT_EQ(StoredCodes("000001", "1").size(), 3);

@@ -64,7 +64,7 @@ TEST_F(LoginTest, ASuccessfulLoginOpensTheConnectionAndHandsBackTheGroup)
     EXPECT_EQ(user.UserID(), "ADMIN");
     EXPECT_EQ(user.ServerName(), ":memory:");
     EXPECT_EQ(user.ServerPassword(), "");
-    EXPECT_EQ(user.SQLConnection().DefaultDatabase(), "Tallora");
+    EXPECT_EQ(user.SQLConnection().DefaultDatabase(), db.databaseName());
     EXPECT_EQ(user.SQLConnection().CommandTimeout, 5000);
     EXPECT_FALSE(user.SQLConnection().OpenRecordset("Select Code From tbcDepartment", adOpenForwardOnly, adLockReadOnly)->AtEnd());
     EXPECT_EQ(login.Databases, QStringList{":memory:"});

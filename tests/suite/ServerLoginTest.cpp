@@ -125,7 +125,7 @@ TEST_F(ServerLoginTest, TheServerLoginOpensTheConnectionAndTheProgramsLoginIsChe
     EXPECT_EQ(user.ServerName(), "db1.example.org");
     EXPECT_EQ(user.UserID(), "tk_role");
     EXPECT_EQ(user.ServerPassword(), "");
-    EXPECT_EQ(user.SQLConnection().DefaultDatabase(), "Tallora");
+    EXPECT_EQ(user.SQLConnection().DefaultDatabase(), db.databaseName());
     EXPECT_EQ(user.EmployeeCode(), "ADMIN");
     EXPECT_EQ(user.PasswordDeptCode(), "00");
 }

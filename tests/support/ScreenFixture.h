@@ -20,6 +20,7 @@
 #include "platform/ui/ScriptedMessages.h"
 #include "server/Engine.h"
 #include "server/Server.h"
+#include "tests/support/RefuseWrites.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QAbstractButton>

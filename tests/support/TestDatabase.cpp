@@ -60,6 +60,8 @@ TestDatabase::TestDatabase(Organisation organisation)
     )"));
 }
 
+QString TestDatabase::databaseName() const { return pg ? pg->name() : QStringLiteral("Tallora"); }
+
 std::vector<QStringList> TestDatabase::rows(const QString& sqliteQuery)
 {
     std::vector<QStringList> out;

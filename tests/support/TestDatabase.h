@@ -29,6 +29,10 @@ struct TestDatabase {
     std::unique_ptr<Connection> cn;
     std::unique_ptr<RecordingConnection> rec;
 
+    // The name of the database the connection is on, as the connection gives it: "Tallora" for
+    // the embedded one in memory, the fresh database's own on PostgreSQL.
+    QString databaseName() const;
+
     // Runs a query on the engine directly and returns the rows as texts (NULL as "<NULL>").
     std::vector<QStringList> rows(const QString& sqliteQuery);
 };

@@ -1,0 +1,44 @@
+// The schema scripts as a PostgreSQL database takes them, on a fresh database on the server named
+// by TALLORA_TEST_PG; skipped without it.
+#include "platform/db/Connection.h"
+#include "server/ResultSet.h"
+#include "server/SchemaScripts.h"
+#include "server/pg/PgSession.h"
+#include "server/pg/Schema.h"
+#include "tests/support/PgTestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace tallora::server;
+using namespace tallora::server::pg;
+
+namespace {
+
+class PgSchema : public tallora::test::PgTest {};
+
+TEST_F(PgSchema, EveryScriptAppliesAndTextsCompareWithoutRegardToCase)
+{
+    const tallora::ServerAddress a = tallora::ParseServerUri(db->uri());
+    PgSession s({a.host, a.port, a.database, a.user}, QString());
+    s.execNative(CompatibilityScript());
+    s.execNative(CompatibilityScript());   // again: no harm
+    for (const SchemaScript& script : SchemaScripts()) {
+        SCOPED_TRACE(script.name);
+        try {
+            s.begin();
+            s.execNative(PostgresSchemaText(QString::fromUtf8(script.sql)));
+            s.commit();
+        } catch (const ServerError& e) {
+            s.rollback();
+            ADD_FAILURE() << e.text().toStdString();
+        }
+    }
+    s.execute(QStringLiteral("INSERT INTO tbcDepartment (Code, Description) VALUES (?1, ?2)"),
+              std::vector<PgSession::Value>{{false, QStringLiteral("ACCT")}, {false, QStringLiteral("Accounting")}});
+    const ResultSet rs = s.query(QStringLiteral("SELECT Description FROM tbcDepartment WHERE Code = ?1 AND Description LIKE ?2"),
+                                 std::vector<PgSession::Value>{{false, QStringLiteral("acct")}, {false, QStringLiteral("acc%")}});
+    ASSERT_EQ(rs.rows.size(), 1u);
+    EXPECT_EQ(rs.rows[0][0].toString(), "Accounting");
+}
+
+} // namespace
