@@ -131,6 +131,9 @@ EOF
   as_owner "$bindir/psql" -X -q -v ON_ERROR_STOP=1 -h "$dir" -U postgres -d postgres >/dev/null <<EOF
 CREATE ROLE $role LOGIN CREATEDB;
 CREATE DATABASE $database OWNER $role;
+-- A test's database is dropped WITH (FORCE) while the server's own background workers (the
+-- autovacuum's) may still be in it; ending them takes this right.
+GRANT pg_signal_backend TO $role;
 EOF
   print_uri
 }
