@@ -149,6 +149,43 @@ QString PgEngine::withFunctions(const QString& sql, std::vector<PgSession::Value
     return out;
 }
 
+void PgEngine::beginWriting()
+{
+    m_session->beginWriting(kLockWaitMs, LockedText());
+}
+
+bool PgEngine::writes(const QString& sql)
+{
+    auto known = m_writes.constFind(sql);
+    if (known == m_writes.constEnd()) {
+        // the statements that end or mark a transaction are left as they are
+        static const QRegularExpression control(QStringLiteral(R"(^\s*(BEGIN|COMMIT|END|ROLLBACK|SAVEPOINT|RELEASE)\b)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        known = m_writes.insert(sql, !OnlyReads(sql) && !control.match(sql).hasMatch());
+    }
+    return *known;
+}
+
+template <typename Run>
+auto PgEngine::atomically(const QString& sql, Run run)
+{
+    // A statement that writes outside a transaction is one of its own, under the writers' lock:
+    // a single INSERT ... SELECT max(...) + 1 is as safe as a save's.
+    if (inTransaction() || !writes(sql)) return run();
+    beginWriting();
+    try {
+        auto result = run();
+        commit();
+        return result;
+    } catch (...) {
+        try {
+            rollback();
+        } catch (const ServerError&) {
+        }
+        throw;
+    }
+}
+
 void PgEngine::exec(const QString& sql)
 {
     beforeStatement(sql);
@@ -163,7 +200,7 @@ ResultSet PgEngine::query(const QString& sql, const QVariantList& params)
     refuseWhileWaiting();
     std::vector<PgSession::Value> values = Values(params);
     const QString text = withFunctions(sql, values);
-    ResultSet rs = m_session->query(text, values);
+    ResultSet rs = atomically(sql, [&] { return m_session->query(text, values); });
     Spell(rs.columns, sql);
     return rs;
 }
@@ -173,7 +210,7 @@ qint64 PgEngine::forEachRow(const QString& sql, const QVariantList& params, cons
     refuseWhileWaiting();
     std::vector<PgSession::Value> values = Values(params);
     const QString text = withFunctions(sql, values);
-    return m_session->forEachRow(text, values, [&](const PgSession::Row& r) { row(RowOf(r)); });
+    return atomically(sql, [&] { return m_session->forEachRow(text, values, [&](const PgSession::Row& r) { row(RowOf(r)); }); });
 }
 
 void PgEngine::beforeStatement(const QString& sql)
@@ -184,11 +221,12 @@ void PgEngine::beforeStatement(const QString& sql)
     if (!inTransaction()) {
         const QString name = SavepointName(sql, false);
         if (!name.isEmpty()) {
-            m_session->begin();
+            beginWriting();
             m_outermostSavepoint = name;
         }
     }
 }
+
 
 void PgEngine::afterStatement(const QString& sql)
 {
@@ -202,7 +240,7 @@ int PgEngine::execute(const QString& sql, const QVariantList& params)
     beforeStatement(sql);
     std::vector<PgSession::Value> values = Values(params);
     const QString text = withFunctions(sql, values);
-    const int changed = m_session->execute(text, values);
+    const int changed = atomically(sql, [&] { return m_session->execute(text, values); });
     afterStatement(sql);
     return changed;
 }
@@ -212,7 +250,7 @@ int PgEngine::execute(const QString& sql, std::span<const Param> params)
     beforeStatement(sql);
     std::vector<PgSession::Value> values = Values(params);
     const QString text = withFunctions(sql, values);
-    const int changed = m_session->execute(text, values);
+    const int changed = atomically(sql, [&] { return m_session->execute(text, values); });
     afterStatement(sql);
     return changed;
 }
@@ -222,7 +260,7 @@ QVariant PgEngine::scalar(const QString& sql, std::span<const Param> params)
     refuseWhileWaiting();
     std::vector<PgSession::Value> values = Values(params);
     const QString text = withFunctions(sql, values);
-    const ResultSet rs = m_session->query(text, values);
+    const ResultSet rs = atomically(sql, [&] { return m_session->query(text, values); });
     if (rs.rows.empty() || rs.rows.front().isEmpty()) return {};
     return rs.rows.front().front();
 }
@@ -301,11 +339,15 @@ Engine::ReadOnlyStatement PgEngine::checkReadOnly(const QString& sql)
     return {ParameterNames(sql)};
 }
 
+// Every transaction takes the writers' lock as it begins, as the embedded file's BEGIN IMMEDIATE
+// does: what a save reads before it writes stays true until it commits.
 void PgEngine::begin()
 {
     refuseWhileWaiting();
-    m_session->begin();
+    beginWriting();
 }
+
+QString PgEngine::LockedText() { return QStringLiteral("database is locked"); }
 
 void PgEngine::commit()
 {

@@ -317,6 +317,43 @@ qint64 PgSession::forEachRow(const QString& sql, std::span<const Value> values, 
 }
 
 void PgSession::begin() { execNative(QStringLiteral("BEGIN")); }
+
+PGresult* PgSession::sendNative(const QString& sql)
+{
+    if (!PQsendQuery(m_cn, sql.toUtf8().constData())) fail(nullptr, {});
+    return await();
+}
+
+void PgSession::lockWriters(int limitMs, const QString& lockedText)
+{
+    // The lock's wait ends after limitMs, as the file's does; the limit holds for the rest of
+    // the transaction's lock waits too.
+    const QString sql = QStringLiteral("SET LOCAL lock_timeout = %1; SELECT pg_advisory_xact_lock(%2)").arg(limitMs).arg(kWritersLock);
+    PGresult* r = nullptr;
+    try {
+        r = sendNative(sql);
+    } catch (const ServerError&) {
+        rollback();   // a cancelled wait leaves no transaction behind
+        throw;
+    }
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        const bool timedOut = qstrcmp(PQresultErrorField(r, PG_DIAG_SQLSTATE), "55P03") == 0;
+        if (timedOut) {
+            PQclear(r);
+            rollback();
+            throw ServerError(lockedText);
+        }
+        rollback();
+        fail(r, {});
+    }
+    PQclear(r);
+}
+
+void PgSession::beginWriting(int limitMs, const QString& lockedText)
+{
+    begin();
+    lockWriters(limitMs, lockedText);
+}
 void PgSession::commit() { execNative(QStringLiteral("COMMIT")); }
 void PgSession::rollback()
 {

@@ -70,6 +70,16 @@ public:
     int describe(const QString& sql);
 
     void begin();
+    // Begins a transaction that holds the writers' lock until it ends: one client writes at a
+    // time, as on the embedded file, so that a save that reads the highest number and writes
+    // the next one hands it out once. While another client holds the lock this waits, asking the
+    // waiter, up to `limitMs` (then ServerError `lockedText`); a waiter that stops the wait
+    // gives `cancelledText`. Either way no transaction is left open.
+    void beginWriting(int limitMs, const QString& lockedText);
+    // The lock beginWriting takes, for a transaction begun without it.
+    void lockWriters(int limitMs, const QString& lockedText);
+    // The key of that lock (a transaction-scoped advisory lock of PostgreSQL).
+    static constexpr qint64 kWritersLock = 0x5441'4C4C'4F52'41;   // "TALLORA"
     void commit();
     void rollback();
     bool inTransaction() const;
@@ -101,6 +111,8 @@ private:
     pg_result* run(const QString& sql, std::span<const Value> values);
     pg_result* runTraced(const QString& sql, std::span<const Value> values);
     pg_result* await();
+    // Sends statements without parameters and waits for them as await() does; the last result.
+    pg_result* sendNative(const QString& sql);
     [[noreturn]] void fail(pg_result* r, const QString& context);
     std::vector<bool> dateColumns(pg_result* r);
     QVariant read(pg_result* r, int row, int col, bool date) const;
