@@ -119,7 +119,9 @@ protected:
 
 private:
     // Computes and saves the current employee; false (after the error was shown) on a failure.
-    bool ProcessCurrentEmployee();
+    // Processes and saves the chosen employee; a failed save is told in a message, or given in
+    // `failure` (its text) when the caller tells it.
+    bool ProcessCurrentEmployee(QString* failure = nullptr);
     QString CurrentEmployeeName() const;
     // "Processing done!", or the rows skipped since the command began.
     void ShowDone();

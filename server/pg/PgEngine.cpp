@@ -63,6 +63,9 @@ PgEngine::PgEngine(const Address& where, const QString& password)
         },
         LockWaitCancelledText());
     for (const SchemaScript& script : SchemaScripts()) Learn(QString::fromUtf8(script.sql));
+    // the server's record of the applied scripts, which no script names: the server looks for it
+    // by its name as written, and refuses a database of a later or changed schema by it
+    Learn(QStringLiteral("tbsSchemaScript"));
 }
 
 PgEngine::~PgEngine() = default;

@@ -86,8 +86,14 @@ void PgSession::fail(PGresult* r, const QString& context)
     QString message = r ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)) : QString();
     if (message.isEmpty()) message = QString::fromUtf8(PQerrorMessage(m_cn)).trimmed();
     if (r) PQclear(r);
-    if (PQstatus(m_cn) != CONNECTION_OK)
-        message = QStringLiteral("The connection to the server was lost: %1").arg(message);
+    if (PQstatus(m_cn) != CONNECTION_OK) {
+        // libpq's reason runs over several lines; its first says it
+        QString reason = message.section(QLatin1Char('\n'), 0, 0).trimmed();
+        static const QRegularExpression severity(QStringLiteral("^(FATAL|ERROR|PANIC):\\s*"));
+        reason.remove(severity);
+        if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
+        message = QStringLiteral("The connection to the database server was lost: %1. Log in again to go on.").arg(reason);
+    }
     throw ServerError(context.isEmpty() ? message : context + QStringLiteral(": ") + message);
 }
 
