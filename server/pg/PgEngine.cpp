@@ -157,14 +157,14 @@ void PgEngine::beginWriting()
     m_session->beginWriting(kLockWaitMs, LockedText());
 }
 
-bool PgEngine::writes(const QString& sql)
+PgEngine::Kind PgEngine::kindOf(const QString& sql)
 {
-    auto known = m_writes.constFind(sql);
-    if (known == m_writes.constEnd()) {
-        // the statements that end or mark a transaction are left as they are
+    auto known = m_kinds.constFind(sql);
+    if (known == m_kinds.constEnd()) {
         static const QRegularExpression control(QStringLiteral(R"(^\s*(BEGIN|COMMIT|END|ROLLBACK|SAVEPOINT|RELEASE)\b)"),
                                                 QRegularExpression::CaseInsensitiveOption);
-        known = m_writes.insert(sql, !OnlyReads(sql) && !control.match(sql).hasMatch());
+        const Kind kind = control.match(sql).hasMatch() ? Kind::Control : OnlyReads(sql) ? Kind::Reads : Kind::Writes;
+        known = m_kinds.insert(sql, kind);
     }
     return *known;
 }
@@ -172,9 +172,21 @@ bool PgEngine::writes(const QString& sql)
 template <typename Run>
 auto PgEngine::atomically(const QString& sql, Run run)
 {
+    switch (kindOf(sql)) {
+    case Kind::Control: return run();   // a transaction's own statements are left as they are
+    case Kind::Reads:
+        if (inTransaction()) m_readBeforeWriting = true;
+        return run();
+    case Kind::Writes: break;
+    }
+    if (inTransaction()) {
+        // A transaction a procedure call began reads without the lock and takes it as it first
+        // writes; refused when another client's commit has overtaken what it read.
+        if (!m_session->holdsWriters()) m_session->lockWriters(kLockWaitMs, LockedText(), m_readBeforeWriting);
+        return run();
+    }
     // A statement that writes outside a transaction is one of its own, under the writers' lock:
     // a single INSERT ... SELECT max(...) + 1 is as safe as a save's.
-    if (inTransaction() || !writes(sql)) return run();
     beginWriting();
     try {
         auto result = run();
@@ -192,7 +204,12 @@ auto PgEngine::atomically(const QString& sql, Run run)
 void PgEngine::exec(const QString& sql)
 {
     beforeStatement(sql);
-    ensureCompatibility();
+    const Kind kind = kindOf(sql);
+    // (a transaction's own statements also end one that failed: they come before any check)
+    if (kind != Kind::Control) ensureCompatibility();
+    // statements that write inside a transaction without the writers' lock take it first
+    if (inTransaction() && !m_session->holdsWriters() && kind == Kind::Writes)
+        m_session->lockWriters(kLockWaitMs, LockedText(), m_readBeforeWriting);
     m_session->execNative(PostgresSchemaText(sql));
     afterStatement(sql);
     if (!inTransaction()) transactionEnded();
@@ -224,7 +241,9 @@ void PgEngine::beforeStatement(const QString& sql)
     if (!inTransaction()) {
         const QString name = SavepointName(sql, false);
         if (!name.isEmpty()) {
-            beginWriting();
+            // as the file's deferred transaction: reads wait for no writer
+            m_session->beginReading();
+            m_readBeforeWriting = false;
             m_outermostSavepoint = name;
         }
     }
@@ -342,7 +361,7 @@ Engine::ReadOnlyStatement PgEngine::checkReadOnly(const QString& sql)
     return {ParameterNames(sql)};
 }
 
-// Every transaction takes the writers' lock as it begins, as the embedded file's BEGIN IMMEDIATE
+// A transaction takes the writers' lock as it begins, as the embedded file's BEGIN IMMEDIATE
 // does: what a save reads before it writes stays true until it commits.
 void PgEngine::begin()
 {

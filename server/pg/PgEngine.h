@@ -61,12 +61,16 @@ private:
     // Begins a transaction under the writers' lock (PgSession::beginWriting), waiting as the
     // file's engine waits.
     void beginWriting();
-    // Whether a statement may write (anything but one query that only reads); kept per text.
-    bool writes(const QString& sql);
-    // Runs a statement; one that writes outside a transaction runs in one of its own.
+    // What a statement does: one of a transaction's own (BEGIN, SAVEPOINT ...), one query that
+    // only reads, or anything else (it may write); kept per text.
+    enum class Kind { Control, Reads, Writes };
+    Kind kindOf(const QString& sql);
+    // Runs a statement: one that writes takes the writers' lock first, outside a transaction in
+    // one of its own.
     template <typename Run>
     auto atomically(const QString& sql, Run run);
-    QHash<QString, bool> m_writes;
+    QHash<QString, Kind> m_kinds;
+    bool m_readBeforeWriting = false;   // the transaction without the lock has read
     QString m_outermostSavepoint;   // the savepoint that began the present transaction
 
     std::unique_ptr<PgSession> m_session;

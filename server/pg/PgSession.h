@@ -76,9 +76,17 @@ public:
     // waiter, up to `limitMs` (then ServerError `lockedText`); a waiter that stops the wait
     // gives `cancelledText`. Either way no transaction is left open.
     void beginWriting(int limitMs, const QString& lockedText);
-    // The lock beginWriting takes, for a transaction begun without it.
-    void lockWriters(int limitMs, const QString& lockedText);
-    // The key of that lock (a transaction-scoped advisory lock of PostgreSQL).
+    // Begins a transaction without the lock, as the file's deferred one: it reads without
+    // waiting for a writer, and takes the lock with lockWriters when it first writes.
+    void beginReading();
+    // Takes the writers' lock in the present transaction, waiting as beginWriting does. With
+    // `refuseIfOvertaken` (a transaction of beginReading that has read), a transaction that
+    // another client's commit has overtaken since it began is refused with `lockedText`: what it
+    // read may no longer be so. The transaction stays open when this throws (in error when the
+    // wait failed: a savepoint taken before undoes it).
+    void lockWriters(int limitMs, const QString& lockedText, bool refuseIfOvertaken);
+    bool holdsWriters() const { return m_holdsWriters && inTransaction(); }
+    // The key of that lock (a PostgreSQL advisory lock, held until the transaction ends).
     static constexpr qint64 kWritersLock = 0x5441'4C4C'4F52'41;   // "TALLORA"
     void commit();
     void rollback();
@@ -113,6 +121,8 @@ private:
     pg_result* await();
     // Sends statements without parameters and waits for them as await() does; the last result.
     pg_result* sendNative(const QString& sql);
+    bool m_holdsWriters = false;   // the present transaction holds the writers' lock
+    QString m_beganWith;           // the snapshot the present transaction of beginReading began with
     [[noreturn]] void fail(pg_result* r, const QString& context);
     std::vector<bool> dateColumns(pg_result* r);
     QVariant read(pg_result* r, int row, int col, bool date) const;

@@ -151,7 +151,8 @@ TEST_F(PgTest, AServerThatCannotBeOpenedSaysWhy)
     }
     // nothing written
     EXPECT_EQ(db->rows(QStringLiteral("SELECT count(*) FROM tbsSchemaScript")), scripts);
-    EXPECT_EQ(other.rows(QStringLiteral("SELECT string_agg(tablename, ' ') FROM pg_tables WHERE schemaname = 'public'")),
+    EXPECT_EQ(other.rows(QStringLiteral("SELECT string_agg(c.relname, ' ') FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                        "WHERE n.nspname = 'public'")),
               (std::vector<QStringList>{{"invoices"}}));
 }
 #endif

@@ -120,7 +120,8 @@ TEST_F(TwoTimekeepers, ProcessAndUploadTheirGroupsAtOnceAndNothingIsLost)
 }
 
 // The lock of a report group's timekeeping for a payroll date is taken once, by the first client
-// that asks, however close the two asks come; the second sees the first's lock.
+// that asks, however close the two asks come. (The lock's call is a transaction of its own: one
+// overtaken by the other client's is refused, as on the file, and asked again.)
 TEST_F(TwoTimekeepers, TheLockOfOnePayrollDateAndReportGroupIsTakenOnce)
 {
     constexpr int kTries = 8;
@@ -130,12 +131,18 @@ TEST_F(TwoTimekeepers, TheLockOfOnePayrollDateAndReportGroupIsTakenOnce)
         for (int i = 0; i < kTries; ++i) {
             ++ready;
             while (ready < 2 * (i + 1)) std::this_thread::yield();
-            try {
-                cn.Execute(QStringLiteral("proc_TIMEKEEPING_Save_LockSettings '01/%1/2027', 'RG1', 'USER%2', 'USER%2', 'A', '1'")
-                               .arg(10 + i)
-                               .arg(who));
-            } catch (const std::exception& e) {
-                failure[who] = QString::fromUtf8(e.what());
+            for (;;) {
+                try {
+                    cn.Execute(QStringLiteral("proc_TIMEKEEPING_Save_LockSettings '01/%1/2027', 'RG1', 'USER%2', 'USER%2', 'A', '1'")
+                                   .arg(10 + i)
+                                   .arg(who));
+                    break;
+                } catch (const std::exception& e) {
+                    if (!QString::fromUtf8(e.what()).contains(server::pg::PgEngine::LockedText())) {
+                        failure[who] = QString::fromUtf8(e.what());
+                        return;
+                    }
+                }
             }
         }
     };

@@ -54,8 +54,10 @@ protected:
     std::unique_ptr<Server> first, second;
 };
 
-// Numbers read as "the highest plus one" inside a save are handed out once, whether the save is
-// a procedure or a single statement sent outside any transaction.
+// Numbers read as "the highest plus one" inside a save are handed out once: whether the save is
+// a transaction of the caller's, a procedure called on its own (it reads without the writers'
+// lock and takes it as it writes: overtaken by the other client meanwhile, it is refused, as a
+// file's deferred transaction is, and tried again) or a single statement.
 TEST_F(TwoClients, NumbersTakenAtOnceAreEachHandedOutOnce)
 {
     constexpr int kEach = 12;
@@ -65,21 +67,30 @@ TEST_F(TwoClients, NumbersTakenAtOnceAreEachHandedOutOnce)
     const auto work = [&](int who, Server& client) {
         ++ready;
         while (ready < 2) std::this_thread::yield();
-        try {
-            for (int i = 0; i < kEach; ++i) {
-                if (i % 2 == 0) {
+        for (int i = 0; i < kEach;) {
+            try {
+                switch (i % 3) {
+                case 0:
+                    client.beginTransaction();
                     taken[who] << SaveRequest(client, QString::number(who));
-                } else {
-                    EXPECT_EQ(client.engine().execute(QStringLiteral(
-                                  "INSERT INTO tbtChangeScheduleRequest (Refnum, DateFiled, RequestedBy, Reason, Status) "
-                                  "SELECT CAST(ifnull(max(CAST(Refnum AS INTEGER)), 0) + 1 AS TEXT), '2027-01-05 00:00:00', ?1, "
-                                  "'one statement', 'P' FROM tbtChangeScheduleRequest"),
-                                  {QString::number(who)}),
-                              1);
+                    client.commitTransaction();
+                    break;
+                case 1: taken[who] << SaveRequest(client, QString::number(who)); break;
+                default:
+                    client.engine().execute(QStringLiteral(
+                        "INSERT INTO tbtChangeScheduleRequest (Refnum, DateFiled, RequestedBy, Reason, Status) "
+                        "SELECT CAST(ifnull(max(CAST(Refnum AS INTEGER)), 0) + 1 AS TEXT), '2027-01-05 00:00:00', ?1, "
+                        "'one statement', 'P' FROM tbtChangeScheduleRequest"),
+                        {QString::number(who)});
+                }
+                ++i;
+            } catch (const ServerError& e) {
+                if (client.engine().inTransaction()) client.rollbackTransaction();
+                if (e.text() != server::pg::PgEngine::LockedText()) {
+                    failure[who] = e.text();
+                    return;
                 }
             }
-        } catch (const ServerError& e) {
-            failure[who] = e.text();
         }
     };
     std::thread a(work, 0, std::ref(*first)), b(work, 1, std::ref(*second));
@@ -91,7 +102,7 @@ TEST_F(TwoClients, NumbersTakenAtOnceAreEachHandedOutOnce)
     for (int n = 1; n <= 2 * kEach; ++n) all << QString::number(n);
     EXPECT_EQ(Refnums(), all);   // none twice, none lost, no gap
     const QSet<QString> mine(taken[0].cbegin(), taken[0].cend()), theirs(taken[1].cbegin(), taken[1].cend());
-    EXPECT_EQ(mine.size(), kEach / 2);
+    EXPECT_EQ(mine.size(), taken[0].size());
     EXPECT_FALSE(mine.intersects(theirs));
     EXPECT_EQ(db->rows(QStringLiteral("SELECT count(*) FROM tbtChangeScheduleRequest WHERE RequestedBy = '0'")).at(0).at(0),
               QString::number(kEach));
@@ -108,6 +119,8 @@ TEST_F(TwoClients, AReaderOutsideATransactionDoesNotTakeTheWritersLock)
         return false;
     });
     EXPECT_EQ(second->engine().scalar(QStringLiteral("SELECT count(*) FROM tbtChangeScheduleRequest")).toInt(), 0);
+    // a procedure that only reads, called on its own (a transaction of its own)
+    EXPECT_EQ(second->run(QStringLiteral("sp_GetHolidayNewCode"))->rows.at(0).at(0).toString(), "H001");
     EXPECT_EQ(second->run(QStringLiteral("SELECT Code FROM tbcDepartment"))->rows.size(), 0u);
     EXPECT_FALSE(second->engine().inTransaction());
     EXPECT_TRUE(asked.isEmpty());
