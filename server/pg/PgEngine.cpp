@@ -249,7 +249,6 @@ void PgEngine::beforeStatement(const QString& sql)
     }
 }
 
-
 void PgEngine::afterStatement(const QString& sql)
 {
     if (m_outermostSavepoint.isEmpty() || SavepointName(sql, true) != m_outermostSavepoint) return;

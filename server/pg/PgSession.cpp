@@ -348,7 +348,10 @@ void PgSession::lockWriters(int limitMs, const QString& lockedText, bool refuseI
     const QString sql =
         QStringLiteral(
             "SET LOCAL lock_timeout = %1; SELECT pg_advisory_xact_lock(%2); "
-            "CREATE SEQUENCE IF NOT EXISTS tallora_last_writer; CREATE SEQUENCE IF NOT EXISTS tallora_last_committed_writer; "
+            // (made by the first writer; a user who may not create them need not once they are there)
+            "DO $$ BEGIN IF to_regclass('tallora_last_writer') IS NULL THEN CREATE SEQUENCE tallora_last_writer; END IF; "
+            "IF to_regclass('tallora_last_committed_writer') IS NULL THEN CREATE SEQUENCE tallora_last_committed_writer; END IF; "
+            "END $$; "
             "SELECT setval('tallora_last_committed_writer', last_value) FROM tallora_last_writer "
             "WHERE is_called AND txid_status(last_value) = 'committed'; "
             "WITH o AS MATERIALIZED (SELECT EXISTS (%3) AS overtaken) SELECT o.overtaken, setval('tallora_last_writer', txid_current()) FROM o")
