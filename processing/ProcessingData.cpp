@@ -8,7 +8,6 @@
 #include "suite/clsFenwood.h"
 
 #include <QRegularExpression>
-#include <utility>
 #include <QtMath>
 #include <utility>
 

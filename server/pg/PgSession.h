@@ -121,8 +121,6 @@ private:
     pg_result* await();
     // Sends statements without parameters and waits for them as await() does; the last result.
     pg_result* sendNative(const QString& sql);
-    bool m_holdsWriters = false;   // the present transaction holds the writers' lock
-    QString m_beganWith;           // the snapshot the present transaction of beginReading began with
     [[noreturn]] void fail(pg_result* r, const QString& context);
     std::vector<bool> dateColumns(pg_result* r);
     QVariant read(pg_result* r, int row, int col, bool date) const;
@@ -134,6 +132,8 @@ private:
     QHash<quint64, bool> m_dateColumnOf;     // (table oid << 16 | column) -> a date-time column
     Waiter m_waiter;
     QString m_cancelledText;
+    bool m_holdsWriters = false;   // the present transaction holds the writers' lock
+    QString m_beganWith;           // the snapshot the present transaction of beginReading began with
 };
 
 } // namespace tallora::server::pg
