@@ -196,7 +196,7 @@ void DtrProcessScreen::ShowDone()
     ShowMessage(ProcessingDoneText(m_skipped), skipped ? vbExclamation : vbInformation, ApplicationTitle());
 }
 
-bool DtrProcessScreen::ProcessCurrentEmployee()
+bool DtrProcessScreen::ProcessCurrentEmployee(QString* failure)
 {
     if (m_currentEmployee.isEmpty()) return false;
     m_result = m_engine->Process(m_input);
@@ -207,7 +207,10 @@ bool DtrProcessScreen::ProcessCurrentEmployee()
         QString text = QStringLiteral("The DTR of employee ") + m_currentEmployee +
                        QStringLiteral(" has not been saved; the rows processed before stay as they were.\r\n") +
                        ErrorDescription(e);
-        ShowMessage(text, vbCritical, ApplicationTitle());
+        if (failure)
+            *failure = text;
+        else
+            ShowMessage(text, vbCritical, ApplicationTitle());
         return false;
     }
     DoEvents();
@@ -303,6 +306,8 @@ void DtrProcessScreen::cmdProcessAll_Click()
     DoEvents();
 
     bool failed = false;
+    QString failure;   // the failed employee's message, told once the run is committed
+    int reached = 0;   // the employees gone through, the failed one included
     for (int i = 1; i <= count; ++i) {
         if (m_cancel) {
             ShowMessage(QStringLiteral("Process has been cancelled"), vbInformation, ApplicationTitle());
@@ -310,13 +315,14 @@ void DtrProcessScreen::cmdProcessAll_Click()
             break;
         }
         prbProcess->setValue(i);
+        reached = i;
         try {
             ChooseRow(i);
         } catch (const std::exception& e) {
-            ShowMessage(ErrorDescription(e) + ErrorSource(e), vbCritical, ApplicationTitle());
+            failure = ErrorDescription(e) + ErrorSource(e);
             failed = true;
         }
-        if (failed || !ProcessCurrentEmployee()) {
+        if (failed || !ProcessCurrentEmployee(&failure)) {
             failed = true;
             break;
         }
@@ -325,17 +331,25 @@ void DtrProcessScreen::cmdProcessAll_Click()
         lblProcessName->setText(mshEmpList->TextMatrix(i, 2));
         lblProcess->setText(QString::number(i) + QStringLiteral(" / ") + QString::number(count));
     }
+    // The employees saved so far are committed; a commit that fails (the connection to the
+    // database server lost, a full disk) loses the run's last part, and the one message says
+    // what stopped the run and which employees are processed.
+    bool committed = true;
     try {
         run->Commit();
     } catch (const std::exception& e) {
-        ShowMessage(ErrorDescription(e) + ErrorSource(e), vbCritical, ApplicationTitle());
+        committed = false;
+        const QString stopped = failure.isEmpty() ? ErrorDescription(e) + ErrorSource(e) : failure;
+        ShowMessage(RunStoppedText(stopped, run->Committed(), reached, count), vbCritical, ApplicationTitle());
         failed = true;
     }
-    MainWindow().RefreshLastProcessedPanel();   // the status bar follows the run
+    if (committed && !failure.isEmpty()) ShowMessage(failure, vbCritical, ApplicationTitle());
+    if (committed) MainWindow().RefreshLastProcessedPanel();   // the status bar follows the run
     DoEvents();
     if (!m_cancel && !failed) ShowDone();
     cmdProcessAll->setText(QStringLiteral("Process"));
-    if (highlighted >= 1 && highlighted < mshEmpList->Rows()) {
+    // after a failed commit the database may not answer at all: the list stays as it is
+    if (committed && highlighted >= 1 && highlighted < mshEmpList->Rows()) {
         try {
             ChooseRow(highlighted);
             mshEmpList->setTopRow(std::min(topRow, highlighted));

@@ -118,8 +118,9 @@ protected:
     const DtrEngine* Engine() const { return m_engine.get(); }
 
 private:
-    // Computes and saves the current employee; false (after the error was shown) on a failure.
-    bool ProcessCurrentEmployee();
+    // Computes and saves the current employee; false on a failure, whose message is shown, or
+    // given in `failure` when the caller asks for it.
+    bool ProcessCurrentEmployee(QString* failure = nullptr);
     QString CurrentEmployeeName() const;
     // "Processing done!", or the rows skipped since the command began.
     void ShowDone();

@@ -70,7 +70,11 @@ bool ProcessingRun::Begin()
 
 void ProcessingRun::EmployeeSaved()
 {
-    if (!m_open || ++m_uncommitted < m_commitEvery) return;
+    if (!m_open) {
+        ++m_committed;   // saved in a transaction of its own
+        return;
+    }
+    if (++m_uncommitted < m_commitEvery) return;
     try {
         Commit();
     } catch (const DbError& e) {
@@ -83,8 +87,9 @@ void ProcessingRun::Commit()
 {
     if (m_open) {
         m_open = false;
-        m_uncommitted = 0;
+        const int part = std::exchange(m_uncommitted, 0);
         CommitOrRollBack(m_cn);
+        m_committed += part;
     }
     if (m_error) throw *m_error;
 }
@@ -108,6 +113,20 @@ QList<SkippedRow> SkippedRows(const QString& empnum, const QString& name, const 
         out.append({empnum, name, DayText(day), kind == QLatin1String("log") ? QStringLiteral("punch") : kind});
     }
     return out;
+}
+
+QString RunStoppedText(const QString& stopped, int committed, int reached, int count)
+{
+    QString text = QStringLiteral("Processing has stopped at employee %1 of %2; its last part could not be saved.\r\n")
+                       .arg(reached)
+                       .arg(count) +
+                   stopped.trimmed() + QStringLiteral("\r\n");
+    if (committed <= 0)
+        text += QStringLiteral("No employee has been processed: every employee is as it was before.");
+    else
+        text += QStringLiteral("The first %1 employees of the list are processed; the others are as they were before.")
+                    .arg(committed);
+    return text + QStringLiteral(" Process them again once the cause is removed.");
 }
 
 QString ProcessingDoneText(const QList<SkippedRow>& skipped)

@@ -44,6 +44,8 @@ public:
     void EmployeeSaved();
     // Throws DbError when a commit of the run failed; the employees of that part are as before.
     void Commit();
+    // The employees whose saves are committed: the first ones of the run.
+    int Committed() const { return m_committed; }
 
 private:
     bool Begin();
@@ -51,6 +53,7 @@ private:
     Connection& m_cn;
     int m_commitEvery;
     int m_uncommitted = 0;
+    int m_committed = 0;
     bool m_open = false;
     std::optional<DbError> m_error;   // the first commit that failed
 };
@@ -71,6 +74,9 @@ QList<SkippedRow> SkippedRows(const QString& empnum, const QString& name, const 
 // What the user is told after processing: "Processing done!" when nothing was skipped, else
 // the skipped rows by employee and day.
 QString ProcessingDoneText(const QList<SkippedRow>& skipped);
+// The message of a run that stopped and whose last part could not be committed: why (`stopped`),
+// at which employee of the list, and which employees are processed (the first `committed`).
+QString RunStoppedText(const QString& stopped, int committed, int reached, int count);
 
 // The special payroll that one employee's input is read for: its payroll date ("MM/dd/yyyy"),
 // the first moment punches are read from ("mm/dd/yyyy 00:00") and the client type ("2": the

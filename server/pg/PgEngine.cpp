@@ -63,7 +63,9 @@ PgEngine::PgEngine(const Address& where, const QString& password)
         },
         LockWaitCancelledText());
     for (const SchemaScript& script : SchemaScripts()) Learn(QString::fromUtf8(script.sql));
-    Learn(QStringLiteral("tbsSchemaScript"));   // made by the server itself, not by a script
+    // the server's record of the applied scripts, which no script names: the server looks for it
+    // by its name as written, and refuses a database of a later or changed schema by it
+    Learn(QStringLiteral("tbsSchemaScript"));
 }
 
 PgEngine::~PgEngine() = default;
@@ -150,10 +152,64 @@ QString PgEngine::withFunctions(const QString& sql, std::vector<PgSession::Value
     return out;
 }
 
+void PgEngine::beginWriting()
+{
+    m_session->beginWriting(kLockWaitMs, LockedText());
+}
+
+PgEngine::Kind PgEngine::kindOf(const QString& sql)
+{
+    auto known = m_kinds.constFind(sql);
+    if (known == m_kinds.constEnd()) {
+        static const QRegularExpression control(QStringLiteral(R"(^\s*(BEGIN|COMMIT|END|ROLLBACK|SAVEPOINT|RELEASE)\b)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        const Kind kind = control.match(sql).hasMatch() ? Kind::Control : OnlyReads(sql) ? Kind::Reads : Kind::Writes;
+        known = m_kinds.insert(sql, kind);
+    }
+    return *known;
+}
+
+template <typename Run>
+auto PgEngine::atomically(const QString& sql, Run run)
+{
+    switch (kindOf(sql)) {
+    case Kind::Control: return run();   // a transaction's own statements are left as they are
+    case Kind::Reads:
+        if (inTransaction()) m_readBeforeWriting = true;
+        return run();
+    case Kind::Writes: break;
+    }
+    if (inTransaction()) {
+        // A transaction a procedure call began reads without the lock and takes it as it first
+        // writes; refused when another client's commit has overtaken what it read.
+        if (!m_session->holdsWriters()) m_session->lockWriters(kLockWaitMs, LockedText(), m_readBeforeWriting);
+        return run();
+    }
+    // A statement that writes outside a transaction is one of its own, under the writers' lock:
+    // a single INSERT ... SELECT max(...) + 1 is as safe as a save's.
+    beginWriting();
+    try {
+        auto result = run();
+        commit();
+        return result;
+    } catch (...) {
+        try {
+            rollback();
+        } catch (const ServerError&) {
+        }
+        throw;
+    }
+}
+
 void PgEngine::exec(const QString& sql)
 {
     beforeStatement(sql);
-    ensureCompatibility();
+    const Kind kind = kindOf(sql);
+    // (a transaction's own statements also end one that failed: they come before any check)
+    if (kind != Kind::Control) ensureCompatibility();
+    // statements that write inside a transaction without the writers' lock take it first
+    if (inTransaction() && !m_session->holdsWriters() && kind == Kind::Writes)
+        m_session->lockWriters(kLockWaitMs, LockedText(), m_readBeforeWriting);
     m_session->execNative(PostgresSchemaText(sql));
     afterStatement(sql);
     if (!inTransaction()) transactionEnded();
@@ -164,7 +220,7 @@ ResultSet PgEngine::query(const QString& sql, const QVariantList& params)
     refuseWhileWaiting();
     std::vector<PgSession::Value> values = Values(params);
     const QString text = withFunctions(sql, values);
-    ResultSet rs = m_session->query(text, values);
+    ResultSet rs = atomically(sql, [&] { return m_session->query(text, values); });
     Spell(rs.columns, sql);
     return rs;
 }
@@ -174,7 +230,7 @@ qint64 PgEngine::forEachRow(const QString& sql, const QVariantList& params, cons
     refuseWhileWaiting();
     std::vector<PgSession::Value> values = Values(params);
     const QString text = withFunctions(sql, values);
-    return m_session->forEachRow(text, values, [&](const PgSession::Row& r) { row(RowOf(r)); });
+    return atomically(sql, [&] { return m_session->forEachRow(text, values, [&](const PgSession::Row& r) { row(RowOf(r)); }); });
 }
 
 void PgEngine::beforeStatement(const QString& sql)
@@ -185,7 +241,9 @@ void PgEngine::beforeStatement(const QString& sql)
     if (!inTransaction()) {
         const QString name = SavepointName(sql, false);
         if (!name.isEmpty()) {
-            m_session->begin();
+            // as the file's deferred transaction: reads wait for no writer
+            m_session->beginReading();
+            m_readBeforeWriting = false;
             m_outermostSavepoint = name;
         }
     }
@@ -203,7 +261,7 @@ int PgEngine::execute(const QString& sql, const QVariantList& params)
     beforeStatement(sql);
     std::vector<PgSession::Value> values = Values(params);
     const QString text = withFunctions(sql, values);
-    const int changed = m_session->execute(text, values);
+    const int changed = atomically(sql, [&] { return m_session->execute(text, values); });
     afterStatement(sql);
     return changed;
 }
@@ -213,7 +271,7 @@ int PgEngine::execute(const QString& sql, std::span<const Param> params)
     beforeStatement(sql);
     std::vector<PgSession::Value> values = Values(params);
     const QString text = withFunctions(sql, values);
-    const int changed = m_session->execute(text, values);
+    const int changed = atomically(sql, [&] { return m_session->execute(text, values); });
     afterStatement(sql);
     return changed;
 }
@@ -223,7 +281,7 @@ QVariant PgEngine::scalar(const QString& sql, std::span<const Param> params)
     refuseWhileWaiting();
     std::vector<PgSession::Value> values = Values(params);
     const QString text = withFunctions(sql, values);
-    const ResultSet rs = m_session->query(text, values);
+    const ResultSet rs = atomically(sql, [&] { return m_session->query(text, values); });
     if (rs.rows.empty() || rs.rows.front().isEmpty()) return {};
     return rs.rows.front().front();
 }
@@ -302,11 +360,15 @@ Engine::ReadOnlyStatement PgEngine::checkReadOnly(const QString& sql)
     return {ParameterNames(sql)};
 }
 
+// A transaction takes the writers' lock as it begins, as the embedded file's BEGIN IMMEDIATE
+// does: what a save reads before it writes stays true until it commits.
 void PgEngine::begin()
 {
     refuseWhileWaiting();
-    m_session->begin();
+    beginWriting();
 }
+
+QString PgEngine::LockedText() { return QStringLiteral("database is locked"); }
 
 void PgEngine::commit()
 {

@@ -35,6 +35,8 @@ public:
     void commit() override;
     void rollback() override;
     bool inTransaction() const override;
+    // The error of a lock wait that ran out (kLockWaitMs), as the file's engine words it.
+    static QString LockedText();
 
     // The server's host, the database and the user connected.
     QString host() const { return m_session->host(); }
@@ -56,6 +58,19 @@ private:
     void ensureCompatibility() const;
     void beforeStatement(const QString& sql);
     void afterStatement(const QString& sql);
+    // Begins a transaction under the writers' lock (PgSession::beginWriting), waiting as the
+    // file's engine waits.
+    void beginWriting();
+    // What a statement does: one of a transaction's own (BEGIN, SAVEPOINT ...), one query that
+    // only reads, or anything else (it may write); kept per text.
+    enum class Kind { Control, Reads, Writes };
+    Kind kindOf(const QString& sql);
+    // Runs a statement: one that writes takes the writers' lock first, outside a transaction in
+    // one of its own.
+    template <typename Run>
+    auto atomically(const QString& sql, Run run);
+    QHash<QString, Kind> m_kinds;
+    bool m_readBeforeWriting = false;   // the transaction without the lock has read
     QString m_outermostSavepoint;   // the savepoint that began the present transaction
 
     std::unique_ptr<PgSession> m_session;

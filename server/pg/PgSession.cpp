@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <libpq-fe.h>
 #include <poll.h>
+#include <utility>
 
 namespace tallora::server::pg {
 
@@ -121,8 +122,14 @@ void PgSession::fail(PGresult* r, const QString& context)
     QString message = r ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)) : QString();
     if (message.isEmpty()) message = QString::fromUtf8(PQerrorMessage(m_cn)).trimmed();
     if (r) PQclear(r);
-    if (PQstatus(m_cn) != CONNECTION_OK)
-        message = QStringLiteral("The connection to the server was lost: %1").arg(message);
+    if (PQstatus(m_cn) != CONNECTION_OK) {
+        // libpq's reason runs over several lines; its first says it
+        QString reason = message.section(QLatin1Char('\n'), 0, 0).trimmed();
+        static const QRegularExpression severity(QStringLiteral("^(FATAL|ERROR|PANIC):\\s*"));
+        reason.remove(severity);
+        if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
+        message = QStringLiteral("The connection to the database server was lost: %1. Log in again to go on.").arg(reason);
+    }
     throw ServerError(context.isEmpty() ? message : context + QStringLiteral(": ") + message);
 }
 
@@ -356,11 +363,87 @@ qint64 PgSession::forEachRow(const QString& sql, std::span<const Value> values, 
 }
 
 void PgSession::begin() { execNative(QStringLiteral("BEGIN")); }
-void PgSession::commit() { execNative(QStringLiteral("COMMIT")); }
+
+PGresult* PgSession::sendNative(const QString& sql)
+{
+    if (!PQsendQuery(m_cn, sql.toUtf8().constData())) fail(nullptr, {});
+    return await();
+}
+
+void PgSession::lockWriters(int limitMs, const QString& lockedText, bool refuseIfOvertaken)
+{
+    // The wait ends after limitMs, as the file's does; the limit holds for the rest of the
+    // transaction's lock waits too. Once the lock is had, the previous holder has ended: its
+    // transaction is kept as the last writer's, and the last one that committed beside it (two
+    // sequences, which every session reads as they are, whatever its transaction).
+    // A transaction that has read before it writes is overtaken when the last writer that
+    // committed is not in the snapshot it began with.
+    const QString overtaken = refuseIfOvertaken
+        ? QStringLiteral("SELECT true FROM (SELECT last_value, is_called FROM tallora_last_writer UNION ALL "
+                         "SELECT last_value, is_called FROM tallora_last_committed_writer) w WHERE is_called AND "
+                         "txid_status(last_value) = 'committed' AND NOT txid_visible_in_snapshot(last_value, '%1'::txid_snapshot)")
+              .arg(m_beganWith)
+        : QStringLiteral("SELECT false WHERE false");
+    const QString sql =
+        QStringLiteral(
+            "SET LOCAL lock_timeout = %1; SELECT pg_advisory_xact_lock(%2); "
+            // (made by the first writer; a user who may not create them need not once they are there)
+            "DO $$ BEGIN IF to_regclass('tallora_last_writer') IS NULL THEN CREATE SEQUENCE tallora_last_writer; END IF; "
+            "IF to_regclass('tallora_last_committed_writer') IS NULL THEN CREATE SEQUENCE tallora_last_committed_writer; END IF; "
+            "END $$; "
+            "SELECT setval('tallora_last_committed_writer', last_value) FROM tallora_last_writer "
+            "WHERE is_called AND txid_status(last_value) = 'committed'; "
+            "WITH o AS MATERIALIZED (SELECT EXISTS (%3) AS overtaken) SELECT o.overtaken, setval('tallora_last_writer', txid_current()) FROM o")
+            .arg(limitMs)
+            .arg(kWritersLock)
+            .arg(overtaken);
+    PGresult* r = sendNative(sql);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        if (qstrcmp(PQresultErrorField(r, PG_DIAG_SQLSTATE), "55P03") == 0) {
+            PQclear(r);
+            throw ServerError(lockedText);   // the wait ran out
+        }
+        fail(r, {});
+    }
+    m_holdsWriters = true;
+    const bool isOvertaken = PQgetvalue(r, 0, 0)[0] == 't';
+    PQclear(r);
+    // what the transaction read may no longer be so: it is refused, as the file's engine
+    // refuses a deferred transaction whose snapshot another writer has overtaken
+    if (isOvertaken) throw ServerError(lockedText);
+}
+
+void PgSession::beginWriting(int limitMs, const QString& lockedText)
+{
+    begin();
+    try {
+        lockWriters(limitMs, lockedText, false);
+    } catch (const ServerError&) {
+        rollback();   // a wait that failed or was cancelled leaves no transaction behind
+        throw;
+    }
+}
+
+void PgSession::beginReading()
+{
+    PGresult* r = PQexec(m_cn, "BEGIN; SELECT txid_current_snapshot()::text");
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) fail(r, {});
+    m_beganWith = QString::fromLatin1(PQgetvalue(r, 0, 0));
+    PQclear(r);
+}
+
+void PgSession::commit()
+{
+    m_holdsWriters = false;   // the lock goes with the transaction, however it ends
+    execNative(QStringLiteral("COMMIT"));
+}
+
 void PgSession::rollback()
 {
+    m_holdsWriters = false;
     if (inTransaction()) execNative(QStringLiteral("ROLLBACK"));
 }
+
 bool PgSession::inTransaction() const
 {
     const PGTransactionStatusType s = PQtransactionStatus(m_cn);

@@ -70,6 +70,24 @@ public:
     int describe(const QString& sql);
 
     void begin();
+    // Begins a transaction that holds the writers' lock until it ends: one client writes at a
+    // time, as on the embedded file, so that a save that reads the highest number and writes
+    // the next one hands it out once. While another client holds the lock this waits, asking the
+    // waiter, up to `limitMs` (then ServerError `lockedText`); a waiter that stops the wait
+    // gives `cancelledText`. Either way no transaction is left open.
+    void beginWriting(int limitMs, const QString& lockedText);
+    // Begins a transaction without the lock, as the file's deferred one: it reads without
+    // waiting for a writer, and takes the lock with lockWriters when it first writes.
+    void beginReading();
+    // Takes the writers' lock in the present transaction, waiting as beginWriting does. With
+    // `refuseIfOvertaken` (a transaction of beginReading that has read), a transaction that
+    // another client's commit has overtaken since it began is refused with `lockedText`: what it
+    // read may no longer be so. The transaction stays open when this throws (in error when the
+    // wait failed: a savepoint taken before undoes it).
+    void lockWriters(int limitMs, const QString& lockedText, bool refuseIfOvertaken);
+    bool holdsWriters() const { return m_holdsWriters && inTransaction(); }
+    // The key of that lock (a PostgreSQL advisory lock, held until the transaction ends).
+    static constexpr qint64 kWritersLock = 0x5441'4C4C'4F52'41;   // "TALLORA"
     void commit();
     void rollback();
     bool inTransaction() const;
@@ -103,6 +121,8 @@ private:
     pg_result* await();
     // sets the session's time zone to this machine's
     void useLocalTimeZone();
+    // Sends statements without parameters and waits for them as await() does; the last result.
+    pg_result* sendNative(const QString& sql);
     [[noreturn]] void fail(pg_result* r, const QString& context);
     std::vector<bool> dateColumns(pg_result* r);
     QVariant read(pg_result* r, int row, int col, bool date) const;
@@ -114,6 +134,8 @@ private:
     QHash<quint64, bool> m_dateColumnOf;     // (table oid << 16 | column) -> a date-time column
     Waiter m_waiter;
     QString m_cancelledText;
+    bool m_holdsWriters = false;   // the present transaction holds the writers' lock
+    QString m_beganWith;           // the snapshot the present transaction of beginReading began with
 };
 
 } // namespace tallora::server::pg
