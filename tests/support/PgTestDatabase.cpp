@@ -129,7 +129,7 @@ void EnsureTemplate(const Conn& server, const QString& serverUri, const QString&
         // One being made is only ever left behind by a test program that died making it: the
         // lock is held while it is made.
         const QString making = name + QStringLiteral("_making");
-        Exec(server.cn, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(Identifier(server.cn, making)));
+        Exec(server.cn, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Identifier(server.cn, making)));
         Exec(server.cn, QStringLiteral("CREATE DATABASE ") + Identifier(server.cn, making));
         {
             const ServerAddress a = ParseServerUri(WithDatabase(serverUri, making));
@@ -206,8 +206,14 @@ PgTestDatabase::~PgTestDatabase()
 {
     try {
         Conn server(serverUri_);
-        // FORCE: a connection the test left open does not keep the database.
-        Exec(server.cn, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(Identifier(server.cn, name_)));
+        // A connection the test left open does not keep the database: it is ended first. (Not
+        // by DROP ... WITH (FORCE), which refuses when the server's own autovacuum worker is in
+        // the new database, as it often is in a copy of the template; a plain DROP stops that
+        // worker itself, and waits a moment for the ended connections to go.)
+        Exec(server.cn, QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = %1 "
+                                       "AND usename = current_user AND pid <> pg_backend_pid()")
+                            .arg(Literal(server.cn, name_)));
+        Exec(server.cn, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Identifier(server.cn, name_)));
     } catch (const std::exception& e) {
         ADD_FAILURE() << "the test database " << name_.toStdString() << " was not dropped: " << e.what();
     }
