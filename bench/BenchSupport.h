@@ -10,9 +10,16 @@
 #include "server/demo/DemoData.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <benchmark/benchmark.h>
+#if defined(TALLORA_HAVE_LIBPQ)
+#include "server/pg/PgEngine.h"
+#include <libpq-fe.h>
+#endif
 
 namespace tallora::bench {
 
@@ -35,6 +42,72 @@ inline std::unique_ptr<Connection> DemoDatabase(const QString& file, int employe
     }
     return OpenEmbeddedConnection(file);
 }
+
+// The PostgreSQL server a benchmark runs on instead of a database file: TALLORA_BENCH_PG, a libpq
+// URI of a server whose user may create databases (as `scripts/pg-cluster.sh start` prints it);
+// empty for the file.
+inline QString BenchServerUri() { return qEnvironmentVariable("TALLORA_BENCH_PG"); }
+
+// A demo organisation of `employees` in a database of its own on the server `serverUri` names,
+// made as `tallora --server URI --demo --create-only` makes it, and dropped again with the object.
+class ServerDemo {
+public:
+    ServerDemo(const QString& serverUri, int employees) : m_serverUri(serverUri)
+    {
+#if defined(TALLORA_HAVE_LIBPQ)
+        m_name = QStringLiteral("tallora_bench_%1").arg(QCoreApplication::applicationPid());
+        Admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+        Admin(QStringLiteral("CREATE DATABASE %1").arg(m_name));
+        ServerAddress where = ParseServerUri(serverUri);
+        where.database = m_name;
+        {
+            server::Server srv(server::pg::OpenPostgresEngine({where.host, where.port, where.database, where.user},
+                                                              qEnvironmentVariable("PGPASSWORD")));
+            server::DemoOptions options;
+            options.employees = employees;
+            options.adminPassword = QStringLiteral("bench-only");
+            server::CreateDemoData(srv, options);
+        }
+        m_cn = OpenServerConnection(where, qEnvironmentVariable("PGPASSWORD"));
+#else
+        Q_UNUSED(employees);
+        throw std::runtime_error("built without libpq: no benchmark on a server");
+#endif
+    }
+    ~ServerDemo()
+    {
+        m_cn.reset();
+        try {
+            if (!m_name.isEmpty()) Admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        }
+    }
+    ServerDemo(const ServerDemo&) = delete;
+    ServerDemo& operator=(const ServerDemo&) = delete;
+    std::unique_ptr<Connection>& Cn() { return m_cn; }
+
+private:
+    // A statement on the server's own database (the benchmark's database's name is a plain word).
+    void Admin(const QString& sql) const
+    {
+#if defined(TALLORA_HAVE_LIBPQ)
+        PGconn* cn = PQconnectdb(m_serverUri.toUtf8().constData());
+        PQsetNoticeProcessor(cn, [](void*, const char*) {}, nullptr);
+        PGresult* r = PQstatus(cn) == CONNECTION_OK ? PQexec(cn, sql.toUtf8().constData()) : nullptr;
+        const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+        const std::string why = PQerrorMessage(cn);
+        PQclear(r);
+        PQfinish(cn);
+        if (!ok) throw std::runtime_error(sql.toStdString() + ": " + why);
+#else
+        Q_UNUSED(sql);
+#endif
+    }
+    QString m_serverUri;
+    QString m_name;
+    std::unique_ptr<Connection> m_cn;
+};
 
 // The administrator logged in over `cn`, every department in reach, the settings read.
 inline void LogInAdministrator(Connection& cn)

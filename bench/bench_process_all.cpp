@@ -11,6 +11,11 @@
 // median run, the ratio the median of the ratios of those pairs (the two of a pair meet the same
 // load of the machine); the fastest and slowest runs stand beside them. TALLORA_BENCH_RUNS sets
 // the number of runs of each kind (default 5).
+//
+// With TALLORA_BENCH_PG naming a PostgreSQL server (a libpq URI, as `scripts/pg-cluster.sh start`
+// prints it) the organisation is made in a database of its own on that server and processed
+// there, the same number of runs; there is no raw insert then (its figure is the file's), so
+// the figure to compare is the median run beside the file's.
 #include "bench/BenchSupport.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
@@ -138,7 +143,12 @@ void BM_ProcessAllEmployees(benchmark::State& state)
     const int employees = int(state.range(0));
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.db"));
-    auto cn = bench::DemoDatabase(file, employees);
+    const QString serverUri = bench::BenchServerUri();
+    std::unique_ptr<bench::ServerDemo> onServer;
+    std::unique_ptr<Connection> onFile;
+    if (serverUri.isEmpty()) onFile = bench::DemoDatabase(file, employees);
+    else onServer = std::make_unique<bench::ServerDemo>(serverUri, employees);
+    std::unique_ptr<Connection>& cn = onServer ? onServer->Cn() : onFile;
     bench::YesMessages answers;
     SetMessageService(&answers);
     bench::LogInAdministrator(*cn);
@@ -165,6 +175,12 @@ void BM_ProcessAllEmployees(benchmark::State& state)
         for (int run = Runs(); run > 0; --run) processAll();
         // the peak of the runs themselves, before the raw insert's copy of the rows
         getrusage(RUSAGE_SELF, &usage);
+        if (onServer) {
+            for (int run = Runs(); run > 0; --run) processAll();
+            savedRows = cn->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth"))->Fields(0).Int64();
+            state.SetIterationTime(Median(runs));
+            continue;
+        }
         // Then each run again, each followed by a raw insert of the rows it saved: the two of a
         // pair meet the same load of the machine, and the ratio is the median of the pairs'.
         const SavedRows saved = ReadSaved(file);
@@ -179,6 +195,7 @@ void BM_ProcessAllEmployees(benchmark::State& state)
     ResetUserContext();
     SetMessageService(nullptr);
     cn.reset();
+    onServer.reset();
 
     state.SetItemsProcessed(state.iterations() * qint64(listed) * days);
     state.counters["employees"] = listed;
@@ -187,8 +204,10 @@ void BM_ProcessAllEmployees(benchmark::State& state)
     state.counters["runs"] = double(runs.size());
     state.counters["fastest_s"] = *std::min_element(runs.begin(), runs.end());
     state.counters["slowest_s"] = *std::max_element(runs.begin(), runs.end());
-    state.counters["raw_insert_s"] = Median(raws);
-    state.counters["ratio"] = Median(ratios);
+    if (!raws.empty()) {
+        state.counters["raw_insert_s"] = Median(raws);
+        state.counters["ratio"] = Median(ratios);
+    }
     state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_ProcessAllEmployees)->Arg(300)->Arg(2000)->Arg(4000)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();

@@ -82,6 +82,13 @@ void PgEngine::Learn(const QString& text)
 
 void PgEngine::Spell(QStringList& names, const QString& sql)
 {
+    // a statement gives the same columns each time: their spelling is looked up once
+    auto known = m_spelled.constFind(sql);
+    if (known != m_spelled.constEnd() && known->first == names) {
+        names = known->second;
+        return;
+    }
+    const QStringList given = names;
     QHash<QString, QString> own;   // the statement's own spellings come first
     bool read = false;
     for (QString& name : names) {
@@ -98,6 +105,7 @@ void PgEngine::Spell(QStringList& names, const QString& sql)
         if (mine != own.constEnd()) name = *mine;
         else name = m_spelling.value(name, name);
     }
+    m_spelled.insert(sql, {given, names});
 }
 
 std::vector<PgSession::Value> PgEngine::Values(const QVariantList& params) const
@@ -139,17 +147,25 @@ std::vector<PgSession::Value> PgEngine::Values(std::span<const Param> params) co
 QString PgEngine::withFunctions(const QString& sql, std::vector<PgSession::Value>& values) const
 {
     if (m_functions.isEmpty()) return sql;
-    QString out = sql;
-    qsizetype number = ParameterNames(sql).size();
-    for (auto f = m_functions.cbegin(); f != m_functions.cend(); ++f) {
-        const QRegularExpression call(QStringLiteral(R"(\b%1\s*\(\s*\))").arg(QRegularExpression::escape(f.key())),
-                                      QRegularExpression::CaseInsensitiveOption);
-        if (!out.contains(call)) continue;
-        values.resize(size_t(number));   // the statement's own values first, unbound ones NULL
-        values.push_back({false, f.value()()});
-        out.replace(call, QStringLiteral("?%1").arg(++number));
+    // The rewriting of a text is the same each time it comes (the functions' values are not).
+    auto it = m_rewritten.constFind(sql);
+    if (it == m_rewritten.constEnd()) {
+        Rewritten r;
+        r.text = sql;
+        qsizetype number = r.values = ParameterNames(sql).size();
+        for (auto f = m_functions.cbegin(); f != m_functions.cend(); ++f) {
+            const QRegularExpression call(QStringLiteral(R"(\b%1\s*\(\s*\))").arg(QRegularExpression::escape(f.key())),
+                                          QRegularExpression::CaseInsensitiveOption);
+            if (!r.text.contains(call)) continue;
+            r.functions << f.key();
+            r.text.replace(call, QStringLiteral("?%1").arg(++number));
+        }
+        it = m_rewritten.insert(sql, r);
     }
-    return out;
+    if (it->functions.isEmpty()) return sql;
+    values.resize(size_t(it->values));   // the statement's own values first, unbound ones NULL
+    for (const QString& f : it->functions) values.push_back({false, m_functions.value(f)()});
+    return it->text;
 }
 
 void PgEngine::beginWriting()
@@ -204,6 +220,7 @@ auto PgEngine::atomically(const QString& sql, Run run)
 void PgEngine::exec(const QString& sql)
 {
     beforeStatement(sql);
+    m_tablesFound.clear();   // (scripts)
     const Kind kind = kindOf(sql);
     // (a transaction's own statements also end one that failed: they come before any check)
     if (kind != Kind::Control) ensureCompatibility();
@@ -236,6 +253,11 @@ qint64 PgEngine::forEachRow(const QString& sql, const QVariantList& params, cons
 void PgEngine::beforeStatement(const QString& sql)
 {
     refuseWhileWaiting();
+    if (!m_tablesFound.isEmpty()) {
+        const QStringView first = QStringView(sql).trimmed().left(5);
+        if (first.startsWith(u"DROP", Qt::CaseInsensitive) || first.startsWith(u"ALTER", Qt::CaseInsensitive))
+            m_tablesFound.clear();
+    }
     // A savepoint outside a transaction begins one, as in the file's engine; its release then
     // commits it.
     if (!inTransaction()) {
@@ -261,7 +283,8 @@ int PgEngine::execute(const QString& sql, const QVariantList& params)
     beforeStatement(sql);
     std::vector<PgSession::Value> values = Values(params);
     const QString text = withFunctions(sql, values);
-    const int changed = atomically(sql, [&] { return m_session->execute(text, values); });
+    // (in a transaction a savepoint or an insert of one row goes without waiting for the server)
+    const int changed = atomically(sql, [&] { return m_session->executeSoon(text, values); });
     afterStatement(sql);
     return changed;
 }
@@ -271,7 +294,10 @@ int PgEngine::execute(const QString& sql, std::span<const Param> params)
     beforeStatement(sql);
     std::vector<PgSession::Value> values = Values(params);
     const QString text = withFunctions(sql, values);
-    const int changed = atomically(sql, [&] { return m_session->execute(text, values); });
+    // The statements run very often (a row of the processing's or the punches' saves): in a
+    // transaction an insert of one row goes without waiting for the server; a failure comes
+    // with the next statement that waits, at the latest the end of the savepoint or transaction.
+    const int changed = atomically(sql, [&] { return m_session->executeSoon(text, values); });
     afterStatement(sql);
     return changed;
 }
@@ -288,10 +314,15 @@ QVariant PgEngine::scalar(const QString& sql, std::span<const Param> params)
 
 bool PgEngine::hasTable(const QString& name) const
 {
+    // A table found stays until a statement drops or alters a table (the procedures ask for
+    // the same tables once per employee).
+    if (m_tablesFound.contains(name)) return true;
     const ResultSet rs = m_session->query(
         QStringLiteral("SELECT 1 FROM pg_tables WHERE schemaname = ANY (current_schemas(false)) AND tablename = lower(?1)"),
         std::vector<PgSession::Value>{{false, name}});
-    return !rs.rows.empty();
+    if (rs.rows.empty()) return false;
+    m_tablesFound.insert(name);
+    return true;
 }
 
 QStringList PgEngine::tableNames()
@@ -343,6 +374,7 @@ QString PgEngine::prepareSchemaScript(const QString& script) const
 void PgEngine::addTextFunction(const QString& name, std::function<QString()> function)
 {
     m_functions.insert(name.toLower(), std::move(function));
+    m_rewritten.clear();
 }
 
 Engine::ReadOnlyStatement PgEngine::checkReadOnly(const QString& sql)

@@ -4,7 +4,9 @@
 #include "server/Engine.h"
 #include "server/pg/PgSession.h"
 
+#include <QSet>
 #include <memory>
+#include <utility>
 
 namespace tallora::server::pg {
 
@@ -76,6 +78,17 @@ private:
     std::unique_ptr<PgSession> m_session;
     QHash<QString, std::function<QString()>> m_functions;   // by lower-case name
     QHash<QString, QString> m_spelling;                     // lower case -> as written
+    // Spell's answer by statement: the names given and as spelled.
+    QHash<QString, std::pair<QStringList, QStringList>> m_spelled;
+    // withFunctions' rewriting by statement: the text, the number of the statement's own
+    // values, and the functions whose values follow them in order.
+    struct Rewritten {
+        QString text;
+        qsizetype values = 0;
+        QStringList functions;
+    };
+    mutable QHash<QString, Rewritten> m_rewritten;
+    mutable QSet<QString> m_tablesFound;   // hasTable's tables found, as asked for
     mutable bool m_compatibilityReady = false;
 };
 

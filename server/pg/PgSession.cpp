@@ -135,6 +135,8 @@ void PgSession::fail(PGresult* r, const QString& context)
 
 void PgSession::execNative(const QString& sql)
 {
+    // a rollback drops what was sent before it
+    flush(!sql.startsWith(QLatin1String("ROLLBACK"), Qt::CaseInsensitive));
     PGresult* r = PQexec(m_cn, sql.toUtf8().constData());
     const ExecStatusType s = PQresultStatus(r);
     if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) fail(r, {});
@@ -145,8 +147,20 @@ const PgSession::Prepared& PgSession::prepared(const QString& sql)
 {
     auto it = m_prepared.constFind(sql);
     if (it != m_prepared.constEnd()) return *it;
+    flush(true);
     Prepared p;
     p.name = "s" + std::to_string(++m_nextStatement);
+    // What executeSoon() may send without waiting: the start of a savepoint, and an insert of
+    // one row of values, bound or constant (no call, no query: nothing that could make it other
+    // than one row or fail other than by its own row). The release of a savepoint waits: what
+    // was sent inside it has landed or failed when the release returns.
+    static const QRegularExpression savepoint(QStringLiteral(R"(^\s*SAVEPOINT\s)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression oneRow(
+        QStringLiteral(R"(^\s*INSERT\s+INTO\s+[A-Za-z_][A-Za-z0-9_]*\s*\([^()]*\)\s*VALUES\s*\([^()']*\)\s*;?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    p.savepoint = savepoint.match(sql).hasMatch();
+    if (oneRow.match(sql).hasMatch()) p.insertRows = 1;
     const QByteArray text = PostgresText(sql).toUtf8();
     // The server infers each parameter's type from where it stands; one it cannot tell (a
     // value compared with another value, "$2 IS NULL") is a text, as the values are sent.
@@ -186,6 +200,7 @@ const PgSession::Prepared& PgSession::prepared(const QString& sql)
 
 int PgSession::describe(const QString& sql)
 {
+    flush(true);
     const Prepared& p = prepared(sql);
     PGresult* r = PQdescribePrepared(m_cn, p.name.c_str());
     if (PQresultStatus(r) != PGRES_COMMAND_OK) fail(r, {});
@@ -249,6 +264,7 @@ PGresult* PgSession::run(const QString& sql, std::span<const Value> values)
 
 PGresult* PgSession::runTraced(const QString& sql, std::span<const Value> values)
 {
+    flush(true);
     const Prepared& p = prepared(sql);
     std::vector<QByteArray> texts(size_t(p.params));
     std::vector<const char*> pointers(size_t(p.params), nullptr);
@@ -345,6 +361,63 @@ int PgSession::execute(const QString& sql, std::span<const Value> values)
     return QByteArray(PQcmdTuples(g.r)).toInt();
 }
 
+int PgSession::executeSoon(const QString& sql, std::span<const Value> values)
+{
+    if (!inTransaction()) return execute(sql, values);
+    const Prepared& p = prepared(sql);
+    if (!p.savepoint && p.insertRows != 1) return execute(sql, values);
+    if (PQpipelineStatus(m_cn) == PQ_PIPELINE_OFF && !PQenterPipelineMode(m_cn)) fail(nullptr, {});
+    std::vector<QByteArray> texts(size_t(p.params));
+    std::vector<const char*> pointers(size_t(p.params), nullptr);
+    for (int i = 0; i < p.params && size_t(i) < values.size(); ++i) {
+        if (values[size_t(i)].null) continue;
+        texts[size_t(i)] = values[size_t(i)].text.toUtf8();
+        pointers[size_t(i)] = texts[size_t(i)].constData();
+    }
+    if (!PQsendQueryPrepared(m_cn, p.name.c_str(), p.params, pointers.data(), nullptr, nullptr, 0)) {
+        flush(false);
+        if (PQpipelineStatus(m_cn) != PQ_PIPELINE_OFF) PQexitPipelineMode(m_cn);
+        fail(nullptr, {});
+    }
+    // a bounded number in flight: the server's answers wait in the socket until they are read
+    if (++m_sent >= 200) flush(true);
+    return p.savepoint ? 0 : p.insertRows;
+}
+
+void PgSession::flush(bool throwing)
+{
+    if (m_sent == 0) return;
+    const int sent = std::exchange(m_sent, 0);
+    PGresult* failure = nullptr;
+    int read = 0;   // results read: each statement's, then the sync's
+    try {
+        if (!PQpipelineSync(m_cn)) fail(nullptr, {});
+        for (; read <= sent; ++read) {
+            PGresult* r = await();
+            if (!r && PQstatus(m_cn) != CONNECTION_OK) fail(nullptr, {});   // the connection was lost
+            if (!failure && PQresultStatus(r) == PGRES_FATAL_ERROR) failure = r;
+            else PQclear(r);
+        }
+    } catch (...) {
+        // a cancelled wait or a lost connection: what is left is read and dropped
+        for (int ends = 0; read <= sent && ends <= sent + 1 && PQstatus(m_cn) == CONNECTION_OK;) {
+            PGresult* r = PQgetResult(m_cn);
+            if (!r) {
+                ++ends;
+                continue;
+            }
+            if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) read = sent + 1;
+            PQclear(r);
+        }
+        PQexitPipelineMode(m_cn);
+        PQclear(failure);
+        throw;
+    }
+    PQexitPipelineMode(m_cn);
+    if (failure && throwing) fail(failure, {});
+    PQclear(failure);
+}
+
 bool PgSession::Row::isNull(int col) const { return PQgetisnull(m_result, m_row, col); }
 QByteArrayView PgSession::Row::utf8(int col) const
 {
@@ -366,6 +439,7 @@ void PgSession::begin() { execNative(QStringLiteral("BEGIN")); }
 
 PGresult* PgSession::sendNative(const QString& sql)
 {
+    flush(true);   // what was sent without waiting lands first
     if (!PQsendQuery(m_cn, sql.toUtf8().constData())) fail(nullptr, {});
     return await();
 }

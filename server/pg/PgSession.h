@@ -63,6 +63,13 @@ public:
     // One statement of the server's SQL with its values; its rows, or the count of rows changed.
     ResultSet query(const QString& sql, std::span<const Value> values);
     int execute(const QString& sql, std::span<const Value> values);
+    // execute() for a statement whose count of changed rows is known before it runs: inside a
+    // transaction, SAVEPOINT and a single-row INSERT ... VALUES are sent without waiting for the
+    // server (libpq's pipeline mode). Their results are read before the next statement that
+    // waits (any other: a query, an update, the release of a savepoint, the commit), which throws
+    // the first failure among them; a rollback drops them. So a failure never passes the end of
+    // the savepoint or transaction it came in. Elsewhere the same as execute().
+    int executeSoon(const QString& sql, std::span<const Value> values);
     qint64 forEachRow(const QString& sql, std::span<const Value> values, const std::function<void(const Row&)>& row);
 
     // The number of columns a statement gives (0: none), after preparing it; ServerError with the
@@ -112,7 +119,12 @@ private:
     struct Prepared {
         std::string name;
         int params = 0;
+        int insertRows = -1;     // a single-row INSERT ... VALUES: 1
+        bool savepoint = false;  // SAVEPOINT
     };
+    // Reads the results of the statements sent by executeSoon(); throws the first failure when
+    // `throwing`.
+    void flush(bool throwing);
     const Prepared& prepared(const QString& sql);
     // Sends a prepared statement with its values and waits for its result, asking the waiter;
     // throws ServerError on failure. The caller frees the result.
@@ -129,6 +141,7 @@ private:
 
     pg_conn* m_cn = nullptr;
     QHash<QString, Prepared> m_prepared;
+    int m_sent = 0;   // statements sent by executeSoon() whose results are not read yet
     int m_nextStatement = 0;
     unsigned m_dateType = 0;                 // the oid of the date-time domain, 0 before it exists
     QHash<quint64, bool> m_dateColumnOf;     // (table oid << 16 | column) -> a date-time column

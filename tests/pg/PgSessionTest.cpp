@@ -88,6 +88,62 @@ TEST_F(PgSessionTest, ATransactionLandsWholeOrNotAtAllAndAFailedStatementSaysWhy
     EXPECT_EQ(s->execute(QStringLiteral("INSERT INTO t (Code) VALUES (?1)"), Values({"Y"})), 1);
 }
 
+// In a transaction, savepoints and single-row inserts go without waiting for the server: their
+// counts are the same, a failure among them comes with the next statement that waits (at the
+// latest the savepoint's release or the commit), and a rollback drops them. Outside a
+// transaction the statement waits.
+TEST_F(PgSessionTest, StatementsSentWithoutWaitingCountAsWaitingOnesAndFailAtTheNextThatWaits)
+{
+    const QString insert = QStringLiteral("INSERT INTO t (Id, Code) VALUES (?1, ?2)");
+    const auto row = [](int id, const char* code) { return Values({QByteArray::number(id).constData(), code}); };
+    const auto count = [&] { return s->query(QStringLiteral("SELECT COUNT(*) FROM t"), {}).rows[0][0].toLongLong(); };
+    const auto failsWith = [](const auto& statement, const char* what) {
+        try {
+            statement();
+            ADD_FAILURE() << "no error";
+        } catch (const ServerError& e) {
+            EXPECT_TRUE(e.text().contains(QLatin1String(what))) << e.text().toStdString();
+        }
+    };
+
+    s->begin();
+    EXPECT_EQ(s->executeSoon(QStringLiteral("SAVEPOINT sp1"), {}), 0);
+    for (int id = 1; id <= 450; ++id) ASSERT_EQ(s->executeSoon(insert, row(id, "A")), 1);   // several batches
+    EXPECT_EQ(s->executeSoon(QStringLiteral("RELEASE sp1"), {}), 0);
+    EXPECT_EQ(count(), 450);
+    // the release of a savepoint reads what was sent inside it
+    s->executeSoon(QStringLiteral("SAVEPOINT sp2"), {});
+    EXPECT_EQ(s->executeSoon(insert, row(5, "dup")), 1);
+    failsWith([&] { s->executeSoon(QStringLiteral("RELEASE sp2"), {}); }, "t_pkey");
+    s->execNative(QStringLiteral("ROLLBACK TO sp2"));
+    EXPECT_EQ(count(), 450);
+    // a duplicate key: the insert says nothing, the next statement that waits does
+    EXPECT_EQ(s->executeSoon(insert, row(7, "dup")), 1);
+    EXPECT_EQ(s->executeSoon(insert, row(1000, "B")), 1);
+    failsWith([&] { count(); }, "t_pkey");
+    s->rollback();
+    EXPECT_EQ(count(), 0);
+
+    // the commit reads what is outstanding: rows that land, or the failure
+    s->begin();
+    for (int id = 1; id <= 3; ++id) s->executeSoon(insert, row(id, "C"));
+    s->commit();
+    EXPECT_EQ(count(), 3);
+    s->begin();
+    s->executeSoon(insert, row(3, "dup"));
+    failsWith([&] { s->commit(); }, "t_pkey");
+    s->rollback();
+    EXPECT_EQ(count(), 3);
+
+    // outside a transaction the statement waits and fails at once
+    failsWith([&] { s->executeSoon(insert, row(1, "dup")); }, "t_pkey");
+    // a rollback drops unread results, failed or not
+    s->begin();
+    s->executeSoon(insert, row(3, "dup"));
+    s->rollback();
+    EXPECT_EQ(count(), 3);
+}
+
 TEST_F(PgSessionTest, TheWaiterIsAskedWhileAStatementRunsAndMayStopIt)
 {
     std::vector<int> told;

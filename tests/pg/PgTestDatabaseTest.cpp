@@ -1,4 +1,5 @@
 #include "tests/support/PgTestDatabase.h"
+#include "server/SchemaScripts.h"
 #include <libpq-fe.h>
 #include <QtGlobal>
 #include <stdexcept>
@@ -41,6 +42,22 @@ TEST_F(PgTest, EachTestDatabaseIsFreshSeparateAndGoneAfterwards)
     EXPECT_TRUE(Listed(after, db->name()));
     // The first database kept its table.
     EXPECT_EQ(db->rows(QStringLiteral("SELECT count(*) FROM tbProbe")), (std::vector<QStringList>{{QStringLiteral("2")}}));
+}
+
+// A database with the schema is a copy of the template this build made: every schema script
+// recorded, and what one copy changes is not in another.
+TEST_F(PgTest, SchemaDatabasesAreSeparateCopiesWithEveryScriptApplied)
+{
+    const PgTestDatabase first(PgTestDatabase::Content::Schema), second(PgTestDatabase::Content::Schema);
+    const std::vector<QStringList> scripts{{QString::number(server::SchemaScripts().size())}};
+    EXPECT_EQ(first.rows(QStringLiteral("SELECT count(*) FROM tbsSchemaScript WHERE Checksum IS NOT NULL")), scripts);
+    first.rows(QStringLiteral("INSERT INTO tbcDepartment (Code, Description) VALUES ('DX', 'Probe')"));
+    EXPECT_EQ(first.rows(QStringLiteral("SELECT count(*) FROM tbcDepartment")), (std::vector<QStringList>{{QStringLiteral("1")}}));
+    EXPECT_EQ(second.rows(QStringLiteral("SELECT count(*) FROM tbcDepartment")), (std::vector<QStringList>{{QStringLiteral("0")}}));
+    // the template stays for the next test; an empty database is not made from it
+    EXPECT_TRUE(PgTestDatabase::TemplateName().startsWith(QLatin1String("tallora_tpl_")));
+    EXPECT_TRUE(Listed(PgTestDatabase::Rows(db->serverUri(), kDatabases), PgTestDatabase::TemplateName()));
+    EXPECT_EQ(db->rows(QStringLiteral("SELECT to_regclass('tbsschemascript') IS NULL")), (std::vector<QStringList>{{QStringLiteral("t")}}));
 }
 
 // A server named but not there fails the test: CI must not pass by skipping.

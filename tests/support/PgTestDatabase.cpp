@@ -1,11 +1,17 @@
 #include "tests/support/PgTestDatabase.h"
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QUrl>
 #include <atomic>
 #include <stdexcept>
 
 #ifdef TALLORA_HAVE_LIBPQ
+#include "platform/db/Connection.h"
+#include "server/SchemaScripts.h"
+#include "server/Server.h"
+#include "server/pg/PgEngine.h"
+#include "server/pg/Schema.h"
 #include <libpq-fe.h>
 #endif
 
@@ -95,9 +101,69 @@ QString WithDatabase(const QString& serverUri, const QString& database)
     return uri;
 }
 
+// A quoted literal, by the server connection's own rules.
+QString Literal(PGconn* cn, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    char* quoted = PQescapeLiteral(cn, utf8.constData(), size_t(utf8.size()));
+    if (!quoted) Fail(QStringLiteral("cannot quote %1").arg(text), cn);
+    const QString out = QString::fromUtf8(quoted);
+    PQfreemem(quoted);
+    return out;
+}
+
+bool DatabaseExists(PGconn* cn, const QString& name)
+{
+    return !Exec(cn, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = %1").arg(Literal(cn, name))).empty();
+}
+
+// The template with the schema on the server, made once (under an advisory lock, so that test
+// programs started together do not make it twice, and renamed into place only when complete,
+// so that a run killed half way leaves no template that looks whole). `server` is connected to
+// the server's own database.
+void EnsureTemplate(const Conn& server, const QString& serverUri, const QString& name)
+{
+    if (DatabaseExists(server.cn, name)) return;
+    Exec(server.cn, QStringLiteral("SELECT pg_advisory_lock(hashtext('tallora test template'))"));
+    if (!DatabaseExists(server.cn, name)) {
+        // One being made is only ever left behind by a test program that died making it: the
+        // lock is held while it is made.
+        const QString making = name + QStringLiteral("_making");
+        Exec(server.cn, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Identifier(server.cn, making)));
+        Exec(server.cn, QStringLiteral("CREATE DATABASE ") + Identifier(server.cn, making));
+        {
+            const ServerAddress a = ParseServerUri(WithDatabase(serverUri, making));
+            const server::Server made(server::pg::OpenPostgresEngine({a.host, a.port, a.database, a.user}, QString()));
+        }
+        Exec(server.cn, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(Identifier(server.cn, making), Identifier(server.cn, name)));
+    }
+    Exec(server.cn, QStringLiteral("SELECT pg_advisory_unlock(hashtext('tallora test template'))"));
+}
+
 #endif
 
 } // namespace
+
+QString PgTestDatabase::TemplateName()
+{
+#ifdef TALLORA_HAVE_LIBPQ
+    // What a new database is given: the compatibility script and each schema script as the
+    // server records it (name and text as written) and as PostgreSQL runs it.
+    static const QString name = [] {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        hash.addData(server::pg::CompatibilityScript().toUtf8());
+        for (const server::SchemaScript& script : server::SchemaScripts()) {
+            hash.addData(QByteArrayView(script.name, qstrlen(script.name) + 1));
+            hash.addData(QByteArrayView(script.sql, qstrlen(script.sql) + 1));
+            hash.addData(server::pg::PostgresSchemaText(QString::fromUtf8(script.sql)).toUtf8());
+        }
+        return QStringLiteral("tallora_tpl_") + QString::fromLatin1(hash.result().toHex().left(24));
+    }();
+    return name;
+#else
+    return {};
+#endif
+}
 
 QString PgTestDatabase::Unavailable()
 {
@@ -114,7 +180,7 @@ QString PgTestDatabase::Unavailable()
 
 #ifdef TALLORA_HAVE_LIBPQ
 
-PgTestDatabase::PgTestDatabase() : serverUri_(qEnvironmentVariable(kServerVariable))
+PgTestDatabase::PgTestDatabase(Content content) : serverUri_(qEnvironmentVariable(kServerVariable))
 {
     if (serverUri_.isEmpty()) throw std::runtime_error(Unavailable().toStdString());
     // Test programs run side by side: the process id keeps their names apart, the count a
@@ -126,15 +192,28 @@ PgTestDatabase::PgTestDatabase() : serverUri_(qEnvironmentVariable(kServerVariab
                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     uri_ = WithDatabase(serverUri_, name_);
     Conn server(serverUri_);
-    Exec(server.cn, QStringLiteral("CREATE DATABASE ") + Identifier(server.cn, name_));
+    QString create = QStringLiteral("CREATE DATABASE ") + Identifier(server.cn, name_);
+    if (content == Content::Schema) {
+        EnsureTemplate(server, serverUri_, TemplateName());
+        // FILE_COPY copies the template's files, several times faster for a database this small
+        // than the default, which writes every block to the write-ahead log
+        create += QStringLiteral(" TEMPLATE %1 STRATEGY FILE_COPY").arg(Identifier(server.cn, TemplateName()));
+    }
+    Exec(server.cn, create);
 }
 
 PgTestDatabase::~PgTestDatabase()
 {
     try {
         Conn server(serverUri_);
-        // FORCE: a connection the test left open does not keep the database.
-        Exec(server.cn, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(Identifier(server.cn, name_)));
+        // A connection the test left open does not keep the database: it is ended first. (Not
+        // by DROP ... WITH (FORCE), which refuses when the server's own autovacuum worker is in
+        // the new database, as it often is in a copy of the template; a plain DROP stops that
+        // worker itself, and waits a moment for the ended connections to go.)
+        Exec(server.cn, QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = %1 "
+                                       "AND usename = current_user AND pid <> pg_backend_pid()")
+                            .arg(Literal(server.cn, name_)));
+        Exec(server.cn, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Identifier(server.cn, name_)));
     } catch (const std::exception& e) {
         ADD_FAILURE() << "the test database " << name_.toStdString() << " was not dropped: " << e.what();
     }
@@ -148,7 +227,7 @@ std::vector<QStringList> PgTestDatabase::Rows(const QString& uri, const QString&
 
 #else
 
-PgTestDatabase::PgTestDatabase() { throw std::runtime_error(Unavailable().toStdString()); }
+PgTestDatabase::PgTestDatabase(Content) { throw std::runtime_error(Unavailable().toStdString()); }
 PgTestDatabase::~PgTestDatabase() = default;
 std::vector<QStringList> PgTestDatabase::Rows(const QString&, const QString&)
 {

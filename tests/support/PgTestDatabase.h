@@ -12,12 +12,24 @@ namespace tallora::test {
 // the object goes, even while a connection to it is still open. A server that cannot be reached
 // or refuses fails the test; only an unset TALLORA_TEST_PG (or a build without libpq) skips it.
 // Errors are thrown as std::runtime_error with the server's message.
+//
+// A database with the schema is a copy of a template database (CREATE DATABASE ... TEMPLATE)
+// that the first test to need it makes with this build's compatibility script and schema
+// scripts, as the server applies them; the template's name carries the checksum of those texts
+// as PostgreSQL takes them, so a changed script or translation makes a new template and an old
+// one is never used. Test programs running side by side take turns making it (an advisory
+// lock), and a template is only renamed into place once complete.
 class PgTestDatabase {
 public:
+    enum class Content {
+        Empty,    // a database with nothing in it
+        Schema,   // the compatibility script and every schema script applied
+    };
+
     // Why tests on PostgreSQL cannot run here, or empty when they can.
     static QString Unavailable();
 
-    PgTestDatabase();
+    explicit PgTestDatabase(Content content = Content::Empty);
     ~PgTestDatabase();
     PgTestDatabase(const PgTestDatabase&) = delete;
     PgTestDatabase& operator=(const PgTestDatabase&) = delete;
@@ -33,6 +45,9 @@ public:
     std::vector<QStringList> rows(const QString& sql) const { return Rows(uri_, sql); }
     // The same on any database.
     static std::vector<QStringList> Rows(const QString& uri, const QString& sql);
+
+    // The name of the template database a Content::Schema database is copied from on this build.
+    static QString TemplateName();
 
 private:
     QString serverUri_;

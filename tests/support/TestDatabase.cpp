@@ -13,7 +13,7 @@ std::shared_ptr<server::Server> NewServer(std::shared_ptr<PgTestDatabase>& pg)
 {
 #if defined(TALLORA_HAVE_LIBPQ)
     if (TestDatabase::OnPostgres()) {
-        pg = std::make_shared<PgTestDatabase>();
+        pg = std::make_shared<PgTestDatabase>(PgTestDatabase::Content::Schema);
         const ServerAddress a = ParseServerUri(pg->uri());
         return std::make_shared<server::Server>(server::pg::OpenPostgresEngine({a.host, a.port, a.database, a.user}, QString()));
     }
