@@ -45,6 +45,8 @@ bool RefuseWhenLockedByUpload(const QString& secondLine)
     return true;
 }
 
+bool UploadAgainRefusedNow() { return IsUploadAgainRefused(ReloadedPeriod()); }
+
 bool RefuseUploadAgain()
 {
     if (!IsUploadAgainRefused(ReloadedPeriod()))

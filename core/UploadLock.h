@@ -29,5 +29,8 @@ QString UploadAgainLine();
 bool RefuseWhenLockedByUpload(const QString& secondLine);
 // Rereads the current period; true, after the warning, when uploading again is refused.
 bool RefuseUploadAgain();
+// The same without the warning: read again inside the upload's own transaction, so that of two
+// timekeepers uploading one period at once, the second finds the first one's mark.
+bool UploadAgainRefusedNow();
 
 } // namespace tallora

@@ -1,4 +1,5 @@
 #include "periods/HolidayData.h"
+#include "platform/db/ListSave.h"
 #include "core/UserContext.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DateText.h"
@@ -40,6 +41,29 @@ QString HolidayData::NewCode()
     const QString code = rs->AtEnd() ? QString() : rs->Fields(QStringLiteral("Code")).Text();
     rs->Close();
     return code;
+}
+
+bool HolidayData::Exists(const QString& code)
+{
+    auto rs = m_cn.OpenRecordset(sql::Cmd(u"sp_GetHolidayFile '{1}', '0'", code), adOpenStatic, adLockReadOnly);
+    const bool found = !rs->AtEnd();
+    rs->Close();
+    return found;
+}
+
+QString HolidayData::SaveNew(Holiday h, const QString& proposed)
+{
+    InTransaction(m_cn, [&] {
+        if (Exists(h.code)) {
+            if (h.code.compare(proposed, Qt::CaseInsensitive) != 0) {
+                h.code.clear();
+                return;
+            }
+            h.code = NewCode();
+        }
+        Save(h);
+    });
+    return h.code;
 }
 
 QString HolidayData::CallText(const Holiday& h, const QString& description, const QString& greeting, const char* action)

@@ -36,6 +36,12 @@ public:
     static QString SaveText(const Holiday& h);
     static QString DeleteText(const Holiday& h);
     void Save(const Holiday& h) { m_cn.Execute(SaveText(h)); }
+    // Saves a new holiday without touching another: inside one transaction (which other
+    // timekeepers' saves wait for), a code already on file is refused ("" back), unless it is
+    // the code NewCode() proposed, which another timekeeper has since taken: the holiday then
+    // gets the next free code. The code it was saved under comes back.
+    QString SaveNew(Holiday h, const QString& proposed);
+    bool Exists(const QString& code);
     void Delete(const Holiday& h) { m_cn.Execute(DeleteText(h)); }
 
 private:

@@ -206,6 +206,7 @@ void frmHolidays::LoadDataGrid()
 
 void frmHolidays::ClearData()
 {
+    m_proposedCode = QString();   // (New proposes one again)
     auto filling = Filling();
     for (QLineEdit* box : txtFileValue) box->clear();
     dtFileValue->setValue(QDate::currentDate());
@@ -297,7 +298,8 @@ void frmHolidays::NewRecord()
     txtFileValue[0]->setFocus();
     {
         auto filling = Filling();
-        txtFileValue[0]->setText(m_data.NewCode());
+        m_proposedCode = m_data.NewCode();
+        txtFileValue[0]->setText(m_proposedCode);
     }
     m_shownRow = -1;
     SetButtons(false, false, true);
@@ -322,7 +324,24 @@ void frmHolidays::SaveRecord()
                     QStringLiteral("Warning!")) != vbYes)
         return;
     if (Validate_Data() != 0) return;
-    m_data.Save(ShownHoliday());
+    const Holiday shown = ShownHoliday();
+    if (m_shownRow < 0 && !m_proposedCode.isNull()) {
+        // a new holiday: it never replaces one on file, another timekeeper's included
+        const QString saved = m_data.SaveNew(shown, m_proposedCode);
+        if (saved.isEmpty()) {
+            ShowMessage(QStringLiteral("Code %1 is already used by another holiday. Data has NOT been saved.").arg(shown.code),
+                        vbExclamation, ApplicationTitle());
+            txtFileValue[0]->setFocus();
+            return;
+        }
+        if (saved != shown.code)
+            ShowMessage(QStringLiteral("Code %1 was taken meanwhile by another holiday; this one is saved as %2.")
+                            .arg(shown.code, saved),
+                        vbInformation, ApplicationTitle());
+        m_proposedCode = QString();
+    } else {
+        m_data.Save(shown);
+    }
     MarkSaved();
     SetButtons(true, false, false);
     ShowMessage(QStringLiteral("Holiday record has been successfully saved."), vbInformation, ApplicationTitle());

@@ -179,10 +179,16 @@ void UploadProcessedDTR(UploadEntry entry)
     upload.fromPasswordPrompt = entry == UploadEntry::PasswordPrompt;
     upload.withUserLogs = setup.WithUserLogs();
     upload.withUploadLog = On(setup.WithProcessUploadLogs());
+    bool uploaded = false;
     {
         WaitWindow wait(kUploadWait);
-        // The data, its log row and the period's mark land together or not at all.
-        TopLevelData().UploadPeriod(upload);
+        // The data, its log row and the period's mark land together or not at all; another
+        // timekeeper's upload of the period since the question above is found inside.
+        uploaded = TopLevelData().UploadPeriod(upload, [] { return UploadAgainRefusedNow(); });
+    }
+    if (!uploaded) {
+        WarnAlreadyUploaded(UploadAgainLine());
+        return;
     }
     ShowMessage(kUploaded, vbInformation + vbOKOnly, ApplicationTitle());
 }

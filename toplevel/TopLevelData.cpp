@@ -64,9 +64,14 @@ void TopLevelData::SaveLock(const QString& payrollDate, const QString& reportGro
     m_cn.Execute(LockStatement(payrollDate, reportGroup, userId, lock));
 }
 
-void TopLevelData::UploadPeriod(const PeriodUpload& u)
+bool TopLevelData::UploadPeriod(const PeriodUpload& u, const std::function<bool()>& refusedNow)
 {
+    bool refused = false;
     InTransaction(m_cn, [&] {
+        if (refusedNow && refusedNow()) {
+            refused = true;
+            return;
+        }
         m_cn.Execute(UploadStatement(u.multipleCompany, u.companyCode));
         if (u.fromPasswordPrompt) {
             WriteUserLog(m_cn, u.withUserLogs, u.userId, QString(), QStringLiteral("Upload to Payroll"), u.startDate,
@@ -76,6 +81,7 @@ void TopLevelData::UploadPeriod(const PeriodUpload& u)
         }
         m_cn.Execute(MarkUploadedStatement(u.payrollDate, u.startDate, u.endDate));
     });
+    return !refused;
 }
 
 int TopLevelData::UploadLatePayroll(const QString& date)

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "toplevel/MenuPassword.h"
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace tallora {
@@ -36,8 +37,9 @@ public:
 
     // Locks or unlocks the report group for the payroll date (LockStatement).
     void SaveLock(const QString& payrollDate, const QString& reportGroup, const QString& userId, bool lock);
-    // The upload, its log row and the period's uploaded mark in one transaction.
-    void UploadPeriod(const PeriodUpload& upload);
+    // The upload, its log row and the period's uploaded mark in one transaction. `refusedNow`,
+    // when given, is asked first inside it: true leaves everything as it was and gives false.
+    bool UploadPeriod(const PeriodUpload& upload, const std::function<bool()>& refusedNow = {});
     // The special payroll's upload for a date; the number of rows it moved.
     int UploadLatePayroll(const QString& date);
     // The pass slips of a period, moved and marked in one transaction; the number moved.

@@ -121,6 +121,27 @@ BEGIN
         END;
     END LOOP;
 END $$;
+
+-- A character column compared with a value the server took for text (a parameter it also
+-- compared with '', a function's result): without these, PostgreSQL compares the two as text,
+-- minding case, where SQL Server and the embedded engine do not. Plain SQL as above, so the
+-- column's index serves.
+CREATE OR REPLACE FUNCTION tallora_citext_eq_text(a citext, b text) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $f$ SELECT a = b::citext $f$;
+CREATE OR REPLACE FUNCTION tallora_citext_ne_text(a citext, b text) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $f$ SELECT a <> b::citext $f$;
+CREATE OR REPLACE FUNCTION tallora_text_eq_citext(a text, b citext) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $f$ SELECT a::citext = b $f$;
+CREATE OR REPLACE FUNCTION tallora_text_ne_citext(a text, b citext) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $f$ SELECT a::citext <> b $f$;
+DO $$
+BEGIN
+    CREATE OPERATOR = (LEFTARG = citext, RIGHTARG = text, FUNCTION = tallora_citext_eq_text, NEGATOR = <>);
+    CREATE OPERATOR <> (LEFTARG = citext, RIGHTARG = text, FUNCTION = tallora_citext_ne_text, NEGATOR = =);
+    CREATE OPERATOR = (LEFTARG = text, RIGHTARG = citext, FUNCTION = tallora_text_eq_citext, NEGATOR = <>);
+    CREATE OPERATOR <> (LEFTARG = text, RIGHTARG = citext, FUNCTION = tallora_text_ne_citext, NEGATOR = =);
+EXCEPTION WHEN duplicate_function OR duplicate_object THEN NULL;
+END $$;
 )sql";
 
 // Rewrites the matches of `pattern` outside string literals, quoted names and comments.

@@ -216,5 +216,34 @@ TEST_F(UploadTest, AnUploadedPeriodIsRefusedAfterTheCorrectPassword)
     EXPECT_EQ(PayrollRows(), 0);
 }
 
+// Another timekeeper uploads the period while this one answers the question: the upload finds
+// the other's mark inside its own transaction, warns, and writes nothing.
+TEST_F(UploadTest, AnUploadByAnotherTimekeeperMeanwhileRefusesThisOne)
+{
+    struct OtherUploadsMeanwhile : MessageService {
+        MessageService& next;
+        std::function<void()> other;
+        OtherUploadsMeanwhile(MessageService& n, std::function<void()> o) : next(n), other(std::move(o)) {}
+        int Show(const QString& prompt, int style, const QString& title) override
+        {
+            if (prompt == kQuestion) other();
+            return next.Show(prompt, style, title);
+        }
+        std::optional<QString> Input(const QString& prompt, const QString& title, const QString& defaultText) override
+        {
+            return next.Input(prompt, title, defaultText);
+        }
+    } meanwhile(msgs, [&] {
+        srv->engine().execute(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y' WHERE IsCurrent = '1'"));
+    });
+    ScopedService<MessageService> installed{&SetMessageService, &meanwhile};
+    msgs.Expect(kQuestion, vbYes).Expect(kWarning, vbOK, vbCritical + vbOKOnly, QStringLiteral("Message"));
+    Run(QStringLiteral("keyUploadToPayroll"));
+    EXPECT_EQ(PayrollRows(), 0);
+    EXPECT_EQ(UploadLogRows(), 0);
+    EXPECT_TRUE(SentStarting(QStringLiteral("proc_TIMEKEEPING_Upload")).isEmpty());
+    EXPECT_FALSE(WaitWindowOpen());
+}
+
 } // namespace
 } // namespace tallora::test

@@ -262,3 +262,49 @@ TEST_F(Holidays, AHolidayAddedHereGivesHolidayMinutesInProcessing)
 }
 
 } // namespace
+
+// A new holiday never replaces one on file: a code another timekeeper took after New proposed it
+// gives the next free code; a code typed over one on file is refused and nothing is written.
+TEST_F(Holidays, ANewHolidayNeverReplacesOneOnFile)
+{
+    const QString others = "SELECT Code, Description, Greetings, Fixed, HolidayDate, HolidayType, Status FROM tbcHoliday ORDER BY Code";
+    auto* f = Open<frmHolidays>();
+    {
+        SCOPED_TRACE("the proposed code taken meanwhile");
+        Click(f, "cmdFileValue(0)");
+        ASSERT_EQ(f->txtFileValue[0]->text(), "H008");
+        Sql(QStringLiteral("INSERT INTO tbcHoliday (Code, Description, Greetings, Fixed, HolidayDate, HolidayType, Status) "
+                           "VALUES ('H008', 'Their Day', 'Theirs', '0', '2027-03-01 00:00:00', '0', '1')"));
+        const auto before = Rows(others);
+        Type(f, "txtFileValue(1)", "Our Day");
+        Type(f, "txtFileValue(2)", "Ours");
+        msgs.Expect("Are you sure you want to save the changes?", vbYes, vbYesNo + vbQuestion, "Warning!");
+        msgs.Expect("Code H008 was taken meanwhile by another holiday; this one is saved as H009.", vbOK, vbInformation,
+                    ApplicationTitle());
+        msgs.Expect("Holiday record has been successfully saved.", vbOK, vbInformation, ApplicationTitle());
+        Click(f, "cmdFileValue(3)");
+        auto after = Rows(others);
+        ASSERT_EQ(after.size(), before.size() + 1);
+        EXPECT_EQ(Rows("SELECT Description FROM tbcHoliday WHERE Code = 'H009'"), (std::vector<QStringList>{{"Our Day"}}));
+        after.erase(std::remove_if(after.begin(), after.end(), [](const QStringList& r) { return r.at(0) == "H009"; }), after.end());
+        EXPECT_EQ(after, before);
+    }
+    {
+        SCOPED_TRACE("a code on file typed in");
+        Click(f, "cmdFileValue(0)");
+        f->txtFileValue[0]->setText("nyd");
+        Type(f, "txtFileValue(1)", "Not New Year");
+        Type(f, "txtFileValue(2)", "Nope");
+        const auto before = Rows(others);
+        TakeSent();
+        msgs.Expect("Are you sure you want to save the changes?", vbYes, vbYesNo + vbQuestion, "Warning!");
+        msgs.Expect("Code nyd is already used by another holiday. Data has NOT been saved.", vbOK, vbExclamation,
+                    ApplicationTitle());
+        Click(f, "cmdFileValue(3)");
+        EXPECT_EQ(Rows(others), before);
+        EXPECT_TRUE(SentStarting("sp_SaveHolidayFile").isEmpty());
+        EXPECT_TRUE(f->IsChanged());   // the typed holiday is still there to correct
+        msgs.Expect(EditScreen::DisregardQuestion(), vbYes);
+        f->close();
+    }
+}
