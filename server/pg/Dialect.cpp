@@ -39,6 +39,17 @@ std::vector<Token> Tokens(const QString& sql, QStringList* names = nullptr)
         const qsizetype start = i;
         const QChar c = sql[i];
         Token t;
+        // a named parameter from its mark at `start`: numbered on its first use
+        auto namedParameter = [&] {
+            ++i;
+            while (i < n && WordPart(sql[i])) ++i;
+            const QString name = sql.mid(start, i - start);
+            auto known = named.constFind(name);
+            if (known == named.constEnd()) known = named.insert(name, ++largest);
+            t.kind = Token::Param;
+            t.text = QLatin1Char('$') + QString::number(*known);
+            out.push_back(std::move(t));
+        };
         if (c.isSpace()) {
             while (i < n && sql[i].isSpace()) ++i;
             t.kind = Token::Blank;
@@ -85,14 +96,7 @@ std::vector<Token> Tokens(const QString& sql, QStringList* names = nullptr)
                 out.push_back(std::move(t));
                 continue;
             }
-            ++i;
-            while (i < n && WordPart(sql[i])) ++i;
-            const QString name = sql.mid(start, i - start);
-            auto known = named.constFind(name);
-            if (known == named.constEnd()) known = named.insert(name, ++largest);
-            t.kind = Token::Param;
-            t.text = QLatin1Char('$') + QString::number(*known);
-            out.push_back(std::move(t));
+            namedParameter();
             continue;
         } else if (c == QLatin1Char('[')) {
             const qsizetype end = sql.indexOf(QLatin1Char(']'), i + 1);
@@ -123,14 +127,7 @@ std::vector<Token> Tokens(const QString& sql, QStringList* names = nullptr)
             out.push_back(std::move(t));
             continue;
         } else if ((c == QLatin1Char(':') || c == QLatin1Char('@')) && WordStart(at(i + 1))) {
-            ++i;
-            while (i < n && WordPart(sql[i])) ++i;
-            const QString name = sql.mid(start, i - start);
-            auto known = named.constFind(name);
-            if (known == named.constEnd()) known = named.insert(name, ++largest);
-            t.kind = Token::Param;
-            t.text = QLatin1Char('$') + QString::number(*known);
-            out.push_back(std::move(t));
+            namedParameter();
             continue;
         } else if (WordStart(c)) {
             while (i < n && WordPart(sql[i])) ++i;

@@ -281,22 +281,21 @@ void PgEngine::afterStatement(const QString& sql)
 int PgEngine::execute(const QString& sql, const QVariantList& params)
 {
     beforeStatement(sql);
-    std::vector<PgSession::Value> values = Values(params);
-    const QString text = withFunctions(sql, values);
-    // (in a transaction a savepoint or an insert of one row goes without waiting for the server)
-    const int changed = atomically(sql, [&] { return m_session->executeSoon(text, values); });
-    afterStatement(sql);
-    return changed;
+    return executeValues(sql, Values(params));
 }
 
 int PgEngine::execute(const QString& sql, std::span<const Param> params)
 {
     beforeStatement(sql);
-    std::vector<PgSession::Value> values = Values(params);
+    return executeValues(sql, Values(params));
+}
+
+// The statements run very often (a row of the processing's or the punches' saves): in a
+// transaction an insert of one row goes without waiting for the server; a failure comes with the
+// next statement that waits, at the latest the end of the savepoint or transaction.
+int PgEngine::executeValues(const QString& sql, std::vector<PgSession::Value> values)
+{
     const QString text = withFunctions(sql, values);
-    // The statements run very often (a row of the processing's or the punches' saves): in a
-    // transaction an insert of one row goes without waiting for the server; a failure comes
-    // with the next statement that waits, at the latest the end of the savepoint or transaction.
     const int changed = atomically(sql, [&] { return m_session->executeSoon(text, values); });
     afterStatement(sql);
     return changed;

@@ -49,6 +49,7 @@ private:
     // The statement's text with the calls of the program's own functions turned into values
     // bound after the statement's own.
     QString withFunctions(const QString& sql, std::vector<PgSession::Value>& values) const;
+    int executeValues(const QString& sql, std::vector<PgSession::Value> values);
     std::vector<PgSession::Value> Values(const QVariantList& params) const;
     std::vector<PgSession::Value> Values(std::span<const Param> params) const;
     // Column and table names as the schema and the statement write them (PostgreSQL gives them

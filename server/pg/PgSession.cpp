@@ -262,10 +262,9 @@ PGresult* PgSession::run(const QString& sql, std::span<const Value> values)
     return runTraced(sql, values);
 }
 
-PGresult* PgSession::runTraced(const QString& sql, std::span<const Value> values)
+// Sends a prepared statement with its values as texts (NULL where a value is null or missing).
+bool PgSession::sendPrepared(const Prepared& p, std::span<const Value> values)
 {
-    flush(true);
-    const Prepared& p = prepared(sql);
     std::vector<QByteArray> texts(size_t(p.params));
     std::vector<const char*> pointers(size_t(p.params), nullptr);
     for (int i = 0; i < p.params && size_t(i) < values.size(); ++i) {
@@ -273,7 +272,14 @@ PGresult* PgSession::runTraced(const QString& sql, std::span<const Value> values
         texts[size_t(i)] = values[size_t(i)].text.toUtf8();
         pointers[size_t(i)] = texts[size_t(i)].constData();
     }
-    if (!PQsendQueryPrepared(m_cn, p.name.c_str(), p.params, pointers.data(), nullptr, nullptr, 0)) fail(nullptr, {});
+    return PQsendQueryPrepared(m_cn, p.name.c_str(), p.params, pointers.data(), nullptr, nullptr, 0) != 0;
+}
+
+PGresult* PgSession::runTraced(const QString& sql, std::span<const Value> values)
+{
+    flush(true);
+    const Prepared& p = prepared(sql);
+    if (!sendPrepared(p, values)) fail(nullptr, {});
     PGresult* r = await();
     const ExecStatusType s = PQresultStatus(r);
     if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) fail(r, {});
@@ -367,14 +373,7 @@ int PgSession::executeSoon(const QString& sql, std::span<const Value> values)
     const Prepared& p = prepared(sql);
     if (!p.savepoint && p.insertRows != 1) return execute(sql, values);
     if (PQpipelineStatus(m_cn) == PQ_PIPELINE_OFF && !PQenterPipelineMode(m_cn)) fail(nullptr, {});
-    std::vector<QByteArray> texts(size_t(p.params));
-    std::vector<const char*> pointers(size_t(p.params), nullptr);
-    for (int i = 0; i < p.params && size_t(i) < values.size(); ++i) {
-        if (values[size_t(i)].null) continue;
-        texts[size_t(i)] = values[size_t(i)].text.toUtf8();
-        pointers[size_t(i)] = texts[size_t(i)].constData();
-    }
-    if (!PQsendQueryPrepared(m_cn, p.name.c_str(), p.params, pointers.data(), nullptr, nullptr, 0)) {
+    if (!sendPrepared(p, values)) {
         flush(false);
         if (PQpipelineStatus(m_cn) != PQ_PIPELINE_OFF) PQexitPipelineMode(m_cn);
         fail(nullptr, {});

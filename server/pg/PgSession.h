@@ -130,6 +130,7 @@ private:
     // throws ServerError on failure. The caller frees the result.
     pg_result* run(const QString& sql, std::span<const Value> values);
     pg_result* runTraced(const QString& sql, std::span<const Value> values);
+    bool sendPrepared(const Prepared& p, std::span<const Value> values);
     pg_result* await();
     // sets the session's time zone to this machine's
     void useLocalTimeZone();

@@ -25,7 +25,7 @@ DECLARE
     parts text[];
 BEGIN
     IF v IS NULL THEN RETURN NULL; END IF;
-    v := btrim(v);
+    v := rtrim(v);   -- (a value that begins with a blank is none, as in SQLite)
     IF lower(v) = 'now' THEN
         t := date_trunc('second', localtimestamp);
     ELSIF v ~ '^\d{4}-\d{2}-\d{2}([ T]\d{2}:\d{2}(:\d{2}(\.\d+)?)?)?$' THEN
@@ -51,11 +51,28 @@ BEGIN
     RETURN t;
 END $$;
 
+-- The stored form without modifiers is by far the most common value, once per row of a table:
+-- it is answered in the statement itself (these functions are inlined) without the call above.
+-- Only days 01 to 28 are taken so: a 29th to 31st must be checked against its month. (The other
+-- values go through functions of their own: to_char depends on the session's settings, and a
+-- function that calls it in its own body is not inlined.)
+CREATE OR REPLACE FUNCTION sqlite_datetime_text(v text, mods text[]) RETURNS text
+LANGUAGE plpgsql IMMUTABLE AS $$ BEGIN RETURN to_char(sqlite_timestamp(v, mods), 'YYYY-MM-DD HH24:MI:SS'); END $$;
+CREATE OR REPLACE FUNCTION sqlite_date_text(v text, mods text[]) RETURNS text
+LANGUAGE plpgsql IMMUTABLE AS $$ BEGIN RETURN to_char(sqlite_timestamp(v, mods), 'YYYY-MM-DD'); END $$;
 CREATE OR REPLACE FUNCTION sqlite_datetime(v text, VARIADIC mods text[] DEFAULT '{}') RETURNS text
-LANGUAGE sql IMMUTABLE AS $$ SELECT to_char(sqlite_timestamp(v, mods), 'YYYY-MM-DD HH24:MI:SS') $$;
+LANGUAGE sql IMMUTABLE AS $$
+SELECT CASE
+    WHEN cardinality(mods) = 0 AND v ~ '^\d{4}-(0[1-9]|1[0-2])-(0[1-9]|1\d|2[0-8]) ([01]\d|2[0-3]):[0-5]\d:[0-5]\d$' THEN v
+    WHEN cardinality(mods) = 0 AND v ~ '^\d{4}-(0[1-9]|1[0-2])-(0[1-9]|1\d|2[0-8])$' THEN v || ' 00:00:00'
+    ELSE sqlite_datetime_text(v, mods) END $$;
 
 CREATE OR REPLACE FUNCTION sqlite_date(v text, VARIADIC mods text[] DEFAULT '{}') RETURNS text
-LANGUAGE sql IMMUTABLE AS $$ SELECT to_char(sqlite_timestamp(v, mods), 'YYYY-MM-DD') $$;
+LANGUAGE sql IMMUTABLE AS $$
+SELECT CASE
+    WHEN cardinality(mods) = 0 AND v ~ '^\d{4}-(0[1-9]|1[0-2])-(0[1-9]|1\d|2[0-8])( ([01]\d|2[0-3]):[0-5]\d(:[0-5]\d)?)?$'
+        THEN substr(v, 1, 10)
+    ELSE sqlite_date_text(v, mods) END $$;
 
 CREATE OR REPLACE FUNCTION sqlite_julianday(v text, VARIADIC mods text[] DEFAULT '{}') RETURNS double precision
 LANGUAGE sql IMMUTABLE AS $$ SELECT extract(epoch FROM sqlite_timestamp(v, mods))::double precision / 86400.0 + 2440587.5 $$;

@@ -8,6 +8,7 @@
 #include "tests/support/PgTestDatabase.h"
 #include "tests/support/Printers.h"
 #include "tests/support/ScreenFixture.h"
+#include "tests/support/ThreeEmployeesToProcess.h"
 #if defined(TALLORA_HAVE_LIBPQ)
 #include "server/pg/PgEngine.h"
 #endif
@@ -32,25 +33,6 @@ struct OnPostgresEngine {
     QByteArray before;
 };
 
-// Employees 000001..000003 of RG1 with a day shift on the 5th and punches for the first two,
-// and each a row processed earlier (the 3rd, 111 minutes) that tells "as before" apart.
-const char* const kThreeEmployees = R"(
-    INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent)
-      VALUES ('2027-01-20 00:00:00', '2027-01-01 00:00:00', '2027-01-15 00:00:00', 'N', '1');
-    INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type) VALUES
-      ('000001', '2027-01-05 00:00:00', 'D8', '2027-01-05 08:00:00', '2027-01-05 12:00:00', '1'),
-      ('000001', '2027-01-05 00:00:00', 'D8', '2027-01-05 13:00:00', '2027-01-05 17:00:00', '1'),
-      ('000002', '2027-01-05 00:00:00', 'D8', '2027-01-05 08:00:00', '2027-01-05 12:00:00', '1'),
-      ('000002', '2027-01-05 00:00:00', 'D8', '2027-01-05 13:00:00', '2027-01-05 17:00:00', '1'),
-      ('000003', '2027-01-05 00:00:00', 'D8', '2027-01-05 08:00:00', '2027-01-05 12:00:00', '1'),
-      ('000003', '2027-01-05 00:00:00', 'D8', '2027-01-05 13:00:00', '2027-01-05 17:00:00', '1');
-    INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES
-      ('000001', '2027-01-05 07:55:00', 'I'), ('000001', '2027-01-05 17:05:00', 'O'),
-      ('000002', '2027-01-05 08:20:00', 'I'), ('000002', '2027-01-05 17:00:00', 'O');
-    INSERT INTO tbtDataMonth (Empnum, TransDate, Kind, WorkMin) VALUES
-      ('000001', '2027-01-03 00:00:00', 'W', 111), ('000002', '2027-01-03 00:00:00', 'W', 111),
-      ('000003', '2027-01-03 00:00:00', 'W', 111);
-)";
 
 class LostConnection : private OnPostgresEngine, public ScreenTest {
 protected:
@@ -60,10 +42,7 @@ protected:
         if (const QString why = PgTestDatabase::Unavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
         ScreenTest::SetUp();
         Sql(QString::fromLatin1(kThreeEmployees));
-        Ctx().gReportGroupCode = QStringLiteral("RG1");
-        Ctx().gUserId = QStringLiteral("000010");
-        Ctx().gUserLevel = QStringLiteral("04");
-        Ctx().gPayrollSetup().PayrollSetup();
+        ActAsRg1Timekeeper();
     }
     // An employee's processed rows, read on a connection of the test's own.
     QString Processed(const QString& empnum) const

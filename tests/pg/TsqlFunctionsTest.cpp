@@ -212,5 +212,29 @@ TEST_F(TsqlFunctionsOnPostgres, PrintfWritesTheFormatsStatementsUse)
                                          QStringLiteral("this and that"), QStringLiteral("2.50"), QStringLiteral("no values")}}));
 }
 
+// SQLite's date() and datetime(), which the server's own statements use, give the same on both
+// engines: the stored forms (answered without the full reader on the server), the other forms
+// the reader takes, modifiers, and values that are none.
+TEST_F(TsqlFunctionsOnPostgres, DateAndDateTimeGiveTheEmbeddedEnginesTexts)
+{
+    ASSERT_TRUE(pg);
+    const char* const values[] = {"2027-01-05 10:30:15", "2027-01-05", "2027-01-28 23:59:59", "2027-01-29 00:00:00",
+                                  "2024-02-29 12:00:00", "2027-12-31 23:59:59", "2027-01-05 10:30", "2027-01-05T10:30:15",
+                                  "2027-01-05 10:30:15.250", " 2027-01-05 10:30:15", "2027-01-05 10:30:15 ", "2027-13-05 10:30:15", "2027-01-05 25:00:00",
+                                  "05/01/2027", "x", ""};
+    const QString sql = QStringLiteral("SELECT date(?1), datetime(?1), date(?1, '+1 day'), datetime(?1, 'start of month')");
+    for (const char* v : values) {
+        SCOPED_TRACE(v);
+        QStringList texts[2];
+        int i = 0;
+        for (server::Server* s : {sqlite.get(), pg.get()}) {
+            const server::ResultSet rs = s->engine().query(sql, {QString::fromUtf8(v)});
+            for (const QVariant& cell : rs.rows.at(0)) texts[i] << (cell.isNull() ? QStringLiteral("<NULL>") : cell.toString());
+            ++i;
+        }
+        EXPECT_EQ(texts[1].join(QStringLiteral(" | ")).toStdString(), texts[0].join(QStringLiteral(" | ")).toStdString());
+    }
+}
+
 } // namespace
 } // namespace tallora::test

@@ -9,6 +9,7 @@
 #include "processing/dtr/DtrEngine.h"
 #include "processing/frmProcessDTR.h"
 #include "tests/support/ScreenFixture.h"
+#include "tests/support/ThreeEmployeesToProcess.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,25 +19,6 @@ using namespace tallora;
 
 namespace {
 
-// Employees 000001..000003 of RG1 with two schedule rows on the 5th, punches for the first two,
-// and each a row processed earlier (the 3rd, 111 minutes) that tells "as before" apart.
-const char* const kThreeEmployees = R"(
-    INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent)
-      VALUES ('2027-01-20 00:00:00', '2027-01-01 00:00:00', '2027-01-15 00:00:00', 'N', '1');
-    INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type) VALUES
-      ('000001', '2027-01-05 00:00:00', 'D8', '2027-01-05 08:00:00', '2027-01-05 12:00:00', '1'),
-      ('000001', '2027-01-05 00:00:00', 'D8', '2027-01-05 13:00:00', '2027-01-05 17:00:00', '1'),
-      ('000002', '2027-01-05 00:00:00', 'D8', '2027-01-05 08:00:00', '2027-01-05 12:00:00', '1'),
-      ('000002', '2027-01-05 00:00:00', 'D8', '2027-01-05 13:00:00', '2027-01-05 17:00:00', '1'),
-      ('000003', '2027-01-05 00:00:00', 'D8', '2027-01-05 08:00:00', '2027-01-05 12:00:00', '1'),
-      ('000003', '2027-01-05 00:00:00', 'D8', '2027-01-05 13:00:00', '2027-01-05 17:00:00', '1');
-    INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES
-      ('000001', '2027-01-05 07:55:00', 'I'), ('000001', '2027-01-05 17:05:00', 'O'),
-      ('000002', '2027-01-05 08:20:00', 'I'), ('000002', '2027-01-05 17:00:00', 'O');
-    INSERT INTO tbtDataMonth (Empnum, TransDate, Kind, WorkMin) VALUES
-      ('000001', '2027-01-03 00:00:00', 'W', 111), ('000002', '2027-01-03 00:00:00', 'W', 111),
-      ('000003', '2027-01-03 00:00:00', 'W', 111);
-)";
 
 // The employee's processed rows: "as before" is the one row of the 3rd, "processed anew" the two
 // finalised rows of the 5th.
@@ -59,11 +41,8 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        Sql(QString::fromLatin1(kThreeEmployees));
-        Ctx().gReportGroupCode = QStringLiteral("RG1");
-        Ctx().gUserId = QStringLiteral("000010");
-        Ctx().gUserLevel = QStringLiteral("04");
-        Ctx().gPayrollSetup().PayrollSetup();
+        Sql(QString::fromLatin1(test::kThreeEmployees));
+        test::ActAsRg1Timekeeper();
     }
     QString StateOf(const QString& empnum) { return State(Rows(kRowsOf.arg(empnum))); }
 };
@@ -118,7 +97,7 @@ TEST(ProcessingRun, AKilledRunLosesOnlyItsUncommittedPartAndNeverHalfAnEmployee)
     const DataMonthPeriod period{"01/20/2027", "01/01/2027", "01/15/2027"};
     {
         auto srv = std::make_shared<server::Server>(file);
-        srv->engine().exec(QString::fromLatin1(kThreeEmployees));
+        srv->engine().exec(QString::fromLatin1(test::kThreeEmployees));
         auto cn = ConnectEmbedded(srv);
         const ProcessingData data(*cn);
         DtrSettings settings;
