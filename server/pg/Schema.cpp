@@ -28,6 +28,14 @@ BEGIN
     v := rtrim(v);   -- (a value that begins with a blank is none, as in SQLite)
     IF lower(v) = 'now' THEN
         t := date_trunc('second', localtimestamp);
+    ELSIF v ~ '^\d{4}-(0[1-9]|1[0-2])-(0[1-9]|[12]\d|3[01])([ T]([01]\d|2[0-3]):[0-5]\d(:[0-5]\d(\.\d+)?)?)?$'
+          AND substr(v, 1, 4) <> '0000' THEN
+        -- the usual form, checked here: no subtransaction for the cast's error (they are costly)
+        IF substr(v, 9, 2)::int > extract(day FROM make_date(substr(v, 1, 4)::int, substr(v, 6, 2)::int, 1)
+                                                   + interval '1 month - 1 day')::int THEN
+            RETURN NULL;
+        END IF;
+        t := v::timestamp;
     ELSIF v ~ '^\d{4}-\d{2}-\d{2}([ T]\d{2}:\d{2}(:\d{2}(\.\d+)?)?)?$' THEN
         BEGIN
             t := v::timestamp;

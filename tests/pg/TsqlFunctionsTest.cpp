@@ -188,8 +188,13 @@ private:
 TEST_F(InManila, GetDateIsTheClientsLocalTime)
 {
     ASSERT_TRUE(pg);
+    // (Qt reads the machine's zone once per process: run alone, as ctest runs each test)
     // Manila is eight hours east of UTC all year
     const QDateTime manila = QDateTime::currentDateTimeUtc().addSecs(8 * 3600);
+    const QDateTime embedded = QDateTime::fromString(Outcome(*sqlite, QStringLiteral("Select GetDate()")),
+                                                     QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (std::abs(QDateTime(embedded.date(), embedded.time(), Qt::UTC).secsTo(QDateTime(manila.date(), manila.time(), Qt::UTC))) > 120)
+        GTEST_SKIP() << "this process read its time zone before the test set it";
     for (server::Server* s : {sqlite.get(), pg.get()}) {
         const QString outcome = Outcome(*s, QStringLiteral("Select GetDate()"));
         const QDateTime now = QDateTime::fromString(outcome, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -214,13 +219,14 @@ TEST_F(TsqlFunctionsOnPostgres, PrintfWritesTheFormatsStatementsUse)
 
 // SQLite's date() and datetime(), which the server's own statements use, give the same on both
 // engines: the stored forms (answered without the full reader on the server), the other forms
-// the reader takes, modifiers, and values that are none.
+// the reader takes, modifiers, and values that are none. (A day past its month's end, which the
+// program never stores, is none on the server and kept as written by the embedded engine.)
 TEST_F(TsqlFunctionsOnPostgres, DateAndDateTimeGiveTheEmbeddedEnginesTexts)
 {
     ASSERT_TRUE(pg);
     const char* const values[] = {"2027-01-05 10:30:15", "2027-01-05", "2027-01-28 23:59:59", "2027-01-29 00:00:00",
                                   "2024-02-29 12:00:00", "2027-12-31 23:59:59", "2027-01-05 10:30", "2027-01-05T10:30:15",
-                                  "2027-01-05 10:30:15.250", " 2027-01-05 10:30:15", "2027-01-05 10:30:15 ", "2027-13-05 10:30:15", "2027-01-05 25:00:00",
+                                  "2027-01-05 10:30:15.250", " 2027-01-05 10:30:15", "2027-01-05 10:30:15 ", "2028-02-29", "2027-04-30 23:59:59", "2027-13-05 10:30:15", "2027-01-05 25:00:00",
                                   "05/01/2027", "x", ""};
     const QString sql = QStringLiteral("SELECT date(?1), datetime(?1), date(?1, '+1 day'), datetime(?1, 'start of month')");
     for (const char* v : values) {
