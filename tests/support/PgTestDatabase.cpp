@@ -67,16 +67,21 @@ std::vector<QStringList> Exec(PGconn* cn, const QString& sql)
     return out;
 }
 
-// A quoted identifier, by the server connection's own rules.
-QString Identifier(PGconn* cn, const QString& name)
+// A text quoted by the server connection's own rules (`escape` is PQescapeIdentifier or
+// PQescapeLiteral).
+QString Quoted(PGconn* cn, const QString& text, char* (*escape)(PGconn*, const char*, size_t))
 {
-    const QByteArray utf8 = name.toUtf8();
-    char* quoted = PQescapeIdentifier(cn, utf8.constData(), size_t(utf8.size()));
-    if (!quoted) Fail(QStringLiteral("cannot quote %1").arg(name), cn);
+    const QByteArray utf8 = text.toUtf8();
+    char* quoted = escape(cn, utf8.constData(), size_t(utf8.size()));
+    if (!quoted) Fail(QStringLiteral("cannot quote %1").arg(text), cn);
     const QString out = QString::fromUtf8(quoted);
     PQfreemem(quoted);
     return out;
 }
+
+// A quoted identifier, and a quoted literal.
+QString Identifier(PGconn* cn, const QString& name) { return Quoted(cn, name, PQescapeIdentifier); }
+QString Literal(PGconn* cn, const QString& text) { return Quoted(cn, text, PQescapeLiteral); }
 
 // The server's URI with another database: every parameter it gives (host, port, user, ...)
 // is kept, whether it came as a URI or as keyword=value pairs.
@@ -101,16 +106,6 @@ QString WithDatabase(const QString& serverUri, const QString& database)
     return uri;
 }
 
-// A quoted literal, by the server connection's own rules.
-QString Literal(PGconn* cn, const QString& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    char* quoted = PQescapeLiteral(cn, utf8.constData(), size_t(utf8.size()));
-    if (!quoted) Fail(QStringLiteral("cannot quote %1").arg(text), cn);
-    const QString out = QString::fromUtf8(quoted);
-    PQfreemem(quoted);
-    return out;
-}
 
 bool DatabaseExists(PGconn* cn, const QString& name)
 {
