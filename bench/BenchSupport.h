@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #if defined(TALLORA_HAVE_LIBPQ)
 #include "server/pg/PgEngine.h"
+#include "server/pg/Schema.h"
 #include <libpq-fe.h>
 #endif
 
@@ -57,7 +58,7 @@ public:
 #if defined(TALLORA_HAVE_LIBPQ)
         m_name = QStringLiteral("tallora_bench_%1").arg(QCoreApplication::applicationPid());
         Admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
-        Admin(QStringLiteral("CREATE DATABASE %1").arg(m_name));
+        Admin(QStringLiteral("CREATE DATABASE %1 %2").arg(m_name, QLatin1String(server::pg::kDatabaseLocale)));
         ServerAddress where = ParseServerUri(serverUri);
         where.database = m_name;
         {

@@ -112,7 +112,7 @@ start() {
       die "the user postgres cannot reach $dir; choose a DIR it can reach (under /tmp)"
   fi
 
-  as_owner "$bindir/initdb" -D "$data" -U postgres --auth=trust --encoding=UTF8 --locale=C.UTF-8 \
+  as_owner "$bindir/initdb" -D "$data" -U postgres --auth=trust --encoding=UTF8 --locale=C \
     >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; die "initdb failed"; }
   # Only the socket in DIR, only trust on it. Durability is not wanted in a throwaway cluster.
   local quoted="${dir//\'/\'\'}"

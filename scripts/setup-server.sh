@@ -85,8 +85,9 @@ SELECT count(*) FROM pg_database WHERE datname = :'db';
 SQL
 )"
 if [ "$db_exists" = "0" ]; then
+  # letters compared and ordered as the embedded file does (server/pg/Schema.h, kDatabaseLocale)
   psql_admin -v db="$database" -v role="$role" <<'SQL'
-CREATE DATABASE :"db" OWNER :"role";
+CREATE DATABASE :"db" OWNER :"role" TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C';
 SQL
   echo "Made the database $database, owned by $role"
 fi

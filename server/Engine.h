@@ -46,6 +46,10 @@ public:
                               const std::function<void(const Row&)>& row) = 0;
     // Runs one statement with positional parameters; returns the number of rows changed.
     virtual int execute(const QString& sql, const QVariantList& params = {}) = 0;
+    // execute() for a statement whose count of changed rows the caller does not need. A server
+    // may run it inside a transaction without waiting for it: a failure then comes with the next
+    // statement that waits, at the latest the end of the savepoint or transaction it came in.
+    virtual void executeLater(const QString& sql, const QVariantList& params = {}) { execute(sql, params); }
     // A value bound as it is, without a QVariant: NULL, a whole number, or a text read where it
     // stands (it must outlive the call).
     struct Param {

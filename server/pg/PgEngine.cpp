@@ -290,6 +290,18 @@ int PgEngine::execute(const QString& sql, std::span<const Param> params)
     return executeValues(sql, Values(params));
 }
 
+void PgEngine::executeLater(const QString& sql, const QVariantList& params)
+{
+    beforeStatement(sql);
+    std::vector<PgSession::Value> values = Values(params);
+    const QString text = withFunctions(sql, values);
+    atomically(sql, [&] {
+        m_session->executeLater(text, values);
+        return 0;
+    });
+    afterStatement(sql);
+}
+
 // The statements run very often (a row of the processing's or the punches' saves): in a
 // transaction an insert of one row goes without waiting for the server; a failure comes with the
 // next statement that waits, at the latest the end of the savepoint or transaction.

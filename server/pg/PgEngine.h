@@ -22,6 +22,7 @@ public:
     qint64 forEachRow(const QString& sql, const QVariantList& params, const std::function<void(const Row&)>& row) override;
     int execute(const QString& sql, const QVariantList& params = {}) override;
     int execute(const QString& sql, std::span<const Param> params) override;
+    void executeLater(const QString& sql, const QVariantList& params = {}) override;
     using Engine::scalar;
     QVariant scalar(const QString& sql, std::span<const Param> params) override;
     bool hasTable(const QString& name) const override;

@@ -151,13 +151,15 @@ const PgSession::Prepared& PgSession::prepared(const QString& sql)
     Prepared p;
     p.name = "s" + std::to_string(++m_nextStatement);
     // What executeSoon() may send without waiting: the start of a savepoint, and an insert of
-    // one row of values, bound or constant (no call, no query: nothing that could make it other
-    // than one row or fail other than by its own row). The release of a savepoint waits: what
+    // one row of values, bound or constant (no query, no call but one without arguments: nothing
+    // that could make it other than one row or fail other than by its own row). The release of a savepoint waits: what
     // was sent inside it has landed or failed when the release returns.
     static const QRegularExpression savepoint(QStringLiteral(R"(^\s*SAVEPOINT\s)"),
                                               QRegularExpression::CaseInsensitiveOption);
+    // (a call without arguments, such as the server's clock, gives one value)
     static const QRegularExpression oneRow(
-        QStringLiteral(R"(^\s*INSERT\s+INTO\s+[A-Za-z_][A-Za-z0-9_]*\s*\([^()]*\)\s*VALUES\s*\([^()']*\)\s*;?\s*$)"),
+        QStringLiteral(R"(^\s*INSERT\s+INTO\s+[A-Za-z_][A-Za-z0-9_]*\s*\([^()]*\)\s*VALUES\s*)"
+                       R"(\((?:[^()']|[A-Za-z_][A-Za-z0-9_]*\s*\(\s*\))*\)\s*;?\s*$)"),
         QRegularExpression::CaseInsensitiveOption);
     p.savepoint = savepoint.match(sql).hasMatch();
     if (oneRow.match(sql).hasMatch()) p.insertRows = 1;
@@ -194,8 +196,74 @@ const PgSession::Prepared& PgSession::prepared(const QString& sql)
     r = PQdescribePrepared(m_cn, p.name.c_str());
     if (PQresultStatus(r) != PGRES_COMMAND_OK) fail(r, {});
     p.params = PQnparams(r);
+    if (p.insertRows == 1 && p.params > 0) {
+        try {
+            p.batchName = prepareBatch(text, r, guarded);
+        } catch (...) {
+            PQclear(r);
+            throw;
+        }
+    }
     PQclear(r);
     return *m_prepared.insert(sql, p);
+}
+
+// "INSERT INTO t (a, b, c) VALUES ($1, f(), $2)" for many rows: "INSERT INTO t (a, b, c) SELECT
+// r.c1::<type of $1>, f(), r.c2::<type of $2> FROM unnest($1::text[], $2::text[]) AS r (c1, c2)",
+// each parameter an array of the rows' texts, each read as the single-row statement reads it.
+// The rows go in their order, defaults and failures as row by row. Empty when the statement is
+// not of that shape or the server refuses the batch (the rows then go one by one).
+std::string PgSession::prepareBatch(const QByteArray& single, PGresult* described, bool guarded)
+{
+    static const QRegularExpression shape(
+        QStringLiteral(R"(^(\s*INSERT\s+INTO\s+[^\s(]+\s*\([^()]*\)\s*)VALUES\s*\((.*)\)\s*;?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = shape.match(QString::fromUtf8(single));
+    if (!m.hasMatch() || m.captured(2).contains(QLatin1Char('\''))) return {};
+    const int params = PQnparams(described);
+    QStringList names;
+    for (int i = 0; i < params; ++i) {
+        const Oid type = PQparamtype(described, i);
+        auto known = m_typeNames.constFind(type);
+        if (known == m_typeNames.constEnd()) {
+            const QByteArray oid = QByteArray::number(type);
+            const char* values[] = {oid.constData()};
+            ResultGuard g{PQexecParams(m_cn, "SELECT format_type($1::oid, NULL)", 1, nullptr, values, nullptr, nullptr, 0)};
+            if (PQresultStatus(g.r) != PGRES_TUPLES_OK || PQntuples(g.r) != 1) return {};
+            known = m_typeNames.insert(type, QByteArray(PQgetvalue(g.r, 0, 0)));
+        }
+        names << QString::fromUtf8(*known);
+    }
+    static const QRegularExpression parameter(QStringLiteral(R"(\$(\d+))"));
+    QString items = m.captured(2), out;
+    qsizetype from = 0;
+    for (auto it = parameter.globalMatch(items); it.hasNext();) {
+        const auto p = it.next();
+        const int k = p.captured(1).toInt();
+        if (k < 1 || k > params) return {};
+        out += QStringView(items).mid(from, p.capturedStart() - from);
+        out += QStringLiteral("tallora_rows.c%1::%2").arg(k).arg(names[k - 1]);
+        from = p.capturedEnd();
+    }
+    out += QStringView(items).mid(from);
+    QStringList arrays, columns;
+    for (int k = 1; k <= params; ++k) {
+        arrays << QStringLiteral("$%1::text[]").arg(k);
+        columns << QStringLiteral("c%1").arg(k);
+    }
+    const QByteArray batch = (m.captured(1) + QStringLiteral("SELECT ") + out + QStringLiteral(" FROM unnest(") +
+                              arrays.join(QStringLiteral(", ")) + QStringLiteral(") AS tallora_rows (") +
+                              columns.join(QStringLiteral(", ")) + QLatin1Char(')'))
+                                 .toUtf8();
+    const std::string name = "b" + std::to_string(++m_nextStatement);
+    if (guarded) execNative(QStringLiteral("SAVEPOINT tallora_prepare"));
+    ResultGuard g{PQprepare(m_cn, name.c_str(), batch.constData(), 0, nullptr)};
+    const bool prepared = PQresultStatus(g.r) == PGRES_COMMAND_OK;
+    if (guarded) {
+        if (!prepared) PQclear(PQexec(m_cn, "ROLLBACK TO SAVEPOINT tallora_prepare"));
+        PQclear(PQexec(m_cn, "RELEASE SAVEPOINT tallora_prepare"));
+    }
+    return prepared ? name : std::string();
 }
 
 int PgSession::describe(const QString& sql)
@@ -277,10 +345,17 @@ bool PgSession::sendPrepared(const Prepared& p, std::span<const Value> values)
 
 PGresult* PgSession::runTraced(const QString& sql, std::span<const Value> values)
 {
-    flush(true);
     const Prepared& p = prepared(sql);
-    if (!sendPrepared(p, values)) fail(nullptr, {});
-    PGresult* r = await();
+    PGresult* r = nullptr;
+    if (m_sent > 0 || m_batch.rows > 0) {
+        // after statements sent without waiting it goes with them: one wait for all, and it
+        // runs only when they all landed
+        sendSoon(p, values);
+        r = flush(true, true);
+    } else {
+        if (!sendPrepared(p, values)) fail(nullptr, {});
+        r = await();
+    }
     const ExecStatusType s = PQresultStatus(r);
     if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) fail(r, {});
     return r;
@@ -372,22 +447,96 @@ int PgSession::executeSoon(const QString& sql, std::span<const Value> values)
     if (!inTransaction()) return execute(sql, values);
     const Prepared& p = prepared(sql);
     if (!p.savepoint && p.insertRows != 1) return execute(sql, values);
+    if (!p.batchName.empty()) {
+        // rows of one insert in a row wait to go together
+        if (m_batch.rows > 0 && m_batch.statement.name != p.name) sendBatch();
+        if (m_batch.rows == 0) m_batch.statement = p;
+        for (int i = 0; i < p.params; ++i) m_batch.values.push_back(size_t(i) < values.size() ? values[size_t(i)] : Value{});
+        if (++m_batch.rows >= 500) sendBatch();
+        return 1;
+    }
+    sendSoon(p, values);
+    // a bounded number in flight: the server's answers wait in the socket until they are read
+    if (m_sent >= 200) flush(true);
+    return p.savepoint ? 0 : p.insertRows;
+}
+
+void PgSession::executeLater(const QString& sql, std::span<const Value> values)
+{
+    if (!inTransaction()) {
+        execute(sql, values);
+        return;
+    }
+    sendSoon(prepared(sql), values);
+    if (m_sent >= 200) flush(true);
+}
+
+void PgSession::sendSoon(const Prepared& p, std::span<const Value> values)
+{
+    sendBatch();   // what came before goes first
+    enterPipeline();
+    sentSoon(sendPrepared(p, values));
+}
+
+void PgSession::enterPipeline()
+{
     if (PQpipelineStatus(m_cn) == PQ_PIPELINE_OFF && !PQenterPipelineMode(m_cn)) fail(nullptr, {});
-    if (!sendPrepared(p, values)) {
+}
+
+void PgSession::sentSoon(bool sent)
+{
+    if (!sent) {
+        m_batch = {};
         flush(false);
         if (PQpipelineStatus(m_cn) != PQ_PIPELINE_OFF) PQexitPipelineMode(m_cn);
         fail(nullptr, {});
     }
-    // a bounded number in flight: the server's answers wait in the socket until they are read
-    if (++m_sent >= 200) flush(true);
-    return p.savepoint ? 0 : p.insertRows;
+    ++m_sent;
 }
 
-void PgSession::flush(bool throwing)
+void PgSession::sendBatch()
 {
-    if (m_sent == 0) return;
+    if (m_batch.rows == 0) return;
+    Batch batch = std::exchange(m_batch, {});
+    const Prepared& p = batch.statement;
+    if (batch.rows == 1) {
+        sendSoon(p, batch.values);
+        return;
+    }
+    // each parameter an array literal of the rows' texts: {"a","b\"c",NULL}
+    std::vector<QByteArray> arrays(size_t(p.params));
+    std::vector<const char*> pointers(size_t(p.params));
+    for (int i = 0; i < p.params; ++i) {
+        QByteArray& a = arrays[size_t(i)];
+        a += '{';
+        for (int row = 0; row < batch.rows; ++row) {
+            if (row) a += ',';
+            const Value& v = batch.values[size_t(row) * size_t(p.params) + size_t(i)];
+            if (v.null) {
+                a += "NULL";
+                continue;
+            }
+            a += '"';
+            for (const char c : v.text.toUtf8()) {
+                if (c == '"' || c == '\\') a += '\\';
+                a += c;
+            }
+            a += '"';
+        }
+        a += '}';
+        pointers[size_t(i)] = a.constData();
+    }
+    enterPipeline();
+    sentSoon(PQsendQueryPrepared(m_cn, p.batchName.c_str(), p.params, pointers.data(), nullptr, nullptr, 0) != 0);
+}
+
+PGresult* PgSession::flush(bool throwing, bool keepLast)
+{
+    sendBatch();
+    if (m_sent == 0) return nullptr;
     const int sent = std::exchange(m_sent, 0);
     PGresult* failure = nullptr;
+    PGresult* last = nullptr;   // the last statement's result, when asked for
     int read = 0;   // results read: each statement's, then the sync's
     try {
         if (!PQpipelineSync(m_cn)) fail(nullptr, {});
@@ -395,9 +544,11 @@ void PgSession::flush(bool throwing)
             PGresult* r = await();
             if (!r && PQstatus(m_cn) != CONNECTION_OK) fail(nullptr, {});   // the connection was lost
             if (!failure && PQresultStatus(r) == PGRES_FATAL_ERROR) failure = r;
+            else if (keepLast && read == sent - 1) last = r;
             else PQclear(r);
         }
     } catch (...) {
+        PQclear(last);
         // a cancelled wait or a lost connection: what is left is read and dropped
         for (int ends = 0; read <= sent && ends <= sent + 1 && PQstatus(m_cn) == CONNECTION_OK;) {
             PGresult* r = PQgetResult(m_cn);
@@ -413,8 +564,12 @@ void PgSession::flush(bool throwing)
         throw;
     }
     PQexitPipelineMode(m_cn);
-    if (failure && throwing) fail(failure, {});
+    if (failure && throwing) {
+        PQclear(last);
+        fail(failure, {});
+    }
     PQclear(failure);
+    return last;
 }
 
 bool PgSession::Row::isNull(int col) const { return PQgetisnull(m_result, m_row, col); }

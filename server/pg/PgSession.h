@@ -70,6 +70,9 @@ public:
     // the first failure among them; a rollback drops them. So a failure never passes the end of
     // the savepoint or transaction it came in. Elsewhere the same as execute().
     int executeSoon(const QString& sql, std::span<const Value> values);
+    // execute() for a statement whose count of changed rows the caller does not need: inside a
+    // transaction it is sent without waiting, as executeSoon() sends an insert.
+    void executeLater(const QString& sql, std::span<const Value> values);
     qint64 forEachRow(const QString& sql, std::span<const Value> values, const std::function<void(const Row&)>& row);
 
     // The number of columns a statement gives (0: none), after preparing it; ServerError with the
@@ -121,10 +124,24 @@ private:
         int params = 0;
         int insertRows = -1;     // a single-row INSERT ... VALUES: 1
         bool savepoint = false;  // SAVEPOINT
+        std::string batchName;   // the same insert of many rows at once (none: empty)
     };
-    // Reads the results of the statements sent by executeSoon(); throws the first failure when
-    // `throwing`.
-    void flush(bool throwing);
+    // Rows of one single-row insert given to executeSoon() one after another, not sent yet: they
+    // go as one statement before anything else is sent or waited for.
+    struct Batch {
+        Prepared statement;
+        std::vector<Value> values;   // statement.params per row
+        int rows = 0;
+    };
+    // Reads the results of what was sent without waiting; the first failure among them is
+    // thrown when throwing. With keepLast, the last statement's result is returned (the caller
+    // clears it).
+    pg_result* flush(bool throwing, bool keepLast = false);
+    void sendSoon(const Prepared& p, std::span<const Value> values);
+    void sendBatch();
+    void enterPipeline();
+    void sentSoon(bool sent);   // counts a statement sent without waiting; fails when it was not
+    std::string prepareBatch(const QByteArray& single, pg_result* described, bool guarded);
     const Prepared& prepared(const QString& sql);
     // Sends a prepared statement with its values and waits for its result, asking the waiter;
     // throws ServerError on failure. The caller frees the result.
@@ -143,6 +160,8 @@ private:
     pg_conn* m_cn = nullptr;
     QHash<QString, Prepared> m_prepared;
     int m_sent = 0;   // statements sent by executeSoon() whose results are not read yet
+    Batch m_batch;
+    QHash<unsigned, QByteArray> m_typeNames;   // a parameter's type oid -> its name in SQL
     int m_nextStatement = 0;
     unsigned m_dateType = 0;                 // the oid of the date-time domain, 0 before it exists
     QHash<quint64, bool> m_dateColumnOf;     // (table oid << 16 | column) -> a date-time column

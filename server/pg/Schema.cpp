@@ -46,7 +46,7 @@ BEGIN
         RETURN NULL;
     END IF;
     FOREACH m IN ARRAY coalesce(mods, '{}') LOOP
-        m := lower(btrim(m));
+        m := lower(m);   -- (a blank around a modifier makes it none, as in SQLite)
         IF m = 'start of day' THEN t := date_trunc('day', t);
         ELSIF m = 'start of month' THEN t := date_trunc('month', t);
         ELSIF m = 'start of year' THEN t := date_trunc('year', t);
@@ -75,11 +75,21 @@ SELECT CASE
     WHEN cardinality(mods) = 0 AND v ~ '^\d{4}-(0[1-9]|1[0-2])-(0[1-9]|1\d|2[0-8])$' THEN v || ' 00:00:00'
     ELSE sqlite_datetime_text(v, mods) END $$;
 
+-- So is a stored date moved by whole days (the day after a period's last), written out without
+-- to_char.
 CREATE OR REPLACE FUNCTION sqlite_date(v text, VARIADIC mods text[] DEFAULT '{}') RETURNS text
 LANGUAGE sql IMMUTABLE AS $$
 SELECT CASE
     WHEN cardinality(mods) = 0 AND v ~ '^\d{4}-(0[1-9]|1[0-2])-(0[1-9]|1\d|2[0-8])( ([01]\d|2[0-3]):[0-5]\d(:[0-5]\d)?)?$'
         THEN substr(v, 1, 10)
+    WHEN cardinality(mods) = 1 AND mods[1] ~* '^[+-]?\d{1,4}\s+days?$'
+         AND v ~ '^(0[1-9]\d\d|[1-8]\d{3}|9[0-8]\d\d)-(0[1-9]|1[0-2])-(0[1-9]|1\d|2[0-8])( ([01]\d|2[0-3]):[0-5]\d(:[0-5]\d)?)?$'
+        THEN lpad(extract(year FROM make_date(substr(v, 1, 4)::int, substr(v, 6, 2)::int, substr(v, 9, 2)::int)
+                                     + substring(mods[1] FROM '[+-]?\d+')::int)::int::text, 4, '0') || '-' ||
+             lpad(extract(month FROM make_date(substr(v, 1, 4)::int, substr(v, 6, 2)::int, substr(v, 9, 2)::int)
+                                      + substring(mods[1] FROM '[+-]?\d+')::int)::int::text, 2, '0') || '-' ||
+             lpad(extract(day FROM make_date(substr(v, 1, 4)::int, substr(v, 6, 2)::int, substr(v, 9, 2)::int)
+                                    + substring(mods[1] FROM '[+-]?\d+')::int)::int::text, 2, '0')
     ELSE sqlite_date_text(v, mods) END $$;
 
 CREATE OR REPLACE FUNCTION sqlite_julianday(v text, VARIADIC mods text[] DEFAULT '{}') RETURNS double precision

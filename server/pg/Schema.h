@@ -9,6 +9,12 @@
 
 namespace tallora::server::pg {
 
+// What CREATE DATABASE takes for a Tallora database: UTF-8, and letters compared and ordered as
+// the embedded file does (case ignored for A to Z only, bytes in order). citext then lowers
+// texts byte by byte instead of through the machine's wide-character tables, which in a
+// process-all run costs a tenth of the server's time.
+inline constexpr const char* kDatabaseLocale = "TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'";
+
 // The statements that prepare a new database; each can run again without harm.
 QString CompatibilityScript();
 

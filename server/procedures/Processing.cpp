@@ -147,50 +147,45 @@ Result SaveDataMonth(Server& s, const ProcArgs& a)
 // Applies what only the server knows to the employee's processed rows: leave with pay,
 // employees exempted from punching, employees without holiday privilege, periods exempt from
 // undertime, then rest-day shifts and the finalised mark; each step gives what it would give
-// after the steps before it.
+// after the steps before it. No count of changed rows is needed: on a server the three updates
+// go without waiting, and a failure comes at the latest with the end of the call.
 Result FinalizedProcessDTR(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
     const QVariantList emp{a.code(0)};
-    // The lists that concern only a few employees, looked at once: an update whose list has
-    // nothing for this employee would change no row.
-    const ResultSet lists = db.query(QStringLiteral(
-        "SELECT EXISTS (SELECT 1 FROM tbtExemptedToLog WHERE Empnum = ?1), "
-        "EXISTS (SELECT 1 FROM tbtWithoutHolidayPrivilege WHERE Empnum = ?1), "
-        "EXISTS (SELECT 1 FROM tbtUndertimeExemption)"), emp);
-    const auto listed = [&](int column) { return lists.rows.empty() || lists.rows.front().at(column).toLongLong() != 0; };
-    // Leave with pay counts as worked; undertime inside a period exempt from it is worked too.
-    // The two go in one pass, ahead of the exemption from punching: a row the exemption then
-    // reaches gets the same values whatever the pass left, and a row the leave cleared has no
-    // undertime left for the exempt period, as when the steps run one after another.
-    db.execute(QStringLiteral(
+    // One pass over the employee's rows, ahead of the exemption from punching: leave with pay
+    // counts as worked, undertime inside a period exempt from it is worked too, and the rest-day
+    // and finalised marks. A row the exemption then reaches gets the same values whatever the
+    // pass left; a row the leave cleared has no undertime left for the exempt period; no step
+    // reads or changes the rest-day mark: as when the steps run one after another.
+    // A rest day is a row of a rest-day shift, or any row (overtime on the day off) dated on a
+    // day the employee's schedule gives a rest-day shift. Those days are gathered once for the
+    // update, from the employee's schedules between the first and the last processed day.
+    static const QString leave = QStringLiteral("ShiftCode IN (SELECT Code FROM tbcShifts WHERE PayType = '2')");
+    static const QString exemptUndertime = QStringLiteral(
+        "UndertimeMin > 0 AND EXISTS (SELECT 1 FROM tbtUndertimeExemption u "
+        "WHERE u.DateStart < tbtDataMonth.TimeOut AND u.DateEnd > tbtDataMonth.TimeIn)");
+    static const QString pass = QStringLiteral(
         "UPDATE tbtDataMonth SET "
-        "TardyMin = CASE WHEN ShiftCode IN (SELECT Code FROM tbcShifts WHERE PayType = '2') THEN 0 ELSE TardyMin END, "
-        "WorkMin = CASE WHEN ShiftCode IN (SELECT Code FROM tbcShifts WHERE PayType = '2') THEN SchedMin "
-        "ELSE WorkMin + UndertimeMin END, UndertimeMin = 0 "
-        "WHERE Empnum = ?1 AND Kind = 'W' AND (ShiftCode IN (SELECT Code FROM tbcShifts WHERE PayType = '2') "
-        "OR (?2 AND UndertimeMin > 0 AND EXISTS (SELECT 1 FROM tbtUndertimeExemption u "
-        "WHERE u.DateStart < tbtDataMonth.TimeOut AND u.DateEnd > tbtDataMonth.TimeIn)))"),
-        {a.code(0), qint64(listed(2))});
-    if (listed(0))
-        db.execute(QStringLiteral(
-            "UPDATE tbtDataMonth SET TardyMin = 0, UndertimeMin = 0, WorkMin = SchedMin, Exempted = '1' "
-            "WHERE Empnum = ?1 AND Kind = 'W' AND Empnum IN (SELECT Empnum FROM tbtExemptedToLog)"), emp);
-    if (listed(1))
-        db.execute(QStringLiteral(
-            "UPDATE tbtDataMonth SET HolidayMin = 0, Holiday2Min = 0, NP2Min = 0, NP3Min = 0 "
-            "WHERE Empnum = ?1 AND Empnum IN (SELECT Empnum FROM tbtWithoutHolidayPrivilege)"), emp);
-    // The rest-day mark goes with the finalised mark: no step before reads or changes it. A rest
-    // day is a row of a rest-day shift, or any row (overtime on the day off) dated on a day the
-    // employee's schedule gives a rest-day shift. Those days are gathered once for the update,
-    // from the employee's schedules between the first and the last processed day.
-    db.execute(QStringLiteral(
-        "UPDATE tbtDataMonth SET RestDay = CASE WHEN ShiftCode IN (SELECT Code FROM tbcShifts WHERE RestDay <> 0) "
+        "TardyMin = CASE WHEN Kind = 'W' AND %1 THEN 0 ELSE TardyMin END, "
+        "WorkMin = CASE WHEN Kind <> 'W' THEN WorkMin WHEN %1 THEN SchedMin WHEN %2 THEN WorkMin + UndertimeMin "
+        "ELSE WorkMin END, "
+        "UndertimeMin = CASE WHEN Kind = 'W' AND (%1 OR %2) THEN 0 ELSE UndertimeMin END, "
+        "RestDay = CASE WHEN ShiftCode IN (SELECT Code FROM tbcShifts WHERE RestDay <> 0) "
         "OR date(TransDate) IN (SELECT substr(ms.sDate, 1, 10) FROM tbtMultiSched ms WHERE ms.Empnum = ?1 "
         "AND ms.sDate >= (SELECT date(MIN(TransDate)) FROM tbtDataMonth WHERE Empnum = ?1) "
         "AND ms.sDate < (SELECT date(MAX(TransDate), '+1 day') FROM tbtDataMonth WHERE Empnum = ?1) "
         "AND ms.Code IN (SELECT Code FROM tbcShifts WHERE RestDay <> 0)) "
-        "THEN '1' ELSE RestDay END, Finalized = '1' WHERE Empnum = ?1"), emp);
+        "THEN '1' ELSE RestDay END, Finalized = '1' WHERE Empnum = ?1").arg(leave, exemptUndertime);
+    db.executeLater(pass, emp);
+    // The lists that concern only a few employees: looked at once per update, which changes no
+    // row of an employee who is not on its list.
+    db.executeLater(QStringLiteral(
+        "UPDATE tbtDataMonth SET TardyMin = 0, UndertimeMin = 0, WorkMin = SchedMin, Exempted = '1' "
+        "WHERE Empnum = ?1 AND Kind = 'W' AND EXISTS (SELECT 1 FROM tbtExemptedToLog WHERE Empnum = ?1)"), emp);
+    db.executeLater(QStringLiteral(
+        "UPDATE tbtDataMonth SET HolidayMin = 0, Holiday2Min = 0, NP2Min = 0, NP3Min = 0 "
+        "WHERE Empnum = ?1 AND EXISTS (SELECT 1 FROM tbtWithoutHolidayPrivilege WHERE Empnum = ?1)"), emp);
     return std::nullopt;
 }
 

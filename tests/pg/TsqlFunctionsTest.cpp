@@ -227,8 +227,9 @@ TEST_F(TsqlFunctionsOnPostgres, DateAndDateTimeGiveTheEmbeddedEnginesTexts)
     const char* const values[] = {"2027-01-05 10:30:15", "2027-01-05", "2027-01-28 23:59:59", "2027-01-29 00:00:00",
                                   "2024-02-29 12:00:00", "2027-12-31 23:59:59", "2027-01-05 10:30", "2027-01-05T10:30:15",
                                   "2027-01-05 10:30:15.250", " 2027-01-05 10:30:15", "2027-01-05 10:30:15 ", "2028-02-29", "2027-04-30 23:59:59", "2027-13-05 10:30:15", "2027-01-05 25:00:00",
-                                  "05/01/2027", "x", ""};
-    const QString sql = QStringLiteral("SELECT date(?1), datetime(?1), date(?1, '+1 day'), datetime(?1, 'start of month')");
+                                  "05/01/2027", "0100-01-05", "9998-12-28", "x", ""};
+    const QString sql = QStringLiteral("SELECT date(?1), datetime(?1), date(?1, '+1 day'), date(?1, '-40 DAYS'), date(?1, ' -3 days'), "
+                                       "date(?1, '+366 days'), date(?1, '+1 days x'), datetime(?1, 'start of month')");
     for (const char* v : values) {
         SCOPED_TRACE(v);
         QStringList texts[2];

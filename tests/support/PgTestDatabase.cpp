@@ -125,7 +125,8 @@ void EnsureTemplate(const Conn& server, const QString& serverUri, const QString&
         // lock is held while it is made.
         const QString making = name + QStringLiteral("_making");
         Exec(server.cn, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Identifier(server.cn, making)));
-        Exec(server.cn, QStringLiteral("CREATE DATABASE ") + Identifier(server.cn, making));
+        Exec(server.cn, QStringLiteral("CREATE DATABASE ") + Identifier(server.cn, making) + QLatin1Char(' ') +
+                            QLatin1String(server::pg::kDatabaseLocale));
         {
             const ServerAddress a = ParseServerUri(WithDatabase(serverUri, making));
             const server::Server made(server::pg::OpenPostgresEngine({a.host, a.port, a.database, a.user}, QString()));
