@@ -147,45 +147,44 @@ Result SaveDataMonth(Server& s, const ProcArgs& a)
 // Applies what only the server knows to the employee's processed rows: leave with pay,
 // employees exempted from punching, employees without holiday privilege, periods exempt from
 // undertime, then rest-day shifts and the finalised mark; each step gives what it would give
-// after the steps before it. No count of changed rows is needed: on a server the three updates
-// go without waiting, and a failure comes at the latest with the end of the call.
+// after the steps before it. One pass over the employee's rows, whose count of changed rows no
+// one needs: on a server it goes without waiting, and a failure comes at the latest with the end
+// of the call.
 Result FinalizedProcessDTR(Server& s, const ProcArgs& a)
 {
-    Engine& db = s.engine();
-    const QVariantList emp{a.code(0)};
-    // One pass over the employee's rows, ahead of the exemption from punching: leave with pay
-    // counts as worked, undertime inside a period exempt from it is worked too, and the rest-day
-    // and finalised marks. A row the exemption then reaches gets the same values whatever the
-    // pass left; a row the leave cleared has no undertime left for the exempt period; no step
-    // reads or changes the rest-day mark: as when the steps run one after another.
+    // Leave with pay counts as worked, undertime inside a period exempt from it is worked too;
+    // an employee exempted from punching then has the schedule's minutes worked whatever those
+    // left (as when the steps run one after another: a row the leave cleared has no undertime
+    // left for the exempt period, and the exemption sets the same values on any row). The
+    // holiday minutes and the rest-day mark are no other step's.
     // A rest day is a row of a rest-day shift, or any row (overtime on the day off) dated on a
     // day the employee's schedule gives a rest-day shift. Those days are gathered once for the
-    // update, from the employee's schedules between the first and the last processed day.
+    // update, from the employee's schedules between the first and the last processed day; each
+    // list of a few employees is looked at once.
     static const QString leave = QStringLiteral("ShiftCode IN (SELECT Code FROM tbcShifts WHERE PayType = '2')");
     static const QString exemptUndertime = QStringLiteral(
         "UndertimeMin > 0 AND EXISTS (SELECT 1 FROM tbtUndertimeExemption u "
         "WHERE u.DateStart < tbtDataMonth.TimeOut AND u.DateEnd > tbtDataMonth.TimeIn)");
-    static const QString pass = QStringLiteral(
-        "UPDATE tbtDataMonth SET "
-        "TardyMin = CASE WHEN Kind = 'W' AND %1 THEN 0 ELSE TardyMin END, "
-        "WorkMin = CASE WHEN Kind <> 'W' THEN WorkMin WHEN %1 THEN SchedMin WHEN %2 THEN WorkMin + UndertimeMin "
-        "ELSE WorkMin END, "
-        "UndertimeMin = CASE WHEN Kind = 'W' AND (%1 OR %2) THEN 0 ELSE UndertimeMin END, "
-        "RestDay = CASE WHEN ShiftCode IN (SELECT Code FROM tbcShifts WHERE RestDay <> 0) "
-        "OR date(TransDate) IN (SELECT substr(ms.sDate, 1, 10) FROM tbtMultiSched ms WHERE ms.Empnum = ?1 "
-        "AND ms.sDate >= (SELECT date(MIN(TransDate)) FROM tbtDataMonth WHERE Empnum = ?1) "
-        "AND ms.sDate < (SELECT date(MAX(TransDate), '+1 day') FROM tbtDataMonth WHERE Empnum = ?1) "
-        "AND ms.Code IN (SELECT Code FROM tbcShifts WHERE RestDay <> 0)) "
-        "THEN '1' ELSE RestDay END, Finalized = '1' WHERE Empnum = ?1").arg(leave, exemptUndertime);
-    db.executeLater(pass, emp);
-    // The lists that concern only a few employees: looked at once per update, which changes no
-    // row of an employee who is not on its list.
-    db.executeLater(QStringLiteral(
-        "UPDATE tbtDataMonth SET TardyMin = 0, UndertimeMin = 0, WorkMin = SchedMin, Exempted = '1' "
-        "WHERE Empnum = ?1 AND Kind = 'W' AND EXISTS (SELECT 1 FROM tbtExemptedToLog WHERE Empnum = ?1)"), emp);
-    db.executeLater(QStringLiteral(
-        "UPDATE tbtDataMonth SET HolidayMin = 0, Holiday2Min = 0, NP2Min = 0, NP3Min = 0 "
-        "WHERE Empnum = ?1 AND EXISTS (SELECT 1 FROM tbtWithoutHolidayPrivilege WHERE Empnum = ?1)"), emp);
+    static const QString exempt = QStringLiteral("EXISTS (SELECT 1 FROM tbtExemptedToLog WHERE Empnum = ?1)");
+    static const QString noHolidays = QStringLiteral("EXISTS (SELECT 1 FROM tbtWithoutHolidayPrivilege WHERE Empnum = ?1)");
+    static const QString pass =
+        QStringLiteral(
+            "UPDATE tbtDataMonth SET "
+            "TardyMin = CASE WHEN Kind = 'W' AND (%3 OR %1) THEN 0 ELSE TardyMin END, "
+            "WorkMin = CASE WHEN Kind <> 'W' THEN WorkMin WHEN %3 OR %1 THEN SchedMin WHEN %2 THEN WorkMin + UndertimeMin "
+            "ELSE WorkMin END, "
+            "UndertimeMin = CASE WHEN Kind = 'W' AND (%3 OR %1 OR %2) THEN 0 ELSE UndertimeMin END, "
+            "Exempted = CASE WHEN Kind = 'W' AND %3 THEN '1' ELSE Exempted END, "
+            "HolidayMin = CASE WHEN %4 THEN 0 ELSE HolidayMin END, Holiday2Min = CASE WHEN %4 THEN 0 ELSE Holiday2Min END, "
+            "NP2Min = CASE WHEN %4 THEN 0 ELSE NP2Min END, NP3Min = CASE WHEN %4 THEN 0 ELSE NP3Min END, "
+            "RestDay = CASE WHEN ShiftCode IN (SELECT Code FROM tbcShifts WHERE RestDay <> 0) "
+            "OR date(TransDate) IN (SELECT substr(ms.sDate, 1, 10) FROM tbtMultiSched ms WHERE ms.Empnum = ?1 "
+            "AND ms.sDate >= (SELECT date(MIN(TransDate)) FROM tbtDataMonth WHERE Empnum = ?1) "
+            "AND ms.sDate < (SELECT date(MAX(TransDate), '+1 day') FROM tbtDataMonth WHERE Empnum = ?1) "
+            "AND ms.Code IN (SELECT Code FROM tbcShifts WHERE RestDay <> 0)) "
+            "THEN '1' ELSE RestDay END, Finalized = '1' WHERE Empnum = ?1")
+            .arg(leave, exemptUndertime, exempt, noHolidays);
+    s.engine().executeLater(pass, {a.code(0)});
     return std::nullopt;
 }
 

@@ -39,6 +39,13 @@ TEST_F(PgSchema, EveryScriptAppliesAndTextsCompareWithoutRegardToCase)
                                  std::vector<PgSession::Value>{{false, QStringLiteral("acct")}, {false, QStringLiteral("acc%")}});
     ASSERT_EQ(rs.rows.size(), 1u);
     EXPECT_EQ(rs.rows[0][0].toString(), "Accounting");
+    // the processed days, updated once after they are written, leave room on each page for that
+    // (and no other table does)
+    const ResultSet roomy = s.query(QStringLiteral("SELECT relname FROM pg_class WHERE relkind = 'r' AND "
+                                                   "'fillfactor=50' = ANY (reloptions) ORDER BY relname"), {});
+    QStringList tables;
+    for (const QVariantList& r : roomy.rows) tables << r[0].toString();
+    EXPECT_EQ(tables.join(QLatin1Char(' ')), "tbtdatamonth tbtdatamonth_latepayroll");
 }
 
 } // namespace
