@@ -99,23 +99,26 @@ Result LoadLogs(Server& s, const ProcArgs& a)
     const QVariant start = DateArg(a, 1);
     if (start.isNull()) throw ServerError(QStringLiteral("The period's start is required."));
     const QDateTime from = FromStored(start);
-    QDateTime last;
+    static const QString read = QStringLiteral("SELECT LogDate AS LogDate, Direction AS Direction FROM tbtLogSheet "
+                                               "WHERE Empnum = ?1 AND LogDate >= ?2 AND LogDate <= %1 ORDER BY LogDate, LogId");
     if (db.hasTable(QStringLiteral("tbcPayrollPeriod"))) {
+        // The usual case in one statement, the end taken from the period that starts on that
+        // day; no punch read means no such period or no punches, told apart after.
+        static const QString inPeriod = read.arg(QStringLiteral(
+            "(SELECT date(MAX(PeriodEnd), '+1 day') || ' 12:00:00' FROM tbcPayrollPeriod WHERE PeriodStart = ?2)"));
+        ResultSet punches = db.query(inPeriod, {a.code(0), start});
+        if (!punches.rows.empty()) return punches;
         const QVariant end = db.scalar(QStringLiteral("SELECT MAX(PeriodEnd) FROM tbcPayrollPeriod WHERE PeriodStart = ?1"), {start});
-        if (!end.isNull()) last = FromStored(end);
+        if (!end.isNull()) return punches;
     }
-    if (!last.isValid()) {
-        const QString until = StoredText(from.addDays(31));
-        const QVariant end = db.scalar(QStringLiteral(
-            "SELECT MAX(d) FROM (SELECT MAX(TimeOut) AS d FROM tbtMultiSched WHERE Empnum = ?1 AND sDate >= ?2 AND sDate < ?3 "
-            "UNION ALL SELECT MAX(TimeTo) FROM tbtOvertime WHERE Empnum = ?1 AND OTDate >= ?2 AND OTDate < ?3)"),
-            {a.code(0), start, until});
-        last = end.isNull() ? from.addDays(15) : FromStored(end);
-    }
+    const QString until = StoredText(from.addDays(31));
+    const QVariant end = db.scalar(QStringLiteral(
+        "SELECT MAX(d) FROM (SELECT MAX(TimeOut) AS d FROM tbtMultiSched WHERE Empnum = ?1 AND sDate >= ?2 AND sDate < ?3 "
+        "UNION ALL SELECT MAX(TimeTo) FROM tbtOvertime WHERE Empnum = ?1 AND OTDate >= ?2 AND OTDate < ?3)"),
+        {a.code(0), start, until});
+    const QDateTime last = end.isNull() ? from.addDays(15) : FromStored(end);
     const QDateTime to(last.date().addDays(1), QTime(12, 0));
-    return db.query(QStringLiteral("SELECT LogDate AS LogDate, Direction AS Direction FROM tbtLogSheet "
-                                   "WHERE Empnum = ?1 AND LogDate >= ?2 AND LogDate <= ?3 ORDER BY LogDate, LogId"),
-                    {a.code(0), start, StoredText(to)});
+    return db.query(read.arg(QStringLiteral("?3")), {a.code(0), start, StoredText(to)});
 }
 
 // One processed row: employee, date, time in, time out, scheduled, tardy, undertime, worked,

@@ -75,6 +75,18 @@ TEST_F(ProcessingFixture, LogsReachTheMorningAfterTheLastSchedule)
     auto rs = t.cn->OpenRecordset(QStringLiteral(" proc_TIMEKEEPING_LoadLogs '000001', '01/05/2027' "));
     EXPECT_EQ(Texts(*rs), (std::vector<QStringList>{{"01/05/2027 07:55:00", "I"}, {"01/15/2027 21:50:00", "I"},
                                                      {"01/16/2027 06:05:00", "O"}, {"01/16/2027 12:30:00", "I"}}));
+    // a period starting that day: its end, read until noon of the next day; an employee without
+    // punches in it reads none (and not the month after it)
+    t.server->engine().exec(QStringLiteral(
+        "INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd) "
+        "VALUES ('2027-01-20 00:00:00', '2027-01-05 00:00:00', '2027-01-15 00:00:00')"));
+    rs = t.cn->OpenRecordset(QStringLiteral(" proc_TIMEKEEPING_LoadLogs '000001', '01/05/2027' "));
+    EXPECT_EQ(Texts(*rs), (std::vector<QStringList>{{"01/05/2027 07:55:00", "I"}, {"01/15/2027 21:50:00", "I"},
+                                                     {"01/16/2027 06:05:00", "O"}}));
+    t.server->engine().exec(QStringLiteral(
+        "INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction) VALUES ('2', '000003', '2027-01-17 08:00:00', 'I')"));
+    rs = t.cn->OpenRecordset(QStringLiteral(" proc_TIMEKEEPING_LoadLogs '000003', '01/05/2027' "));
+    EXPECT_EQ(Texts(*rs), (std::vector<QStringList>{}));
 }
 
 TEST_F(ProcessingFixture, SavedRowsAreFinalisedWithTheServersLists)
