@@ -68,6 +68,9 @@ public:
             options.employees = employees;
             options.adminPassword = QStringLiteral("bench-only");
             server::CreateDemoData(srv, options);
+            // the statistics a site's database has (autovacuum gathers them soon after a load),
+            // so that no run is planned without them or meets their gathering
+            srv.engine().exec(QStringLiteral("VACUUM ANALYZE"));
         }
         m_cn = OpenServerConnection(where, qEnvironmentVariable("PGPASSWORD"));
 #else
