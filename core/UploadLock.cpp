@@ -49,7 +49,7 @@ bool UploadAgainRefusedNow() { return IsUploadAgainRefused(ReloadedPeriod()); }
 
 bool RefuseUploadAgain()
 {
-    if (!IsUploadAgainRefused(ReloadedPeriod()))
+    if (!UploadAgainRefusedNow())
         return false;
     WarnAlreadyUploaded(UploadAgainLine());
     return true;

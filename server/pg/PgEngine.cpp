@@ -168,6 +168,13 @@ QString PgEngine::withFunctions(const QString& sql, std::vector<PgSession::Value
     return it->text;
 }
 
+void PgEngine::lockWritersOnce()
+{
+    // A transaction a procedure call began reads without the lock and takes it as it first
+    // writes; refused when another client's commit has overtaken what it read.
+    if (!m_session->holdsWriters()) m_session->lockWriters(kLockWaitMs, LockedText(), m_readBeforeWriting);
+}
+
 void PgEngine::beginWriting()
 {
     m_session->beginWriting(kLockWaitMs, LockedText());
@@ -196,9 +203,7 @@ auto PgEngine::atomically(const QString& sql, Run run)
     case Kind::Writes: break;
     }
     if (inTransaction()) {
-        // A transaction a procedure call began reads without the lock and takes it as it first
-        // writes; refused when another client's commit has overtaken what it read.
-        if (!m_session->holdsWriters()) m_session->lockWriters(kLockWaitMs, LockedText(), m_readBeforeWriting);
+        lockWritersOnce();
         return run();
     }
     // A statement that writes outside a transaction is one of its own, under the writers' lock:
@@ -224,9 +229,7 @@ void PgEngine::exec(const QString& sql)
     const Kind kind = kindOf(sql);
     // (a transaction's own statements also end one that failed: they come before any check)
     if (kind != Kind::Control) ensureCompatibility();
-    // statements that write inside a transaction without the writers' lock take it first
-    if (inTransaction() && !m_session->holdsWriters() && kind == Kind::Writes)
-        m_session->lockWriters(kLockWaitMs, LockedText(), m_readBeforeWriting);
+    if (inTransaction() && kind == Kind::Writes) lockWritersOnce();
     m_session->execNative(PostgresSchemaText(sql));
     afterStatement(sql);
     if (!inTransaction()) transactionEnded();
@@ -293,22 +296,21 @@ int PgEngine::execute(const QString& sql, std::span<const Param> params)
 void PgEngine::executeLater(const QString& sql, const QVariantList& params)
 {
     beforeStatement(sql);
-    std::vector<PgSession::Value> values = Values(params);
-    const QString text = withFunctions(sql, values);
-    atomically(sql, [&] {
-        m_session->executeLater(text, values);
-        return 0;
-    });
-    afterStatement(sql);
+    executeValues(sql, Values(params), false);
 }
 
 // The statements run very often (a row of the processing's or the punches' saves): in a
-// transaction an insert of one row goes without waiting for the server; a failure comes with the
-// next statement that waits, at the latest the end of the savepoint or transaction.
-int PgEngine::executeValues(const QString& sql, std::vector<PgSession::Value> values)
+// transaction an insert of one row, or a statement whose count is not `counted`, goes without
+// waiting for the server; a failure comes with the next statement that waits, at the latest the
+// end of the savepoint or transaction.
+int PgEngine::executeValues(const QString& sql, std::vector<PgSession::Value> values, bool counted)
 {
     const QString text = withFunctions(sql, values);
-    const int changed = atomically(sql, [&] { return m_session->executeSoon(text, values); });
+    const int changed = atomically(sql, [&] {
+        if (counted) return m_session->executeSoon(text, values);
+        m_session->executeLater(text, values);
+        return 0;
+    });
     afterStatement(sql);
     return changed;
 }

@@ -50,7 +50,7 @@ private:
     // The statement's text with the calls of the program's own functions turned into values
     // bound after the statement's own.
     QString withFunctions(const QString& sql, std::vector<PgSession::Value>& values) const;
-    int executeValues(const QString& sql, std::vector<PgSession::Value> values);
+    int executeValues(const QString& sql, std::vector<PgSession::Value> values, bool counted = true);
     std::vector<PgSession::Value> Values(const QVariantList& params) const;
     std::vector<PgSession::Value> Values(std::span<const Param> params) const;
     // Column and table names as the schema and the statement write them (PostgreSQL gives them
@@ -65,6 +65,8 @@ private:
     // Begins a transaction under the writers' lock (PgSession::beginWriting), waiting as the
     // file's engine waits.
     void beginWriting();
+    // Inside a transaction, takes the writers' lock unless it holds it already.
+    void lockWritersOnce();
     // What a statement does: one of a transaction's own (BEGIN, SAVEPOINT ...), one query that
     // only reads, or anything else (it may write); kept per text.
     enum class Kind { Control, Reads, Writes };

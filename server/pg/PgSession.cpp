@@ -152,8 +152,8 @@ const PgSession::Prepared& PgSession::prepared(const QString& sql)
     p.name = "s" + std::to_string(++m_nextStatement);
     // What executeSoon() may send without waiting: the start of a savepoint, and an insert of
     // one row of values, bound or constant (no query, no call but one without arguments: nothing
-    // that could make it other than one row or fail other than by its own row). The release of a savepoint waits: what
-    // was sent inside it has landed or failed when the release returns.
+    // that could make it other than one row or fail other than by its own row). The release of
+    // a savepoint waits: what was sent inside it has landed or failed when the release returns.
     static const QRegularExpression savepoint(QStringLiteral(R"(^\s*SAVEPOINT\s)"),
                                               QRegularExpression::CaseInsensitiveOption);
     // (a call without arguments, such as the server's clock, gives one value)
@@ -171,17 +171,8 @@ const PgSession::Prepared& PgSession::prepared(const QString& sql)
     PGresult* r = nullptr;
     const bool guarded = inTransaction();
     for (;;) {
-        if (guarded) execNative(QStringLiteral("SAVEPOINT tallora_prepare"));
-        r = PQprepare(m_cn, p.name.c_str(), text.constData(), int(types.size()), types.empty() ? nullptr : types.data());
-        const bool prepared = PQresultStatus(r) == PGRES_COMMAND_OK;
-        if (guarded) {
-            if (!prepared) {
-                PGresult* back = PQexec(m_cn, "ROLLBACK TO SAVEPOINT tallora_prepare");
-                PQclear(back);
-            }
-            PQclear(PQexec(m_cn, "RELEASE SAVEPOINT tallora_prepare"));
-        }
-        if (prepared) break;
+        r = prepareGuarded(p.name, text, types, guarded);
+        if (PQresultStatus(r) == PGRES_COMMAND_OK) break;
         const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
         static const QRegularExpression which(QStringLiteral(R"(parameter \$(\d+))"));
         const auto m = which.match(QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)));
@@ -256,14 +247,20 @@ std::string PgSession::prepareBatch(const QByteArray& single, PGresult* describe
                               columns.join(QStringLiteral(", ")) + QLatin1Char(')'))
                                  .toUtf8();
     const std::string name = "b" + std::to_string(++m_nextStatement);
+    ResultGuard g{prepareGuarded(name, batch, {}, guarded)};
+    return PQresultStatus(g.r) == PGRES_COMMAND_OK ? name : std::string();
+}
+
+PGresult* PgSession::prepareGuarded(const std::string& name, const QByteArray& text, const std::vector<unsigned>& types,
+                                    bool guarded)
+{
     if (guarded) execNative(QStringLiteral("SAVEPOINT tallora_prepare"));
-    ResultGuard g{PQprepare(m_cn, name.c_str(), batch.constData(), 0, nullptr)};
-    const bool prepared = PQresultStatus(g.r) == PGRES_COMMAND_OK;
+    PGresult* r = PQprepare(m_cn, name.c_str(), text.constData(), int(types.size()), types.empty() ? nullptr : types.data());
     if (guarded) {
-        if (!prepared) PQclear(PQexec(m_cn, "ROLLBACK TO SAVEPOINT tallora_prepare"));
+        if (PQresultStatus(r) != PGRES_COMMAND_OK) PQclear(PQexec(m_cn, "ROLLBACK TO SAVEPOINT tallora_prepare"));
         PQclear(PQexec(m_cn, "RELEASE SAVEPOINT tallora_prepare"));
     }
-    return prepared ? name : std::string();
+    return r;
 }
 
 int PgSession::describe(const QString& sql)

@@ -142,6 +142,10 @@ private:
     void enterPipeline();
     void sentSoon(bool sent);   // counts a statement sent without waiting; fails when it was not
     std::string prepareBatch(const QByteArray& single, pg_result* described, bool guarded);
+    // Prepares a statement; inside a transaction (`guarded`) within a savepoint of its own, so
+    // that a refused preparation leaves the transaction as it was. The server's answer.
+    pg_result* prepareGuarded(const std::string& name, const QByteArray& text, const std::vector<unsigned>& types,
+                              bool guarded);
     const Prepared& prepared(const QString& sql);
     // Sends a prepared statement with its values and waits for its result, asking the waiter;
     // throws ServerError on failure. The caller frees the result.
