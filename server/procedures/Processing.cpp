@@ -162,31 +162,33 @@ Result FinalizedProcessDTR(Server& s, const ProcArgs& a)
     // holiday minutes and the rest-day mark are no other step's.
     // A rest day is a row of a rest-day shift, or any row (overtime on the day off) dated on a
     // day the employee's schedule gives a rest-day shift. Those days are gathered once for the
-    // update, from the employee's schedules between the first and the last processed day; each
-    // list of a few employees is looked at once.
-    static const QString leave = QStringLiteral("ShiftCode IN (SELECT Code FROM tbcShifts WHERE PayType = '2')");
-    static const QString exemptUndertime = QStringLiteral(
-        "UndertimeMin > 0 AND EXISTS (SELECT 1 FROM tbtUndertimeExemption u "
-        "WHERE u.DateStart < tbtDataMonth.TimeOut AND u.DateEnd > tbtDataMonth.TimeIn)");
-    static const QString exempt = QStringLiteral("EXISTS (SELECT 1 FROM tbtExemptedToLog WHERE Empnum = ?1)");
-    static const QString noHolidays = QStringLiteral("EXISTS (SELECT 1 FROM tbtWithoutHolidayPrivilege WHERE Empnum = ?1)");
-    static const QString pass =
-        QStringLiteral(
-            "UPDATE tbtDataMonth SET "
-            "TardyMin = CASE WHEN Kind = 'W' AND (%3 OR %1) THEN 0 ELSE TardyMin END, "
-            "WorkMin = CASE WHEN Kind <> 'W' THEN WorkMin WHEN %3 OR %1 THEN SchedMin WHEN %2 THEN WorkMin + UndertimeMin "
-            "ELSE WorkMin END, "
-            "UndertimeMin = CASE WHEN Kind = 'W' AND (%3 OR %1 OR %2) THEN 0 ELSE UndertimeMin END, "
-            "Exempted = CASE WHEN Kind = 'W' AND %3 THEN '1' ELSE Exempted END, "
-            "HolidayMin = CASE WHEN %4 THEN 0 ELSE HolidayMin END, Holiday2Min = CASE WHEN %4 THEN 0 ELSE Holiday2Min END, "
-            "NP2Min = CASE WHEN %4 THEN 0 ELSE NP2Min END, NP3Min = CASE WHEN %4 THEN 0 ELSE NP3Min END, "
-            "RestDay = CASE WHEN ShiftCode IN (SELECT Code FROM tbcShifts WHERE RestDay <> 0) "
-            "OR date(TransDate) IN (SELECT substr(ms.sDate, 1, 10) FROM tbtMultiSched ms WHERE ms.Empnum = ?1 "
-            "AND ms.sDate >= (SELECT date(MIN(TransDate)) FROM tbtDataMonth WHERE Empnum = ?1) "
-            "AND ms.sDate < (SELECT date(MAX(TransDate), '+1 day') FROM tbtDataMonth WHERE Empnum = ?1) "
-            "AND ms.Code IN (SELECT Code FROM tbcShifts WHERE RestDay <> 0)) "
-            "THEN '1' ELSE RestDay END, Finalized = '1' WHERE Empnum = ?1")
-            .arg(leave, exemptUndertime, exempt, noHolidays);
+    // update, from the employee's schedules between the first and the last processed day.
+    // Each list is read once, into a table of the statement's own that every row then looks
+    // at: a server would otherwise read a small table anew for each mention and each row.
+    static const QString pass = QStringLiteral(
+        "WITH leaveShifts AS MATERIALIZED (SELECT Code FROM tbcShifts WHERE PayType = '2'), "
+        "restShifts AS MATERIALIZED (SELECT Code FROM tbcShifts WHERE RestDay <> 0), "
+        "undertimeExempt AS MATERIALIZED (SELECT DateStart, DateEnd FROM tbtUndertimeExemption), "
+        "employee AS MATERIALIZED (SELECT EXISTS (SELECT 1 FROM tbtExemptedToLog WHERE Empnum = ?1) AS exempt, "
+        "  EXISTS (SELECT 1 FROM tbtWithoutHolidayPrivilege WHERE Empnum = ?1) AS noHolidays), "
+        "restDays AS MATERIALIZED (SELECT substr(ms.sDate, 1, 10) AS day FROM tbtMultiSched ms WHERE ms.Empnum = ?1 "
+        "  AND ms.sDate >= (SELECT date(MIN(TransDate)) FROM tbtDataMonth WHERE Empnum = ?1) "
+        "  AND ms.sDate < (SELECT date(MAX(TransDate), '+1 day') FROM tbtDataMonth WHERE Empnum = ?1) "
+        "  AND ms.Code IN (SELECT Code FROM restShifts)) "
+        "UPDATE tbtDataMonth SET "
+        "TardyMin = CASE WHEN Kind = 'W' AND (%3 OR %1) THEN 0 ELSE TardyMin END, "
+        "WorkMin = CASE WHEN Kind <> 'W' THEN WorkMin WHEN %3 OR %1 THEN SchedMin WHEN %2 THEN WorkMin + UndertimeMin "
+        "ELSE WorkMin END, "
+        "UndertimeMin = CASE WHEN Kind = 'W' AND (%3 OR %1 OR %2) THEN 0 ELSE UndertimeMin END, "
+        "Exempted = CASE WHEN Kind = 'W' AND %3 THEN '1' ELSE Exempted END, "
+        "HolidayMin = CASE WHEN %4 THEN 0 ELSE HolidayMin END, Holiday2Min = CASE WHEN %4 THEN 0 ELSE Holiday2Min END, "
+        "NP2Min = CASE WHEN %4 THEN 0 ELSE NP2Min END, NP3Min = CASE WHEN %4 THEN 0 ELSE NP3Min END, "
+        "RestDay = CASE WHEN ShiftCode IN (SELECT Code FROM restShifts) OR date(TransDate) IN (SELECT day FROM restDays) "
+        "THEN '1' ELSE RestDay END, Finalized = '1' WHERE Empnum = ?1")
+        .arg(QStringLiteral("ShiftCode IN (SELECT Code FROM leaveShifts)"),
+             QStringLiteral("UndertimeMin > 0 AND EXISTS (SELECT 1 FROM undertimeExempt u "
+                            "WHERE u.DateStart < tbtDataMonth.TimeOut AND u.DateEnd > tbtDataMonth.TimeIn)"),
+             QStringLiteral("(SELECT exempt FROM employee)"), QStringLiteral("(SELECT noHolidays FROM employee)"));
     s.engine().executeLater(pass, {a.code(0)});
     return std::nullopt;
 }
