@@ -20,6 +20,13 @@ bool IsStatementKeyword(QStringView word)
     return false;
 }
 
+bool ChangesRows(QStringView word)
+{
+    for (const char* keyword : {"INSERT", "UPDATE", "DELETE"})
+        if (word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 bool IsAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; }
 
 QStringView FirstWord(const QString& sql)
@@ -211,6 +218,13 @@ std::optional<ResultSet> Server::runStatement(const QString& sql, QStringView wo
         }
     } catch (const tsql::TranslateError& e) {
         throw ServerError(QString::fromStdString(e.what()));
+    }
+    // A statement that changes rows gives none back and no caller reads its count: a server may
+    // run it inside a transaction without waiting for it, its failure then coming with the next
+    // statement that waits, at the latest the end of the transaction.
+    if (ChangesRows(word)) {
+        m_engine->executeLater(translated, values);
+        return std::nullopt;
     }
     ResultSet rs = m_engine->query(translated, values);
     if (rs.columns.isEmpty()) return std::nullopt;

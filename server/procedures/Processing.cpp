@@ -150,9 +150,9 @@ Result SaveDataMonth(Server& s, const ProcArgs& a)
 // Applies what only the server knows to the employee's processed rows: leave with pay,
 // employees exempted from punching, employees without holiday privilege, periods exempt from
 // undertime, then rest-day shifts and the finalised mark; each step gives what it would give
-// after the steps before it. One pass over the employee's rows, whose count of changed rows no
-// one needs: on a server it goes without waiting, and a failure comes at the latest with the end
-// of the call.
+// after the steps before it. One statement over the employee's rows, whose count of changed
+// rows no one needs: on a server inside a transaction it goes without waiting, and a failure
+// comes with the next statement that waits, at the latest the end of the transaction.
 Result FinalizedProcessDTR(Server& s, const ProcArgs& a)
 {
     // Leave with pay counts as worked, undertime inside a period exempt from it is worked too;
@@ -264,7 +264,8 @@ void RegisterProcessingProcedures(Server& server)
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_LoadOT"), LoadOT, Server::Writes::AtMostOneStatement);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_LoadLogs"), LoadLogs, Server::Writes::AtMostOneStatement);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Save_DataMonth"), SaveDataMonth, Server::Writes::AtMostOneStatement);
-    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Finalized_ProcessDTR"), FinalizedProcessDTR);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Finalized_ProcessDTR"), FinalizedProcessDTR,
+                             Server::Writes::AtMostOneStatement);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Load_Processed_DTR"), LoadProcessedDTR);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/db/DbError.h"
 #include "processing/DataMonthSave.h"
+#include "tests/support/RefuseWrites.h"
 #include "tests/support/TestDatabase.h"
 #include <gtest/gtest.h>
 
@@ -90,4 +91,55 @@ TEST(DataMonthSave, AFailedSaveKeepsTheEmployeesPreviousRows)
     statements[2].replace(",'W', ", ",'Z', ");   // the server refuses the second row
     EXPECT_THROW(SaveDataMonth(*t.cn, statements), DbError);
     EXPECT_EQ(t.rows("SELECT Empnum, TransDate, WorkMin, Finalized FROM tbtDataMonth"), before);
+}
+
+// Every write of a save may be refused by the server, each at its own place in the save (the
+// screen's delete, a row, the finalisation's update, the two logs): the save fails with the
+// server's reason wherever the failure is reported, and every row of every employee and both
+// logs are as they were.
+TEST(DataMonthSave, AWriteRefusedAnywhereFailsTheSaveWithItsReasonAndChangesNothing)
+{
+    struct Case {
+        const char* table;
+        test::Write write;
+        const char* when;
+    };
+    const Case cases[] = {
+        {"tbtDataMonth", test::Write::Delete, "OLD.Empnum = '000001'"},
+        {"tbtDataMonth", test::Write::Insert, "NEW.TransDate = '2027-01-07 00:00:00'"},
+        {"tbtDataMonth", test::Write::Update, "NEW.Empnum = '000001'"},
+        {"tbcProcessUploadLogs", test::Write::Insert, "NEW.ProcessedBy = 'U'"},
+        {"tbtUserLogs", test::Write::Insert, "NEW.Empnum = '000001'"},
+    };
+    const DataMonthLogSwitches logs{"1", "1", "U"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " " + c.when);
+        test::TestDatabase t;
+        SaveDataMonth(*t.cn, DataMonthSaveStatements("000001", {Row("01/05/2027", "01/05/2027 08:00", "01/05/2027 17:00")}, {},
+                                                     kPeriod, logs));
+        SaveDataMonth(*t.cn, DataMonthSaveStatements("000002", {Row("01/05/2027", "01/05/2027 08:00", "01/05/2027 17:00")}, {},
+                                                     kPeriod, logs));
+        const auto dump = [&] {
+            return std::vector{t.rows("SELECT * FROM tbtDataMonth ORDER BY DataMonthID"),
+                               t.rows("SELECT * FROM tbcProcessUploadLogs ORDER BY ProcessedDate, PeriodStart"),
+                               t.rows("SELECT UserId, Empnum, Remarks FROM tbtUserLogs ORDER BY Empnum, Remarks")};
+        };
+        const auto before = dump();
+        test::RefuseWrites(t.server->engine(), QString::fromLatin1(c.table), QString::fromLatin1(c.when),
+                           QStringLiteral("the server refused the write"), c.write);
+        const QStringList statements = DataMonthSaveStatements(
+            "000001", {Row("01/06/2027", "01/06/2027 08:00", "01/06/2027 17:00"), Row("01/07/2027", "01/07/2027 08:00", "01/07/2027 17:00")},
+            {}, kPeriod, logs);
+        try {
+            SaveDataMonth(*t.cn, statements);
+            ADD_FAILURE() << "the save went through";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.Description().contains(QLatin1String("the server refused the write"))) << e.Description().toStdString();
+        }
+        EXPECT_EQ(dump(), before);
+        // and the connection goes on: the same save lands once the server takes it
+        test::AllowWrites(t.server->engine(), QString::fromLatin1(c.table), c.write);
+        SaveDataMonth(*t.cn, statements);
+        EXPECT_EQ(t.rows("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = '000001'").at(0).at(0), "2");
+    }
 }
