@@ -189,23 +189,38 @@ int ProcessingData::GracePeriod() const
     return grace;
 }
 
+namespace {
+
+QString ScheduleText(const QString& empnum, const DataMonthPeriod& period)
+{
+    return sql::Cmd(u"proc_TIMEKEEPING_LoadSchedule '{1}', '{2}', '{3}' ", empnum, period.startDate, period.endDate);
+}
+
+QString OvertimeText(const QString& empnum, const DataMonthPeriod& period)
+{
+    return sql::Cmd(u" proc_TIMEKEEPING_LoadOT '{1}', '{2}' , '{3}' ", empnum, period.startDate, period.endDate);
+}
+
+QString PunchesText(const QString& empnum, const DataMonthPeriod& period)
+{
+    return sql::Cmd(u" proc_TIMEKEEPING_LoadLogs '{1}', '{2}' ", empnum, period.startDate);
+}
+
+} // namespace
+
 QList<DtrScheduleRow> ProcessingData::Schedules(const QString& empnum, const DataMonthPeriod& period) const
 {
-    return ReadAll<DtrScheduleRow, 6>(m_cn.OpenRecordset(
-        sql::Cmd(u"proc_TIMEKEEPING_LoadSchedule '{1}', '{2}', '{3}' ", empnum, period.startDate, period.endDate),
-        adOpenStatic, adLockOptimistic));
+    return ReadAll<DtrScheduleRow, 6>(m_cn.OpenRecordset(ScheduleText(empnum, period), adOpenStatic, adLockOptimistic));
 }
 
 QList<DtrOvertimeRow> ProcessingData::FiledOvertime(const QString& empnum, const DataMonthPeriod& period) const
 {
-    return ReadAll<DtrOvertimeRow, 5>(m_cn.OpenRecordset(
-        sql::Cmd(u" proc_TIMEKEEPING_LoadOT '{1}', '{2}' , '{3}' ", empnum, period.startDate, period.endDate),
-        adOpenForwardOnly, adLockReadOnly));
+    return ReadAll<DtrOvertimeRow, 5>(m_cn.OpenRecordset(OvertimeText(empnum, period), adOpenForwardOnly, adLockReadOnly));
 }
 
 QList<DtrLogRow> ProcessingData::Punches(const QString& empnum, const DataMonthPeriod& period, QString* directionHeader) const
 {
-    return ReadPunches(sql::Cmd(u" proc_TIMEKEEPING_LoadLogs '{1}', '{2}' ", empnum, period.startDate), directionHeader);
+    return ReadPunches(PunchesText(empnum, period), directionHeader);
 }
 
 QList<DtrLogRow> ProcessingData::ReadPunches(const QString& text, QString* directionHeader) const
@@ -217,6 +232,10 @@ QList<DtrLogRow> ProcessingData::ReadPunches(const QString& text, QString* direc
 
 DtrEmployeeInput ProcessingData::EmployeeInput(const QString& empnum, const DataMonthPeriod& period) const
 {
+    // the three reads go together to a database server
+    m_cn.Prefetch(ScheduleText(empnum, period));
+    m_cn.Prefetch(OvertimeText(empnum, period));
+    m_cn.Prefetch(PunchesText(empnum, period));
     DtrEmployeeInput input;
     input.schedules = Schedules(empnum, period);
     input.overtime = FiledOvertime(empnum, period);

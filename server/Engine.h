@@ -50,6 +50,15 @@ public:
     // may run it inside a transaction without waiting for it: a failure then comes with the next
     // statement that waits, at the latest the end of the savepoint or transaction it came in.
     virtual void executeLater(const QString& sql, const QVariantList& params = {}) { execute(sql, params); }
+    // A hint that query() of this text and these values comes next: a server may send it at once
+    // inside a transaction, so that several queries asked for in a row are answered in one
+    // exchange. The rows are those query() would give: any other statement in between drops
+    // them. The file's engine has nothing to gain and does nothing.
+    virtual void prefetch(const QString& sql, const QVariantList& params = {})
+    {
+        Q_UNUSED(sql);
+        Q_UNUSED(params);
+    }
     // A value bound as it is, without a QVariant: NULL, a whole number, or a text read where it
     // stands (it must outlive the call).
     struct Param {

@@ -174,9 +174,24 @@ void Server::migrate(const std::vector<SchemaScript>& scripts)
     }
 }
 
-void Server::registerProcedure(const QString& name, Procedure proc, Writes writes)
+void Server::registerProcedure(const QString& name, Procedure proc, Writes writes, FirstQueryOf first)
 {
-    m_procedures.insert(ProcedureKey(name), Registered{std::move(proc), writes});
+    m_procedures.insert(ProcedureKey(name), Registered{std::move(proc), writes, std::move(first)});
+}
+
+void Server::prefetch(const QString& sql)
+{
+    std::optional<FirstQuery> query;
+    try {
+        const auto call = ParseCall(sql);
+        if (!call) return;
+        const auto it = m_procedures.constFind(ProcedureKey(call->name));
+        if (it == m_procedures.constEnd() || !it->first) return;
+        query = it->first(*this, call->args);
+    } catch (const ServerError&) {
+        return;   // (a value the procedure refuses: the call says so when it runs)
+    }
+    if (query) m_engine->prefetch(query->sql, query->params);
 }
 
 bool Server::hasProcedure(const QString& name) const { return m_procedures.contains(ProcedureKey(name)); }

@@ -17,6 +17,14 @@ class Server;
 // server's engine, and returns at most one result set.
 using Procedure = std::function<std::optional<ResultSet>(Server&, const ProcArgs&)>;
 
+// The query a procedure begins with (Engine::query()'s text and values), for a call asked for
+// ahead of time; none when it would begin otherwise.
+struct FirstQuery {
+    QString sql;
+    QVariantList params;
+};
+using FirstQueryOf = std::function<std::optional<FirstQuery>(Server&, const ProcArgs&)>;
+
 // The stand-in for the suite's database server. It takes one SQL text at a time: a call of a
 // registered procedure, or an inline statement, which is translated to SQLite and run.
 class Server {
@@ -35,11 +43,16 @@ public:
     std::optional<ResultSet> run(const QString& sql);
     // run() for a caller that reads ResultSet::packed: the rows a procedure made packed stay so.
     std::optional<ResultSet> runPacked(const QString& sql);
+    // A hint that the command `sql` is run next: the query its procedure begins with is asked
+    // for ahead (Engine::prefetch), so that the queries of several calls in a row are answered
+    // in one exchange. A text that is no such call is left to run() to judge.
+    void prefetch(const QString& sql);
 
     // How much of a procedure's work a failure may leave behind without a savepoint around the
     // call: a procedure that reads only, or writes with one statement, is undone by the engine itself.
     enum class Writes { Several, AtMostOneStatement };
-    void registerProcedure(const QString& name, Procedure proc, Writes writes = Writes::Several);
+    // `first`, when given, tells the query the procedure begins with, for prefetch().
+    void registerProcedure(const QString& name, Procedure proc, Writes writes = Writes::Several, FirstQueryOf first = {});
     bool hasProcedure(const QString& name) const;
 
     Engine& engine() { return *m_engine; }
@@ -62,6 +75,7 @@ private:
     struct Registered {
         Procedure proc;
         Writes writes = Writes::Several;
+        FirstQueryOf first;
     };
     QHash<QString, Registered> m_procedures;   // key: upper-case name
     int m_savepoint = 0;

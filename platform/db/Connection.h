@@ -17,6 +17,9 @@ public:
     virtual void Execute(const QString& sql) = 0;
     virtual RecordsetPtr OpenRecordset(const QString& sql, int cursorType = adOpenDynamic,
                                        int lockType = adLockOptimistic) = 0;
+    // A hint that OpenRecordset(sql) comes next: a database server may then answer several
+    // reads asked for in a row in one exchange. It changes no result.
+    virtual void Prefetch(const QString& sql) { Q_UNUSED(sql); }
 
     virtual void BeginTrans() = 0;
     virtual void CommitTrans() = 0;
@@ -74,6 +77,7 @@ public:
         Sent << sql;
         return m_inner.OpenRecordset(sql, cursorType, lockType);
     }
+    void Prefetch(const QString& sql) override { m_inner.Prefetch(sql); }   // (no command: not kept)
     void BeginTrans() override { m_inner.BeginTrans(); }
     void CommitTrans() override { m_inner.CommitTrans(); }
     void RollbackTrans() override { m_inner.RollbackTrans(); }

@@ -37,6 +37,7 @@ public:
         return std::make_shared<Recordset>(result ? std::move(*result) : RowSet{});
     }
 
+    void Prefetch(const QString& sql) override { guard([&] { m_server->prefetch(sql); }); }
     void BeginTrans() override { guard([&] { m_server->beginTransaction(); }); }
     void CommitTrans() override { guard([&] { m_server->commitTransaction(); }); }
     void RollbackTrans() override { guard([&] { m_server->rollbackTransaction(); }); }

@@ -235,6 +235,18 @@ void PgEngine::exec(const QString& sql)
     if (!inTransaction()) transactionEnded();
 }
 
+void PgEngine::prefetch(const QString& sql, const QVariantList& params)
+{
+    if (!inTransaction() || kindOf(sql) != Kind::Reads) return;
+    refuseWhileWaiting();
+    std::vector<PgSession::Value> values = Values(params);
+    const QString text = withFunctions(sql, values);
+    atomically(sql, [&] {
+        m_session->prefetch(text, values);
+        return 0;
+    });
+}
+
 ResultSet PgEngine::query(const QString& sql, const QVariantList& params)
 {
     refuseWhileWaiting();

@@ -23,6 +23,7 @@ public:
     int execute(const QString& sql, const QVariantList& params = {}) override;
     int execute(const QString& sql, std::span<const Param> params) override;
     void executeLater(const QString& sql, const QVariantList& params = {}) override;
+    void prefetch(const QString& sql, const QVariantList& params = {}) override;
     using Engine::scalar;
     QVariant scalar(const QString& sql, std::span<const Param> params) override;
     bool hasTable(const QString& name) const override;

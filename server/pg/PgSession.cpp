@@ -110,6 +110,7 @@ void PgSession::useLocalTimeZone()
 
 PgSession::~PgSession()
 {
+    forgetPrefetched();
     if (m_cn) PQfinish(m_cn);
 }
 
@@ -265,6 +266,7 @@ PGresult* PgSession::prepareGuarded(const std::string& name, const QByteArray& t
 
 int PgSession::describe(const QString& sql)
 {
+    forgetPrefetched();
     flush(true);
     const Prepared& p = prepared(sql);
     PGresult* r = PQdescribePrepared(m_cn, p.name.c_str());
@@ -315,6 +317,7 @@ PGresult* PgSession::await()
 
 PGresult* PgSession::run(const QString& sql, std::span<const Value> values)
 {
+    forgetPrefetched();
     // (a developer's trace of the statement a failure came from)
     static const bool trace = qEnvironmentVariableIsSet("TALLORA_PG_TRACE");
     if (trace) {
@@ -418,7 +421,8 @@ QVariant PgSession::read(PGresult* r, int row, int col, bool date) const
 
 ResultSet PgSession::query(const QString& sql, std::span<const Value> values)
 {
-    ResultGuard g{run(sql, values)};
+    PGresult* prefetched = takePrefetched(sql, values);
+    ResultGuard g{prefetched ? prefetched : run(sql, values)};
     ResultSet rs;
     const int cols = PQnfields(g.r), rows = PQntuples(g.r);
     for (int i = 0; i < cols; ++i) rs.columns << QString::fromUtf8(PQfname(g.r, i));
@@ -441,6 +445,7 @@ int PgSession::execute(const QString& sql, std::span<const Value> values)
 
 int PgSession::executeSoon(const QString& sql, std::span<const Value> values)
 {
+    forgetPrefetched();
     if (!inTransaction()) return execute(sql, values);
     const Prepared& p = prepared(sql);
     if (!p.savepoint && p.insertRows != 1) return execute(sql, values);
@@ -460,12 +465,56 @@ int PgSession::executeSoon(const QString& sql, std::span<const Value> values)
 
 void PgSession::executeLater(const QString& sql, std::span<const Value> values)
 {
+    forgetPrefetched();
     if (!inTransaction()) {
         execute(sql, values);
         return;
     }
     sendSoon(prepared(sql), values);
     if (m_sent >= 200) flush(true);
+}
+
+void PgSession::prefetch(const QString& sql, std::span<const Value> values)
+{
+    if (!inTransaction()) return;
+    const Prepared& p = prepared(sql);
+    sendBatch();
+    enterPipeline();
+    const int position = m_sent;
+    sentSoon(sendPrepared(p, values));
+    m_prefetched.push_back({sql, std::vector<Value>(values.begin(), values.end()), position, nullptr});
+    if (m_sent >= 200) flush(true);
+}
+
+PGresult* PgSession::takePrefetched(const QString& sql, std::span<const Value> values)
+{
+    if (m_prefetched.empty()) return nullptr;
+    const auto isThis = [&](const Prefetched& p) {
+        return p.sql == sql && p.values.size() == values.size() &&
+               std::equal(values.begin(), values.end(), p.values.begin(),
+                          [](const Value& a, const Value& b) { return a.null == b.null && a.text == b.text; });
+    };
+    if (isThis(m_prefetched.front()) && !m_prefetched.front().result) {
+        try {
+            flush(true);
+        } catch (...) {
+            forgetPrefetched();
+            throw;
+        }
+    }
+    if (m_prefetched.empty() || !isThis(m_prefetched.front()) || !m_prefetched.front().result) {
+        forgetPrefetched();   // the query runs as any other
+        return nullptr;
+    }
+    PGresult* r = m_prefetched.front().result;
+    m_prefetched.erase(m_prefetched.begin());
+    return r;
+}
+
+void PgSession::forgetPrefetched()
+{
+    for (Prefetched& p : m_prefetched) PQclear(p.result);
+    m_prefetched.clear();
 }
 
 void PgSession::sendSoon(const Prepared& p, std::span<const Value> values)
@@ -535,6 +584,12 @@ PGresult* PgSession::flush(bool throwing, bool keepLast)
     PGresult* failure = nullptr;
     PGresult* last = nullptr;   // the last statement's result, when asked for
     int read = 0;   // results read: each statement's, then the sync's
+    // (every prefetched query not read yet was sent since the last flush)
+    const auto prefetchedAt = [this](int position) -> Prefetched* {
+        for (Prefetched& p : m_prefetched)
+            if (!p.result && p.position == position) return &p;
+        return nullptr;
+    };
     try {
         if (!PQpipelineSync(m_cn)) fail(nullptr, {});
         for (; read <= sent; ++read) {
@@ -542,8 +597,11 @@ PGresult* PgSession::flush(bool throwing, bool keepLast)
             if (!r && PQstatus(m_cn) != CONNECTION_OK) fail(nullptr, {});   // the connection was lost
             if (!failure && PQresultStatus(r) == PGRES_FATAL_ERROR) failure = r;
             else if (keepLast && read == sent - 1) last = r;
+            else if (Prefetched* p = prefetchedAt(read); p && PQresultStatus(r) == PGRES_TUPLES_OK) p->result = r;
             else PQclear(r);
         }
+        // a prefetched query that failed, or did not run after a failure, has no rows to give
+        std::erase_if(m_prefetched, [](const Prefetched& p) { return !p.result; });
     } catch (...) {
         PQclear(last);
         // a cancelled wait or a lost connection: what is left is read and dropped
@@ -558,6 +616,7 @@ PGresult* PgSession::flush(bool throwing, bool keepLast)
         }
         PQexitPipelineMode(m_cn);
         PQclear(failure);
+        forgetPrefetched();
         throw;
     }
     PQexitPipelineMode(m_cn);
@@ -590,6 +649,7 @@ void PgSession::begin() { execNative(QStringLiteral("BEGIN")); }
 
 PGresult* PgSession::sendNative(const QString& sql)
 {
+    forgetPrefetched();
     flush(true);   // what was sent without waiting lands first
     if (!PQsendQuery(m_cn, sql.toUtf8().constData())) fail(nullptr, {});
     return await();
@@ -651,6 +711,7 @@ void PgSession::beginWriting(int limitMs, const QString& lockedText)
 
 void PgSession::beginReading()
 {
+    forgetPrefetched();
     PGresult* r = PQexec(m_cn, "BEGIN; SELECT txid_current_snapshot()::text");
     if (PQresultStatus(r) != PGRES_TUPLES_OK) fail(r, {});
     m_beganWith = QString::fromLatin1(PQgetvalue(r, 0, 0));

@@ -74,6 +74,11 @@ public:
     // transaction it is sent without waiting, as executeSoon() sends an insert.
     void executeLater(const QString& sql, std::span<const Value> values);
     qint64 forEachRow(const QString& sql, std::span<const Value> values, const std::function<void(const Row&)>& row);
+    // Inside a transaction, sends a query without waiting for a query() of the same text and
+    // values that is about to follow: queries asked for in a row are answered in one exchange,
+    // and a failure among them is thrown by the query() that waits for them. Any other
+    // statement first lets their rows go. Outside a transaction it does nothing.
+    void prefetch(const QString& sql, std::span<const Value> values);
 
     // The number of columns a statement gives (0: none), after preparing it; ServerError with the
     // server's reason when it cannot be prepared.
@@ -126,6 +131,18 @@ private:
         bool savepoint = false;  // SAVEPOINT
         std::string batchName;   // the same insert of many rows at once (none: empty)
     };
+    // A query sent by prefetch(): its place among the statements sent without waiting, then its
+    // result once read.
+    struct Prefetched {
+        QString sql;
+        std::vector<Value> values;
+        int position = 0;
+        pg_result* result = nullptr;
+    };
+    // The result of the query prefetched first when it is this one (the caller frees it), after
+    // reading what was sent; else none, and every prefetched query is let go.
+    pg_result* takePrefetched(const QString& sql, std::span<const Value> values);
+    void forgetPrefetched();
     // Rows of one single-row insert given to executeSoon() one after another, not sent yet: they
     // go as one statement before anything else is sent or waited for.
     struct Batch {
@@ -165,6 +182,7 @@ private:
     QHash<QString, Prepared> m_prepared;
     int m_sent = 0;   // statements sent by executeSoon() whose results are not read yet
     Batch m_batch;
+    std::vector<Prefetched> m_prefetched;   // in the order sent
     QHash<unsigned, QByteArray> m_typeNames;   // a parameter's type oid -> its name in SQL
     int m_nextStatement = 0;
     unsigned m_dateType = 0;                 // the oid of the date-time domain, 0 before it exists

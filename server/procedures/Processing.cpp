@@ -65,28 +65,49 @@ Result GetProcessEmployee(Server& s, const ProcArgs& a)
 
 // The employee's dated schedules of the period that have times (rest days have none):
 // time in, time out, pay type of the shift, date, shift code, schedule type code.
-Result LoadSchedule(Server& s, const ProcArgs& a)
+std::optional<FirstQuery> ScheduleQuery(Server&, const ProcArgs& a)
 {
-    return s.engine().query(QStringLiteral(
+    return FirstQuery{QStringLiteral(
         "SELECT ms.TimeIn AS TimeIn, ms.TimeOut AS TimeOut, ifnull(nullif(sh.PayType, ''), '1') AS PayType, "
         "ms.sDate AS sDate, ms.Code AS Code, ifnull(ms.Type, '') AS SchedType "
         "FROM tbtMultiSched ms LEFT JOIN tbcShifts sh ON sh.Code = ms.Code "
         "WHERE ms.Empnum = ?1 AND ms.sDate >= ?2 AND ms.sDate <= ?3 "
         "AND ms.TimeIn IS NOT NULL AND ms.TimeOut IS NOT NULL "
         "ORDER BY ms.sDate, ms.TimeIn"),
-        {a.code(0), DateArg(a, 1), DateArg(a, 2)});
+        {a.code(0), DateArg(a, 1), DateArg(a, 2)}};
 }
 
 // The employee's filed overtime of the period: from, to, type, date, code.
-Result LoadOT(Server& s, const ProcArgs& a)
+std::optional<FirstQuery> OTQuery(Server&, const ProcArgs& a)
 {
-    return s.engine().query(QStringLiteral(
+    return FirstQuery{QStringLiteral(
         "SELECT ot.TimeFrom AS TimeFrom, ot.TimeTo AS TimeTo, ifnull(ot.Type, '') AS Type, ot.OTDate AS OTDate, "
         "ifnull(ot.Code, '') AS Code FROM tbtOvertime ot "
         "WHERE ot.Empnum = ?1 AND ot.OTDate >= ?2 AND ot.OTDate <= ?3 "
         "AND ot.TimeFrom IS NOT NULL AND ot.TimeTo IS NOT NULL "
         "ORDER BY ot.OTDate, ot.TimeFrom"),
-        {a.code(0), DateArg(a, 1), DateArg(a, 2)});
+        {a.code(0), DateArg(a, 1), DateArg(a, 2)}};
+}
+
+// A procedure that is its first query.
+Result RunFirstQuery(Server& s, const ProcArgs& a, const FirstQueryOf& first)
+{
+    const std::optional<FirstQuery> q = first(s, a);
+    return s.engine().query(q->sql, q->params);
+}
+
+const QString kPunchesFrom = QStringLiteral("SELECT LogDate AS LogDate, Direction AS Direction FROM tbtLogSheet "
+                                            "WHERE Empnum = ?1 AND LogDate >= ?2 AND LogDate <= %1 ORDER BY LogDate, LogId");
+
+// The usual case of LoadLogs in one statement, the end taken from the period that starts on
+// that day (none without periods).
+std::optional<FirstQuery> PunchesInPeriodQuery(Server& s, const ProcArgs& a)
+{
+    const QVariant start = DateArg(a, 1);
+    if (start.isNull() || !s.engine().hasTable(QStringLiteral("tbcPayrollPeriod"))) return std::nullopt;
+    static const QString inPeriod = kPunchesFrom.arg(QStringLiteral(
+        "(SELECT date(MAX(PeriodEnd), '+1 day') || ' 12:00:00' FROM tbcPayrollPeriod WHERE PeriodStart = ?2)"));
+    return FirstQuery{inPeriod, {a.code(0), start}};
 }
 
 // The employee's punches from the period's start. Only the start is sent: the end is the
@@ -99,14 +120,9 @@ Result LoadLogs(Server& s, const ProcArgs& a)
     const QVariant start = DateArg(a, 1);
     if (start.isNull()) throw ServerError(QStringLiteral("The period's start is required."));
     const QDateTime from = FromStored(start);
-    static const QString read = QStringLiteral("SELECT LogDate AS LogDate, Direction AS Direction FROM tbtLogSheet "
-                                               "WHERE Empnum = ?1 AND LogDate >= ?2 AND LogDate <= %1 ORDER BY LogDate, LogId");
-    if (db.hasTable(QStringLiteral("tbcPayrollPeriod"))) {
-        // The usual case in one statement, the end taken from the period that starts on that
-        // day; no punch read means no such period or no punches, told apart after.
-        static const QString inPeriod = read.arg(QStringLiteral(
-            "(SELECT date(MAX(PeriodEnd), '+1 day') || ' 12:00:00' FROM tbcPayrollPeriod WHERE PeriodStart = ?2)"));
-        ResultSet punches = db.query(inPeriod, {a.code(0), start});
+    if (const std::optional<FirstQuery> q = PunchesInPeriodQuery(s, a)) {
+        // no punch read means no such period or no punches, told apart after
+        ResultSet punches = db.query(q->sql, q->params);
         if (!punches.rows.empty()) return punches;
         const QVariant end = db.scalar(QStringLiteral("SELECT MAX(PeriodEnd) FROM tbcPayrollPeriod WHERE PeriodStart = ?1"), {start});
         if (!end.isNull()) return punches;
@@ -118,7 +134,7 @@ Result LoadLogs(Server& s, const ProcArgs& a)
         {a.code(0), start, until});
     const QDateTime last = end.isNull() ? from.addDays(15) : FromStored(end);
     const QDateTime to(last.date().addDays(1), QTime(12, 0));
-    return db.query(read.arg(QStringLiteral("?3")), {a.code(0), start, StoredText(to)});
+    return db.query(kPunchesFrom.arg(QStringLiteral("?3")), {a.code(0), start, StoredText(to)});
 }
 
 // One processed row: employee, date, time in, time out, scheduled, tardy, undertime, worked,
@@ -260,9 +276,14 @@ Result LoadProcessedDTR(Server& s, const ProcArgs& a)
 void RegisterProcessingProcedures(Server& server)
 {
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Get_Process_Employee"), GetProcessEmployee);
-    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_LoadSchedule"), LoadSchedule, Server::Writes::AtMostOneStatement);
-    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_LoadOT"), LoadOT, Server::Writes::AtMostOneStatement);
-    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_LoadLogs"), LoadLogs, Server::Writes::AtMostOneStatement);
+    // (the processing asks for an employee's three loads together)
+    for (const auto& [name, first] : {std::pair{QStringLiteral("proc_TIMEKEEPING_LoadSchedule"), FirstQueryOf(ScheduleQuery)},
+                                      std::pair{QStringLiteral("proc_TIMEKEEPING_LoadOT"), FirstQueryOf(OTQuery)}})
+        server.registerProcedure(
+            name, [first](Server& s, const ProcArgs& a) { return RunFirstQuery(s, a, first); },
+            Server::Writes::AtMostOneStatement, first);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_LoadLogs"), LoadLogs, Server::Writes::AtMostOneStatement,
+                             PunchesInPeriodQuery);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Save_DataMonth"), SaveDataMonth, Server::Writes::AtMostOneStatement);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Finalized_ProcessDTR"), FinalizedProcessDTR,
                              Server::Writes::AtMostOneStatement);

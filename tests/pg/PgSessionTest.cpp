@@ -185,6 +185,57 @@ TEST_F(PgSessionTest, RowsSentTogetherKeepEveryValueAndALaterUpdateFailsAtTheNex
               (QVariantList{qint64(1), QStringLiteral("plain")}));
 }
 
+// Queries asked for ahead are answered in one exchange: each gives what query() would give at
+// that point, whatever was sent before them, in between or instead of them.
+TEST_F(PgSessionTest, PrefetchedQueriesGiveWhatTheQueryWouldAtThatPoint)
+{
+    const QString insert = QStringLiteral("INSERT INTO t (Id, Code) VALUES (?1, ?2)");
+    const QString code = QStringLiteral("SELECT Code FROM t WHERE Id = ?1");
+    const QString number = QStringLiteral("SELECT CAST(Code AS integer) FROM t WHERE Id = ?1");
+    const auto codeOf = [&](const char* id) {
+        const ResultSet rs = s->query(code, Values({id}));
+        return rs.rows.empty() ? QStringLiteral("<none>") : rs.rows[0][0].toString();
+    };
+    s->begin();
+    for (const auto& [id, c] : {std::pair{"1", "one"}, {"2", "two"}, {"3", "3"}}) s->executeSoon(insert, Values({id, c}));
+    // rows sent without waiting come before the queries asked for after them
+    s->prefetch(code, Values({"1"}));
+    s->prefetch(code, Values({"2"}));
+    s->prefetch(number, Values({"3"}));
+    EXPECT_EQ(codeOf("1"), "one");
+    EXPECT_EQ(codeOf("2"), "two");
+    EXPECT_EQ(s->query(number, Values({"3"})).rows.at(0).at(0).toLongLong(), 3);
+    // a write in between, other values, another order: the query reads anew
+    s->prefetch(code, Values({"1"}));
+    s->executeLater(QStringLiteral("UPDATE t SET Code = 'changed' WHERE Id = 1"), {});
+    EXPECT_EQ(codeOf("1"), "changed");
+    s->prefetch(code, Values({"1"}));
+    EXPECT_EQ(codeOf("2"), "two");
+    s->prefetch(code, Values({"1"}));
+    s->prefetch(code, Values({"2"}));
+    EXPECT_EQ(codeOf("2"), "two");
+    EXPECT_EQ(codeOf("1"), "changed");
+    s->prefetch(code, Values({"1"}));
+    s->execute(QStringLiteral("DELETE FROM t WHERE Id = 1"), {});
+    EXPECT_EQ(codeOf("1"), "<none>");
+    // a failure among them comes with the first query that waits for them, and ends the
+    // transaction as a failed query would
+    s->prefetch(code, Values({"2"}));
+    s->prefetch(number, Values({"2"}));
+    try {
+        codeOf("2");
+        ADD_FAILURE() << "no error";
+    } catch (const ServerError& e) {
+        EXPECT_TRUE(e.text().contains(QLatin1String("invalid input syntax"))) << e.text().toStdString();
+    }
+    EXPECT_THROW(s->query(number, Values({"3"})), ServerError);
+    s->rollback();
+    // outside a transaction a query is asked for when it is run
+    s->prefetch(code, Values({"1"}));
+    s->execute(insert, Values({"1", "after"}));
+    EXPECT_EQ(codeOf("1"), "after");
+}
+
 TEST_F(PgSessionTest, TheWaiterIsAskedWhileAStatementRunsAndMayStopIt)
 {
     std::vector<int> told;
