@@ -180,7 +180,8 @@ Result FinalizedProcessDTR(Server& s, const ProcArgs& a)
     // day the employee's schedule gives a rest-day shift. Those days are gathered once for the
     // update, from the employee's schedules between the first and the last processed day.
     // Each list is read once, into a table of the statement's own that every row then looks
-    // at: a server would otherwise read a small table anew for each mention and each row.
+    // at: a server would otherwise read a small table anew for each mention and each row. The
+    // employee's own marks are one row joined to each of his.
     static const QString pass = QStringLiteral(
         "WITH leaveShifts AS MATERIALIZED (SELECT Code FROM tbcShifts WHERE PayType = '2'), "
         "restShifts AS MATERIALIZED (SELECT Code FROM tbcShifts WHERE RestDay <> 0), "
@@ -200,11 +201,11 @@ Result FinalizedProcessDTR(Server& s, const ProcArgs& a)
         "HolidayMin = CASE WHEN %4 THEN 0 ELSE HolidayMin END, Holiday2Min = CASE WHEN %4 THEN 0 ELSE Holiday2Min END, "
         "NP2Min = CASE WHEN %4 THEN 0 ELSE NP2Min END, NP3Min = CASE WHEN %4 THEN 0 ELSE NP3Min END, "
         "RestDay = CASE WHEN ShiftCode IN (SELECT Code FROM restShifts) OR date(TransDate) IN (SELECT day FROM restDays) "
-        "THEN '1' ELSE RestDay END, Finalized = '1' WHERE Empnum = ?1")
+        "THEN '1' ELSE RestDay END, Finalized = '1' FROM employee WHERE Empnum = ?1")
         .arg(QStringLiteral("ShiftCode IN (SELECT Code FROM leaveShifts)"),
              QStringLiteral("UndertimeMin > 0 AND EXISTS (SELECT 1 FROM undertimeExempt u "
                             "WHERE u.DateStart < tbtDataMonth.TimeOut AND u.DateEnd > tbtDataMonth.TimeIn)"),
-             QStringLiteral("(SELECT exempt FROM employee)"), QStringLiteral("(SELECT noHolidays FROM employee)"));
+             QStringLiteral("employee.exempt"), QStringLiteral("employee.noHolidays"));
     s.engine().executeLater(pass, {a.code(0)});
     return std::nullopt;
 }
