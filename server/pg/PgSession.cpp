@@ -721,6 +721,14 @@ void PgSession::beginReading()
 void PgSession::commit()
 {
     m_holdsWriters = false;   // the lock goes with the transaction, however it ends
+    // A failed statement ends the transaction on this server (the file's goes on). Its COMMIT
+    // would roll back without a word: a failure the caller let pass must not read as saved.
+    flush(true);
+    if (PQtransactionStatus(m_cn) == PQTRANS_INERROR) {
+        execNative(QStringLiteral("ROLLBACK"));
+        throw ServerError(QStringLiteral("The current transaction cannot be committed and cannot support operations "
+                                         "that write to the log file. Roll back the transaction."));
+    }
     execNative(QStringLiteral("COMMIT"));
 }
 

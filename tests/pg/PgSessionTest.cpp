@@ -86,6 +86,18 @@ TEST_F(PgSessionTest, ATransactionLandsWholeOrNotAtAllAndAFailedStatementSaysWhy
     }
     // the session goes on
     EXPECT_EQ(s->execute(QStringLiteral("INSERT INTO t (Code) VALUES (?1)"), Values({"Y"})), 1);
+    // a failure a caller lets pass ends the transaction here: its commit says so and keeps nothing
+    s->begin();
+    s->execute(QStringLiteral("INSERT INTO t (Id, Code) VALUES (100, ?1)"), Values({"Z"}));
+    EXPECT_THROW(s->execute(QStringLiteral("INSERT INTO t (Id, Code) VALUES (100, ?1)"), Values({"Z"})), ServerError);
+    try {
+        s->commit();
+        FAIL() << "the commit said nothing";
+    } catch (const ServerError& e) {
+        EXPECT_TRUE(e.text().contains(QLatin1String("cannot be committed"))) << e.text().toStdString();
+    }
+    EXPECT_FALSE(s->inTransaction());
+    EXPECT_EQ(s->query(QStringLiteral("SELECT COUNT(*) FROM t WHERE Code = 'Z'"), {}).rows[0][0].toLongLong(), 0);
 }
 
 // In a transaction, savepoints and single-row inserts go without waiting for the server: their
