@@ -278,11 +278,13 @@ void RegisterProcessingProcedures(Server& server)
 {
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Get_Process_Employee"), GetProcessEmployee);
     // (the processing asks for an employee's three loads together)
-    for (const auto& [name, first] : {std::pair{QStringLiteral("proc_TIMEKEEPING_LoadSchedule"), FirstQueryOf(ScheduleQuery)},
-                                      std::pair{QStringLiteral("proc_TIMEKEEPING_LoadOT"), FirstQueryOf(OTQuery)}})
+    const auto registerQuery = [&server](const QString& name, const FirstQueryOf& first) {
         server.registerProcedure(
             name, [first](Server& s, const ProcArgs& a) { return RunFirstQuery(s, a, first); },
             Server::Writes::AtMostOneStatement, first);
+    };
+    registerQuery(QStringLiteral("proc_TIMEKEEPING_LoadSchedule"), ScheduleQuery);
+    registerQuery(QStringLiteral("proc_TIMEKEEPING_LoadOT"), OTQuery);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_LoadLogs"), LoadLogs, Server::Writes::AtMostOneStatement,
                              PunchesInPeriodQuery);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Save_DataMonth"), SaveDataMonth, Server::Writes::AtMostOneStatement);
