@@ -322,6 +322,14 @@ void DtrProcessScreen::cmdProcessAll_Click()
             failure = ErrorDescription(e) + ErrorSource(e);
             failed = true;
         }
+        // the next employee's reads may go with this one's save (a hint: nothing is under way
+        // before the save, and the reads themselves tell what went wrong)
+        if (!failed && i < count) {
+            try {
+                LoadInputAfterSave(mshEmpList->TextMatrix(i + 1, 1));
+            } catch (const std::exception&) {
+            }
+        }
         if (failed || !ProcessCurrentEmployee(&failure)) {
             failed = true;
             break;

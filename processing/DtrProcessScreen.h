@@ -89,6 +89,8 @@ protected:
 
     // What differs between the screens.
     virtual DtrEmployeeInput LoadInput(const QString& empnum) const = 0;
+    // A hint that LoadInput(empnum) follows the save under way (process all: the next one).
+    virtual void LoadInputAfterSave(const QString& empnum) const { Q_UNUSED(empnum); }
     virtual void SaveEmployee(const QString& empnum, const DtrResult& result) const = 0;
     // The special payroll whose processed days Details shows; none for the regular payroll.
     virtual std::optional<QString> DetailsPayrollDate() const { return std::nullopt; }

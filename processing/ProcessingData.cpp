@@ -230,6 +230,13 @@ QList<DtrLogRow> ProcessingData::ReadPunches(const QString& text, QString* direc
     return ReadAll<DtrLogRow, 2>(rs);
 }
 
+void ProcessingData::EmployeeInputAfterSave(const QString& empnum, const DataMonthPeriod& period) const
+{
+    m_cn.PrefetchAfterSave(ScheduleText(empnum, period));
+    m_cn.PrefetchAfterSave(OvertimeText(empnum, period));
+    m_cn.PrefetchAfterSave(PunchesText(empnum, period));
+}
+
 DtrEmployeeInput ProcessingData::EmployeeInput(const QString& empnum, const DataMonthPeriod& period) const
 {
     // the three reads go together to a database server

@@ -118,6 +118,9 @@ public:
     QList<DtrLogRow> Punches(const QString& empnum, const DataMonthPeriod& period, QString* directionHeader) const;
     // All three, as the engine takes them.
     DtrEmployeeInput EmployeeInput(const QString& empnum, const DataMonthPeriod& period) const;
+    // Tells the connection that EmployeeInput() of this employee follows the save under way,
+    // so that a database server sends the three reads with the save's end.
+    void EmployeeInputAfterSave(const QString& empnum, const DataMonthPeriod& period) const;
 
     // Replaces the employee's processed rows with the result's rows dated in the period, in one
     // transaction; throws (DataMonthRowError, DbError) with the previous rows left as they were.

@@ -64,6 +64,11 @@ DtrEmployeeInput frmProcessDTR::LoadInput(const QString& empnum) const
     return Data().EmployeeInput(empnum, Period());
 }
 
+void frmProcessDTR::LoadInputAfterSave(const QString& empnum) const
+{
+    Data().EmployeeInputAfterSave(empnum, Period());
+}
+
 void frmProcessDTR::SaveEmployee(const QString& empnum, const DtrResult& result) const
 {
     const clsPayrollSetup& setup = Ctx().gPayrollSetup();

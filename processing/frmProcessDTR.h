@@ -24,6 +24,7 @@ public:
 
 protected:
     DtrEmployeeInput LoadInput(const QString& empnum) const override;
+    void LoadInputAfterSave(const QString& empnum) const override;
     void SaveEmployee(const QString& empnum, const DtrResult& result) const override;
     bool RefuseProcessing(bool all) const override;
 

@@ -59,6 +59,13 @@ public:
         Q_UNUSED(sql);
         Q_UNUSED(params);
     }
+    // prefetch() for a query that comes after the next statement that waits (the end of the
+    // save under way): a server sends it right behind that statement, in the same exchange.
+    virtual void prefetchAfterNextWait(const QString& sql, const QVariantList& params = {})
+    {
+        Q_UNUSED(sql);
+        Q_UNUSED(params);
+    }
     // A value bound as it is, without a QVariant: NULL, a whole number, or a text read where it
     // stands (it must outlive the call).
     struct Param {

@@ -179,7 +179,7 @@ void Server::registerProcedure(const QString& name, Procedure proc, Writes write
     m_procedures.insert(ProcedureKey(name), Registered{std::move(proc), writes, std::move(first)});
 }
 
-void Server::prefetch(const QString& sql)
+void Server::prefetch(const QString& sql, bool afterNextWait)
 {
     std::optional<FirstQuery> query;
     try {
@@ -191,7 +191,9 @@ void Server::prefetch(const QString& sql)
     } catch (const ServerError&) {
         return;   // (a value the procedure refuses: the call says so when it runs)
     }
-    if (query) m_engine->prefetch(query->sql, query->params);
+    if (!query) return;
+    if (afterNextWait) m_engine->prefetchAfterNextWait(query->sql, query->params);
+    else m_engine->prefetch(query->sql, query->params);
 }
 
 bool Server::hasProcedure(const QString& name) const { return m_procedures.contains(ProcedureKey(name)); }

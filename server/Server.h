@@ -46,7 +46,9 @@ public:
     // A hint that the command `sql` is run next: the query its procedure begins with is asked
     // for ahead (Engine::prefetch), so that the queries of several calls in a row are answered
     // in one exchange. A text that is no such call is left to run() to judge.
-    void prefetch(const QString& sql);
+    // With `afterNextWait`, the query comes after the next statement that waits (the end of the
+    // save under way): Engine::prefetchAfterNextWait.
+    void prefetch(const QString& sql, bool afterNextWait = false);
 
     // How much of a procedure's work a failure may leave behind without a savepoint around the
     // call: a procedure that reads only, or writes with one statement, is undone by the engine itself.

@@ -16,6 +16,7 @@ public:
         return inner().OpenRecordset(sql, cursorType, lockType);
     }
     void Prefetch(const QString& sql) override { inner().Prefetch(sql); }
+    void PrefetchAfterSave(const QString& sql) override { inner().PrefetchAfterSave(sql); }
     void BeginTrans() override { inner().BeginTrans(); }
     void CommitTrans() override { inner().CommitTrans(); }
     void RollbackTrans() override { inner().RollbackTrans(); }

@@ -20,6 +20,9 @@ public:
     // A hint that OpenRecordset(sql) comes next: a database server may then answer several
     // reads asked for in a row in one exchange. It changes no result.
     virtual void Prefetch(const QString& sql) { Q_UNUSED(sql); }
+    // The same for an OpenRecordset(sql) that comes once the save under way has ended: a
+    // database server may send it with the save's end.
+    virtual void PrefetchAfterSave(const QString& sql) { Q_UNUSED(sql); }
 
     virtual void BeginTrans() = 0;
     virtual void CommitTrans() = 0;
@@ -78,6 +81,7 @@ public:
         return m_inner.OpenRecordset(sql, cursorType, lockType);
     }
     void Prefetch(const QString& sql) override { m_inner.Prefetch(sql); }   // (no command: not kept)
+    void PrefetchAfterSave(const QString& sql) override { m_inner.PrefetchAfterSave(sql); }
     void BeginTrans() override { m_inner.BeginTrans(); }
     void CommitTrans() override { m_inner.CommitTrans(); }
     void RollbackTrans() override { m_inner.RollbackTrans(); }

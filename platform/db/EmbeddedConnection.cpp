@@ -38,6 +38,7 @@ public:
     }
 
     void Prefetch(const QString& sql) override { guard([&] { m_server->prefetch(sql); }); }
+    void PrefetchAfterSave(const QString& sql) override { guard([&] { m_server->prefetch(sql, true); }); }
     void BeginTrans() override { guard([&] { m_server->beginTransaction(); }); }
     void CommitTrans() override { guard([&] { m_server->commitTransaction(); }); }
     void RollbackTrans() override { guard([&] { m_server->rollbackTransaction(); }); }

@@ -237,12 +237,23 @@ void PgEngine::exec(const QString& sql)
 
 void PgEngine::prefetch(const QString& sql, const QVariantList& params)
 {
+    prefetchWhen(sql, params, false);
+}
+
+void PgEngine::prefetchAfterNextWait(const QString& sql, const QVariantList& params)
+{
+    prefetchWhen(sql, params, true);
+}
+
+void PgEngine::prefetchWhen(const QString& sql, const QVariantList& params, bool afterNextWait)
+{
     if (!inTransaction() || kindOf(sql) != Kind::Reads) return;
     refuseWhileWaiting();
     std::vector<PgSession::Value> values = Values(params);
     const QString text = withFunctions(sql, values);
     atomically(sql, [&] {
-        m_session->prefetch(text, values);
+        if (afterNextWait) m_session->prefetchAfterNextWait(text, values);
+        else m_session->prefetch(text, values);
         return 0;
     });
 }

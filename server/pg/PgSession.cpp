@@ -136,6 +136,7 @@ void PgSession::fail(PGresult* r, const QString& context)
 
 void PgSession::execNative(const QString& sql)
 {
+    m_queued.clear();
     // a rollback drops what was sent before it
     flush(!sql.startsWith(QLatin1String("ROLLBACK"), Qt::CaseInsensitive));
     PGresult* r = PQexec(m_cn, sql.toUtf8().constData());
@@ -349,10 +350,13 @@ PGresult* PgSession::runTraced(const QString& sql, std::span<const Value> values
     PGresult* r = nullptr;
     if (m_sent > 0 || m_batch.rows > 0) {
         // after statements sent without waiting it goes with them: one wait for all, and it
-        // runs only when they all landed
+        // runs only when they all landed; the queries asked for after it go right behind it
         sendSoon(p, values);
-        r = flush(true, true);
+        const int keep = m_sent - 1;
+        sendQueued();
+        r = flush(true, keep);
     } else {
+        m_queued.clear();
         if (!sendPrepared(p, values)) fail(nullptr, {});
         r = await();
     }
@@ -477,6 +481,12 @@ void PgSession::executeLater(const QString& sql, std::span<const Value> values)
 void PgSession::prefetch(const QString& sql, std::span<const Value> values)
 {
     if (!inTransaction()) return;
+    const auto same = [&](const Prefetched& q) {
+        return q.sql == sql && q.values.size() == values.size() &&
+               std::equal(values.begin(), values.end(), q.values.begin(),
+                          [](const Value& a, const Value& b) { return a.null == b.null && a.text == b.text; });
+    };
+    if (std::any_of(m_prefetched.begin(), m_prefetched.end(), same)) return;   // (sent with the last wait)
     const Prepared& p = prepared(sql);
     sendBatch();
     enterPipeline();
@@ -484,6 +494,24 @@ void PgSession::prefetch(const QString& sql, std::span<const Value> values)
     sentSoon(sendPrepared(p, values));
     m_prefetched.push_back({sql, std::vector<Value>(values.begin(), values.end()), position, nullptr});
     if (m_sent >= 200) flush(true);
+}
+
+void PgSession::prefetchAfterNextWait(const QString& sql, std::span<const Value> values)
+{
+    if (!inTransaction()) return;
+    prepared(sql);   // (now: preparing waits)
+    m_queued.push_back({sql, std::vector<Value>(values.begin(), values.end())});
+}
+
+void PgSession::sendQueued()
+{
+    for (Queued& q : std::exchange(m_queued, {})) {
+        const auto p = m_prepared.constFind(q.sql);
+        if (p == m_prepared.constEnd()) continue;
+        const int position = m_sent;
+        sentSoon(sendPrepared(*p, q.values));
+        m_prefetched.push_back({std::move(q.sql), std::move(q.values), position, nullptr});
+    }
 }
 
 PGresult* PgSession::takePrefetched(const QString& sql, std::span<const Value> values)
@@ -507,7 +535,9 @@ PGresult* PgSession::takePrefetched(const QString& sql, std::span<const Value> v
         return nullptr;
     }
     PGresult* r = m_prefetched.front().result;
+    const bool failed = m_prefetched.front().failed;
     m_prefetched.erase(m_prefetched.begin());
+    if (failed) fail(r, {});
     return r;
 }
 
@@ -576,7 +606,7 @@ void PgSession::sendBatch()
     sentSoon(PQsendQueryPrepared(m_cn, p.batchName.c_str(), p.params, pointers.data(), nullptr, nullptr, 0) != 0);
 }
 
-PGresult* PgSession::flush(bool throwing, bool keepLast)
+PGresult* PgSession::flush(bool throwing, int keep)
 {
     sendBatch();
     if (m_sent == 0) return nullptr;
@@ -595,10 +625,20 @@ PGresult* PgSession::flush(bool throwing, bool keepLast)
         for (; read <= sent; ++read) {
             PGresult* r = await();
             if (!r && PQstatus(m_cn) != CONNECTION_OK) fail(nullptr, {});   // the connection was lost
-            if (!failure && PQresultStatus(r) == PGRES_FATAL_ERROR) failure = r;
-            else if (keepLast && read == sent - 1) last = r;
-            else if (Prefetched* p = prefetchedAt(read); p && PQresultStatus(r) == PGRES_TUPLES_OK) p->result = r;
-            else PQclear(r);
+            const ExecStatusType status = PQresultStatus(r);
+            Prefetched* p = prefetchedAt(read);
+            if (p && !failure && keep >= 0 && read > keep && status == PGRES_FATAL_ERROR) {
+                p->result = r;   // a query asked for after the statement waited for: its own failure
+                p->failed = true;
+            } else if (!failure && status == PGRES_FATAL_ERROR) {
+                failure = r;
+            } else if (read == keep) {
+                last = r;
+            } else if (p && status == PGRES_TUPLES_OK) {
+                p->result = r;
+            } else {
+                PQclear(r);
+            }
         }
         // a prefetched query that failed, or did not run after a failure, has no rows to give
         std::erase_if(m_prefetched, [](const Prefetched& p) { return !p.result; });
@@ -650,6 +690,7 @@ void PgSession::begin() { execNative(QStringLiteral("BEGIN")); }
 PGresult* PgSession::sendNative(const QString& sql)
 {
     forgetPrefetched();
+    m_queued.clear();
     flush(true);   // what was sent without waiting lands first
     if (!PQsendQuery(m_cn, sql.toUtf8().constData())) fail(nullptr, {});
     return await();
@@ -712,6 +753,7 @@ void PgSession::beginWriting(int limitMs, const QString& lockedText)
 void PgSession::beginReading()
 {
     forgetPrefetched();
+    m_queued.clear();
     PGresult* r = PQexec(m_cn, "BEGIN; SELECT txid_current_snapshot()::text");
     if (PQresultStatus(r) != PGRES_TUPLES_OK) fail(r, {});
     m_beganWith = QString::fromLatin1(PQgetvalue(r, 0, 0));

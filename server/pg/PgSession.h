@@ -79,6 +79,12 @@ public:
     // and a failure among them is thrown by the query() that waits for them. Any other
     // statement first lets their rows go. Outside a transaction it does nothing.
     void prefetch(const QString& sql, std::span<const Value> values);
+    // prefetch() for a query that comes after the next statement that waits (the end of a save
+    // under way): it is sent right behind that statement, so that it runs after it, and answered
+    // in the same exchange. When that statement fails it is not run; when the query itself
+    // fails, the query() that asks for it says so. A statement that waits outside the pipeline
+    // (a commit, a lock) lets it go.
+    void prefetchAfterNextWait(const QString& sql, std::span<const Value> values);
 
     // The number of columns a statement gives (0: none), after preparing it; ServerError with the
     // server's reason when it cannot be prepared.
@@ -138,7 +144,14 @@ private:
         std::vector<Value> values;
         int position = 0;
         pg_result* result = nullptr;
+        bool failed = false;   // the result is the query's failure, for its query() to throw
     };
+    // Queries of prefetchAfterNextWait(), not sent yet.
+    struct Queued {
+        QString sql;
+        std::vector<Value> values;
+    };
+    void sendQueued();
     // The result of the query prefetched first when it is this one (the caller frees it), after
     // reading what was sent; else none, and every prefetched query is let go.
     pg_result* takePrefetched(const QString& sql, std::span<const Value> values);
@@ -151,9 +164,9 @@ private:
         int rows = 0;
     };
     // Reads the results of what was sent without waiting; the first failure among them is
-    // thrown when throwing. With keepLast, the last statement's result is returned (the caller
-    // clears it).
-    pg_result* flush(bool throwing, bool keepLast = false);
+    // thrown when throwing. The result of the statement sent `keep`-th (from 0) is returned (the
+    // caller clears it); a prefetched query sent after it keeps its own failure.
+    pg_result* flush(bool throwing, int keep = -1);
     void sendSoon(const Prepared& p, std::span<const Value> values);
     void sendBatch();
     void enterPipeline();
@@ -183,6 +196,7 @@ private:
     int m_sent = 0;   // statements sent by executeSoon() whose results are not read yet
     Batch m_batch;
     std::vector<Prefetched> m_prefetched;   // in the order sent
+    std::vector<Queued> m_queued;
     QHash<unsigned, QByteArray> m_typeNames;   // a parameter's type oid -> its name in SQL
     int m_nextStatement = 0;
     unsigned m_dateType = 0;                 // the oid of the date-time domain, 0 before it exists

@@ -248,6 +248,42 @@ TEST_F(PgSessionTest, PrefetchedQueriesGiveWhatTheQueryWouldAtThatPoint)
     EXPECT_EQ(codeOf("1"), "after");
 }
 
+// A query asked for after the next wait goes right behind the statement that waits: it runs
+// after it, in the same exchange. When that statement fails it does not run; its own failure
+// comes with its own query(), not with the statement waited for.
+TEST_F(PgSessionTest, AQueryAskedForAfterTheNextWaitRunsAfterIt)
+{
+    const QString insert = QStringLiteral("INSERT INTO t (Id, Code) VALUES (?1, ?2)");
+    const QString code = QStringLiteral("SELECT Code FROM t WHERE Id = ?1");
+    const QString number = QStringLiteral("SELECT CAST(Code AS integer) FROM t WHERE Id = ?1");
+    const auto codeOf = [&](const char* id) {
+        const ResultSet rs = s->query(code, Values({id}));
+        return rs.rows.empty() ? QStringLiteral("<none>") : rs.rows[0][0].toString();
+    };
+    const auto save = [&](const char* id, const char* c) {
+        s->executeSoon(QStringLiteral("SAVEPOINT tran1"), {});
+        s->executeSoon(insert, Values({id, c}));
+        s->executeSoon(QStringLiteral("RELEASE tran1"), {});   // waits
+    };
+    s->begin();
+    s->prefetchAfterNextWait(code, Values({"1"}));
+    save("1", "one");
+    EXPECT_EQ(codeOf("1"), "one");
+    s->prefetchAfterNextWait(code, Values({"1"}));
+    EXPECT_THROW(save("1", "dup"), ServerError);
+    s->execNative(QStringLiteral("ROLLBACK TO tran1"));
+    EXPECT_EQ(codeOf("1"), "one");
+    s->prefetchAfterNextWait(number, Values({"1"}));
+    EXPECT_NO_THROW(save("2", "two"));
+    try {
+        s->query(number, Values({"1"}));
+        ADD_FAILURE() << "no error";
+    } catch (const ServerError& e) {
+        EXPECT_TRUE(e.text().contains(QLatin1String("invalid input syntax"))) << e.text().toStdString();
+    }
+    s->rollback();
+}
+
 TEST_F(PgSessionTest, TheWaiterIsAskedWhileAStatementRunsAndMayStopIt)
 {
     std::vector<int> told;
