@@ -478,21 +478,28 @@ void PgSession::executeLater(const QString& sql, std::span<const Value> values)
     if (m_sent >= 200) flush(true);
 }
 
-void PgSession::prefetch(const QString& sql, std::span<const Value> values)
+bool PgSession::Prefetched::isFor(const QString& text, std::span<const Value> with) const
 {
-    if (!inTransaction()) return;
-    const auto same = [&](const Prefetched& q) {
-        return q.sql == sql && q.values.size() == values.size() &&
-               std::equal(values.begin(), values.end(), q.values.begin(),
-                          [](const Value& a, const Value& b) { return a.null == b.null && a.text == b.text; });
-    };
-    if (std::any_of(m_prefetched.begin(), m_prefetched.end(), same)) return;   // (sent with the last wait)
-    const Prepared& p = prepared(sql);
+    return sql == text && values.size() == with.size() &&
+           std::equal(with.begin(), with.end(), values.begin(),
+                      [](const Value& a, const Value& b) { return a.null == b.null && a.text == b.text; });
+}
+
+void PgSession::sendPrefetched(const Prepared& p, QString sql, std::vector<Value> values)
+{
     sendBatch();
     enterPipeline();
     const int position = m_sent;
     sentSoon(sendPrepared(p, values));
-    m_prefetched.push_back({sql, std::vector<Value>(values.begin(), values.end()), position, nullptr});
+    m_prefetched.push_back({std::move(sql), std::move(values), position, nullptr});
+}
+
+void PgSession::prefetch(const QString& sql, std::span<const Value> values)
+{
+    if (!inTransaction()) return;
+    if (std::any_of(m_prefetched.begin(), m_prefetched.end(), [&](const Prefetched& q) { return q.isFor(sql, values); }))
+        return;   // (sent with the last wait)
+    sendPrefetched(prepared(sql), sql, std::vector<Value>(values.begin(), values.end()));
     if (m_sent >= 200) flush(true);
 }
 
@@ -507,22 +514,14 @@ void PgSession::sendQueued()
 {
     for (Queued& q : std::exchange(m_queued, {})) {
         const auto p = m_prepared.constFind(q.sql);
-        if (p == m_prepared.constEnd()) continue;
-        const int position = m_sent;
-        sentSoon(sendPrepared(*p, q.values));
-        m_prefetched.push_back({std::move(q.sql), std::move(q.values), position, nullptr});
+        if (p != m_prepared.constEnd()) sendPrefetched(*p, std::move(q.sql), std::move(q.values));
     }
 }
 
 PGresult* PgSession::takePrefetched(const QString& sql, std::span<const Value> values)
 {
     if (m_prefetched.empty()) return nullptr;
-    const auto isThis = [&](const Prefetched& p) {
-        return p.sql == sql && p.values.size() == values.size() &&
-               std::equal(values.begin(), values.end(), p.values.begin(),
-                          [](const Value& a, const Value& b) { return a.null == b.null && a.text == b.text; });
-    };
-    if (isThis(m_prefetched.front()) && !m_prefetched.front().result) {
+    if (m_prefetched.front().isFor(sql, values) && !m_prefetched.front().result) {
         try {
             flush(true);
         } catch (...) {
@@ -530,7 +529,7 @@ PGresult* PgSession::takePrefetched(const QString& sql, std::span<const Value> v
             throw;
         }
     }
-    if (m_prefetched.empty() || !isThis(m_prefetched.front()) || !m_prefetched.front().result) {
+    if (m_prefetched.empty() || !m_prefetched.front().isFor(sql, values) || !m_prefetched.front().result) {
         forgetPrefetched();   // the query runs as any other
         return nullptr;
     }
@@ -612,7 +611,7 @@ PGresult* PgSession::flush(bool throwing, int keep)
     if (m_sent == 0) return nullptr;
     const int sent = std::exchange(m_sent, 0);
     PGresult* failure = nullptr;
-    PGresult* last = nullptr;   // the last statement's result, when asked for
+    PGresult* last = nullptr;   // the result of the statement sent `keep`-th, when asked for
     int read = 0;   // results read: each statement's, then the sync's
     // (every prefetched query not read yet was sent since the last flush)
     const auto prefetchedAt = [this](int position) -> Prefetched* {

@@ -145,7 +145,10 @@ private:
         int position = 0;
         pg_result* result = nullptr;
         bool failed = false;   // the result is the query's failure, for its query() to throw
+        bool isFor(const QString& text, std::span<const Value> with) const;
     };
+    // Sends a query without waiting, its result kept for its query().
+    void sendPrefetched(const Prepared& p, QString sql, std::vector<Value> values);
     // Queries of prefetchAfterNextWait(), not sent yet.
     struct Queued {
         QString sql;
