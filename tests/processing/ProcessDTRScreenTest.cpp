@@ -161,6 +161,7 @@ TEST_F(ProcessScreen, ProcessingAllShowsProgressAndKeepsOtherGroupsRows)
     msgs.Expect("Processing done!", vbOK, vbInformation, "Tallora");
     f->cmdProcessAll_Click();
     EXPECT_EQ(f->lblProcess->text(), "3 / 3");
+    test::SaveScreenshot(f, QStringLiteral("process-all-done.png"));
     EXPECT_EQ(f->cmdProcessAll->text(), "Process");
     EXPECT_TRUE(f->cmdCompute->isEnabled());
     EXPECT_FALSE(f->IsProcessingAll());
