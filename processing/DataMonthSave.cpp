@@ -144,11 +144,15 @@ QStringList DataMonthSaveStatements(const QString& empnum, const QList<DtrResult
     return out;
 }
 
-void SaveDataMonth(Connection& cn, const QStringList& statements)
+void SaveDataMonth(Connection& cn, const QStringList& statements, bool confirmLater)
 {
-    InTransaction(cn, [&] {
+    const auto work = [&] {
         for (const QString& s : statements) cn.Execute(s);
-    });
+    };
+    if (confirmLater)
+        InTransactionConfirmLater(cn, work);
+    else
+        InTransaction(cn, work);
 }
 
 bool IsEmptyDataMonthRow(const DtrResultRow& row) { return IsEmptyRow(row); }

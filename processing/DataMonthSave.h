@@ -40,7 +40,8 @@ QStringList DataMonthSaveStatements(const QString& empnum, const QList<DtrResult
                                     const DataMonthLogSwitches& logs);
 
 // Sends the statements in one transaction: the employee's previous rows stay when any fails.
-void SaveDataMonth(Connection& cn, const QStringList& statements);
+// With `confirmLater`: InTransactionConfirmLater.
+void SaveDataMonth(Connection& cn, const QStringList& statements, bool confirmLater = false);
 
 // Whether a result row's key cells (date, times, minutes, type) are all empty: the saves skip it.
 bool IsEmptyDataMonthRow(const DtrResultRow& row);

@@ -170,7 +170,10 @@ void DtrProcessScreen::mshEmpList_DblClick()
     if (!m_engine || mshEmpList->Rows() <= 1 || mshEmpList->Row() < 1) return;
     ForgetEmployee();   // a failed load leaves no other employee's input behind
     m_currentEmployee = mshEmpList->TextMatrix(mshEmpList->Row(), 1);
-    m_input = LoadInput(m_currentEmployee);
+    if (m_readAhead && m_readAhead->first == m_currentEmployee)
+        m_input = std::move(std::exchange(m_readAhead, std::nullopt)->second);
+    else
+        m_input = LoadInput(m_currentEmployee);
     m_engine->Load(m_input);   // pairs the punches
 }
 
@@ -199,14 +202,28 @@ void DtrProcessScreen::ShowDone()
 bool DtrProcessScreen::ProcessCurrentEmployee(QString* failure)
 {
     if (m_currentEmployee.isEmpty()) return false;
+    ComputeCurrentEmployee();
+    return SaveCurrentEmployee(failure, false);
+}
+
+void DtrProcessScreen::ComputeCurrentEmployee()
+{
     m_result = m_engine->Process(m_input);
     m_skipped += SkippedRows(m_currentEmployee, CurrentEmployeeName(), m_input, m_result.warnings);
+}
+
+QString DtrProcessScreen::NotSavedText(const QString& empnum, const std::exception& e)
+{
+    return QStringLiteral("The DTR of employee ") + empnum +
+           QStringLiteral(" has not been saved; the rows processed before stay as they were.\r\n") + ErrorDescription(e);
+}
+
+bool DtrProcessScreen::SaveCurrentEmployee(QString* failure, bool confirmLater)
+{
     try {
-        SaveEmployee(m_currentEmployee, m_result);
+        SaveEmployee(m_currentEmployee, m_result, confirmLater);
     } catch (const std::exception& e) {
-        QString text = QStringLiteral("The DTR of employee ") + m_currentEmployee +
-                       QStringLiteral(" has not been saved; the rows processed before stay as they were.\r\n") +
-                       ErrorDescription(e);
+        const QString text = NotSavedText(m_currentEmployee, e);
         if (failure)
             *failure = text;
         else
@@ -308,6 +325,25 @@ void DtrProcessScreen::cmdProcessAll_Click()
     bool failed = false;
     QString failure;   // the failed employee's message, told once the run is committed
     int reached = 0;   // the employees gone through, the failed one included
+    // Each save goes without waiting for its answer, which comes while the next employee is
+    // computed: the save of the row `pending` is confirmed before anything else is counted
+    // or committed, and a failure there is that employee's.
+    int pending = 0;
+    const auto confirmPending = [&]() -> bool {
+        if (pending == 0) return true;
+        const int row = std::exchange(pending, 0);
+        try {
+            Ctx().SQLConnection().ConfirmCommits();
+        } catch (const std::exception& e) {
+            failure = NotSavedText(mshEmpList->TextMatrix(row, 1), e);
+            reached = row;
+            return false;
+        }
+        run->EmployeeSaved();
+        lblProcessName->setText(mshEmpList->TextMatrix(row, 2));
+        lblProcess->setText(QString::number(row) + QStringLiteral(" / ") + QString::number(count));
+        return true;
+    };
     for (int i = 1; i <= count; ++i) {
         if (m_cancel) {
             ShowMessage(QStringLiteral("Process has been cancelled"), vbInformation, ApplicationTitle());
@@ -316,29 +352,59 @@ void DtrProcessScreen::cmdProcessAll_Click()
         }
         prbProcess->setValue(i);
         reached = i;
+        // nothing read before a commit of the run is used after it
+        if (pending != 0 && run->CommitDue()) {
+            if (!confirmPending()) {
+                failed = true;
+                break;
+            }
+            m_readAhead.reset();
+        }
         try {
             ChooseRow(i);
         } catch (const std::exception& e) {
             failure = ErrorDescription(e) + ErrorSource(e);
             failed = true;
+            break;
         }
-        // the next employee's reads may go with this one's save (a hint: nothing is under way
-        // before the save, and the reads themselves tell what went wrong)
-        if (!failed && i < count) {
-            try {
-                LoadInputAfterSave(mshEmpList->TextMatrix(i + 1, 1));
-            } catch (const std::exception&) {
-            }
-        }
-        if (failed || !ProcessCurrentEmployee(&failure)) {
+        if (m_currentEmployee.isEmpty()) {
             failed = true;
             break;
         }
-        run->EmployeeSaved();
+        ComputeCurrentEmployee();
+        // The next employee's input is read before this one is saved (a save changes no one's
+        // input): its reads go now and come back with the previous save's answer.
+        const QString next = i < count ? mshEmpList->TextMatrix(i + 1, 1) : QString();
+        if (!next.isEmpty()) {
+            try {
+                PrefetchInput(next);
+            } catch (const std::exception&) {
+                // (a hint: the reads themselves tell what went wrong)
+            }
+        }
+        if (!confirmPending()) {
+            failed = true;
+            break;
+        }
+        if (!next.isEmpty()) {
+            try {
+                m_readAhead.emplace(next, LoadInput(next));
+            } catch (const std::exception& e) {
+                failure = ErrorDescription(e) + ErrorSource(e);
+                failed = true;
+                reached = i + 1;
+                break;
+            }
+        }
+        if (!SaveCurrentEmployee(&failure, true)) {
+            failed = true;
+            break;
+        }
+        pending = i;
         DoEvents();
-        lblProcessName->setText(mshEmpList->TextMatrix(i, 2));
-        lblProcess->setText(QString::number(i) + QStringLiteral(" / ") + QString::number(count));
     }
+    if (!confirmPending()) failed = true;
+    m_readAhead.reset();
     // The employees saved so far are committed; a commit that fails (the connection to the
     // database server lost, a full disk) loses the run's last part, and the one message says
     // what stopped the run and which employees are processed.

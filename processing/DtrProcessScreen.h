@@ -89,9 +89,11 @@ protected:
 
     // What differs between the screens.
     virtual DtrEmployeeInput LoadInput(const QString& empnum) const = 0;
-    // A hint that LoadInput(empnum) follows the save under way (process all: the next one).
-    virtual void LoadInputAfterSave(const QString& empnum) const { Q_UNUSED(empnum); }
-    virtual void SaveEmployee(const QString& empnum, const DtrResult& result) const = 0;
+    // A hint that LoadInput(empnum) follows: a database server may send its reads at once.
+    virtual void PrefetchInput(const QString& empnum) const { Q_UNUSED(empnum); }
+    // Saves the employee's processed days. With `confirmLater` (inside process all's
+    // transaction), a database server may answer it later: Connection::ConfirmCommits().
+    virtual void SaveEmployee(const QString& empnum, const DtrResult& result, bool confirmLater) const = 0;
     // The special payroll whose processed days Details shows; none for the regular payroll.
     virtual std::optional<QString> DetailsPayrollDate() const { return std::nullopt; }
     // True, after the message, when processing must not start (one employee or all).
@@ -123,6 +125,9 @@ private:
     // Computes and saves the current employee; false on a failure, whose message is shown, or
     // given in `failure` when the caller asks for it.
     bool ProcessCurrentEmployee(QString* failure = nullptr);
+    void ComputeCurrentEmployee();
+    bool SaveCurrentEmployee(QString* failure, bool confirmLater);
+    static QString NotSavedText(const QString& empnum, const std::exception& e);
     QString CurrentEmployeeName() const;
     // "Processing done!", or the rows skipped since the command began.
     void ShowDone();
@@ -137,6 +142,9 @@ private:
     std::unique_ptr<DtrContext> m_context;
     std::unique_ptr<DtrEngine> m_engine;
     DtrEmployeeInput m_input;
+    // process all: the next employee's input, read before this one's save (a save changes
+    // no employee's input)
+    std::optional<std::pair<QString, DtrEmployeeInput>> m_readAhead;
     DtrResult m_result;
     QString m_currentEmployee;
     int m_gracePeriod = 0;

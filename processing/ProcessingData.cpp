@@ -230,19 +230,17 @@ QList<DtrLogRow> ProcessingData::ReadPunches(const QString& text, QString* direc
     return ReadAll<DtrLogRow, 2>(rs);
 }
 
-void ProcessingData::EmployeeInputAfterSave(const QString& empnum, const DataMonthPeriod& period) const
+void ProcessingData::PrefetchEmployeeInput(const QString& empnum, const DataMonthPeriod& period) const
 {
-    m_cn.PrefetchAfterSave(ScheduleText(empnum, period));
-    m_cn.PrefetchAfterSave(OvertimeText(empnum, period));
-    m_cn.PrefetchAfterSave(PunchesText(empnum, period));
+    m_cn.Prefetch(ScheduleText(empnum, period));
+    m_cn.Prefetch(OvertimeText(empnum, period));
+    m_cn.Prefetch(PunchesText(empnum, period));
 }
 
 DtrEmployeeInput ProcessingData::EmployeeInput(const QString& empnum, const DataMonthPeriod& period) const
 {
     // the three reads go together to a database server
-    m_cn.Prefetch(ScheduleText(empnum, period));
-    m_cn.Prefetch(OvertimeText(empnum, period));
-    m_cn.Prefetch(PunchesText(empnum, period));
+    PrefetchEmployeeInput(empnum, period);
     DtrEmployeeInput input;
     input.schedules = Schedules(empnum, period);
     input.overtime = FiledOvertime(empnum, period);
@@ -251,9 +249,9 @@ DtrEmployeeInput ProcessingData::EmployeeInput(const QString& empnum, const Data
 }
 
 void ProcessingData::SaveEmployee(const QString& empnum, const DtrResult& result, const DataMonthPeriod& period,
-                                  const DataMonthLogSwitches& logs) const
+                                  const DataMonthLogSwitches& logs, bool confirmLater) const
 {
-    SaveDataMonth(m_cn, DataMonthSaveStatements(empnum, result.workRows, result.overtimeRows, period, logs));
+    SaveDataMonth(m_cn, DataMonthSaveStatements(empnum, result.workRows, result.overtimeRows, period, logs), confirmLater);
 }
 
 void ProcessingData::DeleteProcessed(const QString& empnum) const
@@ -373,9 +371,11 @@ QStringList LatePayrollSaveStatements(const QString& empnum, const QList<DtrResu
     return out;
 }
 
-void ProcessingData::SaveLatePayrollEmployee(const QString& empnum, const DtrResult& result, const QString& payrollDate) const
+void ProcessingData::SaveLatePayrollEmployee(const QString& empnum, const DtrResult& result, const QString& payrollDate,
+                                             bool confirmLater) const
 {
-    SaveDataMonth(m_cn, LatePayrollSaveStatements(empnum, result.workRows, result.overtimeRows, payrollDate));
+    SaveDataMonth(m_cn, LatePayrollSaveStatements(empnum, result.workRows, result.overtimeRows, payrollDate),
+                  confirmLater);
 }
 
 } // namespace tallora

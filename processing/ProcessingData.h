@@ -42,6 +42,8 @@ public:
 
     // One more employee saved. Does not throw: a commit that fails here is reported by Commit().
     void EmployeeSaved();
+    // The next EmployeeSaved() commits the run's part.
+    bool CommitDue() const { return m_open && m_uncommitted + 1 >= m_commitEvery; }
     // Throws DbError when a commit of the run failed; the employees of that part are as before.
     void Commit();
     // The employees whose saves are committed: the first ones of the run.
@@ -118,14 +120,16 @@ public:
     QList<DtrLogRow> Punches(const QString& empnum, const DataMonthPeriod& period, QString* directionHeader) const;
     // All three, as the engine takes them.
     DtrEmployeeInput EmployeeInput(const QString& empnum, const DataMonthPeriod& period) const;
-    // Tells the connection that EmployeeInput() of this employee follows the save under way,
-    // so that a database server sends the three reads with the save's end.
-    void EmployeeInputAfterSave(const QString& empnum, const DataMonthPeriod& period) const;
+    // Tells the connection that EmployeeInput() of this employee follows, so that a database
+    // server sends the three reads at once.
+    void PrefetchEmployeeInput(const QString& empnum, const DataMonthPeriod& period) const;
 
     // Replaces the employee's processed rows with the result's rows dated in the period, in one
     // transaction; throws (DataMonthRowError, DbError) with the previous rows left as they were.
+    // With `confirmLater`, inside a transaction, a database server may tell a failure only at
+    // Connection::ConfirmCommits(), which then leaves the previous rows as they were.
     void SaveEmployee(const QString& empnum, const DtrResult& result, const DataMonthPeriod& period,
-                      const DataMonthLogSwitches& logs) const;
+                      const DataMonthLogSwitches& logs, bool confirmLater = false) const;
     // Deletes the processed rows of one employee, or of the listed employees (none: nothing sent).
     void DeleteProcessed(const QString& empnum) const;
     void DeleteProcessed(const QList<QString>& empnums) const;
@@ -142,7 +146,8 @@ public:
     QString LatePayrollLogStart(const QString& payrollDate) const;
     int LatePayrollScheduleCount(const QString& payrollDate) const;
     DtrEmployeeInput LatePayrollInput(const QString& empnum, const LatePayrollSource& source) const;
-    void SaveLatePayrollEmployee(const QString& empnum, const DtrResult& result, const QString& payrollDate) const;
+    void SaveLatePayrollEmployee(const QString& empnum, const DtrResult& result, const QString& payrollDate,
+                                 bool confirmLater = false) const;
 
 private:
     QList<ProcessEmployee> ReadEmployees(const QString& text) const;

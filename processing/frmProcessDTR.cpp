@@ -64,15 +64,16 @@ DtrEmployeeInput frmProcessDTR::LoadInput(const QString& empnum) const
     return Data().EmployeeInput(empnum, Period());
 }
 
-void frmProcessDTR::LoadInputAfterSave(const QString& empnum) const
+void frmProcessDTR::PrefetchInput(const QString& empnum) const
 {
-    Data().EmployeeInputAfterSave(empnum, Period());
+    Data().PrefetchEmployeeInput(empnum, Period());
 }
 
-void frmProcessDTR::SaveEmployee(const QString& empnum, const DtrResult& result) const
+void frmProcessDTR::SaveEmployee(const QString& empnum, const DtrResult& result, bool confirmLater) const
 {
     const clsPayrollSetup& setup = Ctx().gPayrollSetup();
-    Data().SaveEmployee(empnum, result, Period(), {setup.WithProcessUploadLogs(), setup.WithUserLogs(), Ctx().gUserId});
+    Data().SaveEmployee(empnum, result, Period(), {setup.WithProcessUploadLogs(), setup.WithUserLogs(), Ctx().gUserId},
+                        confirmLater);
 }
 
 bool frmProcessDTR::RefuseProcessing(bool all) const

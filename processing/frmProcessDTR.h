@@ -24,8 +24,8 @@ public:
 
 protected:
     DtrEmployeeInput LoadInput(const QString& empnum) const override;
-    void LoadInputAfterSave(const QString& empnum) const override;
-    void SaveEmployee(const QString& empnum, const DtrResult& result) const override;
+    void PrefetchInput(const QString& empnum) const override;
+    void SaveEmployee(const QString& empnum, const DtrResult& result, bool confirmLater) const override;
     bool RefuseProcessing(bool all) const override;
 
 private:

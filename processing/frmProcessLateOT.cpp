@@ -90,11 +90,11 @@ DtrEmployeeInput frmProcessLateOT::LoadInput(const QString& empnum) const
     return Data().LatePayrollInput(empnum, {PayrollDate(), m_logStart, Ctx().gPayrollSetup().ClientType()});
 }
 
-void frmProcessLateOT::SaveEmployee(const QString& empnum, const DtrResult& result) const
+void frmProcessLateOT::SaveEmployee(const QString& empnum, const DtrResult& result, bool confirmLater) const
 {
     const QString date = PayrollDate();
     if (date.isEmpty()) throw DataMonthRowError(QStringLiteral("Choose the payroll date first."));
-    Data().SaveLatePayrollEmployee(empnum, result, date);
+    Data().SaveLatePayrollEmployee(empnum, result, date, confirmLater);
 }
 
 void frmProcessLateOT::cmdPrintDTR_Click()

@@ -28,7 +28,7 @@ public:
 
 protected:
     DtrEmployeeInput LoadInput(const QString& empnum) const override;
-    void SaveEmployee(const QString& empnum, const DtrResult& result) const override;
+    void SaveEmployee(const QString& empnum, const DtrResult& result, bool confirmLater) const override;
     std::optional<QString> DetailsPayrollDate() const override { return PayrollDate(); }
 
 private:

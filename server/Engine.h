@@ -59,13 +59,13 @@ public:
         Q_UNUSED(sql);
         Q_UNUSED(params);
     }
-    // prefetch() for a query that comes after the next statement that waits (the end of the
-    // save under way): a server sends it right behind that statement, in the same exchange.
-    virtual void prefetchAfterNextWait(const QString& sql, const QVariantList& params = {})
-    {
-        Q_UNUSED(sql);
-        Q_UNUSED(params);
-    }
+    // Ends the savepoint `savepoint` (RELEASE). A server may do it inside a transaction without
+    // waiting: the savepoint's work is then answered with the next statement that waits, or
+    // confirm(). If any of it failed, that wait undoes it (the transaction goes on as before the
+    // savepoint) and throws the failure, which confirm() throws as well.
+    virtual void releaseLater(const QString& savepoint) { execute(QStringLiteral("RELEASE ") + savepoint); }
+    // Waits for the answer to releaseLater(); throws the failure of the savepoint's work.
+    virtual void confirm() {}
     // A value bound as it is, without a QVariant: NULL, a whole number, or a text read where it
     // stands (it must outlive the call).
     struct Param {

@@ -179,7 +179,7 @@ void Server::registerProcedure(const QString& name, Procedure proc, Writes write
     m_procedures.insert(ProcedureKey(name), Registered{std::move(proc), writes, std::move(first)});
 }
 
-void Server::prefetch(const QString& sql, bool afterNextWait)
+void Server::prefetch(const QString& sql)
 {
     std::optional<FirstQuery> query;
     try {
@@ -192,8 +192,7 @@ void Server::prefetch(const QString& sql, bool afterNextWait)
         return;   // (a value the procedure refuses: the call says so when it runs)
     }
     if (!query) return;
-    if (afterNextWait) m_engine->prefetchAfterNextWait(query->sql, query->params);
-    else m_engine->prefetch(query->sql, query->params);
+    m_engine->prefetch(query->sql, query->params);
 }
 
 bool Server::hasProcedure(const QString& name) const { return m_procedures.contains(ProcedureKey(name)); }
@@ -315,6 +314,18 @@ void Server::commitTransaction()
         m_engine->execute(QStringLiteral("RELEASE tran%1").arg(m_transactionDepth - 1));
     --m_transactionDepth;
 }
+
+void Server::commitTransactionLater()
+{
+    if (!m_engine->inTransaction() || m_transactionDepth <= 1) {
+        commitTransaction();
+        return;
+    }
+    m_engine->releaseLater(QStringLiteral("tran%1").arg(m_transactionDepth - 1));
+    --m_transactionDepth;
+}
+
+void Server::confirmCommits() { m_engine->confirm(); }
 
 void Server::rollbackTransaction()
 {

@@ -46,9 +46,7 @@ public:
     // A hint that the command `sql` is run next: the query its procedure begins with is asked
     // for ahead (Engine::prefetch), so that the queries of several calls in a row are answered
     // in one exchange. A text that is no such call is left to run() to judge.
-    // With `afterNextWait`, the query comes after the next statement that waits (the end of the
-    // save under way): Engine::prefetchAfterNextWait.
-    void prefetch(const QString& sql, bool afterNextWait = false);
+    void prefetch(const QString& sql);
 
     // How much of a procedure's work a failure may leave behind without a savepoint around the
     // call: a procedure that reads only, or writes with one statement, is undone by the engine itself.
@@ -65,6 +63,10 @@ public:
     // A transaction begun while one is open nests as a savepoint of it (see Server.cpp).
     void beginTransaction();
     void commitTransaction();
+    // commitTransaction() for a nested transaction whose end is not waited for: confirmCommits()
+    // tells whether its work landed (Engine::releaseLater). The outermost one commits at once.
+    void commitTransactionLater();
+    void confirmCommits();
     void rollbackTransaction();
 
 private:

@@ -16,9 +16,10 @@ public:
         return inner().OpenRecordset(sql, cursorType, lockType);
     }
     void Prefetch(const QString& sql) override { inner().Prefetch(sql); }
-    void PrefetchAfterSave(const QString& sql) override { inner().PrefetchAfterSave(sql); }
     void BeginTrans() override { inner().BeginTrans(); }
     void CommitTrans() override { inner().CommitTrans(); }
+    void CommitTransLater() override { inner().CommitTransLater(); }
+    void ConfirmCommits() override { inner().ConfirmCommits(); }
     void RollbackTrans() override { inner().RollbackTrans(); }
     QString DefaultDatabase() const override { return m_inner ? m_inner->DefaultDatabase() : QString(); }
     bool IsOpen() const override { return m_inner && m_inner->IsOpen(); }

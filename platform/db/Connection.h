@@ -20,13 +20,16 @@ public:
     // A hint that OpenRecordset(sql) comes next: a database server may then answer several
     // reads asked for in a row in one exchange. It changes no result.
     virtual void Prefetch(const QString& sql) { Q_UNUSED(sql); }
-    // The same for an OpenRecordset(sql) that comes once the save under way has ended: a
-    // database server may send it with the save's end.
-    virtual void PrefetchAfterSave(const QString& sql) { Q_UNUSED(sql); }
 
     virtual void BeginTrans() = 0;
     virtual void CommitTrans() = 0;
     virtual void RollbackTrans() = 0;
+    // CommitTrans() for a transaction begun inside another, whose end a database server may
+    // answer later: ConfirmCommits() then says whether it landed, and throws its failure
+    // (DbError) once its work has been undone, as RollbackTrans() would have. Any command that
+    // waits in between throws that failure too. The file answers at once.
+    virtual void CommitTransLater() { CommitTrans(); }
+    virtual void ConfirmCommits() {}
 
     virtual QString DefaultDatabase() const = 0;
     virtual bool IsOpen() const = 0;
@@ -81,9 +84,10 @@ public:
         return m_inner.OpenRecordset(sql, cursorType, lockType);
     }
     void Prefetch(const QString& sql) override { m_inner.Prefetch(sql); }   // (no command: not kept)
-    void PrefetchAfterSave(const QString& sql) override { m_inner.PrefetchAfterSave(sql); }
     void BeginTrans() override { m_inner.BeginTrans(); }
     void CommitTrans() override { m_inner.CommitTrans(); }
+    void CommitTransLater() override { m_inner.CommitTransLater(); }
+    void ConfirmCommits() override { m_inner.ConfirmCommits(); }
     void RollbackTrans() override { m_inner.RollbackTrans(); }
     QString DefaultDatabase() const override { return m_inner.DefaultDatabase(); }
     bool IsOpen() const override { return m_inner.IsOpen(); }

@@ -38,9 +38,10 @@ public:
     }
 
     void Prefetch(const QString& sql) override { guard([&] { m_server->prefetch(sql); }); }
-    void PrefetchAfterSave(const QString& sql) override { guard([&] { m_server->prefetch(sql, true); }); }
     void BeginTrans() override { guard([&] { m_server->beginTransaction(); }); }
     void CommitTrans() override { guard([&] { m_server->commitTransaction(); }); }
+    void CommitTransLater() override { guard([&] { m_server->commitTransactionLater(); }); }
+    void ConfirmCommits() override { guard([&] { m_server->confirmCommits(); }); }
     void RollbackTrans() override { guard([&] { m_server->rollbackTransaction(); }); }
 
     QString DefaultDatabase() const override { return m_server->databaseName(); }

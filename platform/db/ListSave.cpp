@@ -27,6 +27,18 @@ void InTransaction(Connection& cn, const std::function<void()>& work)
     CommitOrRollBack(cn);
 }
 
+void InTransactionConfirmLater(Connection& cn, const std::function<void()>& work)
+{
+    cn.BeginTrans();
+    try {
+        work();
+        cn.CommitTransLater();
+    } catch (...) {
+        RollBackAfterError(cn);
+        throw;
+    }
+}
+
 void CommitOrRollBack(Connection& cn)
 {
     try {

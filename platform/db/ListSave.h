@@ -13,6 +13,9 @@ void SaveList(Connection& cn, const QString& deleteStatement, const QStringList&
 
 // The same for any sequence of commands: runs `work` inside one transaction.
 void InTransaction(Connection& cn, const std::function<void()>& work);
+// InTransaction() inside a transaction already open, without waiting for the end of `work` on a
+// database server: Connection::ConfirmCommits() tells whether it landed.
+void InTransactionConfirmLater(Connection& cn, const std::function<void()>& work);
 
 // Commits the open transaction; when the commit fails, rolls it back and rethrows its error.
 void CommitOrRollBack(Connection& cn);

@@ -237,25 +237,30 @@ void PgEngine::exec(const QString& sql)
 
 void PgEngine::prefetch(const QString& sql, const QVariantList& params)
 {
-    prefetchWhen(sql, params, false);
-}
-
-void PgEngine::prefetchAfterNextWait(const QString& sql, const QVariantList& params)
-{
-    prefetchWhen(sql, params, true);
-}
-
-void PgEngine::prefetchWhen(const QString& sql, const QVariantList& params, bool afterNextWait)
-{
     if (!inTransaction() || kindOf(sql) != Kind::Reads) return;
     refuseWhileWaiting();
     std::vector<PgSession::Value> values = Values(params);
     const QString text = withFunctions(sql, values);
     atomically(sql, [&] {
-        if (afterNextWait) m_session->prefetchAfterNextWait(text, values);
-        else m_session->prefetch(text, values);
+        m_session->prefetch(text, values);
         return 0;
     });
+}
+
+void PgEngine::releaseLater(const QString& savepoint)
+{
+    if (savepoint.compare(m_outermostSavepoint, Qt::CaseInsensitive) == 0) {
+        execute(QStringLiteral("RELEASE ") + savepoint);   // (it ends the transaction: a commit)
+        return;
+    }
+    refuseWhileWaiting();
+    m_session->releaseLater(savepoint);
+}
+
+void PgEngine::confirm()
+{
+    refuseWhileWaiting();
+    m_session->confirm();
 }
 
 ResultSet PgEngine::query(const QString& sql, const QVariantList& params)

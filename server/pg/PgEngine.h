@@ -24,7 +24,8 @@ public:
     int execute(const QString& sql, std::span<const Param> params) override;
     void executeLater(const QString& sql, const QVariantList& params = {}) override;
     void prefetch(const QString& sql, const QVariantList& params = {}) override;
-    void prefetchAfterNextWait(const QString& sql, const QVariantList& params = {}) override;
+    void releaseLater(const QString& savepoint) override;
+    void confirm() override;
     using Engine::scalar;
     QVariant scalar(const QString& sql, std::span<const Param> params) override;
     bool hasTable(const QString& name) const override;
@@ -53,7 +54,6 @@ private:
     // bound after the statement's own.
     QString withFunctions(const QString& sql, std::vector<PgSession::Value>& values) const;
     int executeValues(const QString& sql, std::vector<PgSession::Value> values, bool counted = true);
-    void prefetchWhen(const QString& sql, const QVariantList& params, bool afterNextWait);
     std::vector<PgSession::Value> Values(const QVariantList& params) const;
     std::vector<PgSession::Value> Values(std::span<const Param> params) const;
     // Column and table names as the schema and the statement write them (PostgreSQL gives them

@@ -120,9 +120,15 @@ QString PgSession::user() const { return QString::fromUtf8(PQuser(m_cn)); }
 
 void PgSession::fail(PGresult* r, const QString& context)
 {
+    const QString message = failureText(r);
+    if (r) PQclear(r);
+    throw ServerError(context.isEmpty() ? message : context + QStringLiteral(": ") + message);
+}
+
+QString PgSession::failureText(PGresult* r) const
+{
     QString message = r ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)) : QString();
     if (message.isEmpty()) message = QString::fromUtf8(PQerrorMessage(m_cn)).trimmed();
-    if (r) PQclear(r);
     if (PQstatus(m_cn) != CONNECTION_OK) {
         // libpq's reason runs over several lines; its first says it
         QString reason = message.section(QLatin1Char('\n'), 0, 0).trimmed();
@@ -131,12 +137,11 @@ void PgSession::fail(PGresult* r, const QString& context)
         if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
         message = QStringLiteral("The connection to the database server was lost: %1. Log in again to go on.").arg(reason);
     }
-    throw ServerError(context.isEmpty() ? message : context + QStringLiteral(": ") + message);
+    return message;
 }
 
 void PgSession::execNative(const QString& sql)
 {
-    m_queued.clear();
     // a rollback drops what was sent before it
     flush(!sql.startsWith(QLatin1String("ROLLBACK"), Qt::CaseInsensitive));
     PGresult* r = PQexec(m_cn, sql.toUtf8().constData());
@@ -350,13 +355,10 @@ PGresult* PgSession::runTraced(const QString& sql, std::span<const Value> values
     PGresult* r = nullptr;
     if (m_sent > 0 || m_batch.rows > 0) {
         // after statements sent without waiting it goes with them: one wait for all, and it
-        // runs only when they all landed; the queries asked for after it go right behind it
+        // runs only when they all landed
         sendSoon(p, values);
-        const int keep = m_sent - 1;
-        sendQueued();
-        r = flush(true, keep);
+        r = flush(true, m_sent - 1);
     } else {
-        m_queued.clear();
         if (!sendPrepared(p, values)) fail(nullptr, {});
         r = await();
     }
@@ -503,19 +505,33 @@ void PgSession::prefetch(const QString& sql, std::span<const Value> values)
     if (m_sent >= 200) flush(true);
 }
 
-void PgSession::prefetchAfterNextWait(const QString& sql, std::span<const Value> values)
+void PgSession::releaseLater(const QString& name)
 {
-    if (!inTransaction()) return;
-    prepared(sql);   // (now: preparing waits)
-    m_queued.push_back({sql, std::vector<Value>(values.begin(), values.end())});
+    const QString sql = QStringLiteral("RELEASE ") + name;
+    if (!inTransaction()) {
+        execute(sql, {});
+        return;
+    }
+    forgetPrefetched();
+    sendSoon(prepared(sql), {});
+    m_unconfirmed = {name, m_sent - 1, {}};
+    // the savepoint's work goes now (libpq keeps what a pipeline sends until it is full), so
+    // that the server does it while the caller goes on
+    if (PQflush(m_cn) != 0) fail(nullptr, {});
 }
 
-void PgSession::sendQueued()
+void PgSession::confirm()
 {
-    for (Queued& q : std::exchange(m_queued, {})) {
-        const auto p = m_prepared.constFind(q.sql);
-        if (p != m_prepared.constEnd()) sendPrefetched(*p, std::move(q.sql), std::move(q.values));
+    if (m_unconfirmed.position >= 0) {
+        try {
+            PQclear(flush(true, m_unconfirmed.position));
+        } catch (...) {
+            m_unconfirmed = {};   // (its failure is the one thrown)
+            throw;
+        }
     }
+    const QString failure = std::exchange(m_unconfirmed, {}).failure;
+    if (!failure.isEmpty()) throw ServerError(failure);
 }
 
 PGresult* PgSession::takePrefetched(const QString& sql, std::span<const Value> values)
@@ -613,6 +629,7 @@ PGresult* PgSession::flush(bool throwing, int keep)
     PGresult* failure = nullptr;
     PGresult* last = nullptr;   // the result of the statement sent `keep`-th, when asked for
     int read = 0;   // results read: each statement's, then the sync's
+    int failedAt = -1;
     // (every prefetched query not read yet was sent since the last flush)
     const auto prefetchedAt = [this](int position) -> Prefetched* {
         for (Prefetched& p : m_prefetched)
@@ -631,6 +648,7 @@ PGresult* PgSession::flush(bool throwing, int keep)
                 p->failed = true;
             } else if (!failure && status == PGRES_FATAL_ERROR) {
                 failure = r;
+                failedAt = read;
             } else if (read == keep) {
                 last = r;
             } else if (p && status == PGRES_TUPLES_OK) {
@@ -656,9 +674,36 @@ PGresult* PgSession::flush(bool throwing, int keep)
         PQexitPipelineMode(m_cn);
         PQclear(failure);
         forgetPrefetched();
+        if (m_unconfirmed.position >= 0) {
+            // what stopped the wait stands for the savepoint ended without waiting
+            try {
+                throw;
+            } catch (const ServerError& e) {
+                m_unconfirmed = {m_unconfirmed.name, -1, e.text()};
+            } catch (...) {
+                m_unconfirmed = {};
+            }
+        }
         throw;
     }
     PQexitPipelineMode(m_cn);
+    if (m_unconfirmed.position >= 0) {
+        const bool landed = !failure || failedAt > m_unconfirmed.position;
+        m_unconfirmed.position = -1;
+        if (landed) {
+            m_unconfirmed = {};
+        } else {
+            // the savepoint's work failed: it is undone, and the transaction goes on as before it
+            m_unconfirmed.failure = failureText(failure);
+            const QString name = m_unconfirmed.name;
+            try {
+                execNative(QStringLiteral("ROLLBACK TO SAVEPOINT %1; RELEASE SAVEPOINT %1").arg(name));
+            } catch (const ServerError&) {
+                // (the connection went with the failure: the transaction is lost, and the
+                // failure is the reason to tell)
+            }
+        }
+    }
     if (failure && throwing) {
         PQclear(last);
         fail(failure, {});
@@ -689,7 +734,6 @@ void PgSession::begin() { execNative(QStringLiteral("BEGIN")); }
 PGresult* PgSession::sendNative(const QString& sql)
 {
     forgetPrefetched();
-    m_queued.clear();
     flush(true);   // what was sent without waiting lands first
     if (!PQsendQuery(m_cn, sql.toUtf8().constData())) fail(nullptr, {});
     return await();
@@ -752,7 +796,6 @@ void PgSession::beginWriting(int limitMs, const QString& lockedText)
 void PgSession::beginReading()
 {
     forgetPrefetched();
-    m_queued.clear();
     PGresult* r = PQexec(m_cn, "BEGIN; SELECT txid_current_snapshot()::text");
     if (PQresultStatus(r) != PGRES_TUPLES_OK) fail(r, {});
     m_beganWith = QString::fromLatin1(PQgetvalue(r, 0, 0));
@@ -776,6 +819,7 @@ void PgSession::commit()
 void PgSession::rollback()
 {
     m_holdsWriters = false;
+    m_unconfirmed = {};
     if (inTransaction()) execNative(QStringLiteral("ROLLBACK"));
 }
 

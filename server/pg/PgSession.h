@@ -79,12 +79,16 @@ public:
     // and a failure among them is thrown by the query() that waits for them. Any other
     // statement first lets their rows go. Outside a transaction it does nothing.
     void prefetch(const QString& sql, std::span<const Value> values);
-    // prefetch() for a query that comes after the next statement that waits (the end of a save
-    // under way): it is sent right behind that statement, so that it runs after it, and answered
-    // in the same exchange. When that statement fails it is not run; when the query itself
-    // fails, the query() that asks for it says so. A statement that waits outside the pipeline
-    // (a commit, a lock) lets it go.
-    void prefetchAfterNextWait(const QString& sql, std::span<const Value> values);
+    // Inside a transaction, ends the savepoint `name` without waiting for the server: what was
+    // sent in it is answered with the next statement that waits. When any of it failed, that
+    // wait undoes the savepoint's work (ROLLBACK TO, then RELEASE: the transaction goes on as
+    // before the savepoint) and throws the failure, which confirm() then throws too. Elsewhere
+    // the same as running RELEASE.
+    void releaseLater(const QString& name);
+    // Waits for the answer to releaseLater(): throws the failure of the savepoint's work, which
+    // is then undone, or returns once it landed. A query prefetched after the release keeps its
+    // own failure for its query(). Nothing to wait for: returns at once.
+    void confirm();
 
     // The number of columns a statement gives (0: none), after preparing it; ServerError with the
     // server's reason when it cannot be prepared.
@@ -149,12 +153,6 @@ private:
     };
     // Sends a query without waiting, its result kept for its query().
     void sendPrefetched(const Prepared& p, QString sql, std::vector<Value> values);
-    // Queries of prefetchAfterNextWait(), not sent yet.
-    struct Queued {
-        QString sql;
-        std::vector<Value> values;
-    };
-    void sendQueued();
     // The result of the query prefetched first when it is this one (the caller frees it), after
     // reading what was sent; else none, and every prefetched query is let go.
     pg_result* takePrefetched(const QString& sql, std::span<const Value> values);
@@ -191,6 +189,7 @@ private:
     // Sends statements without parameters and waits for them as await() does; the last result.
     pg_result* sendNative(const QString& sql);
     [[noreturn]] void fail(pg_result* r, const QString& context);
+    QString failureText(pg_result* r) const;   // fail()'s message, without the context
     std::vector<bool> dateColumns(pg_result* r);
     QVariant read(pg_result* r, int row, int col, bool date) const;
 
@@ -199,7 +198,14 @@ private:
     int m_sent = 0;   // statements sent by executeSoon() whose results are not read yet
     Batch m_batch;
     std::vector<Prefetched> m_prefetched;   // in the order sent
-    std::vector<Queued> m_queued;
+    // The savepoint ended by releaseLater(): its place among the statements sent without
+    // waiting (-1 once answered) and, when its work failed, the failure for confirm().
+    struct Unconfirmed {
+        QString name;
+        int position = -1;
+        QString failure;
+    };
+    Unconfirmed m_unconfirmed;
     QHash<unsigned, QByteArray> m_typeNames;   // a parameter's type oid -> its name in SQL
     int m_nextStatement = 0;
     unsigned m_dateType = 0;                 // the oid of the date-time domain, 0 before it exists

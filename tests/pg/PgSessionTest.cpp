@@ -251,10 +251,10 @@ TEST_F(PgSessionTest, PrefetchedQueriesGiveWhatTheQueryWouldAtThatPoint)
     EXPECT_EQ(codeOf("1"), "after");
 }
 
-// A query asked for after the next wait goes right behind the statement that waits: it runs
-// after it, in the same exchange. When that statement fails it does not run; its own failure
-// comes with its own query(), not with the statement waited for.
-TEST_F(PgSessionTest, AQueryAskedForAfterTheNextWaitRunsAfterIt)
+// A savepoint ended without waiting: its work lands, or its failure undoes it and is told by
+// confirm() (or the first statement that waits), and the transaction goes on as before it.
+// A query sent after it sees it, and keeps its own failure.
+TEST_F(PgSessionTest, ASavepointEndedWithoutWaitingLandsOrIsUndoneAndConfirmSaysWhy)
 {
     const QString insert = QStringLiteral("INSERT INTO t (Id, Code) VALUES (?1, ?2)");
     const QString code = QStringLiteral("SELECT Code FROM t WHERE Id = ?1");
@@ -263,25 +263,63 @@ TEST_F(PgSessionTest, AQueryAskedForAfterTheNextWaitRunsAfterIt)
     const auto save = [&](const char* id, const char* c) {
         s->executeSoon(QStringLiteral("SAVEPOINT tran1"), {});
         s->executeSoon(insert, Values({id, c}));
-        s->executeSoon(QStringLiteral("RELEASE tran1"), {});   // waits
+        s->executeLater(QStringLiteral("UPDATE t SET Code = Code || '!' WHERE Id = ?1"), Values({id}));
+        s->releaseLater(QStringLiteral("tran1"));
     };
+    const auto duplicate = [](const ServerError& e) { return e.text().contains(QLatin1String("duplicate")); };
     s->begin();
-    s->prefetchAfterNextWait(code, Values({"1"}));
     save("1", "one");
-    EXPECT_EQ(codeOf("1"), "one");
-    s->prefetchAfterNextWait(code, Values({"1"}));
-    EXPECT_THROW(save("1", "dup"), ServerError);
-    s->execNative(QStringLiteral("ROLLBACK TO tran1"));
-    EXPECT_EQ(codeOf("1"), "one");
-    s->prefetchAfterNextWait(number, Values({"1"}));
-    EXPECT_NO_THROW(save("2", "two"));
+    s->prefetch(code, Values({"1"}));
+    EXPECT_NO_THROW(s->confirm());
+    EXPECT_EQ(codeOf("1"), "one!");
+
+    // the failed save is undone when confirmed; what was saved before stays
+    save("2", "two");
+    save("1", "again");
+    s->prefetch(code, Values({"2"}));
     try {
-        s->query(number, Values({"1"}));
+        s->confirm();
+        ADD_FAILURE() << "no error";
+    } catch (const ServerError& e) {
+        EXPECT_TRUE(duplicate(e)) << e.text().toStdString();
+    }
+    EXPECT_NO_THROW(s->confirm());   // told once
+    EXPECT_EQ(codeOf("1"), "one!");
+    EXPECT_EQ(codeOf("2"), "two!");
+
+    // found by another statement that waits: that statement fails, and confirm() says it too
+    save("1", "again");
+    EXPECT_THROW(s->query(QStringLiteral("SELECT COUNT(*) FROM t"), {}), ServerError);
+    try {
+        s->confirm();
+        ADD_FAILURE() << "no error";
+    } catch (const ServerError& e) {
+        EXPECT_TRUE(duplicate(e)) << e.text().toStdString();
+    }
+    save("3", "three");
+    EXPECT_NO_THROW(s->confirm());
+    s->commit();
+    const ResultSet rs = s->query(QStringLiteral("SELECT Id, Code FROM t ORDER BY Id"), {});
+    ASSERT_EQ(rs.rows.size(), 3u);
+    EXPECT_EQ(rs.rows[0], (QVariantList{qint64(1), QStringLiteral("one!")}));
+    EXPECT_EQ(rs.rows[1], (QVariantList{qint64(2), QStringLiteral("two!")}));
+    EXPECT_EQ(rs.rows[2], (QVariantList{qint64(3), QStringLiteral("three!")}));
+
+    // a query after a save that landed keeps its own failure
+    s->begin();
+    save("4", "four");
+    s->prefetch(number, Values({"4"}));
+    EXPECT_NO_THROW(s->confirm());
+    try {
+        s->query(number, Values({"4"}));
         ADD_FAILURE() << "no error";
     } catch (const ServerError& e) {
         EXPECT_TRUE(e.text().contains(QLatin1String("invalid input syntax"))) << e.text().toStdString();
     }
     s->rollback();
+    // outside a transaction it is a release that waits
+    EXPECT_THROW(s->releaseLater(QStringLiteral("tran1")), ServerError);
+    EXPECT_NO_THROW(s->confirm());
 }
 
 TEST_F(PgSessionTest, TheWaiterIsAskedWhileAStatementRunsAndMayStopIt)

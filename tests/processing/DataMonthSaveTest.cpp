@@ -137,6 +137,30 @@ TEST(DataMonthSave, AWriteRefusedAnywhereFailsTheSaveWithItsReasonAndChangesNoth
             EXPECT_TRUE(e.Description().contains(QLatin1String("the server refused the write"))) << e.Description().toStdString();
         }
         EXPECT_EQ(dump(), before);
+
+        // Inside a run's transaction, answered later: the failure comes at the latest with the
+        // confirmation, and only this save is undone; the save before it stays.
+        const auto rowsOf = [&](const char* empnum) {
+            return t.rows(QStringLiteral("SELECT * FROM tbtDataMonth WHERE Empnum = '%1' ORDER BY DataMonthID").arg(empnum));
+        };
+        const auto first = rowsOf("000001");
+        t.cn->BeginTrans();
+        SaveDataMonth(*t.cn,
+                      DataMonthSaveStatements("000002", {Row("01/08/2027", "01/08/2027 08:00", "01/08/2027 17:00")}, {}, kPeriod, {}),
+                      true);
+        EXPECT_NO_THROW(t.cn->ConfirmCommits());
+        try {
+            SaveDataMonth(*t.cn, statements, true);
+            t.cn->ConfirmCommits();
+            ADD_FAILURE() << "the save went through";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.Description().contains(QLatin1String("the server refused the write"))) << e.Description().toStdString();
+        }
+        t.cn->CommitTrans();
+        EXPECT_EQ(rowsOf("000001"), first);
+        EXPECT_EQ(t.rows("SELECT substr(TransDate, 1, 10) FROM tbtDataMonth WHERE Empnum = '000002'"),
+                  (std::vector<QStringList>{{"2027-01-08"}}));
+
         // and the connection goes on: the same save lands once the server takes it
         test::AllowWrites(t.server->engine(), QString::fromLatin1(c.table), c.write);
         SaveDataMonth(*t.cn, statements);
