@@ -170,10 +170,7 @@ void DtrProcessScreen::mshEmpList_DblClick()
     if (!m_engine || mshEmpList->Rows() <= 1 || mshEmpList->Row() < 1) return;
     ForgetEmployee();   // a failed load leaves no other employee's input behind
     m_currentEmployee = mshEmpList->TextMatrix(mshEmpList->Row(), 1);
-    if (m_readAhead && m_readAhead->first == m_currentEmployee)
-        m_input = std::move(std::exchange(m_readAhead, std::nullopt)->second);
-    else
-        m_input = LoadInput(m_currentEmployee);
+    m_input = LoadInput(m_currentEmployee);
     m_engine->Load(m_input);   // pairs the punches
 }
 
@@ -325,9 +322,9 @@ void DtrProcessScreen::cmdProcessAll_Click()
     bool failed = false;
     QString failure;   // the failed employee's message, told once the run is committed
     int reached = 0;   // the employees gone through, the failed one included
-    // Each save goes without waiting for its answer, which comes while the next employee is
-    // computed: the save of the row `pending` is confirmed before anything else is counted
-    // or committed, and a failure there is that employee's.
+    // Each save goes without waiting for its answer: the server does it while the next
+    // employee is read and computed. The save of the row `pending` is confirmed before
+    // anything else is counted or committed, and a failure there is that employee's.
     int pending = 0;
     const auto confirmPending = [&]() -> bool {
         if (pending == 0) return true;
@@ -352,13 +349,10 @@ void DtrProcessScreen::cmdProcessAll_Click()
         }
         prbProcess->setValue(i);
         reached = i;
-        // nothing read before a commit of the run is used after it
-        if (pending != 0 && run->CommitDue()) {
-            if (!confirmPending()) {
-                failed = true;
-                break;
-            }
-            m_readAhead.reset();
+        // a commit of the run comes between two employees: the pending save is confirmed first
+        if (pending != 0 && run->CommitDue() && !confirmPending()) {
+            failed = true;
+            break;
         }
         try {
             ChooseRow(i);
@@ -372,28 +366,17 @@ void DtrProcessScreen::cmdProcessAll_Click()
             break;
         }
         ComputeCurrentEmployee();
-        // The next employee's input is read before this one is saved (a save changes no one's
-        // input): its reads go now and come back with the previous save's answer.
-        const QString next = i < count ? mshEmpList->TextMatrix(i + 1, 1) : QString();
-        if (!next.isEmpty()) {
-            try {
-                PrefetchInput(next);
-            } catch (const std::exception&) {
-                // (a hint: the reads themselves tell what went wrong)
-            }
-        }
         if (!confirmPending()) {
             failed = true;
             break;
         }
-        if (!next.isEmpty()) {
+        // The next employee's reads go ahead of this one's save, which changes none of them, so
+        // that they are answered while the save is being done.
+        if (i < count) {
             try {
-                m_readAhead.emplace(next, LoadInput(next));
-            } catch (const std::exception& e) {
-                failure = ErrorDescription(e) + ErrorSource(e);
-                failed = true;
-                reached = i + 1;
-                break;
+                PrefetchInput(mshEmpList->TextMatrix(i + 1, 1));
+            } catch (const std::exception&) {
+                // (a hint: the reads themselves tell what went wrong)
             }
         }
         if (!SaveCurrentEmployee(&failure, true)) {
@@ -404,7 +387,6 @@ void DtrProcessScreen::cmdProcessAll_Click()
         DoEvents();
     }
     if (!confirmPending()) failed = true;
-    m_readAhead.reset();
     // The employees saved so far are committed; a commit that fails (the connection to the
     // database server lost, a full disk) loses the run's last part, and the one message says
     // what stopped the run and which employees are processed.

@@ -89,7 +89,8 @@ protected:
 
     // What differs between the screens.
     virtual DtrEmployeeInput LoadInput(const QString& empnum) const = 0;
-    // A hint that LoadInput(empnum) follows: a database server may send its reads at once.
+    // A hint that LoadInput(empnum) follows the save of the current employee, which changes
+    // none of it: a database server may answer its reads before the save (process all).
     virtual void PrefetchInput(const QString& empnum) const { Q_UNUSED(empnum); }
     // Saves the employee's processed days. With `confirmLater` (inside process all's
     // transaction), a database server may answer it later: Connection::ConfirmCommits().
@@ -142,9 +143,6 @@ private:
     std::unique_ptr<DtrContext> m_context;
     std::unique_ptr<DtrEngine> m_engine;
     DtrEmployeeInput m_input;
-    // process all: the next employee's input, read before this one's save (a save changes
-    // no employee's input)
-    std::optional<std::pair<QString, DtrEmployeeInput>> m_readAhead;
     DtrResult m_result;
     QString m_currentEmployee;
     int m_gracePeriod = 0;

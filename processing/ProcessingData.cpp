@@ -230,11 +230,14 @@ QList<DtrLogRow> ProcessingData::ReadPunches(const QString& text, QString* direc
     return ReadAll<DtrLogRow, 2>(rs);
 }
 
-void ProcessingData::PrefetchEmployeeInput(const QString& empnum, const DataMonthPeriod& period) const
+void ProcessingData::PrefetchEmployeeInput(const QString& empnum, const DataMonthPeriod& period, bool ahead) const
 {
-    m_cn.Prefetch(ScheduleText(empnum, period));
-    m_cn.Prefetch(OvertimeText(empnum, period));
-    m_cn.Prefetch(PunchesText(empnum, period));
+    for (const QString& text : {ScheduleText(empnum, period), OvertimeText(empnum, period), PunchesText(empnum, period)}) {
+        if (ahead)
+            m_cn.PrefetchAhead(text);
+        else
+            m_cn.Prefetch(text);
+    }
 }
 
 DtrEmployeeInput ProcessingData::EmployeeInput(const QString& empnum, const DataMonthPeriod& period) const

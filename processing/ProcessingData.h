@@ -121,8 +121,9 @@ public:
     // All three, as the engine takes them.
     DtrEmployeeInput EmployeeInput(const QString& empnum, const DataMonthPeriod& period) const;
     // Tells the connection that EmployeeInput() of this employee follows, so that a database
-    // server sends the three reads at once.
-    void PrefetchEmployeeInput(const QString& empnum, const DataMonthPeriod& period) const;
+    // server sends the three reads at once. With `ahead`, it follows the save of another
+    // employee, which changes none of them (Connection::PrefetchAhead).
+    void PrefetchEmployeeInput(const QString& empnum, const DataMonthPeriod& period, bool ahead = false) const;
 
     // Replaces the employee's processed rows with the result's rows dated in the period, in one
     // transaction; throws (DataMonthRowError, DbError) with the previous rows left as they were.

@@ -66,7 +66,7 @@ DtrEmployeeInput frmProcessDTR::LoadInput(const QString& empnum) const
 
 void frmProcessDTR::PrefetchInput(const QString& empnum) const
 {
-    Data().PrefetchEmployeeInput(empnum, Period());
+    Data().PrefetchEmployeeInput(empnum, Period(), true);
 }
 
 void frmProcessDTR::SaveEmployee(const QString& empnum, const DtrResult& result, bool confirmLater) const

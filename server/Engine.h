@@ -54,10 +54,14 @@ public:
     // inside a transaction, so that several queries asked for in a row are answered in one
     // exchange. The rows are those query() would give: any other statement in between drops
     // them. The file's engine has nothing to gain and does nothing.
-    virtual void prefetch(const QString& sql, const QVariantList& params = {})
+    // With `ahead`: a query that comes after writes the caller knows do not change what it
+    // reads; its rows are kept across the writes sent without waiting, and a server answers
+    // it before them (PgSession::prefetch).
+    virtual void prefetch(const QString& sql, const QVariantList& params = {}, bool ahead = false)
     {
         Q_UNUSED(sql);
         Q_UNUSED(params);
+        Q_UNUSED(ahead);
     }
     // Ends the savepoint `savepoint` (RELEASE). A server may do it inside a transaction without
     // waiting: the savepoint's work is then answered with the next statement that waits, or

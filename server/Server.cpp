@@ -179,7 +179,7 @@ void Server::registerProcedure(const QString& name, Procedure proc, Writes write
     m_procedures.insert(ProcedureKey(name), Registered{std::move(proc), writes, std::move(first)});
 }
 
-void Server::prefetch(const QString& sql)
+void Server::prefetch(const QString& sql, bool ahead)
 {
     std::optional<FirstQuery> query;
     try {
@@ -192,7 +192,7 @@ void Server::prefetch(const QString& sql)
         return;   // (a value the procedure refuses: the call says so when it runs)
     }
     if (!query) return;
-    m_engine->prefetch(query->sql, query->params);
+    m_engine->prefetch(query->sql, query->params, ahead);
 }
 
 bool Server::hasProcedure(const QString& name) const { return m_procedures.contains(ProcedureKey(name)); }

@@ -45,8 +45,9 @@ public:
     std::optional<ResultSet> runPacked(const QString& sql);
     // A hint that the command `sql` is run next: the query its procedure begins with is asked
     // for ahead (Engine::prefetch), so that the queries of several calls in a row are answered
-    // in one exchange. A text that is no such call is left to run() to judge.
-    void prefetch(const QString& sql);
+    // in one exchange. A text that is no such call is left to run() to judge. With `ahead`,
+    // the call comes after writes that do not change what it reads (Engine::prefetch).
+    void prefetch(const QString& sql, bool ahead = false);
 
     // How much of a procedure's work a failure may leave behind without a savepoint around the
     // call: a procedure that reads only, or writes with one statement, is undone by the engine itself.

@@ -16,6 +16,7 @@ public:
         return inner().OpenRecordset(sql, cursorType, lockType);
     }
     void Prefetch(const QString& sql) override { inner().Prefetch(sql); }
+    void PrefetchAhead(const QString& sql) override { inner().PrefetchAhead(sql); }
     void BeginTrans() override { inner().BeginTrans(); }
     void CommitTrans() override { inner().CommitTrans(); }
     void CommitTransLater() override { inner().CommitTransLater(); }

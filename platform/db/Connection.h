@@ -20,6 +20,10 @@ public:
     // A hint that OpenRecordset(sql) comes next: a database server may then answer several
     // reads asked for in a row in one exchange. It changes no result.
     virtual void Prefetch(const QString& sql) { Q_UNUSED(sql); }
+    // Prefetch() for an OpenRecordset(sql) that comes after writes the caller knows do not
+    // change what it reads (process all: the next employee's input, before this one's save):
+    // a database server may answer it before them, while they are being done.
+    virtual void PrefetchAhead(const QString& sql) { Q_UNUSED(sql); }
 
     virtual void BeginTrans() = 0;
     virtual void CommitTrans() = 0;
@@ -84,6 +88,7 @@ public:
         return m_inner.OpenRecordset(sql, cursorType, lockType);
     }
     void Prefetch(const QString& sql) override { m_inner.Prefetch(sql); }   // (no command: not kept)
+    void PrefetchAhead(const QString& sql) override { m_inner.PrefetchAhead(sql); }
     void BeginTrans() override { m_inner.BeginTrans(); }
     void CommitTrans() override { m_inner.CommitTrans(); }
     void CommitTransLater() override { m_inner.CommitTransLater(); }

@@ -38,6 +38,7 @@ public:
     }
 
     void Prefetch(const QString& sql) override { guard([&] { m_server->prefetch(sql); }); }
+    void PrefetchAhead(const QString& sql) override { guard([&] { m_server->prefetch(sql, true); }); }
     void BeginTrans() override { guard([&] { m_server->beginTransaction(); }); }
     void CommitTrans() override { guard([&] { m_server->commitTransaction(); }); }
     void CommitTransLater() override { guard([&] { m_server->commitTransactionLater(); }); }

@@ -235,14 +235,14 @@ void PgEngine::exec(const QString& sql)
     if (!inTransaction()) transactionEnded();
 }
 
-void PgEngine::prefetch(const QString& sql, const QVariantList& params)
+void PgEngine::prefetch(const QString& sql, const QVariantList& params, bool ahead)
 {
     if (!inTransaction() || kindOf(sql) != Kind::Reads) return;
     refuseWhileWaiting();
     std::vector<PgSession::Value> values = Values(params);
     const QString text = withFunctions(sql, values);
     atomically(sql, [&] {
-        m_session->prefetch(text, values);
+        m_session->prefetch(text, values, ahead);
         return 0;
     });
 }

@@ -451,7 +451,7 @@ int PgSession::execute(const QString& sql, std::span<const Value> values)
 
 int PgSession::executeSoon(const QString& sql, std::span<const Value> values)
 {
-    forgetPrefetched();
+    forgetPrefetched(true);
     if (!inTransaction()) return execute(sql, values);
     const Prepared& p = prepared(sql);
     if (!p.savepoint && p.insertRows != 1) return execute(sql, values);
@@ -471,7 +471,7 @@ int PgSession::executeSoon(const QString& sql, std::span<const Value> values)
 
 void PgSession::executeLater(const QString& sql, std::span<const Value> values)
 {
-    forgetPrefetched();
+    forgetPrefetched(true);
     if (!inTransaction()) {
         execute(sql, values);
         return;
@@ -487,22 +487,32 @@ bool PgSession::Prefetched::isFor(const QString& text, std::span<const Value> wi
                       [](const Value& a, const Value& b) { return a.null == b.null && a.text == b.text; });
 }
 
-void PgSession::sendPrefetched(const Prepared& p, QString sql, std::vector<Value> values)
+void PgSession::sendPrefetched(const Prepared& p, QString sql, std::vector<Value> values, bool ahead)
 {
     sendBatch();
     enterPipeline();
     const int position = m_sent;
     sentSoon(sendPrepared(p, values));
-    m_prefetched.push_back({std::move(sql), std::move(values), position, nullptr});
+    m_prefetched.push_back({std::move(sql), std::move(values), position, nullptr, false, ahead});
+    if (ahead) m_askAfterAhead = true;
 }
 
-void PgSession::prefetch(const QString& sql, std::span<const Value> values)
+void PgSession::prefetch(const QString& sql, std::span<const Value> values, bool ahead)
 {
     if (!inTransaction()) return;
     if (std::any_of(m_prefetched.begin(), m_prefetched.end(), [&](const Prefetched& q) { return q.isFor(sql, values); }))
         return;   // (sent with the last wait)
-    sendPrefetched(prepared(sql), sql, std::vector<Value>(values.begin(), values.end()));
+    sendPrefetched(prepared(sql), sql, std::vector<Value>(values.begin(), values.end()), ahead);
     if (m_sent >= 200) flush(true);
+}
+
+void PgSession::requestAnswersAhead()
+{
+    if (!m_askAfterAhead) return;
+    m_askAfterAhead = false;
+    // (sent now: the server answers them while the writes are made ready)
+    if (!PQsendFlushRequest(m_cn) || PQflush(m_cn) != 0) fail(nullptr, {});
+    m_answeredUpTo = m_sent - 1;
 }
 
 void PgSession::releaseLater(const QString& name)
@@ -512,11 +522,13 @@ void PgSession::releaseLater(const QString& name)
         execute(sql, {});
         return;
     }
-    forgetPrefetched();
+    forgetPrefetched(true);
     sendSoon(prepared(sql), {});
     m_unconfirmed = {name, m_sent - 1, {}};
     // the savepoint's work goes now (libpq keeps what a pipeline sends until it is full), so
-    // that the server does it while the caller goes on
+    // that the server does it while the caller goes on, and answers it once done
+    if (!PQsendFlushRequest(m_cn)) fail(nullptr, {});
+    m_answeredUpTo = m_sent - 1;
     if (PQflush(m_cn) != 0) fail(nullptr, {});
 }
 
@@ -524,7 +536,7 @@ void PgSession::confirm()
 {
     if (m_unconfirmed.position >= 0) {
         try {
-            PQclear(flush(true, m_unconfirmed.position));
+            PQclear(flush(true, m_unconfirmed.position, m_unconfirmed.position));
         } catch (...) {
             m_unconfirmed = {};   // (its failure is the one thrown)
             throw;
@@ -539,7 +551,7 @@ PGresult* PgSession::takePrefetched(const QString& sql, std::span<const Value> v
     if (m_prefetched.empty()) return nullptr;
     if (m_prefetched.front().isFor(sql, values) && !m_prefetched.front().result) {
         try {
-            flush(true);
+            flush(true, -1, m_prefetched.front().position);
         } catch (...) {
             forgetPrefetched();
             throw;
@@ -556,15 +568,19 @@ PGresult* PgSession::takePrefetched(const QString& sql, std::span<const Value> v
     return r;
 }
 
-void PgSession::forgetPrefetched()
+void PgSession::forgetPrefetched(bool keepAhead)
 {
-    for (Prefetched& p : m_prefetched) PQclear(p.result);
-    m_prefetched.clear();
+    std::erase_if(m_prefetched, [keepAhead](Prefetched& p) {
+        if (keepAhead && p.ahead) return false;
+        PQclear(p.result);
+        return true;
+    });
 }
 
 void PgSession::sendSoon(const Prepared& p, std::span<const Value> values)
 {
     sendBatch();   // what came before goes first
+    requestAnswersAhead();
     enterPipeline();
     sentSoon(sendPrepared(p, values));
 }
@@ -588,6 +604,7 @@ void PgSession::sentSoon(bool sent)
 void PgSession::sendBatch()
 {
     if (m_batch.rows == 0) return;
+    requestAnswersAhead();
     Batch batch = std::exchange(m_batch, {});
     const Prepared& p = batch.statement;
     if (batch.rows == 1) {
@@ -621,11 +638,14 @@ void PgSession::sendBatch()
     sentSoon(PQsendQueryPrepared(m_cn, p.batchName.c_str(), p.params, pointers.data(), nullptr, nullptr, 0) != 0);
 }
 
-PGresult* PgSession::flush(bool throwing, int keep)
+PGresult* PgSession::flush(bool throwing, int keep, int upTo)
 {
     sendBatch();
     if (m_sent == 0) return nullptr;
     const int sent = std::exchange(m_sent, 0);
+    // Reading a part: the server answers what it was asked to (a flush request after it),
+    // and the rest stays in the pipeline. A sync ends the part otherwise.
+    bool synced = upTo < 0 || upTo >= sent - 1;
     PGresult* failure = nullptr;
     PGresult* last = nullptr;   // the result of the statement sent `keep`-th, when asked for
     int read = 0;   // results read: each statement's, then the sync's
@@ -637,8 +657,16 @@ PGresult* PgSession::flush(bool throwing, int keep)
         return nullptr;
     };
     try {
-        if (!PQpipelineSync(m_cn)) fail(nullptr, {});
-        for (; read <= sent; ++read) {
+        if (synced) {
+            if (!PQpipelineSync(m_cn)) fail(nullptr, {});
+        } else {
+            if (m_answeredUpTo < upTo) {
+                if (!PQsendFlushRequest(m_cn)) fail(nullptr, {});
+                m_answeredUpTo = sent - 1;
+            }
+            if (PQflush(m_cn) != 0) fail(nullptr, {});
+        }
+        for (; read <= (synced ? sent : upTo); ++read) {
             PGresult* r = await();
             if (!r && PQstatus(m_cn) != CONNECTION_OK) fail(nullptr, {});   // the connection was lost
             const ExecStatusType status = PQresultStatus(r);
@@ -649,6 +677,11 @@ PGresult* PgSession::flush(bool throwing, int keep)
             } else if (!failure && status == PGRES_FATAL_ERROR) {
                 failure = r;
                 failedAt = read;
+                if (!synced) {
+                    // what follows a failure is not run: it is all read, up to a sync
+                    if (!PQpipelineSync(m_cn)) fail(nullptr, {});
+                    synced = true;
+                }
             } else if (read == keep) {
                 last = r;
             } else if (p && status == PGRES_TUPLES_OK) {
@@ -657,10 +690,26 @@ PGresult* PgSession::flush(bool throwing, int keep)
                 PQclear(r);
             }
         }
+        if (!synced) {
+            // the part is read: what was sent after it keeps its place
+            const int done = upTo + 1;
+            m_sent = sent - done;
+            m_answeredUpTo -= done;
+            for (Prefetched& p : m_prefetched)
+                if (!p.result) p.position -= done;
+            if (m_unconfirmed.position >= done)
+                m_unconfirmed.position -= done;
+            else if (m_unconfirmed.position >= 0)
+                m_unconfirmed = {};   // answered, and landed
+            return last;
+        }
         // a prefetched query that failed, or did not run after a failure, has no rows to give
         std::erase_if(m_prefetched, [](const Prefetched& p) { return !p.result; });
     } catch (...) {
         PQclear(last);
+        m_answeredUpTo = -1;
+        m_askAfterAhead = false;
+        if (!synced && PQstatus(m_cn) == CONNECTION_OK) PQpipelineSync(m_cn);
         // a cancelled wait or a lost connection: what is left is read and dropped
         for (int ends = 0; read <= sent && ends <= sent + 1 && PQstatus(m_cn) == CONNECTION_OK;) {
             PGresult* r = PQgetResult(m_cn);
@@ -687,6 +736,8 @@ PGresult* PgSession::flush(bool throwing, int keep)
         throw;
     }
     PQexitPipelineMode(m_cn);
+    m_answeredUpTo = -1;
+    m_askAfterAhead = false;
     if (m_unconfirmed.position >= 0) {
         const bool landed = !failure || failedAt > m_unconfirmed.position;
         m_unconfirmed.position = -1;
@@ -808,6 +859,7 @@ void PgSession::commit()
     // A failed statement ends the transaction on this server (the file's goes on). Its COMMIT
     // would roll back without a word: a failure the caller let pass must not read as saved.
     flush(true);
+    forgetPrefetched();
     if (PQtransactionStatus(m_cn) == PQTRANS_INERROR) {
         execNative(QStringLiteral("ROLLBACK"));
         throw ServerError(QStringLiteral("The current transaction cannot be committed and cannot support operations "
@@ -820,6 +872,7 @@ void PgSession::rollback()
 {
     m_holdsWriters = false;
     m_unconfirmed = {};
+    forgetPrefetched();
     if (inTransaction()) execNative(QStringLiteral("ROLLBACK"));
 }
 

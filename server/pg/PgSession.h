@@ -78,7 +78,11 @@ public:
     // values that is about to follow: queries asked for in a row are answered in one exchange,
     // and a failure among them is thrown by the query() that waits for them. Any other
     // statement first lets their rows go. Outside a transaction it does nothing.
-    void prefetch(const QString& sql, std::span<const Value> values);
+    // With `ahead`: a query that comes after writes the caller knows do not change what it
+    // reads (process all: the next employee's input, asked for ahead of this one's save). Its
+    // rows are kept across the writes sent without waiting, and the server is asked to answer it
+    // before them, so that its query() takes them while the writes are still being done.
+    void prefetch(const QString& sql, std::span<const Value> values, bool ahead = false);
     // Inside a transaction, ends the savepoint `name` without waiting for the server: what was
     // sent in it is answered with the next statement that waits. When any of it failed, that
     // wait undoes the savepoint's work (ROLLBACK TO, then RELEASE: the transaction goes on as
@@ -149,14 +153,16 @@ private:
         int position = 0;
         pg_result* result = nullptr;
         bool failed = false;   // the result is the query's failure, for its query() to throw
+        bool ahead = false;    // kept across writes (prefetch's `ahead`)
         bool isFor(const QString& text, std::span<const Value> with) const;
     };
     // Sends a query without waiting, its result kept for its query().
-    void sendPrefetched(const Prepared& p, QString sql, std::vector<Value> values);
+    void sendPrefetched(const Prepared& p, QString sql, std::vector<Value> values, bool ahead);
     // The result of the query prefetched first when it is this one (the caller frees it), after
     // reading what was sent; else none, and every prefetched query is let go.
     pg_result* takePrefetched(const QString& sql, std::span<const Value> values);
-    void forgetPrefetched();
+    // Lets the prefetched queries go; with `keepAhead`, those asked for ahead of writes stay.
+    void forgetPrefetched(bool keepAhead = false);
     // Rows of one single-row insert given to executeSoon() one after another, not sent yet: they
     // go as one statement before anything else is sent or waited for.
     struct Batch {
@@ -167,7 +173,12 @@ private:
     // Reads the results of what was sent without waiting; the first failure among them is
     // thrown when throwing. The result of the statement sent `keep`-th (from 0) is returned (the
     // caller clears it); a prefetched query sent after it keeps its own failure.
-    pg_result* flush(bool throwing, int keep = -1);
+    // With `upTo` short of the last statement sent, only the results up to the `upTo`-th are
+    // read and the rest stay in the pipeline; a failure among them reads all, as without it.
+    pg_result* flush(bool throwing, int keep = -1, int upTo = -1);
+    // Asks the server to send what it has answered so far, after the prefetched queries asked
+    // for ahead, before the next statement is sent.
+    void requestAnswersAhead();
     void sendSoon(const Prepared& p, std::span<const Value> values);
     void sendBatch();
     void enterPipeline();
@@ -196,6 +207,8 @@ private:
     pg_conn* m_cn = nullptr;
     QHash<QString, Prepared> m_prepared;
     int m_sent = 0;   // statements sent by executeSoon() whose results are not read yet
+    int m_answeredUpTo = -1;   // the last statement sent that the server has been asked to answer
+    bool m_askAfterAhead = false;   // a query asked for ahead was sent last: ask for its answer
     Batch m_batch;
     std::vector<Prefetched> m_prefetched;   // in the order sent
     // The savepoint ended by releaseLater(): its place among the statements sent without

@@ -233,12 +233,13 @@ TEST_F(PgSessionTest, PrefetchedQueriesGiveWhatTheQueryWouldAtThatPoint)
     s->prefetch(code, Values({"1"}));
     s->execute(QStringLiteral("DELETE FROM t WHERE Id = 1"), {});
     EXPECT_EQ(codeOf("1"), "<none>");
-    // a failure among them comes with the first query that waits for them, and ends the
-    // transaction as a failed query would
+    // each query takes its own rows or its own failure, which ends the transaction as a
+    // failed query would
     s->prefetch(code, Values({"2"}));
     s->prefetch(number, Values({"2"}));
+    EXPECT_EQ(codeOf("2"), "two");
     try {
-        codeOf("2");
+        s->query(number, Values({"2"}));
         ADD_FAILURE() << "no error";
     } catch (const ServerError& e) {
         EXPECT_TRUE(e.text().contains(QLatin1String("invalid input syntax"))) << e.text().toStdString();
@@ -249,6 +250,19 @@ TEST_F(PgSessionTest, PrefetchedQueriesGiveWhatTheQueryWouldAtThatPoint)
     s->prefetch(code, Values({"1"}));
     s->execute(insert, Values({"1", "after"}));
     EXPECT_EQ(codeOf("1"), "after");
+    // asked for ahead of writes: its rows are kept across writes sent without waiting (its
+    // caller knows they change none of them), not across a statement that waits
+    s->execute(insert, Values({"2", "two"}));
+    s->begin();
+    s->prefetch(code, Values({"1"}), true);
+    s->prefetch(code, Values({"2"}));
+    s->executeLater(QStringLiteral("UPDATE t SET Code = 'later' WHERE Id IN (1, 2)"), {});
+    EXPECT_EQ(codeOf("1"), "after");
+    EXPECT_EQ(codeOf("2"), "later");
+    s->prefetch(code, Values({"1"}), true);
+    s->execute(QStringLiteral("UPDATE t SET Code = 'waited' WHERE Id = 1"), {});
+    EXPECT_EQ(codeOf("1"), "waited");
+    s->rollback();
 }
 
 // A savepoint ended without waiting: its work lands, or its failure undoes it and is told by
@@ -286,6 +300,18 @@ TEST_F(PgSessionTest, ASavepointEndedWithoutWaitingLandsOrIsUndoneAndConfirmSays
     EXPECT_NO_THROW(s->confirm());   // told once
     EXPECT_EQ(codeOf("1"), "one!");
     EXPECT_EQ(codeOf("2"), "two!");
+
+    // a query asked for ahead of a save is answered before it, while the save is pending; the
+    // save's failure still comes with confirm()
+    s->prefetch(code, Values({"2"}), true);
+    save("1", "again");
+    EXPECT_EQ(codeOf("2"), "two!");
+    try {
+        s->confirm();
+        ADD_FAILURE() << "no error";
+    } catch (const ServerError& e) {
+        EXPECT_TRUE(duplicate(e)) << e.text().toStdString();
+    }
 
     // found by another statement that waits: that statement fails, and confirm() says it too
     save("1", "again");
