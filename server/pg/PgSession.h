@@ -75,9 +75,10 @@ public:
     void executeLater(const QString& sql, std::span<const Value> values);
     qint64 forEachRow(const QString& sql, std::span<const Value> values, const std::function<void(const Row&)>& row);
     // Inside a transaction, sends a query without waiting for a query() of the same text and
-    // values that is about to follow: queries asked for in a row are answered in one exchange,
-    // and a failure among them is thrown by the query() that waits for them. Any other
-    // statement first lets their rows go. Outside a transaction it does nothing.
+    // values that is about to follow: queries asked for in a row are answered in one exchange.
+    // Each query() takes its own rows or throws its own failure (which ends the transaction, as
+    // a failed query would), or the failure of a statement sent without waiting before it. Any
+    // other statement first lets their rows go. Outside a transaction it does nothing.
     // With `ahead`: a query that comes after writes the caller knows do not change what it
     // reads (process all: the next employee's input, asked for ahead of this one's save). Its
     // rows are kept across the writes sent without waiting, and the server is asked to answer it
