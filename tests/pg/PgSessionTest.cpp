@@ -280,7 +280,14 @@ TEST_F(PgSessionTest, ASavepointEndedWithoutWaitingLandsOrIsUndoneAndConfirmSays
         s->executeLater(QStringLiteral("UPDATE t SET Code = Code || '!' WHERE Id = ?1"), Values({id}));
         s->releaseLater(QStringLiteral("tran1"));
     };
-    const auto duplicate = [](const ServerError& e) { return e.text().contains(QLatin1String("duplicate")); };
+    const auto confirmRefusesTheDuplicate = [&] {
+        try {
+            s->confirm();
+            ADD_FAILURE() << "no error";
+        } catch (const ServerError& e) {
+            EXPECT_TRUE(e.text().contains(QLatin1String("duplicate"))) << e.text().toStdString();
+        }
+    };
     s->begin();
     save("1", "one");
     s->prefetch(code, Values({"1"}));
@@ -291,12 +298,7 @@ TEST_F(PgSessionTest, ASavepointEndedWithoutWaitingLandsOrIsUndoneAndConfirmSays
     save("2", "two");
     save("1", "again");
     s->prefetch(code, Values({"2"}));
-    try {
-        s->confirm();
-        ADD_FAILURE() << "no error";
-    } catch (const ServerError& e) {
-        EXPECT_TRUE(duplicate(e)) << e.text().toStdString();
-    }
+    confirmRefusesTheDuplicate();
     EXPECT_NO_THROW(s->confirm());   // told once
     EXPECT_EQ(codeOf("1"), "one!");
     EXPECT_EQ(codeOf("2"), "two!");
@@ -306,22 +308,12 @@ TEST_F(PgSessionTest, ASavepointEndedWithoutWaitingLandsOrIsUndoneAndConfirmSays
     s->prefetch(code, Values({"2"}), true);
     save("1", "again");
     EXPECT_EQ(codeOf("2"), "two!");
-    try {
-        s->confirm();
-        ADD_FAILURE() << "no error";
-    } catch (const ServerError& e) {
-        EXPECT_TRUE(duplicate(e)) << e.text().toStdString();
-    }
+    confirmRefusesTheDuplicate();
 
     // found by another statement that waits: that statement fails, and confirm() says it too
     save("1", "again");
     EXPECT_THROW(s->query(QStringLiteral("SELECT COUNT(*) FROM t"), {}), ServerError);
-    try {
-        s->confirm();
-        ADD_FAILURE() << "no error";
-    } catch (const ServerError& e) {
-        EXPECT_TRUE(duplicate(e)) << e.text().toStdString();
-    }
+    confirmRefusesTheDuplicate();
     save("3", "three");
     EXPECT_NO_THROW(s->confirm());
     s->commit();
