@@ -146,13 +146,12 @@ QStringList DataMonthSaveStatements(const QString& empnum, const QList<DtrResult
 
 void SaveDataMonth(Connection& cn, const QStringList& statements, bool confirmLater)
 {
-    const auto work = [&] {
-        for (const QString& s : statements) cn.Execute(s);
-    };
-    if (confirmLater)
-        InTransactionConfirmLater(cn, work);
-    else
-        InTransaction(cn, work);
+    InTransaction(
+        cn,
+        [&] {
+            for (const QString& s : statements) cn.Execute(s);
+        },
+        confirmLater);
 }
 
 bool IsEmptyDataMonthRow(const DtrResultRow& row) { return IsEmptyRow(row); }

@@ -40,7 +40,7 @@ QStringList DataMonthSaveStatements(const QString& empnum, const QList<DtrResult
                                     const DataMonthLogSwitches& logs);
 
 // Sends the statements in one transaction: the employee's previous rows stay when any fails.
-// With `confirmLater`: InTransactionConfirmLater.
+// With `confirmLater`: InTransaction's.
 void SaveDataMonth(Connection& cn, const QStringList& statements, bool confirmLater = false);
 
 // Whether a result row's key cells (date, times, minutes, type) are all empty: the saves skip it.

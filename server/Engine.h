@@ -57,6 +57,8 @@ public:
     // With `ahead`: a query that comes after writes the caller knows do not change what it
     // reads; its rows are kept across the writes sent without waiting, and a server answers
     // it before them (PgSession::prefetch).
+    // Whether prefetch() can do anything now (asked first: the query is worked out only then).
+    virtual bool prefetches() const { return false; }
     virtual void prefetch(const QString& sql, const QVariantList& params = {}, bool ahead = false)
     {
         Q_UNUSED(sql);

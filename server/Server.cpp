@@ -181,6 +181,7 @@ void Server::registerProcedure(const QString& name, Procedure proc, Writes write
 
 void Server::prefetch(const QString& sql, bool ahead)
 {
+    if (!m_engine->prefetches()) return;
     std::optional<FirstQuery> query;
     try {
         const auto call = ParseCall(sql);

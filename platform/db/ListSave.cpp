@@ -15,24 +15,15 @@ void RollBackAfterError(Connection& cn)
 
 } // namespace
 
-void InTransaction(Connection& cn, const std::function<void()>& work)
+void InTransaction(Connection& cn, const std::function<void()>& work, bool confirmLater)
 {
     cn.BeginTrans();
     try {
         work();
-    } catch (...) {
-        RollBackAfterError(cn);
-        throw;
-    }
-    CommitOrRollBack(cn);
-}
-
-void InTransactionConfirmLater(Connection& cn, const std::function<void()>& work)
-{
-    cn.BeginTrans();
-    try {
-        work();
-        cn.CommitTransLater();
+        if (confirmLater)
+            cn.CommitTransLater();
+        else
+            cn.CommitTrans();
     } catch (...) {
         RollBackAfterError(cn);
         throw;

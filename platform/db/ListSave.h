@@ -11,11 +11,10 @@ namespace tallora {
 // old rows stay. The first failure is rethrown (DbError) after the rollback.
 void SaveList(Connection& cn, const QString& deleteStatement, const QStringList& saveCalls);
 
-// The same for any sequence of commands: runs `work` inside one transaction.
-void InTransaction(Connection& cn, const std::function<void()>& work);
-// InTransaction() inside a transaction already open, without waiting for the end of `work` on a
-// database server: Connection::ConfirmCommits() tells whether it landed.
-void InTransactionConfirmLater(Connection& cn, const std::function<void()>& work);
+// The same for any sequence of commands: runs `work` inside one transaction. With
+// `confirmLater`, inside a transaction already open, its end is not waited for on a database
+// server: Connection::ConfirmCommits() tells whether it landed (Connection::CommitTransLater).
+void InTransaction(Connection& cn, const std::function<void()>& work, bool confirmLater = false);
 
 // Commits the open transaction; when the commit fails, rolls it back and rethrows its error.
 void CommitOrRollBack(Connection& cn);

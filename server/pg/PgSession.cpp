@@ -510,9 +510,14 @@ void PgSession::requestAnswersAhead()
 {
     if (!m_askAfterAhead) return;
     m_askAfterAhead = false;
-    // (sent now: the server answers them while the writes are made ready)
-    if (!PQsendFlushRequest(m_cn) || PQflush(m_cn) != 0) fail(nullptr, {});
-    m_answeredUpTo = m_sent - 1;
+    askForAnswers(m_sent - 1);   // (now: the server answers them while the writes are made ready)
+}
+
+void PgSession::askForAnswers(int lastSent)
+{
+    if (!PQsendFlushRequest(m_cn)) fail(nullptr, {});
+    m_answeredUpTo = lastSent;
+    if (PQflush(m_cn) != 0) fail(nullptr, {});
 }
 
 void PgSession::releaseLater(const QString& name)
@@ -527,9 +532,7 @@ void PgSession::releaseLater(const QString& name)
     m_unconfirmed = {name, m_sent - 1, {}};
     // the savepoint's work goes now (libpq keeps what a pipeline sends until it is full), so
     // that the server does it while the caller goes on, and answers it once done
-    if (!PQsendFlushRequest(m_cn)) fail(nullptr, {});
-    m_answeredUpTo = m_sent - 1;
-    if (PQflush(m_cn) != 0) fail(nullptr, {});
+    askForAnswers(m_sent - 1);
 }
 
 void PgSession::confirm()
@@ -642,9 +645,9 @@ PGresult* PgSession::flush(bool throwing, int keep, int upTo)
 {
     sendBatch();
     if (m_sent == 0) return nullptr;
+    // Reading a part: the server answers what it was asked to, and the rest stays in the
+    // pipeline. A sync ends the part otherwise.
     const int sent = std::exchange(m_sent, 0);
-    // Reading a part: the server answers what it was asked to (a flush request after it),
-    // and the rest stays in the pipeline. A sync ends the part otherwise.
     bool synced = upTo < 0 || upTo >= sent - 1;
     PGresult* failure = nullptr;
     PGresult* last = nullptr;   // the result of the statement sent `keep`-th, when asked for
@@ -659,12 +662,10 @@ PGresult* PgSession::flush(bool throwing, int keep, int upTo)
     try {
         if (synced) {
             if (!PQpipelineSync(m_cn)) fail(nullptr, {});
-        } else {
-            if (m_answeredUpTo < upTo) {
-                if (!PQsendFlushRequest(m_cn)) fail(nullptr, {});
-                m_answeredUpTo = sent - 1;
-            }
-            if (PQflush(m_cn) != 0) fail(nullptr, {});
+        } else if (m_answeredUpTo < upTo) {
+            askForAnswers(sent - 1);
+        } else if (PQflush(m_cn) != 0) {
+            fail(nullptr, {});
         }
         for (; read <= (synced ? sent : upTo); ++read) {
             PGresult* r = await();

@@ -180,6 +180,9 @@ private:
     // Asks the server to send what it has answered so far, after the prefetched queries asked
     // for ahead, before the next statement is sent.
     void requestAnswersAhead();
+    // Asks the server to send its answers to everything sent so far (the last: `lastSent`),
+    // and sends what is waiting to go.
+    void askForAnswers(int lastSent);
     void sendSoon(const Prepared& p, std::span<const Value> values);
     void sendBatch();
     void enterPipeline();
