@@ -37,8 +37,11 @@ EmployeePanel::EmployeePanel(Controls controls, Hooks hooks, std::vector<int> wi
     FlexGrid* list = m_c.list;
     list->setSelectionMode(flexSelectionByRow);
     connect(list, &FlexGrid::Click, this, [this] { Choose(m_c.list->Row()); });
-    connect(list, &FlexGrid::KeyDown, this, [this](int& key, int) {
-        if (key != vbKeyDown && key != vbKeyUp) return;
+    connect(list, &FlexGrid::KeyDown, this, [this](int& key, int shift) {
+        if (key != vbKeyDown && key != vbKeyUp) {
+            if (m_hooks.listKey && m_hooks.listKey(key, shift)) key = 0;
+            return;
+        }
         const int target = key == vbKeyDown ? m_c.list->Row() + 1 : m_c.list->Row() - 1;
         key = 0;
         if (target < 1 || target >= m_c.list->Rows()) return;
@@ -54,9 +57,9 @@ EmployeePanel::EmployeePanel(Controls controls, Hooks hooks, std::vector<int> wi
         if (key == vbKeyEscape && m_hooks.searchEscape) {
             key = 0;
             m_hooks.searchEscape();
-        } else if (key == vbKeyReturn && m_hooks.searchEnter) {
+        } else if (key == vbKeyReturn) {
             key = 0;
-            m_hooks.searchEnter();
+            SearchEnter();
         }
     });
     connect(KeyEvents::Watch(m_c.departmentCode), &KeyEvents::KeyDown, this, [this](int& key, int) {
@@ -131,8 +134,34 @@ int EmployeePanel::Find(const QString& empnum) const
 void EmployeePanel::Choose(int row)
 {
     if (row < 1 || row >= m_c.list->Rows() || m_c.list->TextMatrix(row, 0).isEmpty()) return;
-    if (!Leave()) return;
+    if (!Leave()) return HighlightShown();
+    m_shown = m_c.list->TextMatrix(row, 0);
     if (m_hooks.chosen) m_hooks.chosen(row);
+}
+
+void EmployeePanel::SearchEnter()
+{
+    const int row = m_c.list->Row();
+    const QString highlighted = row >= 1 && row < m_c.list->Rows() ? m_c.list->TextMatrix(row, 0) : QString();
+    if (!highlighted.isEmpty() && highlighted != m_shown) {
+        Choose(row);
+        if (m_shown != highlighted) return;
+    }
+    if (m_hooks.searchEnter) m_hooks.searchEnter();
+}
+
+void EmployeePanel::HighlightShown()
+{
+    const int row = Find(m_shown);
+    if (row < 1) return;
+    m_c.list->setRow(row);
+    if (!m_c.list->RowIsVisible(row)) m_c.list->setTopRow(row);
+}
+
+void EmployeePanel::Forget()
+{
+    m_shown.clear();
+    if (m_hooks.forget) m_hooks.forget();
 }
 
 void EmployeePanel::PickDepartment()
@@ -145,7 +174,7 @@ void EmployeePanel::PickDepartment()
     m_c.departmentCode->setText(code);
     m_c.departmentName->setText(departments.GetItem(code));
     Load();
-    if (m_hooks.forget) m_hooks.forget();
+    Forget();
 }
 
 void EmployeePanel::LookUpDepartment()
@@ -162,7 +191,7 @@ void EmployeePanel::LookUpDepartment()
     if (!MayView(dept->first)) return NotAllowed();
     if (IsByDepartment() && Leave()) {
         Load();
-        if (m_hooks.forget) m_hooks.forget();
+        Forget();
     }
 }
 

@@ -52,9 +52,13 @@ public:
         // A department's code and description; none when there is no such department (by default
         // the department look-up of the user context's connection).
         std::function<std::optional<std::pair<QString, QString>>(const QString& code)> department;
-        // Enter and Esc in the search box.
+        // Enter in the search box, once the highlighted employee is the one shown (the screen's
+        // next step, such as the focus on its grid), and Esc in the search box.
         std::function<void()> searchEnter;
         std::function<void()> searchEscape;
+        // A key on the list other than Up and Down: true when the screen ran a command for it
+        // (its save, close and search keys, as on its grid).
+        std::function<bool(int key, int shift)> listKey;
     };
 
     EmployeePanel(Controls controls, Hooks hooks, std::vector<int> widths, QObject* parent = nullptr);
@@ -69,8 +73,14 @@ public:
     bool IsByDepartment() const;
     // The list row of an employee number; -1 when the list has none.
     int Find(const QString& empnum) const;
-    // A click (or an arrow key) on list row `row`.
+    // A click (or an arrow key) on list row `row`. When the screen keeps its unsaved work (the
+    // question answered No), the list's highlight goes back to the employee shown.
     void Choose(int row);
+    // Enter in the search box: the highlighted employee is loaded (asking first about unsaved
+    // work), then the screen's next step; after No the highlight and the focus stay.
+    void SearchEnter();
+    // The employee whose rows the screen shows ("" when none).
+    QString Shown() const { return m_shown; }
     // The pick list of departments and Enter in the department code box.
     void PickDepartment();
     void LookUpDepartment();
@@ -88,11 +98,15 @@ public:
 
 private:
     bool Leave();
+    void Forget();
+    // The list's current row back on the employee shown, in view.
+    void HighlightShown();
 
     Controls m_c;
     Hooks m_hooks;
     std::vector<int> m_widths;
     EmployeeListPanel* m_list = nullptr;   // the search box's key rule
+    QString m_shown;
 };
 
 } // namespace entrygrid

@@ -276,8 +276,31 @@ void EntryController::DateEnter()
     Continue();
 }
 
+void EntryController::CoverCompanion()
+{
+    if (!m_hooks.companionOf) return;
+    std::optional<QDate> first, last;
+    for (int r = 1; r <= m_grid.LastRow(); ++r) {
+        const std::optional<QDate> d = ParseDate(m_grid.Cell(r, Role::Date));
+        if (!d) continue;
+        // a filing of the night before may run into the row's date
+        if (!first || d->addDays(-1) < *first) first = d->addDays(-1);
+        if (!last || *d > *last) last = *d;
+    }
+    if (!first) return;
+    if (m_companionFirst && *m_companionFirst <= *first && *last <= *m_companionLast) return;
+    if (m_companionFirst) {
+        first = std::min(*first, *m_companionFirst);
+        last = std::max(*last, *m_companionLast);
+    }
+    m_companion = m_hooks.companionOf(*first, *last);
+    m_companionFirst = first;
+    m_companionLast = last;
+}
+
 CheckVerdict EntryController::TimeIn(int tested)
 {
+    CoverCompanion();
     // A row without a valid DATE is removed and the check starts over on the cleaned grid.
     for (;;) {
         const CheckVerdict v = m_policy.timeInCheck(m_grid.Rows(), m_companion, tested, m_policy.rules);
@@ -290,6 +313,7 @@ CheckVerdict EntryController::TimeIn(int tested)
 
 CheckVerdict EntryController::TimeOut(int tested)
 {
+    CoverCompanion();
     return m_policy.timeOutCheck(m_grid.Rows(), m_companion, tested, m_policy.rules);
 }
 
@@ -556,6 +580,16 @@ RowCheck EntryController::CheckRow(int row)
     return {};
 }
 
+QString EntryController::LoadedRowFault(int row) const
+{
+    RowRule times = m_policy.row;
+    times.typeRequired = false;
+    if (m_grid.IsInvalid(row, times))
+        return QStringLiteral("The date or a time is empty or invalid. Please correct the row or delete it.");
+    if (!m_grid.IsInvalid(row, m_policy.row) || Locked(row)) return QString();
+    return QStringLiteral("The TYPE is empty. Please choose the row's type or delete the row.");
+}
+
 void EntryController::RemarksEnter(const QString& text)
 {
     FlexGrid& g = m_grid.Grid();
@@ -725,7 +759,9 @@ bool EntryController::Save(EntryData& data, const EntryWriter& writer)
     for (int r = 1; r <= m_grid.LastRow(); ++r) {
         if (Unused(r) || !m_grid.IsInvalid(r, m_policy.row)) continue;
         if (m_grid.IsLoaded(r)) {
-            Refuse(r, QStringLiteral("The date or a time is empty or invalid. Please correct the row or delete it."));
+            const QString fault = LoadedRowFault(r);
+            if (fault.isEmpty()) continue;
+            Refuse(r, fault);
             return false;
         }
         typedInvalid = true;

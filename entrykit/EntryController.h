@@ -80,6 +80,10 @@ struct EntryHooks {
     // DEPT. CODE: the department's code and name for a typed code ("" name: unknown, pick list
     // already shown); none when nothing was picked.
     std::function<std::optional<std::pair<QString, QString>>(const QString& typed)> department;
+    // The companion rows of the dates from `first` to `last`, for a screen whose checks compare
+    // the companion rows of whatever dates the grid holds: read before a check when the grid
+    // holds a date (or the day before it) that was not read yet. None: the rows SetCompanion gave.
+    std::function<EntryRows(const QDate& first, const QDate& last)> companionOf;
 };
 
 // One row's verdict as the row completion (REMARKS) and the save see it.
@@ -118,7 +122,14 @@ public:
     EntryGrid& Grid() { return m_grid; }
     EntryPolicy& Policy() { return m_policy; }
     const EntryRows& Companion() const { return m_companion; }
-    void SetCompanion(EntryRows rows) { m_companion = std::move(rows); }
+    // The screen's command keys (F2, Ctrl+S, Esc, F9), for its other controls.
+    const EntryKeys& Keys() const { return m_hooks.keys; }
+    void SetCompanion(EntryRows rows)
+    {
+        m_companion = std::move(rows);
+        m_companionFirst.reset();
+        m_companionLast.reset();
+    }
 
     // After a load: the range of the loaded rows (the save deletes no other dates).
     void Loaded();
@@ -158,6 +169,10 @@ public:
     bool RefusedByUploadLock() const;
     // The checks of one row (the row completion's rules).
     RowCheck CheckRow(int row);
+    // Why a stored row that breaks the row rule cannot be saved: its DATE or a time, or its empty
+    // TYPE. "" when it goes as it was loaded: a row the user cannot edit (a posted day under the
+    // lock) whose only gap is the TYPE.
+    QString LoadedRowFault(int row) const;
     // The save: refused with a message naming the row for an invalid loaded row, a row before
     // the cut-off, a row on a posted day under the lock, or a row that fails its checks; the
     // typed rows left incomplete are dropped after the question. True when the save landed.
@@ -176,6 +191,8 @@ private:
     bool DateMatches(int row) const;
     CheckVerdict TimeIn(int tested);
     CheckVerdict TimeOut(int tested);
+    // The companion rows read for the dates the grid holds (companionOf).
+    void CoverCompanion();
     void Refuse(int row, const QString& reason);
     // A row typed on the screen with nothing in it but perhaps a DATE (and the 00:00 that opening
     // its time editor wrote).
@@ -187,6 +204,8 @@ private:
     EntryRows m_companion;
     std::optional<QDate> m_loadedFirst;
     std::optional<QDate> m_loadedLast;
+    std::optional<QDate> m_companionFirst;   // the dates companionOf read
+    std::optional<QDate> m_companionLast;
 };
 
 } // namespace entrygrid

@@ -59,9 +59,17 @@ QString EntryData::EmployeeListText(const EmployeeListArgs& a)
         const QString box = a.departmentBox.trimmed().isEmpty() ? a.userDepartments : a.departmentBox;
         sql += QStringLiteral(" And  A.Departmentcode in ( '") + sql::InList(box) + QStringLiteral("') ");
     }
-    return sql + sql::Cmd(u" And A.SectionCode  In (select SectionCode from tbUserSettings where UserID = '{1}')"
-                          " Order by Lastname, FirstName ",
-                          a.userId);
+    // A user of level 04 reaches every section; any other user the sections of his access rows.
+    if (!a.userLevel.contains(QLatin1String("04"))) sql += UserSectionCondition(a.userId);
+    return sql + QStringLiteral(" Order by Lastname, FirstName ");
+}
+
+QString EntryData::UserSectionCondition(const QString& userId)
+{
+    return sql::Cmd(u" And Exists (Select U.UserID From tbUserSettings U Where U.UserID = '{1}'"
+                    " And U.DepartmentCode = A.DepartmentCode"
+                    " And (Isnull(U.SectionCode, '') = '' Or U.SectionCode = A.SectionCode)) ",
+                    userId);
 }
 
 RecordsetPtr EntryData::EmployeeList(const EmployeeListArgs& a) const

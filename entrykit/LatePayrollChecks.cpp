@@ -32,7 +32,14 @@ CheckVerdict CheckLateTimeIn(const EntryRows& rows, const EntryRows& overtime, i
     const std::optional<QDate> D = DateOf(r.date);
     const Time in = CellTime(r.timeIn);
     const Time out = CellTime(r.timeOut);
-    // A rest day without times, or a row not yet dated, has nothing to compare.
+    // A rest day is the whole of its date: no other row shares its DATE.
+    if (D && !rules.restDay.isEmpty())
+        for (int k = 1; k <= n; ++k) {
+            const EntryRow& o = rows[size_t(k - 1)];
+            if (k != tested && (r.code == rules.restDay || o.code == rules.restDay) && DateOf(o.date) == D)
+                return At(CheckVerdict::Conflict, k);
+        }
+    // A rest day without times, or a row not yet dated, has nothing more to compare.
     if (!D || !in) return {};
 
     if (Dated(rows.front()) && n > 1) {

@@ -26,7 +26,8 @@ QString LateScheduleData::EmployeeListText(const LateEmployeeListArgs& a)
         " left outer Join tbcGender D On A.GenderCode = D.Code ");
     sql += sql::Cmd(u" Where A.Employeestatuscode = '1' and (A.ReportGroupCode = '{1}' or '{1}' = '') ", a.reportGroup);
     if (!a.userLevel.contains(QLatin1String("04")))
-        sql += QStringLiteral(" And A.DepartmentCode in ('") + sql::InList(a.userDepartments) + QStringLiteral("') ");
+        sql += QStringLiteral(" And A.DepartmentCode in ('") + sql::InList(a.userDepartments) + QStringLiteral("') ") +
+               UserSectionCondition(a.userId);
     if (a.employeeMode) return sql + QStringLiteral(" Order by Lastname, Firstname ");
     return sql + QStringLiteral(" And  A.Departmentcode in ( '") + sql::InList(a.departmentBox.trimmed()) +
            QStringLiteral("') ") + QStringLiteral(" Order by Lastname, FirstName ");
@@ -44,10 +45,20 @@ RecordsetPtr LateScheduleData::Schedules(const QString& empnum, const QDate& pay
     return rs->AtEnd() ? nullptr : rs;
 }
 
-RecordsetPtr LateScheduleData::Overtime(const QString& empnum, const QString& mode) const
+entrygrid::EntryRows LateScheduleData::Overtime(const QString& empnum, const QDate& first, const QDate& last) const
 {
-    RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(u"sp_GetOvertimeEntry '{1}', '{2}' ", empnum, mode));
-    return rs->AtEnd() ? nullptr : rs;
+    const RecordsetPtr rs = m_cn.OpenRecordset(
+        sql::Cmd(u" proc_TIMEKEEPING_LoadOT '{1}', '{2}' , '{3}' ", empnum, Mdy(first), Mdy(last)), adOpenForwardOnly,
+        adLockReadOnly);
+    const auto text = [&](const char* name, const char* format) {
+        const QDateTime t = rs->Fields(QString::fromLatin1(name)).DateTime();
+        return t.isValid() ? t.toString(QString::fromLatin1(format)) : QString();
+    };
+    entrygrid::EntryRows rows;
+    for (; !rs->AtEnd(); rs->MoveNext())
+        rows.push_back({text("OTDate", "MM/dd/yyyy"), rs->Fields(QStringLiteral("Code")).Text(),
+                        text("TimeFrom", "MM/dd/yyyy HH:mm"), text("TimeTo", "MM/dd/yyyy HH:mm")});
+    return rows;
 }
 
 QString LateScheduleData::DeleteText(const QString& empnum, const QDate& payrollDate)

@@ -1,7 +1,8 @@
 #pragma once
 // The data of the late-payroll schedule screen, free of widgets: the employee list, one
-// employee's late-payroll rows of a payroll date and filed overtime, and the texts of the save
-// (every row of the employee and payroll date replaced, in one transaction).
+// employee's late-payroll rows of a payroll date and his filed overtime of some dates, and the
+// texts of the save (every row of the employee and payroll date replaced, in one transaction).
+#include "entrykit/EntryChecks.h"
 #include "entrykit/EntryData.h"
 #include "platform/db/Recordset.h"
 
@@ -16,6 +17,7 @@ struct LateEmployeeListArgs {
     QString reportGroup;
     QString userLevel;
     QString userDepartments;   // comma list
+    QString userId;
     bool employeeMode = false;   // the option "Employee" chosen
     QString departmentBox;       // the department code box (a code, or a comma list)
 };
@@ -32,15 +34,17 @@ public:
     LateScheduleData() = default;   // on the program's connection
 
     // Active employees of the report group (of every group when none is chosen); for a user
-    // without level 04 only the user's departments; by department only those of the code box.
+    // without level 04 only the user's departments and sections; by department only those of the
+    // code box.
     // Department lists are matched element by element.
     static QString EmployeeListText(const LateEmployeeListArgs& a);
     RecordsetPtr EmployeeList(const LateEmployeeListArgs& a) const;
 
-    // The employee's rows of the payroll date and filed overtime in the grids' column order;
-    // null when there is none.
+    // The employee's rows of the payroll date in the grid's column order; null when there is none.
     RecordsetPtr Schedules(const QString& empnum, const QDate& payrollDate) const;
-    RecordsetPtr Overtime(const QString& empnum, const QString& mode) const;
+    // The employee's filed overtime of the dates from `first` to `last` (whatever the period), as
+    // the checks read it.
+    entrygrid::EntryRows Overtime(const QString& empnum, const QDate& first, const QDate& last) const;
 
     static QString DeleteText(const QString& empnum, const QDate& payrollDate);
     static QString SaveCallText(const QString& empnum, const LateSaveRow& row, const QDate& payrollDate);

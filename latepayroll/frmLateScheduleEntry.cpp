@@ -119,6 +119,9 @@ frmLateScheduleEntry::frmLateScheduleEntry(QWidget* parent) : EditScreen(parent)
     hooks.changed = [this] { MarkChanged(); };
     hooks.enableSave = [this] { cmdSave->setEnabled(true); };
     hooks.editorsHidden = [this] { ShowTip(QString::fromLatin1(kTipSave), false); };
+    hooks.companionOf = [this](const QDate& first, const QDate& last) {
+        return m_employee.isEmpty() ? EntryRows() : m_data.Overtime(m_employee, first, last);
+    };
     m_control = std::make_unique<EntryController>(*m_entry, Policy(), std::move(hooks));
     m_control->Wire(this, &m_typeCodes);
     SetUnsavedQuestions({EditScreen::DisregardQuestion(), vbYesNo + vbInformation, QStringLiteral("Warning!")},
@@ -153,6 +156,8 @@ EntryPolicy frmLateScheduleEntry::Policy() const
     p.rules = LatePayrollRules();
     p.timeInCheck = CheckLateTimeIn;
     p.timeOutCheck = CheckLateTimeOut;
+    // Every row with times is checked, whatever its code: the late payroll pays what is stored.
+    p.codeWithoutDigitPasses = false;
     p.row.typeRequired = Ctx().gPayrollSetup().ShowSchedType() == QLatin1String("1");
     p.row.emptiedWithOnlyRow = {Role::Date, Role::Day, Role::Code, Role::TimeIn, Role::TimeOut,
                                 Role::Type, Role::TypeCode, Role::Remarks};
@@ -214,6 +219,7 @@ RecordsetPtr frmLateScheduleEntry::EmployeeListRows()
     a.reportGroup = ctx.gReportGroupCode;
     a.userLevel = ctx.gUserLevel;
     a.userDepartments = ctx.gUserDepartments;
+    a.userId = ctx.gUserId;
     a.employeeMode = search[0]->isChecked();
     a.departmentBox = txtFileValue[2]->text();
     return m_data.EmployeeList(a);
@@ -243,7 +249,8 @@ void frmLateScheduleEntry::LoadRows()
 {
     m_payrollDate = dtpPayrollDate->Date();
     m_entry->Bind(m_data.Schedules(m_employee, m_payrollDate).get());
-    m_control->SetCompanion(CompanionRows(m_data.Overtime(m_employee, m_deptMode)));
+    // The overtime the checks compare against is read for the dates the grid comes to hold.
+    m_control->SetCompanion({});
     m_control->Loaded();
     MarkSaved();
     cmdSave->setEnabled(false);
@@ -340,7 +347,9 @@ void frmLateScheduleEntry::cmdSave_Click()
     }
     SaveRows();
     m_control->HideEditors();
-    cmdSave->setEnabled(false);
+    // A save that did not land (refused, or a question answered No) keeps the edits, and Save
+    // stays enabled for them.
+    cmdSave->setEnabled(IsChanged());
     mshList1->setRow(m_entry->LastRow());
     mshList1->setCol(m_entry->Col(Role::Date));
     mshList1_Click();

@@ -155,6 +155,7 @@ frmMultipleScheduleEntry::frmMultipleScheduleEntry(QWidget* parent)
         mshList1_Click();
     };
     panel.searchEscape = [this] { cmdExit_Click(); };
+    panel.listKey = [this](int key, int shift) { return EntryGrid::CommandKey(key, shift, m_control->Keys()); };
     m_panel = std::make_unique<EmployeePanel>(
         EmployeePanel::Controls{mshlist, txtSearch, search[0], search[1], txtFileValue[2], txtFileValue[3], cmdShowList1},
         std::move(panel), std::vector<int>(std::begin(kEmployeeListWidths), std::end(kEmployeeListWidths)), this);

@@ -8,12 +8,14 @@
 #include "latepayroll/frmLateScheduleEntry.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyCodes.h"
 #include "platform/ui/MaskEdBox.h"
 #include "processing/frmProcessLateOT.h"
 #include "suite/clsFenwood.h"
 #include "tests/support/ScreenFixture.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
@@ -125,11 +127,14 @@ TEST_F(LateScreen, TheEmployeeListFollowsTheUsersLevel)
         const char* mode;
     } cases[] = {
         {"04", "D01", {"000004", "000003", "000001", "000002"}, true, false, true, "5"},
-        // several departments: every one of them
-        {"02", "D01,D02", {"000004", "000003", "000001", "000002"}, false, true, true, "4"},
+        // several departments: every one of them, in the sections of the user's access rows
+        // (000003 of D01 has no section; D02 is the user's whole)
+        {"02", "D01,D02", {"000004", "000001", "000002"}, false, true, true, "4"},
         {"02", "D02", {"000004"}, false, true, true, "4"},
         {"01", "D01", {}, false, false, false, ""},
     };
+    Sql(QStringLiteral("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode) VALUES "
+                       "('000010', '02', 'D01', 'S01'), ('000010', '02', 'D02', '')"));
     for (const auto& c : cases) {
         Ctx().gUserLevel = QString::fromLatin1(c.level);
         Ctx().gUserDepartments = QString::fromLatin1(c.departments);
@@ -299,6 +304,140 @@ TEST_F(LateScreen, TheSpecialPayrollProcessesAScheduleEnteredHere)
     EXPECT_EQ(Rows("SELECT date(TransDate), Kind, ShiftCode, strftime('%H:%M', TimeIn), strftime('%H:%M', TimeOut), SchedMin "
                    "FROM tbtDataMonth_LatePayroll WHERE Empnum = '000004'"),
               (std::vector<QStringList>{{"2027-01-12", "W", "D8", "08:00", "17:00", "540"}}));
+}
+
+// Enter in the search box loads the highlighted employee, asking first about unsaved work; after
+// No the list's highlight goes back to the employee shown.
+TEST_F(LateScreen, EnterInTheSearchBoxLoadsTheHighlightedEmployee)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    const auto search = [&](const QString& before, QChar typed) {
+        f->txtSearch->setText(before);
+        int key = typed.unicode();
+        emit KeyEvents::Watch(f->txtSearch)->KeyPress(key);
+        key = vbKeyReturn;
+        emit KeyEvents::Watch(f->txtSearch)->KeyDown(key, 0);
+    };
+    search(QStringLiteral("SA"), QLatin1Char('N'));
+    EXPECT_EQ(f->LoadedEmployee(), "000002");
+    EXPECT_EQ(f->Entry().Cell(1, Role::Remarks), "keep");
+    f->Entry().SetCell(1, Role::Remarks, QStringLiteral("typed"));
+    f->MarkChanged();
+    msgs.Expect("Data has NOT been saved. Disregard changes?", vbNo, vbYesNo + vbInformation, "Warning!");
+    search(QStringLiteral("R"), QLatin1Char('E'));
+    EXPECT_EQ(f->LoadedEmployee(), "000002");
+    EXPECT_EQ(f->mshlist->TextMatrix(f->mshlist->Row(), 0), "000002");
+    EXPECT_EQ(f->Entry().Cell(1, Role::Remarks), "typed");
+    msgs.Expect("Data has NOT been saved. Disregard changes?", vbYes, vbYesNo + vbInformation, "Warning!");
+    search(QStringLiteral("R"), QLatin1Char('E'));
+    EXPECT_EQ(f->LoadedEmployee(), "000001");
+}
+
+// Every row with times is checked for order and overlap whatever its code (the second half of a
+// split shift has none, a leave has no digit); a rest day takes its whole date. A refused save
+// writes nothing and leaves Save enabled for the edits.
+TEST_F(LateScreen, TheSaveChecksEveryRowAndKeepsSaveEnabledWhenRefused)
+{
+    struct Row {
+        const char* code;
+        const char* in;    // "HH:mm" on 01/05/2027; "" for none
+        const char* out;
+    };
+    const struct {
+        const char* name;
+        std::vector<Row> rows;
+        const char* refusal;   // "" when the save lands
+    } cases[] = {
+        {"a code-less row ending before it starts", {{"", "17:00", "12:00"}},
+         "Record #1: Time In is greater than Time Out or ZERO difference."},
+        {"a code-less row inside another code-less row", {{"", "13:00", "17:00"}, {"", "14:00", "16:00"}},
+         "Record #1: There is a schedule conflict. Time Conflict on row 2."},
+        {"a leave inside a shift", {{"VL", "09:00", "12:00"}, {"D8", "08:00", "17:00"}},
+         "Record #1: There is a schedule conflict. Time Conflict on row 2."},
+        {"a shift on a rest day's date", {{"R", "", ""}, {"D8", "08:00", "17:00"}},
+         "Record #1: There is a schedule conflict. Time Conflict on row 2."},
+        {"the halves of a split shift touch", {{"B8", "08:00", "12:00"}, {"", "13:00", "17:00"}, {"VL", "17:00", "18:00"}}, ""},
+    };
+    for (const auto& c : cases) {
+        auto* f = OpenEmployee(QStringLiteral("000002"));
+        EntryGrid& g = f->Entry();
+        for (size_t i = 0; i < c.rows.size(); ++i) {
+            if (i > 0) g.InsertRow(EntryGrid::SameDay);
+            const int r = int(i) + 1;
+            const auto at = [](const char* hhmm) {
+                return *hhmm ? QStringLiteral("01/05/2027 ") + QString::fromLatin1(hhmm) : QString();
+            };
+            g.SetCell(r, Role::Date, QStringLiteral("01/05/2027"));
+            g.SetCell(r, Role::Code, QString::fromLatin1(c.rows[i].code));
+            g.SetCell(r, Role::TimeIn, at(c.rows[i].in));
+            g.SetCell(r, Role::TimeOut, at(c.rows[i].out));
+            g.SetCell(r, Role::Type, QStringLiteral("ADMIN"));
+            g.SetCell(r, Role::TypeCode, QStringLiteral("4"));
+        }
+        f->MarkChanged();
+        f->cmdSave->setEnabled(true);
+        f->mshList1->setRow(1);
+        if (*c.refusal) {
+            msgs.Expect(QString::fromLatin1(c.refusal), vbOK, vbExclamation, "Warning!");
+            f->cmdSave_Click();
+            EXPECT_EQ(Rows("SELECT Code, strftime('%H:%M', TimeIn), Remarks FROM tbtMultiSched_LatePayroll "
+                           "WHERE Empnum = '000002'"),
+                      (std::vector<QStringList>{{"D8", "08:00", "keep"}}))
+                << c.name;
+            EXPECT_TRUE(f->cmdSave->isEnabled()) << c.name;
+        } else {
+            msgs.Expect("Data has been successfully updated!");
+            f->cmdSave_Click();
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched_LatePayroll WHERE Empnum = '000002'"), int(c.rows.size()))
+                << c.name;
+            EXPECT_FALSE(f->cmdSave->isEnabled()) << c.name;
+        }
+        f->MarkSaved();
+        Screens().UnloadAll();
+    }
+}
+
+// No to the question about rows left incomplete keeps them, and Save stays enabled.
+TEST_F(LateScreen, NoToTheSavesQuestionKeepsSaveEnabled)
+{
+    auto* f = OpenEmployee(QStringLiteral("000002"));
+    f->Entry().InsertRow(EntryGrid::NextDay);
+    f->Entry().SetCell(2, Role::Code, QStringLiteral("D8"));
+    f->MarkChanged();
+    f->cmdSave->setEnabled(true);
+    msgs.Expect("Rows with empty or invalid date and time will be deleted. Do you want to continue?", vbNo,
+                vbYesNo + vbExclamation, "WARNING!");
+    f->cmdSave_Click();
+    EXPECT_TRUE(f->cmdSave->isEnabled());
+    EXPECT_EQ(f->Entry().LastRow(), 2);
+}
+
+// The overtime the rows are checked against is read for the dates the grid holds, also dates long
+// before the current period.
+TEST_F(LateScreen, TheRowsAreCheckedAgainstTheOvertimeOfTheirOwnDates)
+{
+    Sql(QStringLiteral("INSERT INTO tbtOvertime (Empnum, OTDate, Code, TimeFrom, TimeTo, Type) VALUES "
+                       "('000002', '2026-11-23 00:00:00', 'OT', '2026-11-23 10:00:00', '2026-11-23 12:00:00', '1')"));
+    auto* f = OpenEmployee(QStringLiteral("000002"));
+    EntryGrid& g = f->Entry();
+    g.InsertRow(EntryGrid::NextDay);
+    g.SetCell(2, Role::Date, QStringLiteral("11/23/2026"));
+    g.SetCell(2, Role::Code, QStringLiteral("D8"));
+    g.SetCell(2, Role::TimeIn, QStringLiteral("11/23/2026 08:00"));
+    g.SetCell(2, Role::TimeOut, QStringLiteral("11/23/2026 17:00"));
+    g.SetCell(2, Role::Type, QStringLiteral("ADMIN"));
+    g.SetCell(2, Role::TypeCode, QStringLiteral("4"));
+    f->MarkChanged();
+    msgs.Expect("Record #2: Schedule is in conflict with Overtime! Please check Overtime Entry first.", vbOK, vbExclamation,
+                "Warning!");
+    f->cmdSave_Click();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched_LatePayroll WHERE Empnum = '000002'"), 1);
+    // After the overtime: saved.
+    g.SetCell(2, Role::TimeIn, QStringLiteral("11/23/2026 12:00"));
+    g.SetCell(2, Role::TimeOut, QStringLiteral("11/23/2026 20:00"));
+    msgs.Expect("Data has been successfully updated!");
+    f->cmdSave_Click();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched_LatePayroll WHERE Empnum = '000002'"), 2);
 }
 
 TEST_F(LateScreen, PictureOfTheLoadedScreen)

@@ -221,11 +221,16 @@ TEST(EmployeeList, TheQueryForEachLevelAndCompanySetting)
     const QString reportGroup = QStringLiteral(" Where A.Employeestatuscode = '1' and (A.ReportGroupCode = 'RG1' OR 'RG1' = '') ");
     const QString company = QStringLiteral(" Where A.Employeestatuscode = '1' and A.CompanyCode = '01' ");
     const QString userDepts = QStringLiteral(" And A.DepartmentCode in ('D01','D02') ");
-    const QString sections = QStringLiteral(" And A.SectionCode  In (select SectionCode from tbUserSettings where UserID = 'U''1')");
+    const QString sections = QStringLiteral(
+        " And Exists (Select U.UserID From tbUserSettings U Where U.UserID = 'U''1' And U.DepartmentCode = A.DepartmentCode"
+        " And (Isnull(U.SectionCode, '') = '' Or U.SectionCode = A.SectionCode)) ");
     const ListCase cases[] = {
         {"level 04, employee mode", "04", "D01,D02", false, true, "", {reportGroup, " Order by Lastname, Firstname "},
          {userDepts, sections, company}},
         {"level 04, several companies", "04", "D01", true, true, "", {company}, {reportGroup}},
+        // every section of the department picked
+        {"level 04, by department", "04", "D01,D02", false, false, "D02", {" And  A.Departmentcode in ( 'D02') "},
+         {userDepts, sections}},
         {"level 02, several departments", "02", "D01, D02", false, false, "D01,D02",
          {userDepts, " And  A.Departmentcode in ( 'D01','D02') ", sections}, {company}},
         {"level 02, one department picked", "02", "D01,D02", true, false, "D02",

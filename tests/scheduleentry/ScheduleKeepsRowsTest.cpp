@@ -273,3 +273,34 @@ TEST_F(ScheduleKeepsRowsDemo, ARemarkChangedOnTheDemoLeavesEveryOtherRowAsItWas)
         }
     EXPECT_EQ(changed, 1) << date.toStdString();
 }
+
+// A stored row without a TYPE: the save names the TYPE as what is missing; on a posted day under
+// the lock, which the user cannot edit, the row is kept as it was loaded and the save goes on.
+TEST_F(ScheduleKeepsRows, AStoredRowWithoutATypeIsNamedOrKeptWhenTheUserCannotEditIt)
+{
+    Sql(QStringLiteral("UPDATE tbtMultiSched SET Type = '' WHERE Empnum = '000001' AND sDate = '2027-01-05 00:00:00'"));
+    auto before = Whole(QStringLiteral("000001"));
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    f->Entry().SetCell(2, Role::Remarks, QStringLiteral("changed"));
+    f->MarkChanged();
+    msgs.Expect("Record #1: The TYPE is empty. Please choose the row's type or delete the row.", vbOK, vbExclamation,
+                "Warning!");
+    f->cmdSave_Click();
+    EXPECT_EQ(Whole(QStringLiteral("000001")), before);
+    f->MarkSaved();
+    Screens().UnloadAll();
+
+    Sql(QStringLiteral(R"(
+        INSERT INTO tbcPayrollSetup (Property, Value) VALUES ('LockPostedSchedule', '1');
+        UPDATE tbtMultiSched SET Posted = '1' WHERE Empnum = '000001' AND sDate = '2027-01-05 00:00:00';
+    )"));
+    Ctx().gPayrollSetup().PayrollSetup();
+    before = Whole(QStringLiteral("000001"));
+    f = OpenEmployee(QStringLiteral("000001"));
+    f->Entry().SetCell(2, Role::Remarks, QStringLiteral("changed"));
+    f->MarkChanged();
+    msgs.Expect("Data has been successfully updated!");
+    f->cmdSave_Click();
+    before[1][5] = QStringLiteral("changed");
+    EXPECT_EQ(Whole(QStringLiteral("000001")), before);
+}

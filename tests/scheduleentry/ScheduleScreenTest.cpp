@@ -357,6 +357,95 @@ TEST_F(ScheduleScreen, ALevel02UserWithTwoDepartmentsSeesBoth)
     EXPECT_EQ(listed, (QStringList{"000004", "000001", "000002"}));
 }
 
+// An access row without a section reaches every section of its department (000003 has none);
+// a row with a section only that section of its department.
+TEST_F(ScheduleScreen, AnAccessRowWithoutASectionReachesTheWholeDepartment)
+{
+    using Access = std::vector<std::pair<const char*, const char*>>;   // department, section (null: NULL)
+    const struct {
+        const char* name;
+        const char* level;
+        const char* departments;
+        Access rows;
+        const char* picked;   // the department a level 04 user looks up
+        QStringList listed;
+    } cases[] = {
+        {"one department whole, one section of the other", "02", "D01,D02", {{"D01", ""}, {"D02", "S01"}}, "",
+         {"000003", "000001", "000002"}},
+        {"a section of one, the other whole", "02", "D01,D02", {{"D01", "S01"}, {"D02", ""}}, "", {"000004", "000001", "000002"}},
+        {"one department, NULL section", "02", "D01", {{"D01", nullptr}}, "", {"000003", "000001", "000002"}},
+        {"level 04 looks up a department", "04", "D01,D02", {{"D01", ""}, {"D02", ""}}, "D01", {"000003", "000001", "000002"}},
+    };
+    for (const auto& c : cases) {
+        Sql(QStringLiteral("DELETE FROM tbUserSettings"));
+        for (const auto& [department, section] : c.rows)
+            Sql(QStringLiteral("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode) VALUES "
+                               "('000010', '%1', '%2', %3)")
+                    .arg(QString::fromLatin1(c.level), QString::fromLatin1(department),
+                         section ? QStringLiteral("'%1'").arg(QString::fromLatin1(section)) : QStringLiteral("NULL")));
+        Ctx().gUserLevel = QString::fromLatin1(c.level);
+        Ctx().gUserDepartments = QString::fromLatin1(c.departments);
+        auto* f = Open<frmMultipleScheduleEntry>();
+        if (*c.picked) {
+            f->search[1]->click();
+            f->txtFileValue[2]->setText(QString::fromLatin1(c.picked));
+            f->LookUpDepartment();
+        }
+        QStringList listed;
+        for (int r = 1; r < f->mshlist->Rows(); ++r)
+            if (!f->mshlist->TextMatrix(r, 0).isEmpty()) listed << f->mshlist->TextMatrix(r, 0);
+        EXPECT_EQ(listed, c.listed) << c.name;
+        Screens().UnloadAll();
+    }
+}
+
+// Enter in the search box loads the employee the search highlighted (asking first about unsaved
+// work); after No the highlight goes back to the employee shown. On the list, F2, Esc and F9 do
+// what they do on the grid.
+TEST_F(ScheduleScreen, EnterInTheSearchBoxLoadsTheHighlightedEmployee)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    const auto search = [&](const QString& before, QChar typed) {
+        f->txtSearch->setText(before);
+        int key = typed.unicode();
+        f->txtSearch_KeyPress(key);
+    };
+    const auto enter = [&] {
+        int key = vbKeyReturn;
+        emit KeyEvents::Watch(f->txtSearch)->KeyDown(key, 0);
+    };
+    const auto listKey = [&](int key) {
+        emit f->mshlist->KeyDown(key, 0);
+        return key;
+    };
+    search(QStringLiteral("SA"), QLatin1Char('N'));
+    EXPECT_EQ(f->mshlist->TextMatrix(f->mshlist->Row(), 0), "000002");
+    EXPECT_EQ(f->txtFileValue[0]->text(), "000001");   // highlighted, not loaded yet
+    enter();
+    EXPECT_EQ(f->txtFileValue[0]->text(), "000002");
+    EXPECT_EQ(f->Entry().Cell(1, Role::Remarks), "keep");
+
+    f->Entry().SetCell(1, Role::Remarks, QStringLiteral("typed"));
+    f->MarkChanged();
+    search(QStringLiteral("R"), QLatin1Char('E'));
+    EXPECT_EQ(f->mshlist->TextMatrix(f->mshlist->Row(), 0), "000001");
+    msgs.Expect("Data has not yet saved. Do you still want to continue?", vbNo, vbYesNo + vbQuestion, "Message");
+    enter();
+    EXPECT_EQ(f->mshlist->TextMatrix(f->mshlist->Row(), 0), "000002");
+    EXPECT_EQ(f->txtFileValue[0]->text(), "000002");
+    EXPECT_EQ(f->Entry().Cell(1, Role::Remarks), "typed");
+
+    // The list's keys: F9 selects the search text, Esc asks before closing, F2 saves.
+    f->txtSearch->setText(QStringLiteral("REY"));
+    EXPECT_EQ(listKey(vbKeyF9), 0);
+    EXPECT_EQ(f->txtSearch->selectedText(), "REY");
+    msgs.Expect("Data has NOT been saved. Disregard changes?", vbNo, vbYesNo + vbInformation, "Warning!");
+    EXPECT_EQ(listKey(vbKeyEscape), 0);
+    msgs.Expect("Data has been successfully updated!");
+    EXPECT_EQ(listKey(vbKeyF2), 0);
+    EXPECT_EQ(Scalar("SELECT Remarks FROM tbtMultiSched WHERE Empnum = '000002'"), "typed");
+}
+
 TEST_F(ScheduleScreen, EnterInRemarksKeepsTheRemarkAndOpensTheNextRow)
 {
     auto* f = OpenEmployee(QStringLiteral("000002"));
