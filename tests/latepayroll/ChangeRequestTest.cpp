@@ -327,6 +327,7 @@ TEST_F(ChangeRequestEdits, AnotherEmployeeAsksFirstAndThenStartsWithoutDateGridO
     msgs.Expect("Data has NOT been saved. Disregard changes?", vbYes);
     EXPECT_TRUE(f->ShowEmployee(QStringLiteral("000002")));
     EXPECT_EQ(f->txtEmpnum->text(), "000002");
+    test::SaveScreenshot(f, QStringLiteral("change-request-another-employee.png"));
     EXPECT_EQ(f->txtDate->text(), "");
     EXPECT_EQ(f->txtReason->text(), "");
     EXPECT_TRUE(f->txtReason->isReadOnly());
