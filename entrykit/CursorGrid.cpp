@@ -135,10 +135,27 @@ void CursorGrid::Show(CellEditor editor)
         m_editors.dateTime->setSelStart(11);
         m_editors.dateTime->setSelLength(5);
     }
+    m_openedWith = EditorValue(editor);
+}
+
+QString CursorGrid::EditorValue(CellEditor editor) const
+{
+    switch (editor) {
+    case CellEditor::Text: return m_editors.text->text();
+    case CellEditor::DateTime: return m_editors.dateTime->DisplayText();
+    case CellEditor::Type: return QString::number(m_editors.type->currentIndex());
+    case CellEditor::None: break;
+    }
+    return {};
 }
 
 void CursorGrid::Move(int key)
 {
+    if (m_committing) {
+        // A commit before a save: the value is in, the cursor stays.
+        m_moveAsked = true;
+        return;
+    }
     int row = m_grid->Row(), col = m_grid->Col();
     const int first = m_grid->FixedRows(), last = m_grid->Rows() - 1;
     const int lastCol = m_layout.lastCol;
@@ -234,6 +251,28 @@ void CursorGrid::CommitAndMove()
     case CellEditor::None: break;
     }
     Move(vbKeyReturn);
+}
+
+bool CursorGrid::CommitOpenEditor()
+{
+    const CellEditor open = OpenEditor();
+    if (open == CellEditor::None) return true;
+    const int row = m_grid->Row(), col = m_grid->Col();
+    if (EditorValue(open) == m_openedWith || !Enterable(row, col)) {
+        HideEditors();
+        return true;
+    }
+    m_committing = true;
+    m_moveAsked = false;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_committing};
+    if (m_hooks.commit) m_hooks.commit(row, col, open);
+    else CommitAndMove();
+    if (!m_moveAsked) return false;
+    HideEditors();
+    return true;
 }
 
 bool CursorGrid::RemoveCurrentRow()

@@ -123,6 +123,16 @@ public:
 
     // The open editor's value into the current cell, then Move(Enter).
     void CommitAndMove();
+    // What a save runs first: a value typed into the open editor is committed as Enter commits
+    // it (the screen's commit hook with its checks, look-ups and fill-in), without the move that
+    // follows, and the editors are hidden. An editor still holding what it was opened with has
+    // nothing to commit and is only hidden. False when the commit did not take the value (it
+    // showed why, or a pick list was closed without a pick): the editor stays open and the save
+    // must not go on.
+    bool CommitOpenEditor();
+    // True while CommitOpenEditor runs: a commit hook leaves out what only serves further
+    // typing (a row added for the next entry).
+    bool CommittingForSave() const { return m_committing; }
     // Removes the current row when it may go (the only data row is reset instead), then the
     // cursor stands on the same column of the row above and its editor opens. False when the row
     // stayed.
@@ -135,11 +145,15 @@ private:
     const EditorPlace& Place(CellEditor editor) const;
     void SetCell(int row, int col, const QString& text);
     void Changed();
+    QString EditorValue(CellEditor editor) const;
 
     FlexGrid* m_grid;
     CursorLayout m_layout;
     CursorEditors m_editors;
     CursorHooks m_hooks;
+    QString m_openedWith;        // the open editor's value when it was opened
+    bool m_committing = false;   // CommitOpenEditor running: moves are only noted
+    bool m_moveAsked = false;    // a move was asked while committing: the commit took the value
 };
 
 } // namespace entrygrid

@@ -99,33 +99,89 @@ LoadedRequest ChangeRequestData::Request(const QString& empnum, const QString& d
     const RecordsetPtr rs = m_cn.OpenRecordset(
         sql::Cmd(u"proc_TIMEKEEPING_Get_ChangeShiftSchedule '{1}', '{2}'", date, empnum.trimmed()));
     if (rs->AtEnd()) return out;
-    out.refnum = rs->Fields(QStringLiteral("Refnum")).Text();
-    out.dateFiled = rs->Fields(QStringLiteral("DateFiled")).Text();
-    out.empnum = rs->Fields(QStringLiteral("Empnum")).Text();
-    out.reason = rs->Fields(QStringLiteral("Reason")).Text();
-    out.requestedBy = rs->Fields(QStringLiteral("RequestedBy")).Text();
-    out.date = rs->Fields(QStringLiteral("sDate")).Text();
-    for (; !rs->AtEnd(); rs->MoveNext())
-        out.rows.push_back({rs->Fields(0).Text(), rs->Fields(1).Text(), rs->Fields(2).Text(), rs->Fields(3).Text(),
-                            rs->Fields(4).Text()});
+    const auto text = [&](const char* name) { return rs->Fields(QString::fromLatin1(name)).Text(); };
+    out.refnum = text("Refnum");
+    out.dateFiled = text("DateFiled");
+    out.empnum = text("Empnum");
+    out.reason = text("Reason");
+    out.requestedBy = text("RequestedBy");
+    out.date = text("sDate");
+    for (; !rs->AtEnd(); rs->MoveNext()) {
+        const RequestedRow row{rs->Fields(0).Text(), rs->Fields(1).Text(), rs->Fields(2).Text(), rs->Fields(3).Text(),
+                               rs->Fields(4).Text(), text("NewScheduleId")};
+        out.stored << QStringList{text("Refnum"), row.id, row.code, row.timeIn, row.timeOut, row.typeCode, text("DateFiled"),
+                                  text("Reason"), text("RequestedBy")}
+                          .join(QLatin1Char('|'));
+        // Rows of a second request of the same date are not shown as this one's.
+        if (text("Refnum") == out.refnum) out.rows.push_back(row);
+    }
     return out;
 }
 
-QString ChangeRequestData::Save(const QString& refnum, const QString& dateFiled, const QString& userId,
-                                const QString& reason, const QString& empnum, const QString& date,
-                                const std::vector<RequestedRow>& rows) const
+namespace {
+
+// A row as a save compares it: code, the two times and the type code; none for a row whose times
+// are not both date-times (it is not saved).
+std::optional<QString> SavedKey(const RequestedRow& r)
 {
-    QString number = refnum;
+    const auto in = CellTime(r.timeIn), out = CellTime(r.timeOut);
+    if (!in || !out) return std::nullopt;
+    const QString form = QStringLiteral("MM/dd/yyyy HH:mm");
+    return QStringList{r.code.trimmed(), in->toString(form), out->toString(form), r.typeCode.trimmed()}.join(QLatin1Char('|'));
+}
+
+// What another user changed in the employee's date, for the message.
+QString WhatChanged(const LoadedRequest& loaded, const LoadedRequest& now)
+{
+    if (loaded.refnum.isEmpty()) return QStringLiteral("a request for this date was filed");
+    if (now.refnum.isEmpty()) return QStringLiteral("its request was removed");
+    if (now.refnum != loaded.refnum) return QStringLiteral("another request for this date was filed");
+    if (now.reason != loaded.reason) return QStringLiteral("its reason is now \"%1\"").arg(now.reason);
+    return QStringLiteral("its requested rows were changed");
+}
+
+} // namespace
+
+RequestChanges CompareRequest(const LoadedRequest& loaded, const QString& reason, const std::vector<RequestedRow>& rows)
+{
+    RequestChanges changes;
+    changes.reason = reason != loaded.reason;
+    std::vector<std::optional<QString>> stored;
+    for (const RequestedRow& r : loaded.rows) stored.push_back(SavedKey(r));
+    std::vector<bool> kept(stored.size(), false);
+    for (const RequestedRow& r : rows) {
+        const std::optional<QString> key = SavedKey(r);
+        if (!key) continue;
+        bool matched = false;
+        for (size_t i = 0; i < stored.size() && !matched; ++i)
+            if (!kept[i] && stored[i] == key) kept[i] = matched = true;
+        if (!matched) changes.added.push_back(r);
+    }
+    for (size_t i = 0; i < stored.size(); ++i)
+        if (!kept[i]) changes.removed << loaded.rows[i].id;
+    return changes;
+}
+
+QString ChangeRequestData::Save(const LoadedRequest& loaded, const QString& userId, const QString& reason,
+                                const QString& empnum, const QString& date, const std::vector<RequestedRow>& rows) const
+{
+    const RequestChanges changes = CompareRequest(loaded, reason, rows);
+    if (!loaded.refnum.isEmpty() && !changes.Any()) return loaded.refnum;
+    QString number = loaded.refnum;
     InTransaction(m_cn, [&] {
-        // The header first: a new request takes its number here, under the transaction's write lock.
+        // Under the transaction's write lock: the date must still be stored as it was loaded.
+        const LoadedRequest now = Request(empnum, date);
+        if (now.stored != loaded.stored) throw RequestChangedMeanwhile(WhatChanged(loaded, now));
+        // The header first: a new request takes its number here.
         const RecordsetPtr header = m_cn.OpenRecordset(
             sql::Cmd(u"proc_TIMEKEEPING_Save_ChangeShiftSchedule {#1},'{2}','{3}', '{4}','P'",
-                     number.isEmpty() ? QStringLiteral("0") : number, dateFiled, userId.trimmed(), reason));
+                     number.isEmpty() ? QStringLiteral("0") : number, number.isEmpty() ? QString() : loaded.dateFiled,
+                     userId.trimmed(), reason));
         number = header->Fields(QStringLiteral("Refnum")).Text();
-        m_cn.Execute(sql::Cmd(u"Delete tbtNewSchedule Where Refnum = {#1}", number));
-        for (const RequestedRow& r : rows) {
+        for (const QString& id : changes.removed)
+            m_cn.Execute(sql::Cmd(u"Delete tbtNewSchedule Where Refnum = {#1} And NewScheduleId = {#2}", number, id));
+        for (const RequestedRow& r : changes.added) {
             const auto in = CellTime(r.timeIn), out = CellTime(r.timeOut);
-            if (!in || !out) continue;
             m_cn.Execute(sql::Cmd(u"proc_TIMEKEEPING_Save_NewSchedule {#1} ,'{2}', '{3}', '{4}', '{5}', '{6}', '{7}','','1'",
                                   number, empnum.trimmed(), date, r.code,
                                   in->toString(QStringLiteral("MM/dd/yyyy HH:mm")),

@@ -117,6 +117,9 @@ frmChangeSchedule::frmChangeSchedule(QWidget* parent) : EditScreen(parent)
         if (!m_listing) mshlist_Click();
     });
     connect(txtReason, &QLineEdit::textEdited, this, [this] { MarkChanged(); });
+    // Typing into a cell's editor is an edit too, before Enter takes it.
+    connect(txtEntry, &QLineEdit::textEdited, this, [this] { MarkChanged(); });
+    connect(dtpFileValue, &MaskEdBox::Change, this, [this] { MarkChanged(); });
 
     entrygrid::CursorLayout cursor;
     cursor.firstCol = kNewCode;
@@ -208,11 +211,11 @@ void frmChangeSchedule::cmdDepartment_Click()
     ShowEmployee(employees.Code());
 }
 
-void frmChangeSchedule::ShowEmployee(const QString& empnum)
+bool frmChangeSchedule::ShowEmployee(const QString& empnum)
 {
+    if (!DisregardChanges()) return false;
     clsEmployeeProfile& p = Ctx().gEmployeeProfile();
     p.GetEmployeeProfile(empnum);
-    m_refnum.clear();
     txtEmpnum->setText(p.Empnum());
     txtName->setText(p.Lastname() + QStringLiteral(", ") + p.Firstname() + QStringLiteral(" ") + p.Middlename());
     txtDepartment->setText(Ctx().gListProvider->objDepartment().GetItem(p.DepartmentCode()));
@@ -232,24 +235,52 @@ void frmChangeSchedule::ShowEmployee(const QString& empnum)
     }
     mshlist->setRow(1);
     m_listing = false;
-    if (dates.isEmpty()) {
-        Buttons(false, false);
-        txtReason->setReadOnly(true);
-        sbInfo->setText(QStringLiteral("Schedule not found."));
-    }
+    // Another employee: nothing of the previous one's date stays, and nothing is edited until
+    // one of his dates is chosen.
+    ClearRequest();
+    sbInfo->setText(dates.isEmpty() ? QStringLiteral("Schedule not found.")
+                                    : QStringLiteral("Choose the date of the schedule to change."));
+    return true;
+}
+
+void frmChangeSchedule::ClearRequest()
+{
+    m_cursor->HideEditors();
+    m_loaded = LoadedRequest();
+    m_dateRow = -1;
+    txtDate->clear();
+    txtReason->clear();
+    txtReason->setReadOnly(true);
     mshSchedOld->Clear();
     mshSchedOld->setRows(2);
     ResetNewScheduleGrid();
+    picSchedNew->setEnabled(false);
+    Buttons(false, false);
     MarkSaved();
 }
 
 void frmChangeSchedule::mshlist_Click()
 {
-    m_refnum.clear();
+    const int row = mshlist->Row();
+    if (IsChanged()) {
+        // The date being edited stays; another date (or a reload) drops the edits only when the
+        // user says so, and otherwise the list goes back to the date being edited.
+        if (row == m_dateRow) return;
+        if (!DisregardChanges()) {
+            if (m_dateRow > 0 && m_dateRow < mshlist->Rows()) {
+                m_listing = true;
+                mshlist->setRow(m_dateRow);
+                m_listing = false;
+            }
+            return;
+        }
+    }
+    m_loaded = LoadedRequest();
     m_cursor->HideEditors();
-    const QString cell = mshlist->TextMatrix(mshlist->Row(), 0);
+    const QString cell = mshlist->TextMatrix(row, 0);
     const bool dated = ParseDate(cell).has_value();
     if (dated) {
+        m_dateRow = row;
         txtDate->setText(cell);
         LoadScheduleForChange();
     }
@@ -276,13 +307,12 @@ void frmChangeSchedule::LoadScheduleForChange()
         }
         sbInfo->setText(QStringLiteral("Click the Edit button to change the schedule."));
     }
-    const LoadedRequest request = m_data.Request(txtEmpnum->text(), date);
-    m_refnum = request.refnum;
-    m_dateFiled = request.dateFiled;
-    mshSchedNew->setRows(1 + std::max<int>(1, int(request.rows.size())));
-    for (int r = 0; r < int(request.rows.size()); ++r) ShowRequestRow(mshSchedNew, r + 1, request.rows[size_t(r)], kNewColumns);
+    m_loaded = m_data.Request(txtEmpnum->text(), date);
+    const std::vector<RequestedRow>& rows = m_loaded.rows;
+    mshSchedNew->setRows(1 + std::max<int>(1, int(rows.size())));
+    for (int r = 0; r < int(rows.size()); ++r) ShowRequestRow(mshSchedNew, r + 1, rows[size_t(r)], kNewColumns);
     FormatRequestGrids();
-    txtReason->setText(request.reason);
+    txtReason->setText(m_loaded.reason);
 }
 
 void frmChangeSchedule::cmdEdit_Click()
@@ -359,7 +389,11 @@ void frmChangeSchedule::CommitCode(int row, const QString& typed)
     QString code = typed;
     Fenwood::clsList shifts = Ctx().gListProvider->objShift();
     if (shifts.GetItem(code, QStringLiteral("1")) == QLatin1String("UNKNOWN")) {
-        if (!shifts.ShowList(code, true, false)) return;
+        if (!shifts.ShowList(code, true, false)) {
+            if (m_cursor->CommittingForSave())
+                Say(QStringLiteral("Shift code ") + code + QStringLiteral(" is not known. Data has NOT been saved."));
+            return;
+        }
         code = shifts.Code();
     }
     txtEntry->setText(code);
@@ -400,8 +434,13 @@ std::vector<RequestedRow> frmChangeSchedule::NewRows() const
 
 void frmChangeSchedule::cmdSave_Click()
 {
-    m_cursor->HideEditors();
+    // What is typed into an open editor counts, taken as Enter takes it.
+    if (!m_cursor->CommitOpenEditor()) return;
     const std::vector<RequestedRow> rows = NewRows();
+    if (!m_loaded.refnum.isEmpty() && !CompareRequest(m_loaded, txtReason->text(), rows).Any()) {
+        ShowMessage(QStringLiteral("Nothing was changed."), vbInformation, QString::fromLatin1(kMessage));
+        return;
+    }
     const QStringList failures = ValidateNewSchedule(rows, txtReason->text(), TypesShown());
     for (const QString& m : failures) Say(m);
     if (!failures.isEmpty()) {
@@ -420,13 +459,29 @@ void frmChangeSchedule::cmdSave_Click()
     if (ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), vbYesNo + vbQuestion,
                     QStringLiteral("Warning!")) != vbYes)
         return;
+    SaveRequest(rows);
+}
+
+void frmChangeSchedule::SaveRequest(const std::vector<RequestedRow>& rows)
+{
     try {
-        m_data.Save(m_refnum, m_refnum.isEmpty() ? QString() : m_dateFiled, Ctx().gUserId, txtReason->text(),
-                    txtEmpnum->text(), txtDate->text(), rows);
+        m_data.Save(m_loaded, Ctx().gUserId, txtReason->text(), txtEmpnum->text(), txtDate->text(), rows);
+    } catch (const RequestChangedMeanwhile& e) {
+        // Nothing was written; the user's entries stay on the screen unless he takes the stored ones.
+        if (ShowMessage(QStringLiteral("Another user changed the schedule change request of ") + txtEmpnum->text().trimmed() +
+                            QStringLiteral(" on ") + txtDate->text() + QStringLiteral(" after it was loaded here: ") + e.What() +
+                            QStringLiteral(". Data has NOT been saved.") + QLatin1Char('\n') +
+                            QStringLiteral("Load the request as it is stored now? Your changes will be lost."),
+                        vbYesNo + vbExclamation, QString::fromLatin1(kMessage)) == vbYes) {
+            MarkSaved();
+            mshlist_Click();
+        }
+        return;
     } catch (const DbError& e) {
         ShowMessage(e.Description(), vbCritical, QStringLiteral("Error"));
         return;
     }
+    MarkSaved();
     mshlist_Click();
     ShowMessage(QStringLiteral("Data has been successfully saved."), vbInformation, QString::fromLatin1(kMessage));
 }

@@ -32,13 +32,15 @@ public:
     void Form_Load();
 
     void cmdDepartment_Click();   // "Emp. List"
-    // The employee picked (the list's pick, or a test): his profile and his dates.
-    void ShowEmployee(const QString& empnum);
+    // The employee picked (the list's pick, or a test): his profile and his dates, no date
+    // chosen and nothing being edited. Unsaved edits are asked about first; false when the user
+    // keeps them (the screen stays as it was).
+    bool ShowEmployee(const QString& empnum);
     void mshlist_Click();          // a date chosen
     void cmdEdit_Click();
     void cmdSave_Click();
 
-    QString CurrentRefnum() const { return m_refnum; }
+    QString CurrentRefnum() const { return m_loaded.refnum; }
     std::vector<RequestedRow> NewRows() const;
     entrygrid::CursorGrid& Cursor() { return *m_cursor; }
 
@@ -69,6 +71,8 @@ private:
     void ResetNewScheduleGrid();
     void LoadScheduleForChange();
     void Buttons(bool edit, bool save);
+    void ClearRequest();
+    void SaveRequest(const std::vector<RequestedRow>& rows);
     void CommitCell(int row, int col, entrygrid::CellEditor from);
     void CommitCode(int row, const QString& typed);
     void Opened(int col, entrygrid::CellEditor opened);
@@ -76,8 +80,8 @@ private:
     ChangeRequestData m_data;
     entrygrid::CursorGrid* m_cursor = nullptr;
     QStringList m_typeCodes;
-    QString m_refnum;
-    QString m_dateFiled;
+    LoadedRequest m_loaded;   // the request of the chosen date as it was read (none: no number)
+    int m_dateRow = -1;       // the date list's row of the chosen date
     bool m_listing = false;   // the date list being filled
 };
 

@@ -20,6 +20,7 @@ namespace tallora {
 // One timetable row as the grid holds it (texts).
 struct TimetableRow {
     QString dayNo, code, timeIn, timeOut, typeCode, type, deptCode, remarks;
+    QString rowId;   // the stored row's number (RowId); "" for a row not stored yet
 };
 
 // "2007-2008" up to the school year that starts in `currentYear`.

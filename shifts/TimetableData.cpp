@@ -84,13 +84,65 @@ QString TimetableData::ClearText(const QString& empnum, const QString& schoolYea
 }
 
 QString TimetableData::SaveRowText(const QString& empnum, const TimetableRow& row, const QString& schoolYear,
-                                   const QString& semester, bool withDepartment)
+                                   const QString& semester, bool withDepartment, bool keepDepartment)
 {
     QString text = sql::Cmd(u"proc_TIMEKEEPING_Save_FixedSchedule_Multiple '{1}',{#2},'{3}','{4}','{5}','{6}','{7}','{8}',{#9}",
                             empnum.trimmed(), row.dayNo, row.code, ServerTime(row.timeIn), ServerTime(row.timeOut),
                             row.typeCode, row.remarks, schoolYear, SemesterCode(semester));
-    if (withDepartment) text += sql::Cmd(u",'{1}'", row.deptCode);
+    const bool sendDepartment = withDepartment && !(keepDepartment && !row.rowId.isEmpty());
+    if (sendDepartment) text += sql::Cmd(u",'{1}'", row.deptCode);
+    if (!row.rowId.isEmpty()) text += (sendDepartment ? QString() : QStringLiteral(",NULL")) + sql::Cmd(u",{#1}", row.rowId);
     return text;
+}
+
+QString TimetableData::RemoveRowText(const QString& empnum, const QString& rowId)
+{
+    return sql::Cmd(u"Delete tbtFixedSchedule_Multiple Where Empnum = '{1}' And RowId = {#2}", empnum.trimmed(), rowId);
+}
+
+QStringList TimetableData::StoredPicture(Recordset& rs)
+{
+    QStringList picture;
+    for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
+        QStringList cells;
+        for (int c = 0; c < rs.FieldCount(); ++c) cells << rs.Fields(c).Text();
+        picture << cells.join(QLatin1Char('|'));
+    }
+    rs.MoveFirst();
+    return picture;
+}
+
+QStringList TimetableData::SaveCommands(const QString& empnum, const LoadedTimetable& loaded,
+                                        const std::vector<TimetableRow>& rows, const QString& schoolYear,
+                                        const QString& semester, bool withDepartment)
+{
+    // A row as stored: its times as the server receives them, its department only when kept.
+    const auto same = [withDepartment](const TimetableRow& a, const TimetableRow& b) {
+        return a.dayNo.trimmed() == b.dayNo.trimmed() && a.code == b.code &&
+               ServerTime(a.timeIn) == ServerTime(b.timeIn) && ServerTime(a.timeOut) == ServerTime(b.timeOut) &&
+               a.typeCode == b.typeCode && a.remarks == b.remarks && (!withDepartment || a.deptCode == b.deptCode);
+    };
+    QHash<QString, const TimetableRow*> stored;
+    for (const TimetableRow& r : loaded.rows)
+        if (!r.rowId.isEmpty()) stored.insert(r.rowId, &r);
+    QStringList writes, kept;
+    // A stored row left as loaded stays, also one a save would not send (a day without times).
+    for (const TimetableRow& r : rows)
+        if (const TimetableRow* was = r.rowId.isEmpty() ? nullptr : stored.value(r.rowId); was && same(*was, r))
+            kept << r.rowId;
+    for (const TimetableRow& r : RowsToSave(rows, withDepartment)) {
+        const TimetableRow* was = r.rowId.isEmpty() ? nullptr : stored.value(r.rowId);
+        if (was && kept.contains(r.rowId)) continue;
+        if (was) kept << r.rowId;
+        TimetableRow row = r;
+        if (!was) row.rowId.clear();
+        // A department left as loaded stays as stored (also when none was stored).
+        writes << SaveRowText(empnum, row, schoolYear, semester, withDepartment, was && was->deptCode == r.deptCode);
+    }
+    QStringList commands;
+    for (const TimetableRow& r : loaded.rows)
+        if (!r.rowId.isEmpty() && !kept.contains(r.rowId)) commands << RemoveRowText(empnum, r.rowId);
+    return commands + writes;
 }
 
 std::vector<TimetableRow> TimetableData::RowsToSave(const std::vector<TimetableRow>& rows, bool withDepartment)
@@ -105,13 +157,18 @@ std::vector<TimetableRow> TimetableData::RowsToSave(const std::vector<TimetableR
     return out;
 }
 
-void TimetableData::Save(const QString& empnum, const std::vector<TimetableRow>& rows, const QString& schoolYear,
-                         const QString& semester, bool withDepartment)
+bool TimetableData::Save(const QString& empnum, const LoadedTimetable& loaded, const std::vector<TimetableRow>& rows,
+                         const QString& schoolYear, const QString& semester, bool withDepartment)
 {
-    QStringList calls;
-    for (const TimetableRow& r : RowsToSave(rows, withDepartment))
-        calls << SaveRowText(empnum, r, schoolYear, semester, withDepartment);
-    SaveList(m_cn, ClearText(empnum.trimmed(), schoolYear, semester), calls);
+    const QStringList commands = SaveCommands(empnum, loaded, rows, schoolYear, semester, withDepartment);
+    if (commands.isEmpty()) return false;
+    InTransaction(m_cn, [&] {
+        // Under the transaction's write lock: the semester must still be stored as it was loaded.
+        const RecordsetPtr now = OpenTimetable(empnum, schoolYear, semester);
+        if (StoredPicture(*now) != loaded.stored) throw TimetableChangedMeanwhile();
+        for (const QString& c : commands) m_cn.Execute(c);
+    });
+    return true;
 }
 
 void TimetableData::Delete(const QString& empnum, const QString& schoolYear, const QString& semester)

@@ -8,7 +8,9 @@
 #include "shifts/Timetable.h"
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace tallora {
@@ -22,6 +24,20 @@ struct TimetableEmployee {
     QString tag;
 };
 
+// One school year and semester of an employee as the screen loaded it: the rows shown and a
+// picture of the stored rows, which a save compares with what is stored then.
+struct LoadedTimetable {
+    std::vector<TimetableRow> rows;
+    QStringList stored;
+};
+
+// A save refused because another user changed the employee's school year and semester since
+// the screen loaded it; nothing was written.
+class TimetableChangedMeanwhile : public std::runtime_error {
+public:
+    TimetableChangedMeanwhile() : std::runtime_error("timetable changed meanwhile") {}
+};
+
 class TimetableData {
 public:
     explicit TimetableData(Connection& cn) : m_cn(cn) {}
@@ -32,6 +48,9 @@ public:
     // Semester texts go in as the screen shows them and leave as their code.
     static QString LoadText(const QString& empnum, const QString& schoolYear, const QString& semester);
     RecordsetPtr OpenTimetable(const QString& empnum, const QString& schoolYear, const QString& semester);
+    // The picture of a loaded timetable's stored rows (every column the load gives, the row's
+    // number included); the recordset is read from its first row and left there.
+    static QStringList StoredPicture(Recordset& rs);
     static QString EmployeeListText(bool multipleCompany, const QString& companyCode);
     std::vector<TimetableEmployee> EmployeeList(bool multipleCompany, const QString& companyCode);
 
@@ -41,16 +60,27 @@ public:
 
     // Removes one employee's rows of one school year and semester (the other semesters stay).
     static QString ClearText(const QString& empnum, const QString& schoolYear, const QString& semester);
-    // One row; the department goes last, and only when departments are kept per row.
+    // One row; the department goes last, and only when departments are kept per row. A stored
+    // row (one with a number) is written over in its place: its number follows the department
+    // (NULL for none, or with `keepDepartment`: its stored department stays).
     static QString SaveRowText(const QString& empnum, const TimetableRow& row, const QString& schoolYear,
-                               const QString& semester, bool withDepartment);
+                               const QString& semester, bool withDepartment, bool keepDepartment = false);
+    // Removes one stored row by its number.
+    static QString RemoveRowText(const QString& empnum, const QString& rowId);
     // Which rows a save sends: with departments only rows whose two times are dates, otherwise
     // every row that carries a day (the blank day rows keep the week's layout).
     static std::vector<TimetableRow> RowsToSave(const std::vector<TimetableRow>& rows, bool withDepartment);
-    // Clears the school year and semester and saves the rows in one transaction; on a failure
-    // nothing changed and the error goes on to the caller.
-    void Save(const QString& empnum, const std::vector<TimetableRow>& rows, const QString& schoolYear,
-              const QString& semester, bool withDepartment);
+    // The commands of a save against what was loaded: the stored rows no longer there removed,
+    // the changed ones written over in place, the new ones added; the rows left alone are not
+    // sent. Empty when nothing changed.
+    static QStringList SaveCommands(const QString& empnum, const LoadedTimetable& loaded,
+                                    const std::vector<TimetableRow>& rows, const QString& schoolYear,
+                                    const QString& semester, bool withDepartment);
+    // Runs SaveCommands in one transaction that first checks that the school year and semester
+    // are still stored as loaded (else TimetableChangedMeanwhile, nothing written). False when
+    // there was nothing to write. On a failure nothing changed and the error goes on.
+    bool Save(const QString& empnum, const LoadedTimetable& loaded, const std::vector<TimetableRow>& rows,
+              const QString& schoolYear, const QString& semester, bool withDepartment);
     void Delete(const QString& empnum, const QString& schoolYear, const QString& semester);
 
     // The shift's clock times; no value for a code the shift table does not hold.

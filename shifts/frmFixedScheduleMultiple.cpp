@@ -34,7 +34,7 @@ using entrygrid::CellEditor;
 namespace {
 
 const char* const kTimetableFormat =
-    "     | DAYNO | DAY | CODE | TIME IN | TIME OUT | TYPE CODE | TYPE | DEPT. CODE | DEPARTMENT NAME | REMARKS";
+    "     | DAYNO | DAY | CODE | TIME IN | TIME OUT | TYPE CODE | TYPE | DEPT. CODE | DEPARTMENT NAME | REMARKS | ROWID";
 const char* const kDayNames[7] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kMessage = QStringLiteral("Message");
@@ -188,7 +188,8 @@ void frmFixedScheduleMultiple::FormatTimetableGrid(bool loaded)
     const struct { int col, width, align, alignFixed; } layout[] = {
         {kTtMarker, 300, 4, 4}, {kTtDayNo, 0, -1, -1}, {kTtDay, 800, 4, 4}, {kTtCode, 900, 4, 4},
         {kTtTimeIn, 1800, 4, 4}, {kTtTimeOut, 1800, 4, 4}, {kTtTypeCode, 0, -1, -1}, {kTtType, 1500, 1, 4},
-        {kTtDeptCode, dept ? 1250 : 0, -1, -1}, {kTtDeptName, dept ? 3000 : 0, -1, -1}, {kTtRemarks, 3500, 1, 1}};
+        {kTtDeptCode, dept ? 1250 : 0, -1, -1}, {kTtDeptName, dept ? 3000 : 0, -1, -1}, {kTtRemarks, 3500, 1, 1},
+        {kTtRowId, 0, -1, -1}};
     for (const auto& c : layout) {
         mshlist->setColWidth(c.col, c.width);
         if (c.align >= 0) mshlist->setColAlignment(c.col, c.align);
@@ -233,6 +234,8 @@ void frmFixedScheduleMultiple::ResetTimetable()
 void frmFixedScheduleMultiple::LoadTimetable()
 {
     auto rs = m_data.OpenTimetable(txtEmpnum->text(), cboSchoolYear->currentText(), cboSemester->currentText());
+    m_loaded = LoadedTimetable();
+    m_loaded.stored = TimetableData::StoredPicture(*rs);
     if (rs->EOF_()) {
         rs->Close();
         ResetTimetable();
@@ -245,6 +248,7 @@ void frmFixedScheduleMultiple::LoadTimetable()
                 if (const auto t = ParseDateTime(mshlist->TextMatrix(r, c)))
                     mshlist->setTextMatrix(r, c, FormatDate(*t, QString::fromLatin1(kDateTimeForm)));
         FormatTimetableGrid(true);
+        m_loaded.rows = TimetableRows();
     }
     MarkSaved();
 }
@@ -394,7 +398,12 @@ void frmFixedScheduleMultiple::CommitCode()
     Fenwood::clsList shifts = Lists().objShift();
     const QString typed = txtEntry->text().toUpper();
     if (shifts.GetItem(typed, QStringLiteral("1")) == QLatin1String("UNKNOWN")) {
-        if (!shifts.ShowList(typed, true, false)) return;
+        if (!shifts.ShowList(typed, true, false)) {
+            if (m_cursor->CommittingForSave())
+                ShowMessage(QStringLiteral("Shift code ") + typed + QStringLiteral(" is not known. Data has NOT been saved."),
+                            vbExclamation + vbOKOnly, kMessage);
+            return;
+        }
         txtEntry->setText(shifts.Code());
     }
     FillShiftTimes();
@@ -470,6 +479,11 @@ void frmFixedScheduleMultiple::CommitRemarks()
 {
     const int row = mshlist->Row();
     SetCell(row, kTtRemarks, txtEntry->text());
+    // Before a save only the remark is taken: no row is added for a next entry.
+    if (m_cursor->CommittingForSave()) {
+        MoveGridCursor(vbKeyReturn);
+        return;
+    }
     if (row == mshlist->Rows() - 1) {
         mshlist->setRow(InsertDayRow(row, false));
         mshlist->setCol(kTtDay);
@@ -659,7 +673,7 @@ std::vector<TimetableRow> frmFixedScheduleMultiple::TimetableRows() const
     for (int r = 1; r < mshlist->Rows(); ++r) {
         auto t = [&](int c) { return mshlist->TextMatrix(r, c); };
         rows.push_back({t(kTtDayNo), t(kTtCode), t(kTtTimeIn), t(kTtTimeOut), t(kTtTypeCode), t(kTtType),
-                        t(kTtDeptCode), t(kTtRemarks)});
+                        t(kTtDeptCode), t(kTtRemarks), t(kTtRowId)});
     }
     return rows;
 }
@@ -685,12 +699,33 @@ bool frmFixedScheduleMultiple::CheckTimetableOverlap()
 
 void frmFixedScheduleMultiple::cmdSave_Click()
 {
+    // What is typed into an open editor counts, taken as Enter takes it.
+    if (!m_cursor->CommitOpenEditor()) return;
     if (!ValidateTimetable() || CheckTimetableOverlap()) return;
+    const QString year = cboSchoolYear->currentText(), semester = cboSemester->currentText();
+    if (TimetableData::SaveCommands(txtEmpnum->text(), m_loaded, TimetableRows(), year, semester, WithDepartment()).isEmpty()) {
+        ShowMessage(QStringLiteral("Nothing was changed."), vbInformation + vbOKOnly, kMessage);
+        return;
+    }
     if (ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), vbQuestion + vbYesNo,
                     QStringLiteral("Warning!")) != vbYes)
         return;
-    m_data.Save(txtEmpnum->text(), TimetableRows(), cboSchoolYear->currentText(), cboSemester->currentText(),
-                WithDepartment());
+    try {
+        m_data.Save(txtEmpnum->text(), m_loaded, TimetableRows(), year, semester, WithDepartment());
+    } catch (const TimetableChangedMeanwhile&) {
+        // Nothing was written; the user's entries stay unless he takes the stored ones.
+        if (ShowMessage(QStringLiteral("Another user changed the timetable of ") + txtEmpnum->text().trimmed() +
+                            QStringLiteral(" for ") + year + QStringLiteral(", ") + semester +
+                            QStringLiteral(" after it was loaded here. Data has NOT been saved.") + kCrLf +
+                            QStringLiteral("Load the timetable as it is stored now? Your changes will be lost."),
+                        vbYesNo + vbExclamation, kMessage) == vbYes) {
+            HideEditors();
+            LoadTimetable();
+            mshlist->setEnabled(false);
+            cmdEdit->setEnabled(true);
+        }
+        return;
+    }
     HideEditors();
     MarkSaved();
     ShowMessage(QStringLiteral("Data has been successfully saved."), vbInformation + vbOKOnly, kMessage);

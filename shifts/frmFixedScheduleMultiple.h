@@ -26,7 +26,7 @@ class MaskEdBox;
 // The columns of the timetable grid.
 enum TimetableColumn {
     kTtMarker = 0, kTtDayNo = 1, kTtDay = 2, kTtCode = 3, kTtTimeIn = 4, kTtTimeOut = 5, kTtTypeCode = 6,
-    kTtType = 7, kTtDeptCode = 8, kTtDeptName = 9, kTtRemarks = 10, kTtColumns = 11
+    kTtType = 7, kTtDeptCode = 8, kTtDeptName = 9, kTtRemarks = 10, kTtRowId = 11, kTtColumns = 12
 };
 // The columns of the employee list.
 enum TimetableListColumn { kTlPicture = 1, kTlEmpnum = 2, kTlName = 3, kTlMark = 4 };
@@ -127,6 +127,7 @@ private:
     void ClearEmployee();
 
     TimetableData m_data;
+    LoadedTimetable m_loaded;   // the school year and semester as loaded, which a save writes against
     entrygrid::CursorGrid* m_cursor = nullptr;   // owned by the grid
     EmployeeListPanel* m_list = nullptr;
     QHash<QString, std::pair<QString, QString>> m_places;   // employee -> department, report group

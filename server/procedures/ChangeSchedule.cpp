@@ -23,7 +23,8 @@ QString ShownWithYear(const char* column)
 
 // The requested rows of the employee's date (date, employee): code, time in, time out, type
 // description, type code, then the request's Refnum, DateFiled, Empnum, Reason, RequestedBy and
-// sDate. No row when the date has no request.
+// sDate, and the row's own number NewScheduleId. By request, then by time. No row when the date
+// has no request.
 Result GetChangeShiftSchedule(Server& s, const ProcArgs& a)
 {
     return s.engine().query(QStringLiteral(
@@ -31,10 +32,10 @@ Result GetChangeShiftSchedule(Server& s, const ProcArgs& a)
         "ifnull(n.SchedType, '') AS TypeCode, h.Refnum AS Refnum, "
         "ifnull(strftime('%m/%d/%Y %H:%M:%S', h.DateFiled), '') AS DateFiled, n.Empnum AS Empnum, "
         "ifnull(h.Reason, '') AS Reason, ifnull(h.RequestedBy, '') AS RequestedBy, "
-        "strftime('%m/%d/%Y', n.TransDate) AS sDate "
+        "strftime('%m/%d/%Y', n.TransDate) AS sDate, n.NewScheduleId AS NewScheduleId "
         "FROM tbtNewSchedule n JOIN tbtChangeScheduleRequest h ON h.Refnum = n.Refnum "
         "LEFT JOIN tbcSchedType t ON t.Code = n.SchedType "
-        "WHERE n.TransDate = ?1 AND n.Empnum = ?2 ORDER BY n.TimeIn, n.NewScheduleId")
+        "WHERE n.TransDate = ?1 AND n.Empnum = ?2 ORDER BY CAST(h.Refnum AS INTEGER), n.TimeIn, n.NewScheduleId")
                                 .arg(ShownWithYear("n.TimeIn"), ShownWithYear("n.TimeOut")),
                             {DateArg(a, 0), a.code(1)});
 }

@@ -182,14 +182,15 @@ Result AutoCopyFixedSchedule(Server& s, const ProcArgs&)
 
 // Employee, school year, semester code: the rows in day order and in the order they were saved,
 // eleven columns read by position: marker, day number, day name, code, time in, time out, type
-// code, type, department code, department name, remarks.
+// code, type, department code, department name, remarks; then the row's number (RowId).
 Result LoadFixedScheduleMultiple(Server& s, const ProcArgs& a)
 {
     return s.engine().query(QStringLiteral(
         "SELECT '' AS Marker, f.DayNum AS DayNo, CASE f.DayNum WHEN 1 THEN 'SUN' WHEN 2 THEN 'MON' WHEN 3 THEN 'TUE' "
         "WHEN 4 THEN 'WED' WHEN 5 THEN 'THU' WHEN 6 THEN 'FRI' ELSE 'SAT' END AS Day, ifnull(f.Code, '') AS Code, "
         "f.TimeIn AS TimeIn, f.TimeOut AS TimeOut, ifnull(f.SchedType, '') AS TypeCode, ifnull(t.Description, '') AS Type, "
-        "ifnull(f.DepartmentCode, '') AS DeptCode, ifnull(d.Description, '') AS DeptName, ifnull(f.Remarks, '') AS Remarks "
+        "ifnull(f.DepartmentCode, '') AS DeptCode, ifnull(d.Description, '') AS DeptName, ifnull(f.Remarks, '') AS Remarks, "
+        "f.RowId AS RowId "
         "FROM tbtFixedSchedule_Multiple f LEFT JOIN tbcSchedType t ON t.Code = f.SchedType "
         "LEFT JOIN tbcDepartment d ON d.Code = f.DepartmentCode "
         "WHERE f.Empnum = ?1 AND f.SchoolYear = ?2 AND f.Semester = ?3 ORDER BY f.DayNum, f.RowId"),
@@ -197,7 +198,8 @@ Result LoadFixedScheduleMultiple(Server& s, const ProcArgs& a)
 }
 
 // Employee, day number, code, time in, time out, type code, remarks, school year, semester code
-// and, optionally, the department code.
+// and, optionally, the department code and a stored row's number: that row of the employee is
+// written over in its place (its department kept when none is given), and stamped anew.
 Result SaveFixedScheduleMultiple(Server& s, const ProcArgs& a)
 {
     const int day = WholeArg(a, 1);
@@ -206,6 +208,16 @@ Result SaveFixedScheduleMultiple(Server& s, const ProcArgs& a)
     const QString semester = QString::number(WholeArg(a, 8));
     if (a.code(7).isEmpty() || (semester != QLatin1String("1") && semester != QLatin1String("2") && semester != QLatin1String("4")))
         throw ServerError(QStringLiteral("The school year and semester are required."));
+    if (!a.isNull(10)) {
+        const int written = s.engine().execute(QStringLiteral(
+            "UPDATE tbtFixedSchedule_Multiple SET DayNum = ?2, Code = ?3, TimeIn = ?4, TimeOut = ?5, SchedType = ?6, "
+            "Remarks = ?7, SchoolYear = ?8, Semester = ?9, DepartmentCode = coalesce(?10, DepartmentCode), "
+            "EncodedDate = ?11 WHERE RowId = ?12 AND Empnum = ?1"),
+            {a.code(0), day, a.code(2), DateArg(a, 3), DateArg(a, 4), a.code(5), a.text(6), a.code(7), semester,
+             a.isNull(9) ? QVariant() : QVariant(a.code(9)), StoredNow(), WholeArg(a, 10)});
+        if (written != 1) throw ServerError(QStringLiteral("The timetable row %1 is not stored.").arg(a.code(10)));
+        return std::nullopt;
+    }
     s.engine().execute(QStringLiteral(
         "INSERT INTO tbtFixedSchedule_Multiple (Empnum, DayNum, Code, TimeIn, TimeOut, SchedType, Remarks, SchoolYear, "
         "Semester, DepartmentCode, EncodedDate) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),

@@ -253,6 +253,56 @@ TEST(CursorGrid, WithoutACommitHookEnterWritesTheValueAndRowsGoOnlyWhenTheyMay)
     EXPECT_EQ(t.grid->Rows(), 2);
 }
 
+// Before a save the open editor's typed value goes in as Enter takes it (the screen's commit
+// hook, which may refuse it), without the move: no row is added at the end of the last row.
+TEST(CursorGrid, ASaveCommitsTheValueTypedIntoTheOpenEditorWithoutMoving)
+{
+    bool refuse = false;
+    int commits = 0;
+    CursorHooks hooks;
+    Timetable* at = nullptr;
+    hooks.commit = [&](int, int, CellEditor) {
+        ++commits;
+        if (refuse) return;   // a check that turns the value down, the editor left open
+        at->cursor->CommitAndMove();
+    };
+    Timetable t(2, hooks);
+    at = &t;
+
+    // Typed into REMARKS of the last row: the value goes in, the cursor stays, no row is added.
+    t.At(2, kRemarks);
+    t.text->setText(QStringLiteral("typed"));
+    EXPECT_TRUE(t.cursor->CommitOpenEditor());
+    EXPECT_EQ(t.grid->TextMatrix(2, kRemarks), QStringLiteral("typed"));
+    EXPECT_EQ((std::pair{t.grid->Row(), t.grid->Col()}), (std::pair{2, int(kRemarks)}));
+    EXPECT_EQ(t.grid->Rows(), 3);
+    EXPECT_EQ(t.cursor->OpenEditor(), CellEditor::None);
+    EXPECT_EQ(commits, 1);
+
+    // An editor holding what it opened with (an empty time shows its proposed date) has nothing to commit.
+    t.At(1, kCode);
+    EXPECT_TRUE(t.cursor->CommitOpenEditor());
+    t.At(1, kIn);
+    EXPECT_TRUE(t.cursor->CommitOpenEditor());
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(t.grid->TextMatrix(1, kIn), QString());
+    EXPECT_TRUE(t.cursor->CommitOpenEditor());   // nothing open
+
+    // A commit that refuses the value: the save may not go on, the editor stays open.
+    refuse = true;
+    t.At(1, kOut);
+    t.dateTime->setDigits(QStringLiteral("010520270800"));
+    EXPECT_FALSE(t.cursor->CommitOpenEditor());
+    EXPECT_EQ(t.cursor->OpenEditor(), CellEditor::DateTime);
+    EXPECT_EQ(t.grid->TextMatrix(1, kOut), QString());
+    EXPECT_FALSE(t.cursor->CommittingForSave());
+    // and Enter afterwards moves again as ever
+    refuse = false;
+    t.cursor->CommitAndMove();
+    EXPECT_EQ(t.grid->TextMatrix(1, kOut), QStringLiteral("01/05/2027 08:00"));
+    EXPECT_EQ(t.grid->Col(), kType);
+}
+
 TEST(GridWheel, MovesTheGridsOwnTopRowOverTheGridAndOverAnOpenEditor)
 {
     Timetable t(59);

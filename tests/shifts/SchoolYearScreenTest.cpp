@@ -112,10 +112,12 @@ TEST_F(SchoolYearScreen, LoadsOneSemesterAndSavesItWholeLeavingTheOthers)
     msgs.Expect("Are you sure you want to save the changes?", vbYes, vbQuestion + vbYesNo, "Warning!");
     msgs.Expect("Data has been successfully saved.", vbOK, vbInformation, "Message");
     Click(f, "cmdSave");
+    // the two rows changed are written over in place; the third is not sent
     const QStringList saves = SentStarting("proc_TIMEKEEPING_Save_FixedSchedule_Multiple");
-    ASSERT_EQ(saves.size(), 3);
+    ASSERT_EQ(saves.size(), 2);
     EXPECT_EQ(saves[0], QStringLiteral("proc_TIMEKEEPING_Save_FixedSchedule_Multiple '000001',2,'DS','01/02/%1 08:00',"
-                                       "'01/02/%1 12:00','4','','2026-2027',1").arg(Year()));
+                                       "'01/02/%1 12:00','4','','2026-2027',1,NULL,1").arg(Year()));
+    EXPECT_TRUE(SentStarting("Delete").isEmpty());
     EXPECT_EQ(StoredCodes("000001", "1"),
               QStringList({"2 DS " + Year() + "-01-02 08:00:00", "2 DS " + Year() + "-01-02 13:00:00",
                            "7 N 2026-01-07 22:00:00"}));
@@ -128,7 +130,7 @@ TEST_F(SchoolYearScreen, LoadsOneSemesterAndSavesItWholeLeavingTheOthers)
     Click(f, "cmdEdit");
     f->txtEntry->setText(QStringLiteral("D"));
     Key(f->txtEntry, Qt::Key_Return);
-    test::RefuseWrites(Engine(), "tbtFixedSchedule_Multiple", "NEW.DayNum = 7", "disk full");
+    test::RefuseWrites(Engine(), "tbtFixedSchedule_Multiple", "NEW.RowId = 2", "disk full", test::Write::Update);
     msgs.Expect("Are you sure you want to save the changes?", vbYes);
     EXPECT_THROW(f->cmdSave_Click(), DbError);
     EXPECT_EQ(StoredCodes("000001", "1").size(), 3);
