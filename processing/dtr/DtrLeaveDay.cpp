@@ -34,9 +34,12 @@ DtrShiftHours DtrDefaultLeaveDay()
 
 bool DtrIsWholeDayRow(const DtrScheduleRow& row)
 {
-    const DtrDateTime in = DtrDateTime::Parse(row.timeIn);
+    // Most rows start at another time than midnight: their TIME IN, in the grid's form, tells.
+    DtrDateTime in;
+    if (!DtrDateTime::ReadGridShaped(row.timeIn, in)) in = DtrDateTime::Parse(row.timeIn);
+    if (!in.isValid() || in.secondsOfDay() != 0) return false;
     const DtrDateTime out = DtrDateTime::Parse(row.timeOut);
-    return in.isValid() && out.isValid() && in.secondsOfDay() == 0 && (out == in || out == in.addDays(1));
+    return out.isValid() && (out == in || out == in.addDays(1));
 }
 
 std::optional<DtrShiftHours> DtrLeaveDayHours(const QString& code, DtrDateTime date, const DtrLeaveDaySource& source)

@@ -417,6 +417,7 @@ TEST_F(OvertimeScreenDemo, OvertimeAfterANightShiftSavesAndIsProcessed)
     ASSERT_EQ(free.size(), 1u);
 
     auto* f = Open<frmOvertimeEntry>();
+    f->show();
     bool chosen = false;
     for (int r = 1; r < f->mshlist->Rows() && !chosen; ++r)
         if (f->mshlist->TextMatrix(r, 0) == empnum) {
@@ -443,6 +444,7 @@ TEST_F(OvertimeScreenDemo, OvertimeAfterANightShiftSavesAndIsProcessed)
     EXPECT_EQ(Rows(QStringLiteral("SELECT strftime('%m/%d/%Y %H:%M', TimeFrom), strftime('%m/%d/%Y %H:%M', TimeTo) "
                                   "FROM tbtOvertime WHERE Empnum = '%1' AND Remarks = 'after the night'").arg(empnum)),
               (std::vector<QStringList>{{free[0][1] + QStringLiteral(" 06:00"), free[0][1] + QStringLiteral(" 08:00")}}));
+    test::SaveScreenshot(f, QStringLiteral("frmOvertimeEntry-after-a-night-shift.png"));
     f->MarkSaved();
 
     Ctx().gReportGroupCode = night[0][1];
