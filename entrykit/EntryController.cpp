@@ -552,6 +552,7 @@ bool EntryController::DateMatches(int row) const
     const auto date = ParseDate(m_grid.Cell(row, Role::Date));
     if (!in || !date || in->date() == *date) return true;
     if (in->date() != date->addDays(1)) return false;
+    if (m_policy.nextDayStart && m_policy.nextDayStart(m_grid.Rows(), m_companion, row, m_policy.rules)) return true;
     for (int r = 1; r <= m_grid.LastRow(); ++r) {
         if (r == row || m_grid.Cell(r, Role::Date) != m_grid.Cell(row, Role::Date)) continue;
         const auto first = CellTime(m_grid.Cell(r, Role::TimeIn));

@@ -44,6 +44,12 @@ struct EntryPolicy {
     Check timeInCheck = CheckTimeIn;
     Check timeOutCheck = CheckTimeOut;
     bool codeWithoutDigitPasses = true;
+    // A row whose TIME IN lies on the day after its DATE passes the date test when it is the
+    // second part of a shift that another row of the date begins, and also when this says so
+    // (the overtime grid: the filing continues a night shift of its date).
+    using NextDayStart = std::function<bool(const EntryRows& rows, const EntryRows& companion, int tested,
+                                            const CheckRules& rules)>;
+    NextDayStart nextDayStart;
     FillPolicy fill;
     RowRule row;
     // The column the cursor goes to after the times: TYPE when types are shown, else REMARKS.

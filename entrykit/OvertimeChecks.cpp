@@ -27,6 +27,19 @@ CheckVerdict Stop(CheckVerdict::Kind kind, int row, bool schedule = false) { ret
 
 } // namespace
 
+bool ContinuesNightShift(const EntryRows& overtime, const EntryRows& schedules, int tested, const CheckRules& rules)
+{
+    if (tested < 1 || tested > int(overtime.size())) return false;
+    const Times c(overtime[size_t(tested - 1)]);
+    if (!c.date || !c.in || c.in->date() != c.date->addDays(1)) return false;
+    for (const EntryRow& sRow : schedules) {
+        const Times s(sRow);
+        if (!s.date || *s.date != *c.date || !s.in || !s.out || rules.timeIn.companion.contains(sRow.code)) continue;
+        if (*s.in < *c.in && s.in->date() == *c.date && s.out->date() == c.in->date()) return true;
+    }
+    return false;
+}
+
 CheckVerdict CheckOvertimeRowConflicts(const EntryRows& overtime, const EntryRows& schedules, int tested,
                                        const CheckRules& rules)
 {
@@ -56,14 +69,17 @@ CheckVerdict CheckOvertimeRowConflicts(const EntryRows& overtime, const EntryRow
             if (conflict) return Stop(CheckVerdict::Conflict, i);
         }
     }
-    // The schedules of the filing's day, and those of an earlier day that run into it.
+    // The schedules of the filing's day, and those of an earlier day that run into it. A filing
+    // that starts on the day after its date (after a night shift of its date) is compared with
+    // the schedules of that day as with those of its own.
     if (schedules.empty() || Empty(schedules.front().date) || Empty(cRow.date) || !c.date || !c.in) return {};
     for (int j = 1; j <= int(schedules.size()); ++j) {
         const EntryRow& sRow = schedules[size_t(j - 1)];
         const Times s(sRow);
         if (!s.date || !s.in || !s.out) continue;
-        if (*s.date == *c.date && rules.timeIn.companion.contains(sRow.code)) continue;
-        if (*s.date != *c.date && s.out->date() != *c.date) continue;
+        const bool ownDay = *s.date == *c.date || *s.date == c.in->date();
+        if (ownDay && rules.timeIn.companion.contains(sRow.code)) continue;
+        if (!ownDay && s.out->date() != *c.date) continue;
         if (*s.in <= *c.in && *c.in < *s.out) return Stop(CheckVerdict::Conflict, j, true);
     }
     return {};
@@ -105,12 +121,15 @@ CheckVerdict CheckOvertimeAgainstSchedule(const EntryRows& overtime, const Entry
             }
         }
     }
-    // The schedules of the filing's own day that start inside it.
+    // The schedules of the filing's own day (and of the day it starts on, after a night shift)
+    // that start inside it.
     if (schedules.empty() || Empty(schedules.front().date) || Empty(cRow.date) || !c.date || !c.in || !c.out) return {};
     for (int j = 1; j <= int(schedules.size()); ++j) {
         const EntryRow& sRow = schedules[size_t(j - 1)];
         const Times s(sRow);
-        if (!s.date || *s.date != *c.date || rules.timeOut.companion.contains(sRow.code) || !s.in) continue;
+        if (!s.date || (*s.date != *c.date && *s.date != c.in->date()) || rules.timeOut.companion.contains(sRow.code) ||
+            !s.in)
+            continue;
         if (*c.out > *c.in && *c.in < *s.in && *s.in < *c.out) return Stop(CheckVerdict::Conflict, j, true);
     }
     return {};

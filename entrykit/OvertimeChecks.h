@@ -19,6 +19,13 @@
 
 namespace tallora::entrygrid {
 
+// Whether the tested filing, dated D with its TIME IN on the day after D, continues a night
+// shift of D: a schedule of D (not of the TIME IN check's exempt codes) that runs past midnight
+// into the day the filing starts. Overtime after a night shift keeps the date of the shift it
+// follows, as the punches and Process DTR see it; the checks below then also compare it with the
+// schedules of the day it starts on.
+bool ContinuesNightShift(const EntryRows& overtime, const EntryRows& schedules, int tested, const CheckRules& rules);
+
 // Where the tested filing starts: inside another filing of its day, inside a filing of an earlier
 // day that runs past midnight into it, or inside a schedule of its day or of an earlier day.
 CheckVerdict CheckOvertimeRowConflicts(const EntryRows& overtime, const EntryRows& schedules, int tested,

@@ -159,6 +159,7 @@ EntryPolicy frmOvertimeEntry::Policy() const
     p.rules = OvertimeRules();
     p.timeInCheck = CheckOvertimeRowConflicts;
     p.timeOutCheck = CheckOvertimeAgainstSchedule;
+    p.nextDayStart = ContinuesNightShift;
     p.codeWithoutDigitPasses = false;
     p.fill.singleText = QStringLiteral("NTS");
     p.fill.restDayNoFill = false;

@@ -5,6 +5,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/DateText.h"
 #include "processing/dtr/DtrDateTime.h"
+#include "processing/dtr/DtrLeaveDay.h"
 #include "suite/clsFenwood.h"
 
 #include <QRegularExpression>
@@ -240,6 +241,34 @@ void ProcessingData::PrefetchEmployeeInput(const QString& empnum, const DataMont
     }
 }
 
+QList<DtrScheduleRow> ProcessingData::WithLeaveDays(const QString& empnum, const QList<DtrScheduleRow>& rows) const
+{
+    // Only a whole-day row needs the shift table and the fixed week: most employees have none.
+    if (std::none_of(rows.begin(), rows.end(), DtrIsWholeDayRow)) return rows;
+    DtrLeaveDaySource source;
+    auto shifts = m_cn.OpenRecordset(QStringLiteral("SELECT Code, InHH, InMM, BoutHH, BoutMM, BinHH, BinMM, OutHH, OutMM, "
+                                                    "PayType, RestDay FROM tbcShifts"),
+                                     adOpenForwardOnly, adLockReadOnly);
+    for (; !shifts->AtEnd(); shifts->MoveNext()) {
+        DtrShift s;
+        s.hours = {shifts->Fields(1).Int(), shifts->Fields(2).Int(), shifts->Fields(3).Int(), shifts->Fields(4).Int(),
+                   shifts->Fields(5).Int(), shifts->Fields(6).Int(), shifts->Fields(7).Int(), shifts->Fields(8).Int()};
+        s.payType = Text(shifts, 9);
+        const QString rest = Text(shifts, 10).trimmed();
+        s.restDay = !rest.isEmpty() && rest != QLatin1String("0") && rest.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+        source.shifts.insert(Text(shifts, 0).trimmed().toUpper(), s);
+    }
+    shifts->Close();
+    auto week = m_cn.OpenRecordset(sql::Cmd(u"SELECT DayNum, ShiftCode FROM tbtFixedSchedule WHERE Empnum = '{1}'", empnum),
+                                   adOpenForwardOnly, adLockReadOnly);
+    for (; !week->AtEnd(); week->MoveNext()) {
+        const int day = week->Fields(0).Int();   // 1 Sunday .. 7 Saturday
+        if (day >= 1 && day <= 7) source.fixedWeek[size_t(day - 1)] = Text(week, 1);
+    }
+    week->Close();
+    return DtrPlaceWholeDayLeave(rows, source);
+}
+
 DtrEmployeeInput ProcessingData::EmployeeInput(const QString& empnum, const DataMonthPeriod& period) const
 {
     // the three reads go together to a database server
@@ -248,6 +277,7 @@ DtrEmployeeInput ProcessingData::EmployeeInput(const QString& empnum, const Data
     input.schedules = Schedules(empnum, period);
     input.overtime = FiledOvertime(empnum, period);
     input.logs = Punches(empnum, period, &input.logDirectionHeader);
+    input.schedules = WithLeaveDays(empnum, input.schedules);
     return input;
 }
 
@@ -330,6 +360,7 @@ DtrEmployeeInput ProcessingData::LatePayrollInput(const QString& empnum, const L
                                  ? sql::Cmd(u" proc_TIMEKEEPING_LoadLogs_LateFiled '{1}', '{2}' ", empnum, source.logStart)
                                  : sql::Cmd(u" proc_TIMEKEEPING_LoadLogs '{1}', '{2}' ", empnum, source.logStart),
                              &input.logDirectionHeader);
+    input.schedules = WithLeaveDays(empnum, input.schedules);
     return input;
 }
 

@@ -118,7 +118,8 @@ public:
     QList<DtrOvertimeRow> FiledOvertime(const QString& empnum, const DataMonthPeriod& period) const;
     // The punches from the period's start, and the header of their direction column.
     QList<DtrLogRow> Punches(const QString& empnum, const DataMonthPeriod& period, QString* directionHeader) const;
-    // All three, as the engine takes them.
+    // All three, as the engine takes them; a whole-day leave (00:00 to 00:00) among the
+    // schedules stands as the working day it is counted as (DtrPlaceWholeDayLeave).
     DtrEmployeeInput EmployeeInput(const QString& empnum, const DataMonthPeriod& period) const;
     // Tells the connection that EmployeeInput() of this employee follows, so that a database
     // server sends the three reads at once. With `ahead`, it follows the save of another
@@ -149,6 +150,10 @@ public:
     DtrEmployeeInput LatePayrollInput(const QString& empnum, const LatePayrollSource& source) const;
     void SaveLatePayrollEmployee(const QString& empnum, const DtrResult& result, const QString& payrollDate,
                                  bool confirmLater = false) const;
+
+    // The schedule rows with each whole-day leave placed as its working day (the shift table and
+    // the employee's fixed week are read only when a row is stored from 00:00 to 00:00).
+    QList<DtrScheduleRow> WithLeaveDays(const QString& empnum, const QList<DtrScheduleRow>& rows) const;
 
 private:
     QList<ProcessEmployee> ReadEmployees(const QString& text) const;

@@ -395,3 +395,82 @@ TEST_F(OvertimeScreenDemo, TheDemosFilingsShowAndPassTheChecks)
     }
     EXPECT_GT(shown, 0);
 }
+
+// Overtime after a night shift: the demo files it on the shift's day, from the next morning. Such
+// a filing passes the screen's checks, a new one of that shape is saved beside it, and Process DTR
+// computes each from the night's punches: the minutes from the filing's start to the morning's
+// out punch (or its end), none when he left before it.
+TEST_F(OvertimeScreenDemo, OvertimeAfterANightShiftSavesAndIsProcessed)
+{
+    Ctx().gUserLevel = QStringLiteral("04");
+    Ctx().gPayrollSetup().PayrollSetup();
+    const auto night = Rows(QStringLiteral(
+        "SELECT o.Empnum, m.ReportGroupCode, m.CompanyCode FROM tbtOvertime o JOIN tbcMaster m ON m.Empnum = o.Empnum "
+        "WHERE date(o.TimeFrom) > date(o.OTDate) ORDER BY o.Empnum LIMIT 1"));
+    ASSERT_EQ(night.size(), 1u) << "the demo files overtime after a night shift";
+    const QString empnum = night[0][0];
+    // a night of his without a filing, for the new one
+    const auto free = Rows(QStringLiteral(
+        "SELECT strftime('%m/%d/%Y', s.sDate), strftime('%m/%d/%Y', s.TimeOut) FROM tbtMultiSched s "
+        "WHERE s.Empnum = '%1' AND date(s.TimeOut) > date(s.TimeIn) AND NOT EXISTS (SELECT 1 FROM tbtOvertime o "
+        "WHERE o.Empnum = s.Empnum AND date(o.OTDate) = date(s.sDate)) ORDER BY s.sDate LIMIT 1").arg(empnum));
+    ASSERT_EQ(free.size(), 1u);
+
+    auto* f = Open<frmOvertimeEntry>();
+    f->show();
+    bool chosen = false;
+    for (int r = 1; r < f->mshlist->Rows() && !chosen; ++r)
+        if (f->mshlist->TextMatrix(r, 0) == empnum) {
+            f->mshlist->setRow(r);
+            f->mshlist_Click();
+            chosen = true;
+        }
+    ASSERT_TRUE(chosen) << empnum.toStdString();
+    EntryGrid& g = f->Entry();
+    const int loaded = g.LastRow();
+    for (int row = 1; row <= loaded; ++row) EXPECT_TRUE(f->Control().CheckRow(row).accepted()) << row;
+    const int added = loaded + 1;
+    f->mshList1->setRows(added + 1);
+    g.SetCell(added, Role::Date, free[0][0]);
+    g.SetCell(added, Role::Day, DayNameText(free[0][0]));
+    g.SetCell(added, Role::TimeIn, free[0][1] + QStringLiteral(" 06:00"));
+    g.SetCell(added, Role::TimeOut, free[0][1] + QStringLiteral(" 08:00"));
+    g.SetCell(added, Role::Type, QStringLiteral("REGULAR"));
+    g.SetCell(added, Role::TypeCode, QStringLiteral("1"));
+    g.SetCell(added, Role::Remarks, QStringLiteral("after the night"));
+    f->MarkChanged();
+    msgs.Expect("Data has been successfully updated!", vbOK, vbOKOnly, "Information");
+    f->cmdSave_Click();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT strftime('%m/%d/%Y %H:%M', TimeFrom), strftime('%m/%d/%Y %H:%M', TimeTo) "
+                                  "FROM tbtOvertime WHERE Empnum = '%1' AND Remarks = 'after the night'").arg(empnum)),
+              (std::vector<QStringList>{{free[0][1] + QStringLiteral(" 06:00"), free[0][1] + QStringLiteral(" 08:00")}}));
+    test::SaveScreenshot(f, QStringLiteral("frmOvertimeEntry-after-a-night-shift.png"));
+    f->MarkSaved();
+
+    Ctx().gReportGroupCode = night[0][1];
+    Ctx().gCompanyCode = night[0][2];
+    auto* p = Open<frmProcessDTR>();
+    for (int r = 1; r < p->mshEmpList->Rows(); ++r)
+        if (p->mshEmpList->TextMatrix(r, 1) == empnum) p->mshEmpList->setRow(r);
+    ASSERT_EQ(p->CurrentEmployee(), empnum);
+    msgs.Expect("Are you sure you want to process the selected employee?", vbYes);
+    msgs.Expect("Processing done!");
+    p->cmdCompute_Click();
+    // Each filing after a night: its processed row on the shift's day, worked from its start to
+    // the morning's out punch (at most to its end; none without one).
+    const auto processed = Rows(QStringLiteral(
+        "SELECT strftime('%m/%d/%Y', o.OTDate), d.SchedMin, d.WorkMin, "
+        "  CAST(round((julianday(o.TimeTo) - julianday(o.TimeFrom)) * 1440) AS INTEGER), "
+        "  max(0, CAST(round((julianday(min(o.TimeTo, ifnull((SELECT MIN(l.LogDate) FROM tbtLogSheet l "
+        "    WHERE l.Empnum = o.Empnum AND l.Direction = 'O' AND l.LogDate > s.TimeIn "
+        "    AND l.LogDate < datetime(s.TimeOut, '+12 hours')), o.TimeFrom))) "
+        "    - julianday(o.TimeFrom)) * 1440) AS INTEGER)) "
+        "FROM tbtOvertime o JOIN tbtMultiSched s ON s.Empnum = o.Empnum AND date(s.sDate) = date(o.OTDate) "
+        "LEFT JOIN tbtDataMonth d ON d.Empnum = o.Empnum AND d.Kind = 'O' AND date(d.TransDate) = date(o.OTDate) "
+        "WHERE o.Empnum = '%1' AND date(o.TimeFrom) > date(o.OTDate) ORDER BY o.OTDate").arg(empnum));
+    ASSERT_GE(processed.size(), 2u);
+    for (const QStringList& r : processed) {
+        EXPECT_EQ(r[1], r[3]) << "filed minutes of " << r[0].toStdString();
+        EXPECT_EQ(r[2], r[4]) << "worked minutes of " << r[0].toStdString();
+    }
+}

@@ -7,6 +7,7 @@
 #include "processing/frmProcessDTR.h"
 #include "reports/frmReportOption.h"
 #include "tests/support/ScreenFixture.h"
+#include "tests/support/Printers.h"
 #include "tests/support/Screenshots.h"
 
 #include <QApplication>
@@ -431,6 +432,41 @@ TEST_F(ProcessScreen, DetailsShowHolidayKindsHolidayNightsAndRestDaysFromTheProc
     ASSERT_TRUE(show("01/09/2027", "O"));   // overtime on the rest day
     EXPECT_EQ(box(18) + ":" + box(19), "0:0") << "regular day";
     EXPECT_EQ(box(20) + ":" + box(21), "4:0") << "rest day";
+}
+
+// A whole-day leave stored from 00:00 to 00:00 is one working day: the hours of the leave's shift
+// (SL), else the employee's fixed schedule of that weekday (VL on a Wednesday: D7), never 1,440
+// minutes; paid as worked by the finalisation, as any leave with pay.
+TEST_F(ProcessScreen, AWholeDayLeaveCountsAsOneWorkingDay)
+{
+    Sql(QStringLiteral(R"(
+        INSERT INTO tbcShifts (Code, Description, InHH, InMM, BoutHH, BoutMM, BinHH, BinMM, OutHH, OutMM, PayType) VALUES
+          ('VL', 'Vacation Leave', 0, 0, 0, 0, 0, 0, 0, 0, '2'), ('SL', 'Sick Leave', 8, 0, 12, 0, 13, 0, 17, 0, '2'),
+          ('D7', 'Day 7-4', 7, 0, 11, 0, 12, 0, 16, 0, '1');
+        INSERT INTO tbtFixedSchedule (Empnum, DayNum, ShiftCode, SchedType) VALUES ('000003', 4, 'D7', '1');
+        INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type) VALUES
+          ('000003', '2027-01-06 00:00:00', 'VL', '2027-01-06 00:00:00', '2027-01-06 00:00:00', '4'),
+          ('000003', '2027-01-07 00:00:00', 'SL', '2027-01-07 00:00:00', '2027-01-08 00:00:00', '4');
+    )"));
+    auto f = Open();
+    for (int r = 1; r < f->mshEmpList->Rows(); ++r)
+        if (f->mshEmpList->TextMatrix(r, 1) == "000003") f->mshEmpList->setRow(r);
+    ASSERT_EQ(f->CurrentEmployee(), "000003");
+    msgs.Expect("Are you sure you want to process the selected employee?", vbYes);
+    msgs.Expect("Processing done!");
+    f->cmdCompute_Click();
+
+    EXPECT_EQ(Rows("SELECT strftime('%m/%d %H:%M', TimeIn), strftime('%m/%d %H:%M', TimeOut), ShiftCode, SchedMin, "
+                   "UndertimeMin, WorkMin FROM tbtDataMonth WHERE Empnum = '000003' AND date(TransDate) > '2027-01-05' "
+                   "ORDER BY TimeIn"),
+              (std::vector<QStringList>{{"01/06 07:00", "01/06 11:00", "VL", "240", "0", "240"},
+                                        {"01/06 12:00", "01/06 16:00", "VL", "240", "0", "240"},
+                                        {"01/07 08:00", "01/07 12:00", "SL", "240", "0", "240"},
+                                        {"01/07 13:00", "01/07 17:00", "SL", "240", "0", "240"}}));
+    // the working day on the 5th is processed as before: absent, 540 minutes of undertime
+    EXPECT_EQ(Rows("SELECT SchedMin, UndertimeMin, WorkMin FROM tbtDataMonth WHERE Empnum = '000003' AND "
+                   "date(TransDate) = '2027-01-05'"),
+              (std::vector<QStringList>{{"540", "540", "0"}}));
 }
 
 TEST(SkippedRowsText, NamesEachRowByEmployeeDayAndKind)

@@ -148,6 +148,24 @@ TEST_F(LatePayrollScreen, TheSaveSendsTheFourteenValuesAndLateOvertimeRemovesTha
               (std::vector<QStringList>{{"000001", "2027-01-05"}, {"000002", "2027-01-06"}}));
 }
 
+// A whole-day leave scheduled late, stored from 00:00 to 00:00, is one working day here too.
+TEST_F(LatePayrollScreen, AWholeDayLeaveCountsAsOneWorkingDay)
+{
+    Sql(QStringLiteral(R"(
+        INSERT INTO tbcShifts (Code, Description, InHH, BoutHH, BinHH, OutHH, PayType) VALUES ('VL', 'Vacation', 8, 12, 13, 17, '2');
+        INSERT INTO tbtMultiSched_LatePayroll (Empnum, sDate, PayrollDate, Code, TimeIn, TimeOut, Type) VALUES
+          ('000002', '2027-01-07 00:00:00', '2027-01-25 00:00:00', 'VL', '2027-01-07 00:00:00', '2027-01-07 00:00:00', '4');
+    )"));
+    auto f = Open();
+    for (int r = 1; r < f->mshEmpList->Rows(); ++r)
+        if (f->mshEmpList->TextMatrix(r, 1) == "000002") Choose(f, r);
+    ASSERT_EQ(f->CurrentEmployee(), "000002");
+    ProcessOne(f);
+    EXPECT_EQ(Rows("SELECT strftime('%H:%M', TimeIn), strftime('%H:%M', TimeOut), SchedMin FROM tbtDataMonth_LatePayroll "
+                   "WHERE Empnum = '000002' AND date(TransDate) = '2027-01-07' ORDER BY TimeIn"),
+              (std::vector<QStringList>{{"08:00", "12:00", "240"}, {"13:00", "17:00", "240"}}));
+}
+
 TEST_F(LatePayrollScreen, TwoPayrollDatesKeepTheirRowsApartAndAnotherDateChoosesItsFirstRow)
 {
     auto f = Open();
