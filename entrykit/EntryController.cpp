@@ -435,6 +435,11 @@ void EntryController::FillFromShift(const QString& code, const ShiftTimes& shift
         m_grid.SetCell(row + 1, Role::Day, DayNameText(date));
     }
     write(g.Row(), rows[1]);
+    if (m_policy.fill.secondRowTakesCode) {
+        m_grid.SetCell(g.Row(), Role::Code, code);
+        m_grid.SetCell(g.Row(), Role::DeptCode, m_grid.Cell(row, Role::DeptCode));
+        m_grid.SetCell(g.Row(), Role::DeptName, m_grid.Cell(row, Role::DeptName));
+    }
     m_grid.Shade();
 }
 

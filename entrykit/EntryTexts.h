@@ -53,6 +53,10 @@ struct FillPolicy {
     // A shift whose start and end hours are both 0 fills these hours instead (minutes kept);
     // none: it runs from 00:00 to 00:00 as the rule above says.
     std::optional<std::pair<int, int>> zeroHoursAs;
+    // The second row of a shift with a break takes the first row's code and department, so that
+    // it is stored as the second half of that shift (the dated schedule); otherwise its CODE
+    // stays empty.
+    bool secondRowTakesCode = false;
 };
 
 struct FilledRow {

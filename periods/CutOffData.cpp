@@ -1,6 +1,7 @@
 #include "periods/CutOffData.h"
 #include "core/UserContext.h"
 #include "core/clsSetup.h"
+#include "platform/db/ListSave.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DateText.h"
 #include "suite/clsFenwood.h"
@@ -47,6 +48,32 @@ QString CutOffData::PostText(const QString& department, const QString& section, 
 {
     return sql::Cmd(u"proc_TIMEKEEPING_Update_SchedulePostStatus '{1}', '{2}', '{3}', '{4}' ,'{5}'", department, section,
                     FormatDate(c.start, kDateForm), FormatDate(c.end, kDateForm), post ? "1" : "0");
+}
+
+QString CutOffData::DepartmentsText() { return QStringLiteral("Select Code, Description From tbcDepartment Order By Code"); }
+
+CutOffData::EveryDepartment CutOffData::PostEveryDepartment(bool post)
+{
+    EveryDepartment result;
+    QStringList commands;
+    InTransaction(m_cn, [&] {
+        auto rs = m_cn.OpenRecordset(DepartmentsText(), adOpenForwardOnly, adLockReadOnly);
+        std::vector<std::pair<QString, QString>> departments;
+        for (; !rs->AtEnd(); rs->MoveNext())
+            departments.emplace_back(rs->Fields(QStringLiteral("Code")).Text().trimmed(),
+                                     rs->Fields(QStringLiteral("Description")).Text().trimmed());
+        rs->Close();
+        for (const auto& [code, name] : departments) {
+            if (code.isEmpty()) continue;
+            if (const auto c = Load(code, QString(), QStringLiteral("1")))
+                commands << PostText(code, QString(), *c, post);
+            else
+                result.withoutCutOff << code + QLatin1Char(' ') + name;
+        }
+        for (const QString& c : commands) m_cn.Execute(c);
+    });
+    result.done = int(commands.size());
+    return result;
 }
 
 bool CutOffData::UserCoversAllDepartments()

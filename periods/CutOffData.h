@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace tallora {
@@ -37,6 +38,16 @@ public:
     {
         m_cn.Execute(PostText(department, section, c, post));
     }
+
+    // Posting (or unposting) every department at once: each department's schedules over its own
+    // cut-off, all in one transaction. The departments without a cut-off ("code description")
+    // are left as they are.
+    struct EveryDepartment {
+        int done = 0;
+        QStringList withoutCutOff;
+    };
+    static QString DepartmentsText();
+    EveryDepartment PostEveryDepartment(bool post);
 
     // Whether the user reaches a department or section: a code of his own lists (exact, after
     // trimming), or any code for a user of level "04".

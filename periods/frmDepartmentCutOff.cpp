@@ -292,6 +292,18 @@ void frmDepartmentCutOff::PostSchedules(bool post)
                    FormatDate(Dates().end, kDateForm) + QStringLiteral("?");
     }
     if (ShowMessage(question, vbYesNo + vbQuestion, ApplicationTitle()) != vbYes) return;
+    if (AllDepartments()) {
+        // Every department over its own current cut-off (the date pickers stand for none of them).
+        const CutOffData::EveryDepartment every = m_data.PostEveryDepartment(post);
+        if (every.done > 0)
+            ShowMessage(QStringLiteral("Schedules have been successfully %1ED.").arg(verb), vbInformation, ApplicationTitle());
+        if (!every.withoutCutOff.isEmpty())
+            ShowMessage(QStringLiteral("These departments have no cut-off; their schedules have not been %1ED:\n").arg(verb) +
+                            every.withoutCutOff.join(QLatin1Char('\n')),
+                        vbExclamation, ApplicationTitle());
+        ShowStatusOfBoxes();
+        return;
+    }
     m_data.Post(txtFileValue[kDepartment]->text(), txtFileValue[kSection]->text(), Dates(), post);
     ShowMessage(QStringLiteral("Schedules have been successfully %1ED.").arg(verb), vbInformation, ApplicationTitle());
     ShowStatusOfBoxes();

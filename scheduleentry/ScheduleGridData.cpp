@@ -7,6 +7,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/DateText.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace tallora {
@@ -43,8 +44,11 @@ std::vector<GridRow> ScheduleGridData::Load(const QString& start, const QString&
         GridRow row{rs->Fields(QStringLiteral("EMPNUM")).Text(), rs->Fields(QStringLiteral("STARTDATE")).Text(), {},
                     rs->Fields(QStringLiteral("EMPLOYEE NAME")).Text(), rs->Fields(QStringLiteral("POSITION")).Text()};
         row.cells.reserve(kDays);
-        for (int k = 1; k <= kDays; ++k)
-            row.cells.push_back({rs->Fields(QStringLiteral("D%1").arg(k)).Text(), rs->Fields(QStringLiteral("P%1").arg(k)).Text()});
+        for (int k = 1; k <= kDays; ++k) {
+            const QString stamp = QStringLiteral("V%1").arg(k);
+            row.cells.push_back({rs->Fields(QStringLiteral("D%1").arg(k)).Text(), rs->Fields(QStringLiteral("P%1").arg(k)).Text(),
+                                 rs->HasField(stamp) ? rs->Fields(stamp).Text() : QString()});
+        }
         rows.push_back(std::move(row));
     }
     rs->Close();
@@ -119,32 +123,80 @@ QString ScheduleGridData::PostLogText(const QString& user, const QString& depart
                     FormatDate(start, kDateForm), section);
 }
 
-QStringList ScheduleGridData::CellWalk(const std::vector<GridRow>& rows, int shownDays, const QDate& periodStart, bool post,
-                                       const QString& user, QStringList* badRows)
+QString ScheduleGridData::MarkPostedText(const QString& empnum, const QDate& date, const QString& posted, const QString& user)
 {
+    return CellSaveText(empnum, date, QString(), posted, user);
+}
+
+QStringList ScheduleGridData::ChangedCells(const std::vector<GridRow>& loaded, const std::vector<GridRow>& shown, int shownDays,
+                                           const QDate& periodStart, bool post, const QString& user, QStringList* badRows)
+{
+    QHash<QString, const GridRow*> before;
+    for (const GridRow& row : loaded) before.insert(row.empnum, &row);
     QStringList commands;
-    for (const GridRow& row : rows) {
+    for (const GridRow& row : shown) {
         const std::optional<QDate> first = ParseDate(row.firstDay);
         if (!first) {
             if (badRows && !row.empnum.isEmpty()) badRows->append(row.empnum);
             continue;
         }
+        const GridRow* was = before.value(row.empnum);
         const int days = std::min<int>(shownDays, int(row.cells.size()));
         for (int k = 0; k < days; ++k) {
             const GridCell& cell = row.cells[size_t(k)];
             const QDate date = first->addDays(k);
             if (cell.code.isEmpty() || !periodStart.isValid() || date < periodStart) continue;
-            commands << CellSaveText(row.empnum, date, cell.code, post ? QStringLiteral("1") : cell.posted, user);
+            const GridCell* old = was && k < int(was->cells.size()) ? &was->cells[size_t(k)] : nullptr;
+            if (!old || cell.code != old->code)
+                commands << CellSaveText(row.empnum, date, cell.code, post ? QStringLiteral("1") : cell.posted, user);
+            else if (post && old->posted != kOn)
+                commands << MarkPostedText(row.empnum, date, QStringLiteral("1"), user);
         }
     }
     return commands;
 }
 
-void ScheduleGridData::Send(const QStringList& commands)
+std::vector<StaleDay> ScheduleGridData::StaleDays(const GridLoad& load, const std::vector<GridRow>& loaded, int shownDays)
 {
-    InTransaction(m_cn, [&] {
-        for (const QString& c : commands) m_cn.Execute(c);
-    });
+    const std::vector<GridRow> now = Load(load.start, load.department, load.section, load.scope, load.fifth, load.sixth);
+    QHash<QString, const GridRow*> stored;
+    for (const GridRow& row : now) stored.insert(row.empnum, &row);
+    std::vector<StaleDay> stale;
+    for (const GridRow& row : loaded) {
+        const GridRow* is = stored.value(row.empnum);
+        if (!is) {
+            stale.push_back({row.empnum, row.name, QDate(), QString(), QString()});
+            continue;
+        }
+        const std::optional<QDate> first = ParseDate(row.firstDay);
+        const int days = std::min<int>({shownDays, int(row.cells.size()), int(is->cells.size())});
+        for (int k = 0; k < days; ++k) {
+            const GridCell& was = row.cells[size_t(k)];
+            const GridCell& cell = is->cells[size_t(k)];
+            if (was.stamp != cell.stamp || was.code != cell.code)
+                stale.push_back({row.empnum, row.name, first ? first->addDays(k) : QDate(), was.code, cell.code});
+        }
+    }
+    return stale;
+}
+
+std::vector<StaleDay> ScheduleGridData::Send(const QStringList& commands, const GridLoad* load,
+                                             const std::vector<GridRow>* loaded, int shownDays)
+{
+    struct Refused {};
+    std::vector<StaleDay> stale;
+    try {
+        InTransaction(m_cn, [&] {
+            if (load && loaded) {
+                stale = StaleDays(*load, *loaded, shownDays);
+                if (!stale.empty()) throw Refused{};
+            }
+            for (const QString& c : commands) m_cn.Execute(c);
+        });
+    } catch (const Refused&) {
+        // rolled back: nothing was written
+    }
+    return stale;
 }
 
 }   // namespace tallora

@@ -13,8 +13,9 @@
 namespace tallora {
 
 struct GridCell {
-    QString code;
+    QString code;     // a shift code; a day of several codes shows them all ("VL/D7")
     QString posted;   // "1" or "0"
+    QString stamp;    // the stored day as loaded ("" no row): changes with any change to its rows
 };
 
 // One employee's row of the load: the first day's date as the load gives it ("MM/dd/yyyy"),
@@ -33,6 +34,21 @@ struct DateRange {
 };
 
 enum class GridPostingStatus { NoRow, Posted, NotPosted };
+
+// The values a grid was loaded with, so that a save reads the same rows again.
+struct GridLoad {
+    QString start, department, section, scope, fifth, sixth;
+};
+
+// A day of the loaded grid whose stored rows changed since the load (an employee no longer
+// listed has no date).
+struct StaleDay {
+    QString empnum;
+    QString name;
+    QDate date;
+    QString was;   // the code the grid loaded
+    QString now;   // the code stored now ("" none)
+};
 
 class ScheduleGridData {
 public:
@@ -67,14 +83,27 @@ public:
                                 const QString& user);
     static QString PostLogText(const QString& user, const QString& department, const QDate& start, const QString& section);
 
-    // The cell saves of the grid's rows: every non-empty cell of the first `shownDays` days that
-    // falls on or after `periodStart` (none without a period start), with its own flag or, when posting, "1". A row whose
-    // first-day text is not a date is named in `badRows` and sends nothing.
-    static QStringList CellWalk(const std::vector<GridRow>& rows, int shownDays, const QDate& periodStart, bool post,
-                                const QString& user, QStringList* badRows = nullptr);
+    // What a save or a posting sends for the grid's rows, against the rows as they were loaded:
+    // a day the user gave another code (not an emptied one) on or after `periodStart` (none
+    // without a period start), within the first `shownDays` days, with its own flag or, when
+    // posting, "1"; when posting, also every other loaded day with rows that is not yet posted,
+    // marked posted as it stands (the cell save with an empty code). Nothing else: a day
+    // untouched keeps every stored row. A row whose first-day text is not a date is named in
+    // `badRows` and sends nothing.
+    static QStringList ChangedCells(const std::vector<GridRow>& loaded, const std::vector<GridRow>& shown, int shownDays,
+                                    const QDate& periodStart, bool post, const QString& user, QStringList* badRows = nullptr);
+    // The mark of a day posted (or not) with its rows as they stand.
+    static QString MarkPostedText(const QString& empnum, const QDate& date, const QString& posted, const QString& user);
 
-    // Runs the commands in one transaction: all land or none (the error is rethrown).
-    void Send(const QStringList& commands);
+    // The loaded days (the first `shownDays` of each loaded employee) whose stored rows differ
+    // now from the load.
+    std::vector<StaleDay> StaleDays(const GridLoad& load, const std::vector<GridRow>& loaded, int shownDays);
+
+    // Runs the commands in one transaction: all land or none (the error is rethrown). With a
+    // load, the transaction first reads the grid's days again, and when any changed since they
+    // were loaded it writes nothing and returns them.
+    std::vector<StaleDay> Send(const QStringList& commands, const GridLoad* load = nullptr,
+                               const std::vector<GridRow>* loaded = nullptr, int shownDays = 0);
 
 private:
     Connection& m_cn;

@@ -128,6 +128,8 @@ frmScheduleENtryTabular_New::frmScheduleENtryTabular_New(QWidget* parent)
     txtSchedCode->setAlignment(Qt::AlignCenter);
     txtSchedCode->hide();
     UpperCaseTyping(txtSchedCode);
+    // A code typed and not yet entered is unsaved work too (Save and Post enter it first).
+    connect(txtSchedCode, &QLineEdit::textEdited, this, [this] { MarkChanged(); });
 
     const struct {
         int index;
@@ -216,9 +218,17 @@ void frmScheduleENtryTabular_New::keyPressEvent(QKeyEvent* event)
     EditScreen::keyPressEvent(event);
 }
 
+// Posted days are closed day by day (mshlist_Click), whatever the rest of the range is; an editor
+// left open over a day that is closed now is put away.
 void frmScheduleENtryTabular_New::Form_Activate()
 {
-    if (Ctx().gPayrollSetup().LockPostedSchedule() == kOn && IsPosted()) txtSchedCode->setReadOnly(!UserHolds("04"));
+    if (!txtSchedCode->isHidden() && IsLockedDay(mshlist->Row(), mshlist->Col())) HideEditor();
+}
+
+bool frmScheduleENtryTabular_New::IsLockedDay(int row, int col) const
+{
+    if (!IsCodeCol(col) || row < mshlist->FixedRows() || row >= mshlist->Rows() || col + 1 >= mshlist->Cols()) return false;
+    return mshlist->TextMatrix(row, col + 1) == kOn && Ctx().gPayrollSetup().LockPostedSchedule() == kOn && !UserHolds("04");
 }
 
 void frmScheduleENtryTabular_New::LoadUserDepartment(bool severalDepartments)
@@ -301,9 +311,11 @@ void frmScheduleENtryTabular_New::LoadDepartmentCutOff(const QString& department
 void frmScheduleENtryTabular_New::LoadTabularSchedule(const QString& start, const QString& department, const QString& section,
                                                       const QString& scope, const QString& fifth, const QString& sixth)
 {
-    const std::vector<GridRow> rows = m_data.Load(start, department, section, scope, fifth, sixth);
+    std::vector<GridRow> rows = m_data.Load(start, department, section, scope, fifth, sixth);
     mshlist->setDataSource(nullptr);
     mshlist->BindRows(GridRowSet(rows));
+    m_loadedRows = std::move(rows);
+    m_load = {start, department, section, scope, fifth, sixth};
     HintWhenNoEmployee(*mshlist, kEmpnum, department);
 }
 
@@ -416,7 +428,8 @@ void frmScheduleENtryTabular_New::ReloadForBoxes()
 }
 
 // The reload after Post: the department, section and range that were posted, back in the boxes.
-void frmScheduleENtryTabular_New::ReloadLoaded()
+// With `sameLoad` (after Save, and on a stale screen) the grid's last load again, as it was asked.
+void frmScheduleENtryTabular_New::ReloadLoaded(bool sameLoad)
 {
     const Loaded loaded = m_loaded;
     {
@@ -430,7 +443,9 @@ void frmScheduleENtryTabular_New::ReloadLoaded()
             txtEndDate->setDigits(FormatDate(loaded.end, kDateForm));
         }
     }
-    Reload(loaded.section, loaded.scope.isEmpty() ? QStringLiteral("1") : loaded.scope, Ctx().gReportGroupCode, QString());
+    const GridLoad same = m_load;
+    Reload(loaded.section, loaded.scope.isEmpty() ? QStringLiteral("1") : loaded.scope,
+           sameLoad ? same.fifth : Ctx().gReportGroupCode, sameLoad ? same.sixth : QString());
 }
 
 bool frmScheduleENtryTabular_New::HasSection() const
@@ -569,10 +584,14 @@ void frmScheduleENtryTabular_New::txtSearch_KeyPress(int& keyAscii) { m_list->Se
 
 void frmScheduleENtryTabular_New::mshlist_Click()
 {
-    if (UserHolds("02") && IsPosted() && Ctx().gPayrollSetup().LockPostedSchedule() == kOn) return;
     const int row = mshlist->Row(), col = mshlist->Col();
     if (mshlist->CellWidth() <= 0 || mshlist->CellHeight() <= 0 || mshlist->FixedRows() < 1 || row < mshlist->FixedRows()) {
         HideEditor();   // left over another cell, Enter would write into this hidden one
+        return;
+    }
+    // A posted day under the lock takes no editor: no code typed over it, none deleted.
+    if (IsLockedDay(row, col)) {
+        HideEditor();
         return;
     }
     // Only a code column takes a code: never its hidden posted flag.
@@ -605,7 +624,7 @@ void frmScheduleENtryTabular_New::txtSchedCode_KeyDown(int& keyCode, int)
     switch (keyCode) {
     case vbKeyReturn:
         keyCode = 0;
-        if (!txtSchedCode->isHidden()) EnterCode();
+        if (!txtSchedCode->isHidden()) EnterCode(true);
         break;
     case vbKeyDelete:
         keyCode = 0;
@@ -636,8 +655,9 @@ void frmScheduleENtryTabular_New::txtSchedCode_KeyDown(int& keyCode, int)
 }
 
 // Enter in the editor: a code the shift list knows is checked against the plot rule (users
-// without level "04") and written; an unknown one opens the shift list.
-bool frmScheduleENtryTabular_New::EnterCode(int depth)
+// without level "04") and written; an unknown one opens the shift list. A day of several codes
+// ("VL/D7") that the user left as it was is passed over: it is kept as stored.
+frmScheduleENtryTabular_New::Commit frmScheduleENtryTabular_New::EnterCode(bool move, int depth)
 {
     Fenwood::clsList shifts = Ctx().gListProvider->objShift();
     const QString text = txtSchedCode->text().toUpper();
@@ -645,19 +665,46 @@ bool frmScheduleENtryTabular_New::EnterCode(int depth)
     auto refused = [this](const QString& code) {
         ShowMessage(QStringLiteral("You are not allowed to plot ") + code, vbOKOnly, ApplicationTitle());
         txtSchedCode->clear();
-        return false;
+        return Commit::Refused;
+    };
+    auto done = [&] {
+        if (move) MoveCellCursor(vbKeyReturn);
+        return Commit::Written;
     };
     if (shifts.GetItem(text, QStringLiteral("1")) == kUnknown) {
-        if (depth > 0 || !shifts.ShowList(text, true, false)) return false;
+        if (depth == 0 && !text.isEmpty() && text == mshlist->Text() && text == LoadedCode(mshlist->Row(), mshlist->Col()))
+            return done();
+        if (depth > 0 || !shifts.ShowList(text, true, false)) return Commit::NotAShift;
         const QString code = shifts.Code();
         if (!allLevels && !m_data.CanPlotScheduleCode(code)) return refused(code);
         txtSchedCode->setText(code);
-        return EnterCode(depth + 1);
+        return EnterCode(move, depth + 1);
     }
     if (!allLevels && !m_data.CanPlotScheduleCode(text)) return refused(text);
     WriteCell(text);
-    MoveCellCursor(vbKeyReturn);
-    return true;
+    return done();
+}
+
+// Save and Post take a code still open in the editor as Enter would, with the same checks; when
+// it is refused, nothing is saved.
+bool frmScheduleENtryTabular_New::CommitOpenEditor()
+{
+    if (txtSchedCode->isHidden()) return true;
+    const int row = mshlist->Row(), col = mshlist->Col();
+    if (!IsCodeCol(col) || row < mshlist->FixedRows() || IsLockedDay(row, col)) return true;
+    const QString typed = txtSchedCode->text().toUpper();
+    if (typed == mshlist->TextMatrix(row, col)) return true;
+    switch (EnterCode(false)) {
+    case Commit::Written: return true;
+    case Commit::Refused: return false;   // its message is shown
+    case Commit::NotAShift:
+        ShowMessage(QStringLiteral("The code \"") + typed + QStringLiteral("\" typed in the open cell is not a shift code. "
+                                                                          "Nothing has been saved."),
+                    vbExclamation, ApplicationTitle());
+        txtSchedCode->setFocus();
+        return false;
+    }
+    return false;
 }
 
 void frmScheduleENtryTabular_New::WriteCell(const QString& code)
@@ -772,15 +819,26 @@ void frmScheduleENtryTabular_New::cmdButton_Click(int index)
     }
 }
 
-// Sends the cells of the days shown (and, when posting, the posting log) in one transaction;
-// false, after the error is shown, when nothing landed.
+QString frmScheduleENtryTabular_New::LoadedCode(int row, int col) const
+{
+    if (!IsCodeCol(col) || row < mshlist->FixedRows() || row >= mshlist->Rows()) return QString();
+    const QString empnum = mshlist->TextMatrix(row, kEmpnum).trimmed();
+    const size_t day = size_t((col - kFirstCode) / 2);
+    for (const GridRow& r : m_loadedRows)
+        if (r.empnum == empnum) return day < r.cells.size() ? r.cells[day].code : QString();
+    return QString();
+}
+
+// Sends the days changed since the load (and, when posting, the marks of the other days and the
+// posting log) in one transaction, after checking that the stored days are still as loaded;
+// false, after the reason is shown, when nothing landed.
 bool frmScheduleENtryTabular_New::SendWalk(bool post)
 {
     UserContext& ctx = Ctx();
     const auto periodStart = ParseDateTime(ctx.gPayrollSetup().StartDate());
     QStringList badRows;
-    QStringList commands = ScheduleGridData::CellWalk(GridRows(), ShownDays(), periodStart ? periodStart->date() : QDate(),
-                                                      post, ctx.gUserId, &badRows);
+    QStringList commands = ScheduleGridData::ChangedCells(m_loadedRows, GridRows(), ShownDays(),
+                                                          periodStart ? periodStart->date() : QDate(), post, ctx.gUserId, &badRows);
     if (!badRows.isEmpty()) {
         ShowMessage(QStringLiteral("The days of employee ") + badRows.join(QStringLiteral(", ")) +
                         QStringLiteral(" cannot be read. Nothing has been saved; please load the schedule again."),
@@ -790,16 +848,47 @@ bool frmScheduleENtryTabular_New::SendWalk(bool post)
     if (post)
         commands << ScheduleGridData::PostLogText(ctx.gUserId, m_loaded.department, m_loaded.start, m_loaded.section);
     if (commands.isEmpty()) {
-        ShowMessage(QStringLiteral("There is no schedule to save."), vbInformation, ApplicationTitle());
+        ShowMessage(QStringLiteral("No schedule has been changed: there is nothing to save."), vbInformation, ApplicationTitle());
         return false;
     }
+    std::vector<StaleDay> stale;
     try {
-        m_data.Send(commands);
+        stale = m_data.Send(commands, &m_load, &m_loadedRows, ShownDays());
     } catch (const DbError& e) {
         ShowMessage(e.Description(), vbCritical, ApplicationTitle());
         return false;
     }
-    return true;
+    if (stale.empty()) return true;
+    TellStale(stale);
+    return false;
+}
+
+// Another timekeeper saved some of these days since the grid was loaded: nothing was written.
+// The user is told which days, and may load the grid again (dropping what he typed) or keep it.
+void frmScheduleENtryTabular_New::TellStale(const std::vector<StaleDay>& stale)
+{
+    constexpr size_t kShown = 10;
+    QStringList lines;
+    for (size_t i = 0; i < stale.size() && i < kShown; ++i) {
+        const StaleDay& d = stale[i];
+        const QString who = d.name.trimmed() + QStringLiteral(" (") + d.empnum + QStringLiteral(")");
+        if (!d.date.isValid()) {
+            lines << who + QStringLiteral(": no longer listed here");
+            continue;
+        }
+        const QString was = d.was.isEmpty() ? QStringLiteral("no schedule") : d.was;
+        const QString now = d.now.isEmpty() ? QStringLiteral("no schedule") : d.now;
+        lines << who + QStringLiteral(", ") + FormatDate(d.date, kDateForm) + QStringLiteral(": ") +
+                     (was == now ? was + QStringLiteral(" changed") : was + QStringLiteral(" is now ") + now);
+    }
+    if (stale.size() > kShown) lines << QStringLiteral("and %1 more").arg(stale.size() - kShown);
+    const int answer = ShowMessage(
+        QStringLiteral("Nothing has been saved: another user changed these schedules after they were loaded here:\n") +
+            lines.join(QLatin1Char('\n')) + QStringLiteral("\n\nLoad the schedule again now? What you typed is then dropped."),
+        vbYesNo + vbExclamation, ApplicationTitle());
+    if (answer != vbYes) return;
+    MarkSaved();
+    ReloadLoaded(true);
 }
 
 void frmScheduleENtryTabular_New::Save()
@@ -809,15 +898,15 @@ void frmScheduleENtryTabular_New::Save()
         return;
     }
     if (!CheckTypedCodes()) return;
+    if (!CommitOpenEditor()) return;
     if (ShowMessage(QStringLiteral("Are you sure you want to save schedule? Schedules below the cut-off start date will not be save. "),
                     vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
         return;
     if (!SendWalk(false)) return;
     MarkSaved();
     ShowMessage(QStringLiteral("Schedule has been successfully saved."), vbInformation, ApplicationTitle());
-    ShowPostingStatus(m_loaded.department, m_loaded.section, FormatDate(m_loaded.start, kDateForm),
-                      FormatDate(m_loaded.end, kDateForm), m_loaded.scope.isEmpty() ? QStringLiteral("1") : m_loaded.scope,
-                      Ctx().gReportGroupCode);
+    // The grid shows what is stored now: the days saved, and a cleared day's stored code again.
+    ReloadLoaded(true);
 }
 
 // Posting is not held by the upload lock: a period already uploaded may still have its
@@ -825,13 +914,13 @@ void frmScheduleENtryTabular_New::Save()
 void frmScheduleENtryTabular_New::Post()
 {
     if (!CheckTypedCodes()) return;
+    if (!CommitOpenEditor()) return;
     if (ShowMessage(QStringLiteral("Are you sure you want to post the schedule?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
         return;
     if (!SendWalk(true)) return;
     MarkSaved();
     ShowMessage(QStringLiteral("Schedule has been successfully posted."), vbInformation, ApplicationTitle());
     ReloadLoaded();
-    if (Ctx().gPayrollSetup().LockPostedSchedule() == kOn) txtSchedCode->setReadOnly(!UserHolds("04"));
 }
 
 void frmScheduleENtryTabular_New::Print()

@@ -56,6 +56,9 @@ public:
     // they are now), 0 when nothing is loaded.
     int ShownDays() const;
     bool IsPosted() const;
+    // Whether the day cell at (row, code column) is closed to this user: a posted day while
+    // posted schedules are locked, for every user below level "04".
+    bool IsLockedDay(int row, int col) const;
 
     QLabel* Label1 = nullptr;
     QLabel* lblSection = nullptr;
@@ -80,7 +83,7 @@ protected:
 private:
     void Reload(const QString& section, const QString& scope, const QString& fifth, const QString& sixth);
     void ReloadForBoxes();
-    void ReloadLoaded();
+    void ReloadLoaded(bool sameLoad = false);
     bool HasSection() const;
     QString ScopeOfBoxes() const;
     bool UserHolds(const char* level) const;
@@ -90,7 +93,14 @@ private:
     bool IsUnitCompany() const;
     void LoadSection(const QString& department, const QString& section);
     void SectionCutOffMissing(const QString& department);
-    bool EnterCode(int depth = 0);
+    enum class Commit { Written, Refused, NotAShift };
+    // Enter in the editor: the typed code checked and written into the current cell; the cursor
+    // moves on when `move`.
+    Commit EnterCode(bool move = true, int depth = 0);
+    bool CommitOpenEditor();
+    // The code the cell at (row, code column) held when the grid was loaded.
+    QString LoadedCode(int row, int col) const;
+    void TellStale(const std::vector<StaleDay>& stale);
     void WriteCell(const QString& code);
     void HideEditor();
     void Save();
@@ -99,6 +109,10 @@ private:
     bool SendWalk(bool post);
 
     ScheduleGridData m_data;
+    // The grid's rows as they were loaded and the values they were loaded with: a save sends the
+    // days changed since, after checking that the stored days are still these.
+    std::vector<GridRow> m_loadedRows;
+    GridLoad m_load;
     // What the grid holds: the department, section and scope of the last load and the range laid
     // out for it. Save, Post and the reload after Post act on these, whatever the boxes say since.
     struct Loaded {

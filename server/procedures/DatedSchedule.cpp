@@ -14,14 +14,25 @@ bool IsRestDayCode(const QVariant& code)
     return code.toString().trimmed() == QLatin1String("R");
 }
 
+namespace {
+
+// An empty code or department is stored NULL, never as an empty text: a row without a code is
+// no shift of its own, and one without a department none of a blank department.
+QVariant NullWhenEmpty(const QVariant& v)
+{
+    return v.isNull() || v.toString().trimmed().isEmpty() ? QVariant() : v;
+}
+
+} // namespace
+
 void InsertDatedRow(Engine& db, const DatedRow& row)
 {
     const bool rest = IsRestDayCode(row.code);
     db.execute(QStringLiteral(
         "INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Remarks, DepartmentCode, Posted, EncodedBy, "
         "EncodedDate) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),
-        {row.empnum, row.date, row.code, rest ? QVariant() : row.timeIn, rest ? QVariant() : row.timeOut, row.type,
-         row.remarks, row.department, row.posted, row.encodedBy, row.encodedDate});
+        {row.empnum, row.date, NullWhenEmpty(row.code), rest ? QVariant() : row.timeIn, rest ? QVariant() : row.timeOut, row.type,
+         row.remarks, NullWhenEmpty(row.department), row.posted, row.encodedBy, row.encodedDate});
 }
 
 namespace {

@@ -1,9 +1,10 @@
 #pragma once
 // Dated schedules (tbtMultiSched) are written through two routines, so that processing reads
 // every row in one shape whichever procedure wrote it:
-// - InsertDatedRow, the one INSERT of a dated row. A rest day ("R") is stored as one row
-//   without times, whatever times were sent: the per-employee screen sends a rest day as D 00:00
-//   to D+1 00:00, which processing would otherwise score as a whole day of undertime.
+// - InsertDatedRow, the one INSERT of a dated row. An empty code or department is stored NULL.
+//   A rest day ("R") is stored as one row without times, whatever times were sent: the
+//   per-employee screen sends a rest day as D 00:00 to D+1 00:00, which processing would
+//   otherwise score as a whole day of undertime.
 // - WriteDatedSchedule, the one way a shift is placed on a date for an employee (the weekly
 //   copy, the batch update, the department day grid): the date's dated rows replaced with the
 //   shift's, times rolled forward past midnight, a break splitting the day in two rows, a

@@ -194,18 +194,33 @@ TEST_F(CutOffs, WithoutADepartmentOnlyASiteThatPostsAllGoesOn)
 
     Setting("AllowPostAll", "1");
     Ctx().gPayrollSetup().PayrollSetup();
-    f->dtpStartDate->setValue(D("01/01/2027"));
-    f->dtpEndDate->setValue(D("01/15/2027"));
+    // Every department over its own cut-off, whatever the (disabled) date pickers hold; D02 has none.
+    ASSERT_FALSE(f->dtpStartDate->isEnabled());
     TakeSent();
     msgs.Expect("Are you sure you want to POST the schedules of ALL DEPARTMENT for this current Cut-Off?", vbYes);
     msgs.Expect("Schedules have been successfully POSTED.");
+    msgs.Expect("These departments have no cut-off; their schedules have not been POSTED:\nD02 Nursing", vbOK, vbExclamation);
     Click(f, "cmdButton(5)");
     EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Update_SchedulePostStatus"),
-              QStringList{"proc_TIMEKEEPING_Update_SchedulePostStatus '', '', '01/01/2027', '01/15/2027' ,'1'"});
+              QStringList{"proc_TIMEKEEPING_Update_SchedulePostStatus 'D01', '', '01/01/2027', '01/15/2027' ,'1'"});
     EXPECT_EQ(Posted(), 2);
-    // posting saves no cut-off: the typed dates are still unsaved
-    msgs.Expect(EditScreen::DisregardQuestion(), vbYes);
-    Click(f, "cmdButton(3)");
+
+    // Unposting all likewise; with no department cut-off at all nothing is sent.
+    Sql("INSERT INTO tbtMultiSched (Empnum, sDate, Code, Posted) VALUES ('000004', '2027-01-05 00:00:00', 'D8', '1')");
+    msgs.Expect("Are you sure you want to UNPOST the schedules of ALL DEPARTMENT for this current Cut-Off?", vbYes);
+    msgs.Expect("Schedules have been successfully UNPOSTED.");
+    msgs.Expect("These departments have no cut-off; their schedules have not been UNPOSTED:\nD02 Nursing", vbOK, vbExclamation);
+    Click(f, "cmdButton(6)");
+    EXPECT_EQ(Posted(), 1);   // 000004's, of D02
+    Sql("DELETE FROM tbcDepartmentCutOff");
+    TakeSent();
+    msgs.Expect("Are you sure you want to POST the schedules of ALL DEPARTMENT for this current Cut-Off?", vbYes);
+    msgs.Expect("These departments have no cut-off; their schedules have not been POSTED:\nD01 Operations\nD02 Nursing", vbOK,
+                vbExclamation);
+    Click(f, "cmdButton(5)");
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Update_SchedulePostStatus").isEmpty());
+    EXPECT_EQ(Posted(), 1);
+    f->MarkSaved();
 }
 
 TEST_F(CutOffs, PostAllIsOnlyForAUserWhoseRightsCoverEveryDepartment)

@@ -118,7 +118,11 @@ TEST_F(ScheduleGridSave, PostMarksTheCellsLogsThePostingAndLocksLowerLevels)
     // Reloaded: the flags come back posted and the range shows as posted.
     EXPECT_EQ(f->mshlist->TextMatrix(1, CodeCol(0) + 1), "1");
     EXPECT_FALSE(f->picPosted[0]->isHidden());
-    EXPECT_FALSE(f->txtSchedCode->isReadOnly());   // level "04" keeps editing
+    f->mshlist->setRow(1);
+    f->mshlist->setCol(CodeCol(0));
+    f->mshlist_Click();
+    EXPECT_FALSE(f->txtSchedCode->isHidden());   // level "04" keeps editing posted days
+    EXPECT_FALSE(f->txtSchedCode->isReadOnly());
 
     // A level "02" user finds the posted range locked: no editor at all.
     Screens().Unload<frmScheduleENtryTabular_New>();
@@ -126,7 +130,6 @@ TEST_F(ScheduleGridSave, PostMarksTheCellsLogsThePostingAndLocksLowerLevels)
     f = Open<frmScheduleENtryTabular_New>();
     ASSERT_FALSE(f->picPosted[0]->isHidden());
     f->Form_Activate();
-    EXPECT_TRUE(f->txtSchedCode->isReadOnly());
     f->mshlist->setRow(1);
     f->mshlist->setCol(CodeCol(0));
     f->mshlist_Click();
