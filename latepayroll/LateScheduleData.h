@@ -1,7 +1,7 @@
 #pragma once
 // The data of the late-payroll schedule screen, free of widgets: the employee list, one
 // employee's late-payroll rows of a payroll date and filed overtime, and the texts of the save
-// (every row of the employee and payroll date replaced, in one transaction).
+// (the rows deleted, changed and added, in one transaction).
 #include "entrykit/EntryData.h"
 #include "platform/db/Recordset.h"
 
@@ -42,7 +42,8 @@ public:
     RecordsetPtr Schedules(const QString& empnum, const QDate& payrollDate) const;
     RecordsetPtr Overtime(const QString& empnum, const QString& mode) const;
 
-    static QString DeleteText(const QString& empnum, const QDate& payrollDate);
+    // The delete of one stored row of the employee and payroll date, by its identity.
+    static QString DeleteRowText(const QString& empnum, const QDate& payrollDate, const QString& id);
     static QString SaveCallText(const QString& empnum, const LateSaveRow& row, const QDate& payrollDate);
 };
 
