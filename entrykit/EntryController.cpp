@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace tallora::entrygrid {
 
 namespace {
@@ -24,7 +26,6 @@ const char* const kWarning = "Warning!";
 const char* const kOrderTitle = "Norvik Program";
 const char* const kTipOtCode = "There is a conflict on OT. Please check the OT schedule of the employee.";
 const char* const kTipOtRemarks = "There is a conflict on OT schedule. Please check the OT schedule of the employee.";
-const char* const kPostedLocked = "The schedule of this day has been posted and can no longer be changed.";
 
 int Warn(const QString& text, const QString& title = QString::fromLatin1(kWarning))
 {
@@ -108,6 +109,63 @@ void EntryController::Changed()
     if (m_hooks.changed) m_hooks.changed();
 }
 
+std::vector<int> EntryChanges::Written() const
+{
+    std::vector<int> rows = added;
+    rows.insert(rows.end(), changed.begin(), changed.end());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void EntryController::Load(std::function<RecordsetPtr()> read)
+{
+    const RecordsetPtr rs = read ? read() : nullptr;
+    m_grid.Bind(rs.get());
+    m_read = std::move(read);
+    m_loaded = LoadedRows::Of(rs.get(), QStringLiteral("ID"), QStringLiteral("DATE"));
+    Loaded();
+}
+
+QString EntryController::LoadedValue(const QString& id, Role role) const
+{
+    const int c = m_grid.Col(role);
+    return c < 1 ? QString() : m_loaded.Values(id).value(c - 1);
+}
+
+QString EntryController::LoadedCell(int row, Role role) const
+{
+    return m_grid.IsLoaded(row) ? LoadedValue(m_grid.Cell(row, Role::RowId), role) : QString();
+}
+
+// A loaded row differs from what was loaded in any column but its number.
+bool EntryController::RowChanged(int row) const
+{
+    const QStringList loaded = m_loaded.Values(m_grid.Cell(row, Role::RowId));
+    const FlexGrid& g = m_grid.Grid();
+    for (int c = 1; c < g.Cols(); ++c)
+        if (g.TextMatrix(row, c) != loaded.value(c - 1)) return true;
+    return false;
+}
+
+EntryChanges EntryController::Changes() const
+{
+    EntryChanges ch;
+    QStringList seen;
+    for (int r = 1; r <= m_grid.LastRow(); ++r) {
+        if (Unused(r)) continue;
+        const QString id = m_grid.Cell(r, Role::RowId);
+        if (id.isEmpty() || !m_loaded.Has(id) || seen.contains(id)) {
+            ch.added.push_back(r);
+            continue;
+        }
+        seen << id;
+        if (RowChanged(r)) ch.changed.push_back(r);
+    }
+    for (const QString& id : m_loaded.Ids())
+        if (!seen.contains(id)) ch.deleted << id;
+    return ch;
+}
+
 void EntryController::Loaded()
 {
     m_loadedFirst.reset();
@@ -145,7 +203,7 @@ void EntryController::OpenCurrent()
     if (Locked(g.Row())) {
         m_grid.HideEditors();
         m_grid.SetEditRow(g.Row());
-        Tip(QString::fromLatin1(kPostedLocked));
+        Tip(m_policy.lockedText);
         return;
     }
     const EntryGrid::Editor e = m_grid.Open(g.Row(), col);
@@ -195,6 +253,7 @@ void EntryController::GridTyped(int& key)
 
 void EntryController::Wire(QObject* context, const QStringList* typeCodes)
 {
+    m_typeCodes = typeCodes;
     FlexGrid* grid = &m_grid.Grid();
     const EntryEditors& e = m_grid.Editors();
     QObject::connect(grid, &FlexGrid::Click, context, [this] { Click(); });
@@ -202,7 +261,7 @@ void EntryController::Wire(QObject* context, const QStringList* typeCodes)
     QObject::connect(grid, &FlexGrid::KeyDown, context, [this](int& key, int shift) {
         if (key == vbKeyDelete && Locked(m_grid.Grid().Row())) {
             key = 0;
-            Warn(QString::fromLatin1(kPostedLocked));
+            Warn(m_policy.lockedText);
             return;
         }
         m_grid.GridKey(key, shift, m_hooks.keys, [this] { Changed(); });
@@ -262,7 +321,7 @@ void EntryController::DateEnter()
             // A new row may not be put on a day that is posted and locked.
             m_grid.SetCell(row, Role::Date, before);
             m_grid.SetCell(row, Role::Day, DayNameText(before));
-            Warn(QString::fromLatin1(kPostedLocked));
+            Warn(m_policy.lockedText);
             break;
         }
         if (m_grid.Cell(row, Role::Date) != m_grid.OldValue()) Changed();
@@ -714,7 +773,7 @@ bool EntryController::Delete()
     bool removed = false;
     if (row >= 1 && !m_grid.Cell(row, Role::Date).isEmpty()) {
         if (Locked(row)) {
-            Warn(QString::fromLatin1(kPostedLocked));
+            Warn(m_policy.lockedText);
         } else if (ShowMessage(QStringLiteral("Are you sure you want to delete this schedule?"), vbYesNo,
                                QStringLiteral("Information")) == vbYes) {
             m_grid.DeleteRow(row);
@@ -753,18 +812,124 @@ bool EntryController::RefusedByUploadLock() const
     return !m_policy.uploadLockLine.isEmpty() && RefuseWhenLockedByUpload(m_policy.uploadLockLine);
 }
 
+bool EntryController::CommitEditor()
+{
+    if (!m_grid.AnyEditorVisible()) return true;
+    const EntryEditors& e = m_grid.Editors();
+    FlexGrid& g = m_grid.Grid();
+    const int row = m_grid.EditRow(), col = m_grid.EditCol();
+    const Role role = m_grid.Layout().RoleOf(col);
+    m_grid.HideEditors();
+    if (row < 1 || row > m_grid.LastRow() || Locked(row)) return true;
+    g.setRow(row);
+    g.setCol(col);
+    const QString cell = g.TextMatrix(row, col);
+    const auto refuse = [&](const QString& text) {
+        Warn(text);
+        g.setRow(row);
+        return false;
+    };
+    switch (m_grid.EditorOf(col)) {
+    case EntryGrid::Editor::Date: {
+        if (e.date->Digits().isEmpty() || e.date->DisplayText() == cell) return true;
+        switch (m_grid.CommitDate(row, m_policy.cutOff, QDate::currentDate().year())) {
+        case EntryGrid::DateCommit::Invalid:
+            return refuse(QStringLiteral("Invalid Date on record #") + QString::number(row) + QStringLiteral("."));
+        case EntryGrid::DateCommit::BeforeCutOff:
+            return refuse(QStringLiteral("You are not allowed to enter schedule below cut off date!"));
+        case EntryGrid::DateCommit::Accepted:
+            if (Locked(row)) {
+                m_grid.SetCell(row, Role::Date, cell);
+                m_grid.SetCell(row, Role::Day, DayNameText(cell));
+                return refuse(m_policy.lockedText);
+            }
+            if (m_grid.Cell(row, Role::Date) != cell) Changed();
+            m_grid.Shade();
+            return true;
+        case EntryGrid::DateCommit::Empty: return true;
+        }
+        return true;
+    }
+    case EntryGrid::Editor::DateTime: {
+        if (e.dateTime->Digits().isEmpty() || CompleteMinutes(e.dateTime->DisplayText()) == cell) return true;
+        if (!m_grid.CommitTime(row, col))
+            return refuse(QStringLiteral("Invalid Date on record #") + QString::number(row) + QStringLiteral("."));
+        if (m_grid.Cell(row, Role::Date).isEmpty()) {
+            g.setTextMatrix(row, col, cell);
+            return refuse(QStringLiteral("Enter date!"));
+        }
+        if (g.TextMatrix(row, col) != cell) Changed();
+        if (role == Role::TimeIn && m_grid.Cell(row, Role::TimeOut).isEmpty())
+            m_grid.SetCell(row, Role::TimeOut, g.TextMatrix(row, col));
+        return true;
+    }
+    case EntryGrid::Editor::Type: {
+        QComboBox* type = e.type;
+        // Only a choice made in the list since it opened.
+        if (!m_policy.typesShown || type->currentIndex() < 0 || type->currentIndex() == m_grid.OpenedTypeIndex() ||
+            type->currentText() == cell)
+            return true;
+        m_grid.SetCell(row, Role::Type, type->currentText());
+        m_grid.SetCell(row, Role::TypeCode, m_typeCodes ? m_typeCodes->value(type->currentIndex()) : QString());
+        Changed();
+        return true;
+    }
+    case EntryGrid::Editor::Text: {
+        const QString typed = e.text->text();
+        if (typed == cell) return true;
+        if (role == Role::Remarks) {
+            m_grid.SetCell(row, Role::Remarks, typed);
+        } else if (role == Role::DeptCode) {
+            if (typed.isEmpty()) {
+                m_grid.SetCell(row, Role::DeptCode, QString());
+                m_grid.SetCell(row, Role::DeptName, QString());
+            } else {
+                const auto dept = m_hooks.department ? m_hooks.department(typed) : std::nullopt;
+                if (!dept || dept->second.isEmpty())
+                    return refuse(QStringLiteral("Record #") + QString::number(row) + QStringLiteral(": the department code ") +
+                                  typed + QStringLiteral(" is unknown. Nothing was saved."));
+                m_grid.SetCell(row, Role::DeptCode, dept->first);
+                m_grid.SetCell(row, Role::DeptName, dept->second);
+            }
+        } else if (role == Role::Code) {
+            const QString upper = typed.toUpper();
+            if (upper.isEmpty()) {
+                m_grid.SetCell(row, Role::Code, QString());
+            } else {
+                std::optional<ShiftTimes> shift;
+                if (m_hooks.knownShift && m_hooks.knownShift(upper) && m_hooks.shift) shift = m_hooks.shift(upper);
+                if (!shift || m_grid.Cell(row, Role::Date).isEmpty())
+                    return refuse(QStringLiteral("Record #") + QString::number(row) + QStringLiteral(": the shift code ") +
+                                  upper + QStringLiteral(" is not in the shift table. Nothing was saved."));
+                FillFromShift(upper, *shift);
+            }
+        } else {
+            return true;
+        }
+        Changed();
+        return true;
+    }
+    case EntryGrid::Editor::None: return true;
+    }
+    return true;
+}
+
 bool EntryController::Save(EntryData& data, const EntryWriter& writer)
 {
+    // What the screen shows is what is stored: a value typed into the open editor first.
+    if (!CommitEditor()) return false;
     m_grid.HideEditors();
     // Rows opened for the next entry and left without a code, times or remarks are no data: they
     // go without a word (one row always stays).
     for (int r = m_grid.LastRow(); r >= 1; --r)
         if (Unused(r) && m_grid.LastRow() > 1) m_grid.DeleteRow(r);
-    // A stored row is never dropped for being invalid: the user corrects or deletes it.
+    // A stored row is never dropped for being invalid: the user corrects or deletes it. One left
+    // as it was stored is not written, and stays as it is.
     bool typedInvalid = false;
     for (int r = 1; r <= m_grid.LastRow(); ++r) {
         if (Unused(r) || !m_grid.IsInvalid(r, m_policy.row)) continue;
         if (m_grid.IsLoaded(r)) {
+            if (!RowChanged(r)) continue;
             const QString fault = LoadedRowFault(r);
             if (fault.isEmpty()) continue;
             Refuse(r, fault);
@@ -779,18 +944,24 @@ bool EntryController::Save(EntryData& data, const EntryWriter& writer)
         m_grid.RemoveInvalidRows(m_policy.row);
         m_grid.Shade();
     }
-    for (int r = 1; r <= m_grid.LastRow(); ++r) {
-        if (Unused(r)) continue;
+    const EntryChanges changes = Changes();
+    for (int r : changes.Written()) {
         const auto d = ParseDate(m_grid.Cell(r, Role::Date));
         if (d && m_policy.cutOff && *d < *m_policy.cutOff) {
             Refuse(r, QStringLiteral("You are not allowed to enter schedule below cut off date!"));
             return false;
         }
-        if (!m_grid.IsLoaded(r) && Locked(r)) {
-            Refuse(r, QString::fromLatin1(kPostedLocked));
+        if (Locked(r) || (m_policy.lockPosted && LoadedCell(r, Role::Posted) == QLatin1String("1"))) {
+            Refuse(r, m_policy.lockedText);
             return false;
         }
     }
+    if (m_policy.lockPosted)
+        for (const QString& id : changes.deleted)
+            if (LoadedValue(id, Role::Posted) == QLatin1String("1")) {
+                Warn(m_policy.lockedText);
+                return false;
+            }
     // Every row passes the checks of the row completion.
     for (int r = 1; r <= m_grid.LastRow(); ++r) {
         if (Unused(r)) continue;
@@ -812,21 +983,31 @@ bool EntryController::Save(EntryData& data, const EntryWriter& writer)
             return false;
         }
     }
-    if (writer.before && !writer.before()) return false;
-    const QString del = writer.deleteRange                    ? writer.deleteRange()
-                        : m_loadedFirst && writer.deleteLoaded ? writer.deleteLoaded(*m_loadedFirst, *m_loadedLast)
-                                                               : QString();
-    QStringList calls;
-    if (writer.first) calls << writer.first();
-    for (int r = 1; r <= m_grid.LastRow(); ++r)
-        if (!Unused(r)) calls << writer.saveRow(r);
-    if (del.isEmpty() && calls.isEmpty()) {
+    if (changes.None()) {
         ShowMessage(QStringLiteral("There is nothing to save."), vbInformation, QStringLiteral("Information"));
         return false;
     }
-    if (writer.after) calls << writer.after();
+    QStringList statements;
+    if (writer.first) statements << writer.first(changes);
+    for (const QString& id : changes.deleted) statements << writer.deleteRow(id);
+    for (int r : changes.changed) statements << writer.deleteRow(m_grid.Cell(r, Role::RowId));
+    for (int r : changes.Written()) statements << writer.saveRow(r);
+    if (writer.after) statements << writer.after(changes);
+    RowsChange stale;
     try {
-        data.SaveList(del, calls);
+        const bool written = data.SaveIfUnchanged(
+            [&] {
+                const RecordsetPtr now = m_read ? m_read() : nullptr;
+                stale = m_loaded.ComparedWith(LoadedRows::Of(now.get(), QStringLiteral("ID"), QStringLiteral("DATE")));
+                return stale.None();
+            },
+            statements);
+        if (!written) {
+            if (ShowMessage(StaleRowsText(stale.dates), vbYesNo + vbExclamation, QString::fromLatin1(kWarning)) == vbYes &&
+                writer.reload)
+                writer.reload();
+            return false;
+        }
     } catch (const DbError& e) {
         ShowMessage(e.Description(), vbCritical, QStringLiteral("Error"));
         return false;

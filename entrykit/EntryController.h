@@ -12,6 +12,7 @@
 #include "entrykit/EntryChecks.h"
 #include "entrykit/EntryGrid.h"
 #include "entrykit/EntryTexts.h"
+#include "entrykit/LoadedRows.h"
 #include "platform/db/Recordset.h"
 
 #include <QDate>
@@ -62,6 +63,8 @@ struct EntryPolicy {
     std::optional<QDate> cutOff;
     // Posted rows cannot be changed (the lock setting, for a user who may not override it).
     bool lockPosted = false;
+    // What the user is told about a locked row.
+    QString lockedText = QStringLiteral("The schedule of this day has been posted and can no longer be changed.");
     // The check names of the row checks' messages ("Schedule", "Overtime").
     QString companionConflict = QStringLiteral("Schedule is in conflict with Overtime! Please check Overtime Entry first.");
     QString companionConflictOnTime = QStringLiteral("Overtime is in conflict with the schedule! Please check the schedule entry.");
@@ -100,24 +103,29 @@ struct RowCheck {
     bool accepted() const { return kind == Accepted; }
 };
 
-// The writer of one save: the statements of the transaction.
+// What a save writes, against the rows the screen loaded.
+struct EntryChanges {
+    std::vector<int> added;     // grid rows typed on the screen
+    std::vector<int> changed;   // grid rows loaded and changed since
+    QStringList deleted;        // the identities of loaded rows no longer on the grid
+    // The grid rows written (added and changed), in grid order.
+    std::vector<int> Written() const;
+    bool None() const { return added.empty() && changed.empty() && deleted.isEmpty(); }
+};
+
+// The writer of one save: the statements of the transaction. Only the rows added, changed and
+// deleted are written; a changed row is deleted by its identity and written again, so that it
+// records the user who saved it and the time; a row left alone is not touched.
 struct EntryWriter {
-    // The delete of the rows the screen loaded (first..last loaded date); none when nothing was loaded.
-    std::function<QString(const QDate& first, const QDate& last)> deleteLoaded;
-    // One statement per grid row.
+    // The delete of one stored row by its identity.
+    std::function<QString(const QString& id)> deleteRow;
+    // The statement that writes one grid row.
     std::function<QString(int row)> saveRow;
-    // Statements after the rows (posting marks kept), in the same transaction.
-    std::function<QStringList()> after;
-    // Work outside the transaction, before it (a removal recorded by a screen's own Delete button).
-    std::function<bool()> before;
-    // In its place, the delete of the screen's own range or keys, sent whether or not rows were
-    // loaded (the overtime grid's range from the period start; the late-payroll grid's employee
-    // and payroll date).
-    std::function<QString()> deleteRange;
-    // Statements at the start of the transaction, before the rows (the removals a screen's own
-    // Delete button recorded).
-    std::function<QStringList()> first;
-    // After the commit.
+    // Statements before the deletes and after the rows, in the same transaction.
+    std::function<QStringList(const EntryChanges&)> first;
+    std::function<QStringList(const EntryChanges&)> after;
+    // After the commit, and after a save refused because another user changed the rows, when
+    // the user asks to see them.
     std::function<void()> reload;
 };
 
@@ -137,7 +145,18 @@ public:
         m_companionLast.reset();
     }
 
-    // After a load: the range of the loaded rows (the save deletes no other dates).
+    // Loads the grid with the rows `read` gives (none: an empty grid) and keeps them as loaded:
+    // the save writes only what differs from them, and reads them again inside its transaction
+    // to see whether another user changed them since (the read's columns are the grid's from
+    // column 1, with the identity in the RowId column, named "ID").
+    void Load(std::function<RecordsetPtr()> read);
+    const LoadedRows& LoadedPicture() const { return m_loaded; }
+    // A loaded row's stored text of a column ("" for a row typed on the screen).
+    QString LoadedCell(int row, Role role) const;
+    QString LoadedValue(const QString& id, Role role) const;
+    // The rows added, changed and deleted since the load.
+    EntryChanges Changes() const;
+    // After a load: the range of the loaded rows.
     void Loaded();
     std::optional<QDate> LoadedFirst() const { return m_loadedFirst; }
     std::optional<QDate> LoadedLast() const { return m_loadedLast; }
@@ -148,6 +167,10 @@ public:
     void Wire(QObject* context, const QStringList* typeCodes);
     // A click on the grid: the DAY column closes the editors, any other opens its editor.
     void Click();
+    // The value typed into the open editor, committed as Enter commits it (a shift code filled
+    // in, a department looked up), or refused with the reason: false, after the message. True
+    // when no editor is open or nothing was typed. The editors are closed either way.
+    bool CommitEditor();
 
     // Opens the editor of the grid's current cell (a posted row under the lock opens none).
     void OpenCurrent();
@@ -179,9 +202,12 @@ public:
     // TYPE. "" when it goes as it was loaded: a row the user cannot edit (a posted day under the
     // lock) whose only gap is the TYPE.
     QString LoadedRowFault(int row) const;
-    // The save: refused with a message naming the row for an invalid loaded row, a row before
-    // the cut-off, a row on a posted day under the lock, or a row that fails its checks; the
-    // typed rows left incomplete are dropped after the question. True when the save landed.
+    // The save: the open editor's value committed first; refused with a message naming the row
+    // for an invalid changed row, a row before the cut-off, a row on a posted day under the
+    // lock, or a row that fails its checks; the typed rows left incomplete are dropped after the
+    // question. Nothing edited: nothing is written ("There is nothing to save."). Inside the
+    // transaction the loaded rows are read again: when another user changed them, nothing is
+    // written and the user is told the dates and offered a reload. True when the save landed.
     bool Save(EntryData& data, const EntryWriter& writer);
 
     int TypeColumn() const;
@@ -203,6 +229,11 @@ private:
     // A row typed on the screen with nothing in it but perhaps a DATE (and the 00:00 that opening
     // its time editor wrote).
     bool Unused(int row) const;
+    bool RowChanged(int row) const;
+
+    const QStringList* m_typeCodes = nullptr;
+    std::function<RecordsetPtr()> m_read;
+    LoadedRows m_loaded;
 
     EntryGrid& m_grid;
     EntryPolicy m_policy;

@@ -17,6 +17,30 @@ void EntryData::SaveList(const QString& deleteStatement, const QStringList& call
     tallora::SaveList(m_cn, deleteStatement, calls);
 }
 
+bool EntryData::SaveIfUnchanged(const std::function<bool()>& unchanged, const QStringList& statements)
+{
+    bool written = false;
+    m_cn.BeginTrans();
+    try {
+        if (unchanged()) {
+            for (const QString& s : statements) m_cn.Execute(s);
+            written = true;
+        }
+    } catch (...) {
+        try {
+            m_cn.RollbackTrans();
+        } catch (...) {
+            // the first error is the one worth reporting
+        }
+        throw;
+    }
+    if (written)
+        CommitOrRollBack(m_cn);
+    else
+        m_cn.RollbackTrans();
+    return written;
+}
+
 EmployeeListArgs CurrentEmployeeListArgs(bool employeeMode, const QString& departmentBox)
 {
     UserContext& ctx = Ctx();

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace tallora {
@@ -61,6 +62,11 @@ public:
     // An entry grid's save: the delete statement (none when empty) and the calls, in one
     // transaction; a failing statement rolls it back and goes on to the caller as DbError.
     void SaveList(const QString& deleteStatement, const QStringList& calls);
+    // A save that first checks, inside its transaction, that what it replaces is as it was loaded:
+    // `unchanged` runs first; false rolls back with nothing written (the result is then false).
+    // Else the statements, then the commit. A failing statement rolls it all back and goes on to
+    // the caller as DbError.
+    bool SaveIfUnchanged(const std::function<bool()>& unchanged, const QStringList& statements);
 
 protected:
     Connection& m_cn;

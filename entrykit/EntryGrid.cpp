@@ -169,6 +169,7 @@ EntryGrid::Editor EntryGrid::Open(int row, int col)
     case Editor::Type: {
         const int i = m_editors.type->findText(m_oldValue, Qt::MatchExactly);
         if (i >= 0) m_editors.type->setCurrentIndex(i);
+        m_openedTypeIndex = m_editors.type->currentIndex();
         editor = m_editors.type;
         break;
     }
@@ -387,7 +388,10 @@ bool EntryGrid::IsBlank(int row) const
     return true;
 }
 
-bool EntryGrid::IsLoaded(int row) const { return !Cell(row, Role::Posted).isEmpty(); }
+bool EntryGrid::IsLoaded(int row) const
+{
+    return !Cell(row, Col(Role::RowId) >= 0 ? Role::RowId : Role::Posted).isEmpty();
+}
 bool EntryGrid::IsPosted(int row) const { return Cell(row, Role::Posted) == QLatin1String("1"); }
 
 bool EntryGrid::RemoveInvalidRows(const RowRule& rule)

@@ -28,9 +28,11 @@ class Recordset;
 
 namespace entrygrid {
 
-// Posted: a hidden column with the row's posting mark as loaded ("1" posted, "0" not posted) and
-// empty on a row typed on the screen, so it also tells loaded rows from new ones.
-enum class Role { Number, Date, Day, Code, TimeIn, TimeOut, Type, TypeCode, DeptCode, DeptName, Remarks, Posted, Hidden };
+// Posted: a hidden column with the row's posting mark as loaded ("1" posted, "0" not posted; on
+// the overtime grid "1" for a filing of a period already uploaded), empty on a row typed on the
+// screen. RowId: a hidden column with the stored row's identity as loaded, empty on a row typed
+// on the screen; it tells loaded rows from new ones and travels with its row.
+enum class Role { Number, Date, Day, Code, TimeIn, TimeOut, Type, TypeCode, DeptCode, DeptName, Remarks, Posted, Hidden, RowId };
 
 struct EntryColumn {
     Role role;
@@ -116,6 +118,8 @@ public:
     int EditRow() const { return m_editRow; }
     int EditCol() const { return m_editCol; }
     QString OldValue() const { return m_oldValue; }
+    // The type list's choice when it was opened (-1: none).
+    int OpenedTypeIndex() const { return m_openedTypeIndex; }
     void SetEditRow(int row) { m_editRow = row; }
 
     // Cell commits. The DATE editor's text (the year completed when none was typed) goes into the
@@ -168,7 +172,7 @@ public:
     // Nothing typed in the row but perhaps its DATE (the rows the completion opens for the next
     // entry): CODE, TIME IN, TIME OUT and REMARKS empty.
     bool IsBlank(int row) const;
-    // The row came from the database (its posting mark is set).
+    // The row came from the database (its identity, or on a grid without one its posting mark, is set).
     bool IsLoaded(int row) const;
     bool IsPosted(int row) const;
     // Removes the invalid rows typed on the screen; a loaded row is never removed here (the save
@@ -189,6 +193,7 @@ private:
     int m_editRow = 1;
     int m_editCol = 1;
     QString m_oldValue;
+    int m_openedTypeIndex = -1;
 };
 
 // The rows of any grid laid out by `layout` (the companion grid of a screen).

@@ -61,10 +61,10 @@ entrygrid::EntryRows LateScheduleData::Overtime(const QString& empnum, const QDa
     return rows;
 }
 
-QString LateScheduleData::DeleteText(const QString& empnum, const QDate& payrollDate)
+QString LateScheduleData::DeleteRowText(const QString& empnum, const QDate& payrollDate, const QString& id)
 {
-    return sql::Cmd(u"DELETE tbtMultiSched_LatePayroll where Empnum = '{1}' and PayrollDate = '{2}' ", empnum,
-                    Mdy(payrollDate));
+    return sql::Cmd(u"DELETE tbtMultiSched_LatePayroll where Empnum = '{1}' and PayrollDate = '{2}' and rowid = '{3}' ",
+                    empnum, Mdy(payrollDate), id);
 }
 
 QString LateScheduleData::SaveCallText(const QString& empnum, const LateSaveRow& r, const QDate& payrollDate)

@@ -1,7 +1,7 @@
 #pragma once
 // The data of the late-payroll schedule screen, free of widgets: the employee list, one
 // employee's late-payroll rows of a payroll date and his filed overtime of some dates, and the
-// texts of the save (every row of the employee and payroll date replaced, in one transaction).
+// texts of the save (the rows deleted, changed and added, in one transaction).
 #include "entrykit/EntryChecks.h"
 #include "entrykit/EntryData.h"
 #include "platform/db/Recordset.h"
@@ -46,7 +46,8 @@ public:
     // the checks read it.
     entrygrid::EntryRows Overtime(const QString& empnum, const QDate& first, const QDate& last) const;
 
-    static QString DeleteText(const QString& empnum, const QDate& payrollDate);
+    // The delete of one stored row of the employee and payroll date, by its identity.
+    static QString DeleteRowText(const QString& empnum, const QDate& payrollDate, const QString& id);
     static QString SaveCallText(const QString& empnum, const LateSaveRow& row, const QDate& payrollDate);
 };
 

@@ -112,7 +112,8 @@ frmLateScheduleEntry::frmLateScheduleEntry(QWidget* parent) : EditScreen(parent)
                      {Role::Type, QStringLiteral(" TYPE "), ShowTypes() ? 1100 : 0},
                      {Role::TypeCode, QStringLiteral(" CODE "), 0},
                      {Role::Remarks, QStringLiteral(" REMARKS "), 2520},
-                     {Role::Hidden, QStringLiteral(" PAYROLLDATE"), 0}}),
+                     {Role::Hidden, QStringLiteral(" PAYROLLDATE"), 0},
+                     {Role::RowId, QStringLiteral("ID"), 0}}),
         EntryEditors{txtEntry, dtpFileValue, dtpFileValue2, CboType});
     EntryHooks hooks;
     hooks.tip = [this](const QString& tip, bool editing) { ShowTip(tip, editing); };
@@ -248,10 +249,11 @@ void frmLateScheduleEntry::EmployeeChosen()
 void frmLateScheduleEntry::LoadRows()
 {
     m_payrollDate = dtpPayrollDate->Date();
-    m_entry->Bind(m_data.Schedules(m_employee, m_payrollDate).get());
+    const QString empnum = m_employee;
+    const QDate payrollDate = m_payrollDate;
+    m_control->Load([this, empnum, payrollDate] { return m_data.Schedules(empnum, payrollDate); });
     // The overtime the checks compare against is read for the dates the grid comes to hold.
     m_control->SetCompanion({});
-    m_control->Loaded();
     MarkSaved();
     cmdSave->setEnabled(false);
 }
@@ -306,7 +308,7 @@ void frmLateScheduleEntry::ForgetEmployee()
     Initialize_Grid();
     m_employee.clear();
     m_control->SetCompanion({});
-    m_control->Loaded();
+    m_control->Load(nullptr);
     {
         auto filling = Filling();
         for (int i : {0, 1, 4, 5, 6}) txtFileValue[i]->clear();
@@ -360,7 +362,7 @@ bool frmLateScheduleEntry::SaveRows()
     const QString empnum = m_employee;
     const QDate payrollDate = m_payrollDate;
     EntryWriter writer;
-    writer.deleteRange = [&] { return LateScheduleData::DeleteText(empnum, payrollDate); };
+    writer.deleteRow = [&](const QString& id) { return LateScheduleData::DeleteRowText(empnum, payrollDate, id); };
     writer.saveRow = [&](int r) {
         return LateScheduleData::SaveCallText(
             empnum,

@@ -22,16 +22,15 @@ QString AmPmTime(const QString& text, bool am)
     return QDateTime(t.date(), QTime(hour, t.time().minute())).toString(QStringLiteral("MM/dd/yyyy HH:mm"));
 }
 
-QString OvertimeData::DeleteFromText(const QString& empnum, const QDate& from)
+QString OvertimeData::DeleteRowText(const QString& empnum, const QString& id)
 {
-    return sql::Cmd(u"DELETE tbtOvertime where Empnum = '{1}' and OTDate >= '{2}'", empnum,
-                    from.toString(QStringLiteral("MM/dd/yyyy")));
+    return sql::Cmd(u"DELETE tbtOvertime where Empnum = '{1}' and OvertimeId = '{2}'", empnum, id);
 }
 
-QString OvertimeData::SaveCallText(const QString& empnum, const OvertimeRow& r)
+QString OvertimeData::SaveCallText(const QString& empnum, const OvertimeRow& r, const QString& userId)
 {
-    return sql::Cmd(u"sp_SaveOvertimeEntry '{1}','{2}','{3}','{4}','{5}','{6}','{7}'", empnum, r.date, r.code, r.timeIn,
-                    r.timeOut, r.typeCode, r.remarks);
+    return sql::Cmd(u"sp_SaveOvertimeEntry '{1}','{2}','{3}','{4}','{5}','{6}','{7}','{8}'", empnum, r.date, r.code, r.timeIn,
+                    r.timeOut, r.typeCode, r.remarks, userId);
 }
 
 QString OvertimeData::LateFiledText(const QString& empnum, const OvertimeRow& r, const QString& payrollDate)
@@ -63,28 +62,24 @@ bool OvertimeData::LateOverlaps(const QString& empnum, const QDateTime& date, co
     return !m_cn.OpenRecordset(sql, adOpenForwardOnly, adLockReadOnly)->AtEnd();
 }
 
+bool OvertimeData::LateStoredAsShown(const QString& empnum, const OvertimeRow& shown, const QString& payrollDate) const
+{
+    const RecordsetPtr rs = LateList(payrollDate, QString());
+    const auto text = [&](const char* name) { return rs->Fields(QString::fromLatin1(name)).Text(); };
+    for (rs->MoveFirst(); !rs->AtEnd(); rs->MoveNext())
+        if (text("Empnum") == empnum && text("OT Date") == shown.date && text("TimeIn") == shown.timeIn &&
+            text("TimeOut") == shown.timeOut && text("Code") == shown.code && text("TypeCode") == shown.typeCode &&
+            text("Remarks") == shown.remarks)
+            return true;
+    return false;
+}
+
 QString OvertimeData::LateUpdateText(const QString& empnum, const OvertimeRow& r, const QString& payrollDate,
                                      const QDateTime& oldDate, const QDateTime& oldIn, const QDateTime& oldOut)
 {
     return sql::Cmd(u"proc_TIMEKEEPING_Update_OvertimeLateFiled '{1}','{2}','{3}','{4}', '{5}','{6}','{7}','{8}','{9}','{10}', '{11}'",
                     empnum, r.date, r.code, r.timeIn, r.timeOut, r.typeCode, r.remarks, payrollDate, DateText(oldDate),
                     TimeText(oldIn), TimeText(oldOut));
-}
-
-void OvertimeData::SaveLate(const QString& empnum, const OvertimeRow& row, const QString& payrollDate)
-{
-    m_cn.Execute(LateFiledText(empnum, row, payrollDate));
-}
-
-void OvertimeData::SaveLate(const QString& empnum, const OvertimeRow& row, const QString& payrollDate,
-                            const QDateTime& oldDate, const QDateTime& oldIn, const QDateTime& oldOut)
-{
-    m_cn.Execute(LateUpdateText(empnum, row, payrollDate, oldDate, oldIn, oldOut));
-}
-
-void OvertimeData::DeleteLate(const QString& empnum, const QString& date, const QString& timeIn, const QString& timeOut)
-{
-    m_cn.Execute(LateDeleteText(empnum, date, timeIn, timeOut));
 }
 
 } // namespace tallora

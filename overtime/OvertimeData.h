@@ -28,9 +28,10 @@ public:
     explicit OvertimeData(Connection& cn) : EntryData(cn) {}
     OvertimeData() = default;   // on the program's connection
 
-    // The employee's filings from `from` on, deleted before the grid's rows are filed again.
-    static QString DeleteFromText(const QString& empnum, const QDate& from);
-    static QString SaveCallText(const QString& empnum, const OvertimeRow& row);
+    // The delete of one stored filing, by its identity.
+    static QString DeleteRowText(const QString& empnum, const QString& id);
+    // One filing, with the user who files it.
+    static QString SaveCallText(const QString& empnum, const OvertimeRow& row, const QString& userId);
     static QString LateFiledText(const QString& empnum, const OvertimeRow& row, const QString& payrollDate);
     // The removal of one late filing: the employee's filing of that date and those times.
     static QString LateDeleteText(const QString& empnum, const QString& date, const QString& timeIn, const QString& timeOut);
@@ -44,12 +45,9 @@ public:
     static QString LateUpdateText(const QString& empnum, const OvertimeRow& row, const QString& payrollDate,
                                   const QDateTime& oldDate, const QDateTime& oldIn, const QDateTime& oldOut);
 
-    // The late-filed screen's save: a new filing, or the filing of the old date and times
-    // replaced; and the delete of one filing.
-    void SaveLate(const QString& empnum, const OvertimeRow& row, const QString& payrollDate);
-    void SaveLate(const QString& empnum, const OvertimeRow& row, const QString& payrollDate, const QDateTime& oldDate,
-                  const QDateTime& oldIn, const QDateTime& oldOut);
-    void DeleteLate(const QString& empnum, const QString& date, const QString& timeIn, const QString& timeOut);
+    // Whether the employee's late filing of that date and times is stored as shown: with that
+    // code, type, remarks and payroll date ("MM/dd/yyyy").
+    bool LateStoredAsShown(const QString& empnum, const OvertimeRow& shown, const QString& payrollDate) const;
 };
 
 } // namespace tallora

@@ -3,6 +3,7 @@
 #include "core/clsCompanySetup.h"
 #include "core/clsEmployeeProfile.h"
 #include "core/clsPayrollSetup.h"
+#include "entrykit/LoadedRows.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/DateText.h"
@@ -189,6 +190,7 @@ void frmLateOvertimeEntry::ShowLateOvertimeRow()
     m_oldIn = ReadDateTime(cell(6));
     m_oldOut = ReadDateTime(cell(7));
     m_shown = OvertimeRow{DateOf(m_oldDate), cell(5), TimeOf(m_oldIn), TimeOf(m_oldOut), cell(10), cell(12)};
+    m_shownPayroll = cell(3);
     ShowEmployee(cell(2));
 }
 
@@ -288,14 +290,29 @@ void frmLateOvertimeEntry::cmdSave_Click()
     if (!ValidateLateOvertime()) return;
     if (ShowMessage(QStringLiteral("Are you sure you want to save?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes) return;
     const QString empnum = txtEmpnum->text();
-    QString message;
-    if (m_newFiling) {
-        m_data.SaveLate(empnum, row, payroll);
-        message = QStringLiteral("Data has been successfully saved.");
-    } else {
-        m_data.SaveLate(empnum, row, payroll, m_oldDate, m_oldIn, m_oldOut);
-        message = QStringLiteral("Data has been successfully updated.");
+    // Inside the save's transaction: no overlapping filing came meanwhile, and the filing edited
+    // is still stored as it was shown.
+    bool overlaps = false;
+    const std::optional<OvertimeRow> edited = m_newFiling ? std::nullopt : m_shown;
+    const QString text = m_newFiling ? OvertimeData::LateFiledText(empnum, row, payroll)
+                                     : OvertimeData::LateUpdateText(empnum, row, payroll, m_oldDate, m_oldIn, m_oldOut);
+    const bool written = m_data.SaveIfUnchanged(
+        [&] {
+            overlaps = m_data.LateOverlaps(empnum, dtpOTDate->Value(), dtpTimeIn->Value(), dtpTimeOut->Value(), edited);
+            return !overlaps && (!edited || m_data.LateStoredAsShown(empnum, *edited, m_shownPayroll));
+        },
+        {text});
+    if (!written) {
+        if (overlaps)
+            ShowMessage(QStringLiteral("Time of departure or actual arrival is conflict with the previous filed overtime. \r\n"
+                                       "Data has NOT been saved."),
+                        vbExclamation, ApplicationTitle());
+        else
+            StaleFiling();
+        return;
     }
+    const QString message = m_newFiling ? QStringLiteral("Data has been successfully saved.")
+                                        : QStringLiteral("Data has been successfully updated.");
     ShowMessage(message, vbInformation, ApplicationTitle());
     LoadLateOvertimeList();
     // What was saved is the filing shown now: Edit and Delete act on it.
@@ -303,6 +320,7 @@ void frmLateOvertimeEntry::cmdSave_Click()
     m_oldIn = dtpTimeIn->Value();
     m_oldOut = dtpTimeOut->Value();
     m_shown = row;
+    m_shownPayroll = payroll;
     cmdSave->setEnabled(false);
     cmdDelete->setEnabled(true);
     EnableLateOvertimeFields(false);
@@ -314,11 +332,32 @@ void frmLateOvertimeEntry::cmdDelete_Click()
     if (ShowMessage(QStringLiteral("Are you sure you want to delete the selected record?"), vbYesNo + vbQuestion,
                     ApplicationTitle()) != vbYes)
         return;
-    m_data.DeleteLate(txtEmpnum->text(), m_shown->date, m_shown->timeIn, m_shown->timeOut);
+    const QString empnum = txtEmpnum->text();
+    const OvertimeRow shown = *m_shown;
+    if (!m_data.SaveIfUnchanged([&] { return m_data.LateStoredAsShown(empnum, shown, m_shownPayroll); },
+                                {OvertimeData::LateDeleteText(empnum, shown.date, shown.timeIn, shown.timeOut)})) {
+        StaleFiling();
+        return;
+    }
     ShowMessage(QStringLiteral("Record has been successfully deleted."), vbInformation, ApplicationTitle());
     LoadLateOvertimeList();
     ClearLateOvertimeFields();
     m_shown.reset();
+    cmdDelete->setEnabled(false);
+    cmdEdit->setEnabled(false);
+}
+
+void frmLateOvertimeEntry::StaleFiling()
+{
+    if (ShowMessage(entrygrid::StaleRowsText(m_shown ? QStringList{m_shown->date} : QStringList()),
+                    vbYesNo + vbExclamation, QStringLiteral("Warning!")) != vbYes)
+        return;
+    LoadLateOvertimeList();
+    ClearLateOvertimeFields();
+    m_shown.reset();
+    m_newFiling = true;
+    EnableLateOvertimeFields(false);
+    cmdSave->setEnabled(false);
     cmdDelete->setEnabled(false);
     cmdEdit->setEnabled(false);
 }

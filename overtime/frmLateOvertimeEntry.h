@@ -4,7 +4,8 @@
 // shown filing's employee and details on the right; New picks an employee for a new filing, Edit
 // changes the shown one, Delete removes it. Edit and Delete act only on a filing shown from the
 // list; a new filing is refused when it overlaps another late filing of the employee, an edit
-// when it overlaps another than itself.
+// when it overlaps another than itself. An edit or delete of a filing that another user changed
+// or deleted since it was shown writes nothing and says so.
 #include "overtime/OvertimeData.h"
 
 #include <QDateTime>
@@ -77,6 +78,10 @@ private:
     bool m_newFiling = true;
     std::optional<OvertimeRow> m_shown;
     QDateTime m_oldDate, m_oldIn, m_oldOut;
+    QString m_shownPayroll;   // the shown filing's payroll date as listed
+    // Another user changed the filing since it was shown: the message, and the list again when
+    // the user asks for it.
+    void StaleFiling();
 };
 
 } // namespace tallora

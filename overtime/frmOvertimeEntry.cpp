@@ -107,7 +107,9 @@ frmOvertimeEntry::frmOvertimeEntry(QWidget* parent) : EditScreen(parent)
                      {Role::TimeOut, QStringLiteral("  TIME OUT "), 1800, flexAlignCenterCenter},
                      {Role::Type, QStringLiteral(" TYPE "), ShowTypes() ? 1100 : 0},
                      {Role::TypeCode, QStringLiteral(" CODE "), 0},
-                     {Role::Remarks, QStringLiteral(" REMARKS "), 2520}}),
+                     {Role::Remarks, QStringLiteral(" REMARKS "), 2520},
+                     {Role::Posted, QStringLiteral("UPLOADED"), 0},
+                     {Role::RowId, QStringLiteral("ID"), 0}}),
         EntryEditors{txtEntry, dtpFileValue, dtpFileValue2, CboType});
     m_entry->timeHook = [this](const QString& time) { return AskAmPm(time); };
     EntryHooks hooks;
@@ -172,6 +174,11 @@ EntryPolicy frmOvertimeEntry::Policy() const
                                 Role::Type, Role::TypeCode, Role::Remarks};
     p.typesShown = ShowTypes();
     p.uploadLockLine = QStringLiteral(" If you want to make changes on the overtime, please contact payroll master.");
+    // A filing of a closed period already uploaded to payroll is shown, not changed: a change to
+    // it is filed on the late-filed overtime screen.
+    p.lockPosted = true;
+    p.lockedText = QStringLiteral("This overtime belongs to a period already uploaded to payroll and can no longer be changed "
+                                  "here. Please file the change as late filed overtime.");
     p.companionConflict = QStringLiteral("There is a schedule conflict. Please check the date and time again.");
     p.companionConflictOnTime = QStringLiteral("Overtime is in conflict with the schedule. Please check!");
     p.companionConflictOnTimeIn = QStringLiteral("Time In conflict in schedule. Please check!");
@@ -252,18 +259,12 @@ void frmOvertimeEntry::EmployeeChosen()
 }
 
 // The employee's filings into the grid and his dated schedules as the checks' companion rows;
-// nothing is deleted here. Removals recorded for the previous rows are dropped with them.
+// nothing is deleted here.
 void frmOvertimeEntry::LoadRows()
 {
-    m_lateDeletes.clear();
-    const RecordsetPtr filings = m_data.Overtime(m_employee, m_userMode);
-    m_entry->Bind(filings.get());
+    const QString empnum = m_employee, mode = m_userMode;
+    m_control->Load([this, empnum, mode] { return m_data.Overtime(empnum, mode); });
     m_control->SetCompanion(CompanionRows(m_data.Schedules(m_employee, m_userMode)));
-    m_firstLoaded.reset();
-    for (int r = 1; r <= m_entry->LastRow(); ++r) {
-        const auto d = ParseDate(m_entry->Cell(r, Role::Date));
-        if (d && (!m_firstLoaded || *d < *m_firstLoaded)) m_firstLoaded = *d;
-    }
 }
 
 void frmOvertimeEntry::ReloadEmployee()
@@ -303,9 +304,8 @@ void frmOvertimeEntry::ForgetEmployee()
 {
     Initialize_Grid();
     m_employee.clear();
-    m_lateDeletes.clear();
-    m_firstLoaded.reset();
     m_control->SetCompanion({});
+    m_control->Load(nullptr);
     {
         auto filling = Filling();
         for (int i : {0, 1, 4, 5, 6, 7}) txtFileValue[i]->clear();
@@ -340,18 +340,7 @@ QString frmOvertimeEntry::AskAmPm(const QString& time)
 
 void frmOvertimeEntry::cmdAdd_Click() { m_control->Add(); }
 
-void frmOvertimeEntry::cmdDelete_Click()
-{
-    const int row = mshList1->Row();
-    const QString date = m_entry->Cell(row, Role::Date);
-    const QString in = m_entry->Cell(row, Role::TimeIn), out = m_entry->Cell(row, Role::TimeOut);
-    if (!m_control->Delete()) return;
-    // A filing of a closed period loses its late filing too, when the save lands.
-    const auto d = ParseDate(date);
-    const auto start = ParseDate(Ctx().gPayrollSetup().StartDate());
-    if (d && start && *d < *start && !m_employee.isEmpty() && !in.isEmpty() && !out.isEmpty())
-        m_lateDeletes << OvertimeData::LateDeleteText(m_employee, date, in, out);
-}
+void frmOvertimeEntry::cmdDelete_Click() { m_control->Delete(); }
 
 // ---- save and close -----------------------------------------------------------------------------------
 
@@ -370,10 +359,12 @@ void frmOvertimeEntry::cmdSave_Click()
     mshList1_Click();
 }
 
-// Every row checked, then in one transaction: the removals the Delete button recorded, the
-// employee's filings from the period start (or from the earliest loaded filing when that is
-// earlier) deleted, and one filing per row, a row dated before the period start also filed late
-// for the current payroll when the client files so.
+// Every row checked, then in one transaction, after the check that the employee's filings are
+// still as loaded: the filings deleted on the screen deleted, the filings changed deleted and
+// filed again, the filings added filed; the filings left alone are not touched. A filing dated
+// before the period start that is deleted loses its late filing; where the client files late,
+// one added or changed gets a late filing for the current payroll, in place of the late filing
+// it had.
 bool frmOvertimeEntry::SaveRows()
 {
     UserContext& ctx = Ctx();
@@ -381,26 +372,41 @@ bool frmOvertimeEntry::SaveRows()
     const std::optional<QDate> start = ParseDate(ctx.gPayrollSetup().StartDate());
     const bool fileLate = ctx.gPayrollSetup().ClientType() == QLatin1String("2");
     const QString payrollDate = ctx.gCompanySetup().GetCurrentPayrollDate();
+    const auto beforePeriod = [&](const QString& date) {
+        const auto d = ParseDate(date);
+        return d && start && *d < *start;
+    };
     EntryWriter writer;
     const auto rowOf = [this](int r) {
         return OvertimeRow{m_entry->Cell(r, Role::Date), m_entry->Cell(r, Role::Code), m_entry->Cell(r, Role::TimeIn),
                            m_entry->Cell(r, Role::TimeOut), m_entry->Cell(r, Role::TypeCode), m_entry->Cell(r, Role::Remarks)};
     };
-    writer.first = [&] {
-        QStringList calls = m_lateDeletes;
-        if (!fileLate || !start) return calls;
-        for (int r = 1; r <= m_entry->LastRow(); ++r) {
-            const OvertimeRow row = rowOf(r);
-            const auto d = ParseDate(row.date);
-            if (d && *d < *start && !row.timeOut.isEmpty()) calls << OvertimeData::LateFiledText(empnum, row, payrollDate);
+    const auto lateDelete = [&](const QString& id) {
+        const auto loaded = [&](Role role) { return m_control->LoadedValue(id, role); };
+        return OvertimeData::LateDeleteText(empnum, loaded(Role::Date), loaded(Role::TimeIn), loaded(Role::TimeOut));
+    };
+    writer.first = [&](const EntryChanges& changes) {
+        QStringList calls;
+        for (const QString& id : changes.deleted)
+            if (beforePeriod(m_control->LoadedValue(id, Role::Date))) calls << lateDelete(id);
+        if (!fileLate) return calls;
+        for (int r : changes.changed) {
+            const QString id = m_entry->Cell(r, Role::RowId);
+            if (beforePeriod(m_control->LoadedValue(id, Role::Date))) calls << lateDelete(id);
         }
         return calls;
     };
-    writer.deleteRange = [&]() -> QString {
-        if (!m_firstLoaded) return {};
-        return OvertimeData::DeleteFromText(empnum, start && *start < *m_firstLoaded ? *start : *m_firstLoaded);
+    writer.deleteRow = [&](const QString& id) { return OvertimeData::DeleteRowText(empnum, id); };
+    writer.saveRow = [&](int r) { return OvertimeData::SaveCallText(empnum, rowOf(r), ctx.gUserId); };
+    writer.after = [&](const EntryChanges& changes) {
+        QStringList calls;
+        if (!fileLate) return calls;
+        for (int r : changes.Written()) {
+            const OvertimeRow row = rowOf(r);
+            if (beforePeriod(row.date) && !row.timeOut.isEmpty()) calls << OvertimeData::LateFiledText(empnum, row, payrollDate);
+        }
+        return calls;
     };
-    writer.saveRow = [&](int r) { return OvertimeData::SaveCallText(empnum, rowOf(r)); };
     writer.reload = [this] {
         LoadRows();
         MarkSaved();

@@ -38,8 +38,8 @@ public:
     void mshlist_Click();
     void mshList1_Click();
     void cmdAdd_Click();
-    // Removes the current row after the question; a filing dated before the period start also
-    // has its late filing removed, in the save's transaction.
+    // Removes the current row after the question; the save deletes the filing (and, for a filing
+    // dated before the period start, its late filing).
     void cmdDelete_Click();
     void cmdSave_Click();
     void cmdExit_Click();
@@ -50,8 +50,6 @@ public:
     void LookUpDepartment();
 
     QString UserMode() const { return m_userMode; }
-    // The late filings the Delete button removed, sent with the next save.
-    const QStringList& PendingLateDeletes() const { return m_lateDeletes; }
     entrygrid::EntryGrid& Entry() { return *m_entry; }
     entrygrid::EntryController& Control() { return *m_control; }
 
@@ -95,8 +93,6 @@ private:
     QString m_userMode;
     QString m_departmentName;
     QString m_employee;              // whose filings the grid holds
-    std::optional<QDate> m_firstLoaded;   // the earliest filing loaded; none when none was
-    QStringList m_lateDeletes;
 };
 
 } // namespace tallora

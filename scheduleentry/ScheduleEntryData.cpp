@@ -14,10 +14,9 @@ std::optional<QDate> ScheduleEntryData::CutOff(const QString& mode) const
     return t.date();
 }
 
-QString ScheduleEntryData::DeleteText(const QString& empnum, const QDate& first, const QDate& last)
+QString ScheduleEntryData::DeleteRowText(const QString& empnum, const QString& id)
 {
-    return sql::Cmd(u"DELETE tbtMultiSched where Empnum = '{1}' and sdate between '{2}' and '{3}' ", empnum,
-                    first.toString(QStringLiteral("MM/dd/yyyy")), last.toString(QStringLiteral("MM/dd/yyyy")));
+    return sql::Cmd(u"DELETE tbtMultiSched where Empnum = '{1}' and SchedId = '{2}' ", empnum, id);
 }
 
 QString ScheduleEntryData::PostedText(const QString& empnum, const QString& date)

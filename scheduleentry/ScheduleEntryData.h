@@ -29,8 +29,9 @@ public:
     // The user's cut-off of the entry mode ("5" or "4"); none when the server gives none.
     std::optional<QDate> CutOff(const QString& mode) const;
 
-    // The texts of the save: the range delete and one call per row.
-    static QString DeleteText(const QString& empnum, const QDate& first, const QDate& last);
+    // The texts of the save: the delete of one stored row (by its identity) and one call per row
+    // written.
+    static QString DeleteRowText(const QString& empnum, const QString& id);
     // Keeps a day posted after its rows were written again.
     static QString PostedText(const QString& empnum, const QString& date);
     static QString SaveCallText(const QString& empnum, const ScheduleSaveRow& row, bool withDepartment,

@@ -124,7 +124,8 @@ frmMultipleScheduleEntry::frmMultipleScheduleEntry(QWidget* parent)
                      {Role::DeptCode, QStringLiteral(" DEPT. CODE "), WithDepartment() ? 1100 : 0},
                      {Role::DeptName, QStringLiteral(" DEPARTMENT NAME "), WithDepartment() ? 3500 : 0},
                      {Role::Remarks, QStringLiteral(" REMARKS "), 2520},
-                     {Role::Posted, QStringLiteral("POSTED"), 0}}),
+                     {Role::Posted, QStringLiteral("POSTED"), 0},
+                     {Role::RowId, QStringLiteral("ID"), 0}}),
         EntryEditors{txtEntry, dtpFileValue, dtpFileValue2, CboType});
     EntryHooks hooks;
     hooks.tip = [this](const QString& tip, bool editing) { ShowTip(tip, editing); };
@@ -270,9 +271,9 @@ void frmMultipleScheduleEntry::EmployeeChosen()
 void frmMultipleScheduleEntry::LoadRows()
 {
     const QString empnum = m_employee;
-    m_entry->Bind(m_data.Schedules(empnum, m_entryMode).get());
+    const QString mode = m_entryMode;
+    m_control->Load([this, empnum, mode] { return m_data.Schedules(empnum, mode); });
     m_control->SetCompanion(CompanionRows(m_data.Overtime(empnum, m_entryMode)));
-    m_control->Loaded();
 }
 
 // A typed employee number reaches only an employee of the list (the employees the user may see);
@@ -316,7 +317,7 @@ void frmMultipleScheduleEntry::ForgetEmployee()
     Initialize_Grid();
     m_employee.clear();
     m_control->SetCompanion({});
-    m_control->Loaded();
+    m_control->Load(nullptr);
     {
         auto filling = Filling();
         for (int i : {0, 1, 4, 5, 6, 7}) txtFileValue[i]->clear();
@@ -366,15 +367,15 @@ void frmMultipleScheduleEntry::cmdSave_Click()
     mshList1_Click();
 }
 
-// Every row checked, then the employee's loaded rows replaced by the grid's in one transaction.
+// Every row checked, then in one transaction, after the check that the employee's rows are still
+// as loaded: the rows deleted on the screen deleted, the rows changed deleted and written again,
+// the rows added written; the rows left alone are not touched.
 bool frmMultipleScheduleEntry::SaveRows()
 {
     const QString empnum = m_employee;
     const bool withDepartment = WithDepartment();
     EntryWriter writer;
-    writer.deleteLoaded = [&](const QDate& first, const QDate& last) {
-        return ScheduleEntryData::DeleteText(empnum, first, last);
-    };
+    writer.deleteRow = [&](const QString& id) { return ScheduleEntryData::DeleteRowText(empnum, id); };
     writer.saveRow = [&](int r) {
         return ScheduleEntryData::SaveCallText(
             empnum,
@@ -383,11 +384,16 @@ bool frmMultipleScheduleEntry::SaveRows()
              m_entry->Cell(r, Role::DeptCode)},
             withDepartment, Ctx().gUserId);
     };
-    // A posted day stays posted.
-    writer.after = [&] {
-        QStringList marks, dates;
+    // A posted day stays posted: a row written on it is marked again.
+    writer.after = [&](const EntryChanges& changes) {
+        QStringList posted, marks;
         for (int r = 1; r <= m_entry->LastRow(); ++r)
-            if (m_entry->IsPosted(r) && !dates.contains(m_entry->Cell(r, Role::Date))) dates << m_entry->Cell(r, Role::Date);
+            if (m_entry->IsPosted(r)) posted << m_entry->Cell(r, Role::Date);
+        QStringList dates;
+        for (int r : changes.Written()) {
+            const QString d = m_entry->Cell(r, Role::Date);
+            if (posted.contains(d) && !dates.contains(d)) dates << d;
+        }
         for (const QString& d : dates) marks << ScheduleEntryData::PostedText(empnum, d);
         return marks;
     };

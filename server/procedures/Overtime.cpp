@@ -19,7 +19,8 @@ QString Shown(const QVariant& stored, const char* format)
 }
 
 // One overtime filing, in this order: employee, date, shift code, time in, time out, type code,
-// remarks. A row without a date (the grid's emptied only row) is no filing and stores nothing;
+// remarks, and optionally the user who files it (stored as its encoder, with the time). A row
+// without a date (the grid's emptied only row) is no filing and stores nothing;
 // a dated row needs both times, the end after the start.
 Result SaveOvertimeEntry(Server& s, const ProcArgs& a)
 {
@@ -32,9 +33,10 @@ Result SaveOvertimeEntry(Server& s, const ProcArgs& a)
     if (from.isNull() || to.isNull() || to.toString() <= from.toString())
         throw ServerError(QStringLiteral("An overtime filing needs a time in before its time out."));
     s.engine().execute(QStringLiteral(
-        "INSERT INTO tbtOvertime (Empnum, OTDate, Code, TimeFrom, TimeTo, Type, Remarks, EncodedDate) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
-        {empnum, date, a.code(2), from, to, a.code(5), a.text(6), StoredNow()});
+        "INSERT INTO tbtOvertime (Empnum, OTDate, Code, TimeFrom, TimeTo, Type, Remarks, EncodedBy, EncodedDate) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"),
+        {empnum, date, a.code(2), from, to, a.code(5), a.text(6), a.count() > 7 ? QVariant(a.code(7)) : QVariant(),
+         StoredNow()});
     return std::nullopt;
 }
 

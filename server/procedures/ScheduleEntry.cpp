@@ -57,30 +57,34 @@ ResultSet GridRows(Engine& db, const QString& sql, const QVariantList& params, c
 }
 
 // The employee's schedule rows from the cut-off on, in the schedule grid's columns: DATE, DAY,
-// CODE, TIME IN, TIME OUT, TYPE, type code, DEPT. CODE, DEPARTMENT NAME, REMARKS, and the day's
-// posting mark ("1" posted, "0" not).
+// CODE, TIME IN, TIME OUT, TYPE, type code, DEPT. CODE, DEPARTMENT NAME, REMARKS, the day's
+// posting mark ("1" posted, "0" not) and the row's identity (ID), by which a save replaces or
+// deletes that row alone.
 Result GetMultipleScheduleEntry(Server& s, const ProcArgs& a)
 {
     return GridRows(s.engine(), QStringLiteral(
         "SELECT ms.sDate, ifnull(ms.Code, ''), ms.TimeIn, ms.TimeOut, ifnull(t.Description, ''), ifnull(ms.Type, ''), "
-        "ifnull(ms.DepartmentCode, ''), ifnull(d.Description, ''), ifnull(ms.Remarks, ''), ifnull(ms.Posted, '0') "
+        "ifnull(ms.DepartmentCode, ''), ifnull(d.Description, ''), ifnull(ms.Remarks, ''), ifnull(ms.Posted, '0'), ms.SchedId "
         "FROM tbtMultiSched ms LEFT JOIN tbcSchedType t ON t.Code = ms.Type "
         "LEFT JOIN tbcDepartment d ON d.Code = ms.DepartmentCode "
         "WHERE ms.Empnum = ?1 AND (?2 IS NULL OR ms.sDate >= ?2) ORDER BY ms.sDate, ms.TimeIn, ms.SchedId"),
-        {a.code(0), CutOff(s.engine())}, {"DATE", "DAY", "CODE", "TIME IN", "TIME OUT", "TYPE", "TYPECODE", "DEPT. CODE", "DEPARTMENT NAME", "REMARKS", "POSTED"});
+        {a.code(0), CutOff(s.engine())}, {"DATE", "DAY", "CODE", "TIME IN", "TIME OUT", "TYPE", "TYPECODE", "DEPT. CODE", "DEPARTMENT NAME", "REMARKS", "POSTED", "ID"});
 }
 
 // The employee's overtime filings from the day before the cut-off on (a filing of that night may
 // run into the first day), in the overtime grid's columns: DATE, DAY, CODE, TIME IN, TIME OUT,
-// TYPE, type code, REMARKS.
+// TYPE, type code, REMARKS, UPLOADED ("1" for a filing dated in a closed period already uploaded
+// to payroll, which the grid shows but does not change) and the filing's identity (ID).
 Result GetOvertimeEntry(Server& s, const ProcArgs& a)
 {
     return GridRows(s.engine(), QStringLiteral(
         "SELECT ot.OTDate, ifnull(ot.Code, ''), ot.TimeFrom, ot.TimeTo, ifnull(t.Description, ''), ifnull(ot.Type, ''), "
-        "ifnull(ot.Remarks, '') FROM tbtOvertime ot LEFT JOIN tbcSchedType t ON t.Code = ot.Type "
+        "ifnull(ot.Remarks, ''), CASE WHEN EXISTS (SELECT 1 FROM tbcPayrollPeriod p WHERE p.IsUploaded = 'Y' "
+        "AND ifnull(p.IsCurrent, '0') <> '1' AND ot.OTDate >= p.PeriodStart AND ot.OTDate <= p.PeriodEnd) THEN '1' ELSE '0' END, "
+        "ot.OvertimeId FROM tbtOvertime ot LEFT JOIN tbcSchedType t ON t.Code = ot.Type "
         "WHERE ot.Empnum = ?1 AND ot.OTDate IS NOT NULL AND (?2 IS NULL OR ot.OTDate >= date(?2, '-1 day')) "
         "ORDER BY ot.OTDate, ot.TimeFrom, ot.OvertimeId"),
-        {a.code(0), CutOff(s.engine())}, {"DATE", "DAY", "CODE", "TIME IN", "TIME OUT", "TYPE", "TYPECODE", "REMARKS"});
+        {a.code(0), CutOff(s.engine())}, {"DATE", "DAY", "CODE", "TIME IN", "TIME OUT", "TYPE", "TYPECODE", "REMARKS", "UPLOADED", "ID"});
 }
 
 // One schedule row, in this order: employee, date, code, time in, time out, type code, remarks,
@@ -111,15 +115,16 @@ Result SaveMultipleSchedEntry(Server& s, const ProcArgs& a)
 }
 
 // The employee's late-payroll schedule rows of one payroll date, in the late-payroll grid's
-// columns: DATE, DAY, CODE, TIME IN, TIME OUT, TYPE, type code, REMARKS, PAYROLLDATE.
+// columns: DATE, DAY, CODE, TIME IN, TIME OUT, TYPE, type code, REMARKS, PAYROLLDATE and the row's
+// identity (ID).
 Result GetMultipleScheduleEntryLatePayroll(Server& s, const ProcArgs& a)
 {
     return GridRows(s.engine(), QStringLiteral(
         "SELECT ms.sDate, ifnull(ms.Code, ''), ms.TimeIn, ms.TimeOut, ifnull(t.Description, ''), ifnull(ms.Type, ''), "
-        "ifnull(ms.Remarks, ''), strftime('%m/%d/%Y', ms.PayrollDate) FROM tbtMultiSched_LatePayroll ms "
+        "ifnull(ms.Remarks, ''), strftime('%m/%d/%Y', ms.PayrollDate), ms.rowid FROM tbtMultiSched_LatePayroll ms "
         "LEFT JOIN tbcSchedType t ON t.Code = ms.Type WHERE ms.Empnum = ?1 AND ms.PayrollDate = ?2 "
         "ORDER BY ms.sDate, ifnull(ms.TimeIn, ms.sDate), ms.rowid"),
-        {a.code(0), DateArg(a, 1)}, {"DATE", "DAY", "CODE", "TIME IN", "TIME OUT", "TYPE", "TYPECODE", "REMARKS", "PAYROLLDATE"});
+        {a.code(0), DateArg(a, 1)}, {"DATE", "DAY", "CODE", "TIME IN", "TIME OUT", "TYPE", "TYPECODE", "REMARKS", "PAYROLLDATE", "ID"});
 }
 
 // One late-payroll schedule row: employee, date, code, time in, time out, type code, remarks,

@@ -1,7 +1,7 @@
 // The switches a screen sets on the entry kit, each against the grid of the screen that needs it:
 // the row rule (what makes a row invalid, what emptying the only row clears), optional keys, the
-// fill-in of 00:00-00:00 shifts and of the rest day, and the save's hook for work outside its
-// transaction.
+// fill-in of 00:00-00:00 shifts and of the rest day, and the save: whole or not at all, only the
+// rows changed since the load, and nothing when the stored rows changed meanwhile.
 #include "entrykit/EntryController.h"
 #include "entrykit/EntryData.h"
 #include "platform/ui/FlexGrid.h"
@@ -246,12 +246,12 @@ class EntrySaveHook : public test::ScreenTest {};
 
 } // namespace
 
-// The hook before the save runs outside its transaction: it may refuse the save, and what it
-// writes stays even when the save then fails.
-TEST_F(EntrySaveHook, WorkBeforeTheTransactionMayRefuseOrStandAlone)
+// A failing statement rolls the whole save back; the grid keeps what was typed.
+TEST_F(EntrySaveHook, AFailingRowRollsTheWholeSaveBack)
 {
     Grid g(Dated());
     g.Row(1, "01/05/2027", "D8", "01/05/2027 08:00", "01/05/2027 17:00");
+    g.Row(2, "01/06/2027", "D8", "01/06/2027 08:00", "01/06/2027 17:00");
     EntryController control(*g.entry, EntryPolicy{ScheduleRules()}, EntryHooks{});
     const auto call = [&](int r) {
         return QStringLiteral("sp_SaveMultipleSchedEntry'000001','%1','D8','%2','%3','4','','000010'")
@@ -259,21 +259,11 @@ TEST_F(EntrySaveHook, WorkBeforeTheTransactionMayRefuseOrStandAlone)
     };
     EntryData data;
     EntryWriter writer;
-    writer.saveRow = call;
-    writer.before = [] { return false; };
-    EXPECT_FALSE(control.Save(data, writer));
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000001'"), 0);
-
-    // The hook's own write stands; the failing row rolls back the rows of the transaction only.
-    writer.before = [&] {
-        Ctx().SQLConnection().Execute(QStringLiteral("sp_SaveMultipleSchedEntry'000001','01/04/2027','R','','','4','','000010'"));
-        return true;
-    };
     writer.saveRow = [&](int r) { return r == 1 ? call(r) : QStringLiteral("sp_SaveMultipleSchedEntry'','','','','','','',''"); };
-    g.Row(2, "01/06/2027", "D8", "01/06/2027 08:00", "01/06/2027 17:00");
     msgs.Expect("A schedule row needs an employee and a date.", vbOK, vbCritical, "Error");
     EXPECT_FALSE(control.Save(data, writer));
-    EXPECT_EQ(Rows("SELECT Code FROM tbtMultiSched WHERE Empnum = '000001'"), (std::vector<QStringList>{{"R"}}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000001'"), 0);
+    EXPECT_EQ(g.entry->LastRow(), 2);
 
     writer.saveRow = call;
     bool reloaded = false;
@@ -281,36 +271,64 @@ TEST_F(EntrySaveHook, WorkBeforeTheTransactionMayRefuseOrStandAlone)
     msgs.Expect("Data has been successfully updated!");
     EXPECT_TRUE(control.Save(data, writer));
     EXPECT_TRUE(reloaded);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000001'"), 4);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000001'"), 2);
 }
 
-// A screen's own checks replace the dated ones in the cell flows and the save; a keyed delete
-// goes out whether or not rows were loaded.
-TEST_F(EntrySaveHook, AScreensOwnChecksAndKeyedDeleteReplaceTheDatedOnes)
+// The kit remembers the rows it loaded: a save writes the rows added, changed and deleted, and
+// only those; and when the stored rows differ from what was loaded, it writes nothing.
+TEST_F(EntrySaveHook, OnlyTheRowsChangedAreWrittenAndOnlyWhileTheStoredRowsAreAsLoaded)
 {
-    Grid g(Late());
-    g.Row(1, "01/05/2027", "D8", "01/05/2027 08:00", "01/05/2027 17:00");
-    EntryPolicy policy{ScheduleRules()};
-    int calls = 0;
-    policy.timeInCheck = [&](const EntryRows&, const EntryRows&, int tested, const CheckRules&) {
-        ++calls;
-        return CheckVerdict{CheckVerdict::Conflict, true, tested};
-    };
-    EntryController control(*g.entry, policy, EntryHooks{});
-    EXPECT_EQ(control.CheckRow(1).kind, RowCheck::CompanionConflict);
-    EXPECT_EQ(calls, 1);
-
-    Sql(QStringLiteral("INSERT INTO tbtMultiSched (Empnum, sDate, Code) VALUES ('000001', '2027-01-09 00:00:00', 'R')"));
-    EntryController plain(*g.entry, EntryPolicy{ScheduleRules()}, EntryHooks{});
+    Sql(QStringLiteral("INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Remarks) VALUES "
+                       "('000001', '2027-01-05 00:00:00', 'D8', '2027-01-05 08:00:00', '2027-01-05 17:00:00', '4', 'one'),"
+                       "('000001', '2027-01-06 00:00:00', 'D8', '2027-01-06 08:00:00', '2027-01-06 17:00:00', '4', 'two'),"
+                       "('000001', '2027-01-07 00:00:00', 'D8', '2027-01-07 08:00:00', '2027-01-07 17:00:00', '4', 'three')"));
+    EntryLayout layout = Dated();
+    std::vector<EntryColumn> columns = layout.Columns();
+    columns.push_back({Role::RowId, "ID", 0});
+    Grid g{EntryLayout(columns)};
+    EntryController control(*g.entry, EntryPolicy{ScheduleRules()}, EntryHooks{});
+    control.Load([] { return Ctx().SQLConnection().OpenRecordset(QStringLiteral("sp_GetMultipleScheduleEntry '000001', '5'")); });
+    ASSERT_EQ(g.entry->LastRow(), 3);
+    EXPECT_TRUE(g.entry->IsLoaded(1));
     EntryData data;
     EntryWriter writer;
-    writer.deleteRange = [] { return QStringLiteral("DELETE tbtMultiSched where Empnum = '000001' "); };
-    writer.deleteLoaded = [](const QDate&, const QDate&) { return QStringLiteral("DELETE tbtMultiSched where 1 = 0 "); };
-    writer.saveRow = [&](int r) {
-        return QStringLiteral("sp_SaveMultipleSchedEntry'000001','%1','D8','%2','%3','4','','000010'")
-            .arg(g.entry->Cell(r, Role::Date), g.entry->Cell(r, Role::TimeIn), g.entry->Cell(r, Role::TimeOut));
+    QStringList sent;
+    writer.deleteRow = [&](const QString& id) {
+        sent << QStringLiteral("delete ") + id;
+        return QStringLiteral("DELETE tbtMultiSched where SchedId = '%1'").arg(id);
     };
+    writer.saveRow = [&](int r) {
+        sent << QStringLiteral("save ") + g.entry->Cell(r, Role::Date);
+        return QStringLiteral("sp_SaveMultipleSchedEntry'000001','%1','D8','%2','%3','4','%4','000010'")
+            .arg(g.entry->Cell(r, Role::Date), g.entry->Cell(r, Role::TimeIn), g.entry->Cell(r, Role::TimeOut),
+                 g.entry->Cell(r, Role::Remarks));
+    };
+    const QString id1 = g.entry->Cell(1, Role::RowId), id3 = g.entry->Cell(3, Role::RowId);
+    msgs.Expect("There is nothing to save.");
+    EXPECT_FALSE(control.Save(data, writer));
+    EXPECT_TRUE(sent.isEmpty());
+
+    // Row 1 changed, row 3 deleted, one added: row 2 stays as stored.
+    g.entry->SetCell(1, Role::Remarks, QStringLiteral("ONE"));
+    g.entry->DeleteRow(3);
+    g.Row(3, "01/08/2027", "D8", "01/08/2027 08:00", "01/08/2027 17:00");
+    const auto two = Rows("SELECT * FROM tbtMultiSched WHERE Remarks = 'two'");
     msgs.Expect("Data has been successfully updated!");
-    EXPECT_TRUE(plain.Save(data, writer));
-    EXPECT_EQ(Rows("SELECT Code FROM tbtMultiSched WHERE Empnum = '000001'"), (std::vector<QStringList>{{"D8"}}));
+    EXPECT_TRUE(control.Save(data, writer));
+    EXPECT_EQ(sent, (QStringList{"delete " + id3, "delete " + id1, "save 01/05/2027", "save 01/08/2027"}));
+    EXPECT_EQ(Rows("SELECT * FROM tbtMultiSched WHERE Remarks = 'two'"), two);
+    EXPECT_EQ(Rows("SELECT Remarks FROM tbtMultiSched WHERE Empnum = '000001' ORDER BY sDate"),
+              (std::vector<QStringList>{{"ONE"}, {"two"}, {""}}));
+
+    // Another user changes a row after the load: the save writes nothing, names its date and
+    // offers a reload; answered No, the screen keeps its rows.
+    control.Load([] { return Ctx().SQLConnection().OpenRecordset(QStringLiteral("sp_GetMultipleScheduleEntry '000001', '5'")); });
+    g.entry->SetCell(3, Role::Remarks, QStringLiteral("MINE"));
+    Sql(QStringLiteral("UPDATE tbtMultiSched SET Remarks = 'theirs' WHERE Remarks = 'two'"));
+    sent.clear();
+    const auto before = Rows("SELECT * FROM tbtMultiSched ORDER BY SchedId");
+    msgs.Expect(StaleRowsText({"01/06/2027"}), vbNo, vbYesNo + vbExclamation, "Warning!");
+    EXPECT_FALSE(control.Save(data, writer));
+    EXPECT_EQ(Rows("SELECT * FROM tbtMultiSched ORDER BY SchedId"), before);
+    EXPECT_EQ(g.entry->Cell(3, Role::Remarks), "MINE");
 }

@@ -218,6 +218,27 @@ TEST_F(LateScreen, TheSaveReplacesOnlyTheLoadedEmployeesRowsOfTheLoadedPayrollDa
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched_LatePayroll"), 2);
 }
 
+// A stored row without a type (saved while types were hidden) is never removed by the row
+// completion nor by the save: only the user's Delete removes a loaded row.
+TEST_F(LateScreen, AStoredRowWithoutATypeStaysUntilTheUserDeletesIt)
+{
+    Sql(QStringLiteral("INSERT INTO tbtMultiSched_LatePayroll (Empnum, sDate, PayrollDate, Code, TimeIn, TimeOut, Type, Remarks) "
+                       "VALUES ('000002', '2027-01-06 00:00:00', '2027-01-21 00:00:00', 'D8', '2027-01-06 08:00:00', "
+                       "'2027-01-06 17:00:00', '', 'untyped')"));
+    auto* f = OpenEmployee(QStringLiteral("000002"));
+    ASSERT_EQ(f->Entry().LastRow(), 2);
+    ClickCell(f, 1, Role::Remarks);
+    msgs.Expect("Add schedule for the next day?", vbNo);
+    f->Control().TextEnter();
+    bool kept = false;
+    for (int r = 1; r <= f->Entry().LastRow(); ++r) kept = kept || f->Entry().Cell(r, Role::Remarks) == QLatin1String("untyped");
+    EXPECT_TRUE(kept);
+    const auto before = Stored();
+    msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
+    f->cmdSave_Click();
+    EXPECT_EQ(Stored(), before);
+}
+
 TEST_F(LateScreen, ANumberTypedWithoutEnterIsNeverSavedOver)
 {
     auto* f = OpenEmployee(QStringLiteral("000001"));

@@ -1,5 +1,5 @@
 // The road a timekeeper walks: the dated schedule opened from its menu key over the demo, an
-// employee with rest days saved with nothing edited, then Process DTR for that employee from the
+// employee with rest days saved with nothing edited (nothing is written), then Process DTR for that employee from the
 // same main window: the rest days stay rest days (no minutes owed).
 #include "entrykit/EntryController.h"
 #include "platform/ui/FlexGrid.h"
@@ -43,7 +43,8 @@ TEST_F(ScheduleEntryRoad, ASaveFromTheMenuKeepsRestDaysForProcessDTR)
     ASSERT_GT(row, 0);
     f->mshlist->setRow(row);
     f->mshlist_Click();
-    msgs.Expect("Data has been successfully updated!");
+    // nothing edited: nothing written
+    msgs.Expect("There is nothing to save.");
     int key = vbKeyF2;
     emit f->mshList1->KeyDown(key, 0);
     EXPECT_EQ(srv->engine().scalar(restDays, {empnum}).toInt(), before);

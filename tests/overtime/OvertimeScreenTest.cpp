@@ -225,7 +225,7 @@ TEST_F(OvertimeScreen, AShiftCodeFillsNtsRowsAndACodeMissingFromTheShiftTableIsR
     EXPECT_EQ(GridRows(f), (std::vector<QStringList>{{"01/07/2027", "", "", "", "", "", ""}}));
 }
 
-TEST_F(OvertimeScreen, SaveReplacesTheFilingsInOneTransactionAndFilesEarlierRowsLate)
+TEST_F(OvertimeScreen, SaveWritesTheAddedFilingsAndFilesEarlierOnesLate)
 {
     auto* f = OpenEmployee(QStringLiteral("000001"));
     Row(f, 3, "12/29/2026", "12/29/2026 18:00", "12/29/2026 21:00");
@@ -239,16 +239,12 @@ TEST_F(OvertimeScreen, SaveReplacesTheFilingsInOneTransactionAndFilesEarlierRows
         if (s.startsWith(QLatin1String("DELETE")) || s.startsWith(QLatin1String("sp_Save")) ||
             s.startsWith(QLatin1String("proc_TIMEKEEPING_Save")))
             writes << s;
-    // the delete from the earliest loaded filing, the late filings of the rows before the period
-    // (the loaded 12/31 one is filed once again), one filing per row
+    // the two rows added, with the user; the one before the period also filed late; the loaded
+    // filings are not touched
     EXPECT_EQ(writes, (QStringList{
-                          "DELETE tbtOvertime where Empnum = '000001' and OTDate >= '12/31/2026'",
-                          "proc_TIMEKEEPING_Save_OvertimeLateFiled '000001','12/31/2026','','12/31/2026 18:00','12/31/2026 20:00','1','year end','01/20/2027'",
-                          "proc_TIMEKEEPING_Save_OvertimeLateFiled '000001','12/29/2026','','12/29/2026 18:00','12/29/2026 21:00','1','','01/20/2027'",
-                          "sp_SaveOvertimeEntry '000001','12/31/2026','','12/31/2026 18:00','12/31/2026 20:00','1','year end'",
-                          "sp_SaveOvertimeEntry '000001','01/06/2027','','01/06/2027 17:00','01/06/2027 20:00','1','stock count'",
-                          "sp_SaveOvertimeEntry '000001','12/29/2026','','12/29/2026 18:00','12/29/2026 21:00','1',''",
-                          "sp_SaveOvertimeEntry '000001','01/07/2027','','01/07/2027 18:00','01/07/2027 20:00','1',''"}));
+                          "sp_SaveOvertimeEntry '000001','12/29/2026','','12/29/2026 18:00','12/29/2026 21:00','1','','000010'",
+                          "sp_SaveOvertimeEntry '000001','01/07/2027','','01/07/2027 18:00','01/07/2027 20:00','1','','000010'",
+                          "proc_TIMEKEEPING_Save_OvertimeLateFiled '000001','12/29/2026','','12/29/2026 18:00','12/29/2026 21:00','1','','01/20/2027'"}));
     EXPECT_EQ(Stored("000001"), (std::vector<QStringList>{
                                     {"12/29/2026", "", "12/29/2026 18:00", "12/29/2026 21:00", "1", ""},
                                     {"12/31/2026", "", "12/31/2026 18:00", "12/31/2026 20:00", "1", "year end"},
@@ -256,17 +252,102 @@ TEST_F(OvertimeScreen, SaveReplacesTheFilingsInOneTransactionAndFilesEarlierRows
                                     {"01/07/2027", "", "01/07/2027 18:00", "01/07/2027 20:00", "1", ""}}));
     EXPECT_EQ(Rows("SELECT strftime('%m/%d/%Y', OTDate), strftime('%m/%d/%Y', PayrollDate) FROM tbtOvertime_LateFiled "
                    "ORDER BY OTDate"),
-              (std::vector<QStringList>{{"12/29/2026", "01/20/2027"}, {"12/31/2026", "01/20/2027"}}));
+              (std::vector<QStringList>{{"12/29/2026", "01/20/2027"}}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime WHERE EncodedBy = '000010'"), 2);
 
-    // Other clients file nothing late. (The grid shows the filings from 12/31 on again.)
+    // Other clients file nothing late.
     Setting(QStringLiteral("ClientType"), QStringLiteral("1"));
     Ctx().gPayrollSetup().PayrollSetup();
     Row(f, f->Entry().LastRow() + 1, "12/28/2026", "12/28/2026 18:00", "12/28/2026 19:00");
     TakeSent();
     msgs.Expect("Data has been successfully updated!", vbOK, vbOKOnly, "Information");
     f->cmdSave_Click();
-    EXPECT_EQ(SentStarting("sp_SaveOvertimeEntry").size(), 4);
+    EXPECT_EQ(SentStarting("sp_SaveOvertimeEntry").size(), 1);
     EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Save_OvertimeLateFiled").isEmpty());
+}
+
+// A filing of a period already paid is filed late once: a save with nothing changed files
+// nothing, and a change replaces the filing's late filing instead of adding a second one.
+TEST_F(OvertimeScreen, ALateFilingIsMadeOnceAndAChangeReplacesIt)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
+    f->cmdSave_Click();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled"), 0);
+
+    const auto lateFilings = [&] {
+        return Rows("SELECT strftime('%m/%d/%Y %H:%M', TimeIn), strftime('%m/%d/%Y %H:%M', TimeOut) FROM tbtOvertime_LateFiled");
+    };
+    for (const char* end : {"12/31/2026 21:00", "12/31/2026 22:00"}) {
+        ASSERT_EQ(f->Entry().Cell(1, Role::Date), "12/31/2026");
+        f->Entry().SetCell(1, Role::TimeOut, QString::fromLatin1(end));
+        f->MarkChanged();
+        msgs.Expect("Data has been successfully updated!", vbOK, vbOKOnly, "Information");
+        f->cmdSave_Click();
+        EXPECT_EQ(lateFilings(), (std::vector<QStringList>{{"12/31/2026 18:00", end}}));
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime WHERE Empnum = '000001'"), 2);
+}
+
+// A filing dated in a closed period that went to payroll is shown, greyed, and cannot be changed
+// or deleted here.
+TEST_F(OvertimeScreen, AFilingOfAnUploadedClosedPeriodIsShownButNotChanged)
+{
+    Sql(QStringLiteral("INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent) "
+                       "VALUES ('2027-01-05 00:00:00', '2026-12-16 00:00:00', '2026-12-31 00:00:00', 'Y', '0')"));
+    const QString locked = QStringLiteral("This overtime belongs to a period already uploaded to payroll and can no longer be "
+                                          "changed here. Please file the change as late filed overtime.");
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    ASSERT_EQ(f->Entry().Cell(1, Role::Date), "12/31/2026");
+    EXPECT_TRUE(f->Entry().IsPosted(1));
+    EXPECT_FALSE(f->Entry().IsPosted(2));
+    ClickCell(f, 1, Role::Remarks);
+    EXPECT_TRUE(f->txtEntry->isHidden());
+    EXPECT_EQ(f->lblTip->text(), locked);
+    f->mshList1->setRow(1);
+    msgs.Expect(locked, vbOK, vbExclamation, "Warning!");
+    f->cmdDelete_Click();
+    EXPECT_EQ(f->Entry().Cell(1, Role::Date), "12/31/2026");
+    // a change made otherwise is refused at save
+    f->Entry().SetCell(1, Role::Remarks, QStringLiteral("CHANGED"));
+    const auto before = Stored("000001");
+    msgs.Expect(QStringLiteral("Record #1: ") + locked, vbOK, vbExclamation, "Warning!");
+    f->cmdSave_Click();
+    EXPECT_EQ(Stored("000001"), before);
+}
+
+// What the screen shows is what is stored: a remark or a time typed into the open editor and
+// saved with F2 is committed as Enter commits it.
+TEST_F(OvertimeScreen, AValueTypedIntoTheOpenEditorIsWhatTheSaveStores)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    ClickCell(f, 2, Role::Remarks);
+    ASSERT_FALSE(f->txtEntry->isHidden());
+    f->txtEntry->setFocus();
+    f->txtEntry->selectAll();
+    QTest::keyClicks(f->txtEntry, "typed not entered");
+    msgs.Expect("Data has been successfully updated!", vbOK, vbOKOnly, "Information");
+    QTest::keyClick(f->txtEntry, Qt::Key_F2);
+    EXPECT_EQ(Stored("000001")[1], (QStringList{"01/06/2027", "", "01/06/2027 17:00", "01/06/2027 20:00", "1", "TYPED NOT ENTERED"}));
+
+    ClickCell(f, 2, Role::TimeOut);
+    ASSERT_FALSE(f->dtpFileValue2->isHidden());
+    f->dtpFileValue2->setFocus();
+    QTest::keyClicks(f->dtpFileValue2, "21");
+    msgs.Expect(kAmPm, vbNo, vbYesNo, " Select time");
+    msgs.Expect("Data has been successfully updated!", vbOK, vbOKOnly, "Information");
+    f->cmdSave_Click();
+    EXPECT_EQ(Stored("000001")[1][3], "01/06/2027 21:00");
+
+    // a time that is none is refused, and nothing is stored
+    ClickCell(f, 2, Role::TimeOut);
+    f->dtpFileValue2->setFocus();
+    QTest::keyClicks(f->dtpFileValue2, "29");
+    const auto before = Stored("000001");
+    msgs.Answer(vbNo);
+    msgs.Expect("Invalid Date on record #2.", vbOK, vbExclamation, "Warning!");
+    f->cmdSave_Click();
+    EXPECT_EQ(Stored("000001"), before);
 }
 
 TEST_F(OvertimeScreen, AFailingRowLeavesTheOldFilings)
@@ -312,7 +393,7 @@ TEST_F(OvertimeScreen, ConflictingRowsAreRefusedAndTouchingOnesSaved)
     EXPECT_EQ(Stored("000001").size(), 3u);
 }
 
-TEST_F(OvertimeScreen, DeleteRecordsTheLateRemovalForTheSaveAndLeavingUndoesIt)
+TEST_F(OvertimeScreen, ADeletedFilingBeforeThePeriodTakesItsLateFilingWithIt)
 {
     Sql(QStringLiteral("INSERT INTO tbtOvertime_LateFiled (Empnum, PayrollDate, OTDate, TimeIn, TimeOut, Type) VALUES "
                        "('000001', '2027-01-20 00:00:00', '2026-12-31 00:00:00', '2026-12-31 18:00:00', '2026-12-31 20:00:00', '1'),"
@@ -323,7 +404,6 @@ TEST_F(OvertimeScreen, DeleteRecordsTheLateRemovalForTheSaveAndLeavingUndoesIt)
     f->mshList1->setRow(1);
     msgs.Expect("Are you sure you want to delete this schedule?", vbYes, vbYesNo, "Information");
     f->cmdDelete_Click();
-    EXPECT_EQ(f->PendingLateDeletes().size(), 1);
     EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Delete").isEmpty());
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled"), 2);
     msgs.Expect("Data has been successfully updated!", vbOK, vbOKOnly, "Information");
@@ -331,7 +411,6 @@ TEST_F(OvertimeScreen, DeleteRecordsTheLateRemovalForTheSaveAndLeavingUndoesIt)
     // only that filing's late filing went, with the filing itself
     EXPECT_EQ(Rows("SELECT strftime('%H:%M', TimeIn) FROM tbtOvertime_LateFiled"), (std::vector<QStringList>{{"06:00"}}));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime WHERE Empnum = '000001' AND OTDate = '2026-12-31 00:00:00'"), 0);
-    EXPECT_TRUE(f->PendingLateDeletes().isEmpty());
 }
 
 TEST_F(OvertimeScreen, AFilingMadeHereIsTheOvertimeProcessDtrComputes)

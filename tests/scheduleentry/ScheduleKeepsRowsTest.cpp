@@ -44,10 +44,13 @@ TEST_F(ScheduleKeepsRows, ASaveWithNothingEditedKeepsRestDaysAndPostedDays)
     const auto before = Whole(QStringLiteral("000001"));
     auto* f = OpenEmployee(QStringLiteral("000001"));
     EXPECT_EQ(f->Entry().LastRow(), 4);
-    msgs.Expect("Data has been successfully updated!", vbOK, vbOKOnly, "Information");
+    TakeSent();
+    msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
     SaveWithF2(f);
     EXPECT_EQ(Whole(QStringLiteral("000001")), before);
-    EXPECT_EQ(f->Entry().LastRow(), 4);   // reloaded whole
+    EXPECT_TRUE(SentStarting("DELETE").isEmpty());
+    EXPECT_TRUE(SentStarting("sp_Save").isEmpty());
+    EXPECT_EQ(f->Entry().LastRow(), 4);
 }
 
 TEST_F(ScheduleKeepsRows, ChangingOneRemarkChangesOnlyThatRow)
@@ -134,6 +137,7 @@ TEST_F(ScheduleKeepsRows, AMistypedTimeIsRefusedAndNothingStoredIsRemoved)
     EXPECT_EQ(f->Entry().Cell(2, Role::TimeOut), "01/06/2027 17:00");
 
     // However a loaded row came to hold no time, the save names it and removes nothing.
+    f->Entry().HideEditors();
     f->Entry().SetCell(2, Role::TimeOut, QStringLiteral("01/06/2027 25:00"));
     f->mshList1->setRow(1);
     msgs.Expect("Record #2: The date or a time is empty or invalid. Please correct the row or delete it.", vbOK,

@@ -165,8 +165,11 @@ TEST_F(ScheduleScreen, SaveAndReloadGiveTheSameRowsAndProcessingReadsThem)
                                     {"01/05/2027", "D8", "01/05/2027 08:00", "01/05/2027 17:00", "1", "keep"},
                                     {"01/06/2027", "D8", "01/06/2027 08:00", "01/06/2027 17:00", "4", ""},
                                     {"01/07/2027", "N1", "01/07/2027 22:00", "01/08/2027 06:00", "4", ""}}));
-    EXPECT_EQ(SentStarting("sp_SaveMultipleSchedEntry")[1],
+    // the two rows added are sent, the loaded one is left alone
+    EXPECT_EQ(SentStarting("sp_SaveMultipleSchedEntry")[0],
               "sp_SaveMultipleSchedEntry'000002','01/06/2027','D8','01/06/2027 08:00','01/06/2027 17:00','4','','000010'");
+    EXPECT_EQ(SentStarting("sp_SaveMultipleSchedEntry").size(), 2);
+    EXPECT_TRUE(SentStarting("DELETE").isEmpty());
 
     // Process DTR reads the saved night shift: the punches pair against it.
     Sql(QStringLiteral("INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES "

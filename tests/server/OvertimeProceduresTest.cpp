@@ -38,14 +38,18 @@ struct OvertimeProcedures : ::testing::Test {
 
 TEST_F(OvertimeProcedures, AFilingSavedFromTheGridIsWhatProcessDtrAndTheGridReadBack)
 {
-    t.cn->Execute(QStringLiteral("sp_SaveOvertimeEntry '000001','01/05/2027','D8','01/05/2027 17:00','01/05/2027 20:00','1','after shift'"));
+    t.cn->Execute(QStringLiteral("sp_SaveOvertimeEntry '000001','01/05/2027','D8','01/05/2027 17:00','01/05/2027 20:00','1','after shift','000010'"));
     // the grid's emptied only row stores nothing
     t.cn->Execute(QStringLiteral("sp_SaveOvertimeEntry '000001','','','','','',''"));
     auto rs = t.cn->OpenRecordset(QStringLiteral("proc_TIMEKEEPING_LoadOT '000001', '01/01/2027', '01/15/2027'"));
     EXPECT_EQ(Texts(*rs), (std::vector<QStringList>{{"01/05/2027 17:00:00", "01/05/2027 20:00:00", "1", "01/05/2027", "D8"}}));
     rs = t.cn->OpenRecordset(QStringLiteral("sp_GetOvertimeEntry '000001', '5'"));
+    // with the filing's period not uploaded ("0") and its identity
+    const QString id = t.server->engine().scalar(QStringLiteral("SELECT OvertimeId FROM tbtOvertime")).toString();
     EXPECT_EQ(Texts(*rs), (std::vector<QStringList>{{"01/05/2027", "Tue", "D8", "01/05/2027 17:00", "01/05/2027 20:00",
-                                                     "REGULAR", "1", "after shift"}}));
+                                                     "REGULAR", "1", "after shift", "0", id}}));
+    // the user who filed it is its encoder
+    EXPECT_EQ(t.server->engine().scalar(QStringLiteral("SELECT EncodedBy FROM tbtOvertime")).toString(), "000010");
 }
 
 TEST_F(OvertimeProcedures, AFilingWithoutTimesInOrderIsRefused)

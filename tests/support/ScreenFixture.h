@@ -37,6 +37,11 @@ protected:
     {
         ScriptedMessages::SetFailureReporter([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
     }
+    // On a database file (or PostgreSQL database) that a second client can open: db.SecondClient().
+    ScreenTest(Organisation organisation, TestDatabase::OnFile onFile) : db(organisation, onFile)
+    {
+        ScriptedMessages::SetFailureReporter([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
+    }
 
     void SetUp() override
     {

@@ -1,6 +1,10 @@
 #include "tests/support/TestDatabase.h"
 #include "server/demo/DemoData.h"
 #include "tests/support/PgTestDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #if defined(TALLORA_HAVE_LIBPQ)
 #include "server/pg/PgEngine.h"
 #endif
@@ -9,16 +13,32 @@ namespace tallora::test {
 
 namespace {
 
-std::shared_ptr<server::Server> NewServer(std::shared_ptr<PgTestDatabase>& pg)
+std::shared_ptr<server::Server> PgServer(const PgTestDatabase& pg)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    const ServerAddress a = ParseServerUri(pg.uri());
+    return std::make_shared<server::Server>(server::pg::OpenPostgresEngine({a.host, a.port, a.database, a.user}, QString()));
+#else
+    Q_UNUSED(pg);
+    return nullptr;
+#endif
+}
+
+QString NewFile()
+{
+    static int n = 0;
+    return QDir::temp().filePath(QStringLiteral("tallora-test-%1-%2.db").arg(QCoreApplication::applicationPid()).arg(++n));
+}
+
+std::shared_ptr<server::Server> NewServer(std::shared_ptr<PgTestDatabase>& pg, const QString& file = QString())
 {
 #if defined(TALLORA_HAVE_LIBPQ)
     if (TestDatabase::OnPostgres()) {
         pg = std::make_shared<PgTestDatabase>(PgTestDatabase::Content::Schema);
-        const ServerAddress a = ParseServerUri(pg->uri());
-        return std::make_shared<server::Server>(server::pg::OpenPostgresEngine({a.host, a.port, a.database, a.user}, QString()));
+        return PgServer(*pg);
     }
 #endif
-    return std::make_shared<server::Server>(QStringLiteral(":memory:"));
+    return std::make_shared<server::Server>(file.isEmpty() ? QStringLiteral(":memory:") : file);
 }
 
 } // namespace
@@ -30,10 +50,24 @@ TestDatabase::~TestDatabase()
     rec.reset();
     cn.reset();
     server.reset();
+    if (!file.isEmpty()) {
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+            QFile::remove(file + suffix);
+    }
 }
 
-TestDatabase::TestDatabase(Organisation organisation)
-    : server(NewServer(pg)), cn(ConnectEmbedded(server)), rec(std::make_unique<RecordingConnection>(*cn))
+std::unique_ptr<Connection> TestDatabase::SecondClient() const
+{
+    if (pg) return ConnectEmbedded(PgServer(*pg));
+    return ConnectEmbedded(std::make_shared<server::Server>(file));
+}
+
+TestDatabase::TestDatabase(Organisation organisation, OnFile) : TestDatabase(organisation, OnPostgres() ? QString() : NewFile()) {}
+
+TestDatabase::TestDatabase(Organisation organisation) : TestDatabase(organisation, QString()) {}
+
+TestDatabase::TestDatabase(Organisation organisation, const QString& onFile)
+    : server(NewServer(pg, onFile)), cn(ConnectEmbedded(server)), rec(std::make_unique<RecordingConnection>(*cn)), file(onFile)
 {
     if (organisation == Organisation::Demo) {
         server::DemoOptions options;

@@ -20,6 +20,10 @@ class PgTestDatabase;
 // fresh PostgreSQL database of its own instead, dropped with the object.
 struct TestDatabase {
     explicit TestDatabase(Organisation organisation = Organisation::Small);
+    // On a database file of its own (removed with the object) instead of one in memory, so that
+    // a second client can open it (SecondClient); on PostgreSQL as above.
+    struct OnFile {};
+    TestDatabase(Organisation organisation, OnFile);
     ~TestDatabase();
     // Whether the tests run on PostgreSQL (TALLORA_TEST_ENGINE=postgres).
     static bool OnPostgres();
@@ -28,13 +32,21 @@ struct TestDatabase {
     std::shared_ptr<server::Server> server;
     std::unique_ptr<Connection> cn;
     std::unique_ptr<RecordingConnection> rec;
+    QString file;   // the database file ("" in memory or on PostgreSQL)
 
     // The name of the database the connection is on, as the connection gives it: "Tallora" for
     // the embedded one in memory, the fresh database's own on PostgreSQL.
     QString databaseName() const;
 
+    // Another program's connection to the same database: a second server on the same file, or
+    // a second client of the PostgreSQL database.
+    std::unique_ptr<Connection> SecondClient() const;
+
     // Runs a query on the engine directly and returns the rows as texts (NULL as "<NULL>").
     std::vector<QStringList> rows(const QString& sqliteQuery);
+
+private:
+    TestDatabase(Organisation organisation, const QString& onFile);
 };
 
 } // namespace tallora::test

@@ -1,0 +1,59 @@
+#pragma once
+// What a screen loaded, row by row: each stored row's identity with the values it was shown
+// with. A save compares the screen's rows with it to write only the rows added, changed and
+// deleted, and, inside its transaction, reads the same rows again and compares them with it to
+// see whether another user changed them since (then it writes nothing).
+//
+//   LoadedRows loaded = LoadedRows::Of(*rs, "ID", "DATE");     // at load, from the rows shown
+//   ...
+//   const RowsChange c = loaded.ComparedWith(LoadedRows::Of(*again, "ID", "DATE"));
+//   if (!c.None()) ShowMessage(StaleRowsText(c.Dates()) ...);   // nothing written
+#include "platform/db/Recordset.h"
+
+#include <QString>
+#include <QStringList>
+#include <map>
+
+namespace tallora::entrygrid {
+
+// The rows of one side that the other side lacks or holds with other values.
+struct RowsChange {
+    QStringList added;     // ids only the newer picture has
+    QStringList removed;   // ids only the older picture has
+    QStringList changed;   // ids both have, with other values
+    // The dates (the date column's texts) of those rows, each once, in order.
+    QStringList dates;
+    bool None() const { return added.isEmpty() && removed.isEmpty() && changed.isEmpty(); }
+};
+
+class LoadedRows {
+public:
+    LoadedRows() = default;
+    // Every row of `rs` (from its first): its value of the column `idColumn` as its identity, and
+    // all its columns' texts in order (the identity's too). `dateColumn` names the column that
+    // dates a row, for the messages. A null recordset gives no rows.
+    static LoadedRows Of(const Recordset* rs, const QString& idColumn, const QString& dateColumn);
+
+    bool Has(const QString& id) const { return m_rows.count(id) > 0; }
+    // The row's texts in the recordset's column order; empty for an unknown id.
+    QStringList Values(const QString& id) const;
+    // One column's text of a row ("" for an unknown id or column).
+    QString Value(const QString& id, const QString& column) const;
+    QStringList Ids() const;
+    QString DateOf(const QString& id) const { return Value(id, m_dateColumn); }
+    bool Empty() const { return m_rows.empty(); }
+
+    // What `now` (the same read, made later) holds that differs from these rows.
+    RowsChange ComparedWith(const LoadedRows& now) const;
+
+private:
+    QStringList m_columns;
+    QString m_dateColumn;
+    std::map<QString, QStringList> m_rows;
+};
+
+// The message of a save that found its rows changed by another user: the dates named, nothing
+// saved, and the question whether to show the stored rows now.
+QString StaleRowsText(const QStringList& dates);
+
+} // namespace tallora::entrygrid
