@@ -348,7 +348,8 @@ TEST_F(PgSessionTest, TheWaiterIsAskedWhileAStatementRunsAndMayStopIt)
         s->query(QStringLiteral("SELECT pg_sleep(5)"), {});
         FAIL() << "not stopped";
     } catch (const ServerError& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("The wait was cancelled."));
+        EXPECT_EQ(e.text(), QStringLiteral("The wait for the database server was cancelled; the command was stopped. Whatever "
+                                           "this command was saving has not been saved; what was saved before it stands."));
     }
     ASSERT_EQ(told.size(), 2u);
     EXPECT_GE(told[0], 300);

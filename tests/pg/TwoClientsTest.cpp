@@ -177,8 +177,8 @@ TEST_F(TwoClients, ASaveWaitsForTheOtherClientAndMayBeCancelled)
     EXPECT_EQ(Refnums(), (QStringList{"1", "2", "3"}));
 }
 
-// A wait that runs out (Engine::kLockWaitMs, as for the file) fails the save with the file's
-// words and leaves no transaction open.
+// A wait that runs out (Engine::kLockWaitMs, as for the file) fails the save with words that say
+// nothing was saved and what to do, and leaves no transaction open.
 TEST_F(TwoClients, AWaitThatRunsOutSaysTheDatabaseIsLocked)
 {
     first->beginTransaction();
@@ -187,7 +187,8 @@ TEST_F(TwoClients, AWaitThatRunsOutSaysTheDatabaseIsLocked)
         SaveRequest(*second, QStringLiteral("B"));
         ADD_FAILURE() << "the save did not wait";
     } catch (const ServerError& e) {
-        EXPECT_EQ(e.text(), server::pg::PgEngine::LockedText());
+        EXPECT_EQ(e.text(), "The database is locked by another user's save, and the wait for it ran out: nothing was saved. "
+                            "Try again in a moment.");
     }
     EXPECT_FALSE(second->engine().inTransaction());
     first->commitTransaction();
