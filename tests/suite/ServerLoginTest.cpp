@@ -283,7 +283,7 @@ TEST(LoginDialog, AskingAgainForTheServersPasswordShowsOnlyThat)
     dialog.FillServerPassword({"db.example", 6543, "tallora", "tk"}, "The server db.example refused the user name or password.");
     dialog.show();
     EXPECT_TRUE(dialog.txtServerPassword->isVisible());
-    EXPECT_TRUE(dialog.txtServerPassword->hasFocus());
+    EXPECT_EQ(dialog.focusWidget(), dialog.txtServerPassword);
     for (QLineEdit* fixed : {dialog.txtHost, dialog.txtPort, dialog.txtServerDatabase, dialog.txtServerUser}) {
         EXPECT_TRUE(fixed->isVisible()) << fixed->objectName().toStdString();
         EXPECT_TRUE(fixed->isReadOnly()) << fixed->objectName().toStdString();
