@@ -53,7 +53,8 @@ public:
     void commit() override;
     void rollback() override;
     bool inTransaction() const override;
-    // The error of a lock wait that ran out (kLockWaitMs): nothing was saved, and what to do.
+    // The error of a lock wait that ran out (kLockWaitMs): nothing was saved, and what to do (the
+    // words of the file's engine, once it has its own).
     static QString LockedText();
     // Told when a wait that the waiter is asked about is one for the server's answer (a statement
     // that takes long, a server that does not answer), not for another client's save.

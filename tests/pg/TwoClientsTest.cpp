@@ -187,8 +187,9 @@ TEST_F(TwoClients, AWaitThatRunsOutSaysTheDatabaseIsLocked)
         SaveRequest(*second, QStringLiteral("B"));
         ADD_FAILURE() << "the save did not wait";
     } catch (const ServerError& e) {
-        EXPECT_EQ(e.text(), "The database is locked by another user's save, and the wait for it ran out: nothing was saved. "
-                            "Try again in a moment.");
+        EXPECT_TRUE(e.text().contains(QLatin1String("nothing was saved"), Qt::CaseInsensitive)) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QLatin1String("try again"), Qt::CaseInsensitive)) << e.text().toStdString();
+        EXPECT_EQ(e.text(), server::pg::PgEngine::LockedText());
     }
     EXPECT_FALSE(second->engine().inTransaction());
     first->commitTransaction();
