@@ -119,12 +119,14 @@ void CloseProgressWait()
 
 QString LockWaitWindow::Text() { return QStringLiteral("Waiting for another user's save"); }
 
+QString LockWaitWindow::ServerText() { return QStringLiteral("Waiting for the database server"); }
+
 LockWaitWindow::~LockWaitWindow() { delete m_window.data(); }
 
 bool LockWaitWindow::Waiting(int elapsedMs)
 {
     if (!m_window && !m_cancelled && elapsedMs >= kShowAfterMs) {
-        m_window = new frmProgressWait(Text());
+        m_window = new frmProgressWait(m_forServer ? ServerText() : Text());
         m_window->setWindowModality(Qt::ApplicationModal);
         m_window->ShowCancel([this] { m_cancelled = true; });
         m_window->Form_Load();
@@ -137,6 +139,7 @@ bool LockWaitWindow::Waiting(int elapsedMs)
 void LockWaitWindow::Ended()
 {
     m_cancelled = false;
+    m_forServer = false;
     if (m_window) m_window->close();   // deletes itself on close
 }
 

@@ -67,13 +67,16 @@ public:
     ~LockWaitWindow() override;
     bool Waiting(int elapsedMs) override;
     void Ended() override;
+    void WaitingForServer() override { m_forServer = true; }
     frmProgressWait* Window() const { return m_window; }
 
-    static QString Text();   // "Waiting for another user's save"
+    static QString Text();         // "Waiting for another user's save"
+    static QString ServerText();   // "Waiting for the database server"
 
 private:
     QPointer<frmProgressWait> m_window;
     bool m_cancelled = false;
+    bool m_forServer = false;   // the wait is for a server's answer
 };
 
 } // namespace tallora

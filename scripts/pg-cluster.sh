@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A throwaway PostgreSQL cluster for the tests, reached only through a Unix socket inside its
 # own directory (no TCP port), with trust authentication on that socket, a role `tallora` that
-# may create databases and a database `tallora_test`.
+# may create databases and a database `tallora_test`, and a role `tallora_password` that logs in
+# only with its password "tallora-password" (for the tests of asking for a server's password).
 #
 #   pg-cluster.sh start [DIR]   make and start the cluster in DIR (default $PWD/build-pg) and
 #                               print its libpq URI; a running one is reused, one left over from
@@ -124,7 +125,8 @@ fsync = off
 synchronous_commit = off
 full_page_writes = off
 EOF
-  printf 'local all all trust\n' | as_owner tee "$data/pg_hba.conf" >/dev/null
+  # (the role tallora_password logs in with its password, for the tests of asking for one)
+  printf 'local all tallora_password scram-sha-256\nlocal all all trust\n' | as_owner tee "$data/pg_hba.conf" >/dev/null
 
   as_owner "$bindir/pg_ctl" start -D "$data" -l "$dir/server.log" -w -t 60 >/dev/null ||
     { cat "$dir/server.log" >&2; die "the server did not start"; }
@@ -134,6 +136,7 @@ CREATE DATABASE $database OWNER $role;
 -- A test's database is dropped WITH (FORCE) while the server's own background workers (the
 -- autovacuum's) may still be in it; ending them takes this right.
 GRANT pg_signal_backend TO $role;
+CREATE ROLE tallora_password LOGIN PASSWORD 'tallora-password';
 EOF
   print_uri
 }

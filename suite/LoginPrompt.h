@@ -27,6 +27,10 @@ public:
     // `attempts`. Returns what the user entered, or no value when the user cancelled.
     virtual std::optional<LoginInput> Ask(const LoginInput& shown, const QString& error, int attempt,
                                           int attempts) = 0;
+    // Asks only for the server login's password, to connect again to `server` (the server the
+    // user is logged into, shown and not to be changed), with `why` it is asked. Returns the
+    // password typed, or no value when the user cancelled.
+    virtual std::optional<QString> AskServerPassword(const ServerAddress& server, const QString& why) = 0;
 };
 
 // The prompt in use (the login dialog unless another was installed).

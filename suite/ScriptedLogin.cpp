@@ -40,6 +40,30 @@ ScriptedLogin& ScriptedLogin::Cancel()
     return *this;
 }
 
+ScriptedLogin& ScriptedLogin::EnterServerPassword(const QString& serverPassword)
+{
+    Step step;
+    step.input.source = LoginSource::Server;
+    step.input.serverPassword = serverPassword;
+    m_script.push_back(step);
+    return *this;
+}
+
+std::optional<QString> ScriptedLogin::AskServerPassword(const ServerAddress& server, const QString& why)
+{
+    LoginInput shown;
+    shown.source = LoginSource::Server;
+    shown.server = server;
+    Errors << why;
+    Databases << QString();
+    Shown << shown;
+    if (m_script.empty()) throw std::logic_error("A server password form was shown that the test did not script.");
+    const Step step = m_script.front();
+    m_script.pop_front();
+    if (step.cancel) return std::nullopt;
+    return step.input.serverPassword;
+}
+
 std::optional<LoginInput> ScriptedLogin::Ask(const LoginInput& shown, const QString& error, int, int)
 {
     Errors << error;

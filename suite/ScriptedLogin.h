@@ -30,6 +30,8 @@ public:
                                const QString& password);
     // The next form is cancelled.
     ScriptedLogin& Cancel();
+    // The next form, one that asks only for the server's password, is answered with it.
+    ScriptedLogin& EnterServerPassword(const QString& serverPassword);
 
     int Pending() const { return int(m_script.size()); }
     QStringList Errors;        // the error text of every form shown, in order
@@ -37,6 +39,7 @@ public:
     QList<LoginInput> Shown;   // every form as it was shown
 
     std::optional<LoginInput> Ask(const LoginInput& shown, const QString& error, int attempt, int attempts) override;
+    std::optional<QString> AskServerPassword(const ServerAddress& server, const QString& why) override;
 
 private:
     struct Step {

@@ -1,5 +1,6 @@
 #include "suite/clsCurrentUser.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ServerConnection.h"
 #include "platform/db/SqlText.h"
 #include "suite/LoginMemory.h"
 #include "suite/LoginPrompt.h"
@@ -27,7 +28,9 @@ QString clsCurrentUser::InvalidLoginText() { return QStringLiteral("Invalid user
 clsCurrentUser::clsCurrentUser()
     : m_connector([](const QString& location) { return OpenEmbeddedConnection(location); }),
       m_serverConnector([](const ServerAddress& address, const QString& password) {
-          return OpenServerConnection(address, password);
+          // a connection lost later asks for the server's password again through the login's prompt
+          return OpenServerConnection(address, password,
+                                      [address](const QString& why) { return Prompt().AskServerPassword(address, why); });
       }),
       m_location(DefaultDatabaseLocation())
 {

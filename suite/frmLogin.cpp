@@ -177,9 +177,12 @@ LoginSource frmLogin::source() const
 void frmLogin::showSource()
 {
     const bool server = source() == LoginSource::Server;
-    // The form's rows: 0 the choice, 1 the file, 2 to 6 the server and the rule under it.
+    // The form's rows: 0 the choice, 1 the file, 2 to 6 the server and the rule under it, 7 and
+    // 8 the program's login.
     m_form->setRowVisible(1, !server);
     for (int row = 2; row <= 6; ++row) m_form->setRowVisible(row, server);
+    // asking only for the server's password: the server, without the rest
+    for (const int row : {0, 6, 7, 8}) m_form->setRowVisible(row, !m_passwordOnly && (row != 6 || server));
     updateOk();
     // The dialog is as tall as the rows shown.
     setMinimumSize(0, 0);
@@ -205,6 +208,17 @@ void frmLogin::Fill(const LoginInput& shown, const QString& error, int attempt, 
     if (shown.source == LoginSource::Server && shown.server.host.isEmpty()) txtHost->setFocus();
     else (shown.userId.isEmpty() ? txtUserID : txtPassword)->setFocus();
     showSource();
+}
+
+void frmLogin::FillServerPassword(const ServerAddress& server, const QString& why)
+{
+    LoginInput shown;
+    shown.source = LoginSource::Server;
+    shown.server = server;
+    m_passwordOnly = true;
+    Fill(shown, why, 1, 1);
+    for (QLineEdit* fixed : {txtHost, txtPort, txtServerDatabase, txtServerUser}) fixed->setReadOnly(true);
+    txtServerPassword->setFocus();
 }
 
 LoginInput frmLogin::Entered() const
@@ -237,7 +251,7 @@ void frmLogin::updateOk()
     const bool where = source() == LoginSource::Server
                            ? !txtHost->text().trimmed().isEmpty() && !txtServerDatabase->text().trimmed().isEmpty()
                            : !txtDatabase->text().trimmed().isEmpty();
-    cmdOK->setEnabled(where && !txtUserID->text().trimmed().isEmpty() && !txtPassword->text().isEmpty());
+    cmdOK->setEnabled(m_passwordOnly || (where && !txtUserID->text().trimmed().isEmpty() && !txtPassword->text().isEmpty()));
 }
 
 std::optional<LoginInput> DialogLoginPrompt::Ask(const LoginInput& shown, const QString& error, int attempt, int attempts)
@@ -249,6 +263,16 @@ std::optional<LoginInput> DialogLoginPrompt::Ask(const LoginInput& shown, const 
     dialog.txtPassword->clear();
     dialog.txtServerPassword->clear();
     return entered;
+}
+
+std::optional<QString> DialogLoginPrompt::AskServerPassword(const ServerAddress& server, const QString& why)
+{
+    frmLogin dialog(QApplication::activeWindow());
+    dialog.FillServerPassword(server, why);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QString password = dialog.txtServerPassword->text();
+    dialog.txtServerPassword->clear();
+    return password;
 }
 
 namespace {

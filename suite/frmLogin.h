@@ -19,6 +19,9 @@ public:
     explicit frmLogin(QWidget* parent = nullptr);
 
     void Fill(const LoginInput& shown, const QString& error, int attempt, int attempts);
+    // Only the server login's password, to connect again to `server`: the server is shown and
+    // cannot be changed, the database file and the program's login are hidden.
+    void FillServerPassword(const ServerAddress& server, const QString& why);
     LoginInput Entered() const;
 
     QRadioButton* optDatabaseFile = nullptr;
@@ -45,6 +48,7 @@ private:
     LoginSource source() const;
 
     QFormLayout* m_form = nullptr;
+    bool m_passwordOnly = false;
     QWidget* m_serverRule = nullptr;
 };
 
@@ -52,6 +56,7 @@ private:
 class DialogLoginPrompt : public LoginPrompt {
 public:
     std::optional<LoginInput> Ask(const LoginInput& shown, const QString& error, int attempt, int attempts) override;
+    std::optional<QString> AskServerPassword(const ServerAddress& server, const QString& why) override;
 };
 
 } // namespace tallora::Norvik_User

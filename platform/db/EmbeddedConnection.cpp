@@ -3,6 +3,7 @@
 #include "platform/db/LockWait.h"
 #include "platform/ui/ServiceSlot.h"
 #include "server/Server.h"
+#include "server/WaitError.h"
 
 namespace tallora {
 
@@ -67,6 +68,8 @@ private:
     {
         try {
             f();
+        } catch (const server::WaitError& e) {
+            throw DbError(e.text(), QString());   // (whole words: nothing is added to them)
         } catch (const server::ServerError& e) {
             throw DbError(e.text(), kSource);
         }

@@ -10,6 +10,9 @@ public:
     // Called between tries with the milliseconds waited so far; false stops the wait, and the
     // command fails with the message that the wait was cancelled.
     virtual bool Waiting(int elapsedMs) = 0;
+    // Told before Waiting() when what is waited for is a database server's answer (a statement
+    // that takes long, or a server that does not answer), not another user's save.
+    virtual void WaitingForServer() {}
     // The wait is over: the lock was had, the time ran out or the user stopped it.
     virtual void Ended() = 0;
 };

@@ -1,7 +1,8 @@
 // The connection to a database server: the server layer over the PostgreSQL engine. A build
 // without the server's client library refuses every attempt with that reason.
-#include "platform/db/Connection.h"
+#include "platform/db/ServerConnection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/LockWait.h"
 #include "server/Server.h"
 
 #if defined(TALLORA_HAVE_LIBPQ)
@@ -10,12 +11,17 @@
 
 namespace tallora {
 
-std::unique_ptr<Connection> OpenServerConnection(const ServerAddress& where, const QString& password)
+std::unique_ptr<Connection> OpenServerConnection(const ServerAddress& where, const QString& password,
+                                                 ServerPasswordAsker askPassword)
 {
 #if defined(TALLORA_HAVE_LIBPQ)
     try {
         auto engine = std::make_unique<server::pg::PgEngine>(
-            server::pg::Address{where.host, where.port, where.database, where.user}, password);
+            server::pg::Address{where.host, where.port, where.database, where.user}, password, std::move(askPassword));
+        // the please-wait window says what is waited for
+        engine->setServerWaitNotice([] {
+            if (LockWait* wait = InstalledLockWait()) wait->WaitingForServer();
+        });
         const QString host = engine->host(), user = engine->user();
         return ConnectEmbedded(std::make_shared<server::Server>(std::move(engine)), host, user);
     } catch (const server::ServerError& e) {
@@ -24,8 +30,14 @@ std::unique_ptr<Connection> OpenServerConnection(const ServerAddress& where, con
 #else
     Q_UNUSED(where);
     Q_UNUSED(password);
+    Q_UNUSED(askPassword);
     throw DbError(QStringLiteral("This Tallora was built without the database server's client library."));
 #endif
+}
+
+std::unique_ptr<Connection> OpenServerConnection(const ServerAddress& where, const QString& password)
+{
+    return OpenServerConnection(where, password, {});
 }
 
 } // namespace tallora

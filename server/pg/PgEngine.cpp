@@ -41,15 +41,28 @@ QString SavepointName(const QString& sql, bool release)
     return m.hasMatch() ? m.captured(release ? 2 : 1).toLower() : QString();
 }
 
+QString OnlyReadsText() { return QStringLiteral("A report may only read: its query must be one SELECT statement."); }
+
 } // namespace
 
-PgEngine::PgEngine(const Address& where, const QString& password)
+PgEngine::PgEngine(const Address& where, const QString& password, PasswordAsker askPassword)
     : Engine(QStringLiteral("postgresql://%1/%2").arg(where.host, where.database)),
-      m_session(std::make_unique<PgSession>(where, password))
+      m_session(std::make_unique<PgSession>(where, password)),
+      m_where(where),
+      m_askPassword(std::move(askPassword))
+{
+    installWaiter(*m_session);
+    for (const SchemaScript& script : SchemaScripts()) Learn(QString::fromUtf8(script.sql));
+    // the server's record of the applied scripts, which no script names: the server looks for it
+    // by its name as written, and refuses a database of a later or changed schema by it
+    Learn(QStringLiteral("tbsSchemaScript"));
+}
+
+void PgEngine::installWaiter(PgSession& session)
 {
     // the waiter is asked while a statement waits on the server (another client's lock, or work)
-    m_session->setWaiter(
-        [this, started = false](int elapsedMs) mutable {
+    session.setWaiter(
+        [this, &session, started = false](int elapsedMs) mutable {
             if (elapsedMs < 0) {
                 started = false;
                 endLockWait();
@@ -58,14 +71,62 @@ PgEngine::PgEngine(const Address& where, const QString& password)
             if (!started) {
                 started = true;
                 beginLockWait();
+                if (!session.waitingForLock() && m_serverWaitNotice) m_serverWaitNotice();
             }
             return askLockWaiter(elapsedMs);
         },
         LockWaitCancelledText());
-    for (const SchemaScript& script : SchemaScripts()) Learn(QString::fromUtf8(script.sql));
-    // the server's record of the applied scripts, which no script names: the server looks for it
-    // by its name as written, and refuses a database of a later or changed schema by it
-    Learn(QStringLiteral("tbsSchemaScript"));
+}
+
+void PgEngine::ensureSession()
+{
+    if (!inTransaction()) {
+        // (a transaction the session ended itself, rolled back after a stopped statement)
+        m_outermostSavepoint.clear();
+        m_session->takeNotices();
+    }
+    if (!m_session->lost()) return;
+    if (inTransaction()) throw WaitError(m_session->lostText());
+    reconnect();
+}
+
+void PgEngine::reconnect()
+{
+    m_callerTransaction = false;
+    m_outermostSavepoint.clear();
+    m_readBeforeWriting = false;
+    transactionEnded();
+    const auto failed = [](const QString& why) {
+        return WaitError(QStringLiteral("The connection to the database server was lost and could not be made again: %1 "
+                                        "The next command tries again.")
+                             .arg(why));
+    };
+    std::unique_ptr<PgSession> session;
+    try {
+        // the password as at the login: PGPASSWORD or ~/.pgpass, which libpq reads itself
+        session = std::make_unique<PgSession>(m_where, QString());
+    } catch (const PgSession::PasswordRefused& e) {
+        // else the user's, asked for again (it was kept nowhere)
+        QString why = e.text();
+        for (int attempt = 1; !session; ++attempt) {
+            std::optional<QString> password;
+            if (m_askPassword && attempt <= 3) password = m_askPassword(why);
+            if (!password) throw failed(why);
+            try {
+                session = std::make_unique<PgSession>(m_where, *password);
+            } catch (const PgSession::PasswordRefused& again) {
+                why = again.text();
+            } catch (const ServerError& other) {
+                password->fill(QLatin1Char(' '));
+                throw failed(other.text());
+            }
+            password->fill(QLatin1Char(' '));
+        }
+    } catch (const ServerError& e) {
+        throw failed(e.text());
+    }
+    installWaiter(*session);
+    m_session = std::move(session);
 }
 
 PgEngine::~PgEngine() = default;
@@ -237,7 +298,7 @@ void PgEngine::exec(const QString& sql)
 
 void PgEngine::prefetch(const QString& sql, const QVariantList& params, bool ahead)
 {
-    if (!inTransaction() || kindOf(sql) != Kind::Reads) return;
+    if (!inTransaction() || m_session->lost() || kindOf(sql) != Kind::Reads) return;
     refuseWhileWaiting();
     std::vector<PgSession::Value> values = Values(params);
     const QString text = withFunctions(sql, values);
@@ -265,7 +326,9 @@ void PgEngine::confirm()
 
 ResultSet PgEngine::query(const QString& sql, const QVariantList& params)
 {
+    if (!m_checkedReadOnly.isNull() && std::exchange(m_checkedReadOnly, QString()) == sql) return queryReadOnly(sql, params);
     refuseWhileWaiting();
+    ensureSession();
     std::vector<PgSession::Value> values = Values(params);
     const QString text = withFunctions(sql, values);
     ResultSet rs = atomically(sql, [&] { return m_session->query(text, values); });
@@ -276,6 +339,7 @@ ResultSet PgEngine::query(const QString& sql, const QVariantList& params)
 qint64 PgEngine::forEachRow(const QString& sql, const QVariantList& params, const std::function<void(const Row&)>& row)
 {
     refuseWhileWaiting();
+    ensureSession();
     std::vector<PgSession::Value> values = Values(params);
     const QString text = withFunctions(sql, values);
     return atomically(sql, [&] { return m_session->forEachRow(text, values, [&](const PgSession::Row& r) { row(RowOf(r)); }); });
@@ -284,6 +348,7 @@ qint64 PgEngine::forEachRow(const QString& sql, const QVariantList& params, cons
 void PgEngine::beforeStatement(const QString& sql)
 {
     refuseWhileWaiting();
+    ensureSession();
     if (!m_tablesFound.isEmpty()) {
         const QStringView first = QStringView(sql).trimmed().left(5);
         if (first.startsWith(u"DROP", Qt::CaseInsensitive) || first.startsWith(u"ALTER", Qt::CaseInsensitive))
@@ -346,6 +411,7 @@ int PgEngine::executeValues(const QString& sql, std::vector<PgSession::Value> va
 QVariant PgEngine::scalar(const QString& sql, std::span<const Param> params)
 {
     refuseWhileWaiting();
+    ensureSession();
     std::vector<PgSession::Value> values = Values(params);
     const QString text = withFunctions(sql, values);
     const ResultSet rs = atomically(sql, [&] { return m_session->query(text, values); });
@@ -368,6 +434,7 @@ bool PgEngine::hasTable(const QString& name) const
 
 QStringList PgEngine::tableNames()
 {
+    ensureSession();
     const ResultSet rs = m_session->query(
         QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = ANY (current_schemas(false)) ORDER BY 1"), {});
     QStringList names;
@@ -377,6 +444,7 @@ QStringList PgEngine::tableNames()
 
 int PgEngine::schemaVersion()
 {
+    ensureSession();
     // the number of the last script the database records (the scripts are numbered in order)
     if (!hasTable(QStringLiteral("tbsSchemaScript"))) return 0;
     const ResultSet rs = m_session->query(QStringLiteral("SELECT Name FROM tbsSchemaScript"), {});
@@ -420,7 +488,7 @@ void PgEngine::addTextFunction(const QString& name, std::function<QString()> fun
 
 Engine::ReadOnlyStatement PgEngine::checkReadOnly(const QString& sql)
 {
-    const QString refused = QStringLiteral("A report may only read: its query must be one SELECT statement.");
+    const QString refused = OnlyReadsText();
     if (!OnlyReads(sql)) throw ServerError(refused);
     std::vector<PgSession::Value> values;
     int columns = 0;
@@ -430,7 +498,28 @@ Engine::ReadOnlyStatement PgEngine::checkReadOnly(const QString& sql)
         throw ServerError(QStringLiteral("The report's query is not valid: %1").arg(e.text()));
     }
     if (columns == 0) throw ServerError(refused);
+    m_checkedReadOnly = sql;
     return {ParameterNames(sql)};
+}
+
+ResultSet PgEngine::queryReadOnly(const QString& sql, const QVariantList& params)
+{
+    refuseWhileWaiting();
+    ensureSession();
+    std::vector<PgSession::Value> values = Values(params);
+    const QString text = withFunctions(sql, values);
+    const bool own = !inTransaction();
+    if (own) m_session->beginReading();
+    ResultSet rs;
+    try {
+        rs = m_session->queryReadOnly(text, values, OnlyReadsText());
+    } catch (...) {
+        if (own) rollback();
+        throw;
+    }
+    if (own) rollback();   // (it read only)
+    Spell(rs.columns, sql);
+    return rs;
 }
 
 // A transaction takes the writers' lock as it begins, as the embedded file's BEGIN IMMEDIATE
@@ -438,31 +527,46 @@ Engine::ReadOnlyStatement PgEngine::checkReadOnly(const QString& sql)
 void PgEngine::begin()
 {
     refuseWhileWaiting();
+    ensureSession();
     beginWriting();
+    m_callerTransaction = true;
 }
 
-QString PgEngine::LockedText() { return QStringLiteral("database is locked"); }
+QString PgEngine::LockedText()
+{
+    return QStringLiteral("The database is locked by another user's save, and the wait for it ran out: nothing was "
+                          "saved. Try again in a moment.");
+}
 
 void PgEngine::commit()
 {
     refuseWhileWaiting();
     m_outermostSavepoint.clear();
-    m_session->commit();
+    m_callerTransaction = false;
     transactionEnded();
+    m_session->commit();
 }
 
 void PgEngine::rollback()
 {
     m_outermostSavepoint.clear();
-    m_session->rollback();
+    m_callerTransaction = false;
     transactionEnded();
+    m_session->rollback();
 }
 
-bool PgEngine::inTransaction() const { return m_session->inTransaction(); }
-
-std::unique_ptr<Engine> OpenPostgresEngine(const Address& where, const QString& password)
+bool PgEngine::inTransaction() const
 {
-    return std::make_unique<PgEngine>(where, password);
+    // A transaction of the caller's that a lost connection took stays open until it is rolled
+    // back; one the session ended itself (a stopped statement rolls it back) is over.
+    if (m_session->lost()) return m_callerTransaction;
+    if (!m_session->inTransaction()) m_callerTransaction = false;
+    return m_callerTransaction || m_session->inTransaction();
+}
+
+std::unique_ptr<Engine> OpenPostgresEngine(const Address& where, const QString& password, PgEngine::PasswordAsker askPassword)
+{
+    return std::make_unique<PgEngine>(where, password, std::move(askPassword));
 }
 
 } // namespace tallora::server::pg

@@ -5,16 +5,24 @@
 #include "server/pg/PgSession.h"
 
 #include <QSet>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace tallora::server::pg {
 
 class PgEngine final : public Engine {
 public:
+    // Asks the user for the server login's password, saying why (the last refusal); no value when
+    // the user declines.
+    using PasswordAsker = std::function<std::optional<QString>(const QString& why)>;
     // Connects (ServerError with the reason when it cannot). The password is used for the
-    // connection only.
-    PgEngine(const Address& where, const QString& password);
+    // connection only. A connection that is lost is opened anew by the next command (the
+    // session's set-up again); its password comes from PGPASSWORD or ~/.pgpass, else from
+    // `askPassword`. A transaction begun with begin() that the connection took with it stays
+    // open, failing every statement with the lost connection's text, until it is rolled back.
+    PgEngine(const Address& where, const QString& password, PasswordAsker askPassword = {});
     ~PgEngine() override;
 
     void exec(const QString& sql) override;
@@ -35,6 +43,9 @@ public:
     void setSchemaVersion(int version) override;
     QString prepareSchemaScript(const QString& script) const override;
     void addTextFunction(const QString& name, std::function<QString()> function) override;
+    // A statement it passes runs, when query() is given it next, in a read-only part of the
+    // transaction that is undone after it (PgSession::queryReadOnly): neither a write nor a
+    // change of the session's settings or locks outlasts a report's query.
     ReadOnlyStatement checkReadOnly(const QString& sql) override;
     void beginBulkLoad() override {}
     void endBulkLoad() override {}
@@ -42,8 +53,15 @@ public:
     void commit() override;
     void rollback() override;
     bool inTransaction() const override;
-    // The error of a lock wait that ran out (kLockWaitMs), as the file's engine words it.
+    // The error of a lock wait that ran out (kLockWaitMs): nothing was saved, and what to do (the
+    // words of the file's engine, once it has its own).
     static QString LockedText();
+    // Told when a wait that the waiter is asked about is one for the server's answer (a statement
+    // that takes long, a server that does not answer), not for another client's save.
+    void setServerWaitNotice(std::function<void()> notice) { m_serverWaitNotice = std::move(notice); }
+
+    // The server's process serving the session (tests stop it to stand for a server that hangs).
+    int backendPid() const { return m_session->backendPid(); }
 
     // The server's host, the database and the user connected.
     QString host() const { return m_session->host(); }
@@ -64,6 +82,11 @@ private:
     // Before the first schema text: refuses another program's database (ServerError, nothing
     // written), then makes sure of the compatibility script.
     void ensureCompatibility() const;
+    // Before a command: a session lost since the last one is opened anew, unless a transaction of
+    // the caller's went with it (WaitError, until the caller rolls it back).
+    void ensureSession();
+    void reconnect();
+    void installWaiter(PgSession& session);
     void beforeStatement(const QString& sql);
     void afterStatement(const QString& sql);
     // Begins a transaction under the writers' lock (PgSession::beginWriting), waiting as the
@@ -84,6 +107,12 @@ private:
     QString m_outermostSavepoint;   // the savepoint that began the present transaction
 
     std::unique_ptr<PgSession> m_session;
+    Address m_where;
+    PasswordAsker m_askPassword;
+    mutable bool m_callerTransaction = false;   // begun by begin(), not ended yet
+    std::function<void()> m_serverWaitNotice;
+    QString m_checkedReadOnly;   // the statement checkReadOnly() passed last, until it is queried
+    ResultSet queryReadOnly(const QString& sql, const QVariantList& params);
     QHash<QString, std::function<QString()>> m_functions;   // by lower-case name
     QHash<QString, QString> m_spelling;                     // lower case -> as written
     // Spell's answer by statement: the names given and as spelled.
@@ -100,6 +129,7 @@ private:
     mutable bool m_compatibilityReady = false;
 };
 
-std::unique_ptr<Engine> OpenPostgresEngine(const Address& where, const QString& password);
+std::unique_ptr<Engine> OpenPostgresEngine(const Address& where, const QString& password,
+                                           PgEngine::PasswordAsker askPassword = {});
 
 } // namespace tallora::server::pg

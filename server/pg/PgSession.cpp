@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <libpq-fe.h>
 #include <poll.h>
+#include <thread>
 #include <utility>
 
 namespace tallora::server::pg {
@@ -20,6 +21,20 @@ namespace {
 // How long a statement runs before the waiter is first asked, and how often after.
 constexpr int kQuietMs = 300;
 constexpr int kPollMs = 100;
+
+WaitLimits& CurrentLimits()
+{
+    static WaitLimits limits = [] {
+        WaitLimits l;
+        bool ok = false;
+        const int seconds = qEnvironmentVariableIntValue("TALLORA_SERVER_ANSWER_SECONDS", &ok);
+        if (ok && seconds > 0) l.answerMs = seconds * 1000;
+        return l;
+    }();
+    return limits;
+}
+
+QString Seconds(int ms) { return QString::number((ms + 999) / 1000); }
 
 // The reason a connection failed, in words a user can act on.
 QString ConnectFailure(const Address& where, const QString& libpq)
@@ -58,27 +73,43 @@ bool StoredShape(const QString& text)
 
 } // namespace
 
+WaitLimits Limits() { return CurrentLimits(); }
+void SetLimits(const WaitLimits& limits) { CurrentLimits() = limits; }
+
 PgSession::PgSession(const Address& where, const QString& password)
 {
+    const WaitLimits limits = Limits();
     const QByteArray host = where.host.toUtf8(), port = QByteArray::number(where.port), db = where.database.toUtf8(),
-                     user = where.user.toUtf8(), secret = password.toUtf8();
+                     user = where.user.toUtf8(), secret = password.toUtf8(),
+                     connectTimeout = QByteArray::number(limits.connectSeconds),
+                     idle = QByteArray::number(limits.keepaliveIdleSeconds),
+                     interval = QByteArray::number(limits.keepaliveIntervalSeconds),
+                     count = QByteArray::number(limits.keepaliveCount);
     const char* keys[] = {"host", "port", "dbname", "user", "password", "connect_timeout", "application_name",
-                          "client_encoding", nullptr};
+                          "client_encoding", "keepalives", "keepalives_idle", "keepalives_interval",
+                          "keepalives_count", nullptr};
     const char* values[] = {host.isEmpty() ? nullptr : host.constData(),
                             port.constData(),
                             db.isEmpty() ? nullptr : db.constData(),
                             user.isEmpty() ? nullptr : user.constData(),
                             secret.isEmpty() ? nullptr : secret.constData(),
-                            "10",
+                            connectTimeout.constData(),
                             "Tallora",
                             "UTF8",
+                            "1",
+                            idle.constData(),
+                            interval.constData(),
+                            count.constData(),
                             nullptr};
     m_cn = PQconnectdbParams(keys, values, 0);
     if (!m_cn || PQstatus(m_cn) != CONNECTION_OK) {
         const QString reason = m_cn ? QString::fromUtf8(PQerrorMessage(m_cn)) : QStringLiteral("out of memory");
+        const bool password = m_cn && PQconnectionNeedsPassword(m_cn);
         if (m_cn) PQfinish(m_cn);
         m_cn = nullptr;
-        throw ServerError(ConnectFailure(where, reason));
+        const QString text = ConnectFailure(where, reason);
+        if (password || text.contains(QLatin1String("refused the user name or password"))) throw PasswordRefused(text);
+        throw ServerError(text);
     }
     // the server's notices (a table dropped with what depended on it, and the like) are no
     // errors and not the user's concern
@@ -93,7 +124,9 @@ void PgSession::useLocalTimeZone()
 {
     const auto set = [this](const QByteArray& zone) {
         const char* values[] = {zone.constData()};
-        PGresult* r = PQexecParams(m_cn, "SELECT set_config('TimeZone', $1, false)", 1, nullptr, values, nullptr, nullptr, 0);
+        PGresult* r = exchange([&](PGconn* cn) {
+            return PQsendQueryParams(cn, "SELECT set_config('TimeZone', $1, false)", 1, nullptr, values, nullptr, nullptr, 0);
+        });
         const bool done = PQresultStatus(r) == PGRES_TUPLES_OK;
         PQclear(r);
         return done;
@@ -114,12 +147,26 @@ PgSession::~PgSession()
     if (m_cn) PQfinish(m_cn);
 }
 
+bool PgSession::lost() const { return !m_cn || PQstatus(m_cn) != CONNECTION_OK; }
+void PgSession::takeNotices()
+{
+    // (the server's last words, then the end of the connection: two reads)
+    if (m_cn && m_sent == 0 && PQtransactionStatus(m_cn) == PQTRANS_IDLE && PQconsumeInput(m_cn)) PQconsumeInput(m_cn);
+}
+
+int PgSession::backendPid() const { return m_cn ? PQbackendPID(m_cn) : 0; }
+
 QString PgSession::host() const { return QString::fromUtf8(PQhost(m_cn)); }
 QString PgSession::database() const { return QString::fromUtf8(PQdb(m_cn)); }
 QString PgSession::user() const { return QString::fromUtf8(PQuser(m_cn)); }
 
 void PgSession::fail(PGresult* r, const QString& context)
 {
+    if (const QString lost = lostConnectionText(r); !lost.isEmpty()) {
+        if (r) PQclear(r);
+        closeConnection(lost);
+        throw WaitError(lost);
+    }
     const QString message = failureText(r);
     if (r) PQclear(r);
     throw ServerError(context.isEmpty() ? message : context + QStringLiteral(": ") + message);
@@ -127,24 +174,60 @@ void PgSession::fail(PGresult* r, const QString& context)
 
 QString PgSession::failureText(PGresult* r) const
 {
+    if (const QString lost = lostConnectionText(r); !lost.isEmpty()) return lost;
     QString message = r ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)) : QString();
     if (message.isEmpty()) message = QString::fromUtf8(PQerrorMessage(m_cn)).trimmed();
-    if (PQstatus(m_cn) != CONNECTION_OK) {
-        // libpq's reason runs over several lines; its first says it
-        QString reason = message.section(QLatin1Char('\n'), 0, 0).trimmed();
-        static const QRegularExpression severity(QStringLiteral("^(FATAL|ERROR|PANIC):\\s*"));
-        reason.remove(severity);
-        if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
-        message = QStringLiteral("The connection to the database server was lost: %1. Log in again to go on.").arg(reason);
-    }
     return message;
+}
+
+QString PgSession::unsavedText() const
+{
+    if (m_committing)
+        return QStringLiteral("The save being committed may or may not have been saved: look at what is stored "
+                              "before saving it again.");
+    return QStringLiteral("Whatever this command was saving has not been saved; what was saved before it stands.");
+}
+
+QString PgSession::lostConnectionText(PGresult* r) const
+{
+    if (!m_cn) return m_lostText;
+    // the server ends a session as it shuts down or restarts (57P01 to 57P03) or as its
+    // connection breaks (class 08)
+    const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    const bool ended = state && (qstrncmp(state, "57P0", 4) == 0 || qstrncmp(state, "08", 2) == 0);
+    if (!ended && PQstatus(m_cn) == CONNECTION_OK) return {};
+    QString message = r ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)) : QString();
+    if (message.isEmpty()) message = m_endedWith;   // (what the server said as it ended the session)
+    if (message.isEmpty()) message = QString::fromUtf8(PQerrorMessage(m_cn)).trimmed();
+    // libpq's reason runs over several lines; its first says it
+    QString reason = message.section(QLatin1Char('\n'), 0, 0).trimmed();
+    static const QRegularExpression severity(QStringLiteral("^(FATAL|ERROR|PANIC):\\s*"));
+    reason.remove(severity);
+    if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
+    return QStringLiteral("The connection to the database server was lost (%1). %2 The next command connects again.")
+        .arg(reason, unsavedText());
+}
+
+void PgSession::closeConnection(const QString& text)
+{
+    m_lostText = text;
+    m_holdsWriters = false;
+    m_sent = 0;
+    m_batch = {};
+    m_answeredUpTo = -1;
+    m_askAfterAhead = false;
+    m_rollbackPending = false;
+    forgetPrefetched();
+    if (m_cn) PQfinish(m_cn);   // (the server rolls back what the session had not committed)
+    m_cn = nullptr;
 }
 
 void PgSession::execNative(const QString& sql)
 {
     // a rollback drops what was sent before it
     flush(!sql.startsWith(QLatin1String("ROLLBACK"), Qt::CaseInsensitive));
-    PGresult* r = PQexec(m_cn, sql.toUtf8().constData());
+    const QByteArray text = sql.toUtf8();
+    PGresult* r = exchange([&](PGconn* cn) { return PQsendQuery(cn, text.constData()); });
     const ExecStatusType s = PQresultStatus(r);
     if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) fail(r, {});
     PQclear(r);
@@ -174,7 +257,7 @@ const PgSession::Prepared& PgSession::prepared(const QString& sql)
     // The server infers each parameter's type from where it stands; one it cannot tell (a
     // value compared with another value, "$2 IS NULL") is a text, as the values are sent.
     // Inside a transaction a failed preparation would end it: each try is a savepoint's.
-    std::vector<Oid> types;
+    std::vector<Oid> types = untypedParameters(text);
     PGresult* r = nullptr;
     const bool guarded = inTransaction();
     for (;;) {
@@ -191,7 +274,7 @@ const PgSession::Prepared& PgSession::prepared(const QString& sql)
         types[size_t(number - 1)] = 25;   // text
     }
     PQclear(r);
-    r = PQdescribePrepared(m_cn, p.name.c_str());
+    r = exchange([&](PGconn* cn) { return PQsendDescribePrepared(cn, p.name.c_str()); });
     if (PQresultStatus(r) != PGRES_COMMAND_OK) fail(r, {});
     p.params = PQnparams(r);
     if (p.insertRows == 1 && p.params > 0) {
@@ -204,6 +287,41 @@ const PgSession::Prepared& PgSession::prepared(const QString& sql)
     }
     PQclear(r);
     return *m_prepared.insert(sql, p);
+}
+
+std::vector<unsigned> PgSession::untypedParameters(const QByteArray& text)
+{
+    if (!text.contains('$')) return {};
+    // The server's own try at each parameter's type, inside a block that catches its refusal
+    // (a refusal the client gets is written to the server's log each time a session prepares
+    // the statement): a parameter it cannot tell becomes a text, and it tries again. Anything
+    // else that fails is left to the preparation itself to tell.
+    static const char* const kProbe =
+        "DO $probe$ DECLARE q text := current_setting('tallora.probe'); types text[] := '{}'; n int; BEGIN "
+        "LOOP BEGIN "
+        "EXECUTE 'PREPARE tallora_probe' || CASE WHEN cardinality(types) > 0 THEN ' (' || array_to_string(types, ',') || ')' "
+        "ELSE '' END || ' AS ' || q; "
+        "DEALLOCATE tallora_probe; EXIT; "
+        "EXCEPTION WHEN indeterminate_datatype OR ambiguous_parameter THEN "
+        "n := substring(SQLERRM from 'parameter \\$(\\d+)')::int; "
+        "IF n IS NULL OR n > 1000 OR types[n] = 'text' THEN EXIT; END IF; "
+        "FOR i IN cardinality(types) + 1 .. n LOOP types[i] := 'unknown'; END LOOP; "
+        "types[n] := 'text'; "
+        "WHEN OTHERS THEN EXIT; "
+        "END; END LOOP; "
+        "PERFORM set_config('tallora.probe', array_to_string(types, ','), false); END $probe$; "
+        "SELECT current_setting('tallora.probe')";
+    const char* values[] = {text.constData()};
+    PQclear(exchange([&](PGconn* cn) {
+        return PQsendQueryParams(cn, "SELECT set_config('tallora.probe', $1, false)", 1, nullptr, values, nullptr, nullptr, 0);
+    }));
+    ResultGuard g{exchange([](PGconn* cn) { return PQsendQuery(cn, kProbe); })};
+    std::vector<unsigned> types;
+    if (PQresultStatus(g.r) != PGRES_TUPLES_OK || PQntuples(g.r) != 1) return types;
+    const QByteArray found(PQgetvalue(g.r, 0, 0));
+    if (found.isEmpty()) return types;
+    for (const QByteArray& t : found.split(',')) types.push_back(t == "text" ? 25u : 0u);
+    return types;
 }
 
 // "INSERT INTO t (a, b, c) VALUES ($1, f(), $2)" for many rows: "INSERT INTO t (a, b, c) SELECT
@@ -226,7 +344,9 @@ std::string PgSession::prepareBatch(const QByteArray& single, PGresult* describe
         if (known == m_typeNames.constEnd()) {
             const QByteArray oid = QByteArray::number(type);
             const char* values[] = {oid.constData()};
-            ResultGuard g{PQexecParams(m_cn, "SELECT format_type($1::oid, NULL)", 1, nullptr, values, nullptr, nullptr, 0)};
+            ResultGuard g{exchange([&](PGconn* cn) {
+                return PQsendQueryParams(cn, "SELECT format_type($1::oid, NULL)", 1, nullptr, values, nullptr, nullptr, 0);
+            })};
             if (PQresultStatus(g.r) != PGRES_TUPLES_OK || PQntuples(g.r) != 1) return {};
             known = m_typeNames.insert(type, QByteArray(PQgetvalue(g.r, 0, 0)));
         }
@@ -262,10 +382,18 @@ PGresult* PgSession::prepareGuarded(const std::string& name, const QByteArray& t
                                     bool guarded)
 {
     if (guarded) execNative(QStringLiteral("SAVEPOINT tallora_prepare"));
-    PGresult* r = PQprepare(m_cn, name.c_str(), text.constData(), int(types.size()), types.empty() ? nullptr : types.data());
+    PGresult* r = exchange([&](PGconn* cn) {
+        return PQsendPrepare(cn, name.c_str(), text.constData(), int(types.size()), types.empty() ? nullptr : types.data());
+    });
     if (guarded) {
-        if (PQresultStatus(r) != PGRES_COMMAND_OK) PQclear(PQexec(m_cn, "ROLLBACK TO SAVEPOINT tallora_prepare"));
-        PQclear(PQexec(m_cn, "RELEASE SAVEPOINT tallora_prepare"));
+        try {
+            if (PQresultStatus(r) != PGRES_COMMAND_OK)
+                PQclear(exchange([](PGconn* cn) { return PQsendQuery(cn, "ROLLBACK TO SAVEPOINT tallora_prepare"); }));
+            PQclear(exchange([](PGconn* cn) { return PQsendQuery(cn, "RELEASE SAVEPOINT tallora_prepare"); }));
+        } catch (...) {
+            PQclear(r);
+            throw;
+        }
     }
     return r;
 }
@@ -275,50 +403,139 @@ int PgSession::describe(const QString& sql)
     forgetPrefetched();
     flush(true);
     const Prepared& p = prepared(sql);
-    PGresult* r = PQdescribePrepared(m_cn, p.name.c_str());
+    PGresult* r = exchange([&](PGconn* cn) { return PQsendDescribePrepared(cn, p.name.c_str()); });
     if (PQresultStatus(r) != PGRES_COMMAND_OK) fail(r, {});
     const int columns = PQnfields(r);
     PQclear(r);
     return columns;
 }
 
-PGresult* PgSession::await()
+PGresult* PgSession::exchange(const std::function<int(PGconn*)>& send)
 {
+    if (!m_cn) throw WaitError(m_lostText);
+    if (!send(m_cn)) fail(nullptr, {});
+    return await();
+}
+
+void PgSession::cancelOnServer()
+{
+    PGcancel* c = PQgetCancel(m_cn);
+    if (!c) return;
+    // PQcancel opens a connection of its own to the server, which may not answer either: it runs
+    // beside the wait, which stays bounded
+    std::thread([c] {
+        char error[256];
+        PQcancel(c, error, sizeof error);
+        PQfreeCancel(c);
+    }).detach();
+}
+
+PGresult* PgSession::await(int limitMs, bool ask)
+{
+    if (!m_cn) throw WaitError(m_lostText);
+    const WaitLimits limits = Limits();
+    if (limitMs < 0) limitMs = limits.answerMs;
     QElapsedTimer clock;
     clock.start();
-    bool told = false, cancelled = false;
+    enum class Stop { No, Cancelled, TimedOut } stop = Stop::No;
+    bool told = false;
+    qint64 stoppedAt = 0;
     const auto over = [&] {
         if (told && m_waiter) m_waiter(-1);
     };
-    while (PQisBusy(m_cn)) {
-        pollfd fd{PQsocket(m_cn), POLLIN, 0};
-        ::poll(&fd, 1, kPollMs);
-        if (!PQconsumeInput(m_cn)) break;
-        const int elapsed = int(clock.elapsed());
-        if (!cancelled && m_waiter && elapsed >= kQuietMs && PQisBusy(m_cn)) {
-            told = true;
-            if (!m_waiter(elapsed)) {
-                cancelled = true;
-                if (PGcancel* c = PQgetCancel(m_cn)) {
-                    char error[256];
-                    PQcancel(c, error, sizeof error);
-                    PQfreeCancel(c);
+    PGresult* result = nullptr;
+    for (;;) {
+        while (PQisBusy(m_cn)) {
+            pollfd fd{PQsocket(m_cn), POLLIN, 0};
+            if (fd.fd < 0) break;
+            ::poll(&fd, 1, kPollMs);
+            if (!PQconsumeInput(m_cn)) break;   // (lost: PQgetResult tells it)
+            if (!PQisBusy(m_cn)) break;
+            const int elapsed = int(clock.elapsed());
+            if (stop == Stop::No) {
+                if (ask && m_waiter && elapsed >= kQuietMs) {
+                    told = true;
+                    if (!m_waiter(elapsed)) stop = Stop::Cancelled;
                 }
+                if (stop == Stop::No && elapsed >= limitMs) stop = Stop::TimedOut;
+                if (stop != Stop::No) {
+                    stoppedAt = elapsed;
+                    cancelOnServer();
+                }
+                continue;
+            }
+            // (the window is drawn while the server takes a cancel that takes long)
+            if (told && elapsed - stoppedAt >= kQuietMs) m_waiter(elapsed);
+            if (elapsed - stoppedAt >= limits.cancelMs) {
+                // the server answers neither the statement nor its cancel: it is given up
+                PQclear(result);
+                over();
+                const QString text =
+                    (stop == Stop::TimedOut
+                         ? QStringLiteral("The database server did not answer within %1 seconds, nor when asked to stop: ")
+                               .arg(Seconds(limitMs))
+                         : QStringLiteral("The database server did not stop when asked to: ")) +
+                    QStringLiteral("the connection to it was closed. %1 The next command connects again.").arg(unsavedText());
+                closeConnection(text);
+                throw WaitError(text);
             }
         }
-    }
-    // the statement's result, then the end of its results
-    PGresult* result = nullptr;
-    while (PGresult* r = PQgetResult(m_cn)) {
-        if (result) PQclear(result);
+        PGresult* r = PQgetResult(m_cn);
+        if (!r) break;
+        if (const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+            state && (qstrncmp(state, "57P0", 4) == 0 || qstrncmp(state, "08", 2) == 0))
+            m_endedWith = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
+        if (result && PQresultStatus(result) == PGRES_FATAL_ERROR) {
+            PQclear(r);   // (the first failure is the one to tell: a lost connection adds its own)
+            continue;
+        }
+        PQclear(result);
         result = r;
+        // (a pipeline's sync is followed by the next statement's results, not by an end)
+        if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) break;
     }
     over();
-    if (cancelled) {
-        if (result) PQclear(result);
-        throw ServerError(m_cancelledText);
+    if (stop == Stop::No) return result;
+    // Stopped: the statement that still ended by itself stands (the cancel came too late); else
+    // its transaction is rolled back, after the rest of a pipeline is read.
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    const bool pipeline = PQpipelineStatus(m_cn) != PQ_PIPELINE_OFF;
+    if (!pipeline && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)) return result;
+    if (const QString lost = lostConnectionText(result); !lost.isEmpty()) {
+        PQclear(result);
+        closeConnection(lost);
+        throw WaitError(lost);
     }
-    return result;
+    PQclear(result);
+    QString text;
+    if (stop == Stop::TimedOut)
+        text = QStringLiteral("The database server did not answer within %1 seconds; the command was stopped. %2 "
+                              "Try again; when the server still does not answer, ask whoever looks after it.")
+                   .arg(Seconds(limitMs), unsavedText());
+    else if (m_waitingForLock)
+        text = m_cancelledText;
+    else
+        text = QStringLiteral("The wait for the database server was cancelled; the command was stopped. %1")
+                   .arg(unsavedText());
+    if (pipeline)
+        m_rollbackPending = true;
+    else
+        rollbackAfterStop();
+    throw WaitError(text);
+}
+
+void PgSession::rollbackAfterStop()
+{
+    m_rollbackPending = false;
+    m_holdsWriters = false;
+    if (!m_cn || !inTransaction()) return;
+    try {
+        PGresult* r = nullptr;
+        if (PQsendQuery(m_cn, "ROLLBACK")) r = await(Limits().cancelMs, false);
+        PQclear(r);
+    } catch (const ServerError&) {
+        // (given up: the connection is closed, and the server rolls back what it had)
+    }
 }
 
 PGresult* PgSession::run(const QString& sql, std::span<const Value> values)
@@ -378,12 +595,16 @@ std::vector<bool> PgSession::dateColumns(PGresult* r)
         const quint64 key = (quint64(table) << 16) | quint64(column);
         auto known = m_dateColumnOf.constFind(key);
         if (known == m_dateColumnOf.constEnd()) {
+            // (the answers of a pipeline come first: the column is looked up when none is pending)
+            if (m_sent > 0 || PQpipelineStatus(m_cn) != PQ_PIPELINE_OFF) continue;
             const QByteArray t = QByteArray::number(table), c = QByteArray::number(column);
             const char* params[] = {t.constData(), c.constData()};
-            PGresult* q = PQexecParams(m_cn,
-                                       "SELECT ty.typname = 'datetime' FROM pg_attribute a JOIN pg_type ty ON ty.oid = a.atttypid "
-                                       "WHERE a.attrelid = $1::oid AND a.attnum = $2::int2",
-                                       2, nullptr, params, nullptr, nullptr, 0);
+            PGresult* q = exchange([&](PGconn* cn) {
+                return PQsendQueryParams(cn,
+                                         "SELECT ty.typname = 'datetime' FROM pg_attribute a JOIN pg_type ty ON ty.oid = a.atttypid "
+                                         "WHERE a.attrelid = $1::oid AND a.attnum = $2::int2",
+                                         2, nullptr, params, nullptr, nullptr, 0);
+            });
             const bool date = PQresultStatus(q) == PGRES_TUPLES_OK && PQntuples(q) == 1 && PQgetvalue(q, 0, 0)[0] == 't';
             PQclear(q);
             known = m_dateColumnOf.insert(key, date);
@@ -713,7 +934,12 @@ PGresult* PgSession::flush(bool throwing, int keep, int upTo)
         if (!synced && PQstatus(m_cn) == CONNECTION_OK) PQpipelineSync(m_cn);
         // a cancelled wait or a lost connection: what is left is read and dropped
         for (int ends = 0; read <= sent && ends <= sent + 1 && PQstatus(m_cn) == CONNECTION_OK;) {
-            PGresult* r = PQgetResult(m_cn);
+            PGresult* r = nullptr;
+            try {
+                r = await(Limits().cancelMs, false);
+            } catch (const ServerError&) {
+                break;   // (given up: the connection is closed)
+            }
             if (!r) {
                 ++ends;
                 continue;
@@ -724,6 +950,7 @@ PGresult* PgSession::flush(bool throwing, int keep, int upTo)
         PQexitPipelineMode(m_cn);
         PQclear(failure);
         forgetPrefetched();
+        if (m_rollbackPending) rollbackAfterStop();
         if (m_unconfirmed.position >= 0) {
             // what stopped the wait stands for the savepoint ended without waiting
             try {
@@ -783,6 +1010,69 @@ qint64 PgSession::forEachRow(const QString& sql, std::span<const Value> values, 
 
 void PgSession::begin() { execNative(QStringLiteral("BEGIN")); }
 
+ResultSet PgSession::queryReadOnly(const QString& sql, std::span<const Value> values, const QString& refusedText)
+{
+    // the session's own advisory locks before, as "class:object:subid:mode"
+    static const QString kHeld = QStringLiteral(
+        "SELECT coalesce(string_agg(classid || ':' || objid || ':' || objsubid || ':' || mode, ','), '') FROM pg_locks "
+        "WHERE pid = pg_backend_pid() AND locktype = 'advisory' AND granted");
+    QString held;
+    {
+        ResultGuard g{sendNative(QStringLiteral("SAVEPOINT tallora_read_only; SET TRANSACTION READ ONLY; ") + kHeld)};
+        if (PQresultStatus(g.r) != PGRES_TUPLES_OK) {
+            PGresult* r = std::exchange(g.r, nullptr);
+            fail(r, {});
+        }
+        held = QString::fromUtf8(PQgetvalue(g.r, 0, 0));
+    }
+    ResultSet rs;
+    std::exception_ptr failure;
+    try {
+        rs = query(sql, values);
+    } catch (const WaitError&) {
+        failure = std::current_exception();
+    } catch (const ServerError& e) {
+        failure = std::current_exception();
+        // 25006: a write in a read-only transaction
+        if (e.text().contains(QLatin1String("read-only transaction"))) failure = std::make_exception_ptr(ServerError(refusedText));
+    }
+    if (!inTransaction()) {   // (stopped: the transaction is rolled back)
+        if (failure) std::rethrow_exception(failure);
+        return rs;
+    }
+    try {
+        // undone: what it changed of the session goes back
+        execNative(QStringLiteral("ROLLBACK TO SAVEPOINT tallora_read_only; RELEASE SAVEPOINT tallora_read_only"));
+        // a session's advisory lock outlasts the savepoint: the ones it took are let go (one
+        // unlock each time it was taken)
+        const QByteArray before = held.toUtf8();
+        const char* params[] = {before.constData()};
+        for (int round = 0; round < 100; ++round) {
+            ResultGuard released{exchange([&](PGconn* cn) {
+                return PQsendQueryParams(
+                    cn,
+                    "SELECT count(*) FROM (SELECT CASE "
+                    "WHEN objsubid = 1 AND mode = 'ExclusiveLock' THEN pg_advisory_unlock((classid::int8 << 32) | objid::int8) "
+                    "WHEN objsubid = 1 THEN pg_advisory_unlock_shared((classid::int8 << 32) | objid::int8) "
+                    "WHEN mode = 'ExclusiveLock' THEN pg_advisory_unlock(classid::int4, objid::int4) "
+                    "ELSE pg_advisory_unlock_shared(classid::int4, objid::int4) END AS released "
+                    "FROM pg_locks WHERE pid = pg_backend_pid() AND locktype = 'advisory' AND granted AND NOT "
+                    "(classid || ':' || objid || ':' || objsubid || ':' || mode) = ANY (string_to_array($1, ','))) u "
+                    "WHERE released",
+                    1, nullptr, params, nullptr, nullptr, 0);
+            })};
+            if (PQresultStatus(released.r) != PGRES_TUPLES_OK) {
+                fail(std::exchange(released.r, nullptr), {});
+            }
+            if (QByteArray(PQgetvalue(released.r, 0, 0)) == "0") break;
+        }
+    } catch (const ServerError&) {
+        if (!failure) throw;
+    }
+    if (failure) std::rethrow_exception(failure);
+    return rs;
+}
+
 PGresult* PgSession::sendNative(const QString& sql)
 {
     forgetPrefetched();
@@ -818,11 +1108,19 @@ void PgSession::lockWriters(int limitMs, const QString& lockedText, bool refuseI
             .arg(limitMs)
             .arg(kWritersLock)
             .arg(overtaken);
-    PGresult* r = sendNative(sql);
+    m_waitingForLock = true;
+    PGresult* r = nullptr;
+    try {
+        r = sendNative(sql);
+    } catch (...) {
+        m_waitingForLock = false;
+        throw;
+    }
+    m_waitingForLock = false;
     if (PQresultStatus(r) != PGRES_TUPLES_OK) {
         if (qstrcmp(PQresultErrorField(r, PG_DIAG_SQLSTATE), "55P03") == 0) {
             PQclear(r);
-            throw ServerError(lockedText);   // the wait ran out
+            throw WaitError(lockedText);   // the wait ran out
         }
         fail(r, {});
     }
@@ -831,7 +1129,7 @@ void PgSession::lockWriters(int limitMs, const QString& lockedText, bool refuseI
     PQclear(r);
     // what the transaction read may no longer be so: it is refused, as the file's engine
     // refuses a deferred transaction whose snapshot another writer has overtaken
-    if (isOvertaken) throw ServerError(lockedText);
+    if (isOvertaken) throw WaitError(lockedText);
 }
 
 void PgSession::beginWriting(int limitMs, const QString& lockedText)
@@ -848,7 +1146,8 @@ void PgSession::beginWriting(int limitMs, const QString& lockedText)
 void PgSession::beginReading()
 {
     forgetPrefetched();
-    PGresult* r = PQexec(m_cn, "BEGIN; SELECT txid_current_snapshot()::text");
+    flush(true);
+    PGresult* r = exchange([](PGconn* cn) { return PQsendQuery(cn, "BEGIN; SELECT txid_current_snapshot()::text"); });
     if (PQresultStatus(r) != PGRES_TUPLES_OK) fail(r, {});
     m_beganWith = QString::fromLatin1(PQgetvalue(r, 0, 0));
     PQclear(r);
@@ -866,7 +1165,14 @@ void PgSession::commit()
         throw ServerError(QStringLiteral("The current transaction cannot be committed and cannot support operations "
                                          "that write to the log file. Roll back the transaction."));
     }
-    execNative(QStringLiteral("COMMIT"));
+    m_committing = true;
+    try {
+        execNative(QStringLiteral("COMMIT"));
+    } catch (...) {
+        m_committing = false;
+        throw;
+    }
+    m_committing = false;
 }
 
 void PgSession::rollback()
@@ -879,6 +1185,7 @@ void PgSession::rollback()
 
 bool PgSession::inTransaction() const
 {
+    if (!m_cn) return false;
     const PGTransactionStatusType s = PQtransactionStatus(m_cn);
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
 }

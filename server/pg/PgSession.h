@@ -4,6 +4,7 @@
 // texts, rows read back as the embedded engine gives them (whole numbers as qint64, reals as
 // double, the stored date-time columns as date-times, the rest as text).
 #include "server/ResultSet.h"
+#include "server/WaitError.h"
 
 #include <QByteArrayView>
 #include <QHash>
@@ -18,6 +19,23 @@ struct pg_conn;
 struct pg_result;
 
 namespace tallora::server::pg {
+
+// How long the program waits for the server. The defaults suit a site (the answer's limit may
+// also be given in seconds in TALLORA_SERVER_ANSWER_SECONDS); a test makes them short. A session
+// reads them at each wait. The limit is kept by the program: it costs the server nothing.
+struct WaitLimits {
+    int answerMs = 120000;   // a statement's answer; then it is cancelled on the server
+    int cancelMs = 5000;     // the server's answer to that cancel; then the connection is closed
+    int connectSeconds = 10;   // opening a connection
+    // TCP keepalives: a server that has gone quiet is asked after keepaliveIdleSeconds, then
+    // every keepaliveIntervalSeconds; keepaliveCount questions without an answer end the
+    // connection (a local socket has none)
+    int keepaliveIdleSeconds = 30;
+    int keepaliveIntervalSeconds = 10;
+    int keepaliveCount = 3;
+};
+WaitLimits Limits();
+void SetLimits(const WaitLimits& limits);
 
 // Where the server is: host (a name, an address or a socket folder), port, database, user.
 struct Address {
@@ -35,9 +53,13 @@ public:
         QString text;
     };
     // Connects; throws ServerError with the reason a user can act on (no such host, refused,
-    // wrong password, no such database). The password is used for the connection only and kept
-    // nowhere; an empty one lets libpq find it (PGPASSWORD, ~/.pgpass).
+    // wrong password, no such database; PasswordRefused when the server wants a password it was
+    // not given or refuses the one given). The password is used for the connection only and
+    // kept nowhere; an empty one lets libpq find it (PGPASSWORD, ~/.pgpass).
     PgSession(const Address& where, const QString& password);
+    struct PasswordRefused : ServerError {
+        using ServerError::ServerError;
+    };
     ~PgSession();
     PgSession(const PgSession&) = delete;
     PgSession& operator=(const PgSession&) = delete;
@@ -74,6 +96,11 @@ public:
     // transaction it is sent without waiting, as executeSoon() sends an insert.
     void executeLater(const QString& sql, std::span<const Value> values);
     qint64 forEachRow(const QString& sql, std::span<const Value> values, const std::function<void(const Row&)>& row);
+    // Inside a transaction, query() in a savepoint of its own that is read-only and undone after
+    // the query: the server refuses its writes, the settings it changed go back, and the advisory
+    // locks of the session's own that it took (they outlast transactions) are released. A write
+    // it tried fails with `refusedText`.
+    ResultSet queryReadOnly(const QString& sql, std::span<const Value> values, const QString& refusedText);
     // Inside a transaction, sends a query without waiting for a query() of the same text and
     // values that is about to follow: queries asked for in a row are answered in one exchange.
     // Each query() takes its own rows or throws its own failure (which ends the transaction, as
@@ -116,6 +143,8 @@ public:
     // wait failed: a savepoint taken before undoes it).
     void lockWriters(int limitMs, const QString& lockedText, bool refuseIfOvertaken);
     bool holdsWriters() const { return m_holdsWriters && inTransaction(); }
+    // The statement being waited for waits for the writers' lock (another client's save).
+    bool waitingForLock() const { return m_waitingForLock; }
     // The key of that lock (a PostgreSQL advisory lock, held until the transaction ends).
     static constexpr qint64 kWritersLock = 0x5441'4C4C'4F52'41;   // "TALLORA"
     void commit();
@@ -124,13 +153,29 @@ public:
 
     // Asked while a statement runs longer than a moment (waiting for another client's lock or
     // working): with the milliseconds so far; false stops the statement (it fails with
-    // `cancelledText`). Told -1 once the statement is over.
+    // `cancelledText` when it waited for the writers' lock, else with the words that the command
+    // was stopped and nothing of it saved). Told -1 once the statement is over.
     using Waiter = std::function<bool(int elapsedMs)>;
     void setWaiter(Waiter w, QString cancelledText)
     {
         m_waiter = std::move(w);
         m_cancelledText = std::move(cancelledText);
     }
+
+    // Every wait for the server is bounded (Limits()): while it lasts the waiter is asked, and a
+    // waiter that stops it, or the limit, cancels the statement on the server and rolls back the
+    // transaction; the statement fails with WaitError. A server that does not answer the cancel
+    // either is given up: the connection is closed (lost() then holds).
+    // The connection is lost: the server ended it, it broke, or it was given up. Every statement
+    // then fails with WaitError lostText(), which says what was and was not saved.
+    bool lost() const;
+    // Outside a transaction: takes what the server sent while the session was idle, without
+    // waiting, so that a connection the server has ended since (a restart) shows as lost()
+    // before a statement is sent on it.
+    void takeNotices();
+    QString lostText() const { return m_lostText; }
+    // The server's process that serves this session (0 once lost).
+    int backendPid() const;
 
     // The server's host as a user knows it (the status bar's server panel), the database and
     // the user connected.
@@ -188,6 +233,10 @@ private:
     void enterPipeline();
     void sentSoon(bool sent);   // counts a statement sent without waiting; fails when it was not
     std::string prepareBatch(const QByteArray& single, pg_result* described, bool guarded);
+    // The parameters of a statement the server cannot give a type from where they stand, as the
+    // types to prepare it with (a text for each of those, 0 for the rest), asked of the server
+    // without a refusal in its log.
+    std::vector<unsigned> untypedParameters(const QByteArray& text);
     // Prepares a statement; inside a transaction (`guarded`) within a savepoint of its own, so
     // that a refused preparation leaves the transaction as it was. The server's answer.
     pg_result* prepareGuarded(const std::string& name, const QByteArray& text, const std::vector<unsigned>& types,
@@ -198,7 +247,20 @@ private:
     pg_result* run(const QString& sql, std::span<const Value> values);
     pg_result* runTraced(const QString& sql, std::span<const Value> values);
     bool sendPrepared(const Prepared& p, std::span<const Value> values);
-    pg_result* await();
+    // Waits for a statement's result (the last of its results, or the next one in pipeline mode),
+    // up to `limitMs` (-1: Limits().answerMs), asking the waiter when `ask`.
+    pg_result* await(int limitMs = -1, bool ask = true);
+    // Sends with `send` (a libpq function that sends, 0 when it could not) and waits for the answer.
+    pg_result* exchange(const std::function<int(pg_conn*)>& send);
+    // Asks the server to cancel what it runs, without waiting for it.
+    void cancelOnServer();
+    // After a statement stopped by the waiter or the limit: its transaction is rolled back.
+    void rollbackAfterStop();
+    // Closes a connection that is lost or given up; `text` is what every statement then says.
+    void closeConnection(const QString& text);
+    // The text of a lost connection when `r` (or the connection) tells one; else empty.
+    QString lostConnectionText(pg_result* r) const;
+    QString unsavedText() const;   // what a statement that stopped did not save
     // sets the session's time zone to this machine's
     void useLocalTimeZone();
     // Sends statements without parameters and waits for them as await() does; the last result.
@@ -230,6 +292,11 @@ private:
     Waiter m_waiter;
     QString m_cancelledText;
     bool m_holdsWriters = false;   // the present transaction holds the writers' lock
+    bool m_waitingForLock = false;   // the statement waits for the writers' lock
+    bool m_committing = false;       // the statement is the commit
+    bool m_rollbackPending = false;  // a stopped statement's transaction is rolled back once its pipeline is read
+    QString m_lostText;              // set once the connection is lost
+    QString m_endedWith;             // the server's words as it ended the session (its reason)
     QString m_beganWith;           // the snapshot the present transaction of beginReading began with
 };
 

@@ -83,8 +83,9 @@ TEST_F(LostConnection, InTheMiddleOfProcessAllStopsTheRunAndLeavesEveryEmployeeW
     const int at = int(listed.indexOf(QStringLiteral("000002"))) + 1;
     EXPECT_TRUE(said.startsWith(QStringLiteral("Processing has stopped at employee %1 of 3;").arg(at))) << said.toStdString();
     EXPECT_TRUE(said.contains("The DTR of employee 000002 has not been saved")) << said.toStdString();
-    EXPECT_TRUE(said.contains("The connection to the database server was lost: terminating connection due to administrator "
-                              "command. Log in again to go on."))
+    EXPECT_TRUE(said.contains("The connection to the database server was lost (terminating connection due to administrator "
+                              "command). Whatever this command was saving has not been saved; what was saved before it "
+                              "stands. The next command connects again."))
         << said.toStdString();
     EXPECT_TRUE(said.contains("No employee has been processed: every employee is as it was before.")) << said.toStdString();
     EXPECT_FALSE(f->IsProcessingAll());

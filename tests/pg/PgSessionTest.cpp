@@ -6,6 +6,7 @@
 #include "tests/support/PgTestDatabase.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #if defined(TALLORA_HAVE_LIBPQ)
@@ -348,7 +349,8 @@ TEST_F(PgSessionTest, TheWaiterIsAskedWhileAStatementRunsAndMayStopIt)
         s->query(QStringLiteral("SELECT pg_sleep(5)"), {});
         FAIL() << "not stopped";
     } catch (const ServerError& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("The wait was cancelled."));
+        EXPECT_EQ(e.text(), QStringLiteral("The wait for the database server was cancelled; the command was stopped. Whatever "
+                                           "this command was saving has not been saved; what was saved before it stands."));
     }
     ASSERT_EQ(told.size(), 2u);
     EXPECT_GE(told[0], 300);
@@ -356,6 +358,31 @@ TEST_F(PgSessionTest, TheWaiterIsAskedWhileAStatementRunsAndMayStopIt)
     told.clear();
     EXPECT_EQ(s->query(QStringLiteral("SELECT 1"), {}).rows[0][0].toLongLong(), 1);
     EXPECT_TRUE(told.empty());
+}
+
+// A statement with a parameter the server cannot give a type from where it stands ("$1 IS
+// NULL") is prepared by each new session without an error in the server's log (where a site's
+// administrator looks for trouble). The log is the test cluster's (scripts/pg-cluster.sh keeps it
+// beside its socket).
+TEST_F(PgSessionTest, PreparingLeavesNoErrorInTheServersLog)
+{
+    QFile log(address.host + QStringLiteral("/server.log"));
+    if (!address.host.startsWith(QLatin1Char('/')) || !log.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "the server's log is not readable here";
+    const auto refusals = [&] {
+        log.seek(0);
+        return log.readAll().count("could not determine data type");
+    };
+    const qsizetype before = refusals();
+    for (int session = 0; session < 2; ++session) {
+        PgSession fresh(address, QString());
+        fresh.begin();
+        EXPECT_EQ(fresh.query(QStringLiteral("SELECT COUNT(*) FROM t WHERE ?1 IS NULL OR Code = ?2"), Values({"", "one"})).rows.size(),
+                  1u);
+        fresh.rollback();
+        EXPECT_EQ(fresh.query(QStringLiteral("SELECT ?1 IS NULL, ?2"), Values({"x", "y"})).rows.at(0).at(1).toString(), "y");
+    }
+    EXPECT_EQ(refusals(), before);
 }
 
 TEST_F(PgSessionTest, AFailedConnectionSaysWhatWentWrong)

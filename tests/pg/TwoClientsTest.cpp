@@ -177,8 +177,8 @@ TEST_F(TwoClients, ASaveWaitsForTheOtherClientAndMayBeCancelled)
     EXPECT_EQ(Refnums(), (QStringList{"1", "2", "3"}));
 }
 
-// A wait that runs out (Engine::kLockWaitMs, as for the file) fails the save with the file's
-// words and leaves no transaction open.
+// A wait that runs out (Engine::kLockWaitMs, as for the file) fails the save with words that say
+// nothing was saved and what to do, and leaves no transaction open.
 TEST_F(TwoClients, AWaitThatRunsOutSaysTheDatabaseIsLocked)
 {
     first->beginTransaction();
@@ -187,6 +187,8 @@ TEST_F(TwoClients, AWaitThatRunsOutSaysTheDatabaseIsLocked)
         SaveRequest(*second, QStringLiteral("B"));
         ADD_FAILURE() << "the save did not wait";
     } catch (const ServerError& e) {
+        EXPECT_TRUE(e.text().contains(QLatin1String("nothing was saved"), Qt::CaseInsensitive)) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QLatin1String("try again"), Qt::CaseInsensitive)) << e.text().toStdString();
         EXPECT_EQ(e.text(), server::pg::PgEngine::LockedText());
     }
     EXPECT_FALSE(second->engine().inTransaction());

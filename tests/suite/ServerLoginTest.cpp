@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -271,6 +272,29 @@ TEST(LoginDialog, AFileOrAServerEachShowsItsOwnRowsAndIsHandedBack)
     EXPECT_TRUE(dialog.txtDatabase->isVisibleTo(&dialog));
     EXPECT_EQ(dialog.height(), fileHeight);
     EXPECT_EQ(dialog.Entered().serverPassword, "");
+}
+
+// A connection made again asks only for the server's password: the server is shown and fixed,
+// the reason above, the rest of the login hidden; OK needs nothing typed (an empty password is
+// looked for in PGPASSWORD and ~/.pgpass again).
+TEST(LoginDialog, AskingAgainForTheServersPasswordShowsOnlyThat)
+{
+    Norvik_User::frmLogin dialog;
+    dialog.FillServerPassword({"db.example", 6543, "tallora", "tk"}, "The server db.example refused the user name or password.");
+    dialog.show();
+    EXPECT_TRUE(dialog.txtServerPassword->isVisible());
+    EXPECT_EQ(dialog.focusWidget(), dialog.txtServerPassword);
+    for (QLineEdit* fixed : {dialog.txtHost, dialog.txtPort, dialog.txtServerDatabase, dialog.txtServerUser}) {
+        EXPECT_TRUE(fixed->isVisible()) << fixed->objectName().toStdString();
+        EXPECT_TRUE(fixed->isReadOnly()) << fixed->objectName().toStdString();
+    }
+    EXPECT_EQ(dialog.txtHost->text(), "db.example");
+    for (QWidget* hidden : std::initializer_list<QWidget*>{dialog.optServer, dialog.optDatabaseFile, dialog.txtDatabase,
+                                                           dialog.txtUserID, dialog.txtPassword})
+        EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+    EXPECT_EQ(dialog.lblMessage->text(), "The server db.example refused the user name or password.");
+    EXPECT_TRUE(dialog.cmdOK->isEnabled());
+    SaveScreenshot(&dialog, "login-server-password.png");
 }
 
 } // namespace
