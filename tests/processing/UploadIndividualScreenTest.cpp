@@ -6,6 +6,7 @@
 #include "processing/UploadIndividualData.h"
 #include "processing/frmUploadToPayrollIndividual.h"
 #include "tests/support/ScreenFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -194,6 +195,7 @@ TEST_F(UploadIndividualScreen, TheListHoldsOnlyTheUsersDepartmentsBelowLevel04)
         for (int r = 1; r < f->mshlist->Rows(); ++r)
             if (!f->mshlist->TextMatrix(r, 2).isEmpty()) listed << f->mshlist->TextMatrix(r, 2);
         EXPECT_EQ(listed, c.empnums);
+        if (QString::fromLatin1(c.departments) == QLatin1String("D02")) test::SaveScreenshot(f, QStringLiteral("upload-individual-%1.png").arg(c.level));
         Screens().UnloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
