@@ -19,7 +19,13 @@ UploadIndividualData::UploadIndividualData() : m_cn(Ctx().SQLConnection()) {}
 
 QString UploadIndividualData::ChecklistStatement(const ChecklistScope& scope)
 {
-    const QString select = QString::fromUtf16(kSelect);
+    QString select = QString::fromUtf16(kSelect);
+    // a user below level 04 sees the employees of his own departments only (none without any)
+    if (scope.departments) {
+        select += scope.departments->trimmed().isEmpty()
+                      ? QStringLiteral(" and 1 = 0")
+                      : QStringLiteral(" and DepartmentCode In ('") + sql::InList(*scope.departments) + QStringLiteral("')");
+    }
     if (scope.withSelectionByReportGroup == QLatin1String("1"))
         return select + sql::Cmd(u" and ( ReportGroupCode = '{1}'  OR '{1}' = '') Order By Lastname, Firstname", scope.reportGroup);
     if (scope.isMultipleCompany == QLatin1String("1"))

@@ -3,19 +3,22 @@
 // employees, the upload of one employee with its user-log row, and the period's uploaded mark.
 #include "platform/db/Recordset.h"
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace tallora {
 
 class Connection;
 
-// Which employees the checklist shows: of the report group (all groups when empty), and of the
-// company when the settings say so.
+// Which employees the checklist shows: of the report group (all groups when empty), of the
+// company when the settings say so, and of the user's departments unless his level reaches every
+// department.
 struct ChecklistScope {
     QString withSelectionByReportGroup;
     QString isMultipleCompany;
     QString reportGroup;
     QString company;
+    std::optional<QString> departments;   // the user's comma list; none: every department
 };
 
 // One employee of the checklist; `mark` and `tag` are the list's tick, blank as read.

@@ -2,6 +2,7 @@
 #include "core/EmployeeListPanel.h"
 #include "core/EmployeeListHint.h"
 #include "core/PeriodRun.h"
+#include "core/UploadLock.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/db/DbError.h"
@@ -65,8 +66,10 @@ void frmUploadToPayrollIndividual::LoadEmployeeChecklist()
 {
     UserContext& ctx = Ctx();
     const clsPayrollSetup& setup = ctx.gPayrollSetup();
+    std::optional<QString> departments;
+    if (!ctx.SeesAllDepartments()) departments = ctx.gUserDepartments;
     m_rows = UploadIndividualData().Checklist(
-        {setup.WithSelectionByReportGroup(), setup.IsMultipleCompany(), ctx.gReportGroupCode, ctx.gCompanyCode});
+        {setup.WithSelectionByReportGroup(), setup.IsMultipleCompany(), ctx.gReportGroupCode, ctx.gCompanyCode, departments});
     mshlist->setFixedCols(1);
     if (!m_rows.empty())
         mshlist->BindRows(NamedRows(m_rows, {{"", &ChecklistRow::mark},
@@ -136,6 +139,9 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
         ShowMessage(QStringLiteral("Please tick the employee(s) to upload to payroll."), vbExclamation, QStringLiteral("Message"));
         return;
     }
+    // The period is read again: one marked uploaded since the screen opened (by an earlier upload
+    // of this screen or by another timekeeper) is refused as the command refuses it.
+    if (RefuseUploadAgain()) return;
     if (ShowMessage(QStringLiteral("Are you sure you want to upload the data of the selected employee to payroll?"),
                     vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Message")) != vbYes)
         return;
@@ -179,10 +185,15 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
                 empty.join(QStringLiteral("\r\n"));
     const bool whole = failed.isEmpty() && empty.isEmpty();
     ShowMessage(text, whole ? vbInformation : vbExclamation, QStringLiteral("Message"));
-    // the period is marked only when payroll received rows
-    if (count > 0) data.MarkUploaded(period);
-    // the employees not sent stay ticked on the screen, to be sent again
-    if (whole) cmdExit_Click();
+    // the period is marked only when payroll received rows; the screen then closes, and a new
+    // upload needs a new opening, which the command refuses for an uploaded period
+    if (count > 0) {
+        data.MarkUploaded(period);
+        cmdExit_Click();
+        return;
+    }
+    // nothing was sent (and the period not marked): the screen stays, the employees still ticked,
+    // to be sent again
 }
 
 void frmUploadToPayrollIndividual::cmdExit_Click()

@@ -396,6 +396,7 @@ void frmImportDTR::ImportLogsByDateRange(const QDate& from, const QDate& to)
     }
     EndBusy();
     cmdImport->setEnabled(false);
+    m_previewToUpload = count > 1;
     cmdUpdate->setEnabled(count > 1);
     DoEvents();
 }
@@ -404,6 +405,7 @@ void frmImportDTR::ImportLogsFromTextFile()
 {
     BeginBusy(QStringLiteral("Loading... Please wait..."));
     bool ok = false;
+    bool previewReplaced = false;
     try {
         const QString path = txtFilename->text();
         if (!ImportDtrData::IsAcceptedPath(path)) throw DbError(ImportDtrData::InvalidPathText(), QStringLiteral("frmImportDTR"));
@@ -434,6 +436,7 @@ void frmImportDTR::ImportLogsFromTextFile()
         } else if (count == 0) {
             MsgBox(QStringLiteral("The File you selected is empty. Please select another file."), vbInformation + vbOKOnly);
         } else {
+            previewReplaced = true;
             ShowPreview(rs);
             m_previewFrom = from;
             m_previewTo = to;
@@ -450,7 +453,9 @@ void frmImportDTR::ImportLogsFromTextFile()
     }
     EndBusy();
     cmdImport->setEnabled(false);
-    cmdUpdate->setEnabled(ok);
+    // a file refused leaves the preview, and the Upload of what it holds, as they were
+    if (previewReplaced) m_previewToUpload = ok;
+    cmdUpdate->setEnabled(m_previewToUpload);
     DoEvents();
 }
 
@@ -684,6 +689,7 @@ void frmImportDTR::cmdUpdate_Click()
     MsgBox(QStringLiteral("Uploading has been successfully completed."), vbInformation + vbOKOnly);
     EndBusy();
     cmdImport->setEnabled(false);
+    m_previewToUpload = false;
     cmdUpdate->setEnabled(false);
     lblStatus->hide();
     UpdateDataStatus();

@@ -124,6 +124,9 @@ private:
     QString m_dialogFileName;
     QDate m_previewFrom, m_previewTo;   // the range the preview was loaded for
     bool m_refreshOnly = false;
+    // The preview holds imported punches not uploaded yet: a file refused afterwards leaves them,
+    // and their Upload, as they were.
+    bool m_previewToUpload = false;
     bool m_running = false;
     std::unique_ptr<BusyGuard> m_busy;   // the screen does not close while a step runs
     EmployeeListPanel* m_list = nullptr;

@@ -84,6 +84,10 @@ void frmImportDTREntry::LoadEntry(const ImportDtrEntryValues& values)
     m_values = values;
     auto filling = Filling();
     txtEmployee->setText(QStringLiteral("Mach. No. ") + values.MachineNum + QStringLiteral(": ") + values.Employee);
+    // a text longer than the box shows its beginning (the number and the name's start); the whole
+    // of it on the pointer
+    txtEmployee->setCursorPosition(0);
+    txtEmployee->setToolTip(txtEmployee->text());
     meboxFileValue->setDigits(FormatDate(values.TransDate, QStringLiteral("mmddyyyy")));
     cboFileValue->clear();
     cboFileValue->addItems({QStringLiteral("I"), QStringLiteral("O")});

@@ -109,6 +109,9 @@ void frmRegisterFingerPrint::Form_Load()
     connect(m_op.get(), &FingerprintReader::SampleReady, this, [this](const QImage& picture) { op_SampleReady(picture); });
     connect(m_op.get(), &FingerprintReader::SampleQuality, this, [this](int code) { op_SampleQuality(code); });
     connect(m_op.get(), &FingerprintReader::Done, this, [this](const FingerprintTemplate& t) {
+        // the late answer of an enrolment started before this one (New again, another employee)
+        // is not this enrolment's template
+        if (t.enrolment != m_op->Started()) return;
         lblEvents->setText(QStringLiteral("Done"));
         lblTemplateID->setText(t.instanceId);
         m_template = t;

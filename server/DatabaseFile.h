@@ -12,10 +12,13 @@ enum class DatabaseFileKind {
     Tallora,   // a database this program made
 };
 
-// Looks at the file without changing it and without creating files beside it; a write-ahead log
-// beside it is read with it. Any schema object or version that is not ours is refused. Throws
-// ServerError with the user's message for a file that is not a Tallora database, is damaged
-// or truncated, is a folder, or sits in a folder the database cannot write its journal to.
+// Looks at the file without changing it and without creating files beside it, and judges it as
+// SQLite would open it: a write-ahead log beside it applied, a rollback journal left beside it
+// rolled back (both in a private copy). Any schema object or version that is not ours is
+// refused, and so is a table named like ours that is not made as ours. A look disturbed by
+// another program writing the file meanwhile is taken again. Throws ServerError with the user's
+// message for a file that is not a Tallora database, is damaged or truncated, is a folder, or
+// sits in a folder the database cannot write its journal to.
 DatabaseFileKind CheckDatabaseFile(const QString& path);
 
 // Creates a missing database file readable and writable by its owner only; the journal files

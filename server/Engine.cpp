@@ -11,6 +11,14 @@ QString Engine::LockWaitCancelledText()
     return QStringLiteral("Another user is changing the database; the wait for it was cancelled. Try again later.");
 }
 
+QString Engine::LockWaitRanOutText()
+{
+    return QStringLiteral("Another user is changing the database and held it for longer than %1 seconds (the database "
+                          "is locked). Nothing was saved. Wait a moment and try again; if it happens again, ask the other "
+                          "users whether a long task such as an import or processing all employees is running.")
+        .arg(kLockWaitMs / 1000);
+}
+
 bool Engine::askLockWaiter(int elapsedMs)
 {
     if (!m_lockWaiter) return true;

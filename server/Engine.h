@@ -140,6 +140,9 @@ public:
     using LockWaiter = std::function<bool(int elapsedMs)>;
     void setLockWaiter(LockWaiter waiter) { m_lockWaiter = std::move(waiter); }
     static QString LockWaitCancelledText();
+    // A wait that ran out: another user held the lock for the whole wait. Nothing of the
+    // statement (or of its transaction, which is undone) was saved.
+    static QString LockWaitRanOutText();
 
     // The file's path, or ":memory:" for a private in-memory database.
     QString path() const { return m_path; }

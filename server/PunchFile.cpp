@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
 #include <QSet>
 #include <QStringList>
 #include <optional>
@@ -316,9 +320,24 @@ QString CheckedPunchFilePath(const QString& path)
 
 PunchFileContents ReadPunchFileAt(const QString& path, qint64 largest, const PunchTaker& take)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    // Only a regular file of a disk is read. The open itself never waits (a pipe without a
+    // writer, a terminal), and what is opened is judged, not what the name showed a moment
+    // before: a device, a pipe, or a file of the kernel's (/proc, /sys, such as /proc/kmsg, which
+    // waits for the kernel's next message and takes it from others) is refused.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) throw ServerError(QStringLiteral("The punch file %1 cannot be read.").arg(path));
+    struct stat st{};
+    struct statfs fs{};
+    constexpr decltype(fs.f_type) kProc = 0x9fa0, kSysfs = 0x62656572;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fstatfs(fd, &fs) != 0 || fs.f_type == kProc || fs.f_type == kSysfs) {
+        ::close(fd);
+        throw ServerError(QStringLiteral("%1 is not a file.").arg(path));
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         throw ServerError(QStringLiteral("The punch file %1 cannot be read.").arg(path));
+    }
     PunchFileReader reader;
     QByteArray piece(kPiece, Qt::Uninitialized);
     qint64 total = 0;

@@ -14,8 +14,6 @@
 
 namespace tallora::server {
 
-namespace {
-
 // Text comparison as the suite's database server does it: letters without regard to case,
 // trailing blanks ignored.
 int CompareTsql(void*, int lenA, const void* a, int lenB, const void* b)
@@ -34,6 +32,8 @@ int CompareTsql(void*, int lenA, const void* a, int lenB, const void* b)
     }
     return lenA == lenB ? 0 : (lenA < lenB ? -1 : 1);
 }
+
+namespace {
 
 bool IsDateType(const char* declType)
 {
@@ -182,9 +182,16 @@ int SqliteEngine::busy(void* self, int count)
     return 1;
 }
 
+QString SqliteEngine::lastError() const
+{
+    // a wait for another connection's lock that ran out: said in the user's terms
+    if ((sqlite3_extended_errcode(m_db) & 0xff) == SQLITE_BUSY) return LockWaitRanOutText();
+    return QString::fromUtf8(sqlite3_errmsg(m_db));
+}
+
 void SqliteEngine::stepFailed(sqlite3_stmt* st)
 {
-    QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+    QString msg = lastError();
     if (takeWaitCancelled()) msg = LockWaitCancelledText();
     release(st);
     endLockWait();
@@ -199,7 +206,7 @@ void SqliteEngine::release(sqlite3_stmt* st)
 
 void SqliteEngine::fail(const QString& context) const
 {
-    QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+    QString msg = lastError();
     if (!context.isEmpty()) msg += QStringLiteral(" [") + context + QLatin1Char(']');
     throw ServerError(msg);
 }
@@ -211,7 +218,10 @@ void SqliteEngine::exec(const QString& sql)
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     endLockWait();
     if (rc != SQLITE_OK) {
-        const QString msg = takeWaitCancelled() ? LockWaitCancelledText() : err ? QString::fromUtf8(err) : QStringLiteral("error");
+        const QString msg = takeWaitCancelled()                     ? LockWaitCancelledText()
+                            : (rc & 0xff) == SQLITE_BUSY             ? LockWaitRanOutText()
+                            : err                                    ? QString::fromUtf8(err)
+                                                                     : QStringLiteral("error");
         sqlite3_free(err);
         throw ServerError(msg);
     }

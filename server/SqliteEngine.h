@@ -60,6 +60,8 @@ private:
     QHash<sqlite3_stmt*, Columns> m_columns;
     const Columns& columnsOf(sqlite3_stmt* st);   // read once per preparation
     [[noreturn]] void fail(const QString& context) const;
+    // The last call's error as the user reads it.
+    QString lastError() const;
     // The error of a statement that did not finish, after the lock wait (if any) is over.
     [[noreturn]] void stepFailed(sqlite3_stmt* st);
     static int busy(void* self, int count);
@@ -71,5 +73,9 @@ private:
 
 // The engine of a database file (created when missing) or of ":memory:".
 std::unique_ptr<Engine> OpenSqliteEngine(const QString& path);
+
+// The collation TSQL of every character column: text compared as the suite's database server
+// compares it, letters without regard to case, trailing blanks ignored.
+int CompareTsql(void*, int lenA, const void* a, int lenB, const void* b);
 
 } // namespace tallora::server

@@ -69,7 +69,7 @@ bool SimulatedFingerprintReader::Step()
         m_step = -1;
         QByteArray bytes(128, '\0');
         for (char& b : bytes) b = char(QRandomGenerator::global()->bounded(256));
-        emit Done({QStringLiteral("SIM-%1").arg(m_enrolment), bytes});
+        emit Done({QStringLiteral("SIM-%1").arg(m_enrolment), bytes, m_enrolment});
         return false;
     }
     return true;

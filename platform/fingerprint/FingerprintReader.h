@@ -19,10 +19,12 @@
 
 namespace tallora {
 
-// What a finished enrolment produces: the template's id and its bytes.
+// What a finished enrolment produces: the template's id and its bytes, and the number of the
+// enrolment it finishes (as Started() gave it; 0 from a reader that does not number them).
 struct FingerprintTemplate {
     QString instanceId;
     QByteArray bytes;
+    int enrolment = 0;
 };
 
 // Sample quality codes of SampleQuality.
@@ -48,6 +50,9 @@ public:
     // Starts an enrolment (a running one starts again); Cancel ends it without a template.
     virtual void Start() = 0;
     virtual void Cancel() = 0;
+    // The number of the enrolment the last Start asked for: a Done naming another one is the late
+    // answer of an earlier enrolment. 0 for a reader that does not number its enrolments.
+    virtual int Started() const { return 0; }
 
 signals:
     void DevConnected();
@@ -84,6 +89,7 @@ public:
     // Raises the next event; false once the script has ended (or before Start).
     bool Step();
     bool Running() const { return m_step >= 0; }
+    int Started() const override { return m_enrolment; }
 
 private:
     QList<int> m_qualities;

@@ -54,6 +54,8 @@ struct Session {
     bool open = false;
     bool enrolling = false;
     bool startWhenReady = false;
+    int requested = 0;    // the enrolments asked for by Start, counted
+    int runningNumber = 0;   // the number of the one running (its Done names it)
     gulong removedHandler = 0;
 
     ~Session()
@@ -97,11 +99,13 @@ public:
     }
 
     bool Attached() const override { return true; }
+    int Started() const override { return m_session->requested; }
 
     void Start() override
     {
         Session& s = *m_session;
         s.startWhenReady = true;
+        ++s.requested;
         if (s.enrolling) {
             g_cancellable_cancel(s.cancellable);   // starts again once the running one has ended
         } else if (s.open) {
@@ -154,6 +158,7 @@ private:
         Session& s = *session;
         s.startWhenReady = false;
         s.enrolling = true;
+        s.runningNumber = s.requested;
         if (s.cancellable) g_object_unref(s.cancellable);
         s.cancellable = g_cancellable_new();
         fp_device_enroll(s.device, fp_print_new(s.device), s.cancellable, &LibfprintReader::Progress,
@@ -207,7 +212,7 @@ private:
             return;
         }
         FingerprintTemplate done{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),
-                                 QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length))};
+                                 QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length)), s.runningNumber};
         g_free(bytes);
         emit self->Done(done);
         if (s.startWhenReady) BeginEnrol(*ref);

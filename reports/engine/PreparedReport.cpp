@@ -288,6 +288,7 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
     struct Pending {
         ReportLine line;
         bool newPage = false;
+        int open = 0;   // the groups still open at this line: a page it starts repeats their headers
     };
     std::vector<Pending> lines;
     const size_t levels = m_def.groups.size();
@@ -328,16 +329,16 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
     };
     auto closeGroups = [&](size_t from, const QVariantList* row) {
         for (size_t lv = levels; lv-- > from;) {
-            if (m_def.HasTotals()) lines.push_back({totalsLine(lv + 1, QStringLiteral("TOTAL"), ReportLine::Totals), false});
+            if (m_def.HasTotals()) lines.push_back({totalsLine(lv + 1, QStringLiteral("TOTAL"), ReportLine::Totals), false, int(lv) + 1});
             if (lv == 0) {
                 for (const QString& t : m_def.groupFooter) {
                     ReportLine l;
                     l.kind = ReportLine::Text;
                     l.height = kText;
                     l.text = Fill(t, row);
-                    lines.push_back({l, false});
+                    lines.push_back({l, false, 1});
                 }
-                if (sheetPerGroup && !m_def.signs.empty()) lines.push_back({signLine(row), false});
+                if (sheetPerGroup && !m_def.signs.empty()) lines.push_back({signLine(row), false, 1});
             }
             std::fill(sums[lv + 1].begin(), sums[lv + 1].end(), 0.0);
         }
@@ -420,7 +421,7 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
                 l.level = int(lv);
                 l.height = kGroupHeader;
                 l.text = Fill(m_def.groups[lv].header, &row);
-                lines.push_back({std::move(l), previous && m_def.groups[lv].newPage});
+                lines.push_back({std::move(l), previous && m_def.groups[lv].newPage, int(lv)});
             }
         }
         ReportLine d;
@@ -429,7 +430,7 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
         d.cells.reserve(qsizetype(ncol));
         d.fits.reserve(ncol);
         for (size_t c = 0; c < ncol; ++c) detailCell(d, row, c);
-        lines.push_back({std::move(d), false});
+        lines.push_back({std::move(d), false, int(levels)});
         accumulate(row);
         previous = &row;
     }
@@ -456,8 +457,16 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
     const double top = BodyTop();
     const double bottom = m_geometry.height - m_geometry.margin - kFooter;
     // The room a line needs where it stands: a group header stays with its first line, and the
-    // last line of rows stays with what closes it up to the signatures, so that signatures never
-    // stand on a page of their own.
+    // last line of a group's rows stays with what closes it (its totals, the certification, the
+    // grand total, notes and signatures), so that a total or the signatures never stand at the
+    // top of a page without a row of theirs. A run longer than a page is left to break.
+    const double room = bottom - top - double(levels) * kGroupHeader;
+    auto closingOf = [&](size_t j) {
+        double tail = 0;
+        for (; j < lines.size() && lines[j].line.kind != ReportLine::Detail && lines[j].line.kind != ReportLine::GroupHeader; ++j)
+            tail += lines[j].line.height;
+        return tail;
+    };
     auto blockOf = [&](size_t i) {
         double need = lines[i].line.height;
         size_t j = i + 1;
@@ -469,15 +478,13 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
         } else if (lines[i].line.kind != ReportLine::Detail) {
             return need;
         }
-        double tail = 0;
-        for (; j < lines.size() && lines[j].line.kind != ReportLine::Detail && lines[j].line.kind != ReportLine::GroupHeader; ++j) {
-            tail += lines[j].line.height;
-            if (lines[j].line.kind == ReportLine::Signatures) return need + tail;
-        }
-        return need;
+        const double whole = need + closingOf(j);
+        return whole <= room ? whole : need;
     };
     m_pages.assign(1, {});
     m_marks.clear();
+    // the header text of each open group, repeated (continued) on a page that goes on with it
+    std::vector<QString> headers(levels);
     double y = top;
     for (size_t i = 0; i < lines.size(); ++i) {
         const Pending& p = lines[i];
@@ -486,9 +493,21 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
         if ((p.newPage && !m_pages.back().lines.empty()) || full) {
             m_pages.push_back({});
             y = top;
+            for (int lv = 0; lv < p.open && lv < int(levels); ++lv) {
+                ReportLine l;
+                l.kind = ReportLine::GroupHeader;
+                l.level = lv;
+                l.height = kGroupHeader;
+                l.text = headers[size_t(lv)] + QStringLiteral(" (continued)");
+                l.continued = true;
+                y += l.height;
+                m_pages.back().lines.push_back(std::move(l));
+            }
         }
-        if (p.line.kind == ReportLine::GroupHeader)
+        if (p.line.kind == ReportLine::GroupHeader) {
             m_marks.push_back({p.line.text, p.line.level, int(m_pages.size()) - 1});
+            if (p.line.level >= 0 && size_t(p.line.level) < levels) headers[size_t(p.line.level)] = p.line.text;
+        }
         y += p.line.height;
         // blockOf looks only forward: this line is done with
         m_pages.back().lines.push_back(std::move(lines[i].line));

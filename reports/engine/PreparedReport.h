@@ -48,6 +48,9 @@ struct ReportLine {
     QString text;                  // GroupHeader, Text; the caption of Totals
     std::vector<std::pair<QString, QString>> signs;   // caption, name
     double height = 12;
+    // A group header repeated at the top of a page that goes on with its group ("(continued)"):
+    // for the page only, not a group of its own.
+    bool continued = false;
     // Detail and totals: each cell's text as it fits its column (wrapped, or in a smaller type
     // when one word is wider than the column); filled by the layout.
     std::vector<CellFit> fits;

@@ -60,6 +60,7 @@ std::vector<ExportLine> ExportLines::Page(int index)
     std::vector<ExportLine> out;
     if (index < 0 || index >= m_report.PageCount()) return out;
     for (const ReportLine& l : m_report.Pages()[size_t(index)].lines) {
+        if (l.continued) continue;   // the page's reminder of its group, not a line of the report
         ExportLine e;
         e.kind = l.kind;
         switch (l.kind) {

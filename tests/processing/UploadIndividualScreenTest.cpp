@@ -6,6 +6,7 @@
 #include "processing/UploadIndividualData.h"
 #include "processing/frmUploadToPayrollIndividual.h"
 #include "tests/support/ScreenFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -33,6 +34,7 @@ protected:
               ('000004', '2027-01-05 00:00:00', 'W', 450);
         )"));
         Ctx().gUserId = QStringLiteral("ADMIN");
+        Ctx().gUserLevel = QStringLiteral("04");
         Ctx().gPayrollSetup().PayrollSetup();
         Ctx().gPayrollSetup().Load_CurrentTimekeepingSettings();
     }
@@ -141,12 +143,62 @@ TEST_F(UploadIndividualScreen, AFailedEmployeeIsNamedStaysTickedAndTheOthersAreS
     EXPECT_EQ(Uploaded(), (std::vector<QStringList>{{"000001", "2027-01-05"}}));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtUserLogs WHERE Empnum = '000002'"), 0);   // no log of a failed one
     EXPECT_EQ(Scalar("SELECT IsUploaded FROM tbcPayrollPeriod"), "Y");
-    // the screen stays, restored, with the failed employee ticked
+    // the period is marked: the screen closes, as after any upload that sent someone
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Screens().Find<frmUploadToPayrollIndividual>(), nullptr);
+}
+
+// A period marked uploaded after the screen opened (by another timekeeper, or by this screen
+// opened twice) is refused at Upload as the command refuses it, unless uploads are unrestricted.
+TEST_F(UploadIndividualScreen, APeriodMarkedUploadedMeanwhileRefusesTheUpload)
+{
+    auto f = Open();
+    ClickRow(f, 3);
+    Sql(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y'"));
+    TakeSent();
+    msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to upload the data again please "
+                "contact payroll master.",
+                vbOK, vbCritical + vbOKOnly, "Message");
+    f->cmdUpload_Click();
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Upload_to_Payroll_Individual").isEmpty());
+    EXPECT_TRUE(Uploaded().empty());
     ASSERT_EQ(Screens().Find<frmUploadToPayrollIndividual>(), f);
-    EXPECT_TRUE(f->mshlist->isEnabled());
-    EXPECT_FALSE(f->picMessage->isVisible());
-    EXPECT_FALSE(f->IsTicked(3));
-    EXPECT_TRUE(f->IsTicked(4));
+    EXPECT_TRUE(f->IsTicked(3));
+
+    Setting(QStringLiteral("AllowUploadWithoutRestriction"), QStringLiteral("1"));
+    Ctx().gPayrollSetup().PayrollSetup();
+    Upload(f, "1 record(s) has been successfully uploaded.");
+    EXPECT_EQ(Uploaded(), (std::vector<QStringList>{{"000001", "2027-01-05"}}));
+}
+
+// A timekeeper below level 04 lists (and so uploads) only the employees of his own departments,
+// each an exact element of his list; level 04 lists every department.
+TEST_F(UploadIndividualScreen, TheListHoldsOnlyTheUsersDepartmentsBelowLevel04)
+{
+    const struct {
+        const char* level;
+        const char* departments;
+        QStringList empnums;
+    } cases[] = {
+        {"02", "D02", {"000004"}},
+        {"02", " d01 , D9", {"000003", "000001", "000002"}},
+        {"02", "D0", {}},   // no substring match
+        {"02", "", {}},
+        {"04", "D02", {"000004", "000003", "000001", "000002"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + " [" + c.departments + "]");
+        Ctx().gUserLevel = QString::fromLatin1(c.level);
+        Ctx().gUserDepartments = QString::fromLatin1(c.departments);
+        auto f = Open();
+        QStringList listed;
+        for (int r = 1; r < f->mshlist->Rows(); ++r)
+            if (!f->mshlist->TextMatrix(r, 2).isEmpty()) listed << f->mshlist->TextMatrix(r, 2);
+        EXPECT_EQ(listed, c.empnums);
+        if (QString::fromLatin1(c.departments) == QLatin1String("D02")) test::SaveScreenshot(f, QStringLiteral("upload-individual-%1.png").arg(c.level));
+        Screens().UnloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // Only employees whose call moved rows count as uploaded; those without processed rows are
@@ -181,9 +233,13 @@ TEST_F(UploadIndividualScreen, EmployeesWithoutProcessedRowsAreNamedAndDoNotMark
         EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Save_Settings").size(), QString(c.mark) == "Y" ? 1 : 0);
         EXPECT_EQ(Count("SELECT COUNT(*) FROM tbpPayrollDTR WHERE Empnum = '000002'"), 1);   // kept
         EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtUserLogs WHERE Empnum IN ('000002', '000003')"), 0);
-        ASSERT_EQ(Screens().Find<frmUploadToPayrollIndividual>(), f);   // stays, the empty ones ticked
-        EXPECT_TRUE(f->IsTicked(4));
-        f->close();
+        if (QString(c.mark) == "N") {
+            ASSERT_EQ(Screens().Find<frmUploadToPayrollIndividual>(), f);   // stays, the empty ones ticked
+            EXPECT_TRUE(f->IsTicked(4));
+        } else {
+            EXPECT_EQ(Screens().Find<frmUploadToPayrollIndividual>(), nullptr);   // marked: closed
+        }
+        Screens().UnloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

@@ -1,5 +1,6 @@
 // The import screen: the date-range pull, the file import, the upload to the log sheet.
 #include "tests/punchlogs/ImportFixture.h"
+#include "tests/support/Screenshots.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "punchlogs/frmImportDTREntry.h"
@@ -162,6 +163,30 @@ TEST_F(ImportDateRange, ARightClickMakesItsRowCurrentAndTheDialogNamesTheEmploye
     EXPECT_EQ(f->mshPreview->Row(), 3);
 }
 
+// A name longer than the dialog's Employee box shows its beginning: the machine and employee
+// numbers and the start of the name (the whole on the pointer).
+TEST_F(ImportDateRange, TheDialogsEmployeeBoxShowsTheBeginningOfALongName)
+{
+    auto* d = Screens().Load<frmImportDTREntry>();
+    ASSERT_NE(d, nullptr);
+    ImportDtrEntryValues v;
+    v.MachineNum = QStringLiteral("4");
+    v.Employee = QStringLiteral("000004 - Dela Cruz-Villanueva y Santos, Maria Concepcion Esperanza");
+    v.TransDate = QDate(2027, 1, 6);
+    v.PunchType = QStringLiteral("I");
+    v.Mode = QStringLiteral("0");
+    d->LoadEntry(v);
+    d->show();
+    QTest::qWait(10);
+    const QString text = d->txtEmployee->text();
+    ASSERT_GT(d->txtEmployee->fontMetrics().horizontalAdvance(text), d->txtEmployee->width()) << "the name must not fit";
+    EXPECT_EQ(d->txtEmployee->cursorPosition(), 0);
+    // the first character stands at the box's left edge, not scrolled out of it
+    EXPECT_LT(d->txtEmployee->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 10);
+    EXPECT_EQ(d->txtEmployee->toolTip(), text);
+    SaveScreenshot(d, QStringLiteral("dtr-entry-long-name.png"));
+}
+
 // A preview loaded before the period was marked uploaded writes nothing into it.
 TEST_F(ImportDateRange, TheUploadReadsTheLockWhenItRuns)
 {
@@ -284,8 +309,27 @@ TEST_F(ImportFile, AFileWithoutAPunchInTheRangeLeavesTheRangeAsItWas)
         Click(f, "cmdImport");
         EXPECT_EQ(Rows(QStringLiteral("SELECT MachineNum, Transdate, PunchType, Uploaded FROM tbtHandpunch ORDER BY 1, 2")), staged);
         EXPECT_EQ(Rows(QStringLiteral("SELECT MachineNum, TransDate, Direction FROM tbtClockTransaction ORDER BY 1, 2")), clock);
-        EXPECT_FALSE(Enabled(f, "cmdUpdate"));
+        // the preview still holds the good file's punches, and they may still be uploaded
+        EXPECT_EQ(Preview(f).size(), 4);
+        EXPECT_TRUE(Enabled(f, "cmdUpdate"));
     }
+    // a path the server refuses, chosen through Browse (which disables the upload), fares the same
+    f->txtFilename->setText(QDir(tmp.path()).filePath(QStringLiteral("missing.dat")));
+    f->cmdUpdate->setEnabled(false);
+    msgs.Expect(QStringLiteral("Do you want to overwrite existing data?"), vbYes);
+    msgs.Answer(vbOK);
+    Click(f, "cmdImport");
+    EXPECT_TRUE(msgs.Shown.last().prompt.contains(QStringLiteral("does not exist")));
+    EXPECT_EQ(Preview(f).size(), 4);
+    EXPECT_TRUE(Enabled(f, "cmdUpdate"));
+    // once uploaded, a refused file offers no upload again
+    msgs.Expect(QStringLiteral("Uploading has been successfully completed."));
+    Click(f, "cmdUpdate");
+    f->txtFilename->setText(QDir(tmp.path()).filePath(QStringLiteral("missing.dat")) + QStringLiteral(" "));
+    msgs.Expect(QStringLiteral("Do you want to overwrite existing data?"), vbYes);
+    msgs.Answer(vbOK);
+    Click(f, "cmdImport");
+    EXPECT_FALSE(Enabled(f, "cmdUpdate"));
 }
 
 TEST_F(ImportFile, RefusesPathsTheServerMayNotRead)

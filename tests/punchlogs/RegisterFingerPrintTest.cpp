@@ -29,6 +29,7 @@ public:
     bool Attached() const override { return true; }
     void Start() override { ++starts; }
     void Cancel() override { ++cancels; }
+    int Started() const override { return starts; }   // each Start numbers a new enrolment
     void Sample(int quality)
     {
         QImage picture(64, 80, QImage::Format_RGB32);
@@ -57,7 +58,7 @@ protected:
         Click(f, "cmdNew");
         Click(f, QStringLiteral("optFinger(%1)").arg(finger));
         for (int q : {0, 2, 0, 0, 0}) readers.last->Sample(q);
-        emit readers.last->Done({QStringLiteral("T-") + QString::number(finger), bytes});
+        emit readers.last->Done({QStringLiteral("T-") + QString::number(finger), bytes, readers.last->starts});
     }
     static bool Red(frmRegisterFingerPrint* f, int i)
     {
@@ -101,7 +102,7 @@ TEST_F(RegisterFingerPrint, FourGoodSamplesEnableSaveAndTheFingerIsStoredOnce)
     EXPECT_FALSE(f->picSample[3]->pixmap().isNull());
 
     Click(f, "cmdSave");   // no template yet: nothing happens
-    emit readers.last->Done({QStringLiteral("T-1"), QByteArray("\x01\x02\xff", 3)});
+    emit readers.last->Done({QStringLiteral("T-1"), QByteArray("\x01\x02\xff", 3), readers.last->starts});
     EXPECT_EQ(f->lblTemplateID->text(), "T-1");
     msgs.Expect("Finger Print successfully saved!", vbOK, vbOKOnly, "Tallora");
     Click(f, "cmdSave");
@@ -191,6 +192,32 @@ TEST_F(RegisterFingerPrint, ACaptureIsStoredOnlyUnderTheEmployeeItWasTakenFor)
     msgs.Expect("Finger Print successfully saved!");
     Click(f, "cmdSave");
     EXPECT_EQ(Rows("SELECT Empnum, Finger, FingerPrint FROM tbcFingerPrint"), (std::vector<QStringList>{{"000002", "LI", "02"}}));
+}
+
+// The template of a Done is kept only for the enrolment the screen started last: the late answer
+// of an earlier one (New pressed again while the reader was finishing) is dropped.
+TEST_F(RegisterFingerPrint, ALateDoneOfAnEarlierEnrolmentIsNotStored)
+{
+    auto* f = OpenByKey<frmRegisterFingerPrint>("keyRegisterFingerprint");
+    Click(f, "cmdNew");
+    f->txtEmpnum->setText("000001");
+    Click(f, "optFinger(6)");
+    for (int i = 0; i < 4; ++i) readers.last->Sample(0);
+    const int first = readers.last->starts;
+    Click(f, "cmdNew");   // another enrolment: the first one's answer comes late
+    ASSERT_EQ(readers.last->starts, first + 1);
+    emit readers.last->Done({QStringLiteral("LATE"), QByteArray("\x0e", 1), first});
+    EXPECT_TRUE(f->lblTemplateID->text().isEmpty());
+    Click(f, "optFinger(6)");
+    for (int i = 0; i < 4; ++i) readers.last->Sample(0);
+    ASSERT_TRUE(f->cmdSave->isEnabled());
+    Click(f, "cmdSave");   // this enrolment's template has not come: nothing is stored
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcFingerPrint"), 0);
+    emit readers.last->Done({QStringLiteral("OWN"), QByteArray("\x0f", 1), readers.last->starts});
+    EXPECT_EQ(f->lblTemplateID->text(), "OWN");
+    msgs.Expect("Finger Print successfully saved!");
+    Click(f, "cmdSave");
+    EXPECT_EQ(Rows("SELECT Empnum, Finger, FingerPrint FROM tbcFingerPrint"), (std::vector<QStringList>{{"000001", "RI", "0f"}}));
 }
 
 TEST_F(RegisterFingerPrint, WithoutAReaderTheScreenSaysSo)

@@ -341,6 +341,58 @@ TEST_F(ReportEngine, TheSignaturesStayWithTheLastRowsWhereverThePageEnds)
     EXPECT_GE(pagesSeen, 2);
 }
 
+// Wherever the page ends, a page that goes on with a group repeats its headers ("(continued)"),
+// and a group's total stands on a page with a row of its group, never at its top.
+TEST_F(ReportEngine, APageGoingOnWithAGroupRepeatsItsHeadersAndTotalsStayWithTheirRows)
+{
+    for (int i = 0; i < 150; ++i)
+        Sql(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, DepartmentCode, ReportGroupCode) VALUES ('X%1', 'Extra', 'D01', 'RG1')")
+                .arg(i, 3, 10, QLatin1Char('0')));
+    // two levels: tens of employees inside hundreds
+    Write(QStringLiteral("grouped.rpt"), QStringLiteral(
+        "parameter Rows\nquery\nSELECT substr(Empnum, 1, 2) AS Hundreds, substr(Empnum, 1, 3) AS Tens, Empnum, Lastname, 1 AS One "
+        "FROM tbcMaster WHERE Empnum LIKE 'X%' ORDER BY Empnum LIMIT :Rows\nend\ntitle GROUPED\n"
+        "group Hundreds | HUNDREDS {Hundreds}\ngroup Tens | TENS {Tens}\n"
+        "column NO. | Empnum | 8\ncolumn NAME | Lastname | 20\ncolumn ONE | One | 6 | right | number | sum\ngrandtotal ALL\n"));
+    int breaks = 0;
+    for (int rows = 30; rows <= 150; ++rows) {
+        SCOPED_TRACE(rows);
+        auto r = Read(QStringLiteral("grouped.rpt"), {QString::number(rows)});
+        int details = 0;
+        for (int p = 0; p < r->PageCount(); ++p) {
+            SCOPED_TRACE("page " + std::to_string(p + 1));
+            const auto& lines = r->Pages()[size_t(p)].lines;
+            ASSERT_FALSE(lines.empty());
+            if (p > 0) {
+                ++breaks;
+                EXPECT_EQ(lines.front().kind, ReportLine::GroupHeader);
+            }
+            std::vector<QString> shown;   // the headers on this page, by level
+            bool rowOnPage = false;
+            for (const ReportLine& l : lines) {
+                if (l.kind == ReportLine::GroupHeader) {
+                    shown.resize(size_t(l.level));
+                    shown.push_back(l.text);
+                    EXPECT_EQ(l.continued, l.text.endsWith(QStringLiteral(" (continued)")));
+                    EXPECT_TRUE(!l.continued || p > 0);
+                } else if (l.kind == ReportLine::Detail) {
+                    ++details;
+                    rowOnPage = true;
+                    ASSERT_EQ(shown.size(), 2u) << "a row without its groups' headers above it";
+                    EXPECT_TRUE(shown[0].startsWith("HUNDREDS " + l.cells[0].left(2))) << shown[0].toStdString();
+                    EXPECT_TRUE(shown[1].startsWith("TENS " + l.cells[0].left(3))) << shown[1].toStdString();
+                } else if (l.kind == ReportLine::Totals || l.kind == ReportLine::GrandTotal) {
+                    EXPECT_TRUE(rowOnPage) << "a total at the top of a page";
+                }
+            }
+        }
+        EXPECT_EQ(details, rows);
+        // the group tree knows each group once, on the page it starts
+        EXPECT_EQ(int(r->GroupMarks().size()), (rows + 99) / 100 + (rows + 9) / 10);
+    }
+    EXPECT_GE(breaks, 100);
+}
+
 // A landscape definition over the master, for the viewer's zoom.
 const char* const kLandscape = R"(parameter Title
 query

@@ -164,8 +164,13 @@ TEST_F(ReportExport, CsvCarriesTheGroupTextsAndEveryTotalsLineInPageOrder)
     auto many = ManyPages();
     ASSERT_GE(many->PageCount(), 3);
     ExportLines lines(*many);
-    int details = 0, totals = 0;
+    int details = 0, totals = 0, headers = 0;
     for (const ExportLine& l : lines.All()) {
+        // a header repeated on a page that goes on with its group is the page's, not the export's
+        if (l.kind == ReportLine::GroupHeader) {
+            ++headers;
+            EXPECT_FALSE(l.cells.join(QLatin1Char(',')).contains(QStringLiteral("(continued)")));
+        }
         if (l.kind == ReportLine::Detail) {
             ++details;
             EXPECT_EQ(l.cells[1].section(QLatin1Char(' '), 0, 0), l.cells[2]) << l.cells.join(QLatin1Char(',')).toStdString();
@@ -175,6 +180,7 @@ TEST_F(ReportExport, CsvCarriesTheGroupTextsAndEveryTotalsLineInPageOrder)
     }
     EXPECT_EQ(details, 155);
     EXPECT_EQ(totals, 155 + 2 + 1);   // each employee, each report group, the grand total
+    EXPECT_EQ(headers, 155 + 2);
 }
 
 TEST_F(ReportExport, WorkbookHoldsNumbersAndDurationsInHours)

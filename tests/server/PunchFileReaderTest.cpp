@@ -4,8 +4,13 @@
 #include "server/ResultSet.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tallora::server;
 
@@ -93,4 +98,39 @@ TEST(PunchFileReader, TheSizeCapIsCountedWhileReading)
     }
 }
 
+// Only a regular file of a disk is read, and nothing the reader opens makes it wait: a pipe
+// without a writer, or a file of the kernel's such as /proc/kmsg (which waits for the kernel's next
+// message), is refused at once. Each read runs in a child process, so that a wait shows as one.
+TEST(PunchFileReader, OnlyARegularFileIsReadAndNothingWaits)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("clock.pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QStringList paths{fifo, QStringLiteral("/proc/self/status")};
+    if (QFileInfo(QStringLiteral("/proc/kmsg")).isReadable()) paths << QStringLiteral("/proc/kmsg");
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const pid_t child = ::fork();
+        if (child == 0) {
+            try {
+                ReadPunchFileAt(path);
+            } catch (const ServerError& e) {
+                ::_exit(QString::fromUtf8(e.what()).contains(QStringLiteral("is not a file")) ? 0 : 2);
+            }
+            ::_exit(1);
+        }
+        ASSERT_GT(child, 0);
+        int status = -1;
+        for (int waited = 0; waited < 5000 && ::waitpid(child, &status, WNOHANG) == 0; waited += 10) ::usleep(10000);
+        if (status == -1) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            ADD_FAILURE() << "the read waited";
+            continue;
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit " << WEXITSTATUS(status);
+    }
+}
+
 } // namespace
+

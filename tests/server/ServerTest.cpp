@@ -306,6 +306,28 @@ TEST(Server, AWaitForAnotherWritersLockAsksTheWaiterAndMayBeCancelled)
     EXPECT_TRUE(asked.isEmpty());
 }
 
+// A wait for another writer that runs out (after Engine::kLockWaitMs) says that nothing was saved
+// and what to do, not SQLite's bare "database is locked".
+TEST(Server, AWaitThatRunsOutSaysNothingWasSavedAndWhatToDo)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shared.db"));
+    Server holder(path);
+    Server waiter(path);
+    holder.beginTransaction();
+    holder.run(QStringLiteral("Delete From tbcDepartment Where Code = 'none'"));
+    try {
+        waiter.beginTransaction();
+        FAIL() << "the lock was had";
+    } catch (const ServerError& e) {
+        EXPECT_EQ(e.text(), Engine::LockWaitRanOutText());
+        EXPECT_TRUE(e.text().contains(QStringLiteral("Nothing was saved.")));
+        EXPECT_TRUE(e.text().contains(QStringLiteral("try again")));
+    }
+    EXPECT_FALSE(waiter.engine().inTransaction());
+    holder.rollbackTransaction();
+}
+
 TEST(Server, AnUnknownUserIdCostsTheSameVerificationAsAKnownOne)
 {
     Server srv(QStringLiteral(":memory:"));
