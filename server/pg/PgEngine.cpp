@@ -532,11 +532,7 @@ void PgEngine::begin()
     m_callerTransaction = true;
 }
 
-QString PgEngine::LockedText()
-{
-    return QStringLiteral("The database is locked by another user's save, and the wait for it ran out: nothing was "
-                          "saved. Try again in a moment.");
-}
+QString PgEngine::LockedText() { return LockWaitRanOutText(); }
 
 void PgEngine::commit()
 {
