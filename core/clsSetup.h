@@ -3,6 +3,7 @@
 // (tbUserSettings, sp_SearchUserSettings), and the company cut-off date. Keeps no state.
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace tallora {
 
@@ -12,6 +13,12 @@ public:
     bool AllowedDeptCode(const QString& strDeptCode);
     // True when the user holds the section of the department, or the whole department.
     bool AllowedSectCode(const QString& strSectCode, const QString& strDepartmentCode);
+    // True when an access row of the user names the department without a section: he reaches
+    // every section of it.
+    bool HoldsWholeDepartment(const QString& strDepartmentCode);
+    // The sections of the department that the user's access rows name, in the order of
+    // gUserSections; none when he holds the whole department.
+    QStringList HeldSections(const QString& strDepartmentCode);
     // True when one of the user's access rows has the level (both trimmed, without regard to case).
     bool CheckUserLevel(const QString& strUserId, const QString& strLevelToSearch);
     // The cut-off date of the company set-up (the last row's); now when there is no row.

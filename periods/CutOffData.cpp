@@ -84,6 +84,9 @@ bool CutOffData::UserCoversAllDepartments()
 
 bool CutOffData::UserMayUseDepartment(const QString& code) { return UserMayUse(Ctx().gUserDepartments, code); }
 
-bool CutOffData::UserMayUseSection(const QString& code) { return UserMayUse(Ctx().gUserSections, code); }
+bool CutOffData::UserMayUseSection(const QString& code, const QString& department)
+{
+    return UserCoversAllDepartments() || Ctx().gSetup().AllowedSectCode(code.trimmed(), department.trimmed());
+}
 
 }   // namespace tallora

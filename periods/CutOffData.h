@@ -49,10 +49,12 @@ public:
     static QString DepartmentsText();
     EveryDepartment PostEveryDepartment(bool post);
 
-    // Whether the user reaches a department or section: a code of his own lists (exact, after
-    // trimming), or any code for a user of level "04".
+    // Whether the user reaches a department: a code of his own list (exact, after trimming), or
+    // any code for a user of level "04".
     static bool UserMayUseDepartment(const QString& code);
-    static bool UserMayUseSection(const QString& code);
+    // Whether the user reaches a section of the department: one his access rows name for it, any
+    // section of a department he holds whole, or any code for a user of level "04".
+    static bool UserMayUseSection(const QString& code, const QString& department);
     // Whether the user's rights cover every department (level "04"): only he posts or unposts
     // them all at once.
     static bool UserCoversAllDepartments();

@@ -167,11 +167,11 @@ void frmDepartmentCutOff::cmdShowList_Click(int index)
         txtFileValue[kSection]->setFocus();
         return;
     }
-    if (!CutOffData::UserMayUseSection(code)) {
+    const QString department = txtFileValue[kDepartment]->text();
+    if (!CutOffData::UserMayUseSection(code, department)) {
         ShowMessage(QStringLiteral("You are not allowed to view this section"), vbCritical, QStringLiteral("Warning!"));
         return;
     }
-    const QString department = txtFileValue[kDepartment]->text();
     txtFileValue[kSection]->setText(code);
     lblDescription[kSection]->setText(list.GetItem(code));
     if (!LoadDepartmentCutOff(department, code, QStringLiteral("2"))) {
@@ -223,7 +223,8 @@ bool frmDepartmentCutOff::ValidateCutOff()
             txtFileValue[kDepartment]->setFocus();
             return false;
         }
-        if (!lblDescription[kSection]->text().isEmpty() && !CutOffData::UserMayUseSection(txtFileValue[kSection]->text())) {
+        if (!lblDescription[kSection]->text().isEmpty() &&
+            !CutOffData::UserMayUseSection(txtFileValue[kSection]->text(), txtFileValue[kDepartment]->text())) {
             ShowMessage(QStringLiteral("You are not allowed to view this section"), vbCritical, QStringLiteral("Warning!"));
             txtFileValue[kSection]->setFocus();
             return false;

@@ -246,21 +246,26 @@ void frmReportOptionForm::Activate()
         }
     }
     // 7, 8: the caller's department and section are kept when the user may see them; a user of
-    // level "02" otherwise starts on the first of his own.
+    // level "02" otherwise starts on the first of his departments, with every section of it when
+    // he holds it whole, else with the first of his sections of it.
     const QString callerDept = values.DepartmentCode().trimmed();
     const QString callerSect = values.SectionCode().trimmed();
     OptDepartment[1]->setEnabled(true);
     optSection[1]->setEnabled(true);
     fraSection->setEnabled(true);
     QString dept, sect;
+    QStringList heldSections;
     if (IsLevel(QStringLiteral("04"))) {
         dept = callerDept;
         sect = callerSect;
     } else if (IsLevel(QStringLiteral("02"))) {
         OptDepartment[1]->setEnabled(false);
-        optSection[1]->setEnabled(false);
         dept = InList(ctx.gUserDepartments, callerDept) ? callerDept : FirstOf(ctx.gUserDepartments);
-        sect = InList(ctx.gUserSections, callerSect) ? callerSect : FirstOf(ctx.gUserSections);
+        const bool whole = ctx.gSetup().HoldsWholeDepartment(dept);
+        if (!whole) heldSections = ctx.gSetup().HeldSections(dept);
+        optSection[1]->setEnabled(whole);
+        const bool callerSectHeld = whole || heldSections.contains(callerSect, Qt::CaseInsensitive);
+        sect = dept == callerDept && !callerSect.isEmpty() && callerSectHeld ? callerSect : heldSections.value(0);
     }
     if (IsLevel(QStringLiteral("04")) || IsLevel(QStringLiteral("02"))) {
         if (dept.isEmpty() && OptDepartment[1]->isEnabled()) {
@@ -276,8 +281,8 @@ void frmReportOptionForm::Activate()
             Option(kSection, 2);
             txtReport[5]->setText(sect);
             if (!sect.isEmpty()) lblDescription[5]->setText(Lists().objsectioncode().GetItem(sect));
-            if (!IsLevel(QStringLiteral("04")))
-                fraSection->setEnabled(!(!ctx.gUserSections.contains(QLatin1Char(',')) && !sect.isEmpty()));
+            // one section of the department and nothing else to choose
+            if (!IsLevel(QStringLiteral("04"))) fraSection->setEnabled(!(heldSections.size() == 1 && !sect.isEmpty()));
         }
     }
     // 9, 10, 11
@@ -310,8 +315,9 @@ bool frmReportOptionForm::CheckReach()
             return false;
         }
     }
+    // An empty section box is every section of the department: only for a user who holds it whole.
     const QString sect = txtReport[5]->text().trimmed();
-    if (!sect.isEmpty() && !setup.AllowedSectCode(sect, dept)) {
+    if (!setup.AllowedSectCode(sect, dept)) {
         ShowMessage(QStringLiteral("You are not allowed to view this section"), vbCritical, QStringLiteral("Warning!"));
         return false;
     }

@@ -248,9 +248,10 @@ void frmScheduleENtryTabular_New::LoadUserDepartment(bool severalDepartments)
     EnableDateRange(true);
 
     if (ctx.gUserSections.isEmpty() || severalDepartments) return;
-    // With several sections the first of the list, as with the departments.
-    const QString section = ctx.gUserSections.split(QLatin1Char(',')).front().trimmed();
-    LoadSection(department, section);
+    // With several sections the first of the list, as with the departments; the whole department
+    // when an access row holds it without a section.
+    const QStringList sections = ctx.gSetup().HeldSections(department);
+    if (!sections.isEmpty()) LoadSection(department, sections.front());
 }
 
 // The section's grid on the section's cut-off (or the period); without a start date, the

@@ -185,14 +185,22 @@ TEST_F(ScheduleGridLoad, OpeningPreloadsTheFirstOwnDepartmentWhole)
         const char* sections;
         const char* loaded;
         const char* section;
+        bool alsoWhole;   // besides his section rows, a row of the department without a section
     } cases[] = {
-        {"02", {"D015", "D01"}, "", "D015", ""},
-        {"02", {"D02"}, "", "D02", ""},
-        {"02", {"D01"}, "S01,S03", "D01", "S01"},
-        {"04", {"D01", "D02"}, "", "", ""},
+        {"02", {"D015", "D01"}, "", "D015", "", false},
+        {"02", {"D02"}, "", "D02", "", false},
+        {"02", {"D01"}, "S01,S03", "D01", "S01", false},
+        {"02", {"D01"}, "S01", "D01", "", true},
+        {"04", {"D01", "D02"}, "", "", "", false},
     };
     for (const auto& c : cases) {
-        User(c.level, c.departments);
+        const QStringList sections = QString::fromLatin1(c.sections).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        User(c.level, c.departments, sections.value(0));
+        for (const QString& s : sections.mid(1))
+            Sql(QStringLiteral("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode) VALUES ('000010', '02', 'D01', '%1')")
+                    .arg(s));
+        if (c.alsoWhole)
+            Sql(QStringLiteral("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode) VALUES ('000010', '02', 'D01', '')"));
         Ctx().gUserSections = QString::fromLatin1(c.sections);
         auto* f = Open<frmScheduleENtryTabular_New>();
         EXPECT_EQ(f->txtFileValue[2]->text(), c.loaded);

@@ -1,0 +1,175 @@
+// The screens besides the entry screens that read the user's departments and sections, as the
+// demo's two level-02 users meet them: the nursing timekeeper holds the nursing service whole and
+// section LAB1 of the laboratory, the head of Security his department whole. An access row
+// without a section reaches every section of its department.
+#include "core/UserContext.h"
+#include "mainwindow/frmMDIMain.h"
+#include "periods/Registration.h"
+#include "periods/frmDepartmentCutOff.h"
+#include "reports/Registration.h"
+#include "reports/engine/ReportRuntime.h"
+#include "reports/engine/frmReportViewer.h"
+#include "reports/frmReportOption.h"
+#include "reports/frmReportOptionForm.h"
+#include "tests/mainwindow/RealStartUpFixture.h"
+#include "tests/support/Screenshots.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+using namespace tallora;
+
+namespace {
+
+const QString kPassword = QStringLiteral("demo-walk-password");
+
+class AccessRowsWalk : public test::RealStartUp {
+protected:
+    void SetUp() override { MakeDemo(60, kPassword); }
+    void TearDown() override
+    {
+        for (frmReportViewer* v : Reports().Viewers()) v->close();
+        frmReportOption::Instance().Reset();
+        test::RealStartUp::TearDown();
+    }
+
+    // Logs the demo's level-02 user of `department` in with the report group of his own record:
+    // the main window is up.
+    frmMDIMain* LogInAsHeadOf(const QString& department)
+    {
+        const QString user = Scalar(QStringLiteral("SELECT UserID FROM tbUserSettings WHERE UserLevel = '02' AND DepartmentCode = ?1"),
+                                    {department});
+        if (user.isEmpty()) return nullptr;
+        login.Enter(user, kPassword);
+        lists.Pick(Scalar(QStringLiteral("SELECT ReportGroupCode FROM tbcMaster WHERE Empnum = ?1"), {user}));
+        if (!StartUp(options)) return nullptr;
+        frmMDIMain* main = MainForm();
+        if (main) main->resize(1280, 760);
+        RegisterReports();
+        RegisterPeriods();
+        return main;
+    }
+    // The report parameter screen of the DTR report, from its menu key.
+    frmReportOptionForm* OpenDtrReport(frmMDIMain* main)
+    {
+        main->RunCommand(QStringLiteral("keyDTR"));
+        return Screens().Find<frmReportOptionForm>();
+    }
+    // Print/View: true when a viewer opened.
+    static bool Printed(frmReportOptionForm* f)
+    {
+        const auto before = Reports().Viewers().size();
+        f->cmdOK_Click();
+        return Reports().Viewers().size() == before + 1;
+    }
+};
+
+TEST_F(AccessRowsWalk, TheReportScreenStartsTheNursingTimekeeperOnEverySectionOfHisNursingService)
+{
+    frmMDIMain* main = LogInAsHeadOf(QStringLiteral("NUR"));
+    ASSERT_TRUE(main);
+    ASSERT_EQ(Ctx().gUserSections, "LAB1");
+    frmReportOptionForm* f = OpenDtrReport(main);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->txtReport[2]->text(), "NUR");
+    EXPECT_FALSE(f->OptDepartment[1]->isEnabled());
+    EXPECT_TRUE(f->optSection[1]->isChecked());
+    EXPECT_TRUE(f->optSection[1]->isEnabled());
+    EXPECT_EQ(f->txtReport[5]->text(), "");
+    EXPECT_TRUE(f->fraSection->isEnabled());
+    f->SSTab1->setCurrentIndex(1);   // the section's tab
+    test::SaveScreenshot(main, QStringLiteral("frmReportOption-timekeeper.png"));
+    EXPECT_TRUE(Printed(f));
+
+    // The laboratory he holds by its section LAB1 only: every section of it is refused, LAB1 runs.
+    lists.Pick(QStringLiteral("LAB"));
+    f->cmdShowList_Click(2);
+    ASSERT_EQ(f->txtReport[2]->text(), "LAB");
+    msgs.Expect(QStringLiteral("You are not allowed to view this section"), vbOK, vbCritical, QStringLiteral("Warning!"));
+    EXPECT_FALSE(Printed(f));
+    lists.Pick(QStringLiteral("LAB1"));
+    f->cmdShowList_Click(5);
+    EXPECT_EQ(f->txtReport[5]->text(), "LAB1");
+    EXPECT_TRUE(Printed(f));
+    EXPECT_EQ(msgs.Pending(), 0);
+}
+
+TEST_F(AccessRowsWalk, TheReportScreenKeepsTheSectionAScreenHandsOverWithinADepartmentHeldWhole)
+{
+    frmMDIMain* main = LogInAsHeadOf(QStringLiteral("NUR"));
+    ASSERT_TRUE(main);
+    struct Case {
+        const char* department;
+        const char* section;
+        const char* shownDepartment;
+        const char* shownSection;
+        bool anySection;   // "Any Section" chosen
+        bool anyOffered;   // "Any Section" may be chosen
+        bool frame;        // the section frame open to another choice
+    };
+    for (const Case& c : {Case{"NUR", "NUR2", "NUR", "NUR2", false, true, true}, Case{"LAB", "", "LAB", "LAB1", false, false, false},
+                          Case{"LAB", "LAB2", "LAB", "LAB1", false, false, false},
+                          Case{"SEC", "SEC1", "NUR", "", true, true, true}}) {
+        SCOPED_TRACE(std::string(c.department) + "/" + c.section);
+        frmReportOption& r = frmReportOption::Instance();
+        r.setDepartmentCode(QString::fromLatin1(c.department));
+        r.setSectionCode(QString::fromLatin1(c.section));
+        r.setReportCode(15);
+        r.Show();
+        auto* f = Screens().Find<frmReportOptionForm>();
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->txtReport[2]->text(), c.shownDepartment);
+        EXPECT_EQ(f->txtReport[5]->text(), c.shownSection);
+        EXPECT_EQ(f->optSection[1]->isChecked(), c.anySection);
+        EXPECT_EQ(f->optSection[1]->isEnabled(), c.anyOffered);
+        EXPECT_EQ(f->fraSection->isEnabled(), c.frame);
+        Screens().Unload<frmReportOptionForm>();
+    }
+}
+
+TEST_F(AccessRowsWalk, TheHeadOfSecurityReportsOnHisWholeDepartment)
+{
+    frmMDIMain* main = LogInAsHeadOf(QStringLiteral("SEC"));
+    ASSERT_TRUE(main);
+    frmReportOptionForm* f = OpenDtrReport(main);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->txtReport[2]->text(), "SEC");
+    EXPECT_TRUE(f->optSection[1]->isChecked());
+    EXPECT_TRUE(Printed(f));
+    EXPECT_EQ(msgs.Pending(), 0);
+}
+
+TEST_F(AccessRowsWalk, TheCutOffScreenOpensTheSectionsOfADepartmentHeldWhole)
+{
+    frmMDIMain* main = LogInAsHeadOf(QStringLiteral("NUR"));
+    ASSERT_TRUE(main);
+    srv->engine().execute(QStringLiteral("INSERT INTO tbcDepartmentCutOff (DepartmentCode, SectionCode, StartDate, EndDate) "
+                                         "VALUES ('NUR', 'NUR2', '2027-03-02 00:00:00', '2027-03-12 00:00:00')"));
+    main->RunCommand(QStringLiteral("keyDepartmentCutoff"));
+    auto* f = Screens().Find<frmDepartmentCutOff>();
+    ASSERT_NE(f, nullptr);
+    lists.Pick(QStringLiteral("NUR"));
+    f->cmdShowList_Click(2);
+    lists.Pick(QStringLiteral("NUR2"));
+    f->cmdShowList_Click(0);
+    EXPECT_EQ(f->txtFileValue[0]->text(), "NUR2");
+    EXPECT_EQ(f->Dates().start, QDate(2027, 3, 2));
+    EXPECT_EQ(f->Dates().end, QDate(2027, 3, 12));
+    msgs.Expect(QStringLiteral("Are you sure you want to save the new cutoff?"), vbNo);
+    f->cmdButton_Click(0);   // the check before saving lets the section through as well
+    test::SaveScreenshot(main, QStringLiteral("frmDepartmentCutOff-timekeeper.png"));
+
+    // Of the laboratory only his section LAB1.
+    lists.Pick(QStringLiteral("LAB"));
+    f->cmdShowList_Click(2);
+    lists.Pick(QStringLiteral("LAB2"));
+    msgs.Expect(QStringLiteral("You are not allowed to view this section"), vbOK, vbCritical, QStringLiteral("Warning!"));
+    f->cmdShowList_Click(0);
+    EXPECT_EQ(f->txtFileValue[0]->text(), "");
+    EXPECT_EQ(msgs.Pending(), 0);
+}
+
+} // namespace
