@@ -143,6 +143,15 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
     const clsPayrollSetup& setup = ctx.gPayrollSetup();
     const UploadPeriod period{setup.PayrollDate(), setup.StartDate(), setup.EndDate(), setup.WithUserLogs(), ctx.gUserId};
 
+    // no processing run or upload of the payroll date and group goes on in another program or client
+    std::optional<PeriodRunLock> elsewhere;
+    try {
+        elsewhere.emplace(ctx.SQLConnection(), PeriodRunLock::Kind::GroupUpload, period.payrollDate, ctx.gReportGroupCode);
+    } catch (const std::exception& e) {
+        ShowMessage(ErrorDescription(e) + ErrorSource(e), vbCritical, QStringLiteral("Message"));
+        return;
+    }
+    if (RefuseWhileRunElsewhere(*elsewhere)) return;
     const UploadIndividualData data;
     int count = 0;
     QStringList failed, empty;

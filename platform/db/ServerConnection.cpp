@@ -15,7 +15,7 @@ std::unique_ptr<Connection> OpenServerConnection(const ServerAddress& where, con
 #if defined(TALLORA_HAVE_LIBPQ)
     try {
         auto engine = std::make_unique<server::pg::PgEngine>(
-            server::pg::Address{where.host, where.port, where.database, where.user}, password);
+            server::pg::Address{where.host, where.port, where.database, where.user, where.sslmode}, password);
         const QString host = engine->host(), user = engine->user();
         return ConnectEmbedded(std::make_shared<server::Server>(std::move(engine)), host, user);
     } catch (const server::ServerError& e) {
@@ -24,6 +24,24 @@ std::unique_ptr<Connection> OpenServerConnection(const ServerAddress& where, con
 #else
     Q_UNUSED(where);
     Q_UNUSED(password);
+    throw DbError(QStringLiteral("This Tallora was built without the database server's client library."));
+#endif
+}
+
+void GrantServerLogin(const ServerAddress& where, const QString& password, const QString& role)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    try {
+        server::pg::PgEngine engine(server::pg::Address{where.host, where.port, where.database, where.user, where.sslmode},
+                                    password);
+        engine.grantLogin(role);
+    } catch (const server::ServerError& e) {
+        throw DbError(e.text(), QStringLiteral("Tallora Database"));
+    }
+#else
+    Q_UNUSED(where);
+    Q_UNUSED(password);
+    Q_UNUSED(role);
     throw DbError(QStringLiteral("This Tallora was built without the database server's client library."));
 #endif
 }

@@ -34,6 +34,15 @@ public:
     int schemaVersion() override;
     void setSchemaVersion(int version) override;
     QString prepareSchemaScript(const QString& script) const override;
+    // The compatibility script (Schema.h) is run by upgradeFunctions only, once per version of
+    // it: the database records its checksum (tbsServerFunctions).
+    bool functionsCurrent() override;
+    bool mayUpgrade() override;
+    void upgradeFunctions() override;
+    QString upgradeRefusal() const override;
+    // Gives the login role `role` the rights the program needs (LoginRoleGrants), as the
+    // database's owner.
+    void grantLogin(const QString& role);
     void addTextFunction(const QString& name, std::function<QString()> function) override;
     ReadOnlyStatement checkReadOnly(const QString& sql) override;
     void beginBulkLoad() override {}
@@ -42,6 +51,12 @@ public:
     void commit() override;
     void rollback() override;
     bool inTransaction() const override;
+    // Advisory locks of the session (two keys: kRunLocks and the name's hash), kept across the
+    // run's commits and released by the server when the connection ends.
+    bool tryLockRun(const QString& name, bool exclusive) override;
+    void unlockRun(const QString& name) override;
+    bool runLockHeldElsewhere(const QString& name) override;
+    static constexpr int kRunLocks = 0x5452'554E;   // "TRUN"
     // The error of a lock wait that ran out (kLockWaitMs), as the file's engine words it.
     static QString LockedText();
 
@@ -61,8 +76,8 @@ private:
     // in lower case).
     void Spell(QStringList& names, const QString& sql);
     void Learn(const QString& text);
-    // Before the first schema text: refuses another program's database (ServerError, nothing
-    // written), then makes sure of the compatibility script.
+    // Before the first schema text or upgrade: refuses another program's database (ServerError,
+    // nothing written).
     void ensureCompatibility() const;
     void beforeStatement(const QString& sql);
     void afterStatement(const QString& sql);
@@ -98,6 +113,7 @@ private:
     mutable QHash<QString, Rewritten> m_rewritten;
     mutable QSet<QString> m_tablesFound;   // hasTable's tables found, as asked for
     mutable bool m_compatibilityReady = false;
+    QHash<QString, bool> m_runLocksHeld;   // name -> exclusive
 };
 
 std::unique_ptr<Engine> OpenPostgresEngine(const Address& where, const QString& password);

@@ -33,6 +33,13 @@ QString ConnectFailure(const Address& where, const QString& libpq)
         return QStringLiteral("The server %1 refused the connection on port %2: is it running and taking connections?")
             .arg(place)
             .arg(where.port);
+    if (libpq.contains(QLatin1String("server does not support SSL")))
+        return QStringLiteral("The server %1 offers no encrypted connection, and this one requires it (sslmode %2).")
+            .arg(place, where.sslmode);
+    if (libpq.contains(QLatin1String("no pg_hba.conf entry")) && libpq.contains(QLatin1String("no encryption")))
+        return QStringLiteral("The server %1 lets this user in only over an encrypted connection: choose the encryption "
+                              "\"require\" (or a stronger one) at the login, or sslmode=require in the address.")
+            .arg(place);
     if (libpq.contains(QLatin1String("timeout expired")))
         return QStringLiteral("The server %1 did not answer.").arg(place);
     if (libpq.contains(QLatin1String("does not exist")) && libpq.contains(QLatin1String("database")))
@@ -61,9 +68,9 @@ bool StoredShape(const QString& text)
 PgSession::PgSession(const Address& where, const QString& password)
 {
     const QByteArray host = where.host.toUtf8(), port = QByteArray::number(where.port), db = where.database.toUtf8(),
-                     user = where.user.toUtf8(), secret = password.toUtf8();
+                     user = where.user.toUtf8(), secret = password.toUtf8(), sslmode = where.sslmode.toUtf8();
     const char* keys[] = {"host", "port", "dbname", "user", "password", "connect_timeout", "application_name",
-                          "client_encoding", nullptr};
+                          "client_encoding", "sslmode", nullptr};
     const char* values[] = {host.isEmpty() ? nullptr : host.constData(),
                             port.constData(),
                             db.isEmpty() ? nullptr : db.constData(),
@@ -72,6 +79,7 @@ PgSession::PgSession(const Address& where, const QString& password)
                             "10",
                             "Tallora",
                             "UTF8",
+                            sslmode.isEmpty() ? nullptr : sslmode.constData(),
                             nullptr};
     m_cn = PQconnectdbParams(keys, values, 0);
     if (!m_cn || PQstatus(m_cn) != CONNECTION_OK) {

@@ -9,7 +9,7 @@ namespace tallora::test {
 
 namespace {
 
-std::shared_ptr<server::Server> NewServer(std::shared_ptr<PgTestDatabase>& pg)
+std::shared_ptr<server::Server> NewServer(std::shared_ptr<PgTestDatabase>& pg, const QString& file = QStringLiteral(":memory:"))
 {
 #if defined(TALLORA_HAVE_LIBPQ)
     if (TestDatabase::OnPostgres()) {
@@ -18,7 +18,7 @@ std::shared_ptr<server::Server> NewServer(std::shared_ptr<PgTestDatabase>& pg)
         return std::make_shared<server::Server>(server::pg::OpenPostgresEngine({a.host, a.port, a.database, a.user}, QString()));
     }
 #endif
-    return std::make_shared<server::Server>(QStringLiteral(":memory:"));
+    return std::make_shared<server::Server>(file);
 }
 
 } // namespace
@@ -32,8 +32,10 @@ TestDatabase::~TestDatabase()
     server.reset();
 }
 
-TestDatabase::TestDatabase(Organisation organisation)
-    : server(NewServer(pg)), cn(ConnectEmbedded(server)), rec(std::make_unique<RecordingConnection>(*cn))
+TestDatabase::TestDatabase(Organisation organisation) : TestDatabase(organisation, QStringLiteral(":memory:")) {}
+
+TestDatabase::TestDatabase(Organisation organisation, const QString& file)
+    : server(NewServer(pg, file)), cn(ConnectEmbedded(server)), rec(std::make_unique<RecordingConnection>(*cn))
 {
     if (organisation == Organisation::Demo) {
         server::DemoOptions options;

@@ -20,6 +20,9 @@ class PgTestDatabase;
 // fresh PostgreSQL database of its own instead, dropped with the object.
 struct TestDatabase {
     explicit TestDatabase(Organisation organisation = Organisation::Small);
+    // The same on a database file of that path in place of memory (on PostgreSQL as above), for
+    // a test in which a second program opens the same database.
+    TestDatabase(Organisation organisation, const QString& file);
     ~TestDatabase();
     // Whether the tests run on PostgreSQL (TALLORA_TEST_ENGINE=postgres).
     static bool OnPostgres();
