@@ -428,8 +428,8 @@ bool PgEngine::mayUpgrade()
 {
     // the database's owner (or a member of its role), or a superuser
     const ResultSet rs = m_session->query(
-        QStringLiteral("SELECT (pg_has_role(current_user, datdba, 'MEMBER') OR "
-                       "(SELECT rolsuper FROM pg_roles WHERE rolname = current_user))::int "
+        QStringLiteral("SELECT CASE WHEN pg_has_role(current_user, datdba, 'MEMBER') OR "
+                       "(SELECT rolsuper FROM pg_roles WHERE rolname = current_user) THEN 1 ELSE 0 END "
                        "FROM pg_database WHERE datname = current_database()"),
         {});
     return !rs.rows.empty() && rs.rows.front().value(0).toInt() == 1;
@@ -528,7 +528,7 @@ bool PgEngine::inTransaction() const { return m_session->inTransaction(); }
 bool PgEngine::tryLockRun(const QString& name, bool exclusive)
 {
     if (m_runLocksHeld.contains(name)) return true;
-    const ResultSet rs = m_session->query(QStringLiteral("SELECT %1(%2, hashtext(?1))::int")
+    const ResultSet rs = m_session->query(QStringLiteral("SELECT CASE WHEN %1(%2, hashtext(?1)) THEN 1 ELSE 0 END")
                                               .arg(exclusive ? QLatin1String("pg_try_advisory_lock")
                                                              : QLatin1String("pg_try_advisory_lock_shared"))
                                               .arg(kRunLocks),
@@ -555,7 +555,7 @@ bool PgEngine::runLockHeldElsewhere(const QString& name)
     const ResultSet rs = m_session->query(
         QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND granted "
                        "AND database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
-                       "AND classid = %1 AND objid = (hashtext(?1)::bigint & 4294967295)::text::oid AND objsubid = 2 "
+                       "AND classid = %1 AND objid = CAST(CAST(CAST(hashtext(?1) AS BIGINT) & 4294967295 AS TEXT) AS OID) AND objsubid = 2 "
                        "AND pid <> pg_backend_pid()")
             .arg(kRunLocks),
         std::vector<PgSession::Value>{{false, name}});

@@ -36,7 +36,9 @@ protected:
         ScreenTest::SetUp();
         Sql(QString::fromLatin1(kThreeEmployees));
         ActAsRg1Timekeeper();
+        Ctx().gPayrollSetup().Load_CurrentTimekeepingSettings();
         payrollDate = Ctx().gPayrollSetup().PayrollDate();
+        ASSERT_FALSE(payrollDate.isEmpty());
         // the other program, on the same database
 #if defined(TALLORA_HAVE_LIBPQ)
         if (db.pg) {
