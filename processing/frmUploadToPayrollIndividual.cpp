@@ -143,16 +143,16 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
     const clsPayrollSetup& setup = ctx.gPayrollSetup();
     const UploadPeriod period{setup.PayrollDate(), setup.StartDate(), setup.EndDate(), setup.WithUserLogs(), ctx.gUserId};
 
+    const UploadIndividualData data;
     // no processing run or upload of the payroll date and group goes on in another program or client
-    std::optional<PeriodRunLock> elsewhere;
+    std::unique_ptr<PeriodRunLock> elsewhere;
     try {
-        elsewhere.emplace(ctx.SQLConnection(), PeriodRunLock::Kind::GroupUpload, period.payrollDate, ctx.gReportGroupCode);
+        elsewhere = data.LockGroupUpload(period.payrollDate, ctx.gReportGroupCode);
     } catch (const std::exception& e) {
         ShowMessage(ErrorDescription(e) + ErrorSource(e), vbCritical, QStringLiteral("Message"));
         return;
     }
     if (RefuseWhileRunElsewhere(*elsewhere)) return;
-    const UploadIndividualData data;
     int count = 0;
     QStringList failed, empty;
     {

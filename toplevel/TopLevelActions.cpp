@@ -181,9 +181,9 @@ void UploadProcessedDTR(UploadEntry entry)
     upload.withUserLogs = setup.WithUserLogs();
     upload.withUploadLog = On(setup.WithProcessUploadLogs());
     // no processing run or upload of the payroll date goes on in another program or client
-    std::optional<PeriodRunLock> elsewhere;
+    std::unique_ptr<PeriodRunLock> elsewhere;
     try {
-        elsewhere.emplace(ctx.SQLConnection(), PeriodRunLock::Kind::PeriodUpload, payrollDate);
+        elsewhere = TopLevelData().LockPeriodUpload(payrollDate);
     } catch (const std::exception& e) {
         ShowMessage(ErrorDescription(e) + ErrorSource(e), vbCritical, ApplicationTitle());
         return;
