@@ -14,6 +14,7 @@ const QString kEmployees = QStringLiteral("demo-employees");
 const QString kPassword = QStringLiteral("admin-password");
 const QString kPasswordStdin = QStringLiteral("admin-password-stdin");
 const QString kCreateOnly = QStringLiteral("create-only");
+const QString kGrantLogin = QStringLiteral("grant-login");
 
 } // namespace
 
@@ -32,6 +33,9 @@ void AddStartOptions(QCommandLineParser& parser, const QString& defaultDatabase)
                                    "database and ends, so that the password does not stay in the process list."),
          QStringLiteral("password")},
         {kCreateOnly, QStringLiteral("Create the database and exit.")},
+        {kGrantLogin, QStringLiteral("With --server, as the database's owner: give the timekeepers' login role the rights "
+                                     "the program needs on the database."),
+         QStringLiteral("role")},
     });
 }
 
@@ -53,6 +57,14 @@ StartOptions ReadStartOptions(const QCommandLineParser& parser, QTextStream& inp
             o.error = e.Description();
             return o;
         }
+    }
+    if (parser.isSet(kGrantLogin)) {
+        if (!o.server) {
+            o.error = QStringLiteral("--grant-login needs --server.");
+            return o;
+        }
+        o.grantLogin = parser.value(kGrantLogin);
+        o.createOnly = true;   // (a step of the set-up: no window)
     }
     if (parser.isSet(kPassword)) {
         o.adminPassword = parser.value(kPassword);

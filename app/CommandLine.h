@@ -14,6 +14,8 @@
 //                            while the program runs: the program then only creates the database
 //                            and ends
 //   --create-only            create the database and end
+//   --grant-login ROLE       with --server (as the database's owner): give the timekeepers'
+//                            login role ROLE the rights the program needs on the database, and end
 #include "platform/db/Connection.h"
 #include <QCommandLineParser>
 #include <QString>
@@ -30,6 +32,7 @@ struct StartOptions {
     bool createOnly = false;
     bool passwordOnCommandLine = false;
     std::optional<ServerAddress> server;   // --server
+    QString grantLogin;                    // --grant-login
     QString error;                         // a command line the program refuses, and why
 };
 

@@ -95,7 +95,7 @@ int main(int argc, char** argv)
     SetHeapThresholds();
     // Creating a database needs no display.
     for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--create-only") == 0 || qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0 ||
+        if (qstrcmp(argv[i], "--create-only") == 0 || qstrcmp(argv[i], "--grant-login") == 0 || qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0 ||
             qstrcmp(argv[i], "--admin-password") == 0 || std::strncmp(argv[i], "--admin-password=", 17) == 0)
             qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
@@ -127,6 +127,8 @@ int main(int argc, char** argv)
         } else if (options.demo) {
             EnsureDemoDatabase(options.database, options.adminPassword, options.demoEmployees);
         }
+        if (!options.grantLogin.isEmpty())
+            GrantServerLogin(*options.server, qEnvironmentVariable("PGPASSWORD"), options.grantLogin);
         if (options.passwordOnCommandLine)
             std::fprintf(stderr, "The password was given on the command line, so the program ends here; start it "
                                  "again without --admin-password.\n");

@@ -8,8 +8,11 @@
 //   ...
 //   if (RefuseWhilePeriodRun()) return;                               // in a command
 #include <QString>
+#include <QStringList>
 
 namespace tallora {
+
+class Connection;
 
 class PeriodRun {
 public:
@@ -25,6 +28,36 @@ public:
 private:
     QString m_previous;
 };
+
+// The same across programs and clients: a processing run and an upload of one payroll date and
+// report group exclude each other, and the upload of the whole period excludes every run of its
+// payroll date. The lock is asked for once, before the run begins, never waited for; it is held
+// until the object goes, and goes with the connection (a program that dies holds none).
+//
+//   PeriodRunLock lock(cn, PeriodRunLock::Kind::Processing, payrollDate, reportGroup);
+//   if (!lock.Held()) { ShowMessage(lock.Refusal(), ...); return; }
+class PeriodRunLock {
+public:
+    enum class Kind { Processing, GroupUpload, PeriodUpload };
+    PeriodRunLock(Connection& cn, Kind kind, const QString& payrollDate, const QString& reportGroup = QString());
+    ~PeriodRunLock();
+    PeriodRunLock(const PeriodRunLock&) = delete;
+    PeriodRunLock& operator=(const PeriodRunLock&) = delete;
+
+    bool Held() const { return m_held; }
+    // When not held: what another user or program is doing, and that nothing was done.
+    QString Refusal() const { return m_refusal; }
+
+private:
+    void Release();
+    Connection& m_cn;
+    QStringList m_taken;
+    bool m_held = false;
+    QString m_refusal;
+};
+
+// Takes the lock of the run; false, after the refusal (exclamation), when another holds it.
+bool RefuseWhileRunElsewhere(const PeriodRunLock& lock);
 
 // The refusal's text: "<what> is going on. Wait until it ends, or cancel it, before changing the
 // payroll period."

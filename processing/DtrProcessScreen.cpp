@@ -245,10 +245,25 @@ void DtrProcessScreen::cmdCompute_Click()
     if (ShowMessage(QStringLiteral("Are you sure you want to process the selected employee?"), vbQuestion + vbYesNo,
                     ApplicationTitle()) != vbYes)
         return;
+    std::optional<PeriodRunLock> elsewhere;
+    if (!TakeRunLock(elsewhere)) return;
     m_skipped.clear();
     const bool processed = ProcessCurrentEmployee();
     MainWindow().RefreshLastProcessedPanel();   // the status bar follows the run
     if (processed) ShowDone();
+}
+
+bool DtrProcessScreen::TakeRunLock(std::optional<PeriodRunLock>& lock) const
+{
+    const std::optional<RunKey> key = RunLockKey();
+    if (!key) return true;
+    try {
+        lock.emplace(Ctx().SQLConnection(), PeriodRunLock::Kind::Processing, key->payrollDate, key->reportGroup);
+    } catch (const std::exception& e) {
+        ShowMessage(ErrorDescription(e) + ErrorSource(e), vbCritical, ApplicationTitle());
+        return false;
+    }
+    return !RefuseWhileRunElsewhere(*lock);
 }
 
 void DtrProcessScreen::ChooseRow(int row)
@@ -292,6 +307,9 @@ void DtrProcessScreen::cmdProcessAll_Click()
     const int topRow = mshEmpList->TopRow();
     // the uploads, lock and unlock and the period's definition wait for the end of the run
     const PeriodRun periodRun(QString::fromLatin1(m_shape.runName));
+    // and so do another program's or client's runs and uploads of the payroll date and group
+    std::optional<PeriodRunLock> elsewhere;
+    if (!TakeRunLock(elsewhere)) return;
     // Each employee's delete and saves land together, so a cancel or a failure leaves every
     // employee either processed anew or as before; nothing is cleared in advance. The run shares
     // one transaction, each employee's save a savepoint of it. Its begin waits for the write

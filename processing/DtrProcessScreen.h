@@ -1,4 +1,5 @@
 #pragma once
+#include "core/PeriodRun.h"
 // What the two processing screens share: the regular " Process Daily Time Record" and the
 // special payroll's " Process Daily Time Record (Special Payroll)" have the same employee list,
 // search, process one, process all with its progress and cancel, print and exit. Each screen
@@ -95,6 +96,13 @@ protected:
     // Saves the employee's processed days. With `confirmLater` (inside process all's
     // transaction), a database server may answer it later: Connection::ConfirmCommits().
     virtual void SaveEmployee(const QString& empnum, const DtrResult& result, bool confirmLater) const = 0;
+    // The payroll date and report group whose runs across programs and clients a processing run
+    // excludes (core/PeriodRun.h: PeriodRunLock); none for a screen without such a lock.
+    struct RunKey {
+        QString payrollDate;
+        QString reportGroup;
+    };
+    virtual std::optional<RunKey> RunLockKey() const { return std::nullopt; }
     // The special payroll whose processed days Details shows; none for the regular payroll.
     virtual std::optional<QString> DetailsPayrollDate() const { return std::nullopt; }
     // True, after the message, when processing must not start (one employee or all).
@@ -123,6 +131,9 @@ protected:
     const DtrEngine* Engine() const { return m_engine.get(); }
 
 private:
+    // Takes the lock of the screen's payroll date and group (RunLockKey); false, after the
+    // message, when another program or client holds it.
+    bool TakeRunLock(std::optional<PeriodRunLock>& lock) const;
     // Computes and saves the current employee; false on a failure, whose message is shown, or
     // given in `failure` when the caller asks for it.
     bool ProcessCurrentEmployee(QString* failure = nullptr);

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/PeriodRun.h"
+#include <memory>
 // The data of the individual upload to payroll, free of widgets: the checklist of active
 // employees, the upload of one employee with its user-log row, and the period's uploaded mark.
 #include "platform/db/Recordset.h"
@@ -48,6 +50,13 @@ public:
     static QString ChecklistStatement(const ChecklistScope& scope);
     // Its employees, in its order.
     std::vector<ChecklistRow> Checklist(const ChecklistScope& scope) const;
+
+    // The lock of the group's upload across programs and clients (core/PeriodRun.h); not held,
+    // with its refusal, while another program or client processes or uploads the group.
+    std::unique_ptr<PeriodRunLock> LockGroupUpload(const QString& payrollDate, const QString& reportGroup) const
+    {
+        return std::make_unique<PeriodRunLock>(m_cn, PeriodRunLock::Kind::GroupUpload, payrollDate, reportGroup);
+    }
 
     // Sends one employee to payroll, with the user-log row when the switch is on, in one
     // transaction: the employee is sent whole or not at all. The rows moved; 0 when the employee

@@ -76,6 +76,11 @@ void frmProcessDTR::SaveEmployee(const QString& empnum, const DtrResult& result,
                         confirmLater);
 }
 
+std::optional<DtrProcessScreen::RunKey> frmProcessDTR::RunLockKey() const
+{
+    return RunKey{Ctx().gPayrollSetup().PayrollDate(), Ctx().gReportGroupCode};
+}
+
 bool frmProcessDTR::RefuseProcessing(bool all) const
 {
     return RefuseWhenLockedByUpload(all ? QStringLiteral(" If you want to make process again the DTR, please contact payroll master.")

@@ -27,6 +27,7 @@ protected:
     void PrefetchInput(const QString& empnum) const override;
     void SaveEmployee(const QString& empnum, const DtrResult& result, bool confirmLater) const override;
     bool RefuseProcessing(bool all) const override;
+    std::optional<RunKey> RunLockKey() const override;
 
 private:
     // The current payroll period.

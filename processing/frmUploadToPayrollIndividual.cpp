@@ -150,6 +150,15 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
     const UploadPeriod period{setup.PayrollDate(), setup.StartDate(), setup.EndDate(), setup.WithUserLogs(), ctx.gUserId};
 
     const UploadIndividualData data;
+    // no processing run or upload of the payroll date and group goes on in another program or client
+    std::unique_ptr<PeriodRunLock> elsewhere;
+    try {
+        elsewhere = data.LockGroupUpload(period.payrollDate, ctx.gReportGroupCode);
+    } catch (const std::exception& e) {
+        ShowMessage(ErrorDescription(e) + ErrorSource(e), vbCritical, QStringLiteral("Message"));
+        return;
+    }
+    if (RefuseWhileRunElsewhere(*elsewhere)) return;
     int count = 0;
     QStringList failed, empty;
     {

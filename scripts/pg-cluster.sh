@@ -131,7 +131,7 @@ EOF
   as_owner "$bindir/pg_ctl" start -D "$data" -l "$dir/server.log" -w -t 60 >/dev/null ||
     { cat "$dir/server.log" >&2; die "the server did not start"; }
   as_owner "$bindir/psql" -X -q -v ON_ERROR_STOP=1 -h "$dir" -U postgres -d postgres >/dev/null <<EOF
-CREATE ROLE $role LOGIN CREATEDB;
+CREATE ROLE $role LOGIN CREATEDB CREATEROLE;
 CREATE DATABASE $database OWNER $role;
 -- A test's database is dropped WITH (FORCE) while the server's own background workers (the
 -- autovacuum's) may still be in it; ending them takes this right.

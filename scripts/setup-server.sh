@@ -1,122 +1,216 @@
 #!/usr/bin/env bash
 # Sets up a shared Tallora database on this machine's PostgreSQL server, for several timekeepers
-# at once. Installs what is missing (Debian's postgresql among it), builds Tallora, starts the
-# server's cluster if it is down, makes a login role and its database, and creates the Tallora
-# database in it (the demo organisation: its users, settings, shifts and schedules).
+# at once, and brings it up to date after an update of Tallora. Installs what is missing
+# (Debian's postgresql among it), builds Tallora, starts the server's cluster if it is down, makes
+# two roles and the database, creates the Tallora database in it (the demo organisation: its
+# users, settings, shifts and schedules) or brings an existing one up to date, and gives the
+# timekeepers' role its rights.
 #
-#   bash scripts/setup-server.sh [--database NAME] [--user ROLE] [--employees N] [--allow CIDR]
+#   bash scripts/setup-server.sh [--database NAME] [--user ROLE] [--owner ROLE] [--employees N]
+#                                [--allow CIDR]... [--allow-plain CIDR]... [--cluster VERSION/NAME]
 #
-#   --database NAME  the database (default tallora)
-#   --user ROLE      the login role the timekeepers connect as (default tallora)
-#   --employees N    the size of the demo organisation (default the program's)
-#   --allow CIDR     also let clients of that network in over TCP (e.g. 192.168.10.0/24): the
-#                    server then listens on every address and asks them for the role's password
+#   --database NAME      the database (default tallora)
+#   --user ROLE          the login role the timekeepers connect as (default tallora): it reads and
+#                        writes the tables' rows, no more (no tables made or changed, no owner's
+#                        rights)
+#   --owner ROLE         the role that owns the database, for set-up and upgrades only (default
+#                        ROLE_owner; ROLE as --user gives it)
+#   --employees N        the size of the demo organisation (default the program's)
+#   --allow CIDR         let the timekeepers' machines of that network (e.g. 192.168.10.0/24) in
+#                        over TCP, encrypted only (hostssl, scram-sha-256); the server then listens
+#                        on every address, and gets a certificate of its own when it has none
+#   --allow-plain CIDR   the same without encryption (host lines): only for a network where
+#                        nobody can listen in
+#   --cluster VER/NAME   the cluster to use (default the newest one pg_lsclusters lists)
 #
-# The role's password comes from TALLORA_SERVER_PASSWORD, or is generated and printed once; the
-# administrator's (of the Tallora login) from TALLORA_ADMIN_PASSWORD, or is generated and printed
-# once. Neither is written to any file. Run as root or as a user who may sudo. Running it again
-# keeps an existing role, database and Tallora data as they are.
+# Passwords: the login role's comes from TALLORA_SERVER_PASSWORD, the owner's from
+# TALLORA_OWNER_PASSWORD, the administrator's (of the Tallora login) from TALLORA_ADMIN_PASSWORD;
+# each one not given for a role or database made now is generated and printed once. They reach
+# psql and Tallora through the environment, never on a command line, and are written to no
+# file. Running the script again keeps the roles, their passwords and the Tallora data; it needs
+# the owner's password (TALLORA_OWNER_PASSWORD, or asked for on the terminal) to bring the
+# database up to date. Run as root or as a user who may sudo.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 database="tallora"
 role="tallora"
+owner=""
 employees=""
-allow=""
+allow=()
+allow_plain=()
+cluster=""
 die() { echo "setup-server: $*" >&2; exit 1; }
 while [ $# -gt 0 ]; do
   case "$1" in
     --database) [ $# -ge 2 ] || die "--database needs a name"; database="$2"; shift 2 ;;
     --user) [ $# -ge 2 ] || die "--user needs a name"; role="$2"; shift 2 ;;
+    --owner) [ $# -ge 2 ] || die "--owner needs a name"; owner="$2"; shift 2 ;;
     --employees) [ $# -ge 2 ] || die "--employees needs a number"; employees="$2"; shift 2 ;;
-    --allow) [ $# -ge 2 ] || die "--allow needs a network"; allow="$2"; shift 2 ;;
+    --allow) [ $# -ge 2 ] || die "--allow needs a network"; allow+=("$2"); shift 2 ;;
+    --allow-plain) [ $# -ge 2 ] || die "--allow-plain needs a network"; allow_plain+=("$2"); shift 2 ;;
+    --cluster) [ $# -ge 2 ] || die "--cluster needs VERSION/NAME"; cluster="$2"; shift 2 ;;
     *) die "unknown option $1 (see the top of this script)" ;;
   esac
 done
+[ -n "$owner" ] || owner="${role}_owner"
 # Names go into a URI and into SQL as quoted identifiers; keep them to the plain ones.
 [[ "$database" =~ ^[a-z_][a-z0-9_]{0,62}$ ]] || die "a database name of lower-case letters, digits and _"
 [[ "$role" =~ ^[a-z_][a-z0-9_]{0,62}$ ]] || die "a role name of lower-case letters, digits and _"
+[[ "$owner" =~ ^[a-z_][a-z0-9_]{0,62}$ ]] || die "an owner role name of lower-case letters, digits and _"
+[ "$owner" != "$role" ] || die "the owner and the timekeepers' role must be two roles"
 [ -z "$employees" ] || [[ "$employees" =~ ^[0-9]+$ ]] || die "--employees needs a number"
-[ -z "$allow" ] || [[ "$allow" =~ ^[0-9a-fA-F.:]+/[0-9]{1,3}$ ]] || die "--allow needs a network such as 192.168.10.0/24"
+for net in "${allow[@]}" "${allow_plain[@]}"; do
+  [[ "$net" =~ ^[0-9a-fA-F.:]+/[0-9]{1,3}$ ]] || die "--allow needs a network such as 192.168.10.0/24"
+done
+[ -z "$cluster" ] || [[ "$cluster" =~ ^[0-9]+/[A-Za-z0-9_.-]+$ ]] || die "--cluster needs VERSION/NAME, e.g. 15/main"
 
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh"
 
+# Runs a command as postgres; the variables named in TALLORA_PASS_ENV (a comma list) go along.
 as_postgres() {
-  if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else sudo -u postgres -- "$@"; fi
+  if [ "$(id -u)" -eq 0 ]; then
+    runuser -u postgres ${TALLORA_PASS_ENV:+-w "$TALLORA_PASS_ENV"} -- "$@"
+  else
+    sudo ${TALLORA_PASS_ENV:+--preserve-env="$TALLORA_PASS_ENV"} -u postgres -- "$@"
+  fi
 }
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo -- "$@"; fi
 }
 
-# The newest cluster Debian's postgresql made (pg_lsclusters: version, name, port, status, ...).
-read -r version cluster port status _ < <(pg_lsclusters --no-header | sort -V | tail -n 1) ||
-  die "no PostgreSQL cluster found (pg_lsclusters lists none)"
+# The cluster (pg_lsclusters: version, name, port, status, owner, data directory, ...).
+if [ -n "$cluster" ]; then
+  read -r version name port status _ datadir _ < <(pg_lsclusters --no-header | awk -v v="${cluster%%/*}" -v n="${cluster#*/}" '$1 == v && $2 == n') ||
+    die "no PostgreSQL cluster $cluster (pg_lsclusters lists the ones there are)"
+else
+  read -r version name port status _ datadir _ < <(pg_lsclusters --no-header | sort -V | tail -n 1) ||
+    die "no PostgreSQL cluster found (pg_lsclusters lists none)"
+fi
 if [ "$status" != "online" ]; then
-  echo "Starting the PostgreSQL cluster $version/$cluster"
-  as_root pg_ctlcluster "$version" "$cluster" start
+  echo "Starting the PostgreSQL cluster $version/$name"
+  as_root pg_ctlcluster "$version" "$name" start
 fi
 psql_admin() { as_postgres psql -X -q -v ON_ERROR_STOP=1 -p "$port" "$@"; }
 
-password="${TALLORA_SERVER_PASSWORD:-}"
-generated=""
-if [ -z "$password" ]; then
-  password="$(head -c 18 /dev/urandom | base64 | tr '+/' '-_')"
-  generated=1
-fi
-
-# psql quotes the variables itself (:"name" as an identifier, :'text' as a literal); the
-# password reaches psql on its standard input, never on a command line.
-role_exists="$(psql_admin -At -v role="$role" <<'SQL'
-SELECT count(*) FROM pg_roles WHERE rolname = :'role';
+# A role made now gets its password from the environment (psql's \getenv), never from a
+# command line. Prints the password when it was generated now.
+make_role() {
+  local name="$1" variable="$2" what="$3" pw exists
+  exists="$(psql_admin -At -v name="$name" <<'SQL'
+SELECT count(*) FROM pg_roles WHERE rolname = :'name';
 SQL
 )"
-if [ "$role_exists" = "0" ]; then
-  psql_admin -v role="$role" -v pw="$password" <<'SQL'
-CREATE ROLE :"role" LOGIN PASSWORD :'pw';
+  if [ "$exists" != "0" ]; then
+    echo "The role $name exists; its password is kept" >&2
+    return
+  fi
+  pw="${!variable:-}"
+  local generated=""
+  if [ -z "$pw" ]; then
+    pw="$(head -c 18 /dev/urandom | base64 | tr '+/' '-_')"
+    generated=1
+  fi
+  TALLORA_ROLE_PASSWORD="$pw" TALLORA_PASS_ENV=TALLORA_ROLE_PASSWORD psql_admin -v name="$name" <<'SQL'
+\getenv pw TALLORA_ROLE_PASSWORD
+CREATE ROLE :"name" LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE PASSWORD :'pw';
 SQL
-  echo "Made the login role $role"
-else
-  generated=""
-  [ -n "${TALLORA_SERVER_PASSWORD:-}" ] || echo "The role $role exists; its password is kept (give it in TALLORA_SERVER_PASSWORD)"
-fi
+  echo "Made the role $name ($what)" >&2
+  [ -z "$generated" ] || printf '%s' "$pw"
+}
+owner_made="$(make_role "$owner" TALLORA_OWNER_PASSWORD "owner of the database, for set-up and upgrades")"
+login_made="$(make_role "$role" TALLORA_SERVER_PASSWORD "the timekeepers' login")"
+
 db_exists="$(psql_admin -At -v db="$database" <<'SQL'
 SELECT count(*) FROM pg_database WHERE datname = :'db';
 SQL
 )"
 if [ "$db_exists" = "0" ]; then
   # letters compared and ordered as the embedded file does (server/pg/Schema.h, kDatabaseLocale)
-  psql_admin -v db="$database" -v role="$role" <<'SQL'
-CREATE DATABASE :"db" OWNER :"role" TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C';
+  psql_admin -v db="$database" -v owner="$owner" <<'SQL'
+CREATE DATABASE :"db" OWNER :"owner" TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C';
 SQL
-  echo "Made the database $database, owned by $role"
+  echo "Made the database $database, owned by $owner"
+else
+  # A database an older set-up made belongs to the timekeepers' role: the owner takes it over.
+  psql_admin -d "$database" -v db="$database" -v owner="$owner" -v role="$role" <<'SQL'
+SELECT (SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = :'db') = :'role' AS handover \gset
+\if :handover
+ALTER DATABASE :"db" OWNER TO :"owner";
+REASSIGN OWNED BY :"role" TO :"owner";
+\echo The database's objects now belong to the owner role
+\endif
+SQL
 fi
-# The compatibility functions need citext, which only a superuser may add.
-psql_admin -d "$database" <<'SQL'
+# citext, which only a superuser may add; nobody but the owner makes objects in the database.
+psql_admin -d "$database" -v db="$database" <<'SQL'
 SET client_min_messages = warning;
 CREATE EXTENSION IF NOT EXISTS citext;
+REVOKE CREATE ON SCHEMA public FROM PUBLIC;
+REVOKE ALL ON DATABASE :"db" FROM PUBLIC;
 SQL
 
-if [ -n "$allow" ]; then
-  hba="$(psql_admin -At -c 'SHOW hba_file')"
-  line="host $database $role $allow scram-sha-256"
-  if ! as_root grep -qxF "$line" "$hba"; then
-    echo "$line" | as_root tee -a "$hba" >/dev/null
+# Encryption for the timekeepers' machines: the cluster's own certificate when it has none.
+if [ ${#allow[@]} -gt 0 ]; then
+  ssl="$(psql_admin -At -c 'SHOW ssl')"
+  cert="$(psql_admin -At -c 'SHOW ssl_cert_file')"
+  key="$(psql_admin -At -c 'SHOW ssl_key_file')"
+  if [ "$ssl" != "on" ] || ! as_postgres test -r "$cert" || ! as_postgres test -r "$key"; then
+    if ! as_postgres test -r "$cert" || ! as_postgres test -r "$key"; then
+      cert="$datadir/tallora-server.crt"
+      key="$datadir/tallora-server.key"
+      as_postgres openssl req -new -x509 -days 3650 -nodes -subj "/CN=$(hostname -f 2>/dev/null || hostname)" \
+        -keyout "$key" -out "$cert" 2>/dev/null
+      as_postgres chmod 600 "$key"
+      echo "Made the cluster's certificate $cert"
+    fi
+    psql_admin -v cert="$cert" -v key="$key" <<'SQL'
+ALTER SYSTEM SET ssl_cert_file = :'cert';
+ALTER SYSTEM SET ssl_key_file = :'key';
+ALTER SYSTEM SET ssl = on;
+SQL
   fi
+fi
+if [ ${#allow[@]} -gt 0 ] || [ ${#allow_plain[@]} -gt 0 ]; then
+  hba="$(psql_admin -At -c 'SHOW hba_file')"
+  lines=()
+  for net in "${allow[@]}"; do lines+=("hostssl $database $role $net scram-sha-256"); done
+  for net in "${allow_plain[@]}"; do lines+=("host $database $role $net scram-sha-256"); done
+  for line in "${lines[@]}"; do
+    as_root grep -qxF "$line" "$hba" || echo "$line" | as_root tee -a "$hba" >/dev/null
+  done
   psql_admin -c "ALTER SYSTEM SET listen_addresses = '*'"
-  as_root pg_ctlcluster "$version" "$cluster" restart
-  echo "Clients of $allow may connect over TCP (port $port)"
+  as_root pg_ctlcluster "$version" "$name" restart
+  for net in "${allow[@]}"; do echo "Clients of $net may connect over TCP (port $port), encrypted only"; done
+  for net in "${allow_plain[@]}"; do echo "Clients of $net may connect over TCP (port $port), WITHOUT encryption"; done
 fi
 
-uri="postgresql://$role@localhost:$port/$database"
-args=(--server "$uri" --demo --create-only)
+# Tallora itself, as the owner: makes the demo in a new database or brings the database up to
+# date (schema and server-side functions, once per version), then gives the login role its rights.
+owner_password="$owner_made"
+[ -n "$owner_password" ] || owner_password="${TALLORA_OWNER_PASSWORD:-}"
+if [ -z "$owner_password" ]; then
+  [ -t 0 ] || die "the role $owner exists: give its password in TALLORA_OWNER_PASSWORD"
+  read -r -s -p "Password of the role $owner: " owner_password
+  echo
+fi
+args=(--server "postgresql://$owner@localhost:$port/$database" --create-only --grant-login "$role" --demo)
 [ -z "$employees" ] || args+=(--demo-employees "$employees")
-PGPASSWORD="$password" "${BUILD_DIR:-$root/build}/app/tallora" "${args[@]}"
+PGPASSWORD="$owner_password" "${BUILD_DIR:-$root/build}/app/tallora" "${args[@]}"
 
+host="$(hostname -f 2>/dev/null || hostname)"
+sslmode=""
+[ ${#allow[@]} -eq 0 ] || sslmode="?sslmode=require"
 echo
 echo "The shared database is ready. Each timekeeper starts Tallora, chooses \"Server\" at the login"
-echo "and gives: host $(hostname -f 2>/dev/null || hostname), port $port, database $database, user $role,"
-echo "and the role's password; or starts it with --server postgresql://$role@<this host>:$port/$database"
-if [ -n "$generated" ]; then
-  echo "Password of the role $role: $password (shown once; keep it)"
+echo "and gives: host $host, port $port, database $database, user $role, the encryption"
+echo "\"require\", and the password of $role; or starts it with"
+echo "  --server postgresql://$role@$host:$port/$database$sslmode"
+echo "The password of $owner is for this script and for upgrades only: not for the timekeepers."
+if [ -n "$login_made" ]; then
+  echo "Password of the timekeepers' role $role: $login_made (shown once; give it to the timekeepers)"
+fi
+if [ -n "$owner_made" ]; then
+  echo "Password of the owner role $owner: $owner_made (shown once; keep it for upgrades)"
 fi

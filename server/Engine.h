@@ -144,6 +144,36 @@ public:
     // statement (or of its transaction, which is undone) was saved.
     static QString LockWaitRanOutText();
 
+    // What a database server's statements need besides the schema scripts (functions, types,
+    // operators; nothing on the file): whether the database has them as this program makes
+    // them, and whether this login may bring the database up to date (its owner's). Both only
+    // read; ServerError for a database that is not a Tallora database. upgradeFunctions makes
+    // them and records them, inside the present transaction.
+    virtual bool functionsCurrent() { return true; }
+    virtual bool mayUpgrade() { return true; }
+    virtual void upgradeFunctions() {}
+    // Why a login that may not upgrade the database cannot use it until someone who may has.
+    virtual QString upgradeRefusal() const { return {}; }
+
+    // The locks a long run (a processing run, an upload) holds across programs and clients, by
+    // name: shared or exclusive, never waited for, held until unlockRun or until the connection
+    // ends (a program that dies holds none). tryLockRun is false, with nothing taken, when
+    // another connection holds the name in a mode that excludes this one. runLockHeldElsewhere:
+    // whether another connection holds the name (in either mode). An engine of a private database
+    // (":memory:") has nobody to exclude.
+    virtual bool tryLockRun(const QString& name, bool exclusive)
+    {
+        (void)name;
+        (void)exclusive;
+        return true;
+    }
+    virtual void unlockRun(const QString& name) { (void)name; }
+    virtual bool runLockHeldElsewhere(const QString& name)
+    {
+        (void)name;
+        return false;
+    }
+
     // The file's path, or ":memory:" for a private in-memory database.
     QString path() const { return m_path; }
 

@@ -108,69 +108,82 @@ int Server::schemaVersion() { return m_engine->schemaVersion(); }
 
 void Server::migrate(const std::vector<SchemaScript>& scripts)
 {
-    const int current = schemaVersion();
-
     QHash<QString, QString> checksums;   // script name -> checksum of its text today
     for (const SchemaScript& script : scripts)
         checksums.insert(QString::fromLatin1(script.name), ScriptChecksum(script));
 
-    // What the database has recorded: script name -> checksum (null when not recorded yet).
-    QHash<QString, QVariant> recorded;
-    const bool hasTable = m_engine->tableNames().contains(kScriptTable, Qt::CaseInsensitive);
-    if (hasTable) {
-        const ResultSet rows = m_engine->query(QStringLiteral("SELECT Name, Checksum FROM tbsSchemaScript"));
-        for (const QVariantList& row : rows.rows) recorded.insert(row.at(0).toString(), row.at(1));
-    }
-
-    // Every check comes before the first write: a refused database is left as it was.
-    for (auto it = recorded.cbegin(); it != recorded.cend(); ++it) {
-        const auto known = checksums.constFind(it.key());
-        if (known == checksums.cend())
-            throw ServerError(QStringLiteral(
-                "The schema script %1 applied to this database is not among the schema scripts of "
-                "this program; the database belongs to another version of it and was not opened.")
-                                  .arg(it.key()));
-        if (!it.value().isNull() && it.value().toString() != known.value())
-            throw ServerError(QStringLiteral(
-                "The schema script %1 applied to this database has been changed since; a change to a "
-                "table needs a new numbered script. The database was not opened.")
-                                  .arg(it.key()));
-    }
-
-    // Scripts applied before checksums were kept are adopted as they are today.
-    QStringList adopt;
-    for (const SchemaScript& script : scripts) {
-        const QString name = QString::fromLatin1(script.name);
-        if (ScriptVersion(script) <= current && recorded.value(name).isNull()) adopt << name;
-    }
-    if (!hasTable || !adopt.isEmpty()) {
-        m_engine->begin();
-        try {
-            m_engine->exec(kCreateScriptTable);
-            for (const QString& name : adopt) m_engine->execute(kRecordScript, {name, checksums.value(name), QVariant()});
-            m_engine->commit();
-        } catch (const ServerError&) {
-            m_engine->rollback();
-            throw;
+    // What the database has and what it lacks. Every check comes before the first write: a
+    // refused database is left as it was.
+    struct State {
+        int current = 0;
+        bool hasTable = false;
+        QStringList adopt;     // scripts applied before checksums were kept
+        QStringList pending;   // scripts not applied yet
+        bool functions = true;
+        bool upToDate() const { return hasTable && adopt.isEmpty() && pending.isEmpty() && functions; }
+    };
+    const auto read = [&] {
+        State state;
+        state.current = schemaVersion();
+        // What the database has recorded: script name -> checksum (null when not recorded yet).
+        QHash<QString, QVariant> recorded;
+        state.hasTable = m_engine->tableNames().contains(kScriptTable, Qt::CaseInsensitive);
+        if (state.hasTable) {
+            const ResultSet rows = m_engine->query(QStringLiteral("SELECT Name, Checksum FROM tbsSchemaScript"));
+            for (const QVariantList& row : rows.rows) recorded.insert(row.at(0).toString(), row.at(1));
         }
-    }
+        for (auto it = recorded.cbegin(); it != recorded.cend(); ++it) {
+            const auto known = checksums.constFind(it.key());
+            if (known == checksums.cend())
+                throw ServerError(QStringLiteral(
+                    "The schema script %1 applied to this database is not among the schema scripts of "
+                    "this program; the database belongs to another version of it and was not opened.")
+                                      .arg(it.key()));
+            if (!it.value().isNull() && it.value().toString() != known.value())
+                throw ServerError(QStringLiteral(
+                    "The schema script %1 applied to this database has been changed since; a change to a "
+                    "table needs a new numbered script. The database was not opened.")
+                                      .arg(it.key()));
+        }
+        for (const SchemaScript& script : scripts) {
+            const QString name = QString::fromLatin1(script.name);
+            if (ScriptVersion(script) > state.current) state.pending << name;
+            else if (recorded.value(name).isNull()) state.adopt << name;
+        }
+        state.functions = m_engine->functionsCurrent();
+        return state;
+    };
 
-    for (const SchemaScript& script : scripts) {
-        const int version = ScriptVersion(script);
-        if (version <= current) continue;
-        const QString name = QString::fromLatin1(script.name);
-        m_engine->begin();
-        try {
+    // A database up to date is only read: the usual start of every program on it.
+    if (read().upToDate()) return;
+    // Brought up to date once, by a login that may, under the writers' lock and in one
+    // transaction: of two programs starting at once, the second finds it done.
+    if (!m_engine->mayUpgrade()) throw ServerError(m_engine->upgradeRefusal());
+    m_engine->begin();
+    QString failing;
+    try {
+        const State state = read();
+        if (!state.functions) m_engine->upgradeFunctions();
+        if (!state.hasTable) m_engine->exec(kCreateScriptTable);
+        for (const QString& name : state.adopt) m_engine->execute(kRecordScript, {name, checksums.value(name), QVariant()});
+        for (const SchemaScript& script : scripts) {
+            const QString name = QString::fromLatin1(script.name);
+            if (!state.pending.contains(name)) continue;
+            failing = name;
             // the checksum is of the script as written; the engine runs its own form of it
             m_engine->exec(m_engine->prepareSchemaScript(QString::fromUtf8(script.sql)));
-            m_engine->execute(kRecordScript,
-                              {name, checksums.value(name), StoredNow()});
-            m_engine->setSchemaVersion(version);
-            m_engine->commit();
-        } catch (const ServerError& e) {
-            m_engine->rollback();
-            throw ServerError(QStringLiteral("Schema script %1 failed: %2").arg(name, e.text()));
+            m_engine->execute(kRecordScript, {name, checksums.value(name), StoredNow()});
+            m_engine->setSchemaVersion(ScriptVersion(script));
+            failing.clear();
         }
+        m_engine->commit();
+    } catch (const ServerError& e) {
+        try {
+            m_engine->rollback();
+        } catch (const ServerError&) {
+        }
+        if (failing.isEmpty()) throw;
+        throw ServerError(QStringLiteral("Schema script %1 failed: %2").arg(failing, e.text()));
     }
 }
 

@@ -11,6 +11,12 @@
 #include <QDateTime>
 #include <optional>
 #include <sqlite3.h>
+#include <QCryptographicHash>
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tallora::server {
 
@@ -165,6 +171,61 @@ SqliteEngine::~SqliteEngine()
 {
     for (sqlite3_stmt* st : std::as_const(m_cache)) sqlite3_finalize(st);
     if (m_db) sqlite3_close_v2(m_db);
+    if (m_runLocks >= 0) ::close(m_runLocks);   // (its locks go with it)
+}
+
+namespace {
+
+// The byte of a run lock's name in the lock file: the same in every program.
+off_t RunLockByte(const QString& name)
+{
+    const QByteArray hash = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256);
+    quint64 byte = 0;
+    for (int i = 0; i < 7; ++i) byte = byte << 8 | quint8(hash[i]);
+    return off_t(byte);   // (56 bits: a file offset, and no file that large is needed)
+}
+
+bool RunLock(int fd, const QString& name, short type, int command)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = RunLockByte(name);
+    lock.l_len = 1;
+    if (::fcntl(fd, command, &lock) == 0) return command != F_OFD_GETLK || lock.l_type == F_UNLCK;
+    if (errno == EAGAIN || errno == EACCES) return false;
+    throw ServerError(QStringLiteral("The lock file of the database could not be used: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+} // namespace
+
+int SqliteEngine::runLockFile()
+{
+    if (m_runLocks >= 0 || path() == QLatin1String(":memory:")) return m_runLocks;
+    const QByteArray file = QFile::encodeName(path() + QStringLiteral("-runs"));
+    m_runLocks = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_runLocks < 0)
+        throw ServerError(QStringLiteral("The lock file %1 could not be opened: %2")
+                              .arg(QFile::decodeName(file), QString::fromLocal8Bit(std::strerror(errno))));
+    return m_runLocks;
+}
+
+bool SqliteEngine::tryLockRun(const QString& name, bool exclusive)
+{
+    const int fd = runLockFile();
+    return fd < 0 || RunLock(fd, name, exclusive ? F_WRLCK : F_RDLCK, F_OFD_SETLK);
+}
+
+void SqliteEngine::unlockRun(const QString& name)
+{
+    if (m_runLocks >= 0) RunLock(m_runLocks, name, F_UNLCK, F_OFD_SETLK);
+}
+
+bool SqliteEngine::runLockHeldElsewhere(const QString& name)
+{
+    // (an exclusive lock asked for: any lock of another stands in its way)
+    const int fd = runLockFile();
+    return fd >= 0 && !RunLock(fd, name, F_WRLCK, F_OFD_GETLK);
 }
 
 int SqliteEngine::busy(void* self, int count)

@@ -39,7 +39,16 @@ public:
     void rollback() override;
     bool inTransaction() const override;
 
+    // On a file: byte-range locks of the open file description (Linux's OFD locks) on a file
+    // beside the database ("<file>-runs"), one byte per name, so that they exclude each other
+    // between programs and between two engines of one program, and go with the program.
+    bool tryLockRun(const QString& name, bool exclusive) override;
+    void unlockRun(const QString& name) override;
+    bool runLockHeldElsewhere(const QString& name) override;
+
 private:
+    int runLockFile();   // opened (made) at the first lock; -1 for ":memory:"
+    int m_runLocks = -1;
     // Prepared statements are kept by their text and reused: procedures run the same few
     // statements over and over.
     // The texts bound are kept, one after another, in `texts`, which must outlive the

@@ -9,6 +9,7 @@ const QString kHost = QStringLiteral("Login/ServerHost");
 const QString kPort = QStringLiteral("Login/ServerPort");
 const QString kDatabase = QStringLiteral("Login/ServerDatabase");
 const QString kUser = QStringLiteral("Login/ServerUser");
+const QString kSslMode = QStringLiteral("Login/ServerSslMode");
 } // namespace
 
 std::optional<ServerAddress> RememberedServer()
@@ -21,6 +22,8 @@ std::optional<ServerAddress> RememberedServer()
     if (port >= 1 && port <= 65535) address.port = port;
     address.database = settings.value(kDatabase).toString();
     address.user = settings.value(kUser).toString();
+    const QString sslmode = settings.value(kSslMode).toString();
+    if (SslModes().contains(sslmode)) address.sslmode = sslmode;
     return address;
 }
 
@@ -31,6 +34,7 @@ void RememberServer(const ServerAddress& address)
     settings.setValue(kPort, address.port);
     settings.setValue(kDatabase, address.database);
     settings.setValue(kUser, address.user);
+    settings.setValue(kSslMode, address.sslmode);
 }
 
 } // namespace tallora::Norvik_User

@@ -22,6 +22,9 @@ public:
     void CommitTransLater() override { inner().CommitTransLater(); }
     void ConfirmCommits() override { inner().ConfirmCommits(); }
     void RollbackTrans() override { inner().RollbackTrans(); }
+    bool TryLockRun(const QString& name, bool exclusive) override { return inner().TryLockRun(name, exclusive); }
+    void UnlockRun(const QString& name) override { inner().UnlockRun(name); }
+    bool RunLockHeldElsewhere(const QString& name) override { return inner().RunLockHeldElsewhere(name); }
     QString DefaultDatabase() const override { return m_inner ? m_inner->DefaultDatabase() : QString(); }
     bool IsOpen() const override { return m_inner && m_inner->IsOpen(); }
     QString ServerHost() const override { return m_inner ? m_inner->ServerHost() : QString(); }

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -121,6 +122,13 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
                                               ? QStringLiteral("empty: from PGPASSWORD")
                                               : QStringLiteral("empty: from ~/.pgpass"));
     form->addRow(QStringLiteral("Server pass&word:"), txtServerPassword);
+    // libpq's sslmode: "require" and the verifying ones refuse a connection without encryption
+    cboSslMode = Named<QComboBox>(QStringLiteral("cboSslMode"), this);
+    cboSslMode->addItem(QStringLiteral("as the client library chooses (prefer)"), QString());
+    for (const QString& mode : SslModes()) cboSslMode->addItem(mode, mode);
+    cboSslMode->setToolTip(QStringLiteral("Encryption of the connection: require (or verify-ca, verify-full, which also "
+                                          "check the server's certificate) refuses to connect without it"));
+    form->addRow(QStringLiteral("Encr&yption:"), cboSslMode);
     auto* rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
@@ -162,7 +170,7 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
     connect(optServer, &QRadioButton::toggled, this, [this] { showSource(); });
 
     QWidget* const order[] = {optDatabaseFile, optServer, txtDatabase, cmdBrowse, txtHost, txtPort,
-                                    txtServerDatabase, txtServerUser, txtServerPassword, txtUserID, txtPassword,
+                                    txtServerDatabase, txtServerUser, txtServerPassword, cboSslMode, txtUserID, txtPassword,
                                     cmdOK, cmdCancel};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -177,12 +185,12 @@ LoginSource frmLogin::source() const
 void frmLogin::showSource()
 {
     const bool server = source() == LoginSource::Server;
-    // The form's rows: 0 the choice, 1 the file, 2 to 6 the server and the rule under it, 7 and
-    // 8 the program's login.
+    // The form's rows: 0 the choice, 1 the file, 2 to 7 the server, its encryption and the rule
+    // under it, 8 and 9 the program's login.
     m_form->setRowVisible(1, !server);
-    for (int row = 2; row <= 6; ++row) m_form->setRowVisible(row, server);
+    for (int row = 2; row <= 7; ++row) m_form->setRowVisible(row, server);
     // asking only for the server's password: the server, without the rest
-    for (const int row : {0, 6, 7, 8}) m_form->setRowVisible(row, !m_passwordOnly && (row != 6 || server));
+    for (const int row : {0, 6, 7, 8, 9}) m_form->setRowVisible(row, !m_passwordOnly && ((row != 6 && row != 7) || server));
     updateOk();
     // The dialog is as tall as the rows shown.
     setMinimumSize(0, 0);
@@ -199,6 +207,7 @@ void frmLogin::Fill(const LoginInput& shown, const QString& error, int attempt, 
     txtServerDatabase->setText(shown.server.database);
     txtServerUser->setText(shown.server.user);
     txtServerPassword->clear();
+    cboSslMode->setCurrentIndex(std::max(0, cboSslMode->findData(shown.server.sslmode)));
     (shown.source == LoginSource::Server ? optServer : optDatabaseFile)->setChecked(true);
     txtUserID->setText(shown.userId);
     txtPassword->clear();
@@ -234,6 +243,7 @@ LoginInput frmLogin::Entered() const
     entered.server.port = ok && port >= 1 && port <= 65535 ? port : ServerAddress{}.port;
     entered.server.database = txtServerDatabase->text().trimmed();
     entered.server.user = txtServerUser->text().trimmed();
+    entered.server.sslmode = cboSslMode->currentData().toString();
     if (entered.source == LoginSource::Server) entered.serverPassword = txtServerPassword->text();
     return entered;
 }

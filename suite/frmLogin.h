@@ -8,6 +8,8 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+class QComboBox;
+
 namespace tallora::Norvik_User {
 
 // The login dialog: the database (a file's location, or a server's host, port, database, login
@@ -32,6 +34,7 @@ public:
     QLineEdit* txtServerDatabase = nullptr;
     QLineEdit* txtServerUser = nullptr;
     QLineEdit* txtServerPassword = nullptr;
+    QComboBox* cboSslMode = nullptr;   // libpq's sslmode; the first item its default
     QLineEdit* txtUserID = nullptr;
     QLineEdit* txtPassword = nullptr;
     QLabel* lblMessage = nullptr;

@@ -11,6 +11,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DateText.h"
+#include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScreenRegistry.h"
@@ -179,6 +180,15 @@ void UploadProcessedDTR(UploadEntry entry)
     upload.fromPasswordPrompt = entry == UploadEntry::PasswordPrompt;
     upload.withUserLogs = setup.WithUserLogs();
     upload.withUploadLog = On(setup.WithProcessUploadLogs());
+    // no processing run or upload of the payroll date goes on in another program or client
+    std::unique_ptr<PeriodRunLock> elsewhere;
+    try {
+        elsewhere = TopLevelData().LockPeriodUpload(payrollDate);
+    } catch (const std::exception& e) {
+        ShowMessage(ErrorDescription(e) + ErrorSource(e), vbCritical, ApplicationTitle());
+        return;
+    }
+    if (RefuseWhileRunElsewhere(*elsewhere)) return;
     bool uploaded = false;
     {
         WaitWindow wait(kUploadWait);

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/PeriodRun.h"
+#include <memory>
 // The commands of the main window's own actions and of the menu password, free of widgets: the
 // menu password's check, switch and change, the lock of a report group, and the uploads to
 // payroll. The command texts are built by TopLevelActions.h and MenuPassword.h.
@@ -40,6 +42,12 @@ public:
     // The upload, its log row and the period's uploaded mark in one transaction. `refusedNow`,
     // when given, is asked first inside it: true leaves everything as it was and gives false.
     bool UploadPeriod(const PeriodUpload& upload, const std::function<bool()>& refusedNow = {});
+    // The lock of the period's upload across programs and clients (core/PeriodRun.h); not held,
+    // with its refusal, while another program or client processes or uploads the payroll date.
+    std::unique_ptr<PeriodRunLock> LockPeriodUpload(const QString& payrollDate)
+    {
+        return std::make_unique<PeriodRunLock>(m_cn, PeriodRunLock::Kind::PeriodUpload, payrollDate);
+    }
     // The special payroll's upload for a date; the number of rows it moved.
     int UploadLatePayroll(const QString& date);
     // The pass slips of a period, moved and marked in one transaction; the number moved.

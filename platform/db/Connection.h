@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
 
 namespace tallora {
 namespace server { class Server; }
@@ -35,6 +36,23 @@ public:
     virtual void CommitTransLater() { CommitTrans(); }
     virtual void ConfirmCommits() {}
 
+    // The locks of a long run across programs and clients (core/PeriodRun.h: PeriodRunLock), by
+    // name, never waited for: TryLockRun is false when another holds the name in a mode that
+    // excludes this one; RunLockHeldElsewhere tells whether another holds it (in either mode). They
+    // go with the connection.
+    virtual bool TryLockRun(const QString& name, bool exclusive)
+    {
+        Q_UNUSED(name);
+        Q_UNUSED(exclusive);
+        return true;
+    }
+    virtual void UnlockRun(const QString& name) { Q_UNUSED(name); }
+    virtual bool RunLockHeldElsewhere(const QString& name)
+    {
+        Q_UNUSED(name);
+        return false;
+    }
+
     virtual QString DefaultDatabase() const = 0;
     virtual bool IsOpen() const = 0;
     // The server and the login name the connection went in with; "" for the embedded file,
@@ -58,10 +76,17 @@ std::unique_ptr<Connection> ConnectEmbedded(std::shared_ptr<server::Server> serv
 // socket when it starts with "/"; "" for the client library's default socket), its port, the
 // database and the login name ("" lets the client library choose, as it does for each).
 struct ServerAddress {
+    ServerAddress(QString h = {}, int p = 5432, QString d = {}, QString u = {}, QString ssl = {})
+        : host(std::move(h)), port(p), database(std::move(d)), user(std::move(u)), sslmode(std::move(ssl))
+    {
+    }
     QString host;
     int port = 5432;
     QString database;
     QString user;
+    // libpq's sslmode: "" (libpq's default, prefer), disable, allow, prefer, require, verify-ca
+    // or verify-full; require and the verify ones refuse a connection without encryption.
+    QString sslmode;
     bool operator==(const ServerAddress&) const = default;
 };
 
@@ -71,8 +96,15 @@ struct ServerAddress {
 // built without the server's client library.
 std::unique_ptr<Connection> OpenServerConnection(const ServerAddress& address, const QString& password);
 
+// As the database's owner (`where`'s user), gives the timekeepers' login role `role` the rights
+// the program needs on the database, no more (no DDL, no owner's rights). Throws DbError.
+void GrantServerLogin(const ServerAddress& where, const QString& password, const QString& role);
+
+// The sslmode values libpq takes, weakest first.
+const QStringList& SslModes();
+
 // Reads a connection address of the form
-//   postgresql://[user@][host][:port][/database][?host=...&port=...&user=...&dbname=...]
+//   postgresql://[user@][host][:port][/database][?host=...&port=...&user=...&dbname=...&sslmode=...]
 // ("postgres://" is the same; a host that is a socket directory is given percent-encoded or as
 // the host parameter). Throws DbError with a message for the user for anything else, and for an
 // address that holds a password: a password is not given in an address.
@@ -94,6 +126,9 @@ public:
     void CommitTransLater() override { m_inner.CommitTransLater(); }
     void ConfirmCommits() override { m_inner.ConfirmCommits(); }
     void RollbackTrans() override { m_inner.RollbackTrans(); }
+    bool TryLockRun(const QString& name, bool exclusive) override { return m_inner.TryLockRun(name, exclusive); }
+    void UnlockRun(const QString& name) override { m_inner.UnlockRun(name); }
+    bool RunLockHeldElsewhere(const QString& name) override { return m_inner.RunLockHeldElsewhere(name); }
     QString DefaultDatabase() const override { return m_inner.DefaultDatabase(); }
     bool IsOpen() const override { return m_inner.IsOpen(); }
     QString ServerHost() const override { return m_inner.ServerHost(); }

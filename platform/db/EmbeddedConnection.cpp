@@ -45,6 +45,19 @@ public:
     void CommitTransLater() override { guard([&] { m_server->commitTransactionLater(); }); }
     void ConfirmCommits() override { guard([&] { m_server->confirmCommits(); }); }
     void RollbackTrans() override { guard([&] { m_server->rollbackTransaction(); }); }
+    bool TryLockRun(const QString& name, bool exclusive) override
+    {
+        bool taken = false;
+        guard([&] { taken = m_server->engine().tryLockRun(name, exclusive); });
+        return taken;
+    }
+    void UnlockRun(const QString& name) override { guard([&] { m_server->engine().unlockRun(name); }); }
+    bool RunLockHeldElsewhere(const QString& name) override
+    {
+        bool held = false;
+        guard([&] { held = m_server->engine().runLockHeldElsewhere(name); });
+        return held;
+    }
 
     QString DefaultDatabase() const override { return m_server->databaseName(); }
     QString ServerHost() const override { return m_host; }

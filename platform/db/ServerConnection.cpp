@@ -17,7 +17,7 @@ std::unique_ptr<Connection> OpenServerConnection(const ServerAddress& where, con
 #if defined(TALLORA_HAVE_LIBPQ)
     try {
         auto engine = std::make_unique<server::pg::PgEngine>(
-            server::pg::Address{where.host, where.port, where.database, where.user}, password, std::move(askPassword));
+            server::pg::Address{where.host, where.port, where.database, where.user, where.sslmode}, password, std::move(askPassword));
         // the please-wait window says what is waited for
         engine->setServerWaitNotice([] {
             if (LockWait* wait = InstalledLockWait()) wait->WaitingForServer();
@@ -38,6 +38,24 @@ std::unique_ptr<Connection> OpenServerConnection(const ServerAddress& where, con
 std::unique_ptr<Connection> OpenServerConnection(const ServerAddress& where, const QString& password)
 {
     return OpenServerConnection(where, password, {});
+}
+
+void GrantServerLogin(const ServerAddress& where, const QString& password, const QString& role)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    try {
+        server::pg::PgEngine engine(server::pg::Address{where.host, where.port, where.database, where.user, where.sslmode},
+                                    password);
+        engine.grantLogin(role);
+    } catch (const server::ServerError& e) {
+        throw DbError(e.text(), QStringLiteral("Tallora Database"));
+    }
+#else
+    Q_UNUSED(where);
+    Q_UNUSED(password);
+    Q_UNUSED(role);
+    throw DbError(QStringLiteral("This Tallora was built without the database server's client library."));
+#endif
 }
 
 } // namespace tallora

@@ -37,6 +37,13 @@ int ReadPort(const QString& text)
 
 } // namespace
 
+const QStringList& SslModes()
+{
+    static const QStringList modes{QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"),
+                                   QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+    return modes;
+}
+
 ServerAddress ParseServerUri(const QString& uri)
 {
     const QString text = uri.trimmed();
@@ -99,9 +106,13 @@ ServerAddress ParseServerUri(const QString& uri)
                 address.user = value;
             } else if (key == QLatin1String("dbname")) {
                 address.database = value;
+            } else if (key == QLatin1String("sslmode")) {
+                if (!SslModes().contains(value))
+                    Refuse(QStringLiteral("The address's sslmode \"%1\" is not one of %2.").arg(value, SslModes().join(QStringLiteral(", "))));
+                address.sslmode = value;
             } else {
                 Refuse(QStringLiteral("The address's parameter \"%1\" is not one Tallora takes; give host, port, "
-                                      "user and dbname only.").arg(key));
+                                      "user, dbname and sslmode only.").arg(key));
             }
         }
     }

@@ -6,6 +6,8 @@
 #include "server/pg/Dialect.h"
 #include "server/pg/Schema.h"
 
+#include <utility>
+#include <QCryptographicHash>
 #include <QRegularExpression>
 
 namespace tallora::server::pg {
@@ -127,6 +129,13 @@ void PgEngine::reconnect()
     }
     installWaiter(*session);
     m_session = std::move(session);
+    // The run locks went with the old session: taken again, or the run is told it lost one.
+    const QHash<QString, bool> held = std::exchange(m_runLocksHeld, {});
+    for (auto it = held.constBegin(); it != held.constEnd(); ++it) {
+        if (!tryLockRun(it.key(), it.value()))
+            throw failed(QStringLiteral("another user started a processing run or an upload of the same payroll date "
+                                        "meanwhile."));
+    }
 }
 
 PgEngine::~PgEngine() = default;
@@ -468,10 +477,74 @@ void PgEngine::ensureCompatibility() const
     if (!ours)
         throw ServerError(QStringLiteral("The database %1 on %2 is not a Tallora database; nothing was changed.")
                               .arg(m_session->database(), m_session->host()));
-    // SQLite's date functions, the case-insensitive texts and the date-time type come before the
-    // first table
-    m_session->execNative(CompatibilityScript());
     m_compatibilityReady = true;
+}
+
+namespace {
+
+QString FunctionsChecksum()
+{
+    static const QString sum = QString::fromLatin1(
+        QCryptographicHash::hash(CompatibilityScript().toUtf8(), QCryptographicHash::Sha256).toHex());
+    return sum;
+}
+
+} // namespace
+
+bool PgEngine::functionsCurrent()
+{
+    ensureCompatibility();
+    if (!hasTable(QStringLiteral("tbsServerFunctions"))) return false;
+    const ResultSet rs = m_session->query(QStringLiteral("SELECT count(*) FROM tbsServerFunctions WHERE Checksum = ?1"),
+                                          std::vector<PgSession::Value>{{false, FunctionsChecksum()}});
+    return !rs.rows.empty() && rs.rows.front().value(0).toLongLong() > 0;
+}
+
+bool PgEngine::mayUpgrade()
+{
+    // the database's owner (or a member of its role), or a superuser
+    const ResultSet rs = m_session->query(
+        QStringLiteral("SELECT CASE WHEN pg_has_role(current_user, datdba, 'MEMBER') OR "
+                       "(SELECT rolsuper FROM pg_roles WHERE rolname = current_user) THEN 1 ELSE 0 END "
+                       "FROM pg_database WHERE datname = current_database()"),
+        {});
+    return !rs.rows.empty() && rs.rows.front().value(0).toInt() == 1;
+}
+
+void PgEngine::upgradeFunctions()
+{
+    ensureCompatibility();
+    // SQLite's date functions, the case-insensitive texts and the date-time type come before the
+    // first table; the record of them says which version made them
+    m_session->execNative(CompatibilityScript());
+    m_session->execNative(QStringLiteral("CREATE TABLE IF NOT EXISTS tbsServerFunctions (Checksum text PRIMARY KEY, "
+                                         "AppliedDate text NOT NULL); DELETE FROM tbsServerFunctions"));
+    m_session->execute(QStringLiteral("INSERT INTO tbsServerFunctions (Checksum, AppliedDate) VALUES (?1, ?2)"),
+                       std::vector<PgSession::Value>{{false, FunctionsChecksum()}, {false, transactionNow()}});
+    m_tablesFound.clear();
+}
+
+void PgEngine::grantLogin(const QString& role)
+{
+    m_session->begin();
+    try {
+        m_session->query(QStringLiteral("SELECT set_config('tallora.login_role', ?1, true)"),
+                         std::vector<PgSession::Value>{{false, role}});
+        m_session->execNative(LoginRoleGrants());
+        m_session->commit();
+    } catch (...) {
+        m_session->rollback();
+        throw;
+    }
+}
+
+QString PgEngine::upgradeRefusal() const
+{
+    return QStringLiteral("The database %1 on %2 was made by an older version of Tallora and must be brought up to date "
+                          "first, which the user %3 may not do. Ask whoever looks after the server to run "
+                          "scripts/setup-server.sh again there, or to start this version of Tallora once with the "
+                          "database owner's user name. Nothing was changed.")
+        .arg(m_session->database(), m_session->host(), m_session->user());
 }
 
 QString PgEngine::prepareSchemaScript(const QString& script) const
@@ -549,6 +622,43 @@ void PgEngine::rollback()
     m_callerTransaction = false;
     transactionEnded();
     m_session->rollback();
+}
+
+bool PgEngine::tryLockRun(const QString& name, bool exclusive)
+{
+    if (m_runLocksHeld.contains(name)) return true;
+    const ResultSet rs = m_session->query(QStringLiteral("SELECT CASE WHEN %1(%2, hashtext(?1)) THEN 1 ELSE 0 END")
+                                              .arg(exclusive ? QLatin1String("pg_try_advisory_lock")
+                                                             : QLatin1String("pg_try_advisory_lock_shared"))
+                                              .arg(kRunLocks),
+                                          std::vector<PgSession::Value>{{false, name}});
+    const bool taken = !rs.rows.empty() && rs.rows.front().value(0).toInt() == 1;
+    if (taken) m_runLocksHeld.insert(name, exclusive);
+    return taken;
+}
+
+void PgEngine::unlockRun(const QString& name)
+{
+    const auto held = m_runLocksHeld.constFind(name);
+    if (held == m_runLocksHeld.constEnd()) return;
+    const bool exclusive = *held;
+    m_runLocksHeld.erase(held);
+    m_session->query(QStringLiteral("SELECT %1(%2, hashtext(?1))")
+                         .arg(exclusive ? QLatin1String("pg_advisory_unlock") : QLatin1String("pg_advisory_unlock_shared"))
+                         .arg(kRunLocks),
+                     std::vector<PgSession::Value>{{false, name}});
+}
+
+bool PgEngine::runLockHeldElsewhere(const QString& name)
+{
+    const ResultSet rs = m_session->query(
+        QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND granted "
+                       "AND database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+                       "AND classid = %1 AND objid = CAST(CAST(CAST(hashtext(?1) AS BIGINT) & 4294967295 AS TEXT) AS OID) AND objsubid = 2 "
+                       "AND pid <> pg_backend_pid()")
+            .arg(kRunLocks),
+        std::vector<PgSession::Value>{{false, name}});
+    return !rs.rows.empty() && rs.rows.front().value(0).toLongLong() > 0;
 }
 
 bool PgEngine::inTransaction() const

@@ -42,6 +42,15 @@ public:
     int schemaVersion() override;
     void setSchemaVersion(int version) override;
     QString prepareSchemaScript(const QString& script) const override;
+    // The compatibility script (Schema.h) is run by upgradeFunctions only, once per version of
+    // it: the database records its checksum (tbsServerFunctions).
+    bool functionsCurrent() override;
+    bool mayUpgrade() override;
+    void upgradeFunctions() override;
+    QString upgradeRefusal() const override;
+    // Gives the login role `role` the rights the program needs (LoginRoleGrants), as the
+    // database's owner.
+    void grantLogin(const QString& role);
     void addTextFunction(const QString& name, std::function<QString()> function) override;
     // A statement it passes runs, when query() is given it next, in a read-only part of the
     // transaction that is undone after it (PgSession::queryReadOnly): neither a write nor a
@@ -53,8 +62,14 @@ public:
     void commit() override;
     void rollback() override;
     bool inTransaction() const override;
-    // The error of a lock wait that ran out (kLockWaitMs): nothing was saved, and what to do (the
-    // words of the file's engine, once it has its own).
+    // Advisory locks of the session (two keys: kRunLocks and the name's hash), kept across the
+    // run's commits and released by the server when the connection ends.
+    bool tryLockRun(const QString& name, bool exclusive) override;
+    void unlockRun(const QString& name) override;
+    bool runLockHeldElsewhere(const QString& name) override;
+    static constexpr int kRunLocks = 0x5452'554E;   // "TRUN"
+    // The error of a lock wait that ran out (kLockWaitMs): nothing was saved, and what to do, in
+    // the words of the file's engine.
     static QString LockedText();
     // Told when a wait that the waiter is asked about is one for the server's answer (a statement
     // that takes long, a server that does not answer), not for another client's save.
@@ -79,8 +94,8 @@ private:
     // in lower case).
     void Spell(QStringList& names, const QString& sql);
     void Learn(const QString& text);
-    // Before the first schema text: refuses another program's database (ServerError, nothing
-    // written), then makes sure of the compatibility script.
+    // Before the first schema text or upgrade: refuses another program's database (ServerError,
+    // nothing written).
     void ensureCompatibility() const;
     // Before a command: a session lost since the last one is opened anew, unless a transaction of
     // the caller's went with it (WaitError, until the caller rolls it back).
@@ -127,6 +142,7 @@ private:
     mutable QHash<QString, Rewritten> m_rewritten;
     mutable QSet<QString> m_tablesFound;   // hasTable's tables found, as asked for
     mutable bool m_compatibilityReady = false;
+    QHash<QString, bool> m_runLocksHeld;   // name -> exclusive
 };
 
 std::unique_ptr<Engine> OpenPostgresEngine(const Address& where, const QString& password,

@@ -48,6 +48,13 @@ QString ConnectFailure(const Address& where, const QString& libpq)
         return QStringLiteral("The server %1 refused the connection on port %2: is it running and taking connections?")
             .arg(place)
             .arg(where.port);
+    if (libpq.contains(QLatin1String("server does not support SSL")))
+        return QStringLiteral("The server %1 offers no encrypted connection, and this one requires it (sslmode %2).")
+            .arg(place, where.sslmode);
+    if (libpq.contains(QLatin1String("no pg_hba.conf entry")) && libpq.contains(QLatin1String("no encryption")))
+        return QStringLiteral("The server %1 lets this user in only over an encrypted connection: choose the encryption "
+                              "\"require\" (or a stronger one) at the login, or sslmode=require in the address.")
+            .arg(place);
     if (libpq.contains(QLatin1String("timeout expired")))
         return QStringLiteral("The server %1 did not answer.").arg(place);
     if (libpq.contains(QLatin1String("does not exist")) && libpq.contains(QLatin1String("database")))
@@ -84,10 +91,11 @@ PgSession::PgSession(const Address& where, const QString& password)
                      connectTimeout = QByteArray::number(limits.connectSeconds),
                      idle = QByteArray::number(limits.keepaliveIdleSeconds),
                      interval = QByteArray::number(limits.keepaliveIntervalSeconds),
-                     count = QByteArray::number(limits.keepaliveCount);
+                     count = QByteArray::number(limits.keepaliveCount),
+                     sslmode = where.sslmode.toUtf8();
     const char* keys[] = {"host", "port", "dbname", "user", "password", "connect_timeout", "application_name",
                           "client_encoding", "keepalives", "keepalives_idle", "keepalives_interval",
-                          "keepalives_count", nullptr};
+                          "keepalives_count", "sslmode", nullptr};
     const char* values[] = {host.isEmpty() ? nullptr : host.constData(),
                             port.constData(),
                             db.isEmpty() ? nullptr : db.constData(),
@@ -100,6 +108,7 @@ PgSession::PgSession(const Address& where, const QString& password)
                             idle.constData(),
                             interval.constData(),
                             count.constData(),
+                            sslmode.isEmpty() ? nullptr : sslmode.constData(),
                             nullptr};
     m_cn = PQconnectdbParams(keys, values, 0);
     if (!m_cn || PQstatus(m_cn) != CONNECTION_OK) {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <utility>
 #include <span>
 #include <string>
 #include <vector>
@@ -39,10 +40,15 @@ void SetLimits(const WaitLimits& limits);
 
 // Where the server is: host (a name, an address or a socket folder), port, database, user.
 struct Address {
+    Address(QString h = {}, int p = 5432, QString d = {}, QString u = {}, QString ssl = {})
+        : host(std::move(h)), port(p), database(std::move(d)), user(std::move(u)), sslmode(std::move(ssl))
+    {
+    }
     QString host;
     int port = 5432;
     QString database;
     QString user;
+    QString sslmode;   // libpq's; empty: its default
 };
 
 class PgSession {

@@ -227,6 +227,24 @@ QString TsqlFunctionsScript();
 
 QString CompatibilityScript() { return QString::fromUtf8(kCompatibility) + TsqlFunctionsScript(); }
 
+QString LoginRoleGrants()
+{
+    return QStringLiteral(R"sql(
+DO $$
+DECLARE
+    r text := current_setting('tallora.login_role');
+BEGIN
+    EXECUTE format('GRANT CONNECT, TEMPORARY ON DATABASE %I TO %I', current_database(), r);
+    EXECUTE format('GRANT USAGE ON SCHEMA public TO %I', r);
+    EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE, TRUNCATE ON ALL TABLES IN SCHEMA public TO %I', r);
+    EXECUTE format('GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %I', r);
+    EXECUTE format('GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA public TO %I', r);
+    EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, DELETE, TRUNCATE ON TABLES TO %I', r);
+    EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO %I', r);
+END $$;
+)sql");
+}
+
 namespace {
 
 // SQLite numbers the rows of every table (rowid), and statements may use that number: a table

@@ -18,6 +18,12 @@ inline constexpr const char* kDatabaseLocale = "TEMPLATE template0 ENCODING 'UTF
 // The statements that prepare a new database; each can run again without harm.
 QString CompatibilityScript();
 
+// What the timekeepers' login role is given by the database's owner: reading and writing the
+// tables' rows and using the sequences and functions, no more (no DDL, no owner's rights), also
+// on the tables a later upgrade makes. The role's name is read from the setting
+// tallora.login_role of the transaction (bound as a value, never pasted into the text).
+QString LoginRoleGrants();
+
 // A schema script's text for PostgreSQL: INTEGER PRIMARY KEY [AUTOINCREMENT] becomes an identity
 // column, INTEGER a 64-bit one, the character types citext, and a table without a whole-number
 // key of its own gets a column rowid numbering its rows (as SQLite numbers them); the rest goes

@@ -61,6 +61,9 @@ TEST(StartOptions, ServerAddressesAreReadAsTheClientLibraryWritesThem)
         {"postgresql:///tallora?host=/tmp/pg-ci&user=ci%20user&port=5499", {"/tmp/pg-ci", 5499, "tallora", "ci user"}},
         {"postgresql://[::1]:5433/t", {"::1", 5433, "t", ""}},
         {"postgresql://h/old?dbname=new", {"h", 5432, "new", ""}},
+        {"postgresql://tk@db/t?sslmode=require", {"db", 5432, "t", "tk", "require"}},
+        {"postgresql://db/t?sslmode=verify-full&port=5433", {"db", 5433, "t", "", "verify-full"}},
+        {"postgresql://db/t?sslmode=disable", {"db", 5432, "t", "", "disable"}},
     };
     for (const Case& c : good) {
         SCOPED_TRACE(c.uri);
@@ -90,7 +93,8 @@ TEST(StartOptions, ServerAddressesAreReadAsTheClientLibraryWritesThem)
         {"postgresql://db/t?port=+5", "\"+5\" is not a number from 1 to 65535"},
         {"postgresql://a,b/t", "several servers"},
         {"postgresql://[::1/t", "no closing"},
-        {"postgresql://db/t?sslmode=disable", "\"sslmode\" is not one Tallora takes"},
+        {"postgresql://db/t?sslmode=required", "sslmode \"required\" is not one of disable, allow, prefer, require, verify-ca, verify-full"},
+        {"postgresql://db/t?sslcert=x.crt", "\"sslcert\" is not one Tallora takes"},
         {"postgresql://db/t?user", "\"user\" has no value"},
     };
     for (const Bad& c : bad) {

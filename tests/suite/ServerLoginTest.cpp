@@ -9,6 +9,7 @@
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
@@ -234,7 +235,7 @@ TEST(LoginDialog, AFileOrAServerEachShowsItsOwnRowsAndIsHandedBack)
     // Choosing the server: its rows, the dialog grown to hold them, the file's row gone.
     Norvik_User::LoginInput server;
     server.source = LoginSource::Server;
-    server.server = {"db.example", 6543, "tallora", "tk"};
+    server.server = {"db.example", 6543, "tallora", "tk", "require"};
     server.serverPassword = "never shown";
     server.userId = "ADMIN";
     server.password = "never shown";
@@ -246,6 +247,8 @@ TEST(LoginDialog, AFileOrAServerEachShowsItsOwnRowsAndIsHandedBack)
     EXPECT_EQ(dialog.txtPort->text(), "6543");
     EXPECT_EQ(dialog.txtServerDatabase->text(), "tallora");
     EXPECT_EQ(dialog.txtServerUser->text(), "tk");
+    EXPECT_EQ(dialog.cboSslMode->currentText(), "require");
+    EXPECT_TRUE(dialog.cboSslMode->isVisibleTo(&dialog));
     for (QLineEdit* secret : {dialog.txtServerPassword, dialog.txtPassword}) {
         EXPECT_EQ(secret->echoMode(), QLineEdit::Password);
         EXPECT_EQ(secret->text(), "");
@@ -257,14 +260,15 @@ TEST(LoginDialog, AFileOrAServerEachShowsItsOwnRowsAndIsHandedBack)
     EXPECT_FALSE(dialog.cmdOK->isEnabled());   // a server needs its database
     dialog.txtServerDatabase->setText(" tallora ");
     dialog.txtServerPassword->setText("s");
+    dialog.cboSslMode->setCurrentIndex(dialog.cboSslMode->findText("verify-full"));
     const Norvik_User::LoginInput entered = dialog.Entered();
     EXPECT_EQ(entered.source, LoginSource::Server);
-    EXPECT_EQ(entered.server, (ServerAddress{"db.example", 6543, "tallora", "tk"}));
+    EXPECT_EQ(entered.server, (ServerAddress{"db.example", 6543, "tallora", "tk", "verify-full"}));
     EXPECT_EQ(entered.serverPassword, "s");
     EXPECT_EQ(entered.password, "x");
     EXPECT_EQ(TabChain(&dialog, dialog.optServer, dialog.cmdCancel),
-              (QStringList{"txtHost", "txtPort", "txtServerDatabase", "txtServerUser", "txtServerPassword", "txtUserID",
-                           "txtPassword", "cmdOK", "cmdCancel"}));
+              (QStringList{"txtHost", "txtPort", "txtServerDatabase", "txtServerUser", "txtServerPassword", "cboSslMode",
+                           "txtUserID", "txtPassword", "cmdOK", "cmdCancel"}));
     SaveScreenshot(&dialog, "login-server.png");
 
     // Back to the file: the server's password is not handed back with it.

@@ -148,6 +148,7 @@ QString PgTestDatabase::TemplateName()
     static const QString name = [] {
         QCryptographicHash hash(QCryptographicHash::Sha256);
         hash.addData(server::pg::CompatibilityScript().toUtf8());
+        hash.addData("recorded in tbsServerFunctions");   // (templates of before it lack the record)
         for (const server::SchemaScript& script : server::SchemaScripts()) {
             hash.addData(QByteArrayView(script.name, qstrlen(script.name) + 1));
             hash.addData(QByteArrayView(script.sql, qstrlen(script.sql) + 1));

@@ -42,6 +42,11 @@ protected:
     {
         ScriptedMessages::SetFailureReporter([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
     }
+    // On a database file of that path (TestDatabase), for a second program on the same database.
+    ScreenTest(Organisation organisation, const QString& file) : db(organisation, file)
+    {
+        ScriptedMessages::SetFailureReporter([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
+    }
 
     void SetUp() override
     {

@@ -51,7 +51,8 @@ TestDatabase::~TestDatabase()
     cn.reset();
     server.reset();
     if (!file.isEmpty()) {
-        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal"),
+                                     QStringLiteral("-runs")})
             QFile::remove(file + suffix);
     }
 }

@@ -24,6 +24,9 @@ struct TestDatabase {
     // a second client can open it (SecondClient); on PostgreSQL as above.
     struct OnFile {};
     TestDatabase(Organisation organisation, OnFile);
+    // The same on a database file of that path in place of memory (removed with the object; on
+    // PostgreSQL as above), for a test in which a second program opens the same database.
+    TestDatabase(Organisation organisation, const QString& onFile);
     ~TestDatabase();
     // Whether the tests run on PostgreSQL (TALLORA_TEST_ENGINE=postgres).
     static bool OnPostgres();
@@ -44,9 +47,6 @@ struct TestDatabase {
 
     // Runs a query on the engine directly and returns the rows as texts (NULL as "<NULL>").
     std::vector<QStringList> rows(const QString& sqliteQuery);
-
-private:
-    TestDatabase(Organisation organisation, const QString& onFile);
 };
 
 } // namespace tallora::test

@@ -1,0 +1,191 @@
+// A shared database is brought up to date once per version of the program, by its owner, and the
+// timekeepers work whole under a login role that may only read and write the tables' rows.
+#include "platform/db/Connection.h"
+#include "processing/ProcessingData.h"
+#include "processing/UploadIndividualData.h"
+#include "processing/dtr/DtrContext.h"
+#include "processing/dtr/DtrEngine.h"
+#include "server/Server.h"
+#include "tests/support/PgTestDatabase.h"
+#include "tests/support/Printers.h"
+#include "tests/support/TestDatabase.h"
+#if defined(TALLORA_HAVE_LIBPQ)
+#include "server/pg/PgEngine.h"
+#endif
+
+#include <QRandomGenerator>
+#include <QUrlQuery>
+#include <atomic>
+#include <thread>
+
+namespace tallora::test {
+namespace {
+
+#if defined(TALLORA_HAVE_LIBPQ)
+std::unique_ptr<server::Server> Client(const QString& uri, const QString& user = QString())
+{
+    ServerAddress a = ParseServerUri(uri);
+    if (!user.isEmpty()) a.user = user;
+    return std::make_unique<server::Server>(server::pg::OpenPostgresEngine({a.host, a.port, a.database, a.user}, QString()));
+}
+#endif
+
+// What an older program left: the server-side functions without their record, and without the
+// operators added since (a text column against a number or a text, as the suite's server
+// compares them).
+const char* const kOlderFunctions = R"sql(
+DROP TABLE IF EXISTS tbsServerFunctions;
+DROP OPERATOR IF EXISTS = (citext, integer), <> (citext, integer), = (integer, citext), <> (integer, citext),
+    = (citext, bigint), <> (citext, bigint), = (bigint, citext), <> (bigint, citext),
+    = (citext, text), <> (citext, text), = (text, citext), <> (text, citext);
+)sql";
+
+QString SaveRequest(server::Server& client)
+{
+    const auto rs = client.run(QStringLiteral("proc_TIMEKEEPING_Save_ChangeShiftSchedule 0,'','000001','request','P'"));
+    return rs->rows.at(0).at(0).toString();
+}
+
+// The rows a report's preparation leaves, read back as the report reads them.
+int PrepareAndReadReport(server::Server& client)
+{
+    client.run(QStringLiteral("proc_TIMEKEEPING_ReportFailedLogs_Initialized '01/01/2027', '01/15/2027'"));
+    const auto rs = client.run(QStringLiteral("proc_TIMEKEEPING_Report_Query 'SELECT COUNT(*) AS n FROM tbrFailedLogs'"));
+    return rs->rows.at(0).at(0).toInt();
+}
+
+class UpgradeOnPostgres : public PgTest {};
+
+TEST_F(UpgradeOnPostgres, AnOlderDatabaseIsBroughtUpToDateWhenTheOwnerConnectsNotAtTheFirstReport)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    Client(db->uri());   // made as the program makes it
+    db->rows(QString::fromLatin1(kOlderFunctions));
+    auto client = Client(db->uri());
+    // before any report: a request's number compared with a text column, and a text compared
+    // without regard to case
+    EXPECT_EQ(SaveRequest(*client), QStringLiteral("1"));
+    EXPECT_EQ(client->engine().scalar(QStringLiteral("SELECT COUNT(*) FROM tbtChangeScheduleRequest WHERE Reason = CAST(?1 AS TEXT)"),
+                                      {QStringLiteral("REQUEST")})
+                  .toInt(),
+              1);
+    EXPECT_EQ(db->rows(QStringLiteral("SELECT count(*) FROM tbsServerFunctions")).at(0).at(0), QStringLiteral("1"));
+#endif
+}
+
+// Several timekeepers open the program (and their first report) at the same moment on a
+// database an older program made: it is brought up to date once, and nobody fails.
+TEST_F(UpgradeOnPostgres, ClientsStartingAtOnceBringItUpToDateOnceAndNoneFails)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    Client(db->uri());
+    constexpr int kClients = 4, kRounds = 3;
+    for (int round = 0; round < kRounds; ++round) {
+        db->rows(QString::fromLatin1(kOlderFunctions));
+        std::atomic<int> ready{0};
+        QString failure[kClients];
+        std::vector<std::thread> clients;
+        for (int who = 0; who < kClients; ++who)
+            clients.emplace_back([&, who] {
+                ++ready;
+                while (ready < kClients) std::this_thread::yield();
+                try {
+                    auto client = Client(db->uri());
+                    PrepareAndReadReport(*client);
+                } catch (const std::exception& e) {
+                    failure[who] = QString::fromUtf8(e.what());
+                }
+            });
+        for (std::thread& t : clients) t.join();
+        for (const QString& f : failure) EXPECT_EQ(f, QString()) << "round " << round;
+        EXPECT_EQ(db->rows(QStringLiteral("SELECT count(*) FROM tbsServerFunctions")).at(0).at(0), QStringLiteral("1"));
+    }
+#endif
+}
+
+// The timekeepers' role: the rights setup-server.sh gives it (GrantServerLogin), no more.
+class LoginRoleOnPostgres : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const QString why = PgTestDatabase::Unavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+#if defined(TALLORA_HAVE_LIBPQ)
+        const QString server = qEnvironmentVariable("TALLORA_TEST_PG");
+        if (PgTestDatabase::Rows(server, QStringLiteral("SELECT rolcreaterole::text FROM pg_roles WHERE rolname = current_user"))
+                .at(0)
+                .at(0) != QLatin1String("true"))
+            GTEST_SKIP() << "the test server's role may not make roles (scripts/pg-cluster.sh gives it CREATEROLE)";
+        role.name = QStringLiteral("tallora_login_%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        role.server = server;
+        PgTestDatabase::Rows(server, QStringLiteral("CREATE ROLE %1 LOGIN").arg(role.name));
+        // the small organisation and a period, made by the owner
+        const QByteArray engine = qgetenv("TALLORA_TEST_ENGINE");
+        qputenv("TALLORA_TEST_ENGINE", "postgres");
+        owner = std::make_unique<TestDatabase>();
+        qputenv("TALLORA_TEST_ENGINE", engine);
+        owner->server->engine().exec(QStringLiteral(
+            "INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent) "
+            "VALUES ('2027-01-20 00:00:00', '2027-01-01 00:00:00', '2027-01-15 00:00:00', 'N', '1');"
+            "INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type) VALUES "
+            "('000001', '2027-01-05 00:00:00', 'D8', '2027-01-05 08:00:00', '2027-01-05 17:00:00', '1');"
+            "INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES ('000001', '2027-01-05 07:55:00', 'I'), "
+            "('000001', '2027-01-05 17:05:00', 'O');"));
+        GrantServerLogin(ParseServerUri(owner->pg->uri()), QString(), role.name);
+#endif
+    }
+    struct Role {
+        QString name, server;
+        ~Role()
+        {
+            if (!name.isEmpty()) PgTestDatabase::Rows(server, QStringLiteral("DROP ROLE IF EXISTS %1").arg(name));
+        }
+    } role;   // (dropped after the database)
+    std::unique_ptr<TestDatabase> owner;
+};
+
+TEST_F(LoginRoleOnPostgres, ProcessesUploadsReportsAndSavesButChangesNoTable)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    {
+        auto client = Client(owner->pg->uri(), role.name);
+        const std::unique_ptr<Connection> cn = ConnectEmbedded(std::move(client));
+        const ProcessingData data(*cn);
+        DtrContext context(DtrSettings{}, data.Holidays());
+        DtrEngine engine(context);
+        const DataMonthPeriod period{QStringLiteral("01/20/2027"), QStringLiteral("01/01/2027"), QStringLiteral("01/15/2027")};
+        data.SaveEmployee(QStringLiteral("000001"), engine.Process(data.EmployeeInput(QStringLiteral("000001"), period)), period,
+                          DataMonthLogSwitches{QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("000010")});
+        const UploadIndividualData upload(*cn);
+        EXPECT_GT(upload.Upload(QStringLiteral("000001"),
+                                UploadPeriod{period.payrollDate, period.startDate, period.endDate, QStringLiteral("0"),
+                                             QStringLiteral("000010")}),
+                  0);
+        cn->Execute(QStringLiteral("proc_TIMEKEEPING_ReportFailedLogs_Initialized '01/01/2027', '01/15/2027'"));
+        cn->Execute(QStringLiteral("proc_TIMEKEEPING_Save_ChangeShiftSchedule 0,'','000001','request','P'"));
+        EXPECT_THROW(cn->Execute(QStringLiteral("CREATE TABLE tbcIntruder (Code VARCHAR(5))")), DbError);
+        EXPECT_THROW(cn->Execute(QStringLiteral("DROP TABLE tbcDepartment")), DbError);
+    }
+    EXPECT_EQ(owner->pg->rows(QStringLiteral("SELECT count(*) FROM tbpPayrollDTR")).at(0).at(0).toInt() > 0, true);
+    EXPECT_EQ(owner->pg->rows(QStringLiteral("SELECT count(*) FROM tbtChangeScheduleRequest")).at(0).at(0), QStringLiteral("1"));
+    EXPECT_EQ(owner->pg->rows(QStringLiteral("SELECT count(*) FROM pg_tables WHERE tablename = 'tbcintruder'")).at(0).at(0),
+              QStringLiteral("0"));
+#endif
+}
+
+TEST_F(LoginRoleOnPostgres, AnOlderDatabaseIsRefusedWithWhatToDoAndLeftAsItWas)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    owner->pg->rows(QString::fromLatin1(kOlderFunctions));
+    try {
+        Client(owner->pg->uri(), role.name);
+        ADD_FAILURE() << "an older database was opened by the login role";
+    } catch (const server::ServerError& e) {
+        EXPECT_TRUE(e.text().contains(QLatin1String("was made by an older version of Tallora"))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QLatin1String("scripts/setup-server.sh"))) << e.text().toStdString();
+    }
+    EXPECT_EQ(owner->pg->rows(QStringLiteral("SELECT to_regclass('tbsServerFunctions') IS NULL")).at(0).at(0), QStringLiteral("t"));
+#endif
+}
+
+} // namespace
+} // namespace tallora::test

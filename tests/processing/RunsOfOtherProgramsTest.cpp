@@ -1,0 +1,126 @@
+// A processing run and an upload of one payroll date and report group exclude each other across
+// programs (on a database file) and across clients (on a server, TALLORA_TEST_ENGINE=postgres):
+// the other program is a second connection to the same database that holds the lock of its run
+// as its own screen would, and ends as a program that dies, without letting it go.
+#include "core/PeriodRun.h"
+#include "core/UserContext.h"
+#include "core/clsPayrollSetup.h"
+#include "processing/frmProcessDTR.h"
+#include "suite/SessionConnection.h"
+#include "tests/support/PgTestDatabase.h"
+#include "tests/support/ScreenFixture.h"
+#include "tests/support/ThreeEmployeesToProcess.h"
+#include "toplevel/TopLevelActions.h"
+#if defined(TALLORA_HAVE_LIBPQ)
+#include "server/pg/PgEngine.h"
+#endif
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tallora::test {
+namespace {
+
+QString NewDatabaseFile()
+{
+    static QTemporaryDir dir;
+    static int made = 0;
+    return dir.filePath(QStringLiteral("runs-%1.db").arg(++made));
+}
+
+class RunsOfOtherPrograms : public ScreenTest {
+protected:
+    RunsOfOtherPrograms() : ScreenTest(Organisation::Small, NewDatabaseFile()) {}
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        Sql(QString::fromLatin1(kThreeEmployees));
+        ActAsRg1Timekeeper();
+        Ctx().gPayrollSetup().Load_CurrentTimekeepingSettings();
+        payrollDate = Ctx().gPayrollSetup().PayrollDate();
+        ASSERT_FALSE(payrollDate.isEmpty());
+        // the other program, on the same database
+#if defined(TALLORA_HAVE_LIBPQ)
+        if (db.pg) {
+            const ServerAddress a = ParseServerUri(db.pg->uri());
+            other.Attach(ConnectEmbedded(std::make_shared<server::Server>(
+                server::pg::OpenPostgresEngine({a.host, a.port, a.database, a.user}, QString()))));
+            return;
+        }
+#endif
+        other.Attach(ConnectEmbedded(std::make_shared<server::Server>(db.server->engine().path())));
+    }
+    // The command, answered Yes, and the message it ends with.
+    void UploadThePeriod(const QString& ending)
+    {
+        msgs.Expect(QStringLiteral("Are you sure you want to upload processed DTR to payroll?"), vbYes);
+        msgs.Expect(ending, vbOK, ending.startsWith(QLatin1String("Another")) ? vbExclamation : vbInformation + vbOKOnly,
+                    QStringLiteral("Tallora"));
+        UploadProcessedDTR(UploadEntry::MainWindow);
+        EXPECT_EQ(msgs.Pending(), 0);
+    }
+    void ProcessAll(frmProcessDTR* f, const QString& ending)
+    {
+        msgs.Expect(QStringLiteral("Are you sure you want to process all employee?"), vbYes);
+        msgs.Expect(ending, vbOK, ending.startsWith(QLatin1String("Another")) ? vbExclamation : vbInformation,
+                    QStringLiteral("Tallora"));
+        f->cmdProcessAll_Click();
+        EXPECT_EQ(msgs.Pending(), 0);
+    }
+    // RG1's processed rows: the three of earlier, or the days processed now as well
+    int Rg1Rows() { return Count(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum IN ('000001', '000002', '000003')")); }
+    QString payrollDate;
+    Norvik_User::SessionConnection other;
+};
+
+TEST_F(RunsOfOtherPrograms, AnUploadIsRefusedWhileAnotherProgramProcessesThePayrollDate)
+{
+    const PeriodRunLock lock(other, PeriodRunLock::Kind::Processing, payrollDate, QStringLiteral("RG1"));
+    ASSERT_TRUE(lock.Held());
+    UploadThePeriod(QStringLiteral("Another user or program is processing the DTR for the payroll date %1. Nothing has "
+                                   "been uploaded. Please upload again once it is done.")
+                        .arg(payrollDate));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT IsUploaded FROM tbcPayrollPeriod")), QStringLiteral("N"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbpPayrollDTR")), 0);
+
+    // the other program dies in the middle of its run, before it lets the lock go: the lock goes
+    // with its connection
+    other.Close();
+    UploadThePeriod(QStringLiteral("Data has been successfully uploaded to payroll."));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT IsUploaded FROM tbcPayrollPeriod")), QStringLiteral("Y"));
+}
+
+TEST_F(RunsOfOtherPrograms, ProcessingIsRefusedWhileAnotherProgramUploadsThePayrollDateOrTheGroup)
+{
+    auto* f = Open<frmProcessDTR>();
+    const QString refused = QStringLiteral(" Nothing has been processed. Please process again once it is done.");
+    struct Case {
+        PeriodRunLock::Kind kind;
+        const char* group;
+        QString says;
+    } cases[] = {
+        {PeriodRunLock::Kind::PeriodUpload, "",
+         QStringLiteral("Another user or program is uploading the DTR of the payroll date %1 to payroll.").arg(payrollDate)},
+        {PeriodRunLock::Kind::GroupUpload, "RG1",
+         QStringLiteral("Another user or program is uploading the DTR of report group RG1 for the payroll date %1 to payroll.")
+             .arg(payrollDate)},
+        {PeriodRunLock::Kind::Processing, "RG1",
+         QStringLiteral("Another user or program is processing the DTR of report group RG1 for the payroll date %1.").arg(payrollDate)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says.toStdString());
+        const PeriodRunLock lock(other, c.kind, payrollDate, QString::fromLatin1(c.group));
+        ASSERT_TRUE(lock.Held());
+        ProcessAll(f, c.says + refused);
+        EXPECT_EQ(Rg1Rows(), 3);
+        EXPECT_EQ(f->cmdProcessAll->text(), QStringLiteral("Process"));
+    }
+    // another report group's run does not stand in the way
+    const PeriodRunLock rg2(other, PeriodRunLock::Kind::Processing, payrollDate, QStringLiteral("RG2"));
+    ASSERT_TRUE(rg2.Held());
+    ProcessAll(f, QStringLiteral("Processing done!"));
+    EXPECT_GT(Rg1Rows(), 3);
+}
+
+} // namespace
+} // namespace tallora::test

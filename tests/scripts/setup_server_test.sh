@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# scripts/setup-server.sh against stand-ins for PostgreSQL's tools and for Tallora: the passwords
+# reach psql and Tallora through the environment and never on a command line (every stand-in
+# logs its arguments), --allow writes hostssl lines and gives the cluster a certificate of its
+# own when it has none, --allow-plain writes a host line, and the program runs as the owner and
+# gives the login role its rights.
+#
+#   setup_server_test.sh SOURCE_DIR
+set -euo pipefail
+source_dir="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+mkdir -p "$work/repo/scripts" "$work/bin" "$work/build/app" "$work/data"
+cp "$source_dir/scripts/setup-server.sh" "$work/repo/scripts/"
+printf '#!/bin/sh\nexit 0\n' >"$work/repo/scripts/install-deps.sh"
+cp "$work/repo/scripts/install-deps.sh" "$work/repo/scripts/build.sh"
+: >"$work/pg_hba.conf"
+log="$work/argv.log"
+export STUB_LOG="$log" STUB_WORK="$work"
+
+stub() { printf '#!/usr/bin/env bash\n%s\n' "$2" >"$work/bin/$1"; chmod +x "$work/bin/$1"; }
+# every stand-in: its name and arguments, one line
+logline='printf "%s %s\n" "$(basename "$0")" "$*" >>"$STUB_LOG"'
+stub pg_lsclusters "$logline; echo \"15 main 5432 online postgres \$STUB_WORK/data \$STUB_WORK/log\""
+stub pg_ctlcluster "$logline"
+# runuser -u postgres [-w VARS] -- cmd...  /  sudo [--preserve-env=VARS] -u postgres -- cmd...
+for s in runuser sudo; do
+  stub "$s" "$logline; while [ \"\$1\" != -- ]; do shift; done; shift; exec \"\$@\""
+done
+stub openssl "$logline; while [ \$# -gt 0 ]; do case \"\$1\" in -keyout|-out) : >\"\$2\"; shift;; esac; shift; done"
+# psql: its input is kept; a role's password must come as TALLORA_ROLE_PASSWORD
+stub psql "$logline
+input=\"\$(cat)\"
+printf '%s\n' \"\$input\" >>\"\$STUB_WORK/psql.in\"
+case \"\$input\" in *'\\getenv pw TALLORA_ROLE_PASSWORD'*) echo \"ROLE PASSWORD \${TALLORA_ROLE_PASSWORD:-none}\" >>\"\$STUB_WORK/env.log\";; esac
+case \"\$*\" in
+  *'SHOW ssl_cert_file'*) echo /nonexistent/server.crt ;;
+  *'SHOW ssl_key_file'*) echo /nonexistent/server.key ;;
+  *'SHOW ssl'*) echo off ;;
+  *'SHOW hba_file'*) echo \"\$STUB_WORK/pg_hba.conf\" ;;
+  *) case \"\$input\" in *pg_roles*|*pg_database*) echo 0 ;; esac ;;
+esac"
+printf '#!/usr/bin/env bash\n%s\necho "TALLORA PGPASSWORD ${PGPASSWORD:-none}" >>"$STUB_WORK/env.log"\n' "$logline" \
+  >"$work/build/app/tallora"
+chmod +x "$work/build/app/tallora"
+
+login_pw="login-s3cret-$RANDOM"
+owner_pw="owner-s3cret-$RANDOM"
+PATH="$work/bin:$PATH" BUILD_DIR="$work/build" TALLORA_SERVER_PASSWORD="$login_pw" TALLORA_OWNER_PASSWORD="$owner_pw" \
+  bash "$work/repo/scripts/setup-server.sh" --allow 192.168.10.0/24 --allow-plain 10.9.0.0/16 >"$work/out.log" 2>&1 ||
+  { cat "$work/out.log" >&2; fail "setup-server.sh failed"; }
+
+! grep -qF -- "$login_pw" "$log" || fail "the login role's password is on a command line: $(grep -F -- "$login_pw" "$log")"
+! grep -qF -- "$owner_pw" "$log" || fail "the owner's password is on a command line"
+! grep -qF -- "$login_pw" "$work/out.log" || fail "a password given to the script is printed"
+grep -qxF "ROLE PASSWORD $owner_pw" "$work/env.log" || fail "the owner's password did not reach psql"
+grep -qxF "ROLE PASSWORD $login_pw" "$work/env.log" || fail "the login role's password did not reach psql"
+grep -qxF "TALLORA PGPASSWORD $owner_pw" "$work/env.log" || fail "Tallora did not run as the owner"
+grep -q -- "tallora --server postgresql://tallora_owner@localhost:5432/tallora .*--grant-login tallora" "$log" ||
+  fail "Tallora was not run as the owner giving the login role its rights: $(grep '^tallora' "$log")"
+grep -qxF "hostssl tallora tallora 192.168.10.0/24 scram-sha-256" "$work/pg_hba.conf" || fail "no hostssl line: $(cat "$work/pg_hba.conf")"
+grep -qxF "host tallora tallora 10.9.0.0/16 scram-sha-256" "$work/pg_hba.conf" || fail "no host line for --allow-plain"
+[ "$(wc -l <"$work/pg_hba.conf")" -eq 2 ] || fail "other lines in pg_hba.conf: $(cat "$work/pg_hba.conf")"
+[ -e "$work/data/tallora-server.crt" ] && [ -e "$work/data/tallora-server.key" ] || fail "no certificate made"
+grep -qF "ALTER SYSTEM SET ssl = on;" "$work/psql.in" || fail "ssl not turned on"
+grep -qF "CREATE DATABASE :\"db\" OWNER :\"owner\"" "$work/psql.in" || fail "the database is not the owner's"
+grep -q "sslmode=require" "$work/out.log" || fail "the address given to the timekeepers does not require encryption"
+echo "1 passed, 0 failed"
