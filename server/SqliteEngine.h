@@ -39,7 +39,14 @@ public:
     void rollback() override;
     bool inTransaction() const override;
 
+    // The whole database copied page for page (SQLite's backup) into the file `path`, created
+    // or overwritten; and the whole of the file `path`, opened read-only, copied over this
+    // database, replacing all it held. Throws ServerError when the copy cannot be made.
+    void copyTo(const QString& path);
+    void copyFrom(const QString& path);
+
 private:
+    void copy(const QString& path, bool into);
     // Prepared statements are kept by their text and reused: procedures run the same few
     // statements over and over.
     // The texts bound are kept, one after another, in `texts`, which must outlive the
