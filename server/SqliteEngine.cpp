@@ -650,6 +650,30 @@ void SqliteEngine::rollback()
 }
 bool SqliteEngine::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
 
+void SqliteEngine::copyTo(const QString& path) { copy(path, true); }
+void SqliteEngine::copyFrom(const QString& path) { copy(path, false); }
+
+void SqliteEngine::copy(const QString& path, bool into)
+{
+    sqlite3* other = nullptr;
+    const int flags = into ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    const int opened = sqlite3_open_v2(QFileInfo(path).absoluteFilePath().toUtf8().constData(), &other, flags, nullptr);
+    sqlite3* const to = into ? other : m_db;
+    QString why;
+    if (opened != SQLITE_OK) {
+        why = other ? QString::fromUtf8(sqlite3_errmsg(other)) : QStringLiteral("out of memory");
+    } else if (sqlite3_backup* backup = sqlite3_backup_init(to, "main", into ? m_db : other, "main")) {
+        sqlite3_backup_step(backup, -1);
+        if (sqlite3_backup_finish(backup) != SQLITE_OK) why = QString::fromUtf8(sqlite3_errmsg(to));   // the step's error
+    } else {
+        why = QString::fromUtf8(sqlite3_errmsg(to));
+    }
+    sqlite3_close_v2(other);
+    if (!why.isEmpty())
+        throw ServerError(QStringLiteral("Cannot copy the database %1 \"%2\": %3")
+                              .arg(into ? QStringLiteral("to") : QStringLiteral("from"), path, why));
+}
+
 std::unique_ptr<Engine> OpenSqliteEngine(const QString& path) { return std::make_unique<SqliteEngine>(path); }
 
 } // namespace tallora::server

@@ -46,7 +46,14 @@ public:
     void unlockRun(const QString& name) override;
     bool runLockHeldElsewhere(const QString& name) override;
 
+    // The whole database copied page for page (SQLite's backup) into the file `path`, created
+    // or overwritten; and the whole of the file `path`, opened read-only, copied over this
+    // database, replacing all it held. Throws ServerError when the copy cannot be made.
+    void copyTo(const QString& path);
+    void copyFrom(const QString& path);
+
 private:
+    void copy(const QString& path, bool into);
     int runLockFile();   // opened (made) at the first lock; -1 for ":memory:"
     int m_runLocks = -1;
     // Prepared statements are kept by their text and reused: procedures run the same few

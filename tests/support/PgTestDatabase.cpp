@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <QUrl>
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 
 #ifdef TALLORA_HAVE_LIBPQ
@@ -112,11 +113,13 @@ bool DatabaseExists(PGconn* cn, const QString& name)
     return !Exec(cn, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = %1").arg(Literal(cn, name))).empty();
 }
 
-// The template with the schema on the server, made once (under an advisory lock, so that test
-// programs started together do not make it twice, and renamed into place only when complete,
-// so that a run killed half way leaves no template that looks whole). `server` is connected to
-// the server's own database.
-void EnsureTemplate(const Conn& server, const QString& serverUri, const QString& name)
+// A template on the server, made once (under an advisory lock, so that test programs started
+// together do not make it twice, and renamed into place only when complete, so that a run killed
+// half way leaves no template that looks whole): `fill` is given the URI of the database being
+// made, a copy of the template `from`, or empty when `from` is. `server` is connected to the
+// server's own database.
+void EnsureTemplate(const Conn& server, const QString& serverUri, const QString& name, const QString& from,
+                    const std::function<void(const QString& uri)>& fill)
 {
     if (DatabaseExists(server.cn, name)) return;
     Exec(server.cn, QStringLiteral("SELECT pg_advisory_lock(hashtext('tallora test template'))"));
@@ -126,14 +129,24 @@ void EnsureTemplate(const Conn& server, const QString& serverUri, const QString&
         const QString making = name + QStringLiteral("_making");
         Exec(server.cn, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Identifier(server.cn, making)));
         Exec(server.cn, QStringLiteral("CREATE DATABASE ") + Identifier(server.cn, making) + QLatin1Char(' ') +
-                            QLatin1String(server::pg::kDatabaseLocale));
-        {
-            const ServerAddress a = ParseServerUri(WithDatabase(serverUri, making));
-            const server::Server made(server::pg::OpenPostgresEngine({a.host, a.port, a.database, a.user}, QString()));
+                            (from.isEmpty() ? QLatin1String(server::pg::kDatabaseLocale)
+                                            : QStringLiteral("TEMPLATE %1 STRATEGY FILE_COPY").arg(Identifier(server.cn, from))));
+        try {
+            fill(WithDatabase(serverUri, making));
+        } catch (...) {
+            Exec(server.cn, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Identifier(server.cn, making)));
+            throw;   // the lock goes with the connection
         }
         Exec(server.cn, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(Identifier(server.cn, making), Identifier(server.cn, name)));
     }
     Exec(server.cn, QStringLiteral("SELECT pg_advisory_unlock(hashtext('tallora test template'))"));
+}
+
+// A server on the database at `uri`, its schema brought up to date.
+std::unique_ptr<server::Server> OpenServer(const QString& uri)
+{
+    const ServerAddress a = ParseServerUri(uri);
+    return std::make_unique<server::Server>(server::pg::OpenPostgresEngine({a.host, a.port, a.database, a.user}, QString()));
 }
 
 #endif
@@ -177,7 +190,15 @@ QString PgTestDatabase::Unavailable()
 
 #ifdef TALLORA_HAVE_LIBPQ
 
-PgTestDatabase::PgTestDatabase(Content content) : serverUri_(qEnvironmentVariable(kServerVariable))
+PgTestDatabase::PgTestDatabase(Content content) : PgTestDatabase(content, QString(), {}) {}
+
+PgTestDatabase::PgTestDatabase(const QString& templateName, const std::function<void(server::Server&)>& fill)
+    : PgTestDatabase(Content::Schema, templateName, fill)
+{
+}
+
+PgTestDatabase::PgTestDatabase(Content content, const QString& templateName, const std::function<void(server::Server&)>& fill)
+    : serverUri_(qEnvironmentVariable(kServerVariable))
 {
     if (serverUri_.isEmpty()) throw std::runtime_error(Unavailable().toStdString());
     // Test programs run side by side: the process id keeps their names apart, the count a
@@ -190,11 +211,14 @@ PgTestDatabase::PgTestDatabase(Content content) : serverUri_(qEnvironmentVariabl
     uri_ = WithDatabase(serverUri_, name_);
     Conn server(serverUri_);
     QString create = QStringLiteral("CREATE DATABASE ") + Identifier(server.cn, name_);
-    if (content == Content::Schema) {
-        EnsureTemplate(server, serverUri_, TemplateName());
+    if (content == Content::Schema || !templateName.isEmpty()) {
+        EnsureTemplate(server, serverUri_, TemplateName(), QString(), [](const QString& uri) { OpenServer(uri); });
+        if (!templateName.isEmpty())
+            EnsureTemplate(server, serverUri_, templateName, TemplateName(), [&](const QString& uri) { fill(*OpenServer(uri)); });
         // FILE_COPY copies the template's files, several times faster for a database this small
         // than the default, which writes every block to the write-ahead log
-        create += QStringLiteral(" TEMPLATE %1 STRATEGY FILE_COPY").arg(Identifier(server.cn, TemplateName()));
+        create += QStringLiteral(" TEMPLATE %1 STRATEGY FILE_COPY")
+                      .arg(Identifier(server.cn, templateName.isEmpty() ? TemplateName() : templateName));
     }
     Exec(server.cn, create);
 }
@@ -225,6 +249,10 @@ std::vector<QStringList> PgTestDatabase::Rows(const QString& uri, const QString&
 #else
 
 PgTestDatabase::PgTestDatabase(Content) { throw std::runtime_error(Unavailable().toStdString()); }
+PgTestDatabase::PgTestDatabase(const QString&, const std::function<void(server::Server&)>&)
+{
+    throw std::runtime_error(Unavailable().toStdString());
+}
 PgTestDatabase::~PgTestDatabase() = default;
 std::vector<QStringList> PgTestDatabase::Rows(const QString&, const QString&)
 {

@@ -1,9 +1,14 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
+
+namespace tallora::server {
+class Server;
+}
 
 namespace tallora::test {
 
@@ -30,6 +35,10 @@ public:
     static QString Unavailable();
 
     explicit PgTestDatabase(Content content = Content::Empty);
+    // A copy of the template `templateName`, which the first test to ask for it makes from a
+    // copy of the schema template by `fill` (given a server on it), as the schema template is
+    // made: the name must change whenever what `fill` writes could.
+    PgTestDatabase(const QString& templateName, const std::function<void(server::Server&)>& fill);
     ~PgTestDatabase();
     PgTestDatabase(const PgTestDatabase&) = delete;
     PgTestDatabase& operator=(const PgTestDatabase&) = delete;
@@ -50,6 +59,7 @@ public:
     static QString TemplateName();
 
 private:
+    PgTestDatabase(Content content, const QString& templateName, const std::function<void(server::Server&)>& fill);
     QString serverUri_;
     QString name_;
     QString uri_;

@@ -1,10 +1,15 @@
 #include "tests/support/TestDatabase.h"
 #include "server/demo/DemoData.h"
+#include "server/SchemaScripts.h"
+#include "server/SqliteEngine.h"
 #include "tests/support/PgTestDatabase.h"
-
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cstdio>
 #if defined(TALLORA_HAVE_LIBPQ)
 #include "server/pg/PgEngine.h"
 #endif
@@ -30,15 +35,119 @@ QString NewFile()
     return QDir::temp().filePath(QStringLiteral("tallora-test-%1-%2.db").arg(QCoreApplication::applicationPid()).arg(++n));
 }
 
-std::shared_ptr<server::Server> NewServer(std::shared_ptr<PgTestDatabase>& pg, const QString& file = QString())
+server::DemoOptions TestDemo()
+{
+    server::DemoOptions options;
+    options.employees = 8;
+    options.adminPassword = TestDatabase::kDemoAdminPassword;
+    return options;
+}
+
+// What the tests' demo organisation holds depends on besides today's date: this program (the
+// demo's code and the schema scripts are linked into it, and a change to any relinks it), the
+// schema scripts and the options.
+const QByteArray& ProgramDemoKey()
+{
+    static const QByteArray key = [] {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        const QFileInfo program(QCoreApplication::applicationFilePath());
+        hash.addData(QStringLiteral("%1|%2|%3|").arg(program.absoluteFilePath()).arg(program.size())
+                         .arg(program.lastModified().toMSecsSinceEpoch()).toUtf8());
+        for (const server::SchemaScript& script : server::SchemaScripts()) {
+            hash.addData(QByteArrayView(script.name, qstrlen(script.name) + 1));
+            hash.addData(QByteArrayView(script.sql, qstrlen(script.sql) + 1));
+        }
+        const server::DemoOptions o = TestDemo();
+        hash.addData(QStringLiteral("|%1|%2|%3|%4").arg(o.employees).arg(o.adminId, o.adminPassword).arg(o.seed).toUtf8());
+        return hash.result();
+    }();
+    return key;
+}
+
+// The key of the demo made today (the demo lays its periods out around today's date).
+QString DemoKey(const QDate& today, const QString& more = QString())
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(ProgramDemoKey());
+    hash.addData((today.toString(Qt::ISODate) + QLatin1Char('|') + more).toUtf8());
+    return QString::fromLatin1(hash.result().toHex().left(24));
+}
+
+// A demo made across midnight, keyed by the day before, is not kept.
+struct DayChanged {};
+
+void MakeDemo(server::Server& server, const QDate& keyedBy)
+{
+    server::CreateDemoData(server, TestDemo());
+    if (QDate::currentDate() != keyedBy) throw DayChanged();
+}
+
+// The embedded demo: a copy of the image this program saved today, or made anew (and its image
+// saved, under a temporary name renamed into place, so that programs running side by side never
+// read one half written; the program's older images are removed).
+std::shared_ptr<server::Server> EmbeddedDemo()
+{
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QDir dir(program.absolutePath() + QStringLiteral("/demo-cache"));
+    const QString prefix = program.fileName() + QLatin1Char('-');
+    const QDate today = QDate::currentDate();
+    const QString image = dir.filePath(prefix + DemoKey(today) + QStringLiteral(".sqlite"));
+    if (QFileInfo::exists(image)) {
+        try {
+            auto engine = std::make_unique<server::SqliteEngine>(QStringLiteral(":memory:"));
+            engine->copyFrom(image);
+            return std::make_shared<server::Server>(std::move(engine));
+        } catch (const server::ServerError&) {
+            // one that cannot be read is made again
+        }
+    }
+    auto engine = std::make_unique<server::SqliteEngine>(QStringLiteral(":memory:"));
+    server::SqliteEngine& made = *engine;
+    auto server = std::make_shared<server::Server>(std::move(engine));
+    try {
+        MakeDemo(*server, today);
+    } catch (const DayChanged&) {
+        return server;
+    }
+    if (!QDir().mkpath(dir.path())) return server;
+    const QString part = image + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
+    try {
+        made.copyTo(part);
+        if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(image).constData()) == 0)
+            for (const QString& old : dir.entryList({prefix + QStringLiteral("*.sqlite")}, QDir::Files))
+                if (dir.filePath(old) != image) QFile::remove(dir.filePath(old));
+    } catch (const server::ServerError&) {
+        // the next test makes it again
+    }
+    QFile::remove(part);
+    return server;
+}
+
+std::shared_ptr<server::Server> NewServer(std::shared_ptr<PgTestDatabase>& pg, Organisation organisation,
+                                          const QString& file)
 {
 #if defined(TALLORA_HAVE_LIBPQ)
     if (TestDatabase::OnPostgres()) {
-        pg = std::make_shared<PgTestDatabase>(PgTestDatabase::Content::Schema);
-        return PgServer(*pg);
+        if (organisation == Organisation::Demo) {
+            const QDate today = QDate::currentDate();
+            try {
+                pg = std::make_shared<PgTestDatabase>(QStringLiteral("tallora_demo_") + DemoKey(today, PgTestDatabase::TemplateName()),
+                                                      [&](server::Server& server) { MakeDemo(server, today); });
+            } catch (const DayChanged&) {
+                organisation = Organisation::FreshDemo;
+            }
+        }
+        if (!pg) pg = std::make_shared<PgTestDatabase>(PgTestDatabase::Content::Schema);
+        auto server = PgServer(*pg);
+        if (organisation == Organisation::FreshDemo) server::CreateDemoData(*server, TestDemo());
+        return server;
     }
 #endif
-    return std::make_shared<server::Server>(file.isEmpty() ? QStringLiteral(":memory:") : file);
+    if (organisation == Organisation::Demo && file.isEmpty()) return EmbeddedDemo();
+    // (a demo on a file of its own, for a second client, is made anew)
+    auto server = std::make_shared<server::Server>(file.isEmpty() ? QStringLiteral(":memory:") : file);
+    if (organisation != Organisation::Small) server::CreateDemoData(*server, TestDemo());
+    return server;
 }
 
 } // namespace
@@ -68,15 +177,9 @@ TestDatabase::TestDatabase(Organisation organisation, OnFile) : TestDatabase(org
 TestDatabase::TestDatabase(Organisation organisation) : TestDatabase(organisation, QString()) {}
 
 TestDatabase::TestDatabase(Organisation organisation, const QString& onFile)
-    : server(NewServer(pg, onFile)), cn(ConnectEmbedded(server)), rec(std::make_unique<RecordingConnection>(*cn)), file(onFile)
+    : server(NewServer(pg, organisation, onFile)), cn(ConnectEmbedded(server)), rec(std::make_unique<RecordingConnection>(*cn)), file(onFile)
 {
-    if (organisation == Organisation::Demo) {
-        server::DemoOptions options;
-        options.employees = 8;
-        options.adminPassword = kDemoAdminPassword;
-        server::CreateDemoData(*server, options);
-        return;
-    }
+    if (organisation != Organisation::Small) return;
     server->engine().exec(QStringLiteral(R"(
         INSERT INTO tbcCompanySetup (Code, CompanyName) VALUES ('01', 'Test Company');
         INSERT INTO tbcDepartment (Code, Description) VALUES ('D01', 'Operations'), ('D02', 'Nursing');

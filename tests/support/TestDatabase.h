@@ -8,6 +8,7 @@ namespace tallora::test {
 enum class Organisation {
     Small,   // the organisation below
     Demo,    // the demo organisation (CreateDemoData) with 8 active employees, logged-in ADMIN
+    FreshDemo,   // the same, made anew for the test rather than copied (see below)
 };
 
 // An embedded server in memory with the whole schema and a small organisation:
@@ -16,6 +17,13 @@ enum class Organisation {
 // `cn` is the program's connection; `sent` records every text sent through `rec`.
 class PgTestDatabase;
 
+// The demo organisation is made once and each test given a copy: the first test of a program
+// to need it on a day saves an image of it (beside the program, in demo-cache/) that later ones
+// load into their own database in memory; on PostgreSQL it is a template database, made as the
+// schema's template is, that each test's database is a copy of. The image and the template are
+// named by all that could change what the demo holds: the program itself (rebuilt whenever the
+// demo's code or a schema script changes), the schema scripts, the options and today's date.
+//
 // With TALLORA_TEST_ENGINE=postgres (and TALLORA_TEST_PG naming a server) the server runs on a
 // fresh PostgreSQL database of its own instead, dropped with the object.
 struct TestDatabase {

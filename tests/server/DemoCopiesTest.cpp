@@ -1,0 +1,71 @@
+// The tests' demo organisation is made once and copied (TestDatabase): a copy must hold what
+// the demo made anew holds, and be the test's own.
+#include "server/Engine.h"
+#include "server/PasswordHash.h"
+#include "tests/support/TableDump.h"
+#include <QDate>
+#include <gtest/gtest.h>
+
+namespace tallora::test {
+namespace {
+
+const QString kHashes = QStringLiteral("SELECT EmployeeID, PasswordHash FROM tbPasswordMain ORDER BY EmployeeID");
+
+// The values written at the moment the demo was made (its salted password hashes, its time
+// stamps, the schema scripts' too) cleared, once each is shown to be of the kind the demo makes: a hash of the demo's
+// password for the administrator, a stamp of today.
+void ClearMomentOfMaking(TestDatabase& db)
+{
+    for (const QStringList& row : db.rows(kHashes))
+        if (row.value(0) == QLatin1String("ADMIN"))
+            EXPECT_TRUE(server::VerifyPassword(TestDatabase::kDemoAdminPassword, row.value(1)));
+    const QString stamped[][2] = {{QStringLiteral("tbtFixedSchedule"), QStringLiteral("EncodedDate")},
+                                  {QStringLiteral("tbtFixedSchedule_Multiple"), QStringLiteral("EncodedDate")},
+                                  {QStringLiteral("tbsSchemaScript"), QStringLiteral("AppliedDate")}};
+    for (const auto& [table, column] : stamped) {
+        const auto stamps = db.rows(QStringLiteral("SELECT DISTINCT %1 FROM %2").arg(column, table));
+        ASSERT_FALSE(stamps.empty()) << table.toStdString();
+        for (const QStringList& stamp : stamps)
+            EXPECT_TRUE(stamp.value(0).startsWith(QDate::currentDate().toString(Qt::ISODate))) << stamp.value(0).toStdString();
+        db.server->engine().exec(QStringLiteral("UPDATE %1 SET %2 = NULL").arg(table, column));
+    }
+    db.server->engine().exec(QStringLiteral("UPDATE tbPasswordMain SET PasswordHash = 'cleared'"));
+}
+
+TEST(DemoCopies, HoldWhatTheDemoMadeAnewHolds)
+{
+    TestDatabase first(Organisation::Demo), second(Organisation::Demo), fresh(Organisation::FreshDemo);
+    // Copies of one demo: the hashes are salted afresh each time the demo is made.
+    const auto hashes = first.rows(kHashes);
+    ASSERT_GE(hashes.size(), 2u);
+    EXPECT_EQ(second.rows(kHashes), hashes);
+    const auto freshHashes = fresh.rows(kHashes);
+    ASSERT_EQ(freshHashes.size(), hashes.size());
+    for (size_t i = 0; i < hashes.size(); ++i) EXPECT_NE(freshHashes[i], hashes[i]);
+
+    ClearMomentOfMaking(second);
+    ClearMomentOfMaking(fresh);
+    const TableDump copied = DumpTables(second);
+    EXPECT_GT(copied.at(QStringLiteral("tbcmaster")).size(), 8);
+    ExpectSameTables(DumpTables(fresh), copied);
+}
+
+TEST(DemoCopies, WhatOneTestChangesReachesNoOther)
+{
+    const QString changed = QStringLiteral("SELECT COUNT(*) FROM tbcMaster WHERE Lastname = 'Changed'");
+    const QString schedules = QStringLiteral("SELECT COUNT(*) FROM tbtFixedSchedule");
+    TestDatabase first(Organisation::Demo), alongside(Organisation::Demo);
+    const auto scheduled = alongside.rows(schedules);
+    ASSERT_NE(scheduled, (std::vector<QStringList>{{QStringLiteral("0")}}));
+    first.server->engine().exec(QStringLiteral("UPDATE tbcMaster SET Lastname = 'Changed'; DELETE FROM tbtFixedSchedule"));
+    EXPECT_NE(first.rows(changed), (std::vector<QStringList>{{QStringLiteral("0")}}));
+
+    TestDatabase after(Organisation::Demo);
+    for (TestDatabase* db : {&alongside, &after}) {
+        EXPECT_EQ(db->rows(changed), (std::vector<QStringList>{{QStringLiteral("0")}}));
+        EXPECT_EQ(db->rows(schedules), scheduled);
+    }
+}
+
+} // namespace
+} // namespace tallora::test
