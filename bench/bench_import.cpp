@@ -39,6 +39,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <stdexcept>
 #include <cstring>
@@ -150,10 +151,26 @@ sqlite3* FreshTable(const QString& file, const std::vector<std::string>& schema)
     return db;
 }
 
-// The import's limit: the attlog file read and parsed (badge, date-time, status), each punch
-// inserted into one table of the staging table's shape, with the import's page cache. The
-// employee number is the badge (the import looks each badge's employee up; a punch without one
-// would go into the index of such punches too). Seconds.
+// The import's limit: the attlog file read and parsed (badge, date-time, status), the punches
+// inserted into one table of the staging table's shape, with the import's page cache, as the
+// import sends them: up to 100 rows a statement (`INSERT OR IGNORE ... VALUES (...), (...)`),
+// one prepared statement for the full batches and one for the rest. The employee number is the
+// badge (the import looks each badge's employee up; a punch without one would go into the index
+// of such punches too). Seconds.
+constexpr int kRowsPerInsert = 100;
+
+sqlite3_stmt* PrepareRows(sqlite3* db, int rows)
+{
+    std::string sql = "INSERT OR IGNORE INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType, Uploaded) VALUES ";
+    for (int i = 0; i < rows; ++i) {
+        const std::string n = std::to_string(3 * i + 1), d = std::to_string(3 * i + 2), t = std::to_string(3 * i + 3);
+        sql += (i ? ", (?" : "(?") + n + ", ?" + n + ", ?" + d + ", ?" + t + ", '0')";
+    }
+    sqlite3_stmt* st = nullptr;
+    Check(db, sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr));
+    return st;
+}
+
 [[gnu::noinline]] double RawImportSeconds(const QString& punchFile, const QString& file, const std::vector<std::string>& schema)
 {
     sqlite3* db = FreshTable(file, schema);
@@ -163,10 +180,21 @@ sqlite3* FreshTable(const QString& file, const std::vector<std::string>& schema)
     QFile in(punchFile);
     if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error("no punch file");
     const QByteArray all = in.readAll();
-    sqlite3_stmt* st = nullptr;
-    Check(db, sqlite3_prepare_v2(db, "INSERT INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType, Uploaded) "
-                                     "VALUES (?1, ?1, ?2, ?3, '0')", -1, &st, nullptr));
+    sqlite3_stmt* full = PrepareRows(db, kRowsPerInsert);
     Exec(db, "BEGIN IMMEDIATE");
+    // the texts stay in the file's buffer until their statement has run
+    struct Row { const char* badge; int badgeLength; const char* at; const char* type; };
+    std::array<Row, kRowsPerInsert> batch;
+    int held = 0;
+    const auto flush = [&](sqlite3_stmt* st, int rows) {
+        for (int i = 0; i < rows; ++i) {
+            sqlite3_bind_text(st, 3 * i + 1, batch[size_t(i)].badge, batch[size_t(i)].badgeLength, SQLITE_STATIC);
+            sqlite3_bind_text(st, 3 * i + 2, batch[size_t(i)].at, 19, SQLITE_STATIC);
+            sqlite3_bind_text(st, 3 * i + 3, batch[size_t(i)].type, 1, SQLITE_STATIC);
+        }
+        Check(db, sqlite3_step(st));
+        sqlite3_reset(st);
+    };
     const char* p = all.constData();
     const char* const end = p + all.size();
     while (p < end) {
@@ -190,16 +218,21 @@ sqlite3* FreshTable(const QString& file, const std::vector<std::string>& schema)
             for (int i = 0; digits && i < 19; ++i)
                 digits = (i == 4 || i == 7 || i == 10 || i == 13 || i == 16) || (fields[1][i] >= '0' && fields[1][i] <= '9');
             if (!digits) throw std::runtime_error("unreadable punch line");
-            sqlite3_bind_text(st, 1, badge, int(ends[0] - badge), SQLITE_STATIC);
-            sqlite3_bind_text(st, 2, fields[1], 19, SQLITE_STATIC);
-            sqlite3_bind_text(st, 3, *fields[3] == '0' ? "I" : "O", 1, SQLITE_STATIC);
-            Check(db, sqlite3_step(st));
-            sqlite3_reset(st);
+            batch[size_t(held++)] = Row{badge, int(ends[0] - badge), fields[1], *fields[3] == '0' ? "I" : "O"};
+            if (held == kRowsPerInsert) {
+                flush(full, held);
+                held = 0;
+            }
         }
         p = eol + 1;
     }
+    if (held) {
+        sqlite3_stmt* rest = PrepareRows(db, held);
+        flush(rest, held);
+        sqlite3_finalize(rest);
+    }
     Exec(db, "COMMIT");
-    sqlite3_finalize(st);
+    sqlite3_finalize(full);
     const double seconds = Since(start);
     sqlite3_close(db);
     return seconds;

@@ -1,3 +1,13 @@
+# Precompiled headers (cmake/pch/): the Qt and standard headers nearly every source includes are
+# parsed once per target instead of once per source, which is most of a source's compile time.
+option(TALLORA_PCH "Precompile the common Qt and standard headers per target" ON)
+# tallora_pch(TARGET core|widgets|test)
+function(tallora_pch target kind)
+  if(TALLORA_PCH)
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
+  endif()
+endfunction()
+
 # tallora_library(NAME [DIRS d1 d2 ...] [LINKS ...] [PRIVATE_LINKS ...])
 # One static library per folder: every .cpp/.h under the folder (or the DIRS given,
 # relative to it) is part of it, so adding a file needs no edit here. LINKS are passed on to
@@ -21,6 +31,15 @@ function(tallora_library name)
     target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LINKS})
   endif()
   target_compile_options(${name} PRIVATE -Wall -Wextra)
+  if("${ARG_LINKS}" MATCHES "GTest::")
+    if("${ARG_LINKS}" MATCHES "test_support")
+    tallora_pch(${name} test)
+  endif()
+  elseif("${ARG_LINKS}" MATCHES "Qt6::Widgets")
+    tallora_pch(${name} widgets)
+  else()
+    tallora_pch(${name} core)
+  endif()
 endfunction()
 
 # tallora_test(NAME LINKS ...): one GoogleTest program from every .cpp in the current folder.
@@ -30,6 +49,9 @@ function(tallora_test name)
   add_executable(${name} ${found})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  if("${ARG_LINKS}" MATCHES "test_support")
+    tallora_pch(${name} test)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -1,0 +1,22 @@
+// Precompiled once per target: the standard and Qt Core headers that nearly every source of the
+// widget-free libraries includes. Sources still include what they use; this only saves parsing.
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QRegularExpression>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
