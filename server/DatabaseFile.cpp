@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -284,16 +285,21 @@ DatabaseFileKind CheckDatabaseFile(const QString& path)
                               "journal files there. Move the database to a folder you may write to.")
                    .arg(folder));
     // Another program writing the database meanwhile may show a moment of its work (a checkpoint
-    // half-way, a log begun anew): a refusal stands only when the files held still while looked at.
+    // half-way, a log begun anew): a refusal stands only when the files held still while looked at,
+    // or when they kept changing for longer than a busy writer's moment (a slow machine may need
+    // more than a few looks to find one).
     constexpr int kLooks = 5;
+    constexpr qint64 kLookingMs = 5000;
+    QElapsedTimer looking;
+    looking.start();
     for (int look = 1;; ++look) {
         const QList<qint64> before = Stamp(path);
         try {
             return CheckOnce(path);
         } catch (const ServerError&) {
-            if (look >= kLooks || Stamp(path) == before) throw;
+            if ((look >= kLooks && looking.elapsed() >= kLookingMs) || Stamp(path) == before) throw;
         }
-        ::usleep(20000);
+        ::usleep(look < kLooks ? 20000 : 50000);
     }
 }
 

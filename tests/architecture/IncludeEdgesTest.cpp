@@ -55,8 +55,10 @@ const std::vector<Layer>& Layers()
     return layers;
 }
 
-// Folders with sources outside the layers: tests, benchmarks and fuzz targets may reach any of them.
-const QStringList kOutsideLayers = {QStringLiteral("tests"), QStringLiteral("bench"), QStringLiteral("fuzz")};
+// Folders with sources outside the layers: tests, benchmarks and fuzz targets may reach any of them;
+// the build's own headers (the precompiled header lists) include system headers only.
+const QStringList kOutsideLayers = {QStringLiteral("tests"), QStringLiteral("bench"), QStringLiteral("fuzz"),
+                                    QStringLiteral("cmake")};
 
 const Layer* LayerOf(const QString& folder)
 {

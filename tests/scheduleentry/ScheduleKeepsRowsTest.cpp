@@ -285,7 +285,7 @@ TEST_F(ScheduleKeepsRows, AStoredRowWithoutATypeIsNamedOrKeptWhenTheUserCannotEd
     Sql(QStringLiteral("UPDATE tbtMultiSched SET Type = '' WHERE Empnum = '000001' AND sDate = '2027-01-05 00:00:00'"));
     auto before = Whole(QStringLiteral("000001"));
     auto* f = OpenEmployee(QStringLiteral("000001"));
-    f->Entry().SetCell(2, Role::Remarks, QStringLiteral("changed"));
+    f->Entry().SetCell(1, Role::Remarks, QStringLiteral("changed"));
     f->MarkChanged();
     msgs.Expect("Record #1: The TYPE is empty. Please choose the row's type or delete the row.", vbOK, vbExclamation,
                 "Warning!");
