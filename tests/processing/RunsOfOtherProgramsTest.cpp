@@ -15,7 +15,9 @@
 #include "server/pg/PgEngine.h"
 #endif
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace tallora::test {
@@ -86,6 +88,14 @@ TEST_F(RunsOfOtherPrograms, AnUploadIsRefusedWhileAnotherProgramProcessesThePayr
     // the other program dies in the middle of its run, before it lets the lock go: the lock goes
     // with its connection
     other.Close();
+    if (TestDatabase::OnPostgres()) {
+        // a server lets the locks of a closed connection go when its process has ended, a moment later
+        QElapsedTimer waited;
+        waited.start();
+        while (db.rows(QStringLiteral("SELECT pid FROM pg_locks WHERE locktype = 'advisory' AND pid <> pg_backend_pid()")).size() > 0
+               && waited.elapsed() < 10000)
+            QThread::msleep(20);
+    }
     UploadThePeriod(QStringLiteral("Data has been successfully uploaded to payroll."));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT IsUploaded FROM tbcPayrollPeriod")), QStringLiteral("Y"));
 }
