@@ -1,16 +1,6 @@
 #include "entrykit/EntrySave.h"
-#include "platform/db/ListSave.h"
 
 namespace tallora::entrygrid {
-
-SaveOutcome RunSave(Connection& cn, const SaveSteps& steps)
-{
-    if (steps.refused && steps.refused()) return SaveOutcome::Refused;
-    if (steps.checked && !steps.checked()) return SaveOutcome::Refused;
-    SaveList(cn, steps.deleteStatement(), steps.saveCalls());
-    if (steps.reload) steps.reload();
-    return SaveOutcome::Saved;
-}
 
 RowVerdict CheckEveryRow(const EntryRows& rows, const EntryRows& companion, const CheckRules& rules)
 {
