@@ -139,7 +139,7 @@ SELECT (SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = :'db') =
 \if :handover
 ALTER DATABASE :"db" OWNER TO :"owner";
 REASSIGN OWNED BY :"role" TO :"owner";
-\echo The database's objects now belong to the owner role
+\echo 'The objects of the database now belong to the owner role'
 \endif
 SQL
 fi

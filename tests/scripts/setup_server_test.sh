@@ -40,7 +40,7 @@ case \"\$*\" in
   *'SHOW ssl_key_file'*) echo /nonexistent/server.key ;;
   *'SHOW ssl'*) echo off ;;
   *'SHOW hba_file'*) echo \"\$STUB_WORK/pg_hba.conf\" ;;
-  *) case \"\$input\" in *pg_roles*|*pg_database*) echo 0 ;; esac ;;
+  *) case \"\$input\" in *pg_roles*|*pg_database*) echo \"\${STUB_EXISTS:-0}\" ;; esac ;;
 esac"
 printf '#!/usr/bin/env bash\n%s\necho "TALLORA PGPASSWORD ${PGPASSWORD:-none}" >>"$STUB_WORK/env.log"\n' "$logline" \
   >"$work/build/app/tallora"
@@ -67,4 +67,21 @@ grep -qxF "host tallora tallora 10.9.0.0/16 scram-sha-256" "$work/pg_hba.conf" |
 grep -qF "ALTER SYSTEM SET ssl = on;" "$work/psql.in" || fail "ssl not turned on"
 grep -qF "CREATE DATABASE :\"db\" OWNER :\"owner\"" "$work/psql.in" || fail "the database is not the owner's"
 grep -q "sslmode=require" "$work/out.log" || fail "the address given to the timekeepers does not require encryption"
-echo "1 passed, 0 failed"
+
+# Run again on what the first run made: the roles and their passwords are kept, the database is
+# brought up to date by the owner, and the psql scripts sent then (the hand-over of a database an
+# older set-up made among them) are ones psql can read: a quote in a backslash command's
+# argument that is not closed makes psql refuse the command.
+: >"$work/env.log"; : >"$work/psql.in"
+PATH="$work/bin:$PATH" BUILD_DIR="$work/build" STUB_EXISTS=1 TALLORA_OWNER_PASSWORD="$owner_pw" \
+  bash "$work/repo/scripts/setup-server.sh" --allow 192.168.10.0/24 >"$work/out2.log" 2>&1 ||
+  { cat "$work/out2.log" >&2; fail "setup-server.sh failed on its second run"; }
+! grep -q "ROLE PASSWORD" "$work/env.log" || fail "a role was made again on the second run"
+grep -qxF "TALLORA PGPASSWORD $owner_pw" "$work/env.log" || fail "the second run did not run Tallora as the owner"
+grep -qF "REASSIGN OWNED BY" "$work/psql.in" || fail "no hand-over of an older set-up's database"
+while IFS= read -r line; do
+  quotes="${line//[^\']/}"
+  [ $(( ${#quotes} % 2 )) -eq 0 ] || fail "psql cannot read this line (a quote not closed): $line"
+done < <(grep '^\\' "$work/psql.in")
+[ "$(wc -l <"$work/pg_hba.conf")" -eq 2 ] || fail "the second run added lines to pg_hba.conf: $(cat "$work/pg_hba.conf")"
+echo "2 passed, 0 failed"
