@@ -16,6 +16,8 @@
 // prints it) the organisation is made in a database of its own on that server and processed
 // there, the same number of runs; there is no raw insert then (its figure is the file's), so
 // the figure to compare is the median run beside the file's.
+// With TALLORA_BENCH_DUMP naming a file, every stored row of the processed days' table is
+// written there at the end (one line a row, its columns' texts), to compare two builds' rows.
 #include "bench/BenchSupport.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "processing/frmProcessDTR.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -191,6 +194,16 @@ void BM_ProcessAllEmployees(benchmark::State& state)
             ratios.push_back(runs.back() / raws.back());
         }
         state.SetIterationTime(Median(runs));
+    }
+    if (const QString dump = qEnvironmentVariable("TALLORA_BENCH_DUMP"); !dump.isEmpty()) {
+        QFile out(dump);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw std::runtime_error("cannot write the dump");
+        auto rs = cn->OpenRecordset(QStringLiteral("SELECT * FROM tbtDataMonth ORDER BY DataMonthId"));
+        for (rs->MoveFirst(); !rs->AtEnd(); rs->MoveNext()) {
+            QStringList row;
+            for (int c = 0; c < rs->FieldCount(); ++c) row << (rs->Fields(c).IsNull() ? QStringLiteral("<null>") : rs->Fields(c).Text());
+            out.write(row.join(QLatin1Char('|')).toUtf8() + '\n');
+        }
     }
     ResetUserContext();
     SetMessageService(nullptr);

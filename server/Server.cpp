@@ -194,6 +194,7 @@ void Server::registerProcedure(const QString& name, Procedure proc, Writes write
 
 void Server::prefetch(const QString& sql, bool ahead)
 {
+    ++m_requests;
     if (!m_engine->prefetches()) return;
     std::optional<FirstQuery> query;
     try {
@@ -220,6 +221,7 @@ std::optional<ResultSet> Server::run(const QString& sql)
 
 std::optional<ResultSet> Server::runPacked(const QString& sql)
 {
+    ++m_requests;
     const QStringView word = FirstWord(sql);
     if (word.isEmpty()) throw ServerError(QStringLiteral("Incorrect syntax near '%1'.").arg(sql.trimmed().left(20)));
     if (IsStatementKeyword(word)) return runStatement(sql, word);
@@ -306,6 +308,7 @@ std::optional<ResultSet> Server::runCall(const ParsedCall& call)
 // outermost commit makes the work durable.
 void Server::beginTransaction()
 {
+    ++m_requests;
     if (!m_engine->inTransaction()) m_transactionDepth = 0;   // the engine ended it on an error
     if (m_transactionDepth == 0) {
         if (m_engine->inTransaction()) throw ServerError(QStringLiteral("A transaction is already open."));
@@ -318,6 +321,7 @@ void Server::beginTransaction()
 
 void Server::commitTransaction()
 {
+    ++m_requests;
     if (!m_engine->inTransaction() || m_transactionDepth == 0) {
         m_transactionDepth = 0;
         throw ServerError(QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."));
@@ -331,6 +335,7 @@ void Server::commitTransaction()
 
 void Server::commitTransactionLater()
 {
+    ++m_requests;
     if (!m_engine->inTransaction() || m_transactionDepth <= 1) {
         commitTransaction();
         return;
@@ -339,10 +344,15 @@ void Server::commitTransactionLater()
     --m_transactionDepth;
 }
 
-void Server::confirmCommits() { m_engine->confirm(); }
+void Server::confirmCommits()
+{
+    ++m_requests;
+    m_engine->confirm();
+}
 
 void Server::rollbackTransaction()
 {
+    ++m_requests;
     if (!m_engine->inTransaction() || m_transactionDepth == 0) {
         m_transactionDepth = 0;
         throw ServerError(QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."));

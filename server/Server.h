@@ -57,6 +57,10 @@ public:
     bool hasProcedure(const QString& name) const;
 
     Engine& engine() { return *m_engine; }
+    // The number of requests made of the server so far (commands, prefetches, steps of a
+    // transaction), the present one counted: a procedure that keeps what it read for its next
+    // call can tell that nothing else was asked in between.
+    quint64 requestNumber() const { return m_requests; }
     // Name the program sees as the connection's default database (the file's base name).
     QString databaseName() const;
     int schemaVersion();
@@ -86,6 +90,7 @@ private:
     int m_savepoint = 0;
     QStringList m_savepointTexts;   // "SAVEPOINT procN", "RELEASE procN", "ROLLBACK TO procN" by depth
     int m_transactionDepth = 0;   // transactions begun through beginTransaction and still open
+    quint64 m_requests = 0;
 };
 
 // Each feature area's procedures, added by RegisterAllProcedures.

@@ -3,6 +3,11 @@
 #include "server/Server.h"
 
 #include <QDateTime>
+#include <QSet>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace tallora::server {
 
@@ -137,29 +142,180 @@ Result LoadLogs(Server& s, const ProcArgs& a)
     return db.query(kPunchesFrom.arg(QStringLiteral("?3")), {a.code(0), start, StoredText(to)});
 }
 
-// One processed row: employee, date, time in, time out, scheduled, tardy, undertime, worked,
-// type, shift code, night premium, kind, holiday (legal), holiday (special), night premium on
-// legal holidays, night premium on special holidays.
-Result SaveDataMonth(Server& s, const ProcArgs& a)
+// One processed row as a save call gives it: employee, date, time in, time out, scheduled,
+// tardy, undertime, worked, type, shift code, night premium, kind, holiday (legal), holiday
+// (special), night premium on legal holidays, night premium on special holidays.
+struct DataMonthRow {
+    QString empnum, transDate, timeIn, timeOut, type, shiftCode, kind;   // null: NULL
+    qint64 sched = 0, tardy = 0, undertime = 0, work = 0, np = 0, holiday = 0, holiday2 = 0, np2 = 0, np3 = 0;
+};
+
+DataMonthRow ReadDataMonthRow(const ProcArgs& a)
 {
-    const QString kind = a.code(11).toUpper();
-    if (kind != QLatin1String("W") && kind != QLatin1String("O"))
+    DataMonthRow r;
+    r.kind = a.code(11).toUpper();
+    if (r.kind != QLatin1String("W") && r.kind != QLatin1String("O"))
         throw ServerError(QStringLiteral("The kind of a processed row must be 'W' or 'O'."));
-    const QStringView empnum = a.view(0).trimmed();
-    if (empnum.isEmpty()) throw ServerError(QStringLiteral("The employee number is required."));
-    // One row for every processed day: the values are bound as they stand in the call.
-    using Param = Engine::Param;
-    const QString dates[] = {DateArg(a, 1).toString(), DateArg(a, 2).toString(), DateArg(a, 3).toString()};
-    const auto date = [&](int k) { return dates[k].isNull() ? Param{} : Param::Of(QStringView(dates[k])); };
-    const auto code = [&](int i) { return a.isNull(i) ? Param{} : Param::Of(a.view(i).trimmed()); };
-    const auto minutes = [&](int i) { return Param::Of(MinutesArg(a, i)); };
-    const Param values[] = {Param::Of(empnum), date(0), date(1), date(2), minutes(4), minutes(5), minutes(6), minutes(7),
-                            code(8), code(9), minutes(10), Param::Of(QStringView(kind)), minutes(12), minutes(13),
-                            minutes(14), minutes(15)};
-    s.engine().execute(QStringLiteral(
+    r.empnum = a.view(0).trimmed().toString();
+    if (r.empnum.isEmpty()) throw ServerError(QStringLiteral("The employee number is required."));
+    r.transDate = DateArg(a, 1).toString();
+    r.timeIn = DateArg(a, 2).toString();
+    r.timeOut = DateArg(a, 3).toString();
+    const auto code = [&](int i) { return a.isNull(i) ? QString() : a.view(i).trimmed().toString(); };
+    r.sched = MinutesArg(a, 4);
+    r.tardy = MinutesArg(a, 5);
+    r.undertime = MinutesArg(a, 6);
+    r.work = MinutesArg(a, 7);
+    r.type = code(8);
+    r.shiftCode = code(9);
+    r.np = MinutesArg(a, 10);
+    r.holiday = MinutesArg(a, 12);
+    r.holiday2 = MinutesArg(a, 13);
+    r.np2 = MinutesArg(a, 14);
+    r.np3 = MinutesArg(a, 15);
+    return r;
+}
+
+// What the finalisation sets on a row (see FinalizedProcessDTR).
+struct FinalValues {
+    qint64 tardy, undertime, work, holiday, holiday2, np2, np3;
+    bool exempted, restDay;
+};
+
+// Inserts the row with the values as they stand in the call, or finalised: with what the
+// finalisation would set on it, and marked so.
+void InsertDataMonthRow(Engine& db, const DataMonthRow& r, const FinalValues* final = nullptr)
+{
+    static const QString insertRow = QStringLiteral(
         "INSERT INTO tbtDataMonth (Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, WorkMin, Type, "
-        "ShiftCode, NPMin, Kind, HolidayMin, Holiday2Min, NP2Min, NP3Min) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-        std::span<const Param>(values));
+        "ShiftCode, NPMin, Kind, HolidayMin, Holiday2Min, NP2Min, NP3Min) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    static const QString insertFinalRow = QStringLiteral(
+        "INSERT INTO tbtDataMonth (Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, WorkMin, Type, "
+        "ShiftCode, NPMin, Kind, HolidayMin, Holiday2Min, NP2Min, NP3Min, RestDay, Exempted, Finalized) "
+        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    using Param = Engine::Param;
+    const auto text = [](const QString& v) { return v.isNull() ? Param{} : Param::Of(QStringView(v)); };
+    static const QString one = QStringLiteral("1"), zero = QStringLiteral("0");
+    const auto mark = [&](bool on) { return Param::Of(QStringView(on ? one : zero)); };
+    const Param values[] = {Param::Of(QStringView(r.empnum)), text(r.transDate), text(r.timeIn), text(r.timeOut),
+                            Param::Of(r.sched), Param::Of(final ? final->tardy : r.tardy),
+                            Param::Of(final ? final->undertime : r.undertime), Param::Of(final ? final->work : r.work),
+                            text(r.type), text(r.shiftCode), Param::Of(r.np), Param::Of(QStringView(r.kind)),
+                            Param::Of(final ? final->holiday : r.holiday), Param::Of(final ? final->holiday2 : r.holiday2),
+                            Param::Of(final ? final->np2 : r.np2), Param::Of(final ? final->np3 : r.np3),
+                            mark(final && final->restDay), mark(final && final->exempted), mark(true)};
+    if (final) db.execute(insertFinalRow, std::span<const Param>(values, 19));
+    else db.execute(insertRow, std::span<const Param>(values, 16));
+}
+
+// Codes compared as the code columns compare: letters A to Z without regard to case, trailing
+// blanks ignored.
+QString CodeKey(const QString& code)
+{
+    QString key = code;
+    qsizetype n = key.size();
+    while (n > 0 && key[n - 1] == u' ') --n;
+    key.truncate(n);
+    for (QChar& c : key)
+        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
+    return key;
+}
+
+// A date-time column read back as its stored text.
+QString StoredOf(const QVariant& v)
+{
+    if (v.isNull()) return {};
+    if (v.metaType().id() == QMetaType::QDateTime) return StoredText(v.toDateTime());
+    if (v.metaType().id() == QMetaType::QDate) return StoredText(v.toDate());
+    return v.toString();
+}
+
+// What the finalisation reads for one employee's rows.
+struct FinalLists {
+    QString empnum;
+    quint64 lastUse = 0;   // Server::requestNumber() of the save that last used them
+    qint64 saved = 0;      // the rows stored finalised with them
+    bool exempt = false, noHolidays = false;
+    QSet<QString> leaveShifts, restShifts;                       // CodeKey
+    std::vector<std::pair<QString, QString>> undertimeExempt;    // start, end as stored
+    QSet<QString> restDays;                                      // "yyyy-MM-dd"
+};
+
+void ReadFinalLists(Engine& db, const QString& empnum, FinalLists& l)
+{
+    static const QString marks = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM tbtExemptedToLog WHERE Empnum = ?1), "
+        "(SELECT COUNT(*) FROM tbtWithoutHolidayPrivilege WHERE Empnum = ?1)");
+    static const QString shifts = QStringLiteral(
+        "SELECT Code, CASE WHEN PayType = '2' THEN 1 ELSE 0 END, CASE WHEN RestDay <> 0 THEN 1 ELSE 0 END "
+        "FROM tbcShifts WHERE PayType = '2' OR RestDay <> 0");
+    static const QString exemptions = QStringLiteral("SELECT DateStart, DateEnd FROM tbtUndertimeExemption");
+    static const QString restDays = QStringLiteral(
+        "SELECT DISTINCT substr(ms.sDate, 1, 10) FROM tbtMultiSched ms WHERE ms.Empnum = ?1 "
+        "AND ms.Code IN (SELECT Code FROM tbcShifts WHERE RestDay <> 0)");
+    l = FinalLists{};
+    l.empnum = empnum;
+    const QVariantList one{empnum};
+    const ResultSet m = db.query(marks, one);
+    l.exempt = m.rows.at(0).at(0).toLongLong() > 0;
+    l.noHolidays = m.rows.at(0).at(1).toLongLong() > 0;
+    for (const QVariantList& r : db.query(shifts).rows) {
+        if (r.at(0).isNull()) continue;
+        if (r.at(1).toLongLong() != 0) l.leaveShifts.insert(CodeKey(r.at(0).toString()));
+        if (r.at(2).toLongLong() != 0) l.restShifts.insert(CodeKey(r.at(0).toString()));
+    }
+    for (const QVariantList& r : db.query(exemptions).rows) l.undertimeExempt.emplace_back(StoredOf(r.at(0)), StoredOf(r.at(1)));
+    for (const QVariantList& r : db.query(restDays, one).rows) l.restDays.insert(r.at(0).toString());
+}
+
+// The finalisation's values for one row: FinalizedProcessDTR's update, for the row alone. (A
+// rest day there is looked for between the employee's first and last processed day, a window
+// every row's own day lies in.)
+FinalValues Finalise(const DataMonthRow& r, const FinalLists& l)
+{
+    const bool work = r.kind == QLatin1String("W");
+    const QString code = r.shiftCode.isNull() ? QString() : CodeKey(r.shiftCode);
+    const bool leave = !r.shiftCode.isNull() && l.leaveShifts.contains(code);
+    bool exemptPeriod = false;
+    if (r.undertime > 0 && !r.timeIn.isNull() && !r.timeOut.isNull())
+        for (const auto& [start, end] : l.undertimeExempt)
+            if (!start.isNull() && !end.isNull() && start < r.timeOut && end > r.timeIn) exemptPeriod = true;
+    const bool full = l.exempt || leave;
+    FinalValues f;
+    f.tardy = work && full ? 0 : r.tardy;
+    f.work = !work ? r.work : full ? r.sched : exemptPeriod ? r.work + r.undertime : r.work;
+    f.undertime = work && (full || exemptPeriod) ? 0 : r.undertime;
+    f.exempted = work && l.exempt;
+    f.holiday = l.noHolidays ? 0 : r.holiday;
+    f.holiday2 = l.noHolidays ? 0 : r.holiday2;
+    f.np2 = l.noHolidays ? 0 : r.np2;
+    f.np3 = l.noHolidays ? 0 : r.np3;
+    f.restDay = (!r.shiftCode.isNull() && l.restShifts.contains(code)) ||
+                (!r.transDate.isNull() && l.restDays.contains(r.transDate.left(10)));
+    return f;
+}
+
+// One processed row (see DataMonthRow). The processing saves an employee's rows in a
+// transaction and finalises them right after (FinalizedProcessDTR): on a database file such a
+// row is stored at once as the finalisation leaves it, and the finalisation then has nothing
+// left to rewrite. The lists it reads are read at the employee's first save and kept while his
+// saves follow one another with nothing else asked in between. (The rows are stored as the
+// finalisation would leave them whether one follows or not.) On a server the rows go as they
+// stand (the employee's rows then go to it as one statement without a wait, where reading the
+// lists first would be one) and the finalisation rewrites them there.
+Result SaveDataMonth(Server& s, const ProcArgs& a, FinalLists& lists)
+{
+    const DataMonthRow row = ReadDataMonthRow(a);
+    Engine& db = s.engine();
+    if (db.prefetches() || !db.inTransaction()) {
+        InsertDataMonthRow(db, row);
+        return std::nullopt;
+    }
+    if (lists.lastUse + 1 != s.requestNumber() || lists.empnum != row.empnum) ReadFinalLists(db, row.empnum, lists);
+    lists.lastUse = s.requestNumber();
+    const FinalValues f = Finalise(row, lists);
+    InsertDataMonthRow(db, row, &f);
+    ++lists.saved;
     return std::nullopt;
 }
 
@@ -169,8 +325,16 @@ Result SaveDataMonth(Server& s, const ProcArgs& a)
 // after the steps before it. One statement over the employee's rows, whose count of changed
 // rows no one needs: on a server inside a transaction it goes without waiting, and a failure
 // comes with the next statement that waits, at the latest the end of the transaction.
-Result FinalizedProcessDTR(Server& s, const ProcArgs& a)
+// When the employee's rows are all ones his saves just stored finalised (SaveDataMonth), with
+// nothing asked in between, there is nothing to do: the update gives a finalised row what it
+// has.
+Result FinalizedProcessDTR(Server& s, const ProcArgs& a, const FinalLists& lists)
 {
+    if (lists.saved > 0 && lists.lastUse + 1 == s.requestNumber() && s.engine().inTransaction() &&
+        lists.empnum == a.view(0).trimmed()) {
+        static const QString count = QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = ?1");
+        if (s.engine().scalar(count, {lists.empnum}).toLongLong() == lists.saved) return std::nullopt;
+    }
     // Leave with pay counts as worked, undertime inside a period exempt from it is worked too;
     // an employee exempted from punching then has the schedule's minutes worked whatever those
     // left (as when the steps run one after another: a row the leave cleared has no undertime
@@ -287,9 +451,13 @@ void RegisterProcessingProcedures(Server& server)
     registerQuery(QStringLiteral("proc_TIMEKEEPING_LoadOT"), OTQuery);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_LoadLogs"), LoadLogs, Server::Writes::AtMostOneStatement,
                              PunchesInPeriodQuery);
-    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Save_DataMonth"), SaveDataMonth, Server::Writes::AtMostOneStatement);
-    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Finalized_ProcessDTR"), FinalizedProcessDTR,
-                             Server::Writes::AtMostOneStatement);
+    const auto lists = std::make_shared<FinalLists>();
+    server.registerProcedure(
+        QStringLiteral("proc_TIMEKEEPING_Save_DataMonth"),
+        [lists](Server& s, const ProcArgs& a) { return SaveDataMonth(s, a, *lists); }, Server::Writes::AtMostOneStatement);
+    server.registerProcedure(
+        QStringLiteral("proc_TIMEKEEPING_Finalized_ProcessDTR"),
+        [lists](Server& s, const ProcArgs& a) { return FinalizedProcessDTR(s, a, *lists); }, Server::Writes::AtMostOneStatement);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Load_Processed_DTR"), LoadProcessedDTR);
 }
 

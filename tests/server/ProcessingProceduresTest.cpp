@@ -157,6 +157,96 @@ TEST_F(ProcessingFixture, FinalisingStepsMeetOnOneRowAsTheyDoInTurn)
                                         {"000002", "VL", "0", "0", "480", "1"}}));
 }
 
+// The processing saves an employee's rows in a transaction and finalises them right after: the
+// rows stored must be those that saving them as they stand and finalising them after gives, for
+// each of the finalisation's rules, whichever way the engine gets there.
+TEST_F(ProcessingFixture, RowsSavedInATransactionAreStoredAsTheFinalisationLeavesThem)
+{
+    t.server->engine().exec(QStringLiteral(
+        "INSERT INTO tbtExemptedToLog VALUES ('000002'); INSERT INTO tbtWithoutHolidayPrivilege VALUES ('000003');"
+        "INSERT INTO tbtUndertimeExemption VALUES ('2027-01-07 16:00:00', '2027-01-07 18:00:00', 'Power outage');"
+        "INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type) VALUES "
+        "  ('000002', '2027-01-06 00:00:00', 'R', NULL, NULL, '1'), ('000003', '2027-01-06 00:00:00', 'r ', NULL, NULL, '1')"));
+    const QString save = QStringLiteral(
+        " proc_TIMEKEEPING_Save_DataMonth '%1','01/0%2/2027', '01/0%2/2027 08:00', '01/0%2/2027 17:00',  480, 10, %3, %4,'1', '%5', 0,'%6', 60,  30,  20,  10 ");
+    struct Row {
+        const char* day;
+        const char* undertime;
+        const char* worked;
+        const char* shift;
+        const char* kind;
+    };
+    // a working day, leave with pay (work and overtime, the code as typed), a rest-day shift,
+    // overtime on the day the schedule gives a rest-day shift, undertime inside and outside the
+    // exempt period, a row without a shift code
+    const Row rows[] = {{"5", "20", "450", "D8", "W"}, {"5", "0", "120", "OT", "O"}, {"7", "20", "450", "vl ", "W"},
+                        {"8", "0", "120", "VL", "O"},  {"6", "0", "480", "R", "W"},   {"6", "0", "120", "OT", "O"},
+                        {"7", "30", "450", "D8", "W"}, {"8", "30", "450", "D8", "W"}, {"9", "0", "480", "", "W"}};
+    const auto saveAll = [&](const char* emp) {
+        for (const Row& r : rows)
+            t.cn->Execute(save.arg(QLatin1String(emp), QLatin1String(r.day), QLatin1String(r.undertime),
+                                   QLatin1String(r.worked), QLatin1String(r.shift), QLatin1String(r.kind)));
+        t.cn->Execute(QStringLiteral(" proc_TIMEKEEPING_Finalized_ProcessDTR  '%1'").arg(QLatin1String(emp)));
+    };
+    const QString stored = QStringLiteral(
+        "SELECT Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, WorkMin, Type, ShiftCode, NPMin, Kind, "
+        "HolidayMin, Holiday2Min, NP2Min, NP3Min, RestDay, Exempted, Finalized FROM tbtDataMonth ORDER BY DataMonthId");
+    // 000001 as he is, 000002 exempted from punching, 000003 without holiday privilege; each
+    // save a statement of its own, then the finalisation's update over the rows
+    for (const char* emp : {"000001", "000002", "000003"}) saveAll(emp);
+    const auto finalisedAfter = t.rows(stored);
+    ASSERT_EQ(finalisedAfter.size(), 27u);
+    t.server->engine().exec(QStringLiteral("DELETE FROM tbtDataMonth"));
+
+    t.cn->BeginTrans();
+    for (const char* emp : {"000001", "000002", "000003"}) saveAll(emp);
+    t.cn->CommitTrans();
+    EXPECT_EQ(t.rows(stored), finalisedAfter);
+    // (the rules met: leave worked in full, rest days marked, the exempt period's undertime given back)
+    EXPECT_EQ(t.rows(QStringLiteral("SELECT ShiftCode, Kind, WorkMin, UndertimeMin, RestDay, Exempted, HolidayMin "
+                                    "FROM tbtDataMonth WHERE Empnum = '000001' AND TransDate >= '2027-01-06' ORDER BY DataMonthId")),
+              (std::vector<QStringList>{{"vl", "W", "480", "0", "0", "0", "60"},
+                                        {"VL", "O", "120", "0", "0", "0", "60"},
+                                        {"R", "W", "480", "0", "1", "0", "60"},
+                                        {"OT", "O", "120", "0", "1", "0", "60"},
+                                        {"D8", "W", "480", "0", "0", "0", "60"},
+                                        {"D8", "W", "450", "30", "0", "0", "60"},
+                                        {"", "W", "480", "0", "0", "0", "60"}}));
+}
+
+// What the finalisation reads is read anew when anything was asked of the server between two of
+// an employee's saves: a list changed in between is met by the row saved after it, and one a
+// rollback undid is not.
+TEST_F(ProcessingFixture, AListChangedBetweenTwoSavesIsMetByTheRowSavedAfterIt)
+{
+    const QString save = QStringLiteral(
+        " proc_TIMEKEEPING_Save_DataMonth '000004','01/%1/2027', '01/%1/2027 08:00', '01/%1/2027 17:00',  480, 10, 20, 450,'1', 'D8', 0,'W', 0,  0,  0,  0 ");
+    const QString finalise = QStringLiteral(" proc_TIMEKEEPING_Finalized_ProcessDTR  '000004'");
+    const QString exempt = QStringLiteral("INSERT INTO tbtExemptedToLog (Empnum) VALUES ('000004')");
+    const auto day = [&](int d) {
+        return t.rows(QStringLiteral("SELECT TardyMin, UndertimeMin, WorkMin, Exempted, Finalized FROM tbtDataMonth "
+                                     "WHERE TransDate = '2027-01-%1 00:00:00'").arg(d, 2, 10, QLatin1Char('0')));
+    };
+    t.cn->BeginTrans();
+    t.cn->Execute(save.arg("05"));
+    t.cn->Execute(exempt);
+    t.cn->Execute(save.arg("06"));
+    t.cn->RollbackTrans();
+    t.cn->BeginTrans();
+    t.cn->Execute(save.arg("07"));
+    t.cn->Execute(finalise);
+    t.cn->CommitTrans();
+    EXPECT_EQ(day(7), (std::vector<QStringList>{{"10", "20", "450", "0", "1"}}));
+
+    t.cn->BeginTrans();
+    t.cn->Execute(save.arg("08"));
+    t.cn->Execute(exempt);
+    t.cn->Execute(save.arg("09"));
+    t.cn->Execute(finalise);
+    t.cn->CommitTrans();
+    EXPECT_EQ(day(9), (std::vector<QStringList>{{"0", "0", "480", "1", "1"}}));
+}
+
 TEST_F(ProcessingFixture, ProcessedDaysHaveTwentySixColumns)
 {
     t.cn->Execute(QStringLiteral(
