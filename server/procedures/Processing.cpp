@@ -221,15 +221,6 @@ QString CodeKey(const QString& code)
     return key;
 }
 
-// A date-time column read back as its stored text.
-QString StoredOf(const QVariant& v)
-{
-    if (v.isNull()) return {};
-    if (v.metaType().id() == QMetaType::QDateTime) return StoredText(v.toDateTime());
-    if (v.metaType().id() == QMetaType::QDate) return StoredText(v.toDate());
-    return v.toString();
-}
-
 // What the finalisation reads for one employee's rows.
 struct FinalLists {
     QString empnum;
@@ -243,29 +234,40 @@ struct FinalLists {
 
 void ReadFinalLists(Engine& db, const QString& empnum, FinalLists& l)
 {
-    static const QString marks = QStringLiteral(
-        "SELECT (SELECT COUNT(*) FROM tbtExemptedToLog WHERE Empnum = ?1), "
-        "(SELECT COUNT(*) FROM tbtWithoutHolidayPrivilege WHERE Empnum = ?1)");
-    static const QString shifts = QStringLiteral(
-        "SELECT Code, CASE WHEN PayType = '2' THEN 1 ELSE 0 END, CASE WHEN RestDay <> 0 THEN 1 ELSE 0 END "
-        "FROM tbcShifts WHERE PayType = '2' OR RestDay <> 0");
-    static const QString exemptions = QStringLiteral("SELECT DateStart, DateEnd FROM tbtUndertimeExemption");
-    static const QString restDays = QStringLiteral(
-        "SELECT DISTINCT substr(ms.sDate, 1, 10) FROM tbtMultiSched ms WHERE ms.Empnum = ?1 "
-        "AND ms.Code IN (SELECT Code FROM tbcShifts WHERE RestDay <> 0)");
+    // One query, each row tagged with its list: the employee's two marks; the leave (1) and
+    // rest-day (2) shifts; the periods exempt from undertime, as stored; the days his schedule
+    // gives a rest-day shift.
+    static const QString lists = QStringLiteral(
+        "SELECT 1, (SELECT COUNT(*) FROM tbtExemptedToLog WHERE Empnum = ?1), "
+        "  (SELECT COUNT(*) FROM tbtWithoutHolidayPrivilege WHERE Empnum = ?1) "
+        "UNION ALL SELECT 2, Code, CASE WHEN PayType = '2' THEN 1 ELSE 0 END + CASE WHEN RestDay <> 0 THEN 2 ELSE 0 END "
+        "  FROM tbcShifts WHERE PayType = '2' OR RestDay <> 0 "
+        "UNION ALL SELECT 3, DateStart, DateEnd FROM tbtUndertimeExemption "
+        "UNION ALL SELECT DISTINCT 4, substr(ms.sDate, 1, 10), NULL FROM tbtMultiSched ms WHERE ms.Empnum = ?1 "
+        "  AND ms.Code IN (SELECT Code FROM tbcShifts WHERE RestDay <> 0)");
     l = FinalLists{};
     l.empnum = empnum;
-    const QVariantList one{empnum};
-    const ResultSet m = db.query(marks, one);
-    l.exempt = m.rows.at(0).at(0).toLongLong() > 0;
-    l.noHolidays = m.rows.at(0).at(1).toLongLong() > 0;
-    for (const QVariantList& r : db.query(shifts).rows) {
-        if (r.at(0).isNull()) continue;
-        if (r.at(1).toLongLong() != 0) l.leaveShifts.insert(CodeKey(r.at(0).toString()));
-        if (r.at(2).toLongLong() != 0) l.restShifts.insert(CodeKey(r.at(0).toString()));
-    }
-    for (const QVariantList& r : db.query(exemptions).rows) l.undertimeExempt.emplace_back(StoredOf(r.at(0)), StoredOf(r.at(1)));
-    for (const QVariantList& r : db.query(restDays, one).rows) l.restDays.insert(r.at(0).toString());
+    const auto text = [](const Engine::Row& r, int c) {
+        return r.isNull(c) ? QString() : QString::fromUtf8(r.utf8(c));
+    };
+    db.forEachRow(lists, {empnum}, [&](const Engine::Row& r) {
+        switch (r.value(0).toInt()) {
+        case 1:
+            l.exempt = r.value(1).toLongLong() > 0;
+            l.noHolidays = r.value(2).toLongLong() > 0;
+            break;
+        case 2: {
+            if (r.isNull(1)) break;
+            const qint64 kind = r.value(2).toLongLong();
+            const QString code = CodeKey(text(r, 1));
+            if (kind & 1) l.leaveShifts.insert(code);
+            if (kind & 2) l.restShifts.insert(code);
+            break;
+        }
+        case 3: l.undertimeExempt.emplace_back(text(r, 1), text(r, 2)); break;
+        case 4: l.restDays.insert(text(r, 1)); break;
+        }
+    });
 }
 
 // The finalisation's values for one row: FinalizedProcessDTR's update, for the row alone. (A
