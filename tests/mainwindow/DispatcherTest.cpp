@@ -221,7 +221,9 @@ TEST_F(DispatcherTest, UnbuiltCommandsSaySoWhileHeadingsAndUnknownKeysDoNothing)
     EXPECT_TRUE(msgs.Shown.isEmpty());
 
     // A screen, an action, a report and a direct report that nothing serves yet: the user is told.
+    // (no report engine either, whatever a test before this one in the program installed)
     frmReportOption::SetPresenter({});
+    ReportEngine* const engineBefore = SetReportEngine(nullptr);
     for (const QString& key : {"keyProcessDTR", "keyLockTimekeeping", "keyTardiness", "keyPostedSchedule"}) {
         msgs.Expect(NotAvailableYetText(), vbOK, vbInformation, ApplicationTitle());
         window->RunCommand(key);
@@ -229,6 +231,7 @@ TEST_F(DispatcherTest, UnbuiltCommandsSaySoWhileHeadingsAndUnknownKeysDoNothing)
     EXPECT_TRUE(Screens().LoadedWindows().isEmpty());
     EXPECT_EQ(frmReportOption::Instance().ShowCount(), 0);
     EXPECT_EQ(msgs.Pending(), 0);
+    SetReportEngine(engineBefore);
 }
 
 TEST_F(DispatcherTest, ASecondCommandBringsTheScreenToTheFrontWithoutReloading)
