@@ -1,11 +1,32 @@
 # Precompiled headers (cmake/pch/): the Qt and standard headers nearly every source includes are
 # parsed once per target instead of once per source, which is most of a source's compile time.
 option(TALLORA_PCH "Precompile the common Qt and standard headers per target" ON)
-# tallora_pch(TARGET core|widgets|test)
+# tallora_pch(TARGET core|widgets|test): each kind is precompiled once for the whole build, by
+# the first target of that kind, and every later one reuses it. The targets of a kind are
+# compiled with the same options; what else differs between them (definitions of their own,
+# warnings) is not used by those headers.
 function(tallora_pch target kind)
   if(TALLORA_PCH)
-    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
+    get_property(holder GLOBAL PROPERTY TALLORA_PCH_${kind})
+    if(holder)
+      target_precompile_headers(${target} REUSE_FROM ${holder})
+    else()
+      target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
+      set_property(GLOBAL PROPERTY TALLORA_PCH_${kind} ${target})
+    endif()
   endif()
+endfunction()
+
+# tallora_pch_unshared(TARGET): TARGET's sources are compiled with options of their own that a
+# precompiled header depends on (a library's -pthread, say): its precompiled header stays its
+# own, and the next target of its kind makes the one the others reuse.
+function(tallora_pch_unshared target)
+  foreach(kind core widgets test)
+    get_property(holder GLOBAL PROPERTY TALLORA_PCH_${kind})
+    if("${holder}" STREQUAL "${target}")
+      set_property(GLOBAL PROPERTY TALLORA_PCH_${kind} "")
+    endif()
+  endforeach()
 endfunction()
 
 # tallora_library(NAME [DIRS d1 d2 ...] [LINKS ...] [PRIVATE_LINKS ...])

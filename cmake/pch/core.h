@@ -1,5 +1,5 @@
-// Precompiled once per target: the standard and Qt Core headers that nearly every source of the
-// widget-free libraries includes. Sources still include what they use; this only saves parsing.
+// Precompiled once for all the widget-free libraries: the standard and Qt Core headers that
+// nearly every source of them includes. Sources still include what they use; this only saves parsing.
 #include <algorithm>
 #include <array>
 #include <functional>

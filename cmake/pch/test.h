@@ -1,4 +1,4 @@
-// Precompiled once per test program: widgets.h, GoogleTest and QtTest.
+// Precompiled once for all the test programs: widgets.h, GoogleTest and QtTest.
 #include "widgets.h"
 
 #include <QTest>

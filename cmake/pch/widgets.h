@@ -1,4 +1,4 @@
-// Precompiled once per target: core.h and the Qt Widgets headers of the screens.
+// Precompiled once for all the screen libraries: core.h and the Qt Widgets headers of the screens.
 #include "core.h"
 
 #include <QApplication>
