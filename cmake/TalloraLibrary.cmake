@@ -1,41 +1,42 @@
 # Precompiled headers (cmake/pch/): the Qt and standard headers nearly every source includes are
-# parsed once per target instead of once per source, which is most of a source's compile time.
-option(TALLORA_PCH "Precompile the common Qt and standard headers per target" ON)
-# tallora_pch(TARGET core|widgets|test): each kind is precompiled once for the whole build, by
-# the first target of that kind, and every later one reuses it. The targets of a kind are
-# compiled with the same options; what else differs between them (definitions of their own,
-# warnings) is not used by those headers.
+# parsed once instead of once per source, which is most of a source's compile time.
+option(TALLORA_PCH "Precompile the common Qt and standard headers (once for each kind of target)" ON)
+# tallora_pch(TARGET core|widgets|test): each kind is precompiled once for the whole build, by a
+# target of its own that carries only what every target of that kind is compiled with (a
+# precompiled header is used only where the macros given to the compiler when it was made are
+# given the same), and every target of the kind reuses it. The test programs' one is made by a
+# program, the libraries' by a library, as each is compiled.
 function(tallora_pch target kind)
-  if(TALLORA_PCH)
-    get_property(holder GLOBAL PROPERTY TALLORA_PCH_${kind})
-    if(holder)
-      target_precompile_headers(${target} REUSE_FROM ${holder})
-    else()
-      target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
-      set_property(GLOBAL PROPERTY TALLORA_PCH_${kind} ${target})
-    endif()
+  if(NOT TALLORA_PCH)
+    return()
   endif()
-endfunction()
-
-# tallora_pch_unshared(TARGET): TARGET's sources are compiled with options of their own that a
-# precompiled header depends on (a library's -pthread, say): its precompiled header stays its
-# own, and the next target of its kind makes the one the others reuse.
-function(tallora_pch_unshared target)
-  foreach(kind core widgets test)
-    get_property(holder GLOBAL PROPERTY TALLORA_PCH_${kind})
-    if("${holder}" STREQUAL "${target}")
-      set_property(GLOBAL PROPERTY TALLORA_PCH_${kind} "")
+  set(holder tallora_pch_${kind})
+  if(NOT TARGET ${holder})
+    if(kind STREQUAL "test")
+      add_executable(${holder} EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/pch/holder.cpp)
+      target_link_libraries(${holder} PRIVATE Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)
+    else()
+      add_library(${holder} OBJECT EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/pch/holder.cpp)
+      if(kind STREQUAL "widgets")
+        target_link_libraries(${holder} PRIVATE Qt6::Widgets)
+      else()
+        target_link_libraries(${holder} PRIVATE Qt6::Core)
+      endif()
     endif()
-  endforeach()
+    target_precompile_headers(${holder} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${holder})
 endfunction()
 
-# tallora_library(NAME [DIRS d1 d2 ...] [LINKS ...] [PRIVATE_LINKS ...])
+
+# tallora_library(NAME [OWN_PCH] [DIRS d1 d2 ...] [LINKS ...] [PRIVATE_LINKS ...])
 # One static library per folder: every .cpp/.h under the folder (or the DIRS given,
 # relative to it) is part of it, so adding a file needs no edit here. LINKS are passed on to
 # whoever links the library; PRIVATE_LINKS serve its own sources only (their headers are not
-# part of its interface).
+# part of its interface). OWN_PCH: the library is compiled with a macro of its own that the
+# precompiled headers read (-pthread's _REENTRANT, say), and precompiles its kind for itself.
 function(tallora_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_PCH" "" "DIRS;LINKS;PRIVATE_LINKS" ${ARGN})
   if(NOT ARG_DIRS)
     set(ARG_DIRS .)
   endif()
@@ -52,16 +53,29 @@ function(tallora_library name)
     target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LINKS})
   endif()
   target_compile_options(${name} PRIVATE -Wall -Wextra)
+  set(kind "")
   if("${ARG_LINKS}" MATCHES "GTest::")
     if("${ARG_LINKS}" MATCHES "test_support")
-    tallora_pch(${name} test)
-  endif()
+      set(kind test)
+    endif()
   elseif("${ARG_LINKS}" MATCHES "Qt6::Widgets")
-    tallora_pch(${name} widgets)
+    set(kind widgets)
   else()
-    tallora_pch(${name} core)
+    set(kind core)
+  endif()
+  if(NOT kind)
+  elseif(ARG_OWN_PCH AND TALLORA_PCH)
+    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
+  else()
+    tallora_pch(${name} ${kind})
   endif()
 endfunction()
+
+# ctest runs each test program as one test, its tests one after another in one process: a
+# process for each test costs more to start than most tests take (over a thousand of them, run
+# three times in CI). One test alone: build/tests/<area>/<program> --gtest_filter=Suite.Test; or
+# configure with TALLORA_TEST_EACH=ON for a ctest test of each.
+option(TALLORA_TEST_EACH "ctest runs each test of a test program as a test of its own" OFF)
 
 # tallora_test(NAME LINKS ...): one GoogleTest program from every .cpp in the current folder.
 function(tallora_test name)
@@ -73,6 +87,11 @@ function(tallora_test name)
   if("${ARG_LINKS}" MATCHES "test_support")
     tallora_pch(${name} test)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(TALLORA_TEST_EACH)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
 endfunction()
