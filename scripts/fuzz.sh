@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
 # Runs each fuzz target of fuzz/ for FUZZ_SECONDS (default 30) with libFuzzer when clang is
 # installed, starting from the seeds in fuzz/corpus/<target>/ (the inputs it grows are kept in the
-# build folder, the tree is not changed). Without clang the targets are built with the usual
-# compiler and replay the seeds only. A crash, a sanitizer finding or a broken property fails.
+# build folder, the tree is not changed). The targets are those scripts/sanitize.sh built along
+# with the tests when that build holds them, else they are built in build-fuzz/ (FUZZ_BUILD_DIR).
+# Without clang the targets are built with the usual compiler and replay the seeds only. A
+# crash, a sanitizer finding or a broken property fails.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${FUZZ_SECONDS:-30}"
 targets=(call_text tsql_translate server_text date_text punch_file report_definition)
 
 if command -v clang++ >/dev/null 2>&1; then
-  build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
-  CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" \
-      -DTALLORA_BUILD_FUZZ=ON -DTALLORA_BUILD_TESTS=OFF -DTALLORA_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$build" -j"$(nproc)"
+  sanitized="${SANITIZE_BUILD_DIR:-$root/build-sanitize}"
+  if [ -z "${FUZZ_BUILD_DIR:-}" ] && grep -qs '^TALLORA_BUILD_FUZZ:BOOL=ON' "$sanitized/CMakeCache.txt"; then
+    # scripts/sanitize.sh built them along with the tests: brought up to date there
+    build="$sanitized"
+    cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
+  else
+    build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
+    CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" \
+        -DTALLORA_BUILD_FUZZ=ON -DTALLORA_BUILD_TESTS=OFF -DTALLORA_BUILD_BENCH=OFF >/dev/null
+    cmake --build "$build" -j"$(nproc)"
+  fi
   export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
   for t in "${targets[@]}"; do

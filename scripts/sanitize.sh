@@ -7,9 +7,15 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${SANITIZE_BUILD_DIR:-$root/build-sanitize}"
 bash "$root/scripts/install-deps.sh"
 # -O1 with line tables only: a fraction of the optimised build's compile time, stack traces
-# with file and line.
+# with file and line. With clang the same build holds the fuzz targets (libFuzzer), which
+# scripts/fuzz.sh then runs from it: the libraries are compiled once for both.
+fuzz=()
+if command -v clang++ >/dev/null 2>&1; then
+  export CXX=clang++
+  fuzz=(-DTALLORA_BUILD_FUZZ=ON)
+fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" \
-      -DTALLORA_SANITIZE=ON -DTALLORA_BUILD_BENCH=OFF >/dev/null
+      -DTALLORA_SANITIZE=ON -DTALLORA_BUILD_BENCH=OFF "${fuzz[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=0"

@@ -7,6 +7,15 @@
 #include <malloc.h>
 #endif
 
+// AddressSanitizer, as gcc and as clang tell it
+#if defined(__SANITIZE_ADDRESS__)
+#define TALLORA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TALLORA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 using namespace tallora;
 
 #if defined(__GLIBC__)
@@ -14,7 +23,7 @@ using namespace tallora;
 // and freeing it at the heap's top keeps that memory for the next allocation.
 TEST(HeapSettings, FreedTopOfTheHeapIsKeptForTheNextAllocation)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TALLORA_ADDRESS_SANITIZER)
     GTEST_SKIP() << "AddressSanitizer's allocator stands in for the C library's heap";
 #endif
     ASSERT_TRUE(SetHeapThresholds());
