@@ -115,7 +115,7 @@ std::optional<ParsedCall> ParseCall(const QString& text)
             const QStringView number = QStringView(text).mid(s, i - s);
             if (!IsPlainNumber(number)) {
                 bool ok = false;
-                number.toDouble(&ok);
+                (void)number.toDouble(&ok);
                 if (!ok) SyntaxError(text, s);
             }
             values.push_back(Value{Value::InSource, s, i - s, {}});
