@@ -12,7 +12,8 @@ targets=(call_text tsql_translate server_text date_text punch_file report_defini
 
 if command -v clang++ >/dev/null 2>&1; then
   sanitized="${SANITIZE_BUILD_DIR:-$root/build-sanitize}"
-  if [ -z "${FUZZ_BUILD_DIR:-}" ] && grep -qs '^TALLORA_BUILD_FUZZ:BOOL=ON' "$sanitized/CMakeCache.txt"; then
+  if [ -z "${FUZZ_BUILD_DIR:-}" ] && grep -qs '^TALLORA_BUILD_FUZZ:BOOL=ON' "$sanitized/CMakeCache.txt" &&
+     grep -qs '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang' "$sanitized/CMakeCache.txt"; then
     # scripts/sanitize.sh built them along with the tests: brought up to date there
     build="$sanitized"
     cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
