@@ -28,7 +28,6 @@ function(tallora_pch target kind)
   target_precompile_headers(${target} REUSE_FROM ${holder})
 endfunction()
 
-
 # tallora_library(NAME [OWN_PCH] [DIRS d1 d2 ...] [LINKS ...] [PRIVATE_LINKS ...])
 # One static library per folder: every .cpp/.h under the folder (or the DIRS given,
 # relative to it) is part of it, so adding a file needs no edit here. LINKS are passed on to
@@ -63,10 +62,9 @@ function(tallora_library name)
   else()
     set(kind core)
   endif()
-  if(NOT kind)
-  elseif(ARG_OWN_PCH AND TALLORA_PCH)
+  if(kind AND ARG_OWN_PCH AND TALLORA_PCH)
     target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
-  else()
+  elseif(kind)
     tallora_pch(${name} ${kind})
   endif()
 endfunction()

@@ -226,6 +226,12 @@ struct FinalLists {
     QString empnum;
     quint64 lastUse = 0;   // Server::requestNumber() of the save that last used them
     qint64 saved = 0;      // the rows stored finalised with them
+    // Whether they are the employee's and nothing was asked of the server since their last use
+    // but the present request.
+    bool current(const Server& s, QStringView employee) const
+    {
+        return lastUse + 1 == s.requestNumber() && empnum == employee;
+    }
     bool exempt = false, noHolidays = false;
     QSet<QString> leaveShifts, restShifts;                       // CodeKey
     std::vector<std::pair<QString, QString>> undertimeExempt;    // start, end as stored
@@ -313,7 +319,7 @@ Result SaveDataMonth(Server& s, const ProcArgs& a, FinalLists& lists)
         InsertDataMonthRow(db, row);
         return std::nullopt;
     }
-    if (lists.lastUse + 1 != s.requestNumber() || lists.empnum != row.empnum) ReadFinalLists(db, row.empnum, lists);
+    if (!lists.current(s, row.empnum)) ReadFinalLists(db, row.empnum, lists);
     lists.lastUse = s.requestNumber();
     const FinalValues f = Finalise(row, lists);
     InsertDataMonthRow(db, row, &f);
@@ -332,8 +338,7 @@ Result SaveDataMonth(Server& s, const ProcArgs& a, FinalLists& lists)
 // has.
 Result FinalizedProcessDTR(Server& s, const ProcArgs& a, const FinalLists& lists)
 {
-    if (lists.saved > 0 && lists.lastUse + 1 == s.requestNumber() && s.engine().inTransaction() &&
-        lists.empnum == a.view(0).trimmed()) {
+    if (lists.saved > 0 && s.engine().inTransaction() && lists.current(s, a.view(0).trimmed())) {
         static const QString count = QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = ?1");
         if (s.engine().scalar(count, {lists.empnum}).toLongLong() == lists.saved) return std::nullopt;
     }
