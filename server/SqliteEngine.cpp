@@ -158,7 +158,11 @@ SqliteEngine::SqliteEngine(const QString& path) : Engine(path)
         // the functions the translator's statements call
         tsql::RegisterFunctions(m_db);
         exec(QStringLiteral("PRAGMA foreign_keys = ON;"));
-        if (!inMemory) exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"));
+        // A page cache of 16 MiB (SQLite's own is 2 MiB): processing a whole organisation reads
+        // each employee's schedules, punches and overtime and rewrites his processed days, and
+        // with the small cache most of those pages were read from the file again for each one.
+        if (!inMemory)
+            exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -16384;"));
     } catch (...) {
         // A failed open keeps neither the connection nor its file open.
         sqlite3_close_v2(m_db);

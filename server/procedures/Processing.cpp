@@ -242,27 +242,28 @@ void ReadFinalLists(Engine& db, const QString& empnum, FinalLists& l)
 {
     // One query, each row tagged with its list: the employee's two marks; the leave (1) and
     // rest-day (2) shifts; the periods exempt from undertime, as stored; the days his schedule
-    // gives a rest-day shift.
+    // gives a rest-day shift (a join on the shift's key: a list of codes to look in, or making
+    // the days distinct, would build a temporary table on every call).
     static const QString lists = QStringLiteral(
-        "SELECT 1, (SELECT COUNT(*) FROM tbtExemptedToLog WHERE Empnum = ?1), "
-        "  (SELECT COUNT(*) FROM tbtWithoutHolidayPrivilege WHERE Empnum = ?1) "
+        "SELECT 1, EXISTS (SELECT 1 FROM tbtExemptedToLog WHERE Empnum = ?1), "
+        "  EXISTS (SELECT 1 FROM tbtWithoutHolidayPrivilege WHERE Empnum = ?1) "
         "UNION ALL SELECT 2, Code, CASE WHEN PayType = '2' THEN 1 ELSE 0 END + CASE WHEN RestDay <> 0 THEN 2 ELSE 0 END "
         "  FROM tbcShifts WHERE PayType = '2' OR RestDay <> 0 "
         "UNION ALL SELECT 3, DateStart, DateEnd FROM tbtUndertimeExemption "
-        "UNION ALL SELECT DISTINCT 4, substr(ms.sDate, 1, 10), NULL FROM tbtMultiSched ms WHERE ms.Empnum = ?1 "
-        "  AND ms.Code IN (SELECT Code FROM tbcShifts WHERE RestDay <> 0)");
+        "UNION ALL SELECT 4, substr(ms.sDate, 1, 10), NULL FROM tbtMultiSched ms "
+        "  JOIN tbcShifts sh ON sh.Code = ms.Code AND sh.RestDay <> 0 WHERE ms.Empnum = ?1");
     l = FinalLists{};
     l.empnum = empnum;
     const auto text = [](const Engine::Row& r, int c) {
         return r.isNull(c) ? QString() : QString::fromUtf8(r.utf8(c));
     };
     db.forEachRow(lists, {empnum}, [&](const Engine::Row& r) {
-        switch (r.value(0).toInt()) {
-        case 1:
+        switch (r.utf8(0).front()) {   // the tag's one digit
+        case '1':
             l.exempt = r.value(1).toLongLong() > 0;
             l.noHolidays = r.value(2).toLongLong() > 0;
             break;
-        case 2: {
+        case '2': {
             if (r.isNull(1)) break;
             const qint64 kind = r.value(2).toLongLong();
             const QString code = CodeKey(text(r, 1));
@@ -270,8 +271,8 @@ void ReadFinalLists(Engine& db, const QString& empnum, FinalLists& l)
             if (kind & 2) l.restShifts.insert(code);
             break;
         }
-        case 3: l.undertimeExempt.emplace_back(text(r, 1), text(r, 2)); break;
-        case 4: l.restDays.insert(text(r, 1)); break;
+        case '3': l.undertimeExempt.emplace_back(text(r, 1), text(r, 2)); break;
+        case '4': l.restDays.insert(text(r, 1)); break;
         }
     });
 }
