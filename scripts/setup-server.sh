@@ -152,6 +152,7 @@ REVOKE ALL ON DATABASE :"db" FROM PUBLIC;
 SQL
 
 # Encryption for the timekeepers' machines: the cluster's own certificate when it has none.
+reload=""   # set when the server must read its configuration again
 if [ ${#allow[@]} -gt 0 ]; then
   ssl="$(psql_admin -At -c 'SHOW ssl')"
   cert="$(psql_admin -At -c 'SHOW ssl_cert_file')"
@@ -170,6 +171,7 @@ ALTER SYSTEM SET ssl_cert_file = :'cert';
 ALTER SYSTEM SET ssl_key_file = :'key';
 ALTER SYSTEM SET ssl = on;
 SQL
+    reload=1
   fi
 fi
 if [ ${#allow[@]} -gt 0 ] || [ ${#allow_plain[@]} -gt 0 ]; then
@@ -178,10 +180,21 @@ if [ ${#allow[@]} -gt 0 ] || [ ${#allow_plain[@]} -gt 0 ]; then
   for net in "${allow[@]}"; do lines+=("hostssl $database $role $net scram-sha-256"); done
   for net in "${allow_plain[@]}"; do lines+=("host $database $role $net scram-sha-256"); done
   for line in "${lines[@]}"; do
-    as_root grep -qxF "$line" "$hba" || echo "$line" | as_root tee -a "$hba" >/dev/null
+    if ! as_root grep -qxF "$line" "$hba"; then
+      echo "$line" | as_root tee -a "$hba" >/dev/null
+      reload=1
+    fi
   done
-  psql_admin -c "ALTER SYSTEM SET listen_addresses = '*'"
-  as_root pg_ctlcluster "$version" "$name" restart
+  # Listening on the network takes a restart, once; what else changed is read again on a
+  # reload, which disconnects nobody. A run that changes nothing touches the running server not.
+  if [ "$(psql_admin -At -c 'SHOW listen_addresses')" != "*" ]; then
+    psql_admin -c "ALTER SYSTEM SET listen_addresses = '*'"
+    echo "Restarting the PostgreSQL cluster $version/$name to listen on the network"
+    as_root pg_ctlcluster "$version" "$name" restart
+  elif [ -n "$reload" ]; then
+    echo "Reloading the configuration of the PostgreSQL cluster $version/$name"
+    as_root pg_ctlcluster "$version" "$name" reload
+  fi
   for net in "${allow[@]}"; do echo "Clients of $net may connect over TCP (port $port), encrypted only"; done
   for net in "${allow_plain[@]}"; do echo "Clients of $net may connect over TCP (port $port), WITHOUT encryption"; done
 fi

@@ -11,6 +11,8 @@
 #include "tests/support/TestDatabase.h"
 #if defined(TALLORA_HAVE_LIBPQ)
 #include "server/pg/PgEngine.h"
+#include "server/pg/Schema.h"
+#include <libpq-fe.h>
 #endif
 
 #include <QRandomGenerator>
@@ -168,6 +170,75 @@ TEST_F(LoginRoleOnPostgres, ProcessesUploadsReportsAndSavesButChangesNoTable)
     EXPECT_EQ(owner->pg->rows(QStringLiteral("SELECT count(*) FROM tbpPayrollDTR")).at(0).at(0).toInt() > 0, true);
     EXPECT_EQ(owner->pg->rows(QStringLiteral("SELECT count(*) FROM tbtChangeScheduleRequest")).at(0).at(0), QStringLiteral("1"));
     EXPECT_EQ(owner->pg->rows(QStringLiteral("SELECT count(*) FROM pg_tables WHERE tablename = 'tbcintruder'")).at(0).at(0),
+              QStringLiteral("0"));
+#endif
+}
+
+// The login role may not empty a table at one stroke, nor hang triggers or keys on it: rights
+// an earlier set-up gave are taken back when the rights are given again (an upgrade).
+TEST_F(LoginRoleOnPostgres, MayNeitherEmptyATableNorHangTriggersOrKeysOnIt)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    owner->pg->rows(QStringLiteral("GRANT TRUNCATE, REFERENCES, TRIGGER ON ALL TABLES IN SCHEMA public TO %1").arg(role.name));
+    GrantServerLogin(ParseServerUri(owner->pg->uri()), QString(), role.name);
+    const auto tablesWhere = [&](const QString& condition) {
+        return owner->pg
+            ->rows(QStringLiteral("SELECT string_agg(c.relname || ' ' || p.name, ', ') FROM pg_class c, "
+                                  "unnest(ARRAY['SELECT', 'INSERT', 'UPDATE', 'DELETE', 'TRUNCATE', 'REFERENCES', 'TRIGGER']) AS p(name) "
+                                  "WHERE c.relnamespace = 'public'::regnamespace AND c.relkind = 'r' AND %1")
+                       .arg(condition.arg(role.name)))
+            .at(0)
+            .at(0);
+    };
+    EXPECT_EQ(tablesWhere(QStringLiteral("p.name IN ('TRUNCATE', 'REFERENCES', 'TRIGGER') AND has_table_privilege('%1', c.oid, p.name)")),
+              QStringLiteral("<NULL>"));
+    EXPECT_EQ(tablesWhere(QStringLiteral("p.name IN ('SELECT', 'INSERT', 'UPDATE', 'DELETE') AND NOT has_table_privilege('%1', c.oid, p.name)")),
+              QStringLiteral("<NULL>"));
+    // a table made later by the owner gets the same
+    owner->pg->rows(QStringLiteral("CREATE TABLE tbcLater (Code text)"));
+    EXPECT_EQ(tablesWhere(QStringLiteral("c.relname = 'tbclater' AND has_table_privilege('%1', c.oid, p.name) <> "
+                                         "(p.name IN ('SELECT', 'INSERT', 'UPDATE', 'DELETE'))")),
+              QStringLiteral("<NULL>"));
+
+    QUrlQuery query(QUrl(owner->pg->uri()));
+    query.removeAllQueryItems(QStringLiteral("user"));
+    query.addQueryItem(QStringLiteral("user"), role.name);
+    QUrl asLogin(owner->pg->uri());
+    asLogin.setQuery(query);
+    EXPECT_THROW(PgTestDatabase::Rows(asLogin.toString(), QStringLiteral("TRUNCATE tbtOvertime")), std::runtime_error);
+    EXPECT_EQ(PgTestDatabase::Rows(asLogin.toString(), QStringLiteral("DELETE FROM tbtOvertime; SELECT 'deleted'")).at(0).at(0),
+              QStringLiteral("deleted"));
+#endif
+}
+
+// Giving the rights (every run of the set-up script) warns of nothing: the extension's
+// functions, which are not the program's to grant, are left alone.
+TEST_F(LoginRoleOnPostgres, GivingTheRightsWarnsOfNothing)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    PGconn* cn = PQconnectdb(owner->pg->uri().toUtf8().constData());
+    const auto close = qScopeGuard([&] { PQfinish(cn); });
+    ASSERT_EQ(PQstatus(cn), CONNECTION_OK) << PQerrorMessage(cn);
+    QStringList notices;
+    PQsetNoticeProcessor(cn, [](void* to, const char* text) { static_cast<QStringList*>(to)->append(QString::fromUtf8(text)); },
+                         &notices);
+    const QByteArray script = (QStringLiteral("SELECT set_config('tallora.login_role', '%1', false);").arg(role.name) +
+                               server::pg::LoginRoleGrants())
+                                  .toUtf8();
+    for (int run = 0; run < 2; ++run) {
+        PGresult* r = PQexec(cn, script.constData());
+        EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(cn);
+        PQclear(r);
+    }
+    EXPECT_EQ(notices.join(QString()), QString());
+    // the program's own functions are the login role's to call
+    EXPECT_EQ(owner->pg
+                  ->rows(QStringLiteral("SELECT count(*) FROM pg_proc p WHERE p.pronamespace = 'public'::regnamespace "
+                                        "AND p.proowner = (SELECT datdba FROM pg_database WHERE datname = current_database()) "
+                                        "AND NOT has_function_privilege('%1', p.oid, 'EXECUTE')")
+                             .arg(role.name))
+                  .at(0)
+                  .at(0),
               QStringLiteral("0"));
 #endif
 }

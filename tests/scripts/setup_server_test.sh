@@ -36,9 +36,10 @@ input=\"\$(cat)\"
 printf '%s\n' \"\$input\" >>\"\$STUB_WORK/psql.in\"
 case \"\$input\" in *'\\getenv pw TALLORA_ROLE_PASSWORD'*) echo \"ROLE PASSWORD \${TALLORA_ROLE_PASSWORD:-none}\" >>\"\$STUB_WORK/env.log\";; esac
 case \"\$*\" in
-  *'SHOW ssl_cert_file'*) echo /nonexistent/server.crt ;;
-  *'SHOW ssl_key_file'*) echo /nonexistent/server.key ;;
-  *'SHOW ssl'*) echo off ;;
+  *'SHOW ssl_cert_file'*) echo \"\${STUB_CERT:-/nonexistent/server.crt}\" ;;
+  *'SHOW ssl_key_file'*) echo \"\${STUB_KEY:-/nonexistent/server.key}\" ;;
+  *'SHOW ssl'*) echo \"\${STUB_SSL:-off}\" ;;
+  *'SHOW listen_addresses'*) echo \"\${STUB_LISTEN:-localhost}\" ;;
   *'SHOW hba_file'*) echo \"\$STUB_WORK/pg_hba.conf\" ;;
   *) case \"\$input\" in *pg_roles*|*pg_database*) echo \"\${STUB_EXISTS:-0}\" ;; esac ;;
 esac"
@@ -67,12 +68,18 @@ grep -qxF "host tallora tallora 10.9.0.0/16 scram-sha-256" "$work/pg_hba.conf" |
 grep -qF "ALTER SYSTEM SET ssl = on;" "$work/psql.in" || fail "ssl not turned on"
 grep -qF "CREATE DATABASE :\"db\" OWNER :\"owner\"" "$work/psql.in" || fail "the database is not the owner's"
 grep -q "sslmode=require" "$work/out.log" || fail "the address given to the timekeepers does not require encryption"
+# listening on the network takes the one restart
+[ "$(grep -c '^pg_ctlcluster ' "$log")" -eq 1 ] && grep -qx "pg_ctlcluster 15 main restart" "$log" ||
+  fail "the first run did not restart the cluster once: $(grep '^pg_ctlcluster' "$log")"
 
 # Run again on what the first run made: the roles and their passwords are kept, the database is
 # brought up to date by the owner, and the psql scripts sent then (the hand-over of a database an
 # older set-up made among them) are ones psql can read: a quote in a backslash command's
 # argument that is not closed makes psql refuse the command.
-: >"$work/env.log"; : >"$work/psql.in"
+# The second run finds the cluster listening, encrypted, with its lines: it restarts or reloads
+# nothing, so that no timekeeper is disconnected.
+: >"$work/env.log"; : >"$work/psql.in"; : >"$log"
+export STUB_LISTEN='*' STUB_SSL=on STUB_CERT="$work/data/tallora-server.crt" STUB_KEY="$work/data/tallora-server.key"
 PATH="$work/bin:$PATH" BUILD_DIR="$work/build" STUB_EXISTS=1 TALLORA_OWNER_PASSWORD="$owner_pw" \
   bash "$work/repo/scripts/setup-server.sh" --allow 192.168.10.0/24 >"$work/out2.log" 2>&1 ||
   { cat "$work/out2.log" >&2; fail "setup-server.sh failed on its second run"; }
@@ -84,4 +91,16 @@ while IFS= read -r line; do
   [ $(( ${#quotes} % 2 )) -eq 0 ] || fail "psql cannot read this line (a quote not closed): $line"
 done < <(grep '^\\' "$work/psql.in")
 [ "$(wc -l <"$work/pg_hba.conf")" -eq 2 ] || fail "the second run added lines to pg_hba.conf: $(cat "$work/pg_hba.conf")"
-echo "2 passed, 0 failed"
+! grep -q '^pg_ctlcluster' "$log" || fail "the second run touched the running cluster: $(grep '^pg_ctlcluster' "$log")"
+! grep -qF "ALTER SYSTEM" "$work/psql.in" || fail "the second run changed the configuration: $(grep -F 'ALTER SYSTEM' "$work/psql.in")"
+! grep -qi "warning" "$work/out2.log" || fail "the second run warned: $(grep -i warning "$work/out2.log")"
+
+# A network added later: its line, and the configuration read again without a restart.
+: >"$log"
+PATH="$work/bin:$PATH" BUILD_DIR="$work/build" STUB_EXISTS=1 TALLORA_OWNER_PASSWORD="$owner_pw" \
+  bash "$work/repo/scripts/setup-server.sh" --allow 192.168.10.0/24 --allow 172.16.0.0/12 >"$work/out3.log" 2>&1 ||
+  { cat "$work/out3.log" >&2; fail "setup-server.sh failed on its third run"; }
+grep -qxF "hostssl tallora tallora 172.16.0.0/12 scram-sha-256" "$work/pg_hba.conf" || fail "no line for the network added"
+[ "$(grep '^pg_ctlcluster' "$log")" = "pg_ctlcluster 15 main reload" ] ||
+  fail "a network added was not a reload alone: $(grep '^pg_ctlcluster' "$log")"
+echo "3 passed, 0 failed"
