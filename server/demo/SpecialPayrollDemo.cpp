@@ -33,13 +33,19 @@ void AddSpecialPayrollDemo(DemoContext& ctx)
                    {At(d, 8, 0), At(d, 17, 0), r[0]});
     }
 
+    // the last four working days of the previous period's second week: each employee is late for
+    // three of them, so the two late overtime filings fall on a working day whatever weekday the
+    // period starts on
+    QList<QDate> workdays;
+    for (QDate d = start.addDays(-7); workdays.size() < 4; d = d.addDays(-1))
+        if (d.dayOfWeek() <= 5) workdays.prepend(d);
+
     const ResultSet employees = db.query(QStringLiteral(
         "SELECT Empnum FROM tbcMaster WHERE EmployeeStatusCode = '1' ORDER BY Empnum LIMIT 4 OFFSET 4"));
     for (size_t i = 0; i < employees.rows.size(); ++i) {
         const QString empnum = employees.rows[i][0].toString();
         for (int k = 0; k < 3; ++k) {
-            const QDate day = start.addDays(-9 + k - int(i % 2));
-            if (day.dayOfWeek() > 5) continue;
+            const QDate day = workdays[k + 1 - int(i % 2)];
             db.execute(QStringLiteral("INSERT INTO tbtMultiSched_LatePayroll (Empnum, sDate, PayrollDate, Code, TimeIn, TimeOut, "
                                       "Type, Remarks) VALUES (?, ?, ?, 'D8', ?, ?, '1', 'Schedule filed late')"),
                        {empnum, StoredText(day), payrollDate, At(day, 8, 0), At(day, 17, 0)});
