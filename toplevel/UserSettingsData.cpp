@@ -5,6 +5,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
 
+#include <map>
+
 namespace tallora {
 
 namespace {
@@ -79,15 +81,49 @@ QString UserSettingsData::DeleteCondition(const AccessRow& k)
                     k.right2.trimmed(), k.status);
 }
 
-void UserSettingsData::Save(const AccessRow& row, const AccessRow* kept, const QList<MenuRight>& rights)
+QString UserSettingsData::CountOfDepartmentStatement(const AccessRow& r)
 {
-    QStringList commands{kept ? UpdateStatement(row, *kept) : AddStatement(row)};
-    for (const MenuRight& right : rights)
+    return sql::Cmd(u"Select Count(*) [Rows] From tbUserSettings Where UserID = '{1}' And ISNULL(DepartmentCode, '') = '{2}' "
+                    u"And ISNULL(SectionCode, '') = '{3}' ",
+                    r.userId, r.department.trimmed(), r.section.trimmed());
+}
+
+QStringList UserSettingsData::Save(const AccessRow& row, const AccessRow* kept, bool writeRow,
+                                   const QList<MenuRight>& changed, const std::vector<ListedRight>& shown)
+{
+    QStringList commands;
+    if (writeRow)
+        commands << (kept ? UpdateStatement(row, *kept) : AddStatement(row));
+    for (const MenuRight& right : changed)
         commands << SaveRightStatement(right);
+    QStringList stale;
     InTransaction(m_cn, [&] {
+        // The rights as stored now, by group and code, against the rights as they were shown.
+        std::map<std::pair<QString, QString>, QString> stored;
+        for (int group = 1; group <= 5; ++group)
+            for (const ListedRight& right : MenuRights(row.userId, QString::number(group)))
+                stored[{right.group, right.code}] = right.status;
+        for (const ListedRight& right : shown) {
+            const auto now = stored.find({right.group, right.code});
+            const QString nowStatus = now == stored.end() ? QString() : now->second;
+            if (nowStatus == right.status)
+                continue;
+            const QString name = right.description.trimmed().isEmpty() ? right.code : right.description.trimmed();
+            stale << (nowStatus == QLatin1String("1") ? name + QStringLiteral(": granted since")
+                                                       : name + QStringLiteral(": revoked since"));
+        }
+        if (writeRow && !kept) {
+            RecordsetPtr rs = m_cn.OpenRecordset(CountOfDepartmentStatement(row), adOpenForwardOnly, adLockReadOnly);
+            if (!rs->AtEnd() && rs->Fields(0).Int() > 0)
+                stale << QStringLiteral("the access row of this department and section: added since");
+            rs->Close();
+        }
+        if (!stale.isEmpty())
+            return;
         for (const QString& command : commands)
             m_cn.Execute(command);
     });
+    return stale;
 }
 
 int UserSettingsData::Delete(const AccessRow& kept)

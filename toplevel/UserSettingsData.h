@@ -48,9 +48,14 @@ public:
     // The menu rights of a user and a group ("1" File to "5" Maintenance).
     std::vector<ListedRight> MenuRights(const QString& userId, const QString& group);
 
-    // Writes the access row (added, or `kept` changed into `row`) and every right in one
-    // transaction: all of it lands or nothing does (the error is rethrown).
-    void Save(const AccessRow& row, const AccessRow* kept, const QList<MenuRight>& rights);
+    // Writes, in one transaction, the access row when `writeRow` (added, or `kept` changed into
+    // `row`) and the rights in `changed`, the rights the user changed. Before writing it reads the
+    // user's rights again and compares them with `shown` (every right as the lists were loaded):
+    // when another user changed some since, or added the same department and section as a new
+    // row, it writes nothing and returns what was changed, one line each. All of it lands or
+    // nothing does (an error is rethrown).
+    QStringList Save(const AccessRow& row, const AccessRow* kept, bool writeRow, const QList<MenuRight>& changed,
+                     const std::vector<ListedRight>& shown);
     // Removes the access row `kept` exactly as it is stored (a NULL column counts as its default)
     // and returns how many rows went (0 when it is gone already).
     int Delete(const AccessRow& kept);
@@ -60,6 +65,7 @@ public:
     static QString UpdateStatement(const AccessRow& row, const AccessRow& kept);
     static QString SaveRightStatement(const MenuRight& right);
     static QString DeleteCondition(const AccessRow& kept);
+    static QString CountOfDepartmentStatement(const AccessRow& row);
 
 private:
     Connection& m_cn;

@@ -402,18 +402,7 @@ void frmUserSettings::PickUser()
     m_keptShown = false;
     mshDepartment->Clear();
     LoadUserDepartments();
-    for (int g = 1; g <= 5; ++g) {
-        std::vector<ListedRight>& rights = m_rights[g - 1];
-        rights = m_data.MenuRights(txtEntry[0]->text(), QString::number(g));
-        mshlist[g - 1]->BindRows(NamedRows(rights, {{"Tick", &ListedRight::tick},
-                                                    {"UserID", &ListedRight::userId},
-                                                    {"Code", &ListedRight::code},
-                                                    {"Description", &ListedRight::description},
-                                                    {"GroupNo", &ListedRight::group},
-                                                    {"Status", &ListedRight::status}}));
-    }
-    for (int k = 0; k < 5; ++k)
-        FormatRightsGrid(k);
+    LoadRights();
     mshFileValue->hide();
     txtFileValue->clear();
 
@@ -423,6 +412,41 @@ void frmUserSettings::PickUser()
     cmdFileValue[kDelete]->setEnabled(false);
     EnableEntry(false);
     mshDepartment->setEnabled(true);
+    MarkSaved();
+}
+
+void frmUserSettings::LoadRights()
+{
+    for (int g = 1; g <= 5; ++g) {
+        std::vector<ListedRight>& rights = m_rights[g - 1];
+        rights = m_data.MenuRights(txtEntry[0]->text(), QString::number(g));
+        m_loadedRights[g - 1] = rights;
+        mshlist[g - 1]->BindRows(NamedRows(rights, {{"Tick", &ListedRight::tick},
+                                                    {"UserID", &ListedRight::userId},
+                                                    {"Code", &ListedRight::code},
+                                                    {"Description", &ListedRight::description},
+                                                    {"GroupNo", &ListedRight::group},
+                                                    {"Status", &ListedRight::status}}));
+    }
+    for (int k = 0; k < 5; ++k)
+        FormatRightsGrid(k);
+}
+
+// The user's access rows and rights as stored now, the entry part emptied and closed: what
+// follows a save that found the rights changed by another user, when the user asks for it.
+void frmUserSettings::ReloadUser()
+{
+    m_kept = AccessRow();
+    m_keptShown = false;
+    ClearEntry();
+    mshDepartment->Clear();
+    LoadUserDepartments();
+    LoadRights();
+    cmdFileValue[kNew]->setEnabled(true);
+    cmdFileValue[kSave]->setEnabled(true);
+    cmdFileValue[kEdit]->setEnabled(false);
+    cmdFileValue[kDelete]->setEnabled(false);
+    EnableEntry(false);
     MarkSaved();
 }
 
@@ -577,19 +601,47 @@ void frmUserSettings::cmdSave_Click()
         ShowMessage(QStringLiteral("There is no valid data to save."), vbCritical + vbOKOnly, QStringLiteral("Warning!"));
         return;
     }
+    // Only what the user changed is written: the rights whose tick differs from the one loaded,
+    // and the access row when it is new or its boxes differ from the row shown.
+    QList<MenuRight> changed;
+    std::vector<ListedRight> shown;
+    for (int k = 0; k < 5; ++k) {
+        for (size_t i = 0; i < m_rights[k].size(); ++i) {
+            const ListedRight& now = m_rights[k][i];
+            const ListedRight& loaded = m_loadedRights[k][i];
+            shown.push_back(loaded);
+            if (now.status != loaded.status)
+                changed.append({now.userId, now.code, now.status});
+        }
+    }
+    const AccessRow row = ShownRow();
+    const bool writeRow = m_adding || row.level != m_kept.level || row.right1 != m_kept.right1 ||
+                          row.right2 != m_kept.right2 || row.department != m_kept.department ||
+                          row.section != m_kept.section || row.status != m_kept.status;
+    if (!writeRow && changed.isEmpty()) {
+        MarkSaved();
+        ShowMessage(QStringLiteral("Nothing was changed."), vbInformation + vbOKOnly, ApplicationTitle());
+        return;
+    }
     if (ShowMessage(QStringLiteral("Are you sure you want to save?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
         return;
 
-    QList<MenuRight> rights;
-    for (const std::vector<ListedRight>& list : m_rights)
-        for (const ListedRight& right : list)
-            rights.append({right.userId, right.code, right.status});
-    const AccessRow row = ShownRow();
+    QStringList stale;
     try {
-        m_data.Save(row, m_adding ? nullptr : &m_kept, rights);
+        stale = m_data.Save(row, m_adding ? nullptr : &m_kept, writeRow, changed, shown);
     } catch (const std::exception& e) {
         // Nothing was written; the screen keeps what was typed and ticked, and stays changed.
         ReportError(e);
+        return;
+    }
+    if (!stale.isEmpty()) {
+        // Nothing was written: another user changed this user's rights since they were shown.
+        if (ShowMessage(QStringLiteral("Nothing has been saved: another user changed the rights of this user after they "
+                                       "were shown here:\n") +
+                            stale.join(QLatin1Char('\n')) +
+                            QStringLiteral("\n\nShow the stored rights now? What you changed here is then dropped."),
+                        vbYesNo + vbExclamation, ApplicationTitle()) == vbYes)
+            ReloadUser();
         return;
     }
     MarkSaved();
@@ -602,6 +654,9 @@ void frmUserSettings::cmdSave_Click()
 
     MainWindow().RebuildMenu();
     LoadUserDepartments();
+    // The rights as stored now are the ones the next save compares with (a right that two menus
+    // share was written to both).
+    LoadRights();
     ClearEntry();
     cmdFileValue[kSave]->setEnabled(false);
     cmdFileValue[kNew]->setEnabled(true);

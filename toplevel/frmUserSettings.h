@@ -2,8 +2,9 @@
 // " User Settings": an administrator picks a user of the suite and maintains the user's access
 // rows (level, department, section, two right codes, active) and the user's menu rights, five
 // lists of ticks, one per menu (File, Setup, Activities, Reports, Maintenance). A save writes
-// the access row and every menu right shown in one transaction and rebuilds the main window's
-// menu, so that a change to the logged-in user's own rights shows at once.
+// the access row when it changed and the menu rights whose tick changed, in one transaction
+// (nothing when another user changed this user's rights since they were shown), and rebuilds
+// the main window's menu, so that a change to the logged-in user's own rights shows at once.
 //
 // A change that a save would write (an access-row box while New or Edit is on, the status box,
 // a tick, a "Select All" box) marks the screen changed until a save, a delete or picking a
@@ -78,6 +79,8 @@ private:
     void FormatDepartmentGrid();
     void LoadUserDepartments();
     void FormatRightsGrid(int k);
+    void LoadRights();
+    void ReloadUser();
     void ShowDepartmentRow();
     void EnableEntry(bool on);
     void ClearEntry();
@@ -92,6 +95,9 @@ private:
     std::vector<UserRow> m_users;
     std::vector<ListedAccessRow> m_access;
     std::vector<ListedRight> m_rights[5];
+    // The rights as they were loaded: a save writes only the ticks that differ from them, and
+    // only while the stored rights still equal them.
+    std::vector<ListedRight> m_loadedRights[5];
 
     bool m_adding = false;
     // The access row last shown from the department list: the row a change or a delete acts on.

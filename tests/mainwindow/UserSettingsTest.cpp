@@ -299,6 +299,75 @@ TEST_F(UserSettingsTest, AFailedSaveWritesNoRight)
     EXPECT_FALSE(IsOpen());
 }
 
+// A save writes the ticks the user changed and the access row only when its boxes changed; a
+// save with nothing changed writes nothing; and when another user changed this user's rights
+// since they were shown, nothing is written, the rights are named and can be shown anew.
+TEST_F(UserSettingsTest, ASaveWritesOnlyTheChangedRightsAndNothingOverAnotherUsersChange)
+{
+    // Access rows complete as stored, so that a row shown unchanged is valid to save.
+    srv->engine().execute(QStringLiteral("UPDATE tbUserSettings SET RightCode1 = 'R1', RightCode2 = 'R2' WHERE UserID = ?"),
+                          {timekeeper});
+    frmUserSettings& s = Open();
+    PickUser(s, timekeeperLastname.left(2));
+    ClickCell(s.mshDepartment, 1, 2);
+    s.cmdFileValue[kEdit]->click();
+    FlexGrid* activities = s.mshlist[2];
+    const int processRow = RowOfCode(activities, QStringLiteral("keyProcessDTR"));
+    const int importRow = RowOfCode(activities, QStringLiteral("keyImportDTR"));
+    ASSERT_GT(processRow, 0);
+    ASSERT_GT(importRow, 0);
+    ASSERT_EQ(RightStatus(timekeeper, QStringLiteral("keyImportDTR")), "1");
+
+    // Nothing edited: nothing sent.
+    TakeSent();
+    msgs.Expect(QStringLiteral("Nothing was changed."), vbOK, vbInformation + vbOKOnly, QStringLiteral("Tallora"));
+    s.cmdFileValue[kSave]->click();
+    EXPECT_EQ(SentStarting(QStringLiteral("proc_TIMEKEEPING_Save")).size(), 0);
+    EXPECT_EQ(SentStarting(QStringLiteral("sp_UpdateUserSettings")).size(), 0);
+
+    // One tick: that right only, and the unchanged access row is not sent.
+    ClickCell(activities, processRow, 0);
+    msgs.Expect(QStringLiteral("Are you sure you want to save?"), vbYes).Expect(QStringLiteral("Data has been successfully saved."));
+    s.cmdFileValue[kSave]->click();
+    EXPECT_EQ(SentStarting(QStringLiteral("proc_TIMEKEEPING_Save")),
+              QStringList{"proc_TIMEKEEPING_Save_UserSettings '" + timekeeper + "', 'keyProcessDTR', '0'"});
+    EXPECT_EQ(SentStarting(QStringLiteral("sp_UpdateUserSettings")).size(), 0);
+    EXPECT_EQ(RightStatus(timekeeper, QStringLiteral("keyProcessDTR")), "0");
+
+    // Another user revokes Import DTR; this screen, loaded before, ticks Process DTR again.
+    ClickCell(s.mshDepartment, 1, 2);
+    s.cmdFileValue[kEdit]->click();
+    srv->engine().execute(QStringLiteral("UPDATE tbTimekeepingUserRights SET Status = '0' WHERE UserID = ? AND Code = 'keyImportDTR'"),
+                          {timekeeper});
+    ClickCell(activities, processRow, 0);
+    TakeSent();
+    msgs.Shown.clear();
+    msgs.Expect(QStringLiteral("Are you sure you want to save?"), vbYes);
+    msgs.Answer(vbNo);   // the stale message: keep the screen
+    s.cmdFileValue[kSave]->click();
+    ASSERT_EQ(msgs.Shown.size(), 2u);
+    const QString stale = msgs.Shown.last().prompt;
+    EXPECT_TRUE(stale.startsWith(QLatin1String("Nothing has been saved: another user changed the rights of this user")))
+        << stale.toStdString();
+    EXPECT_TRUE(stale.contains(activities->TextMatrix(importRow, 3).trimmed() + QStringLiteral(": revoked since")))
+        << stale.toStdString();
+    EXPECT_EQ(SentStarting(QStringLiteral("proc_TIMEKEEPING_Save")).size(), 0);
+    EXPECT_EQ(RightStatus(timekeeper, QStringLiteral("keyProcessDTR")), "0");
+    EXPECT_EQ(RightStatus(timekeeper, QStringLiteral("keyImportDTR")), "0");
+    EXPECT_EQ(activities->TextMatrix(processRow, 5), "1");   // the screen keeps what was ticked
+    EXPECT_TRUE(s.IsChanged());
+
+    // Asked again, a Yes shows the rights as stored.
+    msgs.Shown.clear();
+    msgs.Expect(QStringLiteral("Are you sure you want to save?"), vbYes);
+    msgs.Answer(vbYes);
+    s.cmdFileValue[kSave]->click();
+    EXPECT_EQ(activities->TextMatrix(processRow, 5), "0");
+    EXPECT_EQ(activities->TextMatrix(importRow, 5), "0");
+    EXPECT_FALSE(s.IsChanged());
+    EXPECT_EQ(SentStarting(QStringLiteral("proc_TIMEKEEPING_Save")).size(), 0);
+}
+
 TEST_F(UserSettingsTest, AListWithASingleRightCanBeToggled)
 {
     srv->engine().execute(QStringLiteral("DELETE FROM tbcTimekeepingRights WHERE GroupNo = 2 AND Code <> 'keySetup'"));
