@@ -189,18 +189,25 @@ void UploadProcessedDTR(UploadEntry entry)
         return;
     }
     if (RefuseWhileRunElsewhere(*elsewhere)) return;
-    bool uploaded = false;
+    std::optional<int> moved;
     {
         WaitWindow wait(kUploadWait);
         // The data, its log row and the period's mark land together or not at all; another
         // timekeeper's upload of the period since the question above is found inside.
-        uploaded = TopLevelData().UploadPeriod(upload, [] { return UploadAgainRefusedNow(); });
+        moved = TopLevelData().UploadPeriod(upload, [] { return UploadAgainRefusedNow(); });
     }
-    if (!uploaded) {
+    if (!moved) {
         WarnAlreadyUploaded(UploadAgainLine());
         return;
     }
-    ShowMessage(kUploaded, vbInformation + vbOKOnly, ApplicationTitle());
+    if (*moved == 0) {
+        ShowMessage(QStringLiteral("Nothing to upload: there is no processed DTR from ") + startDate + QStringLiteral(" to ") +
+                        endDate + QStringLiteral("."),
+                    vbInformation + vbOKOnly, ApplicationTitle());
+        return;
+    }
+    ShowMessage(kUploaded + QStringLiteral("\r\n") + QString::number(*moved) + QStringLiteral(" processed row(s) moved."),
+                vbInformation + vbOKOnly, ApplicationTitle());
 }
 
 // ---- The other commands ----

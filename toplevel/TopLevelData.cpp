@@ -64,15 +64,15 @@ void TopLevelData::SaveLock(const QString& payrollDate, const QString& reportGro
     m_cn.Execute(LockStatement(payrollDate, reportGroup, userId, lock));
 }
 
-bool TopLevelData::UploadPeriod(const PeriodUpload& u, const std::function<bool()>& refusedNow)
+std::optional<int> TopLevelData::UploadPeriod(const PeriodUpload& u, const std::function<bool()>& refusedNow)
 {
-    bool refused = false;
+    std::optional<int> moved;
     InTransaction(m_cn, [&] {
-        if (refusedNow && refusedNow()) {
-            refused = true;
+        if (refusedNow && refusedNow())
             return;
-        }
-        m_cn.Execute(UploadStatement(u.multipleCompany, u.companyCode));
+        moved = MovedCount(UploadStatement(u.multipleCompany, u.companyCode));
+        if (*moved == 0)
+            return;   // nothing processed: no log row, and the period stays open
         if (u.fromPasswordPrompt) {
             WriteUserLog(m_cn, u.withUserLogs, u.userId, QString(), QStringLiteral("Upload to Payroll"), u.startDate,
                          u.endDate);
@@ -81,7 +81,7 @@ bool TopLevelData::UploadPeriod(const PeriodUpload& u, const std::function<bool(
         }
         m_cn.Execute(MarkUploadedStatement(u.payrollDate, u.startDate, u.endDate));
     });
-    return !refused;
+    return moved;
 }
 
 int TopLevelData::UploadLatePayroll(const QString& date)

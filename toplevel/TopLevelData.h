@@ -39,9 +39,10 @@ public:
 
     // Locks or unlocks the report group for the payroll date (LockStatement).
     void SaveLock(const QString& payrollDate, const QString& reportGroup, const QString& userId, bool lock);
-    // The upload, its log row and the period's uploaded mark in one transaction. `refusedNow`,
-    // when given, is asked first inside it: true leaves everything as it was and gives false.
-    bool UploadPeriod(const PeriodUpload& upload, const std::function<bool()>& refusedNow = {});
+    // The upload, its log row and the period's uploaded mark in one transaction; the number of
+    // processed rows moved. With none, nothing is written or marked and 0 comes back. `refusedNow`,
+    // when given, is asked first inside it: true leaves everything as it was and gives none.
+    std::optional<int> UploadPeriod(const PeriodUpload& upload, const std::function<bool()>& refusedNow = {});
     // The lock of the period's upload across programs and clients (core/PeriodRun.h); not held,
     // with its refusal, while another program or client processes or uploads the payroll date.
     std::unique_ptr<PeriodRunLock> LockPeriodUpload(const QString& payrollDate)

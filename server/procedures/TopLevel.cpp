@@ -43,8 +43,20 @@ const char* const kDataMonthColumns =
     "Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, WorkMin, Type, ShiftCode, NPMin, Kind, "
     "HolidayMin, Holiday2Min, NP2Min, NP3Min";
 
+// The one-row answer of an upload: how many rows it moved.
+ResultSet MovedRows(qint64 count)
+{
+    ResultSet out;
+    out.columns = QStringList{QStringLiteral("Uploaded")};
+    out.dateColumns.assign(1, false);
+    out.rows.push_back(QVariantList{count});
+    return out;
+}
+
 // Moves the current period's processed rows into payroll: the rows already uploaded for its
-// payroll date (of the company's employees, when a company is given) are replaced.
+// payroll date (of the company's employees, when a company is given) are replaced. Answers the
+// number of rows moved; a period without processed rows changes nothing (an earlier upload of
+// the date stays).
 Result UploadToPayroll(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
@@ -57,25 +69,21 @@ Result UploadToPayroll(Server& s, const ProcArgs& a)
     const QString endExclusive = DayAfter(Stored(period.rows[0][2]));
     const QString company = a.code(0);
 
+    const qint64 processed =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth WHERE TransDate >= ?1 AND TransDate < ?2 "
+                                 "AND (?3 = '' OR Empnum IN (SELECT Empnum FROM tbcMaster WHERE CompanyCode = ?3))"),
+                  {start, endExclusive, company})
+            .toLongLong();
+    if (processed == 0) return MovedRows(0);
     const QString ofCompany = QStringLiteral(" AND (?2 = '' OR Empnum IN (SELECT Empnum FROM tbcMaster WHERE CompanyCode = ?2))");
     db.execute(QStringLiteral("DELETE FROM tbpPayrollDTR WHERE PayrollDate = ?1 AND PayrollType = 'R'") + ofCompany,
                {payrollDate, company});
-    db.execute(QStringLiteral("INSERT INTO tbpPayrollDTR (PayrollDate, PayrollType, %1, UploadedDate) "
-                              "SELECT ?1, 'R', %1, ?5 FROM tbtDataMonth WHERE TransDate >= ?3 AND TransDate < ?4")
-                       .arg(QLatin1String(kDataMonthColumns)) +
-                   ofCompany,
-               {payrollDate, company, start, endExclusive, StoredNow()});
-    return std::nullopt;
-}
-
-// The one-row answer of an upload: how many rows it moved.
-ResultSet MovedRows(qint64 count)
-{
-    ResultSet out;
-    out.columns = QStringList{QStringLiteral("Uploaded")};
-    out.dateColumns.assign(1, false);
-    out.rows.push_back(QVariantList{count});
-    return out;
+    const int moved = db.execute(QStringLiteral("INSERT INTO tbpPayrollDTR (PayrollDate, PayrollType, %1, UploadedDate) "
+                                                "SELECT ?1, 'R', %1, ?5 FROM tbtDataMonth WHERE TransDate >= ?3 AND TransDate < ?4")
+                                         .arg(QLatin1String(kDataMonthColumns)) +
+                                     ofCompany,
+                                 {payrollDate, company, start, endExclusive, StoredNow()});
+    return MovedRows(moved);
 }
 
 // Moves the processed rows of a special payroll date into payroll, replacing an earlier upload

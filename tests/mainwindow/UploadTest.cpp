@@ -10,7 +10,8 @@ namespace tallora::test {
 namespace {
 
 const QString kQuestion = QStringLiteral("Are you sure you want to upload processed DTR to payroll?");
-const QString kDone = QStringLiteral("Data has been successfully uploaded to payroll.");
+// The success message of an upload that moved the fixture's two processed rows of the period.
+const QString kDone = QStringLiteral("Data has been successfully uploaded to payroll.\r\n2 processed row(s) moved.");
 const QString kWarning = QStringLiteral("WARNING! Data has already been uploaded to payroll.\r\n"
                                         " If you want to upload the data again please contact payroll master.");
 
@@ -95,10 +96,48 @@ TEST_F(UploadTest, SeveralCompaniesUploadTheChosenCompanyOnly)
 {
     SetSettings({{"IsMultipleCompany", "1"}});
     Ctx().gCompanyCode = QStringLiteral("01");
-    msgs.Expect(kQuestion, vbYes).Expect(kDone);
+    msgs.Expect(kQuestion, vbYes).Expect(QStringLiteral("Data has been successfully uploaded to payroll.\r\n1 processed row(s) moved."));
     Run(QStringLiteral("keyUploadToPayroll"));
     EXPECT_EQ(SentStarting(QStringLiteral("proc_TIMEKEEPING_Upload")), QStringList{"proc_TIMEKEEPING_Upload_to_Payroll '01'"});
     EXPECT_EQ(rows(QStringLiteral("SELECT Empnum FROM tbpPayrollDTR")), (std::vector<QStringList>{{"001001"}}));
+}
+
+// With nothing processed in the period (of the chosen company), the upload says so and leaves
+// everything as it was: an earlier upload's payroll rows stay, no log row, the period not marked,
+// so that processing and a later upload go on.
+TEST_F(UploadTest, NothingProcessedUploadsNothingAndKeepsAnEarlierUpload)
+{
+    const struct {
+        const char* what;
+        QString company;   // empty: one company
+    } cases[] = {{"one company", QString()}, {"the chosen company", QStringLiteral("02")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        srv->engine().execute(QStringLiteral("DELETE FROM tbpPayrollDTR"));
+        srv->engine().execute(QStringLiteral("INSERT INTO tbpPayrollDTR (PayrollDate, PayrollType, Empnum, TransDate, WorkMin, Kind) "
+                                             "VALUES (?, 'R', '009999', ?, 60, 'W')"),
+                              {payrollDate, start});
+        if (c.company.isEmpty()) {
+            srv->engine().execute(QStringLiteral("DELETE FROM tbtDataMonth"));
+        } else {
+            // processed rows of the other company only
+            srv->engine().execute(QStringLiteral("DELETE FROM tbtDataMonth WHERE Empnum <> '001001'"));
+            SetSettings({{"IsMultipleCompany", "1"}});
+            Ctx().gCompanyCode = c.company;
+            ASSERT_NE(Scalar(QStringLiteral("SELECT CompanyCode FROM tbcMaster WHERE Empnum = '001001'")), c.company);
+        }
+        const clsPayrollSetup& period = Ctx().gPayrollSetup();
+        msgs.Expect(kQuestion, vbYes);
+        msgs.Expect(QStringLiteral("Nothing to upload: there is no processed DTR from ") + period.StartDate() +
+                        QStringLiteral(" to ") + period.EndDate() + QStringLiteral("."),
+                    vbOK, vbInformation + vbOKOnly, QStringLiteral("Tallora"));
+        Run(QStringLiteral("keyUploadToPayroll"));
+        EXPECT_EQ(rows(QStringLiteral("SELECT Empnum FROM tbpPayrollDTR")), (std::vector<QStringList>{{"009999"}}));
+        EXPECT_EQ(Uploaded(), "N");
+        EXPECT_EQ(UploadLogRows(), 0);
+        EXPECT_TRUE(SentStarting(QStringLiteral("proc_TIMEKEEPING_Save_Settings")).isEmpty());
+        EXPECT_FALSE(WaitWindowOpen());
+    }
 }
 
 // A failure after the data went to payroll takes the data back: nothing is half uploaded, the
