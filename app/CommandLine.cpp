@@ -15,6 +15,7 @@ const QString kPassword = QStringLiteral("admin-password");
 const QString kPasswordStdin = QStringLiteral("admin-password-stdin");
 const QString kCreateOnly = QStringLiteral("create-only");
 const QString kGrantLogin = QStringLiteral("grant-login");
+const QString kSetting = QStringLiteral("setting");
 
 } // namespace
 
@@ -36,6 +37,9 @@ void AddStartOptions(QCommandLineParser& parser, const QString& defaultDatabase)
         {kGrantLogin, QStringLiteral("With --server, as the database's owner: give the timekeepers' login role the rights "
                                      "the program needs on the database."),
          QStringLiteral("role")},
+        {kSetting, QStringLiteral("Change one of the site's settings (a property of tbcPayrollSetup, e.g. "
+                                  "LockPostedSchedule=0) in the database of --database or --server, and exit."),
+         QStringLiteral("name=value")},
     });
 }
 
@@ -65,6 +69,10 @@ StartOptions ReadStartOptions(const QCommandLineParser& parser, QTextStream& inp
         }
         o.grantLogin = parser.value(kGrantLogin);
         o.createOnly = true;   // (a step of the set-up: no window)
+    }
+    if (parser.isSet(kSetting)) {
+        o.setting = parser.value(kSetting);
+        o.createOnly = true;   // (no window)
     }
     if (parser.isSet(kPassword)) {
         o.adminPassword = parser.value(kPassword);

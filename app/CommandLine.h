@@ -16,6 +16,8 @@
 //   --create-only            create the database and end
 //   --grant-login ROLE       with --server (as the database's owner): give the timekeepers'
 //                            login role ROLE the rights the program needs on the database, and end
+//   --setting NAME=VALUE     change one of the site's settings (a row of tbcPayrollSetup) in the
+//                            database of --database or --server, and end
 #include "platform/db/Connection.h"
 #include <QCommandLineParser>
 #include <QString>
@@ -33,6 +35,7 @@ struct StartOptions {
     bool passwordOnCommandLine = false;
     std::optional<ServerAddress> server;   // --server
     QString grantLogin;                    // --grant-login
+    QString setting;                       // --setting NAME=VALUE
     QString error;                         // a command line the program refuses, and why
 };
 

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/Screens.h"
+#include "app/SiteSetting.h"
 #include "core/HeapSettings.h"
 #include "core/frmProgressWait.h"
 #include "core/modStartUp.h"
@@ -75,6 +76,37 @@ void EnsureDemoOnServer(const ServerAddress& where, const QString& password, int
 #endif
 }
 
+// --setting: changes one property of the database's settings and ends (1 when it was refused).
+int ChangeSiteSetting(const StartOptions& options)
+{
+    QString error;
+    const SettingChange change = ReadSettingChange(options.setting, &error);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 2;
+    }
+    std::unique_ptr<server::Server> srv;
+    if (options.server) {
+#if defined(TALLORA_HAVE_LIBPQ)
+        const ServerAddress& where = *options.server;
+        srv = std::make_unique<server::Server>(server::pg::OpenPostgresEngine({where.host, where.port, where.database, where.user},
+                                                                              qEnvironmentVariable("PGPASSWORD")));
+#else
+        OpenServerConnection(*options.server, QString());   // refuses with the reason
+#endif
+    } else {
+        if (!QFileInfo(options.database).isFile()) {
+            std::fprintf(stderr, "The database file %s does not exist.\n", qPrintable(options.database));
+            return 1;
+        }
+        srv = std::make_unique<server::Server>(options.database);
+    }
+    bool ok = false;
+    const QString said = ChangeSetting(srv->engine(), change, &ok);
+    std::fprintf(ok ? stdout : stderr, "%s\n", qPrintable(said));
+    return ok ? 0 : 1;
+}
+
 // Blanks the value of an option in the process's own argument memory, which is what the process
 // list shows, as soon as it has been read.
 void HideArgument(int argc, char** argv, const char* option)
@@ -95,7 +127,7 @@ int main(int argc, char** argv)
     SetHeapThresholds();
     // Creating a database needs no display.
     for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--create-only") == 0 || qstrcmp(argv[i], "--grant-login") == 0 || qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0 ||
+        if (qstrcmp(argv[i], "--create-only") == 0 || qstrcmp(argv[i], "--grant-login") == 0 || qstrcmp(argv[i], "--setting") == 0 || std::strncmp(argv[i], "--setting=", 10) == 0 || qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0 ||
             qstrcmp(argv[i], "--admin-password") == 0 || std::strncmp(argv[i], "--admin-password=", 17) == 0)
             qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
@@ -119,6 +151,7 @@ int main(int argc, char** argv)
     }
 
     try {
+        if (!options.setting.isEmpty()) return ChangeSiteSetting(options);
         if (options.server && options.demo) {
             EnsureDemoOnServer(*options.server, options.adminPassword, options.demoEmployees);
         } else if (options.server && options.createOnly) {
