@@ -238,9 +238,23 @@ QString ImportDtrData::DeleteLogCommand(const QString& number, const QDateTime& 
                     code, user);
 }
 
+namespace {
+
+// The old punch's code as the altered-log record sends it: 1 for a type that begins with "I", else 3.
+int OldPunchCode(const AlteredLogEntry& e) { return e.oldPunchType.startsWith(QLatin1Char('I')) ? 1 : 3; }
+
+} // namespace
+
+bool ImportDtrData::ChangesNothing(const AlteredLogEntry& e)
+{
+    const QTime time(e.hour.toInt(), e.minute.toInt(), e.second.toInt());
+    return e.mode == QLatin1String("1") && e.date == e.oldDate && time == e.oldTime &&
+           EntryPunchCode(e.punchType) == OldPunchCode(e);
+}
+
 QString ImportDtrData::EntryLogCommand(const AlteredLogEntry& e)
 {
-    const int oldCode = e.oldPunchType.startsWith(QLatin1Char('I')) ? 1 : 3;
+    const int oldCode = OldPunchCode(e);
     return sql::Cmd(u" proc_TIMEKEEPING_AlteredLog_Save '{1}','{2}','{3}:{4}:{5}',{#6},'{7}', '{8}','{9}','{10}','{11}','{12}','{13}'",
                     e.number, FormatDate(e.date, QStringLiteral("mm/dd/yyyy")), e.hour, e.minute, e.second,
                     EntryPunchCode(e.punchType), e.user, FormatDate(e.oldDate, QStringLiteral("mm/dd/yyyy")),

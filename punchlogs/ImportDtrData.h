@@ -93,6 +93,9 @@ public:
     static QString EntryLogCommand(const AlteredLogEntry& e);
     // 1 for "I", 3 for "O", 2 for any other type.
     static int EntryPunchCode(const QString& type);
+    // A correction (mode "1") that gives the punch its own date, time and type again: it would
+    // change nothing but the punch's stamp and source, and is not sent.
+    static bool ChangesNothing(const AlteredLogEntry& e);
     // The altered-log records the preview's deletion and the entry dialog's save write.
     void SaveDeletedLog(const QString& number, const QDateTime& when, const QString& type, const QString& user)
     {

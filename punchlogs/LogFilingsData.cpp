@@ -109,18 +109,20 @@ QStringList LogFilingsData::SaveOutbaseCommands(const QString& empnum, const Out
                                                 const QString& user)
 {
     const QString oldForm = QStringLiteral("MM/dd/yyyy HH:mm:ss");
-    QStringList commands;
-    for (const OutbaseLog* log : {&in, &out}) {
-        if (isNew)
-            commands << sql::Cmd(u"proc_TIMEKEEPING_Save_OutbaseDTR '{1}','{2}','{3}'", empnum, log->text, log->type);
-        else
-            commands << sql::Cmd(u"proc_TIMEKEEPING_Update_OutbaseDTR '{1}','{2}','{3}','{4}'", empnum, log->text, log->type,
-                                 log->old.toString(oldForm));
+    QStringList saves, journal;
+    const struct { const OutbaseLog* log; int code; } logs[] = {{&in, 1}, {&out, 3}};
+    for (const auto& [log, code] : logs) {
+        if (isNew) {
+            saves << sql::Cmd(u"proc_TIMEKEEPING_Save_OutbaseDTR '{1}','{2}','{3}'", empnum, log->text, log->type);
+            journal << OutbaseAlteredLog(empnum, log->when, code, user, log->when, QStringLiteral("0"));
+        } else if (log->when != log->old) {
+            // a log the change leaves where it was keeps its row and gets no journal row
+            saves << sql::Cmd(u"proc_TIMEKEEPING_Update_OutbaseDTR '{1}','{2}','{3}','{4}'", empnum, log->text, log->type,
+                              log->old.toString(oldForm));
+            journal << OutbaseAlteredLog(empnum, log->when, code, user, log->old, QStringLiteral("1"));
+        }
     }
-    const QString mode = isNew ? QStringLiteral("0") : QStringLiteral("1");
-    commands << OutbaseAlteredLog(empnum, in.when, 1, user, isNew ? in.when : in.old, mode)
-             << OutbaseAlteredLog(empnum, out.when, 3, user, isNew ? out.when : out.old, mode);
-    return commands;
+    return saves + journal;
 }
 
 QString LogFilingsData::DeleteOutbaseCommand(const QString& empnum, const QString& orig, const QString& type)
@@ -133,6 +135,29 @@ void LogFilingsData::RunTogether(const QStringList& commands)
     InTransaction(m_cn, [&] {
         for (const QString& c : commands) m_cn.Execute(c);
     });
+}
+
+bool LogFilingsData::OutbasePairStored(const QString& empnum, const OutbaseLogRow& in, const OutbaseLogRow& out)
+{
+    bool inStored = false, outStored = false;
+    for (const OutbaseLogRow& log : OutbaseLogs(empnum)) {
+        if (log.entryMode != QLatin1String("Y")) continue;
+        inStored = inStored || (log.entryDateOrig == in.entryDateOrig && log.type == in.type);
+        outStored = outStored || (log.entryDateOrig == out.entryDateOrig && log.type == out.type);
+    }
+    return inStored && outStored;
+}
+
+bool LogFilingsData::RunOnStoredPair(const QString& empnum, const OutbaseLogRow& in, const OutbaseLogRow& out,
+                                     const QStringList& commands)
+{
+    bool written = false;
+    InTransaction(m_cn, [&] {
+        if (!OutbasePairStored(empnum, in, out)) return;   // nothing written: the transaction ends empty
+        for (const QString& c : commands) m_cn.Execute(c);
+        written = true;
+    });
+    return written;
 }
 
 // --- DTR computers ------------------------------------------------------------------------------------

@@ -94,8 +94,9 @@ public:
     // The overlap search's verdict: 0 no overlap, another number a conflict; -1 when no row came
     // back.
     int SearchLogs(const QString& empnum, const QDateTime& in, const QDateTime& out);
-    // The four commands of a saved pair: two saves (or updates of the old logs) and the two
-    // altered-log records (mode "0" added, "1" changed).
+    // The commands of a saved pair: for a new pair its two saves and their altered-log records
+    // (mode "0" added); for a change only the logs whose time changed, each updated from its old
+    // time and journalled (mode "1" changed). A change that moves neither log gives none.
     static QStringList SaveOutbaseCommands(const QString& empnum, const OutbaseLog& in, const OutbaseLog& out, bool isNew,
                                            const QString& user);
     // One delete of a listed log (its row's cells as they stand).
@@ -105,6 +106,13 @@ public:
                                      const QDateTime& old, const QString& mode);
     // Runs the commands in one transaction: all land or none.
     void RunTogether(const QStringList& commands);
+    // True when the employee's logs still hold the pair's two outbase logs as listed (each at its
+    // stored date-time, with its type).
+    bool OutbasePairStored(const QString& empnum, const OutbaseLogRow& in, const OutbaseLogRow& out);
+    // The commands of a change or deletion of a listed pair, in one transaction that first reads
+    // the employee's logs again: when another user changed or deleted either log of the pair
+    // since it was listed, nothing is written and the answer is false.
+    bool RunOnStoredPair(const QString& empnum, const OutbaseLogRow& in, const OutbaseLogRow& out, const QStringList& commands);
 
     // --- DTR computers --------------------------------------------------------------------------
     std::vector<ComputerName> ComputerNames();

@@ -128,8 +128,6 @@ void frmImportDTREntry::cmdSave_Click() { SaveDTREntry(); }
 void frmImportDTREntry::SaveDTREntry()
 {
     if (!ValidateDTREntry()) return;
-    if (ShowMessage(QStringLiteral("Are you sure you want to save changes?"), vbQuestion + vbYesNo, QStringLiteral("Tallora")) != vbYes)
-        return;
     AlteredLogEntry e;
     e.number = m_values.MachineNum;
     e.date = *ParseDate(meboxFileValue->Text());
@@ -144,6 +142,13 @@ void frmImportDTREntry::SaveDTREntry()
     e.mode = m_values.Mode;
     e.remark = cboRemarks->currentText();
     e.withPassSlip = chkIsWithPassSlip->isChecked();
+    // the punch corrected to what it already is: a clock's punch stays the clock's, unstamped
+    if (ImportDtrData::ChangesNothing(e)) {
+        ShowMessage(QStringLiteral("Nothing was changed."), vbInformation + vbOKOnly, QStringLiteral("Tallora"));
+        return;
+    }
+    if (ShowMessage(QStringLiteral("Are you sure you want to save changes?"), vbQuestion + vbYesNo, QStringLiteral("Tallora")) != vbYes)
+        return;
     ImportDtrData().SaveEntryLog(e);
     ImportDtrEntryValues done = m_values;
     done.TransDate = e.date;

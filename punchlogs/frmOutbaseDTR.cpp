@@ -341,6 +341,8 @@ void frmOutbaseDTR::mshDTR_Click()
     MarkSaved();
     m_oldIn = FieldTime(0);
     m_oldOut = FieldTime(1);
+    m_shownIn = Log(inRow) ? *Log(inRow) : OutbaseLogRow{};
+    m_shownOut = Log(outRow) ? *Log(outRow) : OutbaseLogRow{};
 
     // A log without its partner is shown but is no pair to change or delete.
     const bool locked = Locked(row);
@@ -404,21 +406,35 @@ bool frmOutbaseDTR::ValidateOutbaseEntry()
 void frmOutbaseDTR::cmdSave_Click()
 {
     if (RefuseWhenLockedByUpload(QString::fromLatin1(kLockLine))) return;
+    // a change that leaves both logs where they were writes nothing (no new stamp, no journal row)
+    if (!m_isNew && FieldTime(0).isValid() && FieldTime(0) == m_oldIn && FieldTime(1) == m_oldOut) {
+        MsgBox(QStringLiteral("Nothing was changed."), vbInformation + vbOKOnly, ApplicationTitle());
+        return;
+    }
     if (!ValidateOutbaseEntry()) return;
     if (MsgBox(QStringLiteral("Are you sure you want to save?"), vbQuestion + vbYesNo, ApplicationTitle()) != vbYes) return;
 
     // The pair's types are fixed: the upper field is the time-in, the lower the time-out.
     const OutbaseLog in{dtpFileValue[0]->Text(), QStringLiteral("I"), FieldTime(0), m_oldIn};
     const OutbaseLog out{dtpFileValue[1]->Text(), QStringLiteral("O"), FieldTime(1), m_oldOut};
+    const QString empnum = txtFileValue[0]->text();
+    const QStringList commands = LogFilingsData::SaveOutbaseCommands(empnum, in, out, m_isNew, Ctx().gUserId);
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool written = true;
     try {
-        m_data.RunTogether(LogFilingsData::SaveOutbaseCommands(txtFileValue[0]->text(), in, out, m_isNew, Ctx().gUserId));
+        // a change goes only onto the pair as it was listed
+        if (m_isNew) m_data.RunTogether(commands);
+        else written = m_data.RunOnStoredPair(empnum, m_shownIn, m_shownOut, commands);
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
         MsgBox(e.Description(), vbCritical + vbOKOnly, ApplicationTitle());
         return;
     }
     QApplication::restoreOverrideCursor();
+    if (!written) {
+        StalePair(QStringLiteral("saved"));
+        return;
+    }
     EnableEntryFields(false);
     MsgBox(QStringLiteral("Data files has been successfully saved."), vbInformation + vbOKOnly, QStringLiteral("Information"));
 
@@ -442,7 +458,7 @@ void frmOutbaseDTR::cmdDelete_Click()
                ApplicationTitle()) != vbYes)
         return;
     int inRow = 0, outRow = 0;
-    if (!PairRows(mshDTR->Row(), inRow, outRow)) return;
+    if (!PairRows(mshDTR->Row(), inRow, outRow) || Locked(inRow) || Locked(outRow)) return;
     const QString empnum = txtFileValue[0]->text(), user = Ctx().gUserId;
     const QDateTime in = FieldTime(0).isValid() ? FieldTime(0) : m_oldIn;
     const QDateTime out = FieldTime(1).isValid() ? FieldTime(1) : m_oldOut;
@@ -451,15 +467,36 @@ void frmOutbaseDTR::cmdDelete_Click()
         commands << LogFilingsData::DeleteOutbaseCommand(Log(r)->empnum, Log(r)->entryDateOrig, Log(r)->type);
     commands << LogFilingsData::OutbaseAlteredLog(empnum, in, 1, user, m_oldIn, QStringLiteral("2"))
              << LogFilingsData::OutbaseAlteredLog(empnum, out, 3, user, m_oldOut, QStringLiteral("2"));
+    bool deleted = false;
     try {
-        m_data.RunTogether(commands);
+        // both logs as listed, or nothing: a pair another user changed or deleted stays as stored
+        deleted = m_data.RunOnStoredPair(empnum, *Log(inRow), *Log(outRow), commands);
     } catch (const DbError& e) {
         MsgBox(e.Description(), vbCritical + vbOKOnly, ApplicationTitle());
+        return;
+    }
+    if (!deleted) {
+        StalePair(QStringLiteral("deleted"));
         return;
     }
     MsgBox(QStringLiteral("Data has been successfully deleted."), vbInformation + vbOKOnly, QStringLiteral(" Message"));
     ReloadList();
     ClearEntryFields();
+    for (QPushButton* b : {cmdDelete, cmdEdit, cmdSave}) b->setEnabled(false);
+    MarkSaved();
+}
+
+void frmOutbaseDTR::StalePair(const QString& done)
+{
+    const QString pair = m_shownIn.entryDate + QStringLiteral(" - ") + m_shownOut.entryDate;
+    if (MsgBox(QStringLiteral("Another user has changed or deleted these logs since they were shown (") + pair +
+                   QStringLiteral("). Nothing was ") + done +
+                   QStringLiteral(".\r\nShow the stored logs now? Your changes on the screen will be lost."),
+               vbExclamation + vbYesNo, QStringLiteral("Warning!")) != vbYes)
+        return;
+    ReloadList();
+    ClearEntryFields();
+    EnableEntryFields(false);
     for (QPushButton* b : {cmdDelete, cmdEdit, cmdSave}) b->setEnabled(false);
     MarkSaved();
 }

@@ -62,11 +62,15 @@ private:
     const OutbaseLogRow* Log(int row) const;
     bool Locked(int row) const;   // a clock's log, which the screen does not change
     QDateTime FieldTime(int index) const;
+    // Another user changed or deleted the pair since it was listed: says so (nothing was
+    // `done`) and offers to list the stored logs again.
+    void StalePair(const QString& done);
 
     LogFilingsData m_data;
     std::vector<OutbaseLogRow> m_logs;   // the list's rows, in the grid's order
     bool m_isNew = true;
     QDateTime m_oldIn, m_oldOut;
+    OutbaseLogRow m_shownIn, m_shownOut;   // the selected pair's logs as listed
     int m_shownRow = 0;   // the list row whose pair the fields were filled from
 };
 

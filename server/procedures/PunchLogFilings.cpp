@@ -142,16 +142,21 @@ Result UpdateOutbaseDTR(Server& s, const ProcArgs& a)
     return std::nullopt;
 }
 
-// empnum, date-time, type: the outbase log goes; a clock's punch is never removed here.
+// empnum, date-time, type: the outbase log goes; a clock's punch is never removed here. A log
+// that is not there (another user deleted or moved it) is refused, so that the deletion of a
+// pair rolls back whole.
 Result DeleteOutbaseDTR(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
     const QString empnum = Required(a, 0, "employee number");
     const QString when = RequiredWhen(a, 1, "date and time of the log");
     const QString direction = Direction(a, 2);
-    db.execute(QStringLiteral("DELETE FROM tbtLogSheet WHERE LogId = (SELECT MIN(LogId) FROM tbtLogSheet WHERE Empnum = ?1 "
-                              "AND LogDate = ?2 AND Direction = ?3 AND EntryMode = 'B')"),
-               {empnum, when, direction});
+    const int deleted = db.execute(QStringLiteral("DELETE FROM tbtLogSheet WHERE LogId = (SELECT MIN(LogId) FROM tbtLogSheet WHERE Empnum = ?1 "
+                                                  "AND LogDate = ?2 AND Direction = ?3 AND EntryMode = 'B')"),
+                                   {empnum, when, direction});
+    if (deleted == 0)
+        throw ServerError(QStringLiteral("Employee %1 has no outbase log at %2; nothing was deleted.")
+                              .arg(empnum, NaiveDateTime(when).toString(QStringLiteral("MM/dd/yyyy HH:mm"))));
     return std::nullopt;
 }
 

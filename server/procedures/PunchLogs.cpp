@@ -599,6 +599,10 @@ Result AlteredLogSave(Server& s, const ProcArgs& a)
     if (mode != QLatin1String("0") && mode != QLatin1String("1") && mode != QLatin1String("2"))
         throw ServerError(QStringLiteral("The mode of an altered log must be 0, 1 or 2."));
     const QString passSlip = a.code(10) == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
+    // A correction to the punch's own time and type would only turn a clock's punch into a
+    // manual one and journal a change that is none.
+    if (mode == QLatin1String("1") && when == oldWhen && direction == oldDirection)
+        throw ServerError(QStringLiteral("The correction leaves the punch as it was; nothing was saved."));
 
     db.execute(QStringLiteral("INSERT INTO tbtAlteredLog (MachineNum, Empnum, LogDate, Direction, OldLogDate, OldDirection, Mode, "
                               "Remarks, WithPassSlip, AlteredBy, AlteredDate) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),

@@ -1,6 +1,8 @@
 // Corrections from the preview: the log entry dialog and the deletion, each with its altered-log
 // record, and what the server makes of them.
+#include "platform/db/DbError.h"
 #include "platform/ui/MaskEdBox.h"
+#include "punchlogs/ImportDtrData.h"
 #include "punchlogs/LogFilingsData.h"
 #include "punchlogs/frmImportDTREntry.h"
 #include "punchlogs/modDTR.h"
@@ -85,6 +87,40 @@ TEST_F(Corrections, ViewEditCorrectsThePunchAndTheRefreshShowsIt)
     EXPECT_EQ(Preview(f).first(), QStringLiteral("1|Reyes, Ana L.|01/05/2027|07:45 AM|X"));
 }
 
+// A correction that gives the punch its own date, time and type again is no correction: the
+// dialog sends nothing, and the server refuses one that comes all the same. The clock's punch
+// stays the clock's ("C"), with no journal row.
+TEST_F(Corrections, ACorrectionThatChangesNothingWritesNothing)
+{
+    auto* f = Uploaded();
+    const auto sheet = [&] { return Rows(QStringLiteral("SELECT LogDate, Direction, EntryMode, EncodedDate FROM tbtLogSheet ORDER BY LogDate")); };
+    const auto before = sheet();
+    f->mshPreview->setRow(1);
+    f->RunPreviewCommand(QStringLiteral("keyEdit"), false);
+    auto* d = Entry();
+    ASSERT_NE(d, nullptr);
+    d->cboRemarks->setEditText(QStringLiteral("Failure to Punch"));   // a remark alone moves no punch
+    msgs.Expect(QStringLiteral("Nothing was changed."), vbOK, vbInformation, QStringLiteral("Tallora"));
+    Click(d, "cmdSave");
+    EXPECT_TRUE(SentStarting(QStringLiteral(" proc_TIMEKEEPING_AlteredLog_Save")).isEmpty());
+    EXPECT_NE(Entry(), nullptr);
+
+    EXPECT_THROW(ImportDtrData(Ctx().SQLConnection())
+                     .SaveEntryLog({QStringLiteral("1"), QDate(2027, 1, 5), QStringLiteral("07"), QStringLiteral("55"),
+                                    QStringLiteral("42"), QStringLiteral("I"), QStringLiteral("000010"), QDate(2027, 1, 5),
+                                    QTime(7, 55, 42), QStringLiteral("I"), QStringLiteral("1"), QString(), false}),
+                 DbError);
+    EXPECT_EQ(sheet(), before);
+    EXPECT_EQ(before.front()[2], QStringLiteral("C"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtAlteredLog")), 0);
+
+    d->cmbSec->setCurrentText(QStringLiteral("43"));   // one second is a correction
+    msgs.Expect(QStringLiteral("Are you sure you want to save changes?"), vbYes);
+    msgs.Expect(QStringLiteral("DTR was successfully saved."));
+    Click(d, "cmdSave");
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtAlteredLog")), 1);
+}
+
 TEST_F(Corrections, TheDialogRefusesAnInvalidEntryAndSendsNothing)
 {
     auto* f = Uploaded();
@@ -99,7 +135,7 @@ TEST_F(Corrections, TheDialogRefusesAnInvalidEntryAndSendsNothing)
     d->cboFileValue->setEditText(QString());
     msgs.Expect(QStringLiteral("Punch Type is empty. Data has NOT been saved."));
     Click(d, "cmdSave");
-    d->cboFileValue->setEditText(QStringLiteral("O"));
+    d->cboFileValue->setEditText(QStringLiteral("I"));
     msgs.Expect(QStringLiteral("Are you sure you want to save changes?"), vbNo);
     Click(d, "cmdSave");
     EXPECT_TRUE(SentStarting(QStringLiteral("proc_TIMEKEEPING_AlteredLog_Save")).isEmpty());

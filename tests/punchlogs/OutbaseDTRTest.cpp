@@ -1,6 +1,7 @@
 // The outbase screen: the employee's logs (clock logs red and locked), a new pair saved with its
 // journal rows in one transaction, the checks in their order, a change and a deletion of a pair,
 // the upload lock, and the pair read by Process DTR.
+#include "platform/db/DbError.h"
 #include "platform/ui/MaskEdBox.h"
 #include "processing/frmProcessDTR.h"
 #include "punchlogs/frmOutbaseDTR.h"
@@ -219,18 +220,96 @@ TEST_F(OutbaseDTR, AChangeUpdatesTheOldLogsWithoutTheSearchesAndAFailureChangesN
     EXPECT_EQ(Journal().back(),
               (QStringList{"000001", "2027-01-06 15:45:00", "O", "2027-01-06 15:00:00", "O", "1", "OUTBASED DTR", "000010"}));
 
-    // the time-out vanished behind the screen's back: the time-in's update is rolled back with it
+    // the time-out vanished behind the screen's back: the time-in is not moved either
     Choose(f, 3);
     Click(f, "cmdEdit");
     Sql("DELETE FROM tbtLogSheet WHERE LogDate = '2027-01-06 15:45:00'");
     Enter(f, "01/06/2027 14:00", "01/06/2027 16:00");
     msgs.Expect("Are you sure you want to save?", vbYes);
-    msgs.Expect("Employee 000001 has no outbase log at 01/06/2027 15:45.", vbOK, vbCritical, "Tallora");
+    msgs.Expect("Another user has changed or deleted these logs since they were shown (01/06/2027 13:30 - 01/06/2027 15:45). "
+                "Nothing was saved.\r\nShow the stored logs now? Your changes on the screen will be lost.",
+                vbNo, vbExclamation + vbYesNo, "Warning!");
     const int journalled = Count("SELECT COUNT(*) FROM tbtAlteredLog");
     Click(f, "cmdSave");
     EXPECT_EQ(Outbase(), (std::vector<QStringList>{{"2027-01-06 13:30:00", "I"}}));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtAlteredLog"), journalled);
     EXPECT_EQ(f->dtpFileValue[0]->Text(), "01/06/2027 14:00");   // kept for another try
+}
+
+// A change writes only the log the user moved; one that moves neither writes nothing.
+TEST_F(OutbaseDTR, AChangeWritesOnlyTheLogMovedAndNoChangeWritesNothing)
+{
+    auto* f = OpenFor("000001");
+    Sql("UPDATE tbtLogSheet SET EncodedDate = '2027-01-06 16:00:00' WHERE EntryMode = 'B'");
+    const auto stored = [&] {
+        return Rows("SELECT LogDate, Direction, EncodedDate FROM tbtLogSheet WHERE EntryMode = 'B' ORDER BY LogDate");
+    };
+    const auto before = stored();
+    Choose(f, 3);
+    Click(f, "cmdEdit");
+    msgs.Expect("Nothing was changed.", vbOK, vbInformation, "Tallora");
+    TakeSent();
+    Click(f, "cmdSave");
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Update").isEmpty());
+    EXPECT_EQ(stored(), before);
+    EXPECT_TRUE(Journal().empty());
+
+    Enter(f, "01/06/2027 13:00", "01/06/2027 15:30");
+    SaveAnswered();
+    Click(f, "cmdSave");
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Update_OutbaseDTR"),
+              QStringList{"proc_TIMEKEEPING_Update_OutbaseDTR '000001','01/06/2027 15:30','O','01/06/2027 15:00:00'"});
+    const auto after = stored();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0], before[0]);   // the time-in keeps its stamp
+    EXPECT_EQ(after[1][0], "2027-01-06 15:30:00");
+    EXPECT_EQ(Journal(), (std::vector<QStringList>{
+                             {"000001", "2027-01-06 15:30:00", "O", "2027-01-06 15:00:00", "O", "1", "OUTBASED DTR", "000010"}}));
+}
+
+// Another user changed or deleted the pair after this screen listed it: the deletion takes
+// neither log and journals nothing; Yes lists the stored logs.
+TEST_F(OutbaseDTR, AStaleDeletionDeletesNothingOfThePair)
+{
+    const struct {
+        const char* name;
+        const char* otherUser;
+        std::vector<QStringList> left;
+    } cases[] = {
+        {"the time-out moved", "UPDATE tbtLogSheet SET LogDate = '2027-01-06 16:00:00' WHERE LogDate = '2027-01-06 15:00:00'",
+         {{"2027-01-06 13:00:00", "I"}, {"2027-01-06 16:00:00", "O"}}},
+        {"the pair deleted", "DELETE FROM tbtLogSheet WHERE EntryMode = 'B'", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* f = OpenFor("000001");
+        Choose(f, 3);
+        Sql(c.otherUser);
+        msgs.Expect("Are you sure you want to delete the selected logs?", vbYes);
+        msgs.Expect("Another user has changed or deleted these logs since they were shown (01/06/2027 13:00 - 01/06/2027 15:00). "
+                    "Nothing was deleted.\r\nShow the stored logs now? Your changes on the screen will be lost.",
+                    vbYes, vbExclamation + vbYesNo, "Warning!");
+        Click(f, "cmdDelete");
+        EXPECT_EQ(Outbase(), c.left);
+        EXPECT_TRUE(Journal().empty());
+        EXPECT_EQ(f->mshDTR->Rows(), int(3 + c.left.size()));   // the stored logs listed
+        for (QPushButton* b : {f->cmdEdit, f->cmdDelete, f->cmdSave}) EXPECT_FALSE(b->isEnabled());
+        f->close();
+        Sql("DELETE FROM tbtLogSheet WHERE EntryMode = 'B'");
+        Log("000001", "2027-01-06 13:00:00", "I", "B");
+        Log("000001", "2027-01-06 15:00:00", "O", "B");
+    }
+}
+
+// The server keeps a pair whole on its own too: deleting a log that is not there is refused, and
+// the pair's other deletion is rolled back with it.
+TEST_F(OutbaseDTR, TheServerRefusesToDeleteALogThatIsNotThere)
+{
+    LogFilingsData data(Ctx().SQLConnection());
+    EXPECT_THROW(data.RunTogether({LogFilingsData::DeleteOutbaseCommand("000001", "01/06/2027 13:00:00", "I"),
+                                   LogFilingsData::DeleteOutbaseCommand("000001", "01/06/2027 15:30:00", "O")}),
+                 DbError);
+    EXPECT_EQ(Outbase().size(), 2u);
 }
 
 // An edit moves exactly the pair's two logs, each matched by its type as well as its time, even
