@@ -441,7 +441,7 @@ void PreparedReport::Layout(std::optional<PageGeometry> geometry)
         ReportLine l;
         l.kind = ReportLine::Text;
         l.height = kText;
-        l.text = QStringLiteral("No records to print.");
+        l.text = NoRecordsText();
         lines.push_back({l, false});
     }
     for (const QString& t : m_def.notes) {

@@ -137,6 +137,8 @@ public:
     QString Fill(const QString& text, const QVariantList* row = nullptr) const;
     // A value as the column's format prints it.
     static QString FormatValue(const QVariant& value, const QString& format);
+    // The line a report without rows prints in their place (and its exports carry).
+    static QString NoRecordsText() { return QStringLiteral("No records to print."); }
 
 private:
     int ColumnIndex(const QString& field) const;

@@ -88,8 +88,15 @@ std::vector<ExportLine> ExportLines::Page(int index)
             break;
         }
         case ReportLine::Text:
+            // A report without rows says so in the file as on the page, in its first column;
+            // the certification and notes are for the paper.
+            if (!m_report.Rows().empty() || l.text != PreparedReport::NoRecordsText()) continue;
+            e.cells = groupCells(0);
+            e.cells << l.text;
+            while (e.cells.size() < m_groups + int(columns.size())) e.cells << QString();
+            break;
         case ReportLine::Signatures:
-            continue;   // the certification, notes and signatures are for the paper
+            continue;   // the signatures are for the paper
         }
         out.push_back(std::move(e));
     }
@@ -114,6 +121,14 @@ std::optional<double> DurationMinutes(const QString& text)
     if (!ok) return std::nullopt;
     const double minutes = hours * 60 + m.captured(3).toInt();
     return m.captured(1).isEmpty() ? minutes : -minutes;
+}
+
+std::optional<double> ClockMinutes(const QString& text)
+{
+    static const QRegularExpression clock(QStringLiteral("^([01]\\d|2[0-3]):([0-5]\\d)$"));
+    const auto m = clock.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    return m.captured(1).toInt() * 60.0 + m.captured(2).toInt();
 }
 
 // ---- CSV ----
@@ -171,6 +186,8 @@ bool ExportXlsx(const PreparedReport& report, const QString& file, const ExportP
     lxw_format* boldHours = workbook_add_format(book);
     format_set_num_format(boldHours, "[h]:mm");
     format_set_bold(boldHours);
+    lxw_format* clock = workbook_add_format(book);
+    format_set_num_format(clock, "hh:mm");
     lxw_format* decimal = workbook_add_format(book);
     format_set_num_format(decimal, "0.00");
     lxw_format* boldDecimal = workbook_add_format(book);
@@ -193,13 +210,14 @@ bool ExportXlsx(const PreparedReport& report, const QString& file, const ExportP
         worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), c < groups ? 36 : 14, nullptr);
     }
     // What each report column holds: a duration, a number, or a text the page prints.
-    enum class Kind { Text, Number, Decimal, Duration };
+    enum class Kind { Text, Number, Decimal, Duration, Clock };
     std::vector<Kind> kinds(size_t(groups), Kind::Text);
     for (const ReportColumn& c : report.Definition().columns) {
-        if (c.format == QLatin1String("hhmm")) kinds.push_back(Kind::Duration);
+        if (c.total == QLatin1String("count")) kinds.push_back(Kind::Number);   // its totals count
+        else if (c.format == QLatin1String("hhmm")) kinds.push_back(Kind::Duration);
+        else if (c.format == QLatin1String("time")) kinds.push_back(Kind::Clock);
         else if (c.format == QLatin1String("decimal")) kinds.push_back(Kind::Decimal);
         else if (c.format == QLatin1String("number")) kinds.push_back(Kind::Number);
-        else if (c.total == QLatin1String("count")) kinds.push_back(Kind::Number);   // its totals count
         else kinds.push_back(Kind::Text);
     }
 
@@ -220,6 +238,11 @@ bool ExportXlsx(const PreparedReport& report, const QString& file, const ExportP
                 if (kind == Kind::Duration) {
                     if (const auto minutes = DurationMinutes(cell)) {
                         worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), *minutes / 1440.0, strong ? boldHours : hours);
+                        continue;
+                    }
+                } else if (kind == Kind::Clock) {
+                    if (const auto minutes = ClockMinutes(cell)) {
+                        worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), *minutes / 1440.0, clock);
                         continue;
                     }
                 } else if (kind != Kind::Text) {

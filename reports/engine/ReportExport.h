@@ -6,10 +6,11 @@
 //   if (!ExportPdf(*report, file, progress)) ...;   // stopped: the file is left as it was
 //
 // The CSV and the workbook carry what the pages show, in page order: the group headers, the
-// detail lines and every totals line (group totals and the grand total). Each line starts with
-// one column per group level holding the text of the group it belongs to (the DTR's employee
-// number and name), then the report's columns. The workbook writes numbers as numbers and the
-// hh:mm durations as time values in hours ("[h]:mm"), so that they can be summed.
+// detail lines and every totals line (group totals and the grand total), and for a report
+// without rows the page's "No records to print." line. Each line starts with one column per group
+// level holding the text of the group it belongs to (the DTR's employee number and name), then the
+// report's columns. The workbook writes numbers as numbers, the hh:mm durations as time values in
+// hours ("[h]:mm"), so that they can be summed, and the times of day as times ("hh:mm").
 //
 // A file is written under a temporary name beside it and takes its name only when complete: a
 // stopped or failed export leaves no part of a file, and an older file of that name as it was.
@@ -56,6 +57,9 @@ private:
 // A duration cell as the hhmm format prints it ("71:15", "-0:30") in minutes; nullopt for any
 // other text.
 std::optional<double> DurationMinutes(const QString& text);
+// A time-of-day cell as the time format prints it ("08:11") in minutes after midnight; nullopt
+// for any other text.
+std::optional<double> ClockMinutes(const QString& text);
 
 // Each returns true when the file was written, false when `progress` stopped it; throws
 // ReportError with the reason when the file cannot be written.
