@@ -26,7 +26,9 @@ static void BM_SaveCallsInOneTransaction(benchmark::State& state)
             calls << QStringLiteral("proc_Bench_SaveUserLog '000010','01/15/2027 08:00','") + sql::Esc(QString::number(100000 + i)) +
                          QStringLiteral("','Processed DTR for the cutoff 01/01/2027 and 01/15/2027'");
         state.ResumeTiming();
-        SaveList(*cn, QString(), calls);
+        InTransaction(*cn, [&] {
+            for (const QString& c : calls) cn->Execute(c);
+        });
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }

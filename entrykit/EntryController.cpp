@@ -993,16 +993,15 @@ bool EntryController::Save(EntryData& data, const EntryWriter& writer)
     for (int r : changes.changed) statements << writer.deleteRow(m_grid.Cell(r, Role::RowId));
     for (int r : changes.Written()) statements << writer.saveRow(r);
     if (writer.after) statements << writer.after(changes);
-    RowsChange stale;
     try {
-        const bool written = data.SaveIfUnchanged(
+        const RowsChange stale = data.SaveChanges(
+            m_loaded,
             [&] {
                 const RecordsetPtr now = m_read ? m_read() : nullptr;
-                stale = m_loaded.ComparedWith(LoadedRows::Of(now.get(), QStringLiteral("ID"), QStringLiteral("DATE")));
-                return stale.None();
+                return LoadedRows::Of(now.get(), QStringLiteral("ID"), QStringLiteral("DATE"));
             },
             statements);
-        if (!written) {
+        if (!stale.None()) {
             if (ShowMessage(StaleRowsText(stale.dates), vbYesNo + vbExclamation, QString::fromLatin1(kWarning)) == vbYes &&
                 writer.reload)
                 writer.reload();

@@ -12,7 +12,7 @@
 #include "entrykit/EntryChecks.h"
 #include "entrykit/EntryGrid.h"
 #include "entrykit/EntryTexts.h"
-#include "entrykit/LoadedRows.h"
+#include "platform/db/LoadedRows.h"
 #include "platform/db/Recordset.h"
 
 #include <QDate>

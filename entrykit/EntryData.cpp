@@ -12,33 +12,15 @@ EntryData::EntryData() : m_cn(Ctx().SQLConnection()) {}
 
 std::optional<entrygrid::ShiftTimes> EntryData::Shift(const QString& code) const { return entrygrid::ShiftOf(m_cn, code); }
 
-void EntryData::SaveList(const QString& deleteStatement, const QStringList& calls)
-{
-    tallora::SaveList(m_cn, deleteStatement, calls);
-}
-
 bool EntryData::SaveIfUnchanged(const std::function<bool()>& unchanged, const QStringList& statements)
 {
-    bool written = false;
-    m_cn.BeginTrans();
-    try {
-        if (unchanged()) {
-            for (const QString& s : statements) m_cn.Execute(s);
-            written = true;
-        }
-    } catch (...) {
-        try {
-            m_cn.RollbackTrans();
-        } catch (...) {
-            // the first error is the one worth reporting
-        }
-        throw;
-    }
-    if (written)
-        CommitOrRollBack(m_cn);
-    else
-        m_cn.RollbackTrans();
-    return written;
+    return WriteIfUnchanged(m_cn, unchanged, statements);
+}
+
+RowsChange EntryData::SaveChanges(const LoadedRows& loaded, const std::function<LoadedRows()>& readAgain,
+                                  const QStringList& statements)
+{
+    return tallora::SaveChanges(m_cn, loaded, readAgain, statements);
 }
 
 EmployeeListArgs CurrentEmployeeListArgs(bool employeeMode, const QString& departmentBox)

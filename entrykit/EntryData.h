@@ -5,6 +5,7 @@
 // an employee exists, and the employee's schedule rows and overtime filings.
 #include "entrykit/EntryLookups.h"
 #include "entrykit/EntryTexts.h"
+#include "platform/db/LoadedRows.h"
 #include "platform/db/Recordset.h"
 
 #include <QList>
@@ -59,14 +60,15 @@ public:
 
     // The times of a shift in the shift table; none when it has no such code.
     std::optional<entrygrid::ShiftTimes> Shift(const QString& code) const;
-    // An entry grid's save: the delete statement (none when empty) and the calls, in one
-    // transaction; a failing statement rolls it back and goes on to the caller as DbError.
-    void SaveList(const QString& deleteStatement, const QStringList& calls);
-    // A save that first checks, inside its transaction, that what it replaces is as it was loaded:
-    // `unchanged` runs first; false rolls back with nothing written (the result is then false).
-    // Else the statements, then the commit. A failing statement rolls it all back and goes on to
-    // the caller as DbError.
+    // A save that first checks, inside its transaction, that what it replaces is as it was loaded
+    // (platform/db/ListSave.h): `unchanged` runs first; false rolls back with nothing written
+    // (the result is then false). Else the statements, then the commit. A failing statement
+    // rolls it all back and goes on to the caller as DbError.
     bool SaveIfUnchanged(const std::function<bool()>& unchanged, const QStringList& statements);
+    // The same against the rows as loaded: every row `readAgain` gives is compared with
+    // `loaded`; what another user changed comes back (None(): written).
+    RowsChange SaveChanges(const LoadedRows& loaded, const std::function<LoadedRows()>& readAgain,
+                           const QStringList& statements);
 
 protected:
     Connection& m_cn;

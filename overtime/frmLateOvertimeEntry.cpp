@@ -3,7 +3,7 @@
 #include "core/clsCompanySetup.h"
 #include "core/clsEmployeeProfile.h"
 #include "core/clsPayrollSetup.h"
-#include "entrykit/LoadedRows.h"
+#include "platform/db/LoadedRows.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/DateText.h"
@@ -349,7 +349,7 @@ void frmLateOvertimeEntry::cmdDelete_Click()
 
 void frmLateOvertimeEntry::StaleFiling()
 {
-    if (ShowMessage(entrygrid::StaleRowsText(m_shown ? QStringList{m_shown->date} : QStringList()),
+    if (ShowMessage(StaleRowsText(m_shown ? QStringList{m_shown->date} : QStringList()),
                     vbYesNo + vbExclamation, QStringLiteral("Warning!")) != vbYes)
         return;
     LoadLateOvertimeList();

@@ -8,7 +8,7 @@ namespace tallora {
 
 const ExemptionListKind& ExemptedToLogList()
 {
-    static const ExemptionListKind kind{"LIST OF EXEMPTED EMPLOYEE TO TIME IN AND TIME OUT", " Truncate Table tbtExemptedToLog",
+    static const ExemptionListKind kind{"LIST OF EXEMPTED EMPLOYEE TO TIME IN AND TIME OUT", "tbtExemptedToLog",
                                         "proc_TIMEKEEPING_Load_ExemptedToLog", "proc_TIMEKEEPING_Save_ExemptedToLog"};
     return kind;
 }
@@ -16,7 +16,7 @@ const ExemptionListKind& ExemptedToLogList()
 const ExemptionListKind& WithoutHolidayPrivilegeList()
 {
     static const ExemptionListKind kind{
-        "LIST OF EMPLOYEES WITHOUT HOLIDAY PRIVILEGE", " Truncate Table tbtWithoutHolidayPrivilege",
+        "LIST OF EMPLOYEES WITHOUT HOLIDAY PRIVILEGE", "tbtWithoutHolidayPrivilege",
         "proc_TIMEKEEPING_Load_WithoutHolidayPrivilege", "proc_TIMEKEEPING_Save_WithoutHolidayPrivilege"};
     return kind;
 }
@@ -33,19 +33,39 @@ std::vector<ListedEmployee> ExemptionListData::List()
     return rows;
 }
 
-QStringList ExemptionListData::SaveCalls(const std::vector<ListedEmployee>& rows) const
+LoadedRows ExemptionListData::Picture(const std::vector<ListedEmployee>& rows)
+{
+    // Being listed or not is all a user changes here: a name is the employee's own.
+    LoadedRows picture({QStringLiteral("EMP. NO.")}, QStringLiteral("EMP. NO."));
+    for (const ListedEmployee& e : rows)
+        if (!e.empnum.trimmed().isEmpty()) picture.Put(e.empnum, {e.empnum});
+    return picture;
+}
+
+LoadedRows ExemptionListData::Stored() { return Picture(List()); }
+
+QStringList ExemptionListData::SaveCalls(const RowsChange& edits, const std::vector<ListedEmployee>& rows) const
 {
     QStringList calls;
+    for (const QString& empnum : edits.removed)
+        calls << sql::Cmd(u"Delete {1} Where Empnum = '{2}'", QString::fromLatin1(m_kind.table), empnum);
     for (const ListedEmployee& e : rows)
-        if (!e.empnum.trimmed().isEmpty())
+        if (edits.added.contains(e.empnum))
             calls << QStringLiteral(" ") + QString::fromLatin1(m_kind.saveProcedure) +
                          sql::Cmd(u" '{1}', '{2}'", e.empnum, e.name);
     return calls;
 }
 
-void ExemptionListData::Save(const std::vector<ListedEmployee>& rows)
+RowsChange ExemptionListData::Edits(const LoadedRows& loaded, const std::vector<ListedEmployee>& rows)
 {
-    SaveList(m_cn, QString::fromLatin1(m_kind.emptying), SaveCalls(rows));
+    return loaded.ComparedWith(Picture(rows));
+}
+
+RowsChange ExemptionListData::Save(const LoadedRows& loaded, const std::vector<ListedEmployee>& rows)
+{
+    const RowsChange edits = Edits(loaded, rows);
+    if (edits.None()) return {};
+    return SaveChanges(m_cn, loaded, [this] { return Stored(); }, SaveCalls(edits, rows), edits.Touched());
 }
 
 }   // namespace tallora

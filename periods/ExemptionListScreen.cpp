@@ -46,6 +46,7 @@ void ExemptionListScreen::Form_Load()
 void ExemptionListScreen::LoadExemptionList()
 {
     m_rows = m_data.List();
+    m_loaded = ExemptionListData::Picture(m_rows);
     ShowRows();
 }
 
@@ -101,9 +102,23 @@ void ExemptionListScreen::cmdRemove_Click()
 
 void ExemptionListScreen::cmdSave_Click()
 {
+    const std::vector<ListedEmployee> rows = ListedEmployees();
+    if (ExemptionListData::Edits(m_loaded, rows).None()) {
+        ShowMessage(QStringLiteral("There is nothing to save."), vbInformation, QStringLiteral("Information"));
+        return;
+    }
     if (ShowMessage(QStringLiteral("Are you sure you want to save?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
         return;
-    m_data.Save(ListedEmployees());
+    const RowsChange stale = m_data.Save(m_loaded, rows);
+    if (!stale.None()) {
+        // another user added or removed one of these employees since the list was shown
+        if (ShowMessage(StaleRowsText(stale.dates), vbYesNo + vbExclamation, QStringLiteral("Warning!")) == vbYes) {
+            LoadExemptionList();
+            MarkSaved();
+        }
+        return;
+    }
+    m_loaded = ExemptionListData::Picture(rows);
     MarkSaved();
     ShowMessage(QStringLiteral("Data has been successfully saved."), vbInformation, QStringLiteral("Message"));
 }

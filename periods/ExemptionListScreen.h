@@ -1,6 +1,7 @@
 #pragma once
 // The screen both employee exemption lists are made from: the list, Add (an employee picked
-// from the employee list), Remove, and Save, which replaces the stored list with the one shown.
+// from the employee list), Remove, and Save, which stores the employees added and removes the
+// ones removed since the list was shown.
 #include "periods/ExemptionListData.h"
 #include "platform/ui/EditScreen.h"
 
@@ -36,6 +37,7 @@ private:
 
     ExemptionListData m_data;
     std::vector<ListedEmployee> m_rows;   // as the grid shows them, an emptied last row included
+    LoadedRows m_loaded;                  // the list as stored when loaded or last saved
 };
 
 }   // namespace tallora

@@ -43,11 +43,6 @@ std::vector<FixedWeek> FixedScheduleData::List(const QString& listText)
     return weeks;
 }
 
-QString FixedScheduleData::DeleteStatement(const QString& empnum)
-{
-    return sql::Cmd(u"Delete tbtFixedSchedule Where Empnum = '{1}' ", empnum);
-}
-
 QString FixedScheduleData::SaveDayText(const QString& empnum, int day, const QString& shiftCode, const QString& typeCode,
                                        const QString& userId)
 {
@@ -55,12 +50,65 @@ QString FixedScheduleData::SaveDayText(const QString& empnum, int day, const QSt
                     typeCode, userId);
 }
 
-void FixedScheduleData::SaveWeek(const QString& empnum, const QStringList& shiftCodes, const QStringList& typeCodes,
-                                 const QString& userId)
+namespace {
+
+const char* const kDayNames[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+} // namespace
+
+LoadedRows FixedScheduleData::WeekPicture(const QStringList& shiftCodes, const QStringList& typeCodes)
+{
+    LoadedRows week({QStringLiteral("DAY"), QStringLiteral("SHIFT"), QStringLiteral("TYPE")}, QStringLiteral("DAY"));
+    for (int d = 0; d < 7; ++d)
+        week.Put(QString::number(d + 1), {QString::fromLatin1(kDayNames[d]), shiftCodes.value(d), typeCodes.value(d)});
+    return week;
+}
+
+QString FixedScheduleData::StoredWeekText(const QString& empnum)
+{
+    return sql::Cmd(u"Select DayNum, Isnull(ShiftCode,'') [ShiftCode], Isnull(SchedType,'') [SchedType] "
+                    u"From tbtFixedSchedule Where Empnum = '{1}' ",
+                    empnum);
+}
+
+LoadedRows FixedScheduleData::StoredWeek(const QString& empnum)
+{
+    QStringList codes(7), types(7);
+    auto rs = m_cn.OpenRecordset(StoredWeekText(empnum), adOpenForwardOnly, adLockReadOnly);
+    for (; !rs->AtEnd(); rs->MoveNext()) {
+        const int d = rs->Fields(QStringLiteral("DayNum")).Int() - 1;
+        if (d < 0 || d > 6) continue;
+        codes[d] = rs->Fields(QStringLiteral("ShiftCode")).Text();
+        types[d] = rs->Fields(QStringLiteral("SchedType")).Text();
+    }
+    rs->Close();
+    return WeekPicture(codes, types);
+}
+
+QStringList FixedScheduleData::ChangedDays(const LoadedRows& loaded, const QStringList& shiftCodes,
+                                           const QStringList& typeCodes)
 {
     QStringList days;
-    for (int d = 0; d < 7; ++d) days << SaveDayText(empnum, d + 1, shiftCodes.value(d), typeCodes.value(d), userId);
-    SaveList(m_cn, DeleteStatement(empnum), days);
+    for (int d = 0; d < 7; ++d) {
+        const QString day = QString::number(d + 1);
+        if (loaded.Value(day, QStringLiteral("SHIFT")).compare(shiftCodes.value(d), Qt::CaseInsensitive) != 0 ||
+            loaded.Value(day, QStringLiteral("TYPE")) != typeCodes.value(d))
+            days << day;
+    }
+    return days;
+}
+
+RowsChange FixedScheduleData::SaveWeek(const QString& empnum, const LoadedRows& loaded, const QStringList& shiftCodes,
+                                       const QStringList& typeCodes, const QString& userId)
+{
+    const QStringList days = ChangedDays(loaded, shiftCodes, typeCodes);
+    if (days.isEmpty()) return {};
+    QStringList calls;
+    for (const QString& day : days) {
+        const int d = day.toInt() - 1;
+        calls << SaveDayText(empnum, d + 1, shiftCodes.value(d), typeCodes.value(d), userId);
+    }
+    return SaveChanges(m_cn, loaded, [&] { return StoredWeek(empnum); }, calls, days);
 }
 
 QString FixedScheduleData::DeleteText(const QString& empnum)

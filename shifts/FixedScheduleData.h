@@ -1,8 +1,10 @@
 #pragma once
 // The weekly fixed schedules as the weekly screen and its copy read and write them: the list
-// procedure, the save of one week (the old rows removed and seven days saved, in one
-// transaction), the delete, the copy into dated schedules and its user-log row. Widget-free.
+// procedure, the save of one week (the days changed, in one transaction that first sees whether
+// another user changed them), the delete, the copy into dated schedules and its user-log row.
+// Widget-free.
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRows.h"
 #include "shifts/ShiftData.h"
 #include <QDate>
 #include <QString>
@@ -31,13 +33,23 @@ public:
     // The weeks the list procedure returns, in its order (by name).
     std::vector<FixedWeek> List(const QString& listText);
 
-    static QString DeleteStatement(const QString& empnum);
     // One day: day 1 (Sunday) to 7 (Saturday).
     static QString SaveDayText(const QString& empnum, int day, const QString& shiftCode, const QString& typeCode,
                                const QString& userId);
-    // The employee's week, Sunday first: removes the old rows and saves seven days in one
-    // transaction; on a failure nothing changed and the error goes on to the caller.
-    void SaveWeek(const QString& empnum, const QStringList& shiftCodes, const QStringList& typeCodes, const QString& userId);
+    // A week as a picture of its seven days, by day number "1" to "7": the day's name, shift code
+    // and type code (a day without a row: both empty). An employee without a week has seven
+    // empty days.
+    static LoadedRows WeekPicture(const QStringList& shiftCodes, const QStringList& typeCodes);
+    static QString StoredWeekText(const QString& empnum);
+    LoadedRows StoredWeek(const QString& empnum);
+    // The day numbers whose shift code (in any letter case) or type differ from `loaded`.
+    static QStringList ChangedDays(const LoadedRows& loaded, const QStringList& shiftCodes, const QStringList& typeCodes);
+    // Saves the days of the employee's week that differ from `loaded` (the week as shown), in one
+    // transaction that first reads the week again: when another user changed one of those days
+    // since, nothing is written and that change comes back (its days' names). None(): written,
+    // or nothing differed. On a failure nothing changed and the error goes on to the caller.
+    RowsChange SaveWeek(const QString& empnum, const LoadedRows& loaded, const QStringList& shiftCodes,
+                        const QStringList& typeCodes, const QString& userId);
     static QString DeleteText(const QString& empnum);
     void Delete(const QString& empnum);
 

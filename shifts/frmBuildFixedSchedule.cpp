@@ -267,28 +267,35 @@ void frmBuildFixedSchedule::mshlist_DblClick()
     if (listed && listed->empnum.compare(QLatin1String("EMPNUM"), Qt::CaseInsensitive) != 0) {
         if (!DisregardChanges()) return;
         const FixedWeek week = *listed;
-        auto filling = Filling();
-        txtEmpnum->setText(week.empnum);
-        txtName->setText(week.name);
-        Ctx().gEmployeeProfile().GetEmployeeProfile(txtEmpnum->text());
-        ShowEmployeePlace();
         m_list->Toggle(row);
-        for (int d = 0; d < 7; ++d) {
-            txtFileValue[d]->setText(week.shiftCodes.value(d));
-            m_typeTag[d] = week.typeCodes.value(d);
-            const int index = m_types.codes.indexOf(m_typeTag[d]);
-            if (index >= 0) {
-                CboType[d]->setCurrentIndex(index);
-                cboCode->setCurrentIndex(index);
-            }
-            lblDescription[d]->setText(Lists().objShift().GetItem(txtFileValue[d]->text()));
-            txtFileValue[d]->setText(txtFileValue[d]->text().toUpper());
-        }
-        MarkSaved();
+        ShowWeek(week);
         cmdEdit->setEnabled(true);
         cmdDelete->setEnabled(true);
         cmdSave->setEnabled(false);
     }
+}
+
+void frmBuildFixedSchedule::ShowWeek(const FixedWeek& week)
+{
+    auto filling = Filling();
+    txtEmpnum->setText(week.empnum);
+    txtName->setText(week.name);
+    Ctx().gEmployeeProfile().GetEmployeeProfile(txtEmpnum->text());
+    ShowEmployeePlace();
+    for (int d = 0; d < 7; ++d) {
+        txtFileValue[d]->setText(week.shiftCodes.value(d));
+        m_typeTag[d] = week.typeCodes.value(d);
+        const int index = m_types.codes.indexOf(m_typeTag[d]);
+        if (index >= 0) {
+            CboType[d]->setCurrentIndex(index);
+            cboCode->setCurrentIndex(index);
+        }
+        lblDescription[d]->setText(Lists().objShift().GetItem(txtFileValue[d]->text()));
+        txtFileValue[d]->setText(txtFileValue[d]->text().toUpper());
+    }
+    // what a save compares with: the week as listed
+    m_loadedWeek = FixedScheduleData::WeekPicture(week.shiftCodes, week.typeCodes);
+    MarkSaved();
 }
 
 void frmBuildFixedSchedule::chkSelectAll_Click()
@@ -342,6 +349,8 @@ void frmBuildFixedSchedule::cmdNew_Click()
     ShowEmployeePlace();
     EnableDayInputs(true);
     ClearDayInputs();
+    // the employee has no week yet: a week another user saves for him meanwhile is not overwritten
+    m_loadedWeek = FixedScheduleData::WeekPicture({}, {});
     mshlist->setEnabled(false);
     cmdEdit->setEnabled(false);
     cmdDelete->setEnabled(false);
@@ -384,13 +393,27 @@ void frmBuildFixedSchedule::cmdSave_Click()
     for (int d = 0; d < 7; ++d)
         if (txtFileValue[d]->hasFocus()) lblDescription[d]->setText(Lists().objShift().GetItem(txtFileValue[d]->text()));
     if (!ValidateFixedSchedule()) return;
-    if (MsgBox(QStringLiteral("Are you sure you want to save?"), vbQuestion + vbYesNo + vbDefaultButton1) != vbYes) return;
     QStringList codes, types;
     for (int d = 0; d < 7; ++d) {
         codes << txtFileValue[d]->text();
         types << m_typeTag[d];
     }
-    m_data.SaveWeek(txtEmpnum->text(), codes, types, Ctx().gUserId);
+    // Only the days changed are written: an unchanged week is not stamped again.
+    if (FixedScheduleData::ChangedDays(m_loadedWeek, codes, types).isEmpty()) {
+        ShowMessage(QStringLiteral("There is nothing to save."), vbInformation, QStringLiteral("Information"));
+        return;
+    }
+    if (MsgBox(QStringLiteral("Are you sure you want to save?"), vbQuestion + vbYesNo + vbDefaultButton1) != vbYes) return;
+    const QString empnum = txtEmpnum->text();
+    const RowsChange stale = m_data.SaveWeek(empnum, m_loadedWeek, codes, types, Ctx().gUserId);
+    if (!stale.None()) {
+        // another user changed these days since the week was shown: nothing written
+        if (ShowMessage(StaleRowsText(stale.dates), vbYesNo + vbExclamation, QStringLiteral("Warning!")) == vbYes) {
+            MarkSaved();
+            ShowStoredWeek(empnum);
+        }
+        return;
+    }
     MarkSaved();
     MsgBox(QStringLiteral("Data has been successfully saved."), vbInformation + vbOKOnly);
     LoadFixedScheduleList();
@@ -405,10 +428,34 @@ void frmBuildFixedSchedule::cmdSave_Click()
         mshlist->setRow(found);
         mshlist->setTopRow(found);
     }
+    // The week is shown again as stored, its types included (the type lists were just reset),
+    // and a further save waits for Edit: it never sends types the user neither saw nor chose.
+    ShowStoredWeek(empnum);
     mshlist->setEnabled(true);
     cmdNew->setEnabled(true);
     cmdNew->setFocus();
     MarkSaved();
+}
+
+void frmBuildFixedSchedule::ShowStoredWeek(const QString& empnum)
+{
+    LoadFixedScheduleList();
+    PaintUnchecked();
+    EnableDayInputs(false);
+    mshlist->setEnabled(true);
+    const auto week = std::find_if(m_weeks.begin(), m_weeks.end(), [&](const FixedWeek& w) { return w.empnum == empnum; });
+    if (week != m_weeks.end()) {
+        ShowWeek(*week);
+        cmdEdit->setEnabled(true);
+        cmdDelete->setEnabled(true);
+    } else {
+        auto filling = Filling();
+        ClearEmployee();
+        ClearDayInputs();
+        cmdEdit->setEnabled(false);
+        cmdDelete->setEnabled(false);
+    }
+    cmdSave->setEnabled(false);
 }
 
 void frmBuildFixedSchedule::cmdDelete_Click()

@@ -85,6 +85,11 @@ private:
     // The listed week of a list row; null for the heading or past the list.
     const FixedWeek* ListedWeek(int row) const;
     void ShowEmployeePlace();
+    // Shows a listed week in the boxes and keeps it as what a save compares with.
+    void ShowWeek(const FixedWeek& week);
+    // Reloads the list and shows the employee's week as stored now (none: empty boxes), with
+    // Save off until Edit.
+    void ShowStoredWeek(const QString& empnum);
 
     FixedScheduleData m_data;
     QString m_typeTag[7];
@@ -92,6 +97,7 @@ private:
     QPixmap m_imgUncheck;
     EmployeeListPanel* m_list = nullptr;
     std::vector<FixedWeek> m_weeks;   // the list's rows, in order
+    LoadedRows m_loadedWeek;          // the week shown, as it was listed
 };
 
 } // namespace tallora

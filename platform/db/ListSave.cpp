@@ -40,12 +40,39 @@ void CommitOrRollBack(Connection& cn)
     }
 }
 
-void SaveList(Connection& cn, const QString& deleteStatement, const QStringList& saveCalls)
+bool WriteIfUnchanged(Connection& cn, const std::function<bool()>& unchanged, const QStringList& statements)
 {
-    InTransaction(cn, [&] {
-        if (!deleteStatement.isEmpty()) cn.Execute(deleteStatement);
-        for (const QString& call : saveCalls) cn.Execute(call);
-    });
+    bool written = false;
+    cn.BeginTrans();
+    try {
+        if (unchanged()) {
+            for (const QString& s : statements) cn.Execute(s);
+            written = true;
+        }
+    } catch (...) {
+        RollBackAfterError(cn);
+        throw;
+    }
+    if (written)
+        CommitOrRollBack(cn);
+    else
+        cn.RollbackTrans();
+    return written;
+}
+
+RowsChange SaveChanges(Connection& cn, const LoadedRows& loaded, const std::function<LoadedRows()>& readAgain,
+                       const QStringList& statements, const std::optional<QStringList>& watched)
+{
+    RowsChange stale;
+    WriteIfUnchanged(
+        cn,
+        [&] {
+            const LoadedRows now = readAgain ? readAgain() : LoadedRows();
+            stale = watched ? loaded.ComparedWith(now, *watched) : loaded.ComparedWith(now);
+            return stale.None();
+        },
+        statements);
+    return stale;
 }
 
 } // namespace tallora

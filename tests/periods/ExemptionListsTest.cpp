@@ -1,5 +1,6 @@
 #include "periods/frmExemptedToLog.h"
 #include "periods/frmWithoutHolidayPrivilege.h"
+#include "platform/db/LoadedRows.h"
 #include "platform/ui/FlexGrid.h"
 #include "suite/ScriptedChooser.h"
 #include "suite/clsFenwood.h"
@@ -38,7 +39,7 @@ protected:
     Fenwood::ScriptedChooser lists;
 };
 
-TEST_F(ExemptionLists, AddingAndSavingReplacesTheStoredList)
+TEST_F(ExemptionLists, AddingAndSavingStoresTheEmployeesAdded)
 {
     auto* f = Open<frmExemptedToLog>();
     ASSERT_EQ(f->mshlist->Rows(), 2);
@@ -59,10 +60,9 @@ TEST_F(ExemptionLists, AddingAndSavingReplacesTheStoredList)
 
     TakeSent();
     Save(f);
-    EXPECT_EQ(Sent(), (QStringList{" Truncate Table tbtExemptedToLog",
-                                             " proc_TIMEKEEPING_Save_ExemptedToLog '000003', 'O''Brien, Mark'",
-                                             " proc_TIMEKEEPING_Save_ExemptedToLog '000001', 'Reyes, Ana L.'",
-                                             " proc_TIMEKEEPING_Save_ExemptedToLog '000002', 'Santos, Jose C.'"}));
+    EXPECT_EQ(Sent(), (QStringList{"proc_TIMEKEEPING_Load_ExemptedToLog",
+                                   " proc_TIMEKEEPING_Save_ExemptedToLog '000001', 'Reyes, Ana L.'",
+                                   " proc_TIMEKEEPING_Save_ExemptedToLog '000002', 'Santos, Jose C.'"}));
     EXPECT_EQ(Stored("tbtExemptedToLog"), (QStringList{"000001", "000002", "000003"}));
     EXPECT_FALSE(f->IsChanged());
 }
@@ -102,6 +102,53 @@ TEST_F(ExemptionLists, RemovingOneOfSeveralDeletesTheCurrentRow)
     Save(f);
     EXPECT_EQ(Stored("tbtWithoutHolidayPrivilege"), (QStringList{"000001", "000004"}));
     EXPECT_EQ(Stored("tbtExemptedToLog"), QStringList{"000003"});
+}
+
+// A save stores what the user added and removes what he removed, nothing else: another user's
+// entry saved meanwhile stays; a save with nothing edited writes nothing; an employee this save
+// adds or removes that another user added or removed meanwhile stops the save, which says so.
+TEST_F(ExemptionLists, ASaveTouchesOnlyTheEmployeesAddedOrRemovedHere)
+{
+    for (const char* table : {"tbtExemptedToLog", "tbtWithoutHolidayPrivilege"}) {
+        SCOPED_TRACE(table);
+        Sql(QStringLiteral("DELETE FROM %1; INSERT INTO %1 (Empnum) VALUES ('000003')").arg(table));
+        ExemptionListScreen* f = QLatin1String(table) == QLatin1String("tbtExemptedToLog")
+                                     ? static_cast<ExemptionListScreen*>(Open<frmExemptedToLog>())
+                                     : Open<frmWithoutHolidayPrivilege>();
+        TakeSent();
+        msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
+        f->cmdSave_Click();
+        EXPECT_TRUE(TakeSent().isEmpty());
+
+        Sql(QStringLiteral("INSERT INTO %1 (Empnum) VALUES ('000002')").arg(table));   // the other user's entry
+        Add(f, "000001");
+        Save(f);
+        EXPECT_EQ(Stored(table), (QStringList{"000001", "000002", "000003"}));
+
+        // removed here, while another user added the same employee this save adds: nothing written
+        Sql(QStringLiteral("INSERT INTO %1 (Empnum) VALUES ('000004')").arg(table));
+        f->mshlist->setRow(1);   // 000003
+        msgs.Expect("Are you sure you want to remove the selected employee from the list?", vbYes);
+        f->cmdRemove_Click();
+        Add(f, "000004");
+        msgs.Expect("Are you sure you want to save?", vbYes);
+        msgs.Expect(StaleRowsText({"000004"}), vbYes, vbYesNo + vbExclamation, "Warning!");
+        f->cmdSave_Click();
+        EXPECT_EQ(Stored(table), (QStringList{"000001", "000002", "000003", "000004"}));
+        // reloaded: the stored list shown
+        EXPECT_EQ(f->mshlist->Rows(), 5);
+        EXPECT_FALSE(f->IsChanged());
+
+        f->mshlist->setRow(3);   // 000003 (the list is in number order)
+        ASSERT_EQ(f->mshlist->TextMatrix(3, 1), "000003");
+        msgs.Expect("Are you sure you want to remove the selected employee from the list?", vbYes);
+        f->cmdRemove_Click();
+        TakeSent();
+        Save(f);
+        EXPECT_EQ(SentStarting("Delete"), QStringList{QStringLiteral("Delete %1 Where Empnum = '000003'").arg(table)});
+        EXPECT_EQ(Stored(table), (QStringList{"000001", "000002", "000004"}));
+        f->close();
+    }
 }
 
 // What the lists change: the finalisation of processing reads them.

@@ -1,6 +1,7 @@
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/db/DbError.h"
+#include "platform/db/LoadedRows.h"
 #include "platform/ui/DTPicker.h"
 #include "processing/frmProcessDTR.h"
 #include "shifts/frmBuildFixedSchedule.h"
@@ -68,7 +69,7 @@ protected:
     }
 };
 
-TEST_F(WeeklySchedule, ANewWeekIsSavedAsSevenDaysAfterTheOldRowsGo)
+TEST_F(WeeklySchedule, ANewWeekIsSavedAsSevenDays)
 {
     auto* f = OpenScreen();
     Fenwood::ScriptedChooser lists;
@@ -85,19 +86,102 @@ TEST_F(WeeklySchedule, ANewWeekIsSavedAsSevenDaysAfterTheOldRowsGo)
     msgs.Expect(kSaveQuestion, vbYes, vbQuestion + vbYesNo, ApplicationTitle()).Expect(kSaved);
     Click(f, "cmdSave");
 
-    const QStringList sent = TakeSent();
-    ASSERT_GE(sent.size(), 8);
-    EXPECT_EQ(sent[0], "Delete tbtFixedSchedule Where Empnum = '000004' ");
+    const QStringList sent = SentStarting("proc_TIMEKEEPING_Save_FixedSchedule ");
+    EXPECT_TRUE(SentStarting("Delete").isEmpty());
+    ASSERT_EQ(sent.size(), 7);
     for (int d = 1; d <= 7; ++d)
-        EXPECT_TRUE(sent[d].startsWith(QStringLiteral("proc_TIMEKEEPING_Save_FixedSchedule  '000004',  %1,  '").arg(d)))
-            << sent[d].toStdString();
-    EXPECT_EQ(sent[6], "proc_TIMEKEEPING_Save_FixedSchedule  '000004',  6,  'N',  '2',  '000010' ");
+        EXPECT_TRUE(sent[d - 1].startsWith(QStringLiteral("proc_TIMEKEEPING_Save_FixedSchedule  '000004',  %1,  '").arg(d)))
+            << sent[d - 1].toStdString();
+    EXPECT_EQ(sent[5], "proc_TIMEKEEPING_Save_FixedSchedule  '000004',  6,  'N',  '2',  '000010' ");
     EXPECT_EQ(Rows("SELECT ShiftCode, SchedType FROM tbtFixedSchedule WHERE Empnum = '000004' ORDER BY DayNum"),
               (std::vector<QStringList>{{"R", "1"}, {"D", "1"}, {"D", "1"}, {"DS", "1"}, {"DS", "1"}, {"N", "2"}, {"R", "1"}}));
     EXPECT_GT(RowOf(f->mshlist, kFixedEmpnum, "000004"), 0);
     EXPECT_TRUE(f->mshlist->isEnabled());
     EXPECT_FALSE(f->txtFileValue[0]->isEnabled());
     EXPECT_EQ(f->txtFileValue[5]->text(), "N");
+}
+
+// A save writes the days changed and nothing else: with nothing edited it says so; after a save
+// the week is shown as stored, types included, and Save waits for Edit (a second Save never
+// sends the type lists' reset); days another user changed since the week was shown stop the
+// save, which names them and shows the stored week on Yes.
+TEST_F(WeeklySchedule, ASaveWritesOnlyTheDaysChangedAndNeverOverAnotherUsersChange)
+{
+    ArrangeWeeks();
+    const QString week = QStringLiteral("SELECT DayNum, ShiftCode, SchedType, ifnull(EncodedBy,'') FROM tbtFixedSchedule "
+                                        "WHERE Empnum = '000002' ORDER BY DayNum");
+    const auto stored = Rows(week);
+    auto* f = OpenScreen();
+    MarkRow(f, "000002");   // night shifts, all "SHIFTING"
+    EXPECT_EQ(f->CboType[0]->currentText(), "SHIFTING");
+    Click(f, "cmdEdit");
+    TakeSent();
+    msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
+    Click(f, "cmdSave");
+    EXPECT_TRUE(TakeSent().isEmpty());
+    EXPECT_EQ(Rows(week), stored);
+
+    // Monday changed: that day alone is written, with the user who saved it
+    f->txtFileValue[1]->setFocus();
+    f->txtFileValue[1]->clear();
+    Type(f, QStringLiteral("txtFileValue(1)"), QStringLiteral("DS"));
+    f->lblDescription[1]->setText(QStringLiteral("DAY SHIFT"));
+    msgs.Expect(kSaveQuestion, vbYes).Expect(kSaved);
+    Click(f, "cmdSave");
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Save_FixedSchedule "),
+              QStringList{"proc_TIMEKEEPING_Save_FixedSchedule  '000002',  2,  'DS',  '2',  '000010' "});
+    auto expected = stored;
+    expected[1] = {"2", "DS", "2", "000010"};
+    EXPECT_EQ(Rows(week), expected);
+    // shown as stored, Save off until Edit
+    EXPECT_FALSE(f->cmdSave->isEnabled());
+    EXPECT_TRUE(f->cmdEdit->isEnabled());
+    for (int d = 0; d < 7; ++d) EXPECT_EQ(f->CboType[d]->currentText(), "SHIFTING") << d;
+    EXPECT_EQ(f->txtFileValue[1]->text(), "DS");
+    msgs.Expect("There is nothing to save.");   // Save called once more all the same: the types as stored
+    f->cmdSave_Click();
+    EXPECT_EQ(Rows(week), expected);
+
+    // another user changes Monday and Friday; this screen, still showing DS, changes Monday
+    Sql("UPDATE tbtFixedSchedule SET ShiftCode = 'D' WHERE Empnum = '000002' AND DayNum IN (2, 6)");
+    const auto others = Rows(week);
+    Click(f, "cmdEdit");
+    f->txtFileValue[1]->setFocus();
+    f->txtFileValue[1]->clear();
+    Type(f, QStringLiteral("txtFileValue(1)"), QStringLiteral("N"));
+    f->lblDescription[1]->setText(QStringLiteral("NIGHT"));
+    msgs.Expect(kSaveQuestion, vbYes);
+    msgs.Expect(StaleRowsText({"Monday"}), vbYes, vbYesNo + vbExclamation, "Warning!");
+    Click(f, "cmdSave");
+    EXPECT_EQ(Rows(week), others);
+    EXPECT_EQ(f->txtFileValue[1]->text(), "D");   // the stored week shown
+    EXPECT_EQ(f->txtFileValue[5]->text(), "D");
+    EXPECT_FALSE(f->IsChanged());
+    EXPECT_FALSE(f->cmdSave->isEnabled());
+
+    // a day the other user left alone is saved over his change of another day
+    Sql("UPDATE tbtFixedSchedule SET ShiftCode = 'DS' WHERE Empnum = '000002' AND DayNum = 6");
+    Click(f, "cmdEdit");
+    f->txtFileValue[2]->setFocus();
+    f->txtFileValue[2]->clear();
+    Type(f, QStringLiteral("txtFileValue(2)"), QStringLiteral("D"));
+    f->lblDescription[2]->setText(QStringLiteral("DAY"));
+    msgs.Expect(kSaveQuestion, vbYes).Expect(kSaved);
+    Click(f, "cmdSave");
+    EXPECT_EQ(Rows("SELECT ShiftCode FROM tbtFixedSchedule WHERE Empnum = '000002' AND DayNum IN (3, 6) ORDER BY DayNum"),
+              (std::vector<QStringList>{{"D"}, {"DS"}}));
+
+    // a new week for an employee another user gave a week meanwhile: nothing written
+    Fenwood::ScriptedChooser lists;
+    lists.Pick("000004");
+    Click(f, "cmdNew");
+    FillWeek(f, {"R", "D", "D", "D", "D", "D", "R"});
+    Sql("INSERT INTO tbtFixedSchedule (Empnum, DayNum, ShiftCode, SchedType) VALUES ('000004', 1, 'N', '1')");
+    msgs.Expect(kSaveQuestion, vbYes);
+    msgs.Expect(StaleRowsText({"Sunday"}), vbNo, vbYesNo + vbExclamation, "Warning!");
+    Click(f, "cmdSave");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtFixedSchedule WHERE Empnum = '000004'"), 1);
+    msgs.Expect(EditScreen::DisregardQuestion(), vbYes);
 }
 
 TEST_F(WeeklySchedule, AnIncompleteWeekIsRefusedDayByDay)

@@ -127,7 +127,9 @@ TEST(SqlText, QuotesNumbersAndLists)
     EXPECT_EQ(sql::InList(QStringLiteral("D01, D02,X'Y")), "D01','D02','X''Y");
 }
 
-TEST(ListSave, AFailureOnTheThirdRowLeavesTheOldRows)
+// The change-set writer: the statements land whole or not at all, and not when another user
+// changed a row it watches since the screen loaded it.
+TEST(ListSave, AChangeSetLandsWholeAndOnlyOnRowsAsLoaded)
 {
     TestDatabase t;
     t.server->registerProcedure(QStringLiteral("sp_SaveDepartment"), [](server::Server& s, const server::ProcArgs& a) {
@@ -135,22 +137,43 @@ TEST(ListSave, AFailureOnTheThirdRowLeavesTheOldRows)
         s.engine().execute(QStringLiteral("INSERT INTO tbcDepartment (Code, Description) VALUES (?, ?)"), {a.text(0), a.text(1)});
         return std::optional<server::ResultSet>();
     });
-    const auto before = t.rows(QStringLiteral("SELECT Code, Description FROM tbcDepartment ORDER BY Code"));
+    const QString list = QStringLiteral("SELECT Code, Description FROM tbcDepartment ORDER BY Code");
+    const auto read = [&] {
+        const RecordsetPtr rs = t.cn->OpenRecordset(list);
+        return LoadedRows::Of(rs.get(), QStringLiteral("Code"), QStringLiteral("Description"));
+    };
+    const auto before = t.rows(list);
+    const LoadedRows loaded = read();
     try {
-        SaveList(*t.rec, QStringLiteral("Delete tbcDepartment where Code <> ''"),
-                 {QStringLiteral("sp_SaveDepartment 'N1','One'"), QStringLiteral("sp_SaveDepartment 'N2','Two'"),
-                  QStringLiteral("sp_SaveDepartment 'BAD','Three'"), QStringLiteral("sp_SaveDepartment 'N4','Four'")});
+        SaveChanges(*t.rec, loaded, read,
+                    {QStringLiteral("sp_SaveDepartment 'N1','One'"), QStringLiteral("sp_SaveDepartment 'N2','Two'"),
+                     QStringLiteral("sp_SaveDepartment 'BAD','Three'"), QStringLiteral("sp_SaveDepartment 'N4','Four'")});
         FAIL() << "the save should have failed";
     } catch (const DbError& e) {
         EXPECT_EQ(e.Description(), "String or binary data would be truncated.");
     }
-    EXPECT_EQ(t.rows(QStringLiteral("SELECT Code, Description FROM tbcDepartment ORDER BY Code")), before);
-    EXPECT_EQ(t.rec->Sent.size(), 4);   // the fourth row was never sent
+    EXPECT_EQ(t.rows(list), before);
+    EXPECT_EQ(t.rec->Sent.size(), 3);   // the fourth row was never sent
 
-    SaveList(*t.cn, QStringLiteral("Delete tbcDepartment where Code <> ''"),
-             {QStringLiteral("sp_SaveDepartment 'N1','One'"), QStringLiteral("sp_SaveDepartment 'N2','Two'")});
-    EXPECT_EQ(t.rows(QStringLiteral("SELECT Code FROM tbcDepartment ORDER BY Code")),
-              (std::vector<QStringList>{{"N1"}, {"N2"}}));
+    // another user adds N3 and changes a stored row: a save watching that row writes nothing and
+    // names it; one watching only its own new row lands
+    ASSERT_FALSE(before.empty());
+    const QString stored = before.front().at(0);
+    t.cn->Execute(QStringLiteral("sp_SaveDepartment 'N3','Three'"));
+    t.cn->Execute(QStringLiteral("UPDATE tbcDepartment SET Description = 'Changed' WHERE Code = '%1'").arg(stored));
+    const auto afterOther = t.rows(list);
+    RowsChange stale = SaveChanges(*t.cn, loaded, read, {QStringLiteral("sp_SaveDepartment 'N1','One'")});
+    EXPECT_EQ(stale.added, QStringList{"N3"});
+    EXPECT_EQ(stale.changed, QStringList{stored});
+    EXPECT_EQ(stale.dates, (QStringList{before.front().at(1), "Changed", "Three"}));
+    stale = SaveChanges(*t.cn, loaded, read, {QStringLiteral("Delete tbcDepartment Where Code = '%1'").arg(stored)},
+                        QStringList{stored});
+    EXPECT_EQ(stale.changed, QStringList{stored});
+    EXPECT_EQ(t.rows(list), afterOther);
+    stale = SaveChanges(*t.cn, loaded, read, {QStringLiteral("sp_SaveDepartment 'N1','One'")}, QStringList{"N1"});
+    EXPECT_TRUE(stale.None());
+    EXPECT_EQ(t.rows(QStringLiteral("SELECT Description FROM tbcDepartment WHERE Code = 'N1'")),
+              (std::vector<QStringList>{{"One"}}));
 }
 
 TEST(UserLog, StatementTextAndSwitch)

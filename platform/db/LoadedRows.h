@@ -2,37 +2,47 @@
 // What a screen loaded, row by row: each stored row's identity with the values it was shown
 // with. A save compares the screen's rows with it to write only the rows added, changed and
 // deleted, and, inside its transaction, reads the same rows again and compares them with it to
-// see whether another user changed them since (then it writes nothing).
+// see whether another user changed them since (then it writes nothing: SaveChanges in
+// platform/db/ListSave.h).
 //
-//   LoadedRows loaded = LoadedRows::Of(*rs, "ID", "DATE");     // at load, from the rows shown
+//   LoadedRows loaded = LoadedRows::Of(rs.get(), "ID", "DATE");   // at load, from the rows shown
 //   ...
-//   const RowsChange c = loaded.ComparedWith(LoadedRows::Of(*again, "ID", "DATE"));
-//   if (!c.None()) ShowMessage(StaleRowsText(c.Dates()) ...);   // nothing written
+//   const RowsChange edits = loaded.ComparedWith(shown);           // what the user did
+//   const RowsChange stale = SaveChanges(cn, loaded, readAgain, statements, edits.Touched());
+//   if (!stale.None()) ShowMessage(StaleRowsText(stale.dates) ...); // nothing written
 #include "platform/db/Recordset.h"
 
 #include <QString>
 #include <QStringList>
 #include <map>
 
-namespace tallora::entrygrid {
+namespace tallora {
 
 // The rows of one side that the other side lacks or holds with other values.
 struct RowsChange {
     QStringList added;     // ids only the newer picture has
     QStringList removed;   // ids only the older picture has
     QStringList changed;   // ids both have, with other values
-    // The dates (the date column's texts) of those rows, each once, in order.
+    // The names (the label column's texts: a row's date on the dated screens) of those rows, each
+    // once; dates in date order, other names in the order of the rows' ids.
     QStringList dates;
     bool None() const { return added.isEmpty() && removed.isEmpty() && changed.isEmpty(); }
+    // Every id added, changed or removed.
+    QStringList Touched() const { return added + changed + removed; }
 };
 
 class LoadedRows {
 public:
     LoadedRows() = default;
+    // No rows yet, with these columns; `labelColumn` names the column that names a row in the
+    // messages.
+    LoadedRows(QStringList columns, QString labelColumn) : m_columns(std::move(columns)), m_dateColumn(std::move(labelColumn)) {}
     // Every row of `rs` (from its first): its value of the column `idColumn` as its identity, and
     // all its columns' texts in order (the identity's too). `dateColumn` names the column that
     // dates a row, for the messages. A null recordset gives no rows.
     static LoadedRows Of(const Recordset* rs, const QString& idColumn, const QString& dateColumn);
+    // Adds (or replaces) one row: its texts in the columns' order.
+    void Put(const QString& id, const QStringList& values) { m_rows[id] = values; }
 
     bool Has(const QString& id) const { return m_rows.count(id) > 0; }
     // The row's texts in the recordset's column order; empty for an unknown id.
@@ -43,17 +53,22 @@ public:
     QString DateOf(const QString& id) const { return Value(id, m_dateColumn); }
     bool Empty() const { return m_rows.empty(); }
 
-    // What `now` (the same read, made later) holds that differs from these rows.
+    // What `now` (the same read, made later, or the rows as the screen shows them) holds that
+    // differs from these rows.
     RowsChange ComparedWith(const LoadedRows& now) const;
+    // The same, looking only at the rows of `ids`.
+    RowsChange ComparedWith(const LoadedRows& now, const QStringList& ids) const;
 
 private:
+    RowsChange Compared(const LoadedRows& now, const QStringList* ids) const;
+
     QStringList m_columns;
     QString m_dateColumn;
     std::map<QString, QStringList> m_rows;
 };
 
-// The message of a save that found its rows changed by another user: the dates named, nothing
-// saved, and the question whether to show the stored rows now.
+// The message of a save that found its rows changed by another user: the rows named (their
+// dates), nothing saved, and the question whether to show the stored rows now.
 QString StaleRowsText(const QStringList& dates);
 
-} // namespace tallora::entrygrid
+} // namespace tallora

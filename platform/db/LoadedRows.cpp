@@ -1,8 +1,9 @@
-#include "entrykit/LoadedRows.h"
+#include "platform/db/LoadedRows.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
-namespace tallora::entrygrid {
+namespace tallora {
 
 LoadedRows LoadedRows::Of(const Recordset* rs, const QString& idColumn, const QString& dateColumn)
 {
@@ -40,13 +41,19 @@ QStringList LoadedRows::Ids() const
     return ids;
 }
 
-RowsChange LoadedRows::ComparedWith(const LoadedRows& now) const
+RowsChange LoadedRows::ComparedWith(const LoadedRows& now) const { return Compared(now, nullptr); }
+
+RowsChange LoadedRows::ComparedWith(const LoadedRows& now, const QStringList& ids) const { return Compared(now, &ids); }
+
+RowsChange LoadedRows::Compared(const LoadedRows& now, const QStringList* ids) const
 {
     RowsChange c;
     const auto date = [&](const QString& d) {
         if (!d.isEmpty() && !c.dates.contains(d)) c.dates << d;
     };
+    const auto looked = [ids](const QString& id) { return !ids || ids->contains(id); };
     for (const auto& [id, values] : m_rows) {
+        if (!looked(id)) continue;
         const auto it = now.m_rows.find(id);
         if (it == now.m_rows.end()) {
             c.removed << id;
@@ -58,14 +65,16 @@ RowsChange LoadedRows::ComparedWith(const LoadedRows& now) const
         }
     }
     for (const auto& [id, values] : now.m_rows)
-        if (!Has(id)) {
+        if (looked(id) && !Has(id)) {
             c.added << id;
             date(now.DateOf(id));
         }
-    std::sort(c.dates.begin(), c.dates.end(), [](const QString& a, const QString& b) {
-        // "MM/dd/yyyy" texts in date order
-        return a.mid(6, 4) + a.left(5) < b.mid(6, 4) + b.left(5);
-    });
+    // "MM/dd/yyyy" texts in date order; any other name keeps its place among its kind
+    static const QRegularExpression dated(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
+    const auto order = [](const QString& d) {
+        return dated.match(d).hasMatch() ? d.mid(6, 4) + d.left(5) : QString();
+    };
+    std::stable_sort(c.dates.begin(), c.dates.end(), [&](const QString& a, const QString& b) { return order(a) < order(b); });
     return c;
 }
 
@@ -76,4 +85,4 @@ QString StaleRowsText(const QStringList& dates)
     return text + QStringLiteral(". Nothing was saved.\r\nShow the stored rows now? Your changes on the screen will be lost.");
 }
 
-} // namespace tallora::entrygrid
+} // namespace tallora
