@@ -1,5 +1,6 @@
 #include "shifts/ShiftData.h"
 #include "core/UserContext.h"
+#include "platform/db/ListSave.h"
 #include "platform/db/SqlText.h"
 #include "shifts/ShiftHours.h"
 
@@ -74,12 +75,41 @@ QString ShiftData::SaveText(const ShiftRecord& s)
 
 void ShiftData::Save(const ShiftRecord& shift) { m_cn.Execute(SaveText(shift)); }
 
+int ShiftData::Stored(const QString& code)
+{
+    auto rs = m_cn.OpenRecordset(sql::Cmd(u"Select Count(*) [Shifts] From tbcShifts Where Code = '{1}'", code.trimmed()),
+                                 adOpenForwardOnly, adLockReadOnly);
+    const int count = rs->AtEnd() ? 0 : rs->Fields(0).Int();
+    rs->Close();
+    return count;
+}
+
+bool ShiftData::SaveNew(const ShiftRecord& shift)
+{
+    const QString text = SaveText(shift);
+    bool saved = false;
+    InTransaction(m_cn, [&] {
+        if (Stored(shift.code) > 0) return;
+        m_cn.Execute(text);
+        saved = true;
+    });
+    return saved;
+}
+
 QString ShiftData::DeleteText(const QString& code)
 {
     return sql::Cmd(u"proc_TIMEKEEPING_Shift_Delete '{1}'", code.trimmed());
 }
 
-void ShiftData::Delete(const QString& code) { m_cn.Execute(DeleteText(code)); }
+int ShiftData::Delete(const QString& code)
+{
+    int deleted = 0;
+    InTransaction(m_cn, [&] {
+        deleted = Stored(code);
+        if (deleted > 0) m_cn.Execute(DeleteText(code));
+    });
+    return deleted;
+}
 
 int ShiftData::GracePeriod()
 {

@@ -43,14 +43,21 @@ public:
     // number (nothing is sent).
     static QString SaveText(const ShiftRecord& shift);
     void Save(const ShiftRecord& shift);
+    // Saves a new shift unless its code is stored already, in any letter case (the key compares
+    // without case): false then, and nothing is written.
+    bool SaveNew(const ShiftRecord& shift);
     static QString DeleteText(const QString& code);
-    void Delete(const QString& code);
+    // Deletes the shift; the number of shifts deleted (0 when it is gone already).
+    int Delete(const QString& code);
 
     // The grace period in minutes: row '010' of tbpBuildPayroll, rounded half to even; 0 without
     // the row.
     int GracePeriod();
 
 private:
+    // How many shifts carry the code (the key compares without case).
+    int Stored(const QString& code);
+
     Connection& m_cn;
 };
 

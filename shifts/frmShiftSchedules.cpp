@@ -464,10 +464,18 @@ void frmShiftSchedules::ChoosePayType(int index)
     if (index == 3) txtFlexiMinutes->setFocus();
 }
 
+namespace {
+
+// Two shift codes are the same when they differ in letter case or surrounding blanks only, as
+// the stored key compares them.
+bool SameCode(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+
+} // namespace
+
 bool frmShiftSchedules::CodeInUse(const QString& code) const
 {
     for (int r = 1; r < mshPeriodList->Rows(); ++r)
-        if (const ShiftRecord* s = ListedShift(r); s && s->code == code) return true;
+        if (const ShiftRecord* s = ListedShift(r); s && SameCode(s->code, code)) return true;
     return false;
 }
 
@@ -477,7 +485,7 @@ void frmShiftSchedules::CheckDuplicateCode()
     m_quietMove = true;
     for (int r = 1; r < mshPeriodList->Rows(); ++r) {
         mshPeriodList->setRow(r);
-        if (const ShiftRecord* s = ListedShift(r); s && s->code == code) {
+        if (const ShiftRecord* s = ListedShift(r); s && SameCode(s->code, code)) {
             m_quietMove = false;
             ShowMessage(QStringLiteral("The Shift Code you entered is in use."), vbCritical, kWarning);
             txtShift->setFocus();
@@ -562,7 +570,7 @@ void frmShiftSchedules::cmdSave_Click()
     const ShiftRecord shift = Details();
     // A new shift never replaces one that exists, nor does a code typed over the one shown.
     const QString code = shift.code.trimmed();
-    if (!txtShift->isReadOnly() && (m_adding || code != m_shownCode) && CodeInUse(code)) {
+    if (!txtShift->isReadOnly() && (m_adding || !SameCode(code, m_shownCode)) && CodeInUse(code)) {
         ShowMessage(QStringLiteral("The Shift Code you entered is in use."), vbCritical, kWarning);
         txtShift->setFocus();
         return;
@@ -588,7 +596,18 @@ void frmShiftSchedules::cmdSave_Click()
         txtFlexiMinutes->setFocus();
         return;
     }
-    m_data.Save(shift);
+    if (!txtShift->isReadOnly() && (m_adding || !SameCode(code, m_shownCode))) {
+        // Another user may have saved the code since the list was loaded: his shift stays.
+        if (!m_data.SaveNew(shift)) {
+            ShowMessage(QStringLiteral("The Shift Code you entered is in use.\r\nAnother user has saved a shift with this "
+                                       "code since the list was shown. Nothing was saved."),
+                        vbCritical, kWarning);
+            txtShift->setFocus();
+            return;
+        }
+    } else {
+        m_data.Save(shift);
+    }
     MarkSaved();
     m_adding = false;
     ShowMessage(QStringLiteral("Shift Details was successfully saved."), vbInformation, ApplicationTitle());
@@ -603,9 +622,12 @@ void frmShiftSchedules::cmdDelete_Click()
         txtDescription->setFocus();
         return;
     }
-    m_data.Delete(txtShift->text());
+    const int deleted = m_data.Delete(txtShift->text());
     MarkSaved();
-    ShowMessage(QStringLiteral("Record was successfully deleted."), vbInformation, ApplicationTitle());
+    if (deleted > 0)
+        ShowMessage(QStringLiteral("Record was successfully deleted."), vbInformation, ApplicationTitle());
+    else
+        ShowMessage(QStringLiteral("Nothing was deleted: the record is no longer there."), vbExclamation, ApplicationTitle());
     cmdForceRefresh_Click();
     cmdDelete->setEnabled(false);
     cmdExit->setFocus();

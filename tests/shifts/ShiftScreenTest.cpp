@@ -157,6 +157,36 @@ TEST_F(ShiftScreen, ACodeInUseIsToldWhileTypingAndRefusedAtSave)
     f->MarkSaved();
 }
 
+// The code key compares without case: a new code equal to a stored one in another case is in use,
+// and a code another user saved after the list was loaded is not overwritten either.
+TEST_F(ShiftScreen, ANewCodeNeverReplacesAStoredShiftOfAnyCaseOrOneSavedMeanwhile)
+{
+    auto* f = OpenScreen();
+    Click(f, "cmdAdd");
+    msgs.Expect("The Shift Code you entered is in use.").Expect("The Shift Code you entered is in use.");
+    EnterDayShift(f, "fb", "LOWER CASE");   // told once typed, refused at save
+    TakeSent();
+    Click(f, "cmdSave");
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Shift_Save").isEmpty());
+    EXPECT_EQ(Scalar("SELECT Description || ' ' || InHH FROM tbcShifts WHERE Code = 'FB'"), "FLEXI BREAK 8");
+
+    // another user saves ZZ while this screen's list does not show it
+    f->MarkSaved();
+    Click(f, "cmdForceRefresh");
+    Click(f, "cmdAdd");
+    EnterDayShift(f, "ZZ", "MINE");
+    Sql(QStringLiteral("INSERT INTO tbcShifts (Code, Description, InHH, OutHH, Status, WorkingHrs) "
+                       "VALUES ('zz', 'THEIRS', 6, 14, '1', 8)"));
+    msgs.Expect(QStringLiteral("The Shift Code you entered is in use.\r\nAnother user has saved a shift with this code since "
+                               "the list was shown. Nothing was saved."),
+                vbOK, vbCritical);
+    Click(f, "cmdSave");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcShifts WHERE Code = 'ZZ'"), 1);
+    EXPECT_EQ(Scalar("SELECT Description || ' ' || InHH FROM tbcShifts WHERE Code = 'ZZ'"), "THEIRS 6");
+    EXPECT_TRUE(f->IsChanged());   // what was typed stays, to be saved under another code
+    f->MarkSaved();
+}
+
 TEST_F(ShiftScreen, ZeroWorkingHoursAreRefusedBeforeBlankCodeAndDescription)
 {
     auto* f = OpenScreen();
@@ -245,6 +275,14 @@ TEST_F(ShiftScreen, DeleteAsksAndRemovesTheShift)
     EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Shift_Delete").back(), "proc_TIMEKEEPING_Shift_Delete 'N'");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcShifts WHERE Code = 'N'"), 0);
     EXPECT_EQ(RowOf(f->mshPeriodList, kShiftCode, "N"), -1);
+
+    // a shift another user deleted meanwhile: nothing deleted, and said so
+    ChooseRow(f, "FB");
+    Sql(QStringLiteral("DELETE FROM tbcShifts WHERE Code = 'FB'"));
+    msgs.Expect("Are you sure want to delete this record?", vbYes)
+        .Expect("Nothing was deleted: the record is no longer there.", vbOK, vbExclamation);
+    Click(f, "cmdDelete");
+    EXPECT_EQ(RowOf(f->mshPeriodList, kShiftCode, "FB"), -1);
 }
 
 TEST_F(ShiftScreen, PayrollStatusFollowsTheCompanyAndTheGracePeriodDefaultsToZero)
