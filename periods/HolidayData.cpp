@@ -66,6 +66,18 @@ QString HolidayData::SaveNew(Holiday h, const QString& proposed)
     return h.code;
 }
 
+bool HolidayData::Delete(const Holiday& h)
+{
+    if (h.code.trimmed().isEmpty()) return false;
+    bool deleted = false;
+    InTransaction(m_cn, [&] {
+        if (!Exists(h.code)) return;
+        m_cn.Execute(DeleteText(h));
+        deleted = true;
+    });
+    return deleted;
+}
+
 QString HolidayData::CallText(const Holiday& h, const QString& description, const QString& greeting, const char* action)
 {
     return sql::Cmd(u"sp_SaveHolidayFile'{1}','{2}','{3}','{4}','{5}','{6}','{7}','{8}'", h.code, description, greeting,

@@ -42,7 +42,9 @@ public:
     // gets the next free code. The code it was saved under comes back.
     QString SaveNew(Holiday h, const QString& proposed);
     bool Exists(const QString& code);
-    void Delete(const Holiday& h) { m_cn.Execute(DeleteText(h)); }
+    // Deletes the holiday when it is still on file; false when another timekeeper deleted it
+    // already (nothing is sent then).
+    bool Delete(const Holiday& h);
 
 private:
     static QString CallText(const Holiday& h, const QString& description, const QString& greeting, const char* action);

@@ -355,9 +355,13 @@ void frmHolidays::DeleteRecord()
     if (ShowMessage(QStringLiteral("Record will be permanently deleted from the database.\nAre you sure?"),
                     vbYesNo + vbCritical, QStringLiteral("Warning!")) != vbYes)
         return;
-    m_data.Delete(ShownHoliday());
+    const bool deleted = m_data.Delete(ShownHoliday());
     MarkSaved();
-    ShowMessage(QStringLiteral("Holiday record was successfully deleted."), vbInformation, ApplicationTitle());
+    if (deleted)
+        ShowMessage(QStringLiteral("Holiday record was successfully deleted."), vbInformation, ApplicationTitle());
+    else
+        ShowMessage(QStringLiteral("Nothing was deleted: the holiday is no longer on file (another user deleted it)."),
+                    vbExclamation, ApplicationTitle());
     SetButtons(true, false, false);
     ClearData();
     Initialize_Grid();

@@ -72,14 +72,22 @@ void LockOrUnlock(bool lock)
         return;
 
     clsPayrollSetup& setup = ctx.gPayrollSetup();
+    bool changed = false;
     {
         WaitWindow wait(lock ? QStringLiteral("Please wait while timekeepng is being lock.")
                              : QStringLiteral("Please wait while timekeepng is being unlock."));
-        TopLevelData().SaveLock(setup.PayrollDate(), ctx.gReportGroupCode, ctx.gUserId, lock);
+        changed = TopLevelData().SaveLock(setup.PayrollDate(), ctx.gReportGroupCode, ctx.gUserId, lock);
         DoEvents();
     }
     setup.Load_LockSettings(setup.PayrollDate(), ctx.gReportGroupCode);
     MainWindow().RebuildMenu();
+    if (!changed) {
+        // Another user (or another program) did it since the menu was built: nothing was written.
+        ShowMessage(lock ? QStringLiteral("Nothing was locked: timekeeping of ") + name + QStringLiteral(" is already locked.")
+                         : QStringLiteral("Nothing was unlocked: timekeeping of ") + name + QStringLiteral(" is already unlocked."),
+                    vbExclamation + vbOKOnly, ApplicationTitle());
+        return;
+    }
     ShowMessage(lock ? QStringLiteral("Timekeeping has been successfully locked.")
                      : QStringLiteral("Timekeeping has been successfully unlocked."),
                 vbInformation + vbOKOnly, ApplicationTitle());
@@ -111,6 +119,13 @@ QString UploadLogStatement(const QString& payrollDate, const QString& startDate,
 QString MarkUploadedStatement(const QString& payrollDate, const QString& startDate, const QString& endDate)
 {
     return sql::Cmd(u"proc_TIMEKEEPING_Save_Settings '{1}', '{2}', '{3}','Y'  ", payrollDate, startDate, endDate);
+}
+
+QString LockedCountQuery(const QString& payrollDate, const QString& reportGroup)
+{
+    return sql::Cmd(u"Select Count(*) [Locks] From tbtlocksettings Where Payrolldate = '{1}' And ReportGroupCode = '{2}' "
+                    u"And Status = 'A'",
+                    DateForm(payrollDate), reportGroup);
 }
 
 QString LockStatement(const QString& payrollDate, const QString& reportGroup, const QString& userId, bool lock)

@@ -40,5 +40,7 @@ QString UploadLogStatement(const QString& payrollDate, const QString& startDate,
                            const QString& userId);
 QString MarkUploadedStatement(const QString& payrollDate, const QString& startDate, const QString& endDate);
 QString LockStatement(const QString& payrollDate, const QString& reportGroup, const QString& userId, bool lock);
+// How many open locks the report group has for the payroll date (one column).
+QString LockedCountQuery(const QString& payrollDate, const QString& reportGroup);
 
 } // namespace tallora

@@ -59,9 +59,20 @@ void TopLevelData::SaveMenuPassword(const QString& password, const QString& user
     m_cn.Execute(sql::Cmd(u"SHAREDSP_SAVE_NEWMENUPASSWORD '{1}','1', '{2}' ", password, userId));
 }
 
-void TopLevelData::SaveLock(const QString& payrollDate, const QString& reportGroup, const QString& userId, bool lock)
+bool TopLevelData::SaveLock(const QString& payrollDate, const QString& reportGroup, const QString& userId, bool lock)
 {
-    m_cn.Execute(LockStatement(payrollDate, reportGroup, userId, lock));
+    bool changed = false;
+    InTransaction(m_cn, [&] {
+        // A lock is an open (status 'A') row of the payroll date and report group.
+        RecordsetPtr rs = m_cn.OpenRecordset(LockedCountQuery(payrollDate, reportGroup), adOpenForwardOnly, adLockReadOnly);
+        const bool locked = !rs->AtEnd() && rs->Fields(0).Int() > 0;
+        rs->Close();
+        if (locked == lock)
+            return;   // another user locked or unlocked it already
+        m_cn.Execute(LockStatement(payrollDate, reportGroup, userId, lock));
+        changed = true;
+    });
+    return changed;
 }
 
 std::optional<int> TopLevelData::UploadPeriod(const PeriodUpload& u, const std::function<bool()>& refusedNow)

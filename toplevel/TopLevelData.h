@@ -37,8 +37,9 @@ public:
     // Stores a new menu password, exactly as typed ("SHAREDSP_SAVE_NEWMENUPASSWORD").
     void SaveMenuPassword(const QString& password, const QString& userId);
 
-    // Locks or unlocks the report group for the payroll date (LockStatement).
-    void SaveLock(const QString& payrollDate, const QString& reportGroup, const QString& userId, bool lock);
+    // Locks or unlocks the report group for the payroll date (LockStatement); false, with nothing
+    // written, when it is locked or unlocked that way already.
+    bool SaveLock(const QString& payrollDate, const QString& reportGroup, const QString& userId, bool lock);
     // The upload, its log row and the period's uploaded mark in one transaction; the number of
     // processed rows moved. With none, nothing is written or marked and 0 comes back. `refusedNow`,
     // when given, is asked first inside it: true leaves everything as it was and gives none.

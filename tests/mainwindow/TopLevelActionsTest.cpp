@@ -55,6 +55,37 @@ TEST_F(ActionsTest, LockAndUnlockTheReportGroupAndRebuildTheMenu)
     EXPECT_FALSE(Shown(QStringLiteral("keyUnLockTimekeeping")));
 }
 
+// A stale menu: another user locked or unlocked the group since this menu was built. Nothing is
+// written, the message says it was done already, and the menu follows what is stored.
+TEST_F(ActionsTest, LockingOrUnlockingWhatIsSoAlreadyWritesNothingAndSaysSo)
+{
+    const QString payrollDate = Ctx().gPayrollSetup().PayrollDate();
+    ASSERT_TRUE(Shown(QStringLiteral("keyLockTimekeeping")));
+    // another user locks RG1
+    srv->run(QStringLiteral("proc_TIMEKEEPING_Save_LockSettings '") + payrollDate + QStringLiteral("', 'RG1', 'U2', 'U2', 'A', '1'"));
+    msgs.Expect(QStringLiteral("Are you sure you want to lock Administrative Staff?"), vbYes);
+    msgs.Expect(QStringLiteral("Nothing was locked: timekeeping of Administrative Staff is already locked."), vbOK,
+                vbExclamation + vbOKOnly, QStringLiteral("Tallora"));
+    Main().xpTimekeepingMenu->ChooseKey(QStringLiteral("keyLockTimekeeping"));
+    EXPECT_TRUE(SentStarting(QStringLiteral("proc_TIMEKEEPING_Save_LockSettings")).isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Status, OpenedBy FROM tbtlocksettings WHERE ReportGroupCode = 'RG1'")),
+              (std::vector<QStringList>{{"A", "U2"}}));
+    EXPECT_TRUE(Shown(QStringLiteral("keyUnLockTimekeeping")));
+
+    // another user unlocks it while this menu still offers Unlock
+    srv->run(QStringLiteral("proc_TIMEKEEPING_Save_LockSettings '") + payrollDate + QStringLiteral("', 'RG1', 'U2', 'U2', 'I', '2'"));
+    const QString lockedDate = Scalar(QStringLiteral("SELECT LockedDate FROM tbtlocksettings WHERE ReportGroupCode = 'RG1'"));
+    msgs.Expect(QStringLiteral("Are you sure you want to unlock Administrative Staff?"), vbYes);
+    msgs.Expect(QStringLiteral("Nothing was unlocked: timekeeping of Administrative Staff is already unlocked."), vbOK,
+                vbExclamation + vbOKOnly, QStringLiteral("Tallora"));
+    Main().xpTimekeepingMenu->ChooseKey(QStringLiteral("keyUnLockTimekeeping"));
+    EXPECT_TRUE(SentStarting(QStringLiteral("proc_TIMEKEEPING_Save_LockSettings")).isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Status, LockedBy, LockedDate FROM tbtlocksettings WHERE ReportGroupCode = 'RG1'")),
+              (std::vector<QStringList>{{"I", "U2", lockedDate}}));
+    EXPECT_TRUE(Shown(QStringLiteral("keyLockTimekeeping")));
+    EXPECT_FALSE(Shown(QStringLiteral("keyUnLockTimekeeping")));
+}
+
 // While the processing of all employees runs, no command changes the period under it.
 TEST_F(ActionsTest, CommandsThatChangeThePeriodAreRefusedWhileProcessingAllRuns)
 {

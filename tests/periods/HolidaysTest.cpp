@@ -227,6 +227,23 @@ TEST_F(Holidays, DeletingTheLastHolidayEmptiesTheList)
     EXPECT_FALSE(f->cmdFileValue[1]->isEnabled());
 }
 
+// A holiday another user deleted after the list was loaded: nothing is sent, and the message says
+// that nothing was deleted; the list then shows what is on file.
+TEST_F(Holidays, DeletingAHolidayDeletedMeanwhileSaysNothingWasDeleted)
+{
+    auto* f = Open<frmHolidays>();
+    Choose(f, "NYD");
+    const int before = Count("SELECT COUNT(*) FROM tbcHoliday");
+    Sql("DELETE FROM tbcHoliday WHERE Code = 'NYD'");
+    TakeSent();
+    msgs.Expect("Record will be permanently deleted from the database.\nAre you sure?", vbYes);
+    msgs.Expect("Nothing was deleted: the holiday is no longer on file (another user deleted it).", vbOK, vbExclamation);
+    Click(f, "cmdFileValue(1)");
+    EXPECT_TRUE(SentStarting("sp_SaveHolidayFile").isEmpty());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcHoliday"), before - 1);
+    EXPECT_EQ(RowOf(f, "NYD"), -1);
+}
+
 TEST_F(Holidays, PrintListOpensTheHolidayListReport)
 {
     struct Engine : ReportEngine {
