@@ -174,7 +174,8 @@ std::vector<StaleDay> ScheduleGridData::StaleDays(const GridLoad& load, const st
             const GridCell& was = row.cells[size_t(k)];
             const GridCell& cell = is->cells[size_t(k)];
             if (was.stamp != cell.stamp || was.code != cell.code)
-                stale.push_back({row.empnum, row.name, first ? first->addDays(k) : QDate(), was.code, cell.code});
+                stale.push_back({row.empnum, row.name, first ? first->addDays(k) : QDate(), was.code, cell.code, was.posted,
+                                 cell.posted});
         }
     }
     return stale;

@@ -48,6 +48,7 @@ struct StaleDay {
     QDate date;
     QString was;   // the code the grid loaded
     QString now;   // the code stored now ("" none)
+    QString wasPosted, nowPosted;   // the posted marks, as loaded and as stored now ("1" posted)
 };
 
 class ScheduleGridData {

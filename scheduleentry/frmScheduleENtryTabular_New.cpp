@@ -879,8 +879,14 @@ void frmScheduleENtryTabular_New::TellStale(const std::vector<StaleDay>& stale)
         }
         const QString was = d.was.isEmpty() ? QStringLiteral("no schedule") : d.was;
         const QString now = d.now.isEmpty() ? QStringLiteral("no schedule") : d.now;
-        lines << who + QStringLiteral(", ") + FormatDate(d.date, kDateForm) + QStringLiteral(": ") +
-                     (was == now ? was + QStringLiteral(" changed") : was + QStringLiteral(" is now ") + now);
+        // The same code with another posted mark was posted or unposted; otherwise it changed.
+        QString what = was + QStringLiteral(" is now ") + now;
+        if (was == now) {
+            const bool wasPosted = d.wasPosted == QLatin1String("1"), nowPosted = d.nowPosted == QLatin1String("1");
+            what = wasPosted == nowPosted ? was + QStringLiteral(" changed")
+                                          : was + (nowPosted ? QStringLiteral(" posted") : QStringLiteral(" unposted"));
+        }
+        lines << who + QStringLiteral(", ") + FormatDate(d.date, kDateForm) + QStringLiteral(": ") + what;
     }
     if (stale.size() > kShown) lines << QStringLiteral("and %1 more").arg(stale.size() - kShown);
     const int answer = ShowMessage(

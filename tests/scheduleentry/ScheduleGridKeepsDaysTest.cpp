@@ -237,12 +237,14 @@ TEST_F(ScheduleGridKeepsDays, ASaveOnAStaleScreenWritesNothingAndSaysWhy)
         EXPECT_EQ(f->mshlist->TextMatrix(santos, CodeCol(4)), "D8");
         EXPECT_TRUE(f->IsChanged());
     }
-    // A day changed the same way, its rows only (the other client's times).
+    // A day changed the same way, its rows only (the other client's times); a day posted as it was.
     Sql("UPDATE tbtMultiSched SET TimeIn = '2027-01-04 07:30:00' WHERE Empnum = '000001' AND Code = 'VL'");
+    Sql("UPDATE tbtMultiSched SET Posted = '1' WHERE Empnum = '000002' AND sDate = '2027-01-04 00:00:00'");
     msgs.Expect(kSaveQuestion, vbYes);
     msgs.Expect(QStringLiteral("Nothing has been saved: another user changed these schedules after they were loaded here:\n"
                                "Reyes, Ana L. (000001), 01/03/2027: no schedule is now N10\n"
-                               "Reyes, Ana L. (000001), 01/04/2027: VL/D8 changed\n\n"
+                               "Reyes, Ana L. (000001), 01/04/2027: VL/D8 changed\n"
+                               "Santos, Jose C. (000002), 01/04/2027: D8 posted\n\n"
                                "Load the schedule again now? What you typed is then dropped."),
                 vbYes);
     f->cmdButton_Click(0);
