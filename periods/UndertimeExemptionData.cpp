@@ -1,4 +1,6 @@
 #include "periods/UndertimeExemptionData.h"
+#include "platform/db/ListSave.h"
+#include "platform/db/Recordset.h"
 #include "core/UserContext.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DateText.h"
@@ -54,6 +56,26 @@ QString UndertimeExemptionData::UpdateText(const ExemptionPeriod& p, const QStri
     return sql::Cmd(u"Update tbtUndertimeExemption Set DateStart = '{1}', DateEnd = '{2}', Remarks = '{3}'  Where "
                     u"DateStart = '{4}' And DateEnd = '{5}' ",
                     Stamp(p.start), Stamp(p.end), remarks, Stamp(key.start), Stamp(key.end));
+}
+
+QString UndertimeExemptionData::CountText(const ExemptionPeriod& key)
+{
+    return sql::Cmd(u"Select Count(*) [Periods] From tbtUndertimeExemption Where DateStart = '{1}' And DateEnd = '{2}' ",
+                    Stamp(key.start), Stamp(key.end));
+}
+
+bool UndertimeExemptionData::Delete(const ExemptionPeriod& key)
+{
+    bool deleted = false;
+    InTransaction(m_cn, [&] {
+        RecordsetPtr rs = m_cn.OpenRecordset(CountText(key), adOpenForwardOnly, adLockReadOnly);
+        const bool stored = !rs->AtEnd() && rs->Fields(0).Int() > 0;
+        rs->Close();
+        if (!stored) return;
+        m_cn.Execute(DeleteText(key));
+        deleted = true;
+    });
+    return deleted;
 }
 
 QString UndertimeExemptionData::DeleteText(const ExemptionPeriod& key)

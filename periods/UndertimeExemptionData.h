@@ -48,7 +48,10 @@ public:
     {
         m_cn.Execute(UpdateText(p, remarks, key));
     }
-    void Delete(const ExemptionPeriod& key) { m_cn.Execute(DeleteText(key)); }
+    // Deletes the period when it is still on file; false when another user deleted it already
+    // (nothing is sent then).
+    bool Delete(const ExemptionPeriod& key);
+    static QString CountText(const ExemptionPeriod& key);
 
 private:
     Connection& m_cn;

@@ -273,13 +273,17 @@ void frmUndertimeExemption::cmdDelete_Click()
     if (ShowMessage(QStringLiteral("Are you sure you want to delete the selected record?"), vbYesNo + vbQuestion, kTitle) !=
         vbYes)
         return;
-    m_data.Delete(*m_key);
+    const bool deleted = m_data.Delete(*m_key);
     m_key.reset();
     cmdDelete->setEnabled(false);
     LoadExemptionPeriods();
     EmptyBoxes();
     MarkSaved();
-    ShowMessage(QStringLiteral("Data has been successfully deleted."), vbInformation, kTitle);
+    if (deleted)
+        ShowMessage(QStringLiteral("Data has been successfully deleted."), vbInformation, kTitle);
+    else
+        ShowMessage(QStringLiteral("Nothing was deleted: the period is no longer on file (another user deleted or changed it)."),
+                    vbExclamation, kTitle);
 }
 
 }   // namespace tallora

@@ -117,7 +117,9 @@ public:
     // --- DTR computers --------------------------------------------------------------------------
     std::vector<ComputerName> ComputerNames();
     void SaveComputerName(const ComputerName& computer);
-    void DeleteComputerName(const QString& name);
+    // Deletes the computer name when it is still on file; false when it is gone already
+    // (nothing is sent then).
+    bool DeleteComputerName(const QString& name);
     static QString SaveComputerNameCommand(const QString& name, const QString& saveAs);
     static QString DeleteComputerNameCommand(const QString& name);
 

@@ -97,12 +97,16 @@ void frmDTRComputerName::cmdDelete_Click()
 {
     if (Empty(txtComputerName, "Computer Name is empty")) return;
     if (MsgBox(QStringLiteral("Are you sure you want to delete?"), vbQuestion + vbYesNo, ApplicationTitle()) != vbYes) return;
-    m_data.DeleteComputerName(txtComputerName->text().toUpper());
+    const bool deleted = m_data.DeleteComputerName(txtComputerName->text().toUpper());
     LoadComputerNames();
     txtComputerName->clear();
     txtSaveAs->clear();
     MarkSaved();
-    MsgBox(QStringLiteral("Data has been successfully deleted."), vbInformation + vbOKOnly, ApplicationTitle());
+    if (deleted)
+        MsgBox(QStringLiteral("Data has been successfully deleted."), vbInformation + vbOKOnly, ApplicationTitle());
+    else
+        MsgBox(QStringLiteral("Nothing was deleted: the computer name is no longer on file."), vbExclamation + vbOKOnly,
+               ApplicationTitle());
 }
 
 } // namespace tallora

@@ -177,6 +177,23 @@ TEST_F(UndertimeExemptions, AChosenPeriodIsChangedWithItsOwnDatesAndDeleted)
     f->cmdDelete_Click();
 }
 
+// A period another user deleted after the list was loaded: nothing is sent and nothing is said
+// to be deleted.
+TEST_F(UndertimeExemptions, DeletingAPeriodDeletedMeanwhileSaysNothingWasDeleted)
+{
+    auto* f = Open<frmUndertimeExemption>();
+    f->mshlist->setRow(1);
+    f->mshlist_Click();
+    Sql("DELETE FROM tbtUndertimeExemption");
+    TakeSent();
+    msgs.Expect("Are you sure you want to delete the selected record?", vbYes);
+    msgs.Expect("Nothing was deleted: the period is no longer on file (another user deleted or changed it).", vbOK,
+                vbExclamation, "Message");
+    Click(f, "cmdDelete");
+    EXPECT_TRUE(SentStarting("Delete").isEmpty());
+    EXPECT_FALSE(f->cmdDelete->isEnabled());
+}
+
 TEST_F(UndertimeExemptions, EnterInDateFromProposesTheSameDayForDateTo)
 {
     auto* f = Open<frmUndertimeExemption>();

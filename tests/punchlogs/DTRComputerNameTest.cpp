@@ -61,9 +61,20 @@ TEST_F(DTRComputerName, EmptyNamesAreRefusedAndADeleteEmptiesTheBoxes)
     msgs.Expect("Data has been successfully deleted.", vbOK, vbInformation, "Tallora");
     TakeSent();
     Click(f, "cmdDelete");
-    EXPECT_EQ(Sent(), (QStringList{"proc_TIMEKEEPING_Delete_ComputerName 'HR-PC' ", "proc_TIMEKEEPING_Load_ComputerName"}));
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Delete_ComputerName"), QStringList{"proc_TIMEKEEPING_Delete_ComputerName 'HR-PC' "});
+    EXPECT_EQ(Sent().last(), "proc_TIMEKEEPING_Load_ComputerName");
     EXPECT_EQ(GridRows(f->mshlist, {0}), QStringList{"GATE-PC1"});
     EXPECT_TRUE(f->txtComputerName->text().isEmpty());
+
+    // a name another user deleted after the list was loaded: nothing sent, nothing said deleted
+    f->mshlist->setRow(1);
+    f->mshlist_Click();
+    Sql("DELETE FROM tbcComputerName");
+    msgs.Expect("Are you sure you want to delete?", vbYes);
+    msgs.Expect("Nothing was deleted: the computer name is no longer on file.", vbOK, vbExclamation, "Tallora");
+    TakeSent();
+    Click(f, "cmdDelete");
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Delete_ComputerName").isEmpty());
 }
 
 TEST_F(DTRComputerName, TypingNotSavedIsAskedAboutBeforeARowOrClosingDropsIt)
