@@ -17,31 +17,14 @@ CheckVerdict At(CheckVerdict::Kind kind, int row, bool overtime = false) { retur
 
 bool Dated(const EntryRow& row) { return !row.date.isEmpty(); }
 
-} // namespace
-
-CheckVerdict CheckLateTimeIn(const EntryRows& rows, const EntryRows& overtime, int tested, const CheckRules& rules)
+// The time-in check's overlaps: the rows of the tested row's date, a row of another date whose
+// TIME OUT falls on that date, then the overtime rows of that date or running into it. A rest
+// day without times, or a row not yet dated, has nothing to compare.
+CheckVerdict LateOverlapsAtTimeIn(const EntryRows& rows, const EntryRows& overtime, int tested,
+                                  const std::optional<QDate>& D, const Time& in, const Time& out)
 {
     const int n = int(rows.size());
-    if (tested < 1 || tested > n) return {};
-    for (int k = 1; k <= n; ++k) {
-        const EntryRow& row = rows[size_t(k - 1)];
-        if (Dated(row) && !CellTime(row.timeIn) && !IsRestDayWithoutTimes(row, rules))
-            return At(CheckVerdict::Invalid, k);
-    }
-    const EntryRow& r = rows[size_t(tested - 1)];
-    const std::optional<QDate> D = DateOf(r.date);
-    const Time in = CellTime(r.timeIn);
-    const Time out = CellTime(r.timeOut);
-    // A rest day is the whole of its date: no other row shares its DATE.
-    if (D && !rules.restDay.isEmpty())
-        for (int k = 1; k <= n; ++k) {
-            const EntryRow& o = rows[size_t(k - 1)];
-            if (k != tested && (r.code == rules.restDay || o.code == rules.restDay) && DateOf(o.date) == D)
-                return At(CheckVerdict::Conflict, k);
-        }
-    // A rest day without times, or a row not yet dated, has nothing more to compare.
     if (!D || !in) return {};
-
     if (Dated(rows.front()) && n > 1) {
         for (int k = 1; k <= n; ++k) {
             const EntryRow& o = rows[size_t(k - 1)];
@@ -72,6 +55,34 @@ CheckVerdict CheckLateTimeIn(const EntryRows& rows, const EntryRows& overtime, i
         if (*Dj != *D && outj->date() != *D) continue;
         if (*inj <= *in && *outj > *in) return At(CheckVerdict::Conflict, j, true);
     }
+    return {};
+}
+
+} // namespace
+
+CheckVerdict CheckLateTimeIn(const EntryRows& rows, const EntryRows& overtime, int tested, const CheckRules& rules)
+{
+    const int n = int(rows.size());
+    if (tested < 1 || tested > n) return {};
+    for (int k = 1; k <= n; ++k) {
+        const EntryRow& row = rows[size_t(k - 1)];
+        if (Dated(row) && !CellTime(row.timeIn) && !IsRestDayWithoutTimes(row, rules))
+            return At(CheckVerdict::Invalid, k);
+    }
+    const EntryRow& r = rows[size_t(tested - 1)];
+    const std::optional<QDate> D = DateOf(r.date);
+    const Time in = CellTime(r.timeIn);
+    const Time out = CellTime(r.timeOut);
+    const CheckVerdict overlap = LateOverlapsAtTimeIn(rows, overtime, tested, D, in, out);
+    if (!overlap.passed()) return overlap;
+    // A rest day is the whole of its date: no other row shares its DATE. Asked only of a row the
+    // overlap checks above let pass, so that a row that overlaps another is named by them.
+    if (D && !rules.restDay.isEmpty())
+        for (int k = 1; k <= n; ++k) {
+            const EntryRow& o = rows[size_t(k - 1)];
+            if (k != tested && (r.code == rules.restDay || o.code == rules.restDay) && DateOf(o.date) == D)
+                return At(CheckVerdict::Conflict, k);
+        }
     return {};
 }
 

@@ -12,11 +12,10 @@
 
 namespace tallora::entrygrid {
 
-// Run when a TIME IN is committed: every dated row needs a valid TIME IN (Invalid); a rest day
-// and any other row of the same DATE conflict; a row without a valid DATE asks for the clean-up
-// (CleanUp); then the rows of the tested row's date,
-// a row of another date whose TIME OUT falls on that date, and the overtime rows of that date or
-// running into it.
+// Run when a TIME IN is committed: every dated row needs a valid TIME IN (Invalid); a row without
+// a valid DATE asks for the clean-up (CleanUp); then the rows of the tested row's date, a row of
+// another date whose TIME OUT falls on that date, and the overtime rows of that date or running
+// into it; last, where none of these conflicts, a rest day and any other row of the same DATE.
 CheckVerdict CheckLateTimeIn(const EntryRows& rows, const EntryRows& overtime, int tested, const CheckRules& rules);
 
 // Run when a TIME OUT is committed: every row needs a valid TIME OUT (Invalid); the tested row's
