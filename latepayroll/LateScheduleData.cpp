@@ -67,10 +67,11 @@ QString LateScheduleData::DeleteRowText(const QString& empnum, const QDate& payr
                     empnum, Mdy(payrollDate), id);
 }
 
-QString LateScheduleData::SaveCallText(const QString& empnum, const LateSaveRow& r, const QDate& payrollDate)
+QString LateScheduleData::SaveCallText(const QString& empnum, const LateSaveRow& r, const QDate& payrollDate,
+                                       const QString& userId)
 {
-    return sql::Cmd(u"proc_TIMEKEEPING_Save_MultipleSchedEntry_LatePayroll'{1}','{2}','{3}','{4}','{5}','{6}','{7}','{8}'",
-                    empnum, r.date, r.code, r.timeIn, r.timeOut, r.typeCode, r.remarks, Mdy(payrollDate));
+    return sql::Cmd(u"proc_TIMEKEEPING_Save_MultipleSchedEntry_LatePayroll'{1}','{2}','{3}','{4}','{5}','{6}','{7}','{8}','{9}'",
+                    empnum, r.date, r.code, r.timeIn, r.timeOut, r.typeCode, r.remarks, Mdy(payrollDate), userId);
 }
 
 } // namespace tallora

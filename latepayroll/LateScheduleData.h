@@ -48,7 +48,9 @@ public:
 
     // The delete of one stored row of the employee and payroll date, by its identity.
     static QString DeleteRowText(const QString& empnum, const QDate& payrollDate, const QString& id);
-    static QString SaveCallText(const QString& empnum, const LateSaveRow& row, const QDate& payrollDate);
+    // One row of the payroll date, with the user who saves it (its encoder).
+    static QString SaveCallText(const QString& empnum, const LateSaveRow& row, const QDate& payrollDate,
+                                const QString& userId);
 };
 
 } // namespace tallora

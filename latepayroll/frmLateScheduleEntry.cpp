@@ -368,7 +368,7 @@ bool frmLateScheduleEntry::SaveRows()
             empnum,
             {m_entry->Cell(r, Role::Date), m_entry->Cell(r, Role::Code), m_entry->Cell(r, Role::TimeIn),
              m_entry->Cell(r, Role::TimeOut), m_entry->Cell(r, Role::TypeCode), m_entry->Cell(r, Role::Remarks)},
-            payrollDate);
+            payrollDate, Ctx().gUserId);
     };
     writer.reload = [this] { LoadRows(); };
     return m_control->Save(m_data, writer);

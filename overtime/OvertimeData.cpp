@@ -33,10 +33,11 @@ QString OvertimeData::SaveCallText(const QString& empnum, const OvertimeRow& r, 
                     r.timeOut, r.typeCode, r.remarks, userId);
 }
 
-QString OvertimeData::LateFiledText(const QString& empnum, const OvertimeRow& r, const QString& payrollDate)
+QString OvertimeData::LateFiledText(const QString& empnum, const OvertimeRow& r, const QString& payrollDate,
+                                    const QString& userId)
 {
-    return sql::Cmd(u"proc_TIMEKEEPING_Save_OvertimeLateFiled '{1}','{2}','{3}','{4}','{5}','{6}','{7}','{8}'", empnum,
-                    r.date, r.code, r.timeIn, r.timeOut, r.typeCode, r.remarks, payrollDate);
+    return sql::Cmd(u"proc_TIMEKEEPING_Save_OvertimeLateFiled '{1}','{2}','{3}','{4}','{5}','{6}','{7}','{8}','{9}'", empnum,
+                    r.date, r.code, r.timeIn, r.timeOut, r.typeCode, r.remarks, payrollDate, userId);
 }
 
 QString OvertimeData::LateDeleteText(const QString& empnum, const QString& date, const QString& timeIn,
@@ -75,11 +76,13 @@ bool OvertimeData::LateStoredAsShown(const QString& empnum, const OvertimeRow& s
 }
 
 QString OvertimeData::LateUpdateText(const QString& empnum, const OvertimeRow& r, const QString& payrollDate,
-                                     const QDateTime& oldDate, const QDateTime& oldIn, const QDateTime& oldOut)
+                                     const QDateTime& oldDate, const QDateTime& oldIn, const QDateTime& oldOut,
+                                     const QString& userId)
 {
-    return sql::Cmd(u"proc_TIMEKEEPING_Update_OvertimeLateFiled '{1}','{2}','{3}','{4}', '{5}','{6}','{7}','{8}','{9}','{10}', '{11}'",
-                    empnum, r.date, r.code, r.timeIn, r.timeOut, r.typeCode, r.remarks, payrollDate, DateText(oldDate),
-                    TimeText(oldIn), TimeText(oldOut));
+    return sql::Cmd(
+        u"proc_TIMEKEEPING_Update_OvertimeLateFiled '{1}','{2}','{3}','{4}', '{5}','{6}','{7}','{8}','{9}','{10}', '{11}','{12}'",
+        empnum, r.date, r.code, r.timeIn, r.timeOut, r.typeCode, r.remarks, payrollDate, DateText(oldDate), TimeText(oldIn),
+        TimeText(oldOut), userId);
 }
 
 } // namespace tallora

@@ -32,7 +32,9 @@ public:
     static QString DeleteRowText(const QString& empnum, const QString& id);
     // One filing, with the user who files it.
     static QString SaveCallText(const QString& empnum, const OvertimeRow& row, const QString& userId);
-    static QString LateFiledText(const QString& empnum, const OvertimeRow& row, const QString& payrollDate);
+    // A late filing for the payroll date, with the user who files it (its encoder).
+    static QString LateFiledText(const QString& empnum, const OvertimeRow& row, const QString& payrollDate,
+                                 const QString& userId);
     // The removal of one late filing: the employee's filing of that date and those times.
     static QString LateDeleteText(const QString& empnum, const QString& date, const QString& timeIn, const QString& timeOut);
 
@@ -42,8 +44,10 @@ public:
     // values; none for a new filing) overlaps the times.
     bool LateOverlaps(const QString& empnum, const QDateTime& date, const QDateTime& timeIn, const QDateTime& timeOut,
                       const std::optional<OvertimeRow>& edited) const;
+    // The edit of the late filing that had the old date and times, by the user (its encoder since).
     static QString LateUpdateText(const QString& empnum, const OvertimeRow& row, const QString& payrollDate,
-                                  const QDateTime& oldDate, const QDateTime& oldIn, const QDateTime& oldOut);
+                                  const QDateTime& oldDate, const QDateTime& oldIn, const QDateTime& oldOut,
+                                  const QString& userId);
 
     // Whether the employee's late filing of that date and times is stored as shown: with that
     // code, type, remarks and payroll date ("MM/dd/yyyy").

@@ -294,8 +294,9 @@ void frmLateOvertimeEntry::cmdSave_Click()
     // is still stored as it was shown.
     bool overlaps = false;
     const std::optional<OvertimeRow> edited = m_newFiling ? std::nullopt : m_shown;
-    const QString text = m_newFiling ? OvertimeData::LateFiledText(empnum, row, payroll)
-                                     : OvertimeData::LateUpdateText(empnum, row, payroll, m_oldDate, m_oldIn, m_oldOut);
+    const QString user = Ctx().gUserId;
+    const QString text = m_newFiling ? OvertimeData::LateFiledText(empnum, row, payroll, user)
+                                     : OvertimeData::LateUpdateText(empnum, row, payroll, m_oldDate, m_oldIn, m_oldOut, user);
     const bool written = m_data.SaveIfUnchanged(
         [&] {
             overlaps = m_data.LateOverlaps(empnum, dtpOTDate->Value(), dtpTimeIn->Value(), dtpTimeOut->Value(), edited);

@@ -403,7 +403,7 @@ bool frmOvertimeEntry::SaveRows()
         if (!fileLate) return calls;
         for (int r : changes.Written()) {
             const OvertimeRow row = rowOf(r);
-            if (beforePeriod(row.date) && !row.timeOut.isEmpty()) calls << OvertimeData::LateFiledText(empnum, row, payrollDate);
+            if (beforePeriod(row.date) && !row.timeOut.isEmpty()) calls << OvertimeData::LateFiledText(empnum, row, payrollDate, ctx.gUserId);
         }
         return calls;
     };

@@ -18,6 +18,9 @@ QString Shown(const QVariant& stored, const char* format)
     return t.isValid() ? t.toString(QLatin1String(format)) : QString();
 }
 
+// The user a call names at position i, when it has that many values (NULL otherwise).
+QVariant OptionalUser(const ProcArgs& a, int i) { return a.count() > i ? QVariant(a.code(i)) : QVariant(); }
+
 // One overtime filing, in this order: employee, date, shift code, time in, time out, type code,
 // remarks, and optionally the user who files it (stored as its encoder, with the time). A row
 // without a date (the grid's emptied only row) is no filing and stores nothing;
@@ -35,8 +38,7 @@ Result SaveOvertimeEntry(Server& s, const ProcArgs& a)
     s.engine().execute(QStringLiteral(
         "INSERT INTO tbtOvertime (Empnum, OTDate, Code, TimeFrom, TimeTo, Type, Remarks, EncodedBy, EncodedDate) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"),
-        {empnum, date, a.code(2), from, to, a.code(5), a.text(6), a.count() > 7 ? QVariant(a.code(7)) : QVariant(),
-         StoredNow()});
+        {empnum, date, a.code(2), from, to, a.code(5), a.text(6), OptionalUser(a, 7), StoredNow()});
     return std::nullopt;
 }
 
@@ -55,8 +57,9 @@ LateFiling ReadLate(const ProcArgs& a, int date, int in, int out, int payroll)
 }
 
 // A late filing, in this order: employee, date, shift code, time in, time out, type code,
-// remarks, payroll date. The same filing (employee, date, times, payroll date) sent again
-// replaces the one stored, so a grid saved twice files it once.
+// remarks, payroll date and optionally the user who files it (stored as its encoder, with the
+// time). The same filing (employee, date, times, payroll date) sent again replaces the one
+// stored, so a grid saved twice files it once.
 Result SaveOvertimeLateFiled(Server& s, const ProcArgs& a)
 {
     const LateFiling f = ReadLate(a, 1, 3, 4, 7);
@@ -67,14 +70,16 @@ Result SaveOvertimeLateFiled(Server& s, const ProcArgs& a)
                               "AND TimeOut = ?4 AND PayrollDate = ?5"),
                {f.empnum, f.date, f.timeIn, f.timeOut, f.payrollDate});
     db.execute(QStringLiteral(
-        "INSERT INTO tbtOvertime_LateFiled (Empnum, PayrollDate, OTDate, Code, TimeIn, TimeOut, Type, Remarks, EncodedDate) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"),
-        {f.empnum, f.payrollDate, f.date, a.code(2), f.timeIn, f.timeOut, a.code(5), a.text(6), StoredNow()});
+        "INSERT INTO tbtOvertime_LateFiled (Empnum, PayrollDate, OTDate, Code, TimeIn, TimeOut, Type, Remarks, EncodedBy, "
+        "EncodedDate) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"),
+        {f.empnum, f.payrollDate, f.date, a.code(2), f.timeIn, f.timeOut, a.code(5), a.text(6), OptionalUser(a, 8),
+         StoredNow()});
     return std::nullopt;
 }
 
 // The edit of one late filing: the eight values of the save, then the date, time in and time out
-// the filing had (it is found by them and the employee).
+// the filing had (it is found by them and the employee), and optionally the user who edits it
+// (its encoder from then on; the encoder stays as it was when none is given).
 Result UpdateOvertimeLateFiled(Server& s, const ProcArgs& a)
 {
     const LateFiling f = ReadLate(a, 1, 3, 4, 7);
@@ -82,9 +87,10 @@ Result UpdateOvertimeLateFiled(Server& s, const ProcArgs& a)
         throw ServerError(QStringLiteral("Time in must be lesser than the time out."));
     s.engine().execute(QStringLiteral(
         "UPDATE tbtOvertime_LateFiled SET PayrollDate = ?2, OTDate = ?3, Code = ?4, TimeIn = ?5, TimeOut = ?6, Type = ?7, "
-        "Remarks = ?8, EncodedDate = ?9 WHERE Empnum = ?1 AND OTDate = ?10 AND TimeIn = ?11 AND TimeOut = ?12"),
+        "Remarks = ?8, EncodedDate = ?9, EncodedBy = coalesce(?13, EncodedBy) "
+        "WHERE Empnum = ?1 AND OTDate = ?10 AND TimeIn = ?11 AND TimeOut = ?12"),
         {f.empnum, f.payrollDate, f.date, a.code(2), f.timeIn, f.timeOut, a.code(5), a.text(6), StoredNow(),
-         DateArg(a, 8), DateArg(a, 9), DateArg(a, 10)});
+         DateArg(a, 8), DateArg(a, 9), DateArg(a, 10), OptionalUser(a, 11)});
     return std::nullopt;
 }
 

@@ -128,8 +128,9 @@ Result GetMultipleScheduleEntryLatePayroll(Server& s, const ProcArgs& a)
 }
 
 // One late-payroll schedule row: employee, date, code, time in, time out, type code, remarks,
-// payroll date. The rows have the shape the special payroll's processing reads; a rest day is
-// stored without times, as in the dated schedules.
+// payroll date and optionally the user who saves it (stored as its encoder, with the time). The
+// rows have the shape the special payroll's processing reads; a rest day is stored without
+// times, as in the dated schedules.
 Result SaveMultipleSchedEntryLatePayroll(Server& s, const ProcArgs& a)
 {
     const QString empnum = a.code(0);
@@ -140,10 +141,10 @@ Result SaveMultipleSchedEntryLatePayroll(Server& s, const ProcArgs& a)
     const QVariant code = a.code(2);
     const bool rest = IsRestDayCode(code);
     s.engine().execute(QStringLiteral(
-        "INSERT INTO tbtMultiSched_LatePayroll (Empnum, sDate, PayrollDate, Code, TimeIn, TimeOut, Type, Remarks) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
+        "INSERT INTO tbtMultiSched_LatePayroll (Empnum, sDate, PayrollDate, Code, TimeIn, TimeOut, Type, Remarks, EncodedBy, "
+        "EncodedDate) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"),
         {empnum, date, payrollDate, code, rest ? QVariant() : DateArg(a, 3), rest ? QVariant() : DateArg(a, 4), a.code(5),
-         a.text(6)});
+         a.text(6), a.count() > 8 ? QVariant(a.code(8)) : QVariant(), StoredNow()});
     return std::nullopt;
 }
 

@@ -206,6 +206,10 @@ TEST_F(LateScreen, TheSaveReplacesOnlyTheLoadedEmployeesRowsOfTheLoadedPayrollDa
                             {"000001", "01/07", "R", "", "", "4", "", "01/21"},
                             {"000001", "01/07", "D8", "08:00", "01/07 17:00", "1", "other date", "02/10"},
                             {"000002", "01/05", "D8", "08:00", "01/05 17:00", "1", "keep", "01/21"}}));
+    // The rows written record who saved them; the others keep their encoder.
+    EXPECT_EQ(Rows("SELECT strftime('%m/%d', sDate), ifnull(EncodedBy, '') FROM tbtMultiSched_LatePayroll "
+                   "WHERE Empnum = '000001' AND PayrollDate = '2027-01-21 00:00:00' ORDER BY sDate"),
+              (std::vector<QStringList>{{"01/05", ""}, {"01/06", "000010"}, {"01/07", "000010"}}));
     // Emptied: the employee's rows of the date go, and no empty row is sent in their place.
     for (int i = 0; i < 3; ++i) {
         f->mshList1->setRow(1);

@@ -116,8 +116,12 @@ TEST_F(LateOvertimeScreen, ANewFilingIsCheckedAndSavedForThePayrollDate)
     msgs.Expect("Data has been successfully saved.", vbOK, vbInformation);
     f->cmdSave_Click();
     EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Save_OvertimeLateFiled").value(0),
-              "proc_TIMEKEEPING_Save_OvertimeLateFiled '000001','12/29/2026','D8','12/29/2026 21:00','12/29/2026 22:00','1','','01/20/2027'");
+              "proc_TIMEKEEPING_Save_OvertimeLateFiled '000001','12/29/2026','D8','12/29/2026 21:00','12/29/2026 22:00','1','','01/20/2027',"
+              "'000010'");
     EXPECT_EQ(f->mshlist->Rows(), 3);
+    // The filing records who filed it.
+    EXPECT_EQ(Rows("SELECT EncodedBy FROM tbtOvertime_LateFiled WHERE Empnum = '000001' AND TimeIn = '2026-12-29 21:00:00'"),
+              (std::vector<QStringList>{{"000010"}}));
 }
 
 TEST_F(LateOvertimeScreen, EditSendsTheShownFilingsOldValuesAndMayKeepItsOwnTimes)
@@ -135,9 +139,9 @@ TEST_F(LateOvertimeScreen, EditSendsTheShownFilingsOldValuesAndMayKeepItsOwnTime
     f->cmdSave_Click();
     EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Update_OvertimeLateFiled").value(0),
               "proc_TIMEKEEPING_Update_OvertimeLateFiled '000001','12/29/2026','D8','12/29/2026 18:00', '12/29/2026 22:00','1',"
-              "'audit, extended','01/20/2027','12/29/2026','12/29/2026 18:00', '12/29/2026 21:00'");
-    EXPECT_EQ(Rows("SELECT strftime('%H:%M', TimeOut), Remarks FROM tbtOvertime_LateFiled WHERE Empnum = '000001'"),
-              (std::vector<QStringList>{{"22:00", "audit, extended"}}));
+              "'audit, extended','01/20/2027','12/29/2026','12/29/2026 18:00', '12/29/2026 21:00','000010'");
+    EXPECT_EQ(Rows("SELECT strftime('%H:%M', TimeOut), Remarks, EncodedBy FROM tbtOvertime_LateFiled WHERE Empnum = '000001'"),
+              (std::vector<QStringList>{{"22:00", "audit, extended", "000010"}}));
 }
 
 TEST_F(LateOvertimeScreen, DeleteRemovesTheShownFilingOnly)

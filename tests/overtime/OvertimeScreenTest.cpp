@@ -244,15 +244,16 @@ TEST_F(OvertimeScreen, SaveWritesTheAddedFilingsAndFilesEarlierOnesLate)
     EXPECT_EQ(writes, (QStringList{
                           "sp_SaveOvertimeEntry '000001','12/29/2026','','12/29/2026 18:00','12/29/2026 21:00','1','','000010'",
                           "sp_SaveOvertimeEntry '000001','01/07/2027','','01/07/2027 18:00','01/07/2027 20:00','1','','000010'",
-                          "proc_TIMEKEEPING_Save_OvertimeLateFiled '000001','12/29/2026','','12/29/2026 18:00','12/29/2026 21:00','1','','01/20/2027'"}));
+                          "proc_TIMEKEEPING_Save_OvertimeLateFiled '000001','12/29/2026','','12/29/2026 18:00','12/29/2026 21:00','1','','01/20/2027',"
+                          "'000010'"}));
     EXPECT_EQ(Stored("000001"), (std::vector<QStringList>{
                                     {"12/29/2026", "", "12/29/2026 18:00", "12/29/2026 21:00", "1", ""},
                                     {"12/31/2026", "", "12/31/2026 18:00", "12/31/2026 20:00", "1", "year end"},
                                     {"01/06/2027", "", "01/06/2027 17:00", "01/06/2027 20:00", "1", "stock count"},
                                     {"01/07/2027", "", "01/07/2027 18:00", "01/07/2027 20:00", "1", ""}}));
-    EXPECT_EQ(Rows("SELECT strftime('%m/%d/%Y', OTDate), strftime('%m/%d/%Y', PayrollDate) FROM tbtOvertime_LateFiled "
+    EXPECT_EQ(Rows("SELECT strftime('%m/%d/%Y', OTDate), strftime('%m/%d/%Y', PayrollDate), EncodedBy FROM tbtOvertime_LateFiled "
                    "ORDER BY OTDate"),
-              (std::vector<QStringList>{{"12/29/2026", "01/20/2027"}}));
+              (std::vector<QStringList>{{"12/29/2026", "01/20/2027", "000010"}}));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime WHERE EncodedBy = '000010'"), 2);
 
     // Other clients file nothing late.
