@@ -121,6 +121,7 @@ void EntryController::Load(std::function<RecordsetPtr()> read)
 {
     const RecordsetPtr rs = read ? read() : nullptr;
     m_grid.Bind(rs.get());
+    m_splitSecond = 0;
     m_read = std::move(read);
     m_loaded = LoadedRows::Of(rs.get(), QStringLiteral("ID"), QStringLiteral("DATE"));
     Loaded();
@@ -475,6 +476,7 @@ void EntryController::FillFromShift(const QString& code, const ShiftTimes& shift
     const int row = g.Row();
     const QString date = m_grid.Cell(row, Role::Date);
     const std::vector<FilledRow> rows = entrygrid::FillFromShift(date, code, shift, m_policy.fill);
+    m_splitSecond = 0;
     if (rows.empty()) return;
     auto write = [this](int r, const FilledRow& f) {
         m_grid.SetCell(r, Role::TimeIn, f.timeIn);
@@ -494,6 +496,7 @@ void EntryController::FillFromShift(const QString& code, const ShiftTimes& shift
         m_grid.SetCell(row + 1, Role::Day, DayNameText(date));
     }
     write(g.Row(), rows[1]);
+    m_splitSecond = g.Row();
     if (m_policy.fill.secondRowTakesCode) {
         m_grid.SetCell(g.Row(), Role::Code, code);
         m_grid.SetCell(g.Row(), Role::DeptCode, m_grid.Cell(row, Role::DeptCode));
@@ -593,11 +596,25 @@ void EntryController::DepartmentEnter(const QString& typed)
             m_grid.Editors().text->setText(dept->first);
             m_grid.SetCell(row, Role::DeptCode, dept->first);
             m_grid.SetCell(row, Role::DeptName, dept->second);
+            FillSplitFirstDepartment(row);
         }
     }
     Edited(m_grid.Cell(row, Role::DeptCode));
     g.setCol(m_grid.Col(Role::Remarks));
     Continue();
+}
+
+// The cursor leaves a split shift's fill on its second half, so the department is typed there:
+// the first half takes it too when it has none, and the two halves stay one shift.
+void EntryController::FillSplitFirstDepartment(int row)
+{
+    const int first = row - 1;
+    if (row != m_splitSecond || first < 1 || !m_grid.Cell(first, Role::DeptCode).isEmpty()) return;
+    if (m_grid.Cell(first, Role::Date) != m_grid.Cell(row, Role::Date) ||
+        (m_policy.fill.secondRowTakesCode && m_grid.Cell(first, Role::Code) != m_grid.Cell(row, Role::Code)))
+        return;
+    m_grid.SetCell(first, Role::DeptCode, m_grid.Cell(row, Role::DeptCode));
+    m_grid.SetCell(first, Role::DeptName, m_grid.Cell(row, Role::DeptName));
 }
 
 bool EntryController::RowComplete(int row) const
@@ -890,6 +907,7 @@ bool EntryController::CommitEditor()
                                   typed + QStringLiteral(" is unknown. Nothing was saved."));
                 m_grid.SetCell(row, Role::DeptCode, dept->first);
                 m_grid.SetCell(row, Role::DeptName, dept->second);
+                FillSplitFirstDepartment(row);
             }
         } else if (role == Role::Code) {
             const QString upper = typed.toUpper();

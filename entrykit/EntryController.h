@@ -217,6 +217,7 @@ private:
     void Changed();
     void CodeEnter(const QString& text);
     void DepartmentEnter(const QString& text);
+    void FillSplitFirstDepartment(int row);
     void RemarksEnter(const QString& text);
     void FillFromShift(const QString& code, const ShiftTimes& shift);
     bool RowComplete(int row) const;
@@ -243,6 +244,7 @@ private:
     std::optional<QDate> m_loadedLast;
     std::optional<QDate> m_companionFirst;   // the dates companionOf read
     std::optional<QDate> m_companionLast;
+    int m_splitSecond = 0;   // the second half of the last split shift filled in (0: none)
 };
 
 } // namespace entrygrid

@@ -34,4 +34,29 @@ TEST_F(SplitShiftRows, TheSecondHalfOfASplitShiftIsStoredUnderItsCodeAndDepartme
               (std::vector<QStringList>{{"<NULL>", "<NULL>"}}));
 }
 
+// The fill-in leaves the cursor on the second half, where the department is typed: the first
+// half, which had none, takes it too.
+TEST_F(SplitShiftRows, ADepartmentTypedOnTheSecondHalfOfANewSplitShiftFillsTheFirstHalf)
+{
+    Setting("WithDepartmentInMultiSchedEntry", "1");
+    Ctx().gPayrollSetup().PayrollSetup();
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    AddNextDay(f);
+    const int first = f->Entry().LastRow();
+    TypeCode(f, first, QStringLiteral("B8"));
+    ASSERT_EQ(f->Entry().LastRow(), first + 1);
+    ClickCell(f, first + 1, Role::DeptCode);
+    f->txtEntry->setText(QStringLiteral("D01"));
+    f->Control().TextEnter();
+    for (int r : {first, first + 1}) {
+        EXPECT_EQ(f->Entry().Cell(r, Role::DeptCode), "D01") << r;
+        EXPECT_EQ(f->Entry().Cell(r, Role::DeptName), "Operations") << r;
+    }
+    msgs.Expect("Data has been successfully updated!", vbOK, vbOKOnly, "Information");
+    f->cmdSave_Click();
+    EXPECT_EQ(Rows("SELECT Code, strftime('%H:%M', TimeIn), DepartmentCode FROM tbtMultiSched WHERE Empnum = '000001' "
+                   "AND sDate = '2027-01-07 00:00:00' ORDER BY TimeIn"),
+              (std::vector<QStringList>{{"B8", "08:00", "D01"}, {"B8", "13:00", "D01"}}));
+}
+
 } // namespace
