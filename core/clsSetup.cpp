@@ -1,5 +1,6 @@
 #include "core/clsSetup.h"
 #include "core/UserContext.h"
+#include "core/clsPayrollSetup.h"
 #include "platform/db/SqlText.h"
 
 namespace tallora {
@@ -55,6 +56,12 @@ bool clsSetup::CheckUserLevel(const QString& strUserId, const QString& strLevelT
         found = rs->Fields(QStringLiteral("UserLevel")).Text().trimmed().toUpper() == wanted;
     rs->Close();
     return found;
+}
+
+bool clsSetup::PostedDaysLocked()
+{
+    UserContext& ctx = Ctx();
+    return ctx.gPayrollSetup().LockPostedSchedule() == QLatin1String("1") && !CheckUserLevel(ctx.gUserId, QStringLiteral("04"));
 }
 
 QDateTime clsSetup::getCutOffDate()

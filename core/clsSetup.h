@@ -21,6 +21,11 @@ public:
     QStringList HeldSections(const QString& strDepartmentCode);
     // True when one of the user's access rows has the level (both trimmed, without regard to case).
     bool CheckUserLevel(const QString& strUserId, const QString& strLevelToSearch);
+    // True when posted schedule days are closed to the user (gUserId): the setting
+    // LockPostedSchedule is "1" and he does not hold level 04. Every road that writes dated
+    // schedules keeps such days as they are (the entry screens, the department grid, the copies,
+    // the batch update and the retrieval).
+    bool PostedDaysLocked();
     // The cut-off date of the company set-up (the last row's); now when there is no row.
     QDateTime getCutOffDate();
 };

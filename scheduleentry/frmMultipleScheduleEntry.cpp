@@ -187,8 +187,7 @@ EntryPolicy frmMultipleScheduleEntry::Policy() const
     p.fill.secondRowTakesCode = true;   // a split shift's second half is stored under its code
     p.uploadLockLine = QStringLiteral(" If you want to make changes on the schedule, please contact payroll master.");
     // Posted days are locked under the setting, as on the department grid, for all but level 04.
-    p.lockPosted = Ctx().gPayrollSetup().LockPostedSchedule() == QLatin1String("1") &&
-                   !Ctx().gSetup().CheckUserLevel(Ctx().gUserId, QStringLiteral("04"));
+    p.lockPosted = Ctx().gSetup().PostedDaysLocked();
     return p;
 }
 

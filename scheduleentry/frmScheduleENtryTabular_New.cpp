@@ -228,7 +228,7 @@ void frmScheduleENtryTabular_New::Form_Activate()
 bool frmScheduleENtryTabular_New::IsLockedDay(int row, int col) const
 {
     if (!IsCodeCol(col) || row < mshlist->FixedRows() || row >= mshlist->Rows() || col + 1 >= mshlist->Cols()) return false;
-    return mshlist->TextMatrix(row, col + 1) == kOn && Ctx().gPayrollSetup().LockPostedSchedule() == kOn && !UserHolds("04");
+    return mshlist->TextMatrix(row, col + 1) == kOn && Ctx().gSetup().PostedDaysLocked();
 }
 
 void frmScheduleENtryTabular_New::LoadUserDepartment(bool severalDepartments)

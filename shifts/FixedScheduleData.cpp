@@ -118,15 +118,17 @@ QString FixedScheduleData::DeleteText(const QString& empnum)
 
 void FixedScheduleData::Delete(const QString& empnum) { m_cn.Execute(DeleteText(empnum)); }
 
-QString FixedScheduleData::CopyText(const QString& empnum)
+QString FixedScheduleData::CopyText(const QString& empnum, const QString& userId, bool keepPosted)
 {
-    return sql::Cmd(u"proc_TIMEKEEPING_Copy_FixedSchedule '{1}'", empnum);
+    return sql::Cmd(u"proc_TIMEKEEPING_Copy_FixedSchedule '{1}', '', ''", empnum) + WriterValues(userId, keepPosted);
 }
 
-QString FixedScheduleData::CopyRangeText(const QString& empnum, const QDate& from, const QDate& to)
+QString FixedScheduleData::CopyRangeText(const QString& empnum, const QDate& from, const QDate& to, const QString& userId,
+                                         bool keepPosted)
 {
     return sql::Cmd(u"proc_TIMEKEEPING_Copy_FixedSchedule '{1}', '{2}','{3}'", empnum,
-                    from.toString(QStringLiteral("MM/dd/yyyy")), to.toString(QStringLiteral("MM/dd/yyyy")));
+                    from.toString(QStringLiteral("MM/dd/yyyy")), to.toString(QStringLiteral("MM/dd/yyyy"))) +
+           WriterValues(userId, keepPosted);
 }
 
 } // namespace tallora

@@ -53,10 +53,13 @@ public:
     static QString DeleteText(const QString& empnum);
     void Delete(const QString& empnum);
 
-    // The copy of one employee's week into dated schedules: the current period, or a range.
-    static QString CopyText(const QString& empnum);
-    static QString CopyRangeText(const QString& empnum, const QDate& from, const QDate& to);
-    void Copy(const QString& copyText) { m_cn.Execute(copyText); }
+    // The copy of one employee's week into dated schedules: the current period (its two dates
+    // left empty), or a range; then the user, who is the encoder of the rows written, and whether
+    // posted days are closed to him (they are then kept as they are).
+    static QString CopyText(const QString& empnum, const QString& userId, bool keepPosted);
+    static QString CopyRangeText(const QString& empnum, const QDate& from, const QDate& to, const QString& userId,
+                                 bool keepPosted);
+    DatedWrite Copy(const QString& copyText) { return RunDatedWrite(m_cn, copyText); }
     static QString CopyLogPhrase() { return QStringLiteral("Copied schedule from Fixed Schedule Entry"); }
     // The user-log row of one employee's copy (when `withUserLogs` is "1").
     void LogCopy(const QString& withUserLogs, const QString& userId, const QString& empnum, const QString& start,

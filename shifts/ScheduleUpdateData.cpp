@@ -21,17 +21,25 @@ std::vector<BatchEmployee> ScheduleUpdateData::EmployeeList(const QString& statu
     return employees;
 }
 
-void ScheduleUpdateData::Update(const QStringList& empnums, const QDate& date, const QString& shiftCode,
-                                const QString& typeCode)
+BatchOutcome ScheduleUpdateData::Update(const QStringList& empnums, const QDate& date, const QString& shiftCode,
+                                        const QString& typeCode, const QString& userId, bool keepPosted)
 {
+    BatchOutcome outcome;
     InTransaction(m_cn, [&] {
-        for (const QString& empnum : empnums) m_cn.Execute(UpdateText(empnum, date, shiftCode, typeCode));
+        outcome = {};
+        for (const QString& empnum : empnums) {
+            const DatedWrite done = RunDatedWrite(m_cn, UpdateText(empnum, date, shiftCode, typeCode, userId, keepPosted));
+            if (done.written > 0) ++outcome.updated;
+            outcome.kept += done.kept;
+        }
     });
+    return outcome;
 }
 
-void ScheduleUpdateData::Retrieve(const QDate& month, const QString& reportGroup)
+DatedWrite ScheduleUpdateData::Retrieve(const QDate& month, const QString& reportGroup, const QString& userId,
+                                        bool keepPosted)
 {
-    m_cn.Execute(RetrieveText(month, reportGroup));
+    return RunDatedWrite(m_cn, RetrieveText(month, reportGroup, userId, keepPosted));
 }
 
 QString ScheduleUpdateData::EmployeeListText(const QString& status, const QString& department, const QString& reportGroup,
@@ -44,16 +52,19 @@ QString ScheduleUpdateData::EmployeeListText(const QString& status, const QStrin
 }
 
 QString ScheduleUpdateData::UpdateText(const QString& empnum, const QDate& date, const QString& shiftCode,
-                                       const QString& typeCode)
+                                       const QString& typeCode, const QString& userId, bool keepPosted)
 {
-    return sql::Cmd(u"proc_TIMEKEEPING_Save_BatchUpdateSchedule  '{1}', '{2}', '{3}', '{4}' ", empnum,
-                    date.toString(QStringLiteral("MM/dd/yyyy")), shiftCode, typeCode);
+    return sql::Cmd(u"proc_TIMEKEEPING_Save_BatchUpdateSchedule  '{1}', '{2}', '{3}', '{4}'", empnum,
+                    date.toString(QStringLiteral("MM/dd/yyyy")), shiftCode, typeCode) +
+           WriterValues(userId, keepPosted) + QStringLiteral(" ");
 }
 
-QString ScheduleUpdateData::RetrieveText(const QDate& month, const QString& reportGroup)
+QString ScheduleUpdateData::RetrieveText(const QDate& month, const QString& reportGroup, const QString& userId,
+                                         bool keepPosted)
 {
     return sql::Cmd(u"proc_Timekeeping_RetrievePreviousMonthSchedule '{1}', '{2}'", month.toString(QStringLiteral("MM/01/yyyy")),
-                    reportGroup);
+                    reportGroup) +
+           WriterValues(userId, keepPosted);
 }
 
 } // namespace tallora

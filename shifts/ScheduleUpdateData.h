@@ -22,6 +22,12 @@ struct BatchEmployee {
     QString reportGroup;
 };
 
+// What a batch update did: the employees whose date was written, and the posted days kept.
+struct BatchOutcome {
+    int updated = 0;
+    int kept = 0;
+};
+
 class ScheduleUpdateData {
 public:
     explicit ScheduleUpdateData(Connection& cn) : m_cn(cn) {}
@@ -35,13 +41,17 @@ public:
                                     const QString& section, bool multipleCompany, const QString& company);
     std::vector<BatchEmployee> EmployeeList(const QString& status, const QString& department, const QString& reportGroup,
                               const QString& section, bool multipleCompany, const QString& company);
-    // One employee's schedule of the date.
-    static QString UpdateText(const QString& empnum, const QDate& date, const QString& shiftCode, const QString& typeCode);
+    // One employee's schedule of the date, by the user (the encoder of the rows written); a
+    // posted date is kept as it is when posted days are closed to him.
+    static QString UpdateText(const QString& empnum, const QDate& date, const QString& shiftCode, const QString& typeCode,
+                              const QString& userId, bool keepPosted);
     // Every employee's schedule of the date, or none (one transaction; the error goes on to the caller).
-    void Update(const QStringList& empnums, const QDate& date, const QString& shiftCode, const QString& typeCode);
-    // The previous month's schedules into the month of `month` (its first day is sent).
-    static QString RetrieveText(const QDate& month, const QString& reportGroup);
-    void Retrieve(const QDate& month, const QString& reportGroup);
+    BatchOutcome Update(const QStringList& empnums, const QDate& date, const QString& shiftCode, const QString& typeCode,
+                        const QString& userId, bool keepPosted);
+    // The previous month's schedules into the month of `month` (its first day is sent), by the
+    // user, posted days kept when they are closed to him: the days written and kept.
+    static QString RetrieveText(const QDate& month, const QString& reportGroup, const QString& userId, bool keepPosted);
+    DatedWrite Retrieve(const QDate& month, const QString& reportGroup, const QString& userId, bool keepPosted);
 
 private:
     Connection& m_cn;

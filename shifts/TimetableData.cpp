@@ -196,15 +196,18 @@ std::optional<ShiftClock> TimetableData::ReadShift(const QString& code)
     return shift;
 }
 
-QString TimetableData::CopyText(const QString& empnum, const QString& schoolYear, const QString& semester)
+QString TimetableData::CopyText(const QString& empnum, const QString& schoolYear, const QString& semester,
+                                const QString& userId, bool keepPosted)
 {
     return sql::Cmd(u"proc_TIMEKEEPING_Copy_FixedSchedule_Multiple '{1}', '{2}', '{3}'", empnum, schoolYear,
-                    SemesterCode(semester));
+                    SemesterCode(semester)) +
+           WriterValues(userId, keepPosted);
 }
 
-void TimetableData::Copy(const QString& empnum, const QString& schoolYear, const QString& semester)
+DatedWrite TimetableData::Copy(const QString& empnum, const QString& schoolYear, const QString& semester,
+                               const QString& userId, bool keepPosted)
 {
-    m_cn.Execute(CopyText(empnum, schoolYear, semester));
+    return RunDatedWrite(m_cn, CopyText(empnum, schoolYear, semester, userId, keepPosted));
 }
 
 } // namespace tallora

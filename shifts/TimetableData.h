@@ -87,8 +87,13 @@ public:
     static QString ShiftTimesText(const QString& code);
     std::optional<ShiftClock> ReadShift(const QString& code);
 
-    static QString CopyText(const QString& empnum, const QString& schoolYear, const QString& semester);
-    void Copy(const QString& empnum, const QString& schoolYear, const QString& semester);
+    // The copy of one employee's timetable into his dated schedules of the current cut-off, by
+    // the user (the encoder of the rows written); posted days are kept as they are when they are
+    // closed to him.
+    static QString CopyText(const QString& empnum, const QString& schoolYear, const QString& semester,
+                            const QString& userId, bool keepPosted);
+    DatedWrite Copy(const QString& empnum, const QString& schoolYear, const QString& semester, const QString& userId,
+                    bool keepPosted);
     static QString CopyLogPhrase() { return QStringLiteral("Copied schedule from Fixed Schedule (Multiple) Entry"); }
     // The user-log row of one employee's copy (when `withUserLogs` is "1").
     void LogCopy(const QString& withUserLogs, const QString& userId, const QString& empnum, const QString& start,

@@ -2,6 +2,7 @@
 #include "core/EmployeeListPanel.h"
 #include "core/UploadLock.h"
 #include "core/UserContext.h"
+#include "core/clsSetup.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/db/NamedRows.h"
 #include "platform/ui/DTPicker.h"
@@ -258,9 +259,12 @@ void frmBatchUpdateSchedule::cmdSave_Click()
         if (!e.empnum.isEmpty() && MayUpdate(e)) updates << e.empnum;
     mshlist->setRedraw(false);
     struct Redraw { FlexGrid* g; ~Redraw() { g->setRedraw(true); } } redraw{mshlist};
-    // Every listed employee's date changes, or none does.
-    ScheduleUpdateData().Update(updates, dtpDate->Date(), txtCode->text(), cboCode->currentText());
-    MsgBox(QString::number(updates.size()) + QStringLiteral(" record(s) has been successfully updated."), vbInformation + vbOKOnly);
+    // Every listed employee's date changes (but a posted one closed to the user), or none does.
+    const BatchOutcome done = ScheduleUpdateData().Update(updates, dtpDate->Date(), txtCode->text(), cboCode->currentText(),
+                                                          Ctx().gUserId, Ctx().gSetup().PostedDaysLocked());
+    MsgBox(QString::number(done.updated) + QStringLiteral(" record(s) has been successfully updated.") +
+               KeptPostedLine(done.kept),
+           vbInformation + vbOKOnly);
 }
 
 void frmBatchUpdateSchedule::txtSearch_KeyPress(int& keyAscii) { m_list->SearchKey(keyAscii); }

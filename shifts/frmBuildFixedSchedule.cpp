@@ -2,6 +2,7 @@
 #include "core/EmployeeListPanel.h"
 #include "core/UploadLock.h"
 #include "core/UserContext.h"
+#include "core/clsSetup.h"
 #include "core/clsEmployeeProfile.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/db/NamedRows.h"
@@ -516,19 +517,26 @@ void frmBuildFixedSchedule::cmdCopy_Click()
     // The audit remark names what was copied: the range chosen, else the current period.
     const QString logStart = byRange ? from.toString(QStringLiteral("MM/dd/yyyy")) : setup.StartDate();
     const QString logEnd = byRange ? to.toString(QStringLiteral("MM/dd/yyyy")) : setup.EndDate();
+    const QString user = Ctx().gUserId;
+    const bool keepPosted = Ctx().gSetup().PostedDaysLocked();
     int copied = 0;
+    DatedWrite total;
     for (int r = mshlist->FixedRows(); r < mshlist->Rows(); ++r) {
         DoEvents();
         if (!IsMarked(r) || !MayActOn(r)) continue;
         const QString empnum = ListedWeek(r)->empnum;
-        ++copied;
         DoEvents();
-        m_data.Copy(byRange ? FixedScheduleData::CopyRangeText(empnum, from, to) : FixedScheduleData::CopyText(empnum));
+        const DatedWrite done = m_data.Copy(byRange ? FixedScheduleData::CopyRangeText(empnum, from, to, user, keepPosted)
+                                                    : FixedScheduleData::CopyText(empnum, user, keepPosted));
+        total += done;
+        // An employee whose every day to copy is posted and kept got nothing copied.
+        if (done.written > 0 || done.kept == 0) ++copied;
         DoEvents();
-        m_data.LogCopy(setup.WithUserLogs(), Ctx().gUserId, empnum, logStart, logEnd);
+        m_data.LogCopy(setup.WithUserLogs(), user, empnum, logStart, logEnd);
     }
     DoEvents();
-    MsgBox(QString::number(copied) + QStringLiteral(" schedule(s) have been successfully copied."), vbInformation + vbOKOnly);
+    MsgBox(QString::number(copied) + QStringLiteral(" schedule(s) have been successfully copied.") + KeptPostedLine(total.kept),
+           vbInformation + vbOKOnly);
 }
 
 void frmBuildFixedSchedule::cmdShowList_Click(int day)

@@ -2,6 +2,7 @@
 #include "core/EmployeeListPanel.h"
 #include "core/UploadLock.h"
 #include "core/UserContext.h"
+#include "core/clsSetup.h"
 #include "core/clsEmployeeProfile.h"
 #include "core/clsPayrollSetup.h"
 #include "entrykit/CursorGrid.h"
@@ -808,6 +809,7 @@ void frmFixedScheduleMultiple::cmdCopy_Click()
         return;
 
     int copied = 0;
+    DatedWrite total;
     {
         BusyGuard busy(this, {cmdCopy, cmdNew, cmdEdit, cmdSave, cmdDelete, cmdRemove, chkSelectAll});
         if (!busy.Acquired()) return;
@@ -815,20 +817,25 @@ void frmFixedScheduleMultiple::cmdCopy_Click()
         struct RestoreCursor { ~RestoreCursor() { QApplication::restoreOverrideCursor(); } } restore;
         const clsPayrollSetup& setup = Ctx().gPayrollSetup();
         const QString year = cboSchoolYear->currentText(), semester = cboSemester->currentText();
+        const QString user = Ctx().gUserId;
+        const bool keepPosted = Ctx().gSetup().PostedDaysLocked();
         for (int r = 1; r <= static_cast<int>(m_employees.size()); ++r) {
             if (!IsMarked(r)) continue;
             const QString empnum = m_employees[r - 1].empnum;
             if (!MayActOn(empnum)) continue;
             mshEmpList->setRow(r);
             DoEvents();
-            m_data.Copy(empnum, year, semester);
+            const DatedWrite done = m_data.Copy(empnum, year, semester, user, keepPosted);
+            total += done;
             DoEvents();
-            ++copied;
-            m_data.LogCopy(setup.WithUserLogs(), Ctx().gUserId, empnum, setup.StartDate(), setup.EndDate());
+            // An employee whose every day to copy is posted and kept got nothing copied.
+            if (done.written > 0 || done.kept == 0) ++copied;
+            m_data.LogCopy(setup.WithUserLogs(), user, empnum, setup.StartDate(), setup.EndDate());
         }
         DoEvents();
     }
-    MsgBox(QString::number(copied) + QStringLiteral(" schedule(s) have been successfully copied."), vbInformation + vbOKOnly);
+    MsgBox(QString::number(copied) + QStringLiteral(" schedule(s) have been successfully copied.") + KeptPostedLine(total.kept),
+           vbInformation + vbOKOnly);
 }
 
 // ---- search and wheel -------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "shifts/frmRetrieveSchedule.h"
 #include "core/UploadLock.h"
 #include "core/UserContext.h"
+#include "core/clsSetup.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/Messages.h"
@@ -37,8 +38,20 @@ void frmRetrieveSchedule::cmdSave_Click()
     // Retrieved schedules change the period as any schedule entry does.
     if (RefuseWhenLockedByUpload(QStringLiteral(" If you want to make changes on the schedule, please contact payroll master.")))
         return;
-    ScheduleUpdateData().Retrieve(dtpDate->Date(), Ctx().gReportGroupCode);
-    ShowMessage(QStringLiteral("Schedules has been successfully retrieved."), vbInformation, QStringLiteral("Message"));
+    UserContext& ctx = Ctx();
+    const DatedWrite done =
+        ScheduleUpdateData().Retrieve(dtpDate->Date(), ctx.gReportGroupCode, ctx.gUserId, ctx.gSetup().PostedDaysLocked());
+    // Success is said only for days written, and how many; posted days kept are counted apart.
+    QString said;
+    if (done.written > 0)
+        said = QStringLiteral("Schedules has been successfully retrieved.\r\n") + QString::number(done.written) +
+               QStringLiteral(" day(s) of schedules were written.");
+    else if (done.kept > 0)
+        said = QStringLiteral("No schedules were retrieved. Nothing was changed.");
+    else
+        said = QStringLiteral("No schedules were retrieved: the previous month has no schedules for these days. "
+                              "Nothing was changed.");
+    ShowMessage(said + KeptPostedLine(done.kept), vbInformation, QStringLiteral("Message"));
 }
 
 } // namespace tallora

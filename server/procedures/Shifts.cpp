@@ -9,6 +9,7 @@
 #include "server/procedures/DatedSchedule.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <tuple>
 #include <utility>
 
@@ -53,6 +54,44 @@ std::pair<QDate, QDate> CurrentPeriod(Engine& db)
         "SELECT PeriodStart, PeriodEnd FROM tbcPayrollPeriod WHERE IsCurrent = '1' ORDER BY PayrollDate DESC LIMIT 1"));
     if (p.rows.empty()) throw ServerError(QStringLiteral("There is no current payroll period."));
     return {DateOf(p.rows[0][0]), DateOf(p.rows[0][1])};
+}
+
+// The two values the program adds after a write's own values in the calls that write dated
+// schedules for many days at once (the weekly and the timetable copy, the batch update, the
+// retrieval): the user, recorded as the encoder of every row written, and "1" when posted days
+// are closed to that user (the lock setting, below level 04). A date holding a posted row is then
+// kept as it is. A call without them names no encoder and writes over posted days.
+struct Writer {
+    QVariant user;   // NULL when not given
+    bool keepPosted = false;
+};
+
+Writer WriterAt(const ProcArgs& a, int i)
+{
+    return {a.isNull(i) ? QVariant() : QVariant(a.code(i)), a.code(i + 1) == QLatin1String("1")};
+}
+
+// The dates (as stored) from `from` to `to` on which the employee has a posted row; none when the
+// writer may write over them.
+QSet<QString> PostedDays(Engine& db, const Writer& w, const QString& empnum, const QDate& from, const QDate& to)
+{
+    QSet<QString> days;
+    if (!w.keepPosted) return days;
+    const ResultSet rs = db.query(QStringLiteral("SELECT DISTINCT sDate FROM tbtMultiSched WHERE Empnum = ?1 AND sDate >= ?2 "
+                                                 "AND sDate <= ?3 AND Posted = '1'"),
+                                  {empnum, StoredText(from), StoredText(to)});
+    for (const QVariantList& r : rs.rows) days.insert(StoredText(DateOf(r[0])));
+    return days;
+}
+
+// What such a call did, as its one row: the days written and the posted days kept as they were.
+ResultSet WrittenAndKept(int written, int kept)
+{
+    ResultSet out;
+    out.columns = {QStringLiteral("Written"), QStringLiteral("Kept")};
+    out.dateColumns = {false, false};
+    out.rows.push_back({written, kept});
+    return out;
 }
 
 // ---- the shift table ---------------------------------------------------------------------------
@@ -141,29 +180,39 @@ Result DeleteFixedSchedule(Server& s, const ProcArgs& a)
 
 // The employee's fixed week written as dated schedules for the current period, or for the
 // range given; the rows of those dates are replaced. Days without a fixed row are left alone.
+// Forms: employee; employee, start, end; either with the writer's two values after them (the
+// current period then with two empty dates). The days written and the posted days kept come back.
 Result CopyFixedSchedule(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
     const QString empnum = a.code(0);
     QDate from, to;
-    if (a.count() >= 3) {
+    if (a.count() >= 3 && !a.code(1).isEmpty()) {
         from = DateOf(DateArg(a, 1));
         to = DateOf(DateArg(a, 2));
     } else {
         std::tie(from, to) = CurrentPeriod(db);
     }
     if (!from.isValid() || !to.isValid()) throw ServerError(QStringLiteral("The date range is required."));
+    const Writer w = WriterAt(a, 3);
     const ResultSet week = db.query(QStringLiteral(
         "SELECT DayNum, ifnull(ShiftCode, ''), ifnull(SchedType, '') FROM tbtFixedSchedule WHERE Empnum = ?1"), {empnum});
     QHash<int, std::pair<QString, QString>> byDay;
     for (const QVariantList& r : week.rows) byDay.insert(r[0].toInt(), {r[1].toString(), r[2].toString()});
-    if (byDay.isEmpty()) return std::nullopt;
+    int written = 0, kept = 0;
+    if (byDay.isEmpty()) return WrittenAndKept(written, kept);
+    const QSet<QString> posted = PostedDays(db, w, empnum, from, to);
     for (QDate d = from; d <= to; d = d.addDays(1)) {
         const auto it = byDay.constFind(d.dayOfWeek() % 7 + 1);   // 1 Sunday .. 7 Saturday
         if (it == byDay.constEnd() || it->first.isEmpty()) continue;
-        WriteDatedSchedule(db, empnum, d, it->first, it->second, QStringLiteral("Fixed schedule"), QString());
+        if (posted.contains(StoredText(d))) {
+            ++kept;
+            continue;
+        }
+        WriteDatedSchedule(db, empnum, d, it->first, it->second, QStringLiteral("Fixed schedule"), w.user.toString());
+        ++written;
     }
-    return std::nullopt;
+    return WrittenAndKept(written, kept);
 }
 
 // No values: the fixed weeks of every active employee who has one, copied into the current period
@@ -199,7 +248,9 @@ Result LoadFixedScheduleMultiple(Server& s, const ProcArgs& a)
 
 // Employee, day number, code, time in, time out, type code, remarks, school year, semester code
 // and, optionally, the department code and a stored row's number: that row of the employee is
-// written over in its place (its department kept when none is given), and stamped anew.
+// written over in its place (its department kept when none is given), and stamped anew. An
+// empty department is stored NULL, as a dated schedule stores it: a row without a department
+// (a split shift's second half as the fill-in makes it) is none of a blank department.
 Result SaveFixedScheduleMultiple(Server& s, const ProcArgs& a)
 {
     const int day = WholeArg(a, 1);
@@ -208,21 +259,24 @@ Result SaveFixedScheduleMultiple(Server& s, const ProcArgs& a)
     const QString semester = QString::number(WholeArg(a, 8));
     if (a.code(7).isEmpty() || (semester != QLatin1String("1") && semester != QLatin1String("2") && semester != QLatin1String("4")))
         throw ServerError(QStringLiteral("The school year and semester are required."));
+    const bool departmentGiven = !a.isNull(9);
+    const QVariant department = a.code(9).isEmpty() ? QVariant() : QVariant(a.code(9));
     if (!a.isNull(10)) {
         const int written = s.engine().execute(QStringLiteral(
             "UPDATE tbtFixedSchedule_Multiple SET DayNum = ?2, Code = ?3, TimeIn = ?4, TimeOut = ?5, SchedType = ?6, "
-            "Remarks = ?7, SchoolYear = ?8, Semester = ?9, DepartmentCode = coalesce(?10, DepartmentCode), "
+            "Remarks = ?7, SchoolYear = ?8, Semester = ?9, "
+            "DepartmentCode = CASE WHEN ?13 = 1 THEN ?10 ELSE DepartmentCode END, "
             "EncodedDate = ?11 WHERE RowId = ?12 AND Empnum = ?1"),
             {a.code(0), day, a.code(2), DateArg(a, 3), DateArg(a, 4), a.code(5), a.text(6), a.code(7), semester,
-             a.isNull(9) ? QVariant() : QVariant(a.code(9)), StoredNow(), WholeArg(a, 10)});
+             department, StoredNow(), WholeArg(a, 10), departmentGiven ? 1 : 0});
         if (written != 1) throw ServerError(QStringLiteral("The timetable row %1 is not stored.").arg(a.code(10)));
         return std::nullopt;
     }
     s.engine().execute(QStringLiteral(
         "INSERT INTO tbtFixedSchedule_Multiple (Empnum, DayNum, Code, TimeIn, TimeOut, SchedType, Remarks, SchoolYear, "
         "Semester, DepartmentCode, EncodedDate) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),
-        {a.code(0), day, a.code(2), DateArg(a, 3), DateArg(a, 4), a.code(5), a.text(6), a.code(7), semester,
-         a.isNull(9) ? QVariant() : QVariant(a.code(9)), StoredNow()});
+        {a.code(0), day, a.code(2), DateArg(a, 3), DateArg(a, 4), a.code(5), a.text(6), a.code(7), semester, department,
+         StoredNow()});
     return std::nullopt;
 }
 
@@ -235,15 +289,17 @@ QDateTime OnDate(const QDateTime& stored, int dayNum, const QDate& date)
     return QDateTime(date.addDays(offset), stored.time(), Qt::UTC);
 }
 
-// Employee, school year, semester code: the timetable written as dated schedules of the current
-// cut-off. Each date whose weekday has timed rows gets exactly those rows (what was entered for
-// the date is replaced); a time out that is not later than its time in ends on the next day; a
-// rest-day shift or a row without length is written without times. Other dates are left alone.
+// Employee, school year, semester code (and the writer's two values): the timetable written as
+// dated schedules of the current cut-off. Each date whose weekday has timed rows gets exactly
+// those rows (what was entered for the date is replaced); a time out that is not later than its
+// time in ends on the next day; a rest-day shift or a row without length is written without
+// times. Other dates are left alone. The days written and the posted days kept come back.
 Result CopyFixedScheduleMultiple(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
     const QString empnum = a.code(0);
     const auto [from, to] = CurrentPeriod(db);
+    const Writer w = WriterAt(a, 3);
     const ResultSet rows = db.query(QStringLiteral(
         "SELECT f.DayNum, ifnull(f.Code, ''), f.TimeIn, f.TimeOut, ifnull(f.SchedType, ''), ifnull(f.Remarks, ''), "
         "coalesce(nullif(f.DepartmentCode, ''), m.DepartmentCode), ifnull(sh.RestDay, 0) "
@@ -254,10 +310,17 @@ Result CopyFixedScheduleMultiple(Server& s, const ProcArgs& a)
     QHash<int, QList<QVariantList>> byDay;
     for (const QVariantList& r : rows.rows) byDay[r[0].toInt()].append(r);
     const QString now = StoredNow();
+    const QSet<QString> posted = PostedDays(db, w, empnum, from, to);
+    int written = 0, kept = 0;
     for (QDate d = from; from.isValid() && d <= to; d = d.addDays(1)) {
         const int dayNum = d.dayOfWeek() % 7 + 1;   // 1 Sunday .. 7 Saturday
         const auto it = byDay.constFind(dayNum);
         if (it == byDay.constEnd()) continue;
+        if (posted.contains(StoredText(d))) {
+            ++kept;
+            continue;
+        }
+        ++written;
         db.execute(QStringLiteral("DELETE FROM tbtMultiSched WHERE Empnum = ?1 AND sDate = ?2"), {empnum, StoredText(d)});
         for (const QVariantList& r : *it) {
             const QDateTime in = OnDate(NaiveDateTime(r[2].toString()), dayNum, d);
@@ -273,11 +336,12 @@ Result CopyFixedScheduleMultiple(Server& s, const ProcArgs& a)
             row.type = r[4];
             row.remarks = r[5];
             row.department = r[6];
+            row.encodedBy = w.user;
             row.encodedDate = now;
             InsertDatedRow(db, row);
         }
     }
-    return std::nullopt;
+    return WrittenAndKept(written, kept);
 }
 
 // ---- batch update and retrieval ---------------------------------------------------------------
@@ -295,7 +359,8 @@ Result BatchEmployeeList(Server& s, const ProcArgs& a)
     return s.engine().query(sql, {a.code(0), a.code(1), a.code(2), a.code(3), a.code(4)});
 }
 
-// Employee, date, shift code, schedule type: the date's rows replaced with the shift's.
+// Employee, date, shift code, schedule type (and the writer's two values): the date's rows
+// replaced with the shift's. The days written and the posted days kept come back (one of them 1).
 Result SaveBatchUpdateSchedule(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
@@ -305,14 +370,17 @@ Result SaveBatchUpdateSchedule(Server& s, const ProcArgs& a)
         throw ServerError(QStringLiteral("The shift code '%1' does not exist.").arg(code));
     const QDate date = DateOf(DateArg(a, 1));
     if (!date.isValid()) throw ServerError(QStringLiteral("The date is required."));
-    WriteDatedSchedule(db, a.code(0), date, code, a.code(3), QStringLiteral("Batch update"), QString());
-    return std::nullopt;
+    const Writer w = WriterAt(a, 4);
+    if (PostedDays(db, w, a.code(0), date, date).contains(StoredText(date))) return WrittenAndKept(0, 1);
+    WriteDatedSchedule(db, a.code(0), date, code, a.code(3), QStringLiteral("Batch update"), w.user.toString());
+    return WrittenAndKept(1, 0);
 }
 
 // The month of the date sent (its first day) takes, for every active employee of the report
 // group (every group when empty), the previous month's schedules weekday by weekday: a day up to
 // the 28th takes the rows of four weeks before, a later day those of five weeks before. A day
-// whose source day has no rows keeps what it has.
+// whose source day has no rows keeps what it has. The writer's two values may follow the group.
+// The days written and the posted days kept come back.
 Result RetrievePreviousMonthSchedule(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
@@ -326,12 +394,20 @@ Result RetrievePreviousMonthSchedule(Server& s, const ProcArgs& a)
         "SELECT Code, TimeIn, TimeOut, Type, Remarks, DepartmentCode FROM tbtMultiSched WHERE Empnum = ?1 AND sDate = ?2 "
         "ORDER BY TimeIn");
     const QString now = StoredNow();
+    const Writer w = WriterAt(a, 2);
+    int written = 0, kept = 0;
     for (const QVariantList& e : employees.rows) {
         const QString empnum = e[0].toString();
+        const QSet<QString> posted = PostedDays(db, w, empnum, month, last);
         for (QDate d = month; d <= last; d = d.addDays(1)) {
             const int back = d.day() <= 28 ? 28 : 35;
             const ResultSet src = db.query(sourceRows, {empnum, StoredText(d.addDays(-back))});
             if (src.rows.empty()) continue;
+            if (posted.contains(StoredText(d))) {
+                ++kept;
+                continue;
+            }
+            ++written;
             db.execute(QStringLiteral("DELETE FROM tbtMultiSched WHERE Empnum = ?1 AND sDate = ?2"), {empnum, StoredText(d)});
             auto moved = [&](const QVariant& v) -> QVariant {
                 if (v.isNull() || v.toString().isEmpty()) return QVariant();
@@ -347,12 +423,13 @@ Result RetrievePreviousMonthSchedule(Server& s, const ProcArgs& a)
                 row.type = r[3];
                 row.remarks = r[4];
                 row.department = r[5];
+                row.encodedBy = w.user;
                 row.encodedDate = now;
                 InsertDatedRow(db, row);
             }
         }
     }
-    return std::nullopt;
+    return WrittenAndKept(written, kept);
 }
 
 } // namespace

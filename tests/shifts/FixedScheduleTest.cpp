@@ -341,7 +341,7 @@ TEST_F(WeeklySchedule, TheListHoldsNamedWeeksAndTheGridOnlyWhatItShows)
     TakeSent();
     msgs.Expect(kCopyQuestion, vbYes).Expect("1 schedule(s) have been successfully copied.");
     Click(f, "cmdCopy");
-    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Copy_FixedSchedule"), QStringList({"proc_TIMEKEEPING_Copy_FixedSchedule '000002'"}));
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Copy_FixedSchedule"), QStringList({"proc_TIMEKEEPING_Copy_FixedSchedule '000002', '', '', '000010', '0'"}));
 }
 
 TEST_F(WeeklySchedule, CopyWritesTheMarkedWeeksAsDatedSchedulesThatProcessingReads)
@@ -362,8 +362,9 @@ TEST_F(WeeklySchedule, CopyWritesTheMarkedWeeksAsDatedSchedulesThatProcessingRea
     QStringList copies = SentStarting("proc_TIMEKEEPING_Copy_FixedSchedule");
     copies.sort();
     EXPECT_EQ(copies.join(QLatin1Char('|')).toStdString(),
-              "proc_TIMEKEEPING_Copy_FixedSchedule '000001'|proc_TIMEKEEPING_Copy_FixedSchedule '000002'|"
-              "proc_TIMEKEEPING_Copy_FixedSchedule '000003'");
+              "proc_TIMEKEEPING_Copy_FixedSchedule '000001', '', '', '000010', '0'|"
+              "proc_TIMEKEEPING_Copy_FixedSchedule '000002', '', '', '000010', '0'|"
+              "proc_TIMEKEEPING_Copy_FixedSchedule '000003', '', '', '000010', '0'");
 
     // Tuesday 01/05/2027: the day shift in two rows split at its break, replacing what was there.
     EXPECT_EQ(Dated("000001", "2027-01-05"),
@@ -467,7 +468,7 @@ TEST_F(WeeklySchedule, ARangeCopyAsksForItsDatesAndLogsTheRange)
     });
     f->cmdCopy_Click();
     EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Copy_FixedSchedule").back(),
-              "proc_TIMEKEEPING_Copy_FixedSchedule '000003', '02/02/2027','02/03/2027'");
+              "proc_TIMEKEEPING_Copy_FixedSchedule '000003', '02/02/2027','02/03/2027', '000010', '0'");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000003'"), 4);
     EXPECT_EQ(Scalar("SELECT Remarks FROM tbtUserLogs"),
               "Copied schedule from Fixed Schedule Entry for the cutoff 02/02/2027 and 02/03/2027");

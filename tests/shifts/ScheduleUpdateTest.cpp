@@ -6,6 +6,7 @@
 #include "shifts/frmRetrieveSchedule.h"
 #include "tests/shifts/ShiftsFixture.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/TableDump.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -100,7 +101,7 @@ TEST_F(BatchUpdate, UpdatingWritesTheDateOfEveryListedEmployee)
     Click(f, "cmdSave");
     const QStringList sent = SentStarting("proc_TIMEKEEPING_Save_BatchUpdateSchedule");
     ASSERT_EQ(sent.size(), 4);
-    EXPECT_TRUE(sent.contains("proc_TIMEKEEPING_Save_BatchUpdateSchedule  '000001', '01/06/2027', 'N', '2' "));
+    EXPECT_TRUE(sent.contains("proc_TIMEKEEPING_Save_BatchUpdateSchedule  '000001', '01/06/2027', 'N', '2', '000010', '0' "));
     EXPECT_EQ(Rows("SELECT Code, TimeIn, TimeOut, Type FROM tbtMultiSched WHERE Empnum = '000001' ORDER BY TimeIn"),
               (std::vector<QStringList>{{"N", "2027-01-06 22:00:00", "2027-01-06 23:30:00", "2"},
                                         {"N", "2027-01-07 00:30:00", "2027-01-07 06:00:00", "2"}}));
@@ -150,10 +151,11 @@ TEST_F(Retrieve, TheChosenMonthTakesThePreviousMonthWeekdayByWeekday)
     EXPECT_TRUE(SentStarting("proc_Timekeeping_RetrievePreviousMonthSchedule").isEmpty());
 
     msgs.Expect("Are you sure you want to retrieve the schedules?", vbYes)
-        .Expect("Schedules has been successfully retrieved.", vbOK, vbInformation, "Message");
+        .Expect("Schedules has been successfully retrieved.\r\n4 day(s) of schedules were written.", vbOK, vbInformation,
+                "Message");
     Click(f, "cmdSave");
     EXPECT_EQ(SentStarting("proc_Timekeeping_RetrievePreviousMonthSchedule").back(),
-              "proc_Timekeeping_RetrievePreviousMonthSchedule '03/01/2027', 'RG1'");
+              "proc_Timekeeping_RetrievePreviousMonthSchedule '03/01/2027', 'RG1', '000010', '0'");
     EXPECT_EQ(Rows("SELECT sDate, Code, TimeIn, TimeOut FROM tbtMultiSched WHERE Empnum = '000001' "
                    "AND sDate >= '2027-03-01 00:00:00' ORDER BY sDate"),
               (std::vector<QStringList>{
@@ -162,6 +164,17 @@ TEST_F(Retrieve, TheChosenMonthTakesThePreviousMonthWeekdayByWeekday)
                   {"2027-03-26 00:00:00", "N", "2027-03-26 22:00:00", "2027-03-27 06:00:00"},
                   {"2027-03-29 00:00:00", "R", "<NULL>", "<NULL>"}}));   // the 29th takes the Monday five weeks back
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000004' AND sDate >= '2027-03-01 00:00:00'"), 0);
+    // The rows written name the user who retrieved them.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE sDate >= '2027-03-01 00:00:00' AND EncodedBy = '000010'"), 4);
+
+    // A month whose previous month has no schedules: nothing is written, and the message says so.
+    const auto before = test::DumpTables(db);
+    f->dtpDate->setValue(QDate(2027, 6, 1));
+    msgs.Expect("Are you sure you want to retrieve the schedules?", vbYes)
+        .Expect("No schedules were retrieved: the previous month has no schedules for these days. Nothing was changed.",
+                vbOK, vbInformation, "Message");
+    Click(f, "cmdSave");
+    test::ExpectSameTables(before, test::DumpTables(db));
 }
 
 TEST_F(Retrieve, AnUploadedPeriodRefusesTheRetrieval)

@@ -191,6 +191,26 @@ TEST_F(SchoolYearScreen, WithDepartmentsEachTimedRowIsSavedWithItsDepartment)
               QStringLiteral("D01"));
 }
 
+// A row without a department (both halves of a split shift filled in and left so) is stored
+// without one, as a dated schedule stores it: NULL, never a blank code.
+TEST_F(SchoolYearScreen, WithDepartmentsASplitShiftLeftWithoutADepartmentIsStoredWithNone)
+{
+    Setting("WithDepartmentInMultiSchedEntry", "1");
+    Ctx().gPayrollSetup().PayrollSetup();
+    auto* f = OpenOn("000004", "2nd Semester");
+    Click(f, "cmdEdit");
+    f->mshlist->setRow(2);
+    f->mshlist->setCol(kTtCode);
+    f->mshlist_Click();
+    f->txtEntry->setText(QStringLiteral("D"));
+    Key(f->txtEntry, Qt::Key_Return);
+    msgs.Expect("Are you sure you want to save the changes?", vbYes).Expect("Data has been successfully saved.");
+    Click(f, "cmdSave");
+    EXPECT_EQ(Rows("SELECT Code, strftime('%H:%M', TimeIn), DepartmentCode FROM tbtFixedSchedule_Multiple "
+                   "WHERE Empnum = '000004' AND Semester = '2' ORDER BY TimeIn"),
+              (std::vector<QStringList>{{"D", "08:00", "<NULL>"}, {"D", "13:00", "<NULL>"}}));
+}
+
 TEST_F(SchoolYearScreen, UnsavedEditsAreAskedAboutBeforeAnotherSemesterEmployeeOrClose)
 {
     auto* f = OpenOn("000001");
@@ -376,7 +396,7 @@ TEST_F(SchoolYearScreen, DeleteRemovesOneSemesterAndCopyWritesDatedSchedulesOfTh
     msgs.Answer(vbYes).Expect("1 schedule(s) have been successfully copied.");
     Click(f, "cmdCopy");
     EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Copy_FixedSchedule_Multiple"),
-              QStringList({"proc_TIMEKEEPING_Copy_FixedSchedule_Multiple '000001', '2026-2027', '1'"}));
+              QStringList({"proc_TIMEKEEPING_Copy_FixedSchedule_Multiple '000001', '2026-2027', '1', '000010', '0'"}));
     // Monday 01/04/2027 gets both parts of the day; the night of Saturday 01/02 ends on Sunday.
     EXPECT_EQ(Rows("SELECT TimeIn, TimeOut FROM tbtMultiSched WHERE Empnum = '000001' AND sDate = '2027-01-04 00:00:00' "
                    "ORDER BY TimeIn"),

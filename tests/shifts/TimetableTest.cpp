@@ -44,8 +44,9 @@ TEST(Timetable, CommandTextsCarryTheSemesterCodeBareOrQuotedAsTheServerExpects)
     EXPECT_EQ(TimetableData::ClearText(QStringLiteral("00123"), QStringLiteral("2019-2020"), QStringLiteral("Summer")),
               QStringLiteral("Delete tbtFixedSchedule_Multiple Where Empnum = '00123' And SchoolYear = '2019-2020' "
                              "And Semester = '4' "));
-    EXPECT_EQ(TimetableData::CopyText(QStringLiteral("O'B"), QStringLiteral("2019-2020"), QStringLiteral("Summer")),
-              QStringLiteral("proc_TIMEKEEPING_Copy_FixedSchedule_Multiple 'O''B', '2019-2020', '4'"));
+    EXPECT_EQ(TimetableData::CopyText(QStringLiteral("O'B"), QStringLiteral("2019-2020"), QStringLiteral("Summer"),
+                                      QStringLiteral("U'1"), true),
+              QStringLiteral("proc_TIMEKEEPING_Copy_FixedSchedule_Multiple 'O''B', '2019-2020', '4', 'U''1', '1'"));
 }
 
 TEST(Timetable, ASaveSendsTheDayRowsOrWithDepartmentsOnlyTheTimedRows)

@@ -1,0 +1,162 @@
+// The roads that write dated schedules over many days at once (the weekly copy, the school-year
+// copy, the batch update and the previous month's retrieval) under the posted lock: for a user
+// below level 04 a posted day stays exactly as stored (its leave, its posting, its encoder) and
+// the end message counts it; every row written names the user. At level 04 the posted day is
+// written over, as the copy's question says.
+#include "core/UserContext.h"
+#include "core/clsPayrollSetup.h"
+#include "platform/ui/DTPicker.h"
+#include "shifts/frmBatchUpdateSchedule.h"
+#include "shifts/frmBuildFixedSchedule.h"
+#include "shifts/frmFixedScheduleMultiple.h"
+#include "shifts/frmRetrieveSchedule.h"
+#include "tests/shifts/SchoolYearTimetable.h"
+#include "tests/shifts/ShiftsFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <functional>
+
+using namespace tallora;
+
+namespace {
+
+const QString kCopyOverwriteQuestion =
+    QStringLiteral("Schedules entered in the schedule entry will be overwritten.\r\nAre you sure you want to copy the fixed "
+                   "schedule of the selected employee for the current cutoff?\r\n");
+const QString kKeptLine = QStringLiteral("\r\n1 posted day(s) were kept as they are.");
+
+class PostedDaysKept : public test::ShiftsTest {
+protected:
+    // 000001's Tuesday 01/05/2027 is posted (a half-day leave and half a shift, filed by the head
+    // of department); Wednesday 01/06 is not.
+    void ArrangeDays()
+    {
+        Sql(QStringLiteral(R"(
+            DELETE FROM tbtMultiSched;
+            INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Remarks, Posted, EncodedBy, EncodedDate) VALUES
+              ('000001', '2027-01-05 00:00:00', 'VL', '2027-01-05 08:00:00', '2027-01-05 12:00:00', '1', 'half-day leave', '1',
+               'HEAD', '2026-12-20 10:00:00'),
+              ('000001', '2027-01-05 00:00:00', 'DS', '2027-01-05 13:00:00', '2027-01-05 17:00:00', '1', '', '1',
+               'HEAD', '2026-12-20 10:00:00'),
+              ('000001', '2027-01-06 00:00:00', 'OLD', '2027-01-06 09:00:00', '2027-01-06 10:00:00', '1', '', '0',
+               'HEAD', '2026-12-20 10:00:00');
+        )"));
+    }
+    // The user 000010 with the demo's lock setting, at a level.
+    void User(const char* level)
+    {
+        Setting("LockPostedSchedule", "1");
+        Sql(QStringLiteral("DELETE FROM tbUserSettings WHERE UserID = '000010'"));
+        Engine().execute(QStringLiteral("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, Status) "
+                                        "VALUES ('000010', ?, 'D01', '1')"),
+                         {QString::fromLatin1(level)});
+        Ctx().gUserLevel = QString::fromLatin1(level);
+        Ctx().gUserDepartments = QStringLiteral("D01");
+        Ctx().gPayrollSetup().PayrollSetup();
+    }
+    std::vector<QStringList> Day(const char* date)
+    {
+        return Rows(QStringLiteral("SELECT Code, TimeIn, TimeOut, Remarks, Posted, EncodedBy, EncodedDate FROM tbtMultiSched "
+                                   "WHERE Empnum = '000001' AND sDate = '%1 00:00:00' ORDER BY TimeIn")
+                        .arg(QLatin1String(date)));
+    }
+};
+
+TEST_F(PostedDaysKept, EveryRoadKeepsAPostedDayForAUserBelowLevel04AndNamesTheUserOnWhatItWrites)
+{
+    struct Road {
+        const char* name;
+        // Drives the road as the user does; `kept` is the end message's line on the posted day
+        // ("" at level 04).
+        std::function<void(const QString& kept)> run;
+    };
+    const Road roads[] = {
+        {"weekly copy",
+         [this](const QString& kept) {
+             Sql(QStringLiteral("INSERT INTO tbtFixedSchedule (Empnum, DayNum, ShiftCode, SchedType) VALUES "
+                                  "('000001', 3, 'FB', '1'), ('000001', 4, 'FB', '1')"));
+             auto* f = Open<frmBuildFixedSchedule>();
+             f->mshlist->setRow(RowOf(f->mshlist, kFixedEmpnum, QStringLiteral("000001")));
+             f->mshlist_DblClick();
+             msgs.Expect(kCopyOverwriteQuestion, vbYes).Expect("1 schedule(s) have been successfully copied." + kept);
+             Click(f, "cmdCopy");
+         }},
+        {"school-year copy",
+         [this](const QString& kept) {
+             test::StoreTimetable(Engine(), "000001", "2026-2027", "1",
+                                  {{3, "FB", "2026-01-03 08:00:00", "2026-01-03 17:00:00", "1"},
+                                   {4, "FB", "2026-01-04 08:00:00", "2026-01-04 17:00:00", "1"}});
+             auto* f = Open<frmFixedScheduleMultiple>();
+             test::Choose(f, QStringLiteral("2026-2027"), QStringLiteral("1st Semester"));
+             ASSERT_TRUE(test::Pick(f, QStringLiteral("000001")));
+             f->mshEmpList_DblClick();
+             msgs.Answer(vbYes).Expect("1 schedule(s) have been successfully copied." + kept);
+             Click(f, "cmdCopy");
+         }},
+        {"batch update, the posted date",
+         [this](const QString& kept) {
+             auto* f = Open<frmBatchUpdateSchedule>();
+             f->dtpDate->setValue(QDate(2027, 1, 5));
+             f->txtCode->setText(QStringLiteral("FB"));
+             f->CboType->setCurrentIndex(0);
+             emit f->CboType->activated(0);
+             // The level-02 user lists the three employees of D01, level 04 all four; those with
+             // nothing posted on the date are updated.
+             const int listed = kept.isEmpty() ? 4 : 3;
+             msgs.Expect("Are you sure you want to batch update schedule?", vbYes)
+                 .Expect(QStringLiteral("%1 record(s) has been successfully updated.").arg(kept.isEmpty() ? listed : listed - 1) +
+                         kept);
+             Click(f, "cmdSave");
+             // Wednesday by the same road.
+             f->dtpDate->setValue(QDate(2027, 1, 6));
+             msgs.Expect("Are you sure you want to batch update schedule?", vbYes)
+                 .Expect(QStringLiteral("%1 record(s) has been successfully updated.").arg(listed));
+             Click(f, "cmdSave");
+         }},
+        {"retrieval of the previous month",
+         [this](const QString& kept) {
+             // Four weeks before the 5th and the 6th.
+             Sql(QStringLiteral(
+                 "INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Posted) VALUES "
+                 "('000001', '2026-12-08 00:00:00', 'FB', '2026-12-08 08:00:00', '2026-12-08 17:00:00', '1', '1'), "
+                 "('000001', '2026-12-09 00:00:00', 'FB', '2026-12-09 08:00:00', '2026-12-09 17:00:00', '1', '1')"));
+             auto* f = Open<frmRetrieveSchedule>();
+             f->dtpDate->setValue(QDate(2027, 1, 1));
+             msgs.Expect("Are you sure you want to retrieve the schedules?", vbYes)
+                 .Expect(QStringLiteral("Schedules has been successfully retrieved.\r\n%1 day(s) of schedules were written.")
+                             .arg(kept.isEmpty() ? 2 : 1) +
+                         kept);
+             Click(f, "cmdSave");
+         }},
+    };
+    for (const Road& road : roads) {
+        for (const char* level : {"02", "04"}) {
+            SCOPED_TRACE(std::string(road.name) + ", level " + level);
+            Screens().UnloadAll();
+            Sql(QStringLiteral("DELETE FROM tbtFixedSchedule; DELETE FROM tbtFixedSchedule_Multiple"));
+            ArrangeDays();
+            User(level);
+            Ctx().gReportGroupCode.clear();
+            const bool locked = QLatin1String(level) == QLatin1String("02");
+            const auto posted = Day("2027-01-05");
+            road.run(locked ? kKeptLine : QString());
+            EXPECT_EQ(msgs.Pending(), 0);
+            if (locked) {
+                EXPECT_EQ(Day("2027-01-05"), posted);
+            } else {
+                EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000001' AND sDate = '2027-01-05 00:00:00' "
+                                "AND (Code = 'VL' OR Posted = '1' OR ifnull(EncodedBy, '') <> '000010')"),
+                          0);
+            }
+            // The open Wednesday is written over, by the user.
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000001' AND sDate = '2027-01-06 00:00:00' "
+                            "AND Code = 'FB' AND EncodedBy = '000010' AND Posted = '0'"),
+                      1);
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000001' AND sDate = '2027-01-06 00:00:00'"), 1);
+        }
+    }
+}
+
+} // namespace
