@@ -16,6 +16,7 @@ const QString kPasswordStdin = QStringLiteral("admin-password-stdin");
 const QString kCreateOnly = QStringLiteral("create-only");
 const QString kGrantLogin = QStringLiteral("grant-login");
 const QString kSetting = QStringLiteral("setting");
+constexpr int kMostDemoEmployees = 100000;
 
 } // namespace
 
@@ -33,7 +34,8 @@ void AddStartOptions(QCommandLineParser& parser, const QString& defaultDatabase)
         {kPassword, QStringLiteral("Administrator password of a new demo database; the program then only creates the "
                                    "database and ends, so that the password does not stay in the process list."),
          QStringLiteral("password")},
-        {kCreateOnly, QStringLiteral("Create the database and exit.")},
+        {kCreateOnly, QStringLiteral("With --demo: create the demo database and exit (with --server: give the server's "
+                                     "database its tables and exit).")},
         {kGrantLogin, QStringLiteral("With --server, as the database's owner: give the timekeepers' login role the rights "
                                      "the program needs on the database."),
          QStringLiteral("role")},
@@ -43,13 +45,53 @@ void AddStartOptions(QCommandLineParser& parser, const QString& defaultDatabase)
     });
 }
 
+QStringList WithoutToolkitOptions(const QStringList& arguments)
+{
+    // The window system's own options, which the toolkit takes off the command line itself
+    // (with one dash or two): those that take a value, then those that stand alone.
+    static const QStringList valued = {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                                       "geometry", "qwindowtitle", "title", "qwindowicon", "icon", "style", "stylesheet",
+                                       "session", "display", "name"};
+    static const QStringList alone = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        QString name = a.startsWith(QLatin1String("--")) ? a.mid(2) : a.startsWith(QLatin1Char('-')) ? a.mid(1) : QString();
+        const qsizetype equals = name.indexOf(QLatin1Char('='));
+        const bool withValue = equals >= 0;
+        if (withValue) name.truncate(equals);
+        if (i > 0 && valued.contains(name)) {
+            if (!withValue) ++i;   // its value
+            continue;
+        }
+        if (i > 0 && !withValue && alone.contains(name)) continue;
+        kept << a;
+    }
+    return kept;
+}
+
 StartOptions ReadStartOptions(const QCommandLineParser& parser, QTextStream& input, const QString& environment)
 {
     StartOptions o;
     o.database = QFileInfo(parser.value(kDatabase)).absoluteFilePath();
     o.demo = parser.isSet(kDemo);
-    o.demoEmployees = parser.value(kEmployees).toInt();
+    bool whole = false;
+    const QString employees = parser.value(kEmployees).trimmed();
+    o.demoEmployees = employees.toInt(&whole);
+    if (!whole || o.demoEmployees < 1 || o.demoEmployees > kMostDemoEmployees) {
+        o.error = QStringLiteral("--demo-employees takes a whole number from 1 to %1, not \"%2\".")
+                      .arg(kMostDemoEmployees)
+                      .arg(parser.value(kEmployees));
+        return o;
+    }
     o.createOnly = parser.isSet(kCreateOnly);
+    // A database file is made only as the demo organisation: without it there would be no user
+    // to log in with. (On a server --create-only gives the database its tables.)
+    if (o.createOnly && !o.demo && !parser.isSet(kServer) && !parser.isSet(kSetting) && !parser.isSet(kPassword)) {
+        o.error = QStringLiteral("--create-only creates a database file only with --demo (the demo organisation); a new file "
+                                 "without it would hold no user to log in with. Nothing was created.");
+        return o;
+    }
     if (parser.isSet(kServer)) {
         if (parser.isSet(kDatabase)) {
             o.error = QStringLiteral("Give either --database or --server, not both.");

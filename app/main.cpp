@@ -48,8 +48,14 @@ void EnsureDemo(server::Server& srv, const QString& where, QString password, int
     server::DemoOptions options;
     options.employees = employees;
     options.adminPassword = password;
-    server::CreateDemoData(srv, options);
+    const server::DemoPunchFile sample = server::CreateDemoData(srv, options);
     std::fprintf(stdout, "Created the demo database %s\n", qPrintable(where));
+    if (!sample.path.isEmpty() && sample.notWritten.isEmpty())
+        std::fprintf(stdout, "Sample punch file for Import DTR (the clocks' punches of the period's last days): %s\n",
+                     qPrintable(sample.path));
+    else if (!sample.path.isEmpty())
+        std::fprintf(stdout, "The sample punch file %s was not written: %s.\n", qPrintable(sample.path),
+                     qPrintable(sample.notWritten));
     if (generated)
         std::fprintf(stdout, "Administrator: user id %s, password %s (shown once; keep it)\n",
                      qPrintable(options.adminId), qPrintable(password));
@@ -125,30 +131,36 @@ void HideArgument(int argc, char** argv, const char* option)
 int main(int argc, char** argv)
 {
     SetHeapThresholds();
-    // Creating a database needs no display.
-    for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--create-only") == 0 || qstrcmp(argv[i], "--grant-login") == 0 || qstrcmp(argv[i], "--setting") == 0 || std::strncmp(argv[i], "--setting=", 10) == 0 || qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0 ||
-            qstrcmp(argv[i], "--admin-password") == 0 || std::strncmp(argv[i], "--admin-password=", 17) == 0)
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tallora"));
-    QApplication::setOrganizationName(QStringLiteral("Corvane"));
-    // While another program holds the database's write lock the user sees it and may stop waiting.
-    LockWaitWindow lockWait;
-    const ScopedService<LockWait> lockWaitInstalled(&SetLockWait, &lockWait);
+    QCoreApplication::setApplicationName(QStringLiteral("Tallora"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
 
+    // The options are judged before a window system is reached, so that a wrong one is told
+    // (exit 2) on a computer without a display too.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Tallora timekeeping"));
-    parser.addHelpOption();
+    const QCommandLineOption help = parser.addHelpOption();
     AddStartOptions(parser, DefaultDatabaseFile());
-    parser.process(app);
+    if (!parser.parse(WithoutToolkitOptions(arguments))) {
+        std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
+        return 2;
+    }
     QTextStream input(stdin);
-    const StartOptions options = ReadStartOptions(parser, input, qEnvironmentVariable("TALLORA_ADMIN_PASSWORD"));
+    const StartOptions options = parser.isSet(help) ? StartOptions{}
+                                                    : ReadStartOptions(parser, input, qEnvironmentVariable("TALLORA_ADMIN_PASSWORD"));
     if (options.passwordOnCommandLine) HideArgument(argc, argv, "--admin-password");
     if (!options.error.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(options.error));
         return 2;
     }
+    // Creating a database, changing a setting and the help need no display.
+    if (parser.isSet(help) || options.createOnly) qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application app(argc, argv);
+    if (parser.isSet(help)) parser.showHelp();
+    // While another program holds the database's write lock the user sees it and may stop waiting.
+    LockWaitWindow lockWait;
+    const ScopedService<LockWait> lockWaitInstalled(&SetLockWait, &lockWait);
 
     try {
         if (!options.setting.isEmpty()) return ChangeSiteSetting(options);

@@ -21,8 +21,9 @@ void AddProcessingDemo(DemoContext& ctx);   // shifts, schedules, overtime, punc
 void AddShiftsDemo(DemoContext& ctx);       // more shifts, weekly fixed schedules
 void AddPeriodsDemo(DemoContext& ctx);      // cut-offs, exemption lists, undertime exemptions
 void AddPunchLogsDemo(DemoContext& ctx);    // the clocks' punches, the last days waiting to be imported
-// The waiting punches as a clock's attlog export (the sample file beside the demo database).
-bool WriteDemoPunchFile(Engine& db, const QString& path);
+// The waiting punches as a clock's attlog export, written to `path` as a new file (0600); a file
+// already there is left as it is and nothing is written.
+DemoPunchFile WriteDemoPunchFile(Engine& db, const QString& path);
 void AddPunchLogFilingsDemo(DemoContext& ctx);   // outbase days, DTR computers, pass slips, fingers
 void AddScheduleEntryDemo(DemoContext& ctx);   // the planned week after the period
 void AddReportsDemo(DemoContext& ctx);      // corrected punches, gaps, a late leave, a late payroll

@@ -103,7 +103,7 @@ bool IsEmptyDatabase(Server& server)
     return server.engine().scalar(QStringLiteral("SELECT COUNT(*) FROM tbcMaster")).toInt() == 0;
 }
 
-void CreateDemoData(Server& server, const DemoOptions& options)
+DemoPunchFile CreateDemoData(Server& server, const DemoOptions& options)
 {
     if (options.adminPassword.isEmpty()) throw ServerError(QStringLiteral("The administrator's password is required."));
     if (!IsEmptyDatabase(server)) throw ServerError(QStringLiteral("The database already holds employees."));
@@ -188,6 +188,9 @@ void CreateDemoData(Server& server, const DemoOptions& options)
         db.rollback();
         throw;
     }
+    const QString sample = DemoPunchFilePath(db.path());
+    if (sample.isEmpty()) return {};
+    return WriteDemoPunchFile(db, sample);
 }
 
 } // namespace tallora::server

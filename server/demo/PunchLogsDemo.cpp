@@ -1,13 +1,19 @@
 // The demo's punch logs as the clocks hold them: every punch from the current period's start in the
 // clocks' transactions; the punches from the period's last three days on (the morning after the
-// period's end included) not yet uploaded to the log sheet, waiting to be imported, and the same
-// punches in a sample "attlog.dat" beside the database, as a clock's USB export gives them.
+// period's end included) not yet uploaded to the log sheet, waiting to be imported. The same
+// punches go, once the demo is made, into a sample file beside the database, as a clock's USB
+// export gives them (WriteDemoPunchFile).
 #include "server/Engine.h"
 #include "server/demo/DemoAreas.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tallora::server {
 
@@ -42,28 +48,45 @@ void AddPunchLogsDemo(DemoContext& ctx)
                               "WHERE EntryMode = 'C' AND LogDate >= ?1 AND MachineNum IS NOT NULL"),
                {start});
     db.execute(QStringLiteral("DELETE FROM tbtLogSheet WHERE EntryMode = 'C' AND LogDate >= ?1"), {waitingFrom});
-
-    if (db.path().isEmpty() || db.path() == QLatin1String(":memory:")) return;
-    WriteDemoPunchFile(db, QFileInfo(db.path()).absoluteDir().filePath(QStringLiteral("attlog.dat")));
 }
 
-bool WriteDemoPunchFile(Engine& db, const QString& path)
+QString DemoPunchFilePath(const QString& databasePath)
+{
+    if (databasePath.isEmpty() || databasePath == QLatin1String(":memory:")) return QString();
+    return QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("tallora-demo-attlog.dat"));
+}
+
+DemoPunchFile WriteDemoPunchFile(Engine& db, const QString& path)
 {
     QString start, end;
-    if (!CurrentPeriod(db, start, end)) return false;
+    if (!CurrentPeriod(db, start, end)) return {path, QStringLiteral("the demo has no current period")};
     const QDate last = NaiveDateTime(end).date();
     const ResultSet waiting = db.query(QStringLiteral("SELECT MachineNum, TransDate, Status, DeviceNo FROM tbtClockTransaction "
                                                       "WHERE TransDate >= ?1 ORDER BY TransDate, MachineNum"),
                                        {StoredText(last.addDays(1 - kWaitingDays))});
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;   // the sample is a convenience only
     QByteArray out;
     for (const QVariantList& r : waiting.rows)
         out += QStringLiteral("%1\t%2\t%3\t%4\t1\t0\r\n")
                    .arg(r[0].toString(), 9)
                    .arg(StoredText(r[1].toDateTime()), r[3].toString(), r[2].toString())
                    .toUtf8();
-    return file.write(out) == out.size();
+    // A new file only, readable by its owner alone (badges and their punch times, like the
+    // database beside it): a file already there, a clock's own export perhaps, stays untouched.
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST) return {path, QStringLiteral("a file of that name is already there")};
+        return {path, QString::fromLocal8Bit(strerror(errno))};
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) || file.write(out) != out.size()) {
+        const QString why = file.errorString();
+        file.close();
+        QFile::remove(path);
+        return {path, why};
+    }
+    file.close();
+    return {path, QString()};
 }
 
 } // namespace tallora::server

@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -45,6 +46,41 @@ TEST(StartOptions, APasswordOnTheCommandLineOnlyCreatesTheDatabase)
     EXPECT_TRUE(o.passwordOnCommandLine);
     EXPECT_TRUE(o.createOnly);   // the program ends once the database is made
     EXPECT_EQ(o.database, "/tmp/t.db");
+}
+
+// Options the program cannot do as asked are refused with the reason, before anything is made.
+TEST(StartOptions, ACountThatIsNoNumberAndCreateOnlyWithoutADemoAreRefused)
+{
+    struct Case {
+        QStringList args;
+        QString error;   // "" when taken
+    };
+    const QString count = "--demo-employees takes a whole number from 1 to 100000, not ";
+    const QString alone = "--create-only creates a database file only with --demo (the demo organisation); a new file without it "
+                          "would hold no user to log in with. Nothing was created.";
+    const Case cases[] = {
+        {{"--demo", "--demo-employees", "abc"}, count + "\"abc\"."},
+        {{"--demo", "--demo-employees", "-5"}, count + "\"-5\"."},
+        {{"--demo", "--demo-employees=0"}, count + "\"0\"."},
+        {{"--demo", "--demo-employees", "12x"}, count + "\"12x\"."},
+        {{"--demo", "--demo-employees", "100001"}, count + "\"100001\"."},
+        {{"--demo", "--demo-employees", "2000"}, ""},
+        {{"--create-only", "--database", "/tmp/new.db"}, alone},
+        {{"--create-only"}, alone},
+        {{"--demo", "--create-only"}, ""},
+        {{"--create-only", "--server", "postgresql://tk@db/t"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        EXPECT_EQ(Read(c.args).error, c.error);
+    }
+    EXPECT_EQ(Read({"--demo-employees", "2000"}).demoEmployees, 2000);
+    EXPECT_EQ(Read({}).demoEmployees, 60);
+
+    // the window system's own options are left to it, with their values
+    EXPECT_EQ(WithoutToolkitOptions({"tallora", "-platform", "offscreen", "--style=fusion", "-reverse", "--demo", "--database",
+                                     "-name.db"}),
+              (QStringList{"tallora", "--demo", "--database", "-name.db"}));
 }
 
 TEST(StartOptions, ServerAddressesAreReadAsTheClientLibraryWritesThem)
@@ -123,6 +159,113 @@ TEST(StartOptions, AServerOrADatabaseFileNotBoth)
     const StartOptions bad = Read({"--server", "postgresql://tk:pw@db/t"});
     EXPECT_EQ(bad.error, "Give the password at the login, in PGPASSWORD or in ~/.pgpass, not in the address.");
     EXPECT_FALSE(Read({}).server);
+}
+
+namespace {
+
+struct StartRun {
+    int exitCode = -1;
+    QString out, err;
+};
+
+// The program run in a home folder of its own, without a display unless `display` names a
+// platform: what it prints and the code it ends with.
+StartRun RunTallora(const QTemporaryDir& home, const QStringList& args, const char* platform = "offscreen")
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("QT_QPA_PLATFORM", platform);
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("TALLORA_ADMIN_PASSWORD");
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(home.path());
+    program.start(TALLORA_PROGRAM, args);
+    program.write("demo-password\n");   // (--admin-password-stdin)
+    program.closeWriteChannel();
+    StartRun run;
+    if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit) return run;
+    run.exitCode = program.exitCode();
+    run.out = QString::fromUtf8(program.readAllStandardOutput());
+    run.err = QString::fromUtf8(program.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+// --create-only alone made nothing and said nothing, with status 0: it is refused with the reason.
+TEST(StartOptions, TheProgramRefusesCreateOnlyWithoutADemo)
+{
+    QTemporaryDir home;
+    const StartRun run = RunTallora(home, {"--create-only", "--database", home.filePath("new.db")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains("--create-only creates a database file only with --demo")) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(home.filePath("new.db")));
+}
+
+// Without a display a wrong option is told (status 2), not ended by the window system (134).
+TEST(StartOptions, TheProgramJudgesItsOptionsWithoutADisplay)
+{
+    QTemporaryDir home;
+    const struct {
+        QStringList args;
+        QString error;
+    } cases[] = {
+        {{"--no-such-option"}, "Unknown option 'no-such-option'."},
+        {{"-platform", "xcb", "--no-such-option"}, "Unknown option 'no-such-option'."},
+        {{"--demo", "--demo-employees", "abc"}, "--demo-employees takes a whole number from 1 to 100000, not \"abc\"."},
+        {{"--demo", "--demo-employees", "-5"}, "--demo-employees takes a whole number from 1 to 100000, not \"-5\"."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const StartRun run = RunTallora(home, c.args, "xcb");   // (no display to reach)
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err.trimmed().split('\n').last(), c.error);
+    }
+    EXPECT_TRUE(QDir(home.filePath("data")).entryList({"*.db"}, QDir::Files).isEmpty());
+}
+
+// The demo's sample punch file goes beside the database under a name of its own, readable by its
+// owner only, and the program says where; a clock's attlog.dat there, or an earlier sample, stays
+// byte for byte.
+TEST(StartOptions, TheDemosSamplePunchFileIsNewOwnerOnlyAndNamed)
+{
+    QTemporaryDir home;
+    QDir(home.path()).mkpath("site");
+    const QString clockFile = home.filePath("site/attlog.dat");
+    const QByteArray clockExport = "        7\t2026-12-01 07:58:00\t1\t0\t1\t0\r\n";
+    {
+        QFile f(clockFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(clockExport);
+    }
+    const QString sample = home.filePath("site/tallora-demo-attlog.dat");
+    const QStringList args = {"--demo", "--create-only", "--demo-employees", "1", "--admin-password-stdin", "--database"};
+    StartRun run = RunTallora(home, args + QStringList{home.filePath("site/one.db")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("Sample punch file for Import DTR (the clocks' punches of the period's last days): " + sample))
+        << run.out.toStdString();
+    QFile written(sample);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray punches = written.readAll();
+    EXPECT_FALSE(punches.isEmpty());
+    EXPECT_EQ(written.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                                        QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    QFile clock(clockFile);
+    ASSERT_TRUE(clock.open(QIODevice::ReadOnly));
+    EXPECT_EQ(clock.readAll(), clockExport);
+
+    // a second demo in the same folder leaves the first one's sample as it is, and says so
+    run = RunTallora(home, args + QStringList{home.filePath("site/two.db")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("The sample punch file " + sample + " was not written: a file of that name is already there."))
+        << run.out.toStdString();
+    written.seek(0);
+    EXPECT_EQ(written.readAll(), punches);
 }
 
 // The program itself: what it prints and the code it ends with, without a display and in a home

@@ -38,7 +38,7 @@ protected:
 TEST_F(ImportToProcessing, TheDemoPunchFileReachesTheLogSheetAndProcessingPairsIt)
 {
     const QString path = QDir(tmp.path()).filePath(QStringLiteral("attlog.dat"));
-    ASSERT_TRUE(server::WriteDemoPunchFile(Engine(), path));
+    ASSERT_EQ(server::WriteDemoPunchFile(Engine(), path).notWritten, QString());
     const server::PunchFileContents file = server::ReadPunchFileAt(path);
     ASSERT_GT(file.punches.size(), 20u);
     EXPECT_EQ(file.unreadable + file.duplicates, 0);
