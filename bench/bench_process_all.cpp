@@ -1,9 +1,10 @@
 // Processing every employee of a large demo organisation through the processing screen's own
-// code path (load, pair, compute, save, finalise), offscreen. Reports the time of a run,
+// code path (load, pair, compute, save, finalise), the screen shown and its progress painted on
+// the offscreen platform, from the Yes of the question to "Processing done!". Reports the time of a run,
 // employee-days per second, the process's peak memory, and the time of a raw insert of the
 // same rows measured in the same benchmark: the rows the run saved, inserted into a fresh file
-// with the same table and index (WAL, synchronous NORMAL), with one prepared statement and
-// bound values in one transaction. "ratio" is the run's time over the raw insert's.
+// with the same table and index (WAL, synchronous NORMAL), 50 rows a prepared statement with
+// bound values, in one transaction. "ratio" is the run's time over the raw insert's.
 //
 // The machine this runs on is shared, so one run says little: the whole organisation is
 // processed several times over (as a timekeeper presses "Process" several times a period), then
@@ -105,37 +106,57 @@ int Runs()
     return ok && n > 0 ? n : 5;
 }
 
-// Seconds to insert the saved rows into a fresh file of the same kind.
+constexpr int kRowsPerInsert = 50;
+
+// An insert of `rows` rows of the table, one parameter a column.
+sqlite3_stmt* PrepareRows(sqlite3* db, int rows)
+{
+    std::string sql = std::string("INSERT INTO tbtDataMonth (") + kColumns + ") VALUES ";
+    for (int r = 0; r < rows; ++r) {
+        sql += r ? ",(?" : "(?";
+        for (int c = 1; c < kColumnCount; ++c) sql += ",?";
+        sql += ")";
+    }
+    sqlite3_stmt* st = nullptr;
+    Check(db, sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr));
+    return st;
+}
+
+// Seconds to insert the saved rows into a fresh file of the same kind: the fastest honest form,
+// 50 rows a prepared statement with bound values (one more for the rest), one transaction.
 [[gnu::noinline]] double RawInsertSeconds(const QString& file, const SavedRows& saved)
 {
     sqlite3* db = nullptr;
     Check(db, sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr));
     Exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
     for (const std::string& s : saved.schema) Exec(db, s);
-    std::string insert = std::string("INSERT INTO tbtDataMonth (") + kColumns + ") VALUES (?";
-    for (int c = 1; c < kColumnCount; ++c) insert += ",?";
-    insert += ")";
 
     const auto start = std::chrono::steady_clock::now();
-    sqlite3_stmt* st = nullptr;
-    Check(db, sqlite3_prepare_v2(db, insert.c_str(), -1, &st, nullptr));
+    sqlite3_stmt* full = PrepareRows(db, kRowsPerInsert);
     Exec(db, "BEGIN IMMEDIATE");
     size_t v = 0;
-    for (qint64 r = 0; r < saved.rows; ++r) {
-        for (int c = 1; c <= kColumnCount; ++c, ++v) {
+    const auto insert = [&](sqlite3_stmt* st, int rows) {
+        for (int p = 1; p <= rows * kColumnCount; ++p, ++v) {
             const Value& value = saved.values[v];
             if (const auto* i = std::get_if<sqlite3_int64>(&value))
-                sqlite3_bind_int64(st, c, *i);
+                sqlite3_bind_int64(st, p, *i);
             else if (const auto* t = std::get_if<std::string>(&value))
-                sqlite3_bind_text(st, c, t->data(), int(t->size()), SQLITE_STATIC);
+                sqlite3_bind_text(st, p, t->data(), int(t->size()), SQLITE_STATIC);
             else
-                sqlite3_bind_null(st, c);
+                sqlite3_bind_null(st, p);
         }
         Check(db, sqlite3_step(st));
         sqlite3_reset(st);
+    };
+    qint64 left = saved.rows;
+    for (; left >= kRowsPerInsert; left -= kRowsPerInsert) insert(full, kRowsPerInsert);
+    if (left > 0) {
+        sqlite3_stmt* rest = PrepareRows(db, int(left));
+        insert(rest, int(left));
+        sqlite3_finalize(rest);
     }
     Exec(db, "COMMIT");
-    sqlite3_finalize(st);
+    sqlite3_finalize(full);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     sqlite3_close(db);
     return seconds;
@@ -166,6 +187,10 @@ void BM_ProcessAllEmployees(benchmark::State& state)
     for (auto _ : state) {
         frmProcessDTR screen;
         screen.Form_Load();   // every report group: the whole organisation
+        // shown, as the user has it: the progress area is painted while the run goes on (the
+        // offscreen platform paints too)
+        screen.show();
+        QApplication::processEvents();
         listed = screen.mshEmpList->Rows() - 1;
         const clsPayrollSetup& setup = Ctx().gPayrollSetup();
         days = int(QDate::fromString(setup.StartDate(), QStringLiteral("MM/dd/yyyy"))

@@ -148,9 +148,7 @@ void SaveDataMonth(Connection& cn, const QStringList& statements, bool confirmLa
 {
     InTransaction(
         cn,
-        [&] {
-            for (const QString& s : statements) cn.Execute(s);
-        },
+        [&] { cn.ExecuteBatch(statements); },
         confirmLater);
 }
 

@@ -200,7 +200,9 @@ bool DtrProcessScreen::ProcessCurrentEmployee(QString* failure)
 {
     if (m_currentEmployee.isEmpty()) return false;
     ComputeCurrentEmployee();
-    return SaveCurrentEmployee(failure, false);
+    if (!SaveCurrentEmployee(failure, false)) return false;
+    DoEvents();
+    return true;
 }
 
 void DtrProcessScreen::ComputeCurrentEmployee()
@@ -227,7 +229,6 @@ bool DtrProcessScreen::SaveCurrentEmployee(QString* failure, bool confirmLater)
             ShowMessage(text, vbCritical, ApplicationTitle());
         return false;
     }
-    DoEvents();
     return true;
 }
 
@@ -335,11 +336,21 @@ void DtrProcessScreen::cmdProcessAll_Click()
     prbProcess->setRange(0, std::max(count, 0));
     prbProcess->setValue(0);
     mshEmpList->setRedraw(false);
-    DoEvents();
+    // The progress area and the pending events (the Cancel click among them) every 50 ms or so,
+    // not after each employee: a repaint takes longer than an employee's processing.
+    EventPump pump;
+    pump.Pump();
 
     bool failed = false;
     QString failure;   // the failed employee's message, told once the run is committed
     int reached = 0;   // the employees gone through, the failed one included
+    int shown = 0;   // the last employee whose save is confirmed: the one the labels name
+    const auto showProgress = [&](int at) {
+        prbProcess->setValue(at);
+        if (shown == 0) return;
+        lblProcessName->setText(mshEmpList->TextMatrix(shown, 2));
+        lblProcess->setText(QString::number(shown) + QStringLiteral(" / ") + QString::number(count));
+    };
     // Each save goes without waiting for its answer: the server does it while the next
     // employee is read and computed. The save of the row `pending` is confirmed before
     // anything else is counted or committed, and a failure there is that employee's.
@@ -355,8 +366,7 @@ void DtrProcessScreen::cmdProcessAll_Click()
             return false;
         }
         run->EmployeeSaved();
-        lblProcessName->setText(mshEmpList->TextMatrix(row, 2));
-        lblProcess->setText(QString::number(row) + QStringLiteral(" / ") + QString::number(count));
+        shown = row;
         return true;
     };
     for (int i = 1; i <= count; ++i) {
@@ -365,7 +375,6 @@ void DtrProcessScreen::cmdProcessAll_Click()
             cmdProcessAll->setText(QStringLiteral("Process"));
             break;
         }
-        prbProcess->setValue(i);
         reached = i;
         // a commit of the run comes between two employees: the pending save is confirmed first
         if (pending != 0 && run->CommitDue() && !confirmPending()) {
@@ -402,9 +411,13 @@ void DtrProcessScreen::cmdProcessAll_Click()
             break;
         }
         pending = i;
-        DoEvents();
+        if (pump.Due()) {
+            showProgress(i);
+            pump.Pump();
+        }
     }
     if (!confirmPending()) failed = true;
+    showProgress(reached);
     // The employees saved so far are committed; a commit that fails (the connection to the
     // database server lost, a full disk) loses the run's last part, and the one message says
     // what stopped the run and which employees are processed.

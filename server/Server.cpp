@@ -189,7 +189,7 @@ void Server::migrate(const std::vector<SchemaScript>& scripts)
 
 void Server::registerProcedure(const QString& name, Procedure proc, Writes writes, FirstQueryOf first)
 {
-    m_procedures.insert(ProcedureKey(name), Registered{std::move(proc), writes, std::move(first)});
+    m_procedures.insert(ProcedureKey(name), Registered{std::move(proc), writes, std::move(first), {}});
 }
 
 void Server::prefetch(const QString& sql, bool ahead)
@@ -208,6 +208,46 @@ void Server::prefetch(const QString& sql, bool ahead)
     }
     if (!query) return;
     m_engine->prefetch(query->sql, query->params, ahead);
+}
+
+void Server::registerProcedureOfMany(const QString& name, ProcedureOfMany many)
+{
+    const auto it = m_procedures.find(ProcedureKey(name));
+    if (it != m_procedures.end()) it->many = std::move(many);
+}
+
+void Server::runBatch(const QStringList& texts)
+{
+    const qsizetype n = texts.size();
+    for (qsizetype i = 0; i < n;) {
+        const QStringView word = FirstWord(texts[i]);
+        std::optional<ParsedCall> call;
+        if (!word.isEmpty() && !IsStatementKeyword(word)) call = ParseCall(texts[i]);
+        const auto it = call ? m_procedures.constFind(ProcedureKey(call->name)) : m_procedures.constEnd();
+        if (it == m_procedures.constEnd() || !it->many) {
+            runPacked(texts[i++]);
+            continue;
+        }
+        // the calls of this procedure that follow, read as they come
+        const QString key = ProcedureKey(call->name);
+        std::vector<ProcArgs> calls;
+        calls.push_back(std::move(call->args));
+        for (++i; i < n; ++i) {
+            const QStringView next = FirstWord(texts[i]);
+            if (next.isEmpty() || IsStatementKeyword(next) || ProcedureKey(next.toString()) != key) break;
+            std::optional<ParsedCall> more;
+            try {
+                more = ParseCall(texts[i]);
+            } catch (const ServerError&) {
+                break;   // its failure comes when it is run, after the calls before it
+            }
+            if (!more) break;
+            calls.push_back(std::move(more->args));
+        }
+        m_requests += quint64(calls.size());   // one request a call, as run() counts them
+        const ProcedureOfMany many = it->many;   // (a copy: the procedure may register others)
+        many(*this, calls);
+    }
 }
 
 bool Server::hasProcedure(const QString& name) const { return m_procedures.contains(ProcedureKey(name)); }

@@ -25,6 +25,11 @@ struct FirstQuery {
 };
 using FirstQueryOf = std::function<std::optional<FirstQuery>(Server&, const ProcArgs&)>;
 
+// A procedure's form for several calls of it in a row (a save of many rows at once): the calls'
+// values in order. It does what the calls one after another would do; a failure is the first
+// failing call's, after the calls before it.
+using ProcedureOfMany = std::function<void(Server&, const std::vector<ProcArgs>&)>;
+
 // The stand-in for the suite's database server. It takes one SQL text at a time: a call of a
 // registered procedure, or an inline statement, which is translated to SQLite and run.
 class Server {
@@ -48,12 +53,18 @@ public:
     // in one exchange. A text that is no such call is left to run() to judge. With `ahead`,
     // the call comes after writes that do not change what it reads (Engine::prefetch).
     void prefetch(const QString& sql, bool ahead = false);
+    // Runs the commands in order as run() one after another would, the rows they give not kept;
+    // calls in a row of a procedure that has a form for several go to it together. Stops at the
+    // first failure, with its ServerError.
+    void runBatch(const QStringList& sql);
 
     // How much of a procedure's work a failure may leave behind without a savepoint around the
     // call: a procedure that reads only, or writes with one statement, is undone by the engine itself.
     enum class Writes { Several, AtMostOneStatement };
     // `first`, when given, tells the query the procedure begins with, for prefetch().
     void registerProcedure(const QString& name, Procedure proc, Writes writes = Writes::Several, FirstQueryOf first = {});
+    // The form of an already registered procedure for several calls in a row (runBatch).
+    void registerProcedureOfMany(const QString& name, ProcedureOfMany many);
     bool hasProcedure(const QString& name) const;
 
     Engine& engine() { return *m_engine; }
@@ -85,6 +96,7 @@ private:
         Procedure proc;
         Writes writes = Writes::Several;
         FirstQueryOf first;
+        ProcedureOfMany many;
     };
     QHash<QString, Registered> m_procedures;   // key: upper-case name
     int m_savepoint = 0;

@@ -10,6 +10,7 @@ namespace tallora::Norvik_User {
 class SessionConnection final : public Connection {
 public:
     void Execute(const QString& sql) override { inner().Execute(sql); }
+    void ExecuteBatch(const QStringList& sql) override { inner().ExecuteBatch(sql); }
     RecordsetPtr OpenRecordset(const QString& sql, int cursorType = adOpenDynamic,
                                int lockType = adLockOptimistic) override
     {

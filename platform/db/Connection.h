@@ -16,6 +16,13 @@ public:
     virtual ~Connection() = default;
 
     virtual void Execute(const QString& sql) = 0;
+    // Execute() of each command in order, stopping at the first that fails, sent as one batch:
+    // the database may run calls of one procedure that follow one another together (the rows
+    // of a save).
+    virtual void ExecuteBatch(const QStringList& sql)
+    {
+        for (const QString& s : sql) Execute(s);
+    }
     virtual RecordsetPtr OpenRecordset(const QString& sql, int cursorType = adOpenDynamic,
                                        int lockType = adLockOptimistic) = 0;
     // A hint that OpenRecordset(sql) comes next: a database server may then answer several
@@ -115,6 +122,7 @@ class RecordingConnection : public Connection {
 public:
     explicit RecordingConnection(Connection& inner) : m_inner(inner) {}
     void Execute(const QString& sql) override { Sent << sql; m_inner.Execute(sql); }
+    void ExecuteBatch(const QStringList& sql) override { Sent << sql; m_inner.ExecuteBatch(sql); }
     RecordsetPtr OpenRecordset(const QString& sql, int cursorType, int lockType) override {
         Sent << sql;
         return m_inner.OpenRecordset(sql, cursorType, lockType);

@@ -30,6 +30,7 @@ public:
     }
 
     void Execute(const QString& sql) override { run(sql); }
+    void ExecuteBatch(const QStringList& sql) override { guard([&] { m_server->runBatch(sql); }); }
 
     RecordsetPtr OpenRecordset(const QString& sql, int, int) override
     {

@@ -31,6 +31,12 @@ void DoEvents()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void EventPump::Pump()
+{
+    DoEvents();
+    m_since.start();
+}
+
 BusyGuard::BusyGuard(QWidget* screen, std::initializer_list<QWidget*> commands) : m_screen(screen)
 {
     if (!screen || IsBusy(screen))

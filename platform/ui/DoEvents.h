@@ -9,6 +9,7 @@
 //
 // While a BusyGuard holds a screen, the listed commands are disabled and the screen refuses to
 // close (its close is ignored), so that nothing the operation still uses goes away under it.
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -21,6 +22,24 @@ namespace tallora {
 
 // Processes the pending events (painting, clicks, timers) and returns.
 void DoEvents();
+
+// DoEvents() for a long loop of short steps, at most every `intervalMs`: a progress display
+// needs a few repaints a second, and one after every step would cost more than the steps.
+//
+//   EventPump pump;
+//   for (...) { ...; if (pump.Due()) { prbProcess->setValue(i); pump.Pump(); } }
+class EventPump {
+public:
+    explicit EventPump(int intervalMs = 50) : m_interval(intervalMs) {}
+    // Whether the interval has passed since the last Pump() (true before the first).
+    bool Due() const { return !m_since.isValid() || m_since.hasExpired(m_interval); }
+    // DoEvents(); the interval starts again when it returns.
+    void Pump();
+
+private:
+    QElapsedTimer m_since;
+    int m_interval;
+};
 
 class BusyGuard {
 public:

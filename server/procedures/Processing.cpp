@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QSet>
 
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -182,30 +183,59 @@ struct FinalValues {
     bool exempted, restDay;
 };
 
-// Inserts the row with the values as they stand in the call, or finalised: with what the
-// finalisation would set on it, and marked so.
-void InsertDataMonthRow(Engine& db, const DataMonthRow& r, const FinalValues* final = nullptr)
+const char* const kDataMonthColumns = "Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, WorkMin, Type, "
+                                      "ShiftCode, NPMin, Kind, HolidayMin, Holiday2Min, NP2Min, NP3Min";
+constexpr int kRowValues = 16;         // a row as it stands in the call
+constexpr int kFinalRowValues = 19;    // and finalised: RestDay, Exempted, Finalized besides
+constexpr int kRowsPerInsert = 50;     // the most rows one insert of several takes
+
+// The values of a row in the order of kDataMonthColumns (and the finalised marks after them),
+// as they stand in the call or finalised: with what the finalisation would set on it. The texts
+// are read where they stand in `r`.
+void AppendRowValues(std::vector<Engine::Param>& out, const DataMonthRow& r, const FinalValues* final)
 {
-    static const QString insertRow = QStringLiteral(
-        "INSERT INTO tbtDataMonth (Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, WorkMin, Type, "
-        "ShiftCode, NPMin, Kind, HolidayMin, Holiday2Min, NP2Min, NP3Min) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    static const QString insertFinalRow = QStringLiteral(
-        "INSERT INTO tbtDataMonth (Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, WorkMin, Type, "
-        "ShiftCode, NPMin, Kind, HolidayMin, Holiday2Min, NP2Min, NP3Min, RestDay, Exempted, Finalized) "
-        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     using Param = Engine::Param;
     const auto text = [](const QString& v) { return v.isNull() ? Param{} : Param::Of(QStringView(v)); };
     static const QString one = QStringLiteral("1"), zero = QStringLiteral("0");
     const auto mark = [&](bool on) { return Param::Of(QStringView(on ? one : zero)); };
-    const Param values[] = {Param::Of(QStringView(r.empnum)), text(r.transDate), text(r.timeIn), text(r.timeOut),
-                            Param::Of(r.sched), Param::Of(final ? final->tardy : r.tardy),
-                            Param::Of(final ? final->undertime : r.undertime), Param::Of(final ? final->work : r.work),
-                            text(r.type), text(r.shiftCode), Param::Of(r.np), Param::Of(QStringView(r.kind)),
-                            Param::Of(final ? final->holiday : r.holiday), Param::Of(final ? final->holiday2 : r.holiday2),
-                            Param::Of(final ? final->np2 : r.np2), Param::Of(final ? final->np3 : r.np3),
-                            mark(final && final->restDay), mark(final && final->exempted), mark(true)};
-    if (final) db.execute(insertFinalRow, std::span<const Param>(values, 19));
-    else db.execute(insertRow, std::span<const Param>(values, 16));
+    out.insert(out.end(), {Param::Of(QStringView(r.empnum)), text(r.transDate), text(r.timeIn), text(r.timeOut),
+                           Param::Of(r.sched), Param::Of(final ? final->tardy : r.tardy),
+                           Param::Of(final ? final->undertime : r.undertime), Param::Of(final ? final->work : r.work),
+                           text(r.type), text(r.shiftCode), Param::Of(r.np), Param::Of(QStringView(r.kind)),
+                           Param::Of(final ? final->holiday : r.holiday), Param::Of(final ? final->holiday2 : r.holiday2),
+                           Param::Of(final ? final->np2 : r.np2), Param::Of(final ? final->np3 : r.np3)});
+    if (final) out.insert(out.end(), {mark(final->restDay), mark(final->exempted), mark(true)});
+}
+
+// The insert of `rows` rows (1 to kRowsPerInsert), as they stand or finalised.
+const QString& InsertRowsText(int rows, bool finalised)
+{
+    static const auto texts = [] {
+        std::array<QString, 2 * (kRowsPerInsert + 1)> out;
+        for (const bool final : {false, true})
+            for (int rows = 1; rows <= kRowsPerInsert; ++rows) {
+                QString& sql = out[size_t(final ? kRowsPerInsert + 1 + rows : rows)];
+                sql = QStringLiteral("INSERT INTO tbtDataMonth (") + QLatin1String(kDataMonthColumns) +
+                      (final ? QStringLiteral(", RestDay, Exempted, Finalized) VALUES ") : QStringLiteral(") VALUES "));
+                for (int r = 0; r < rows; ++r) {
+                    sql += r ? QStringLiteral(",(?") : QStringLiteral("(?");
+                    for (int v = 1; v < (final ? kFinalRowValues : kRowValues); ++v) sql += QStringLiteral(",?");
+                    sql += QLatin1Char(')');
+                }
+            }
+        return out;
+    }();
+    return texts[size_t(finalised ? kRowsPerInsert + 1 + rows : rows)];
+}
+
+// Inserts the row with the values as they stand in the call, or finalised: with what the
+// finalisation would set on it, and marked so.
+void InsertDataMonthRow(Engine& db, const DataMonthRow& r, const FinalValues* final = nullptr)
+{
+    std::vector<Engine::Param> values;
+    values.reserve(kFinalRowValues);
+    AppendRowValues(values, r, final);
+    db.execute(InsertRowsText(1, final != nullptr), std::span<const Engine::Param>(values));
 }
 
 // Codes compared as the code columns compare: letters A to Z without regard to case, trailing
@@ -228,10 +258,9 @@ struct FinalLists {
     qint64 saved = 0;      // the rows stored finalised with them
     // Whether they are the employee's and nothing was asked of the server since their last use
     // but the present request.
-    bool current(const Server& s, QStringView employee) const
-    {
-        return lastUse + 1 == s.requestNumber() && empnum == employee;
-    }
+    bool current(const Server& s, QStringView employee) const { return currentAt(s.requestNumber(), employee); }
+    // The same for the request numbered `request` (a call of several taken together).
+    bool currentAt(quint64 request, QStringView employee) const { return lastUse + 1 == request && empnum == employee; }
     bool exempt = false, noHolidays = false;
     QSet<QString> leaveShifts, restShifts;                       // CodeKey
     std::vector<std::pair<QString, QString>> undertimeExempt;    // start, end as stored
@@ -326,6 +355,63 @@ Result SaveDataMonth(Server& s, const ProcArgs& a, FinalLists& lists)
     InsertDataMonthRow(db, row, &f);
     ++lists.saved;
     return std::nullopt;
+}
+
+// Several save calls in a row (Server::runBatch), as SaveDataMonth one after another: on a
+// database file inside a transaction the rows are stored finalised up to kRowsPerInsert at a
+// time, each insert one employee's rows (the lists read as the calls one by one would read them).
+// An insert that fails goes again row by row, so that the rows before the failing one stay as
+// they would; a call whose values cannot be read fails after the rows before it.
+void SaveDataMonthRows(Server& s, const std::vector<ProcArgs>& calls, FinalLists& lists)
+{
+    Engine& db = s.engine();
+    // the request number of each call (runBatch has counted them all)
+    quint64 request = s.requestNumber() - calls.size();
+    if (db.prefetches() || !db.inTransaction()) {
+        for (const ProcArgs& a : calls) {
+            InsertDataMonthRow(db, ReadDataMonthRow(a));
+            ++request;
+        }
+        return;
+    }
+    std::vector<DataMonthRow> rows;
+    rows.reserve(calls.size());
+    std::optional<ServerError> unread;
+    for (const ProcArgs& a : calls) {
+        try {
+            rows.push_back(ReadDataMonthRow(a));
+        } catch (const ServerError& e) {
+            unread = e;
+            break;
+        }
+    }
+    std::vector<FinalValues> finals;
+    finals.reserve(rows.size());
+    std::vector<Engine::Param> values;
+    for (size_t from = 0; from < rows.size();) {
+        // the next rows of one employee, as many as one insert takes
+        size_t to = from;
+        finals.clear();
+        while (to < rows.size() && to - from < size_t(kRowsPerInsert) && (to == from || rows[to].empnum == rows[from].empnum)) {
+            ++request;
+            if (!lists.currentAt(request, rows[to].empnum)) ReadFinalLists(db, rows[to].empnum, lists);
+            lists.lastUse = request;
+            finals.push_back(Finalise(rows[to], lists));
+            ++to;
+        }
+        values.clear();
+        for (size_t k = from; k < to; ++k) AppendRowValues(values, rows[k], &finals[k - from]);
+        try {
+            db.execute(InsertRowsText(int(to - from), true), std::span<const Engine::Param>(values));
+        } catch (const ServerError&) {
+            if (!db.inTransaction()) throw;
+            // (the failed insert is undone: each row again on its own, up to the failing one)
+            for (size_t k = from; k < to; ++k) InsertDataMonthRow(db, rows[k], &finals[k - from]);
+        }
+        lists.saved += qint64(to - from);
+        from = to;
+    }
+    if (unread) throw *unread;
 }
 
 // Applies what only the server knows to the employee's processed rows: leave with pay,
@@ -463,6 +549,8 @@ void RegisterProcessingProcedures(Server& server)
     server.registerProcedure(
         QStringLiteral("proc_TIMEKEEPING_Save_DataMonth"),
         [lists](Server& s, const ProcArgs& a) { return SaveDataMonth(s, a, *lists); }, Server::Writes::AtMostOneStatement);
+    server.registerProcedureOfMany(QStringLiteral("proc_TIMEKEEPING_Save_DataMonth"),
+                                   [lists](Server& s, const std::vector<ProcArgs>& calls) { SaveDataMonthRows(s, calls, *lists); });
     server.registerProcedure(
         QStringLiteral("proc_TIMEKEEPING_Finalized_ProcessDTR"),
         [lists](Server& s, const ProcArgs& a) { return FinalizedProcessDTR(s, a, *lists); }, Server::Writes::AtMostOneStatement);

@@ -171,3 +171,74 @@ TEST(DataMonthSave, AWriteRefusedAnywhereFailsTheSaveWithItsReasonAndChangesNoth
         EXPECT_EQ(t.rows("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = '000001'").at(0).at(0), "2");
     }
 }
+
+// The rows of a save go to the server as one batch, which stores an employee's rows together:
+// the stored rows are those the calls one after another store, in the same order, finalised
+// alike (leave, rest days, the exempted employee, the period exempt from undertime, holidays),
+// also beyond the rows one insert takes and with a row the server refuses.
+TEST(DataMonthSave, TheRowsOfABatchAreStoredAsTheCallsOneByOneStoreThem)
+{
+    const auto setUp = [](test::TestDatabase& t) {
+        t.server->engine().exec(QStringLiteral(R"(
+            INSERT INTO tbcShifts (Code, Description, PayType, RestDay) VALUES ('D8', 'Day', '1', 0), ('VL', 'Leave', '2', 0),
+              ('R', 'Rest Day', '1', 1);
+            INSERT INTO tbtExemptedToLog (Empnum) VALUES ('000002');
+            INSERT INTO tbtWithoutHolidayPrivilege (Empnum) VALUES ('000003');
+            INSERT INTO tbtUndertimeExemption (DateStart, DateEnd) VALUES ('2027-01-03 15:00:00', '2027-01-03 18:00:00');
+            INSERT INTO tbtMultiSched (Empnum, sDate, Code) VALUES ('000001', '2027-01-09 00:00:00', 'R');
+        )"));
+    };
+    QStringList statements;
+    for (const char* empnum : {"000001", "000002", "000003"}) {
+        QList<DtrResultRow> work, overtime;
+        // 61 rows for the first employee: more than one insert takes
+        for (int i = 0; i < (QLatin1String(empnum) == QLatin1String("000001") ? 61 : 7); ++i) {
+            const QString day = QStringLiteral("01/%1/2027").arg(1 + i % 15, 2, 10, QLatin1Char('0'));
+            DtrResultRow r = Row(day, day + " 08:00", day + " 17:00", {"480", QString::number(i % 3 * 5), QString::number(i % 4 * 10), "450"});
+            r[kDtrCode] = i % 5 == 1 ? "VL" : i % 7 == 2 ? "r " : "D8";
+            r[kDtrHoliday] = i % 6 == 0 ? "480" : "0";
+            r[kDtrNp2] = i % 6 == 0 ? "30" : "";
+            work << r;
+        }
+        overtime << Row("01/09/2027", "01/09/2027 17:00", "01/09/2027 19:00", {"0", "0", "0", "120"});
+        statements << DataMonthSaveStatements(empnum, work, overtime, kPeriod, {"1", "0", "U"});
+    }
+    const QString all = QStringLiteral("SELECT * FROM tbtDataMonth ORDER BY DataMonthID");
+
+    test::TestDatabase oneByOne;
+    setUp(oneByOne);
+    oneByOne.cn->BeginTrans();
+    for (const QString& s : statements) oneByOne.cn->Execute(s);
+    oneByOne.cn->CommitTrans();
+    test::TestDatabase batch;
+    setUp(batch);
+    SaveDataMonth(*batch.cn, statements);
+    const auto stored = batch.rows(all);
+    EXPECT_EQ(stored.size(), 61u + 7 + 7 + 3);
+    EXPECT_EQ(stored, oneByOne.rows(all));
+
+    // a row the server refuses in the middle of an insert: the calls before it are stored, the
+    // failure is that row's, as one by one
+    QStringList bad = statements.mid(0, 62);
+    bad[40].replace(",'W', ", ",'Z', ");
+    for (test::TestDatabase* t : {&oneByOne, &batch}) t->server->engine().exec(QStringLiteral("DELETE FROM tbtDataMonth"));
+    QString oneByOneError, batchError;
+    oneByOne.cn->BeginTrans();
+    try {
+        for (const QString& s : bad) oneByOne.cn->Execute(s);
+    } catch (const DbError& e) {
+        oneByOneError = e.Description();
+    }
+    batch.cn->BeginTrans();
+    try {
+        batch.cn->ExecuteBatch(bad);
+    } catch (const DbError& e) {
+        batchError = e.Description();
+    }
+    EXPECT_FALSE(batchError.isEmpty());
+    EXPECT_EQ(batchError, oneByOneError);
+    EXPECT_EQ(batch.rows(all), oneByOne.rows(all));
+    EXPECT_EQ(batch.rows(all).size(), 39u);
+    oneByOne.cn->RollbackTrans();
+    batch.cn->RollbackTrans();
+}

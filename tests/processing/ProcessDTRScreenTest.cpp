@@ -11,7 +11,9 @@
 #include "tests/support/Screenshots.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -170,6 +172,50 @@ TEST_F(ProcessScreen, ProcessingAllShowsProgressAndKeepsOtherGroupsRows)
     for (const QString& s : Sent()) EXPECT_FALSE(s.contains("Truncate", Qt::CaseInsensitive)) << s.toStdString();
     // the other report group's processed row is still there
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = '000004'")[0][0], "1");
+}
+
+namespace {
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+} // namespace
+
+// A repaint costs more than an employee's processing: the progress area is drawn a few times a
+// second, whatever the number of employees, and ends on the last one.
+TEST_F(ProcessScreen, ProcessingAllRepaintsTheProgressAFewTimesASecondNotForEachEmployee)
+{
+    QString employees;
+    for (int i = 100; i < 400; ++i)
+        employees += QStringLiteral("%1('000%2', 'Name%2', 'First', '', 'D01', 'S01', 'P01', 'M', '1', '01', 'RG1', '%2')")
+                         .arg(employees.isEmpty() ? "" : ",")
+                         .arg(i);
+    Sql(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, Middlename, DepartmentCode, SectionCode, "
+                       "PositionCode, GenderCode, EmployeeStatusCode, CompanyCode, ReportGroupCode, MachineNum) VALUES ") +
+        employees);
+    auto f = Open();
+    f->show();
+    QApplication::processEvents();
+    PaintCounter bar(f->prbProcess);
+    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.Expect("Processing done!");
+    QElapsedTimer took;
+    took.start();
+    f->cmdProcessAll_Click();
+    const qint64 ms = took.elapsed();
+    EXPECT_EQ(f->lblProcess->text(), "303 / 303");
+    EXPECT_EQ(f->prbProcess->value(), 303);
+    // at most one repaint every 50 ms, and those of the start and the end
+    EXPECT_LE(bar.paints, 2 * (ms / 50 + 1) + 4) << ms << " ms";
 }
 
 TEST_F(ProcessScreen, ACancelledRunStopsBeforeTheNextEmployee)
