@@ -300,6 +300,19 @@ void ProcessingData::DeleteProcessed(const QList<QString>& empnums) const
     m_cn.Execute(QStringLiteral(" Delete tbtDataMonth where Empnum In (") + quoted.join(QLatin1Char(',')) + QStringLiteral(")"));
 }
 
+int ProcessingData::ProcessedRows(const QList<QString>& empnums) const
+{
+    if (empnums.isEmpty()) return 0;
+    QStringList quoted;
+    for (const QString& e : empnums) quoted << sql::Quote(e);
+    auto rs = m_cn.OpenRecordset(QStringLiteral("Select Count(*) [Rows] From tbtDataMonth Where Empnum In (") +
+                                     quoted.join(QLatin1Char(',')) + QStringLiteral(")"),
+                                 adOpenForwardOnly, adLockReadOnly);
+    const int rows = rs->AtEnd() ? 0 : rs->Fields(0).Int();
+    rs->Close();
+    return rows;
+}
+
 RowSet ProcessingData::ProcessedDays(const QString& empnum, const std::optional<QString>& latePayrollDate) const
 {
     auto rs = m_cn.OpenRecordset(

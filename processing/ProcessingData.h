@@ -135,6 +135,8 @@ public:
     // Deletes the processed rows of one employee, or of the listed employees (none: nothing sent).
     void DeleteProcessed(const QString& empnum) const;
     void DeleteProcessed(const QList<QString>& empnums) const;
+    // How many processed rows the employees have (0 for none listed).
+    int ProcessedRows(const QList<QString>& empnums) const;
 
     // One employee's processed days as the server returns them, for the details window's grid:
     // of the regular payroll, or of the special payroll of the given date ("MM/dd/yyyy").

@@ -94,6 +94,12 @@ void frmProcessDTR::cmdDelete_Click()
     if (ShowMessage(QStringLiteral("Are you sure you want to delete the processed logs of the selected employee?"),
                     vbQuestion + vbYesNo, ApplicationTitle()) != vbYes)
         return;
+    // Deleting what is not there is said as such, not as a success.
+    if (Data().ProcessedRows({CurrentEmployee()}) == 0) {
+        ShowMessage(QStringLiteral("Nothing was deleted: the selected employee has no processed logs."), vbInformation,
+                    ApplicationTitle());
+        return;
+    }
     Data().DeleteProcessed(CurrentEmployee());
     ShowMessage(QStringLiteral("Processed logs of the selected employee have been successfully deleted."), vbInformation,
                 ApplicationTitle());
@@ -107,6 +113,11 @@ void frmProcessDTR::cmdDeleteAll_Click()
                     vbQuestion + vbYesNo, ApplicationTitle()) != vbYes)
         return;
     // Only the employees of this list: other report groups and companies keep their rows.
+    if (Data().ProcessedRows(ListedEmployees()) == 0) {
+        ShowMessage(QStringLiteral("Nothing was deleted: none of the listed employees has processed logs."), vbInformation,
+                    ApplicationTitle());
+        return;
+    }
     Data().DeleteProcessed(ListedEmployees());
     ShowMessage(QStringLiteral("Processed logs of all employees has been successfully deleted."), vbInformation,
                 ApplicationTitle());

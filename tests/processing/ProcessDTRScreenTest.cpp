@@ -246,6 +246,19 @@ TEST_F(ProcessScreen, DeleteAllRemovesOnlyTheListedEmployeesRows)
     msgs.Expect("Processed logs of all employees has been successfully deleted.", vbOK, vbInformation, "Tallora");
     f->cmdDeleteAll_Click();
     EXPECT_EQ(Rows("SELECT Empnum FROM tbtDataMonth"), (std::vector<QStringList>{{"000004"}}));
+
+    // Nothing left to delete: said so, nothing sent, for all and for one.
+    TakeSent();
+    msgs.Expect("Are you sure you want to delete the processed logs of all employees?", vbYes);
+    msgs.Expect("Nothing was deleted: none of the listed employees has processed logs.", vbOK, vbInformation, "Tallora");
+    f->cmdDeleteAll_Click();
+    f->mshEmpList->setRow(2);
+    f->mshEmpList_DblClick();
+    msgs.Expect("Are you sure you want to delete the processed logs of the selected employee?", vbYes);
+    msgs.Expect("Nothing was deleted: the selected employee has no processed logs.", vbOK, vbInformation, "Tallora");
+    f->cmdDelete_Click();
+    EXPECT_EQ(SentCount(" Delete tbtDataMonth"), 0);
+    EXPECT_EQ(Rows("SELECT Empnum FROM tbtDataMonth"), (std::vector<QStringList>{{"000004"}}));
 }
 
 TEST_F(ProcessScreen, PrintHidesTheScreenAndHandsTheDtrReportTheDayAfterThePeriod)
