@@ -1,0 +1,219 @@
+// The rule every save and upload of the program keeps, road by road, on the demo: a save with
+// nothing edited leaves every table as it was; one change writes that row alone; a save made
+// after a second client changed the same rows writes nothing and says why. The demo is on a
+// file, so that a second client can open it (or on PostgreSQL, with TALLORA_TEST_ENGINE=postgres).
+//
+// The roads, and where each is held to the rule:
+// - driven here (the table below): the two exemption lists (Exempted to Log, Without Holiday
+//   Privilege) and the weekly fixed schedule;
+// - the dated schedule, the overtime entry, the late-payroll schedule and the late-filed
+//   overtime: tests/mainwindow/EntrySaveRuleTest.cpp, the same three steps on the same demo;
+// - the school-year timetable: its save writes only the rows changed and compares the stored
+//   semester inside its transaction (tests/shifts/SchoolYearSaveTest.cpp);
+// - the department grid (one employee-day per cell, per-day fingerprints): tests/scheduleentry;
+// - User Settings, Upload to Payroll, the outbase DTR: their own screens' tests
+//   (tests/toplevel/UserSettingsTest.cpp, tests/mainwindow/UploadTest.cpp, tests/punchlogs).
+// Left out of the table, and why:
+// - master-data screens that save one row by its key (shifts, holidays, department cut-offs,
+//   DTR computer names, pass slips, company set-up): the last writer wins on that same row and
+//   no other row is touched, which their own tests show;
+// - Copy of the weekly and of the school-year fixed schedule, Batch Update Schedule, Retrieve
+//   Prev. Month, the posting of cut-offs, and a payroll period's save: actions that overwrite the
+//   dated schedules (or a period) of their range by design, not edits of rows shown;
+// - Process DTR and the import of punch files: they rewrite work tables (tbtDataMonth,
+//   tbtHandpunch, tmpPayrollPeriod) from the stored data, by design.
+#include "core/UserContext.h"
+#include "core/clsCompanySetup.h"
+#include "core/clsPayrollSetup.h"
+#include "periods/frmExemptedToLog.h"
+#include "periods/frmWithoutHolidayPrivilege.h"
+#include "platform/db/LoadedRows.h"
+#include "platform/ui/FlexGrid.h"
+#include "shifts/frmBuildFixedSchedule.h"
+#include "suite/ScriptedChooser.h"
+#include "suite/clsFenwood.h"
+#include "tests/support/ScreenFixture.h"
+#include "tests/support/TableDump.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace tallora;
+
+namespace {
+
+const QSet<QString> kRoadUserLog{QStringLiteral("tbtUserLogs")};
+
+class EverySaveRoad : public test::ScreenTest {
+protected:
+    EverySaveRoad() : ScreenTest(test::Organisation::Demo, test::TestDatabase::OnFile{}) {}
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        Ctx().gUserId = QStringLiteral("TKEEPER2");
+        Ctx().gUserLevel = QStringLiteral("04");
+        Ctx().gListProvider = std::make_unique<Fenwood::clsFenwood>(*db.rec);
+        Ctx().gPayrollSetup().PayrollSetup();
+        Ctx().gCompanySetup().RefreshCompany();
+    }
+    void TearDown() override
+    {
+        for (EditScreen* s : opened)
+            if (s) s->MarkSaved();
+        ScreenTest::TearDown();
+    }
+
+    // One road: the screen opened with rows shown; a save with nothing edited; one row changed
+    // and saved (the table it writes comes back); a change of the same row by the second
+    // client; the screen's change of that row saved after it (the message is expected there).
+    struct Road {
+        const char* name;
+        std::function<void()> open;
+        std::function<void()> saveUnchanged;
+        std::function<QString()> changeOneAndSave;
+        std::function<QString()> otherClientsChange;
+        std::function<void()> saveOverIt;
+    };
+
+    QString ActiveEmployeeNotIn(const QString& table)
+    {
+        return Scalar(QStringLiteral("SELECT Empnum FROM tbcMaster WHERE EmployeeStatusCode = '1' AND Empnum NOT IN "
+                                     "(SELECT Empnum FROM %1) ORDER BY Empnum LIMIT 1")
+                          .arg(table));
+    }
+
+    // An exemption list: Add picks an employee the list lacks.
+    template <class Screen> Road ExemptionList(const char* name, const QString& table)
+    {
+        auto screen = std::make_shared<QPointer<Screen>>();
+        auto other = std::make_shared<QString>();
+        const auto add = [this, screen](const QString& empnum) {
+            Fenwood::ScriptedChooser lists;
+            lists.Pick(empnum);
+            (*screen)->cmdAdd_Click();
+        };
+        return {name,
+                [this, screen] {
+                    *screen = Open<Screen>();
+                    opened << screen->data();
+                },
+                [this, screen] {
+                    msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
+                    (*screen)->cmdSave_Click();
+                },
+                [this, screen, table, add] {
+                    add(ActiveEmployeeNotIn(table));
+                    msgs.Expect("Are you sure you want to save?", vbYes);
+                    msgs.Expect("Data has been successfully saved.", vbOK, vbInformation, "Message");
+                    (*screen)->cmdSave_Click();
+                    return table;
+                },
+                [this, table, other] {
+                    *other = ActiveEmployeeNotIn(table);
+                    return QStringLiteral("INSERT INTO %1 (Empnum) VALUES ('%2')").arg(table, *other);
+                },
+                [this, screen, other, add] {
+                    add(*other);
+                    msgs.Expect("Are you sure you want to save?", vbYes);
+                    msgs.Expect(StaleRowsText({*other}), vbNo, vbYesNo + vbExclamation, "Warning!");
+                    (*screen)->cmdSave_Click();
+                }};
+    }
+
+    // The weekly fixed schedule: the first listed employee's Monday.
+    Road WeeklySchedule()
+    {
+        auto screen = std::make_shared<QPointer<frmBuildFixedSchedule>>();
+        const auto setMonday = [this, screen](const QString& code) {
+            frmBuildFixedSchedule* f = *screen;
+            f->cmdEdit_Click();
+            f->txtFileValue[1]->setFocus();
+            f->txtFileValue[1]->selectAll();
+            QTest::keyClicks(f->txtFileValue[1], code);
+            f->lblDescription[1]->setText(Ctx().gListProvider->objShift().GetItem(code));
+        };
+        const auto otherCode = [this, screen] {
+            return Scalar(QStringLiteral("SELECT Code FROM tbcShifts WHERE Code <> '%1' "
+                                         "ORDER BY Code LIMIT 1")
+                              .arg((*screen)->txtFileValue[1]->text()));
+        };
+        return {"weekly fixed schedule",
+                [this, screen] {
+                    // the report group of an employee with a week (the demo selects by report group)
+                    Ctx().gReportGroupCode = Scalar(QStringLiteral(
+                        "SELECT m.ReportGroupCode FROM tbtFixedSchedule f JOIN tbcMaster m ON m.Empnum = f.Empnum "
+                        "ORDER BY m.Lastname, m.Firstname, m.Empnum LIMIT 1"));
+                    Ctx().gPayrollSetup().PayrollSetup();
+                    auto* f = Open<frmBuildFixedSchedule>();
+                    *screen = f;
+                    opened << f;
+                    ASSERT_GT(f->mshlist->Rows(), 1);
+                    f->mshlist->setRow(1);
+                    f->mshlist_DblClick();
+                    EXPECT_FALSE(f->txtEmpnum->text().isEmpty());
+                },
+                [this, screen] {
+                    (*screen)->cmdEdit_Click();
+                    msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
+                    (*screen)->cmdSave_Click();
+                },
+                [this, screen, setMonday, otherCode] {
+                    setMonday(otherCode());
+                    msgs.Expect("Are you sure you want to save?", vbYes);
+                    msgs.Expect("Data has been successfully saved.");
+                    (*screen)->cmdSave_Click();
+                    return QStringLiteral("tbtFixedSchedule");
+                },
+                [this, screen, otherCode] {
+                    return QStringLiteral("UPDATE tbtFixedSchedule SET ShiftCode = '%1' WHERE Empnum = '%2' AND DayNum = 2")
+                        .arg(otherCode(), (*screen)->txtEmpnum->text());
+                },
+                [this, screen, setMonday, otherCode] {
+                    setMonday(otherCode());
+                    msgs.Expect("Are you sure you want to save?", vbYes);
+                    msgs.Expect(StaleRowsText({"Monday"}), vbNo, vbYesNo + vbExclamation, "Warning!");
+                    (*screen)->cmdSave_Click();
+                }};
+    }
+
+    QList<QPointer<EditScreen>> opened;
+};
+
+TEST_F(EverySaveRoad, NothingEditedWritesNothingOneChangeWritesOneRowAStaleScreenWritesNothing)
+{
+    std::unique_ptr<Connection> other = db.SecondClient();
+    const std::vector<Road> roads{
+        ExemptionList<frmExemptedToLog>("Exempted to Log", QStringLiteral("tbtExemptedToLog")),
+        ExemptionList<frmWithoutHolidayPrivilege>("Without Holiday Privilege", QStringLiteral("tbtWithoutHolidayPrivilege")),
+        WeeklySchedule(),
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        road.open();
+
+        auto before = test::DumpTables(db);
+        road.saveUnchanged();
+        test::ExpectSameTables(before, test::DumpTables(db), kRoadUserLog);
+
+        before = test::DumpTables(db);
+        const QString table = road.changeOneAndSave();
+        const auto after = test::DumpTables(db);
+        test::ExpectSameTables(before, after, kRoadUserLog + QSet<QString>{table});
+        // one row: added, or written over in its place (its old picture gone)
+        EXPECT_EQ(test::RowsAdded(before, after, table.toLower()).size(), 1);
+        EXPECT_LE(test::RowsRemoved(before, after, table.toLower()).size(), 1);
+
+        other->Execute(road.otherClientsChange());
+        before = test::DumpTables(db);
+        road.saveOverIt();
+        test::ExpectSameTables(before, test::DumpTables(db), kRoadUserLog);
+        EXPECT_TRUE(msgs.Failures.isEmpty());
+    }
+}
+
+} // namespace
