@@ -22,7 +22,8 @@ struct LoginInput {
 class LoginPrompt {
 public:
     virtual ~LoginPrompt() = default;
-    // Shows the login form filled with `shown` (its passwords are always empty) and `error`, the
+    // Shows the login form filled with `shown` (its server password is always empty, and its
+    // password too unless the previous attempt's database was refused) and `error`, the
     // reason the previous attempt failed ("" on the first); `attempt` counts from 1 to
     // `attempts`. Returns what the user entered, or no value when the user cancelled.
     virtual std::optional<LoginInput> Ask(const LoginInput& shown, const QString& error, int attempt,

@@ -64,8 +64,9 @@ std::optional<QString> ScriptedLogin::AskServerPassword(const ServerAddress& ser
     return step.input.serverPassword;
 }
 
-std::optional<LoginInput> ScriptedLogin::Ask(const LoginInput& shown, const QString& error, int, int)
+std::optional<LoginInput> ScriptedLogin::Ask(const LoginInput& shown, const QString& error, int attempt, int)
 {
+    Attempts << attempt;
     Errors << error;
     Databases << shown.database;
     Shown << shown;

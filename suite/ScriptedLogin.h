@@ -37,6 +37,7 @@ public:
     QStringList Errors;        // the error text of every form shown, in order
     QStringList Databases;     // the database location every form showed
     QList<LoginInput> Shown;   // every form as it was shown
+    QList<int> Attempts;       // the attempt number every login form showed
 
     std::optional<LoginInput> Ask(const LoginInput& shown, const QString& error, int attempt, int attempts) override;
     std::optional<QString> AskServerPassword(const ServerAddress& server, const QString& why) override;

@@ -50,8 +50,11 @@ void clsCurrentUser::ShowMain()
     shown.userId = m_userId;
     shown.source = m_source;
     shown.server = m_server;
-    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+    // Only a wrong user id or password counts as an attempt: a database that was refused (not
+    // there, not Tallora's, not to be opened) leaves the count and the typed password as they were.
+    for (int attempt = 1; attempt <= kAttempts;) {
         std::optional<LoginInput> input = Prompt().Ask(shown, error, attempt, kAttempts);
+        shown.password.fill(QLatin1Char(' '));
         if (!input) return;
         input->database = input->database.trimmed();
         input->userId = input->userId.trimmed();
@@ -59,11 +62,13 @@ void clsCurrentUser::ShowMain()
         input->server.database = input->server.database.trimmed();
         input->server.user = input->server.user.trimmed();
         error = tryLogin(*input);
+        const bool counted = error == InvalidLoginText();
+        shown = *input;
+        if (counted || error.isEmpty()) shown.password.clear();
+        shown.serverPassword.clear();
         input->password.fill(QLatin1Char(' '));
         input->serverPassword.fill(QLatin1Char(' '));
-        shown = *input;
-        shown.password.clear();
-        shown.serverPassword.clear();
+        if (counted) ++attempt;
         if (error.isEmpty()) {
             m_location = shown.database;
             m_source = shown.source;

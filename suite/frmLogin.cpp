@@ -210,7 +210,7 @@ void frmLogin::Fill(const LoginInput& shown, const QString& error, int attempt, 
     cboSslMode->setCurrentIndex(std::max(0, cboSslMode->findData(shown.server.sslmode)));
     (shown.source == LoginSource::Server ? optServer : optDatabaseFile)->setChecked(true);
     txtUserID->setText(shown.userId);
-    txtPassword->clear();
+    txtPassword->setText(shown.password);   // kept only after a refused database
     lblMessage->setText(error);
     lblMessage->setVisible(!error.isEmpty());
     lblAttempt->setText(attempts > 1 ? QStringLiteral("Attempt %1 of %2").arg(attempt).arg(attempts) : QString());

@@ -90,10 +90,46 @@ TEST_F(LoginTest, ThreeFailedAttemptsEndTheLogin)
     EXPECT_EQ(again.Errors.last(), "The database /no/such/place.db does not exist.");
 }
 
+// A database that is refused (not there, not Tallora's) is no failed attempt: the count stays and
+// the password typed is offered again; only a wrong user id or password counts.
+TEST_F(LoginTest, ARefusedDatabaseIsNoFailedAttemptAndKeepsThePassword)
+{
+    QTemporaryDir dir;
+    const QString foreign = dir.filePath("their.sqlite");
+    ForeignDatabase file(foreign);
+    {
+    clsCurrentUser other;   // the program's own connector
+    ScriptedLogin again;
+    again.Enter("ADMIN", "typed", dir.filePath("missing.db"))
+        .Enter("ADMIN", "typed", foreign)
+        .Enter("ADMIN", "wrong", foreign)
+        .Enter("ADMIN", "wrong again", dir.filePath("missing.db"))
+        .Cancel();
+    other.ShowMain();
+    EXPECT_FALSE(other.Connected());
+    ASSERT_EQ(again.Shown.size(), 5);
+    EXPECT_EQ(again.Attempts, (QList<int>{1, 1, 1, 1, 1}));
+    EXPECT_EQ(again.Shown[1].password, "typed");   // after the missing file
+    EXPECT_EQ(again.Shown[2].password, "typed");   // after another program's file
+    EXPECT_EQ(again.Shown[4].password, "wrong again");
+    EXPECT_TRUE(again.Errors[1].startsWith("The database ")) << again.Errors[1].toStdString();
+    }
+
+    // three wrong passwords still end the login
+    const QString here(":memory:");
+    login.Enter("ADMIN", "wrong", QString("/no/such/place.db")).Enter("ADMIN", "wrong", here).Enter("ADMIN", "wrong", here)
+        .Enter("ADMIN", "wrong", here);
+    user.ShowMain();
+    EXPECT_FALSE(user.Connected());
+    EXPECT_EQ(login.Attempts, (QList<int>{1, 1, 2, 3}));
+    EXPECT_EQ(login.Shown[2].password, "");
+    EXPECT_EQ(login.Pending(), 0);
+}
+
 TEST_F(LoginTest, TheDialogMasksThePasswordAndNeedsEveryValue)
 {
     Norvik_User::frmLogin dialog;
-    dialog.Fill({"/data/tallora.db", "ADMIN", "ignored"}, "Invalid user id or password.", 2, 3);
+    dialog.Fill({"/data/tallora.db", "ADMIN", ""}, "Invalid user id or password.", 2, 3);
     EXPECT_EQ(dialog.txtPassword->echoMode(), QLineEdit::Password);
     EXPECT_EQ(dialog.txtPassword->text(), "");
     EXPECT_FALSE(dialog.cmdOK->isEnabled());

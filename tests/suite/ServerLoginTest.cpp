@@ -132,7 +132,8 @@ TEST_F(ServerLoginTest, TheServerLoginOpensTheConnectionAndTheProgramsLoginIsChe
     EXPECT_EQ(user.PasswordDeptCode(), "00");
 }
 
-TEST_F(ServerLoginTest, AFailedServerOpenCountsAsAnAttemptAndTellsItsReason)
+// A server that cannot be reached is no failed login: the attempt is not counted.
+TEST_F(ServerLoginTest, AFailedServerOpenTellsItsReasonAndCountsNoAttempt)
 {
     const ScopedEnv env("PGPASSWORD", QString());
     const ServerAddress address{"db1.invalid", 5432, "tallora", "tk"};
@@ -140,17 +141,19 @@ TEST_F(ServerLoginTest, AFailedServerOpenCountsAsAnAttemptAndTellsItsReason)
     ScriptedLogin login;
     login.EnterServer({"", 5432, "tallora", "tk"}, kServerPassword, "ADMIN", "it's-me")
         .EnterServer(address, kServerPassword, "ADMIN", "it's-me")
-        .EnterServer(address, "", "ADMIN", "it's-me");
+        .EnterServer(address, "", "ADMIN", "it's-me")
+        .Cancel();
     user.ShowMain();
     EXPECT_FALSE(user.Connected());
     EXPECT_EQ(login.Pending(), 0);
+    EXPECT_EQ(login.Attempts, (QList<int>{1, 1, 1, 1}));
 #if defined(TALLORA_HAVE_LIBPQ)
     const QString reason = QStringLiteral("The server cannot be connected to: No server is known by the name db1.invalid.");
 #else
     const QString reason = QStringLiteral("The server cannot be connected to: This Tallora was built without the "
                                           "database server's client library.");
 #endif
-    EXPECT_EQ(login.Errors, (QStringList{"", "Please give the server's host and database.", reason}));
+    EXPECT_EQ(login.Errors, (QStringList{"", "Please give the server's host and database.", reason, reason}));
     EXPECT_THROW(user.SQLConnection().Execute("Select 1"), DbError);
     EXPECT_EQ(user.ServerName(), "");
     for (const QString& error : login.Errors) EXPECT_FALSE(error.contains(kServerPassword));
@@ -238,7 +241,7 @@ TEST(LoginDialog, AFileOrAServerEachShowsItsOwnRowsAndIsHandedBack)
     server.server = {"db.example", 6543, "tallora", "tk", "require"};
     server.serverPassword = "never shown";
     server.userId = "ADMIN";
-    server.password = "never shown";
+    server.password = "";
     dialog.Fill(server, "Invalid user id or password.", 2, 3);
     EXPECT_TRUE(dialog.optServer->isChecked());
     EXPECT_FALSE(dialog.txtDatabase->isVisibleTo(&dialog));
