@@ -29,23 +29,6 @@ bool clsSetup::AllowedSectCode(const QString& strSectCode, const QString& strDep
                           strSectCode, strDepartmentCode, Ctx().gUserId));
 }
 
-bool clsSetup::HoldsWholeDepartment(const QString& strDepartmentCode)
-{
-    return !strDepartmentCode.trimmed().isEmpty() && AllowedSectCode(QString(), strDepartmentCode);
-}
-
-QStringList clsSetup::HeldSections(const QString& strDepartmentCode)
-{
-    QStringList held;
-    if (Ctx().gUserSections.trimmed().isEmpty() || HoldsWholeDepartment(strDepartmentCode)) return held;
-    for (const QString& part : Ctx().gUserSections.split(QLatin1Char(','))) {
-        const QString section = part.trimmed();
-        if (!section.isEmpty() && !held.contains(section, Qt::CaseInsensitive) && AllowedSectCode(section, strDepartmentCode))
-            held << section;
-    }
-    return held;
-}
-
 bool clsSetup::CheckUserLevel(const QString& strUserId, const QString& strLevelToSearch)
 {
     RecordsetPtr rs = Ctx().SQLConnection().OpenRecordset(QStringLiteral("sp_SearchUserSettings '") + sql::Esc(strUserId) +

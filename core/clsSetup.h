@@ -13,12 +13,6 @@ public:
     bool AllowedDeptCode(const QString& strDeptCode);
     // True when the user holds the section of the department, or the whole department.
     bool AllowedSectCode(const QString& strSectCode, const QString& strDepartmentCode);
-    // True when an access row of the user names the department without a section: he reaches
-    // every section of it.
-    bool HoldsWholeDepartment(const QString& strDepartmentCode);
-    // The sections of the department that the user's access rows name, in the order of
-    // gUserSections; none when he holds the whole department.
-    QStringList HeldSections(const QString& strDepartmentCode);
     // True when one of the user's access rows has the level (both trimmed, without regard to case).
     bool CheckUserLevel(const QString& strUserId, const QString& strLevelToSearch);
     // True when posted schedule days are closed to the user (gUserId): the setting

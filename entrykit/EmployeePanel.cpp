@@ -1,4 +1,5 @@
 #include "entrykit/EmployeePanel.h"
+#include "core/UserReach.h"
 #include "entrykit/EntryLookups.h"
 #include "core/EmployeeListHint.h"
 #include "core/EmployeeListPanel.h"
@@ -167,7 +168,7 @@ void EmployeePanel::Forget()
 void EmployeePanel::PickDepartment()
 {
     Fenwood::clsList departments = Ctx().gListProvider->objDepartment();
-    if (!departments.ShowList(m_c.departmentCode->text(), true, false)) return;
+    if (!UserReach::Current().ShowList(departments, m_c.departmentCode->text())) return;
     const QString code = departments.Code();
     if (!MayView(code)) return NotAllowed();
     if (!Leave()) return;

@@ -1,4 +1,5 @@
 #include "entrykit/EntryController.h"
+#include "core/UserReach.h"
 #include "core/UploadLock.h"
 #include "core/UserContext.h"
 #include "platform/db/Connection.h"
@@ -89,7 +90,7 @@ EntryController::EntryController(EntryGrid& grid, EntryPolicy policy, EntryHooks
             Fenwood::clsList departments = Ctx().gListProvider->objDepartment();
             if (departments.GetItem(typed) != QLatin1String("UNKNOWN"))
                 return std::pair{typed.toUpper(), departments.GetItem(typed)};
-            if (!departments.ShowList(QString(), true)) return std::nullopt;
+            if (!UserReach::Current().ShowList(departments, QString())) return std::nullopt;
             return std::pair{departments.Code(), departments.GetItem(departments.Code())};
         };
 }

@@ -1,5 +1,6 @@
 #include "entrykit/EntryData.h"
 #include "core/UserContext.h"
+#include "core/UserReach.h"
 #include "core/clsPayrollSetup.h"
 #include "entrykit/EntryController.h"
 #include "platform/db/Connection.h"
@@ -66,16 +67,8 @@ QString EntryData::EmployeeListText(const EmployeeListArgs& a)
         sql += QStringLiteral(" And  A.Departmentcode in ( '") + sql::InList(box) + QStringLiteral("') ");
     }
     // A user of level 04 reaches every section; any other user the sections of his access rows.
-    if (!a.userLevel.contains(QLatin1String("04"))) sql += UserSectionCondition(a.userId);
+    if (!a.userLevel.contains(QLatin1String("04"))) sql += UserReach::EmployeeCondition(a.userId, QStringLiteral("A"));
     return sql + QStringLiteral(" Order by Lastname, FirstName ");
-}
-
-QString EntryData::UserSectionCondition(const QString& userId)
-{
-    return sql::Cmd(u" And Exists (Select U.UserID From tbUserSettings U Where U.UserID = '{1}'"
-                    " And U.DepartmentCode = A.DepartmentCode"
-                    " And (Isnull(U.SectionCode, '') = '' Or U.SectionCode = A.SectionCode)) ",
-                    userId);
 }
 
 RecordsetPtr EntryData::EmployeeList(const EmployeeListArgs& a) const

@@ -40,10 +40,6 @@ public:
 
     // The employee list's text. Department lists are matched element by element.
     static QString EmployeeListText(const EmployeeListArgs& a);
-    // The employee list's condition on the sections of the user's access rows (tbUserSettings),
-    // row by row: an employee of a row's department, in its section, or in any section of it when
-    // the row names none. The list's employee table is "A".
-    static QString UserSectionCondition(const QString& userId);
     RecordsetPtr EmployeeList(const EmployeeListArgs& a) const;
 
     bool EmployeeExists(const QString& empnum) const;

@@ -1,4 +1,5 @@
 #include "latepayroll/LateScheduleData.h"
+#include "core/UserReach.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
 
@@ -27,7 +28,7 @@ QString LateScheduleData::EmployeeListText(const LateEmployeeListArgs& a)
     sql += sql::Cmd(u" Where A.Employeestatuscode = '1' and (A.ReportGroupCode = '{1}' or '{1}' = '') ", a.reportGroup);
     if (!a.userLevel.contains(QLatin1String("04")))
         sql += QStringLiteral(" And A.DepartmentCode in ('") + sql::InList(a.userDepartments) + QStringLiteral("') ") +
-               UserSectionCondition(a.userId);
+               UserReach::EmployeeCondition(a.userId, QStringLiteral("A"));
     if (a.employeeMode) return sql + QStringLiteral(" Order by Lastname, Firstname ");
     return sql + QStringLiteral(" And  A.Departmentcode in ( '") + sql::InList(a.departmentBox.trimmed()) +
            QStringLiteral("') ") + QStringLiteral(" Order by Lastname, FirstName ");

@@ -1,4 +1,5 @@
 #include "periods/frmDepartmentCutOff.h"
+#include "core/UserReach.h"
 #include "core/UserContext.h"
 #include "core/clsCompanySetup.h"
 #include "core/clsPayrollSetup.h"
@@ -147,7 +148,8 @@ void frmDepartmentCutOff::ShowStatusOfBoxes()
 void frmDepartmentCutOff::cmdShowList_Click(int index)
 {
     Fenwood::clsList list = ListOf(index);
-    if (!list.ShowList(lblDescription[index]->text(), true, false)) {
+    // The lists offer only the departments and sections the user may open.
+    if (!UserReach::Current().ShowList(list, lblDescription[index]->text())) {
         if (index == kDepartment) SetSectionEnabled(false);
         return;
     }

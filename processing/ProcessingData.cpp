@@ -1,4 +1,5 @@
 #include "processing/ProcessingData.h"
+#include "core/UserReach.h"
 #include "core/UserContext.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ListSave.h"
@@ -6,7 +7,6 @@
 #include "platform/ui/DateText.h"
 #include "processing/dtr/DtrDateTime.h"
 #include "processing/dtr/DtrLeaveDay.h"
-#include "suite/clsFenwood.h"
 
 #include <QRegularExpression>
 #include <QtMath>
@@ -154,21 +154,23 @@ QList<ProcessEmployee> ProcessingData::ReadEmployees(const QString& text) const
 {
     auto rs = m_cn.OpenRecordset(text, adOpenForwardOnly, adLockReadOnly);
     const bool withDepartment = rs->FieldCount() > 2;
+    const bool withSection = rs->FieldCount() > 3;
     QList<ProcessEmployee> out;
     for (; !rs->AtEnd(); rs->MoveNext()) {
-        ProcessEmployee e{Text(rs, 0), Text(rs, 1), std::nullopt};
+        ProcessEmployee e{Text(rs, 0), Text(rs, 1), std::nullopt, QString()};
         if (withDepartment) e.department = Text(rs, 2);
+        if (withSection) e.section = Text(rs, 3);
         out.append(e);
     }
     rs->Close();
     return out;
 }
 
-QList<ProcessEmployee> ProcessingData::OfDepartments(const QList<ProcessEmployee>& employees, const QString& departments)
+QList<ProcessEmployee> ProcessingData::Reached(const QList<ProcessEmployee>& employees, const UserReach& reach)
 {
     QList<ProcessEmployee> out;
     for (const ProcessEmployee& e : employees)
-        if (!e.department || Fenwood::IsInCodeList(departments, *e.department)) out.append(e);
+        if (!e.department || reach.Reaches(*e.department, e.section)) out.append(e);
     return out;
 }
 

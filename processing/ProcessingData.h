@@ -15,6 +15,8 @@
 
 namespace tallora {
 
+class UserReach;
+
 class Connection;
 
 // One employee of the processing list.
@@ -23,6 +25,7 @@ struct ProcessEmployee {
     QString name;
     // The employee's department; none when the server's list carries no department column.
     std::optional<QString> department;
+    QString section;   // "" when the list carries no section column
 };
 
 // One "Process all" run. The employees' saves share one transaction: each save's own
@@ -104,9 +107,9 @@ public:
 
     // The active employees of a report group, of one company when `company` is given.
     QList<ProcessEmployee> Employees(const QString& reportGroup, const std::optional<QString>& company) const;
-    // The employees whose department is in `departments` (a comma list); an employee listed
+    // The employees the user reaches (his department, and section of it); an employee listed
     // without a department stays.
-    static QList<ProcessEmployee> OfDepartments(const QList<ProcessEmployee>& employees, const QString& departments);
+    static QList<ProcessEmployee> Reached(const QList<ProcessEmployee>& employees, const UserReach& reach);
 
     // The active holidays.
     QList<DtrHoliday> Holidays() const;

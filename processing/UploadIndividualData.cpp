@@ -4,6 +4,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/db/UserLog.h"
 #include "core/UserContext.h"
+#include "core/UserReach.h"
 
 namespace tallora {
 
@@ -20,11 +21,12 @@ UploadIndividualData::UploadIndividualData() : m_cn(Ctx().SQLConnection()) {}
 QString UploadIndividualData::ChecklistStatement(const ChecklistScope& scope)
 {
     QString select = QString::fromUtf16(kSelect);
-    // a user below level 04 sees the employees of his own departments only (none without any)
+    // a user below level 04 sees the employees his access rows reach only (none without any)
     if (scope.departments) {
         select += scope.departments->trimmed().isEmpty()
                       ? QStringLiteral(" and 1 = 0")
-                      : QStringLiteral(" and DepartmentCode In ('") + sql::InList(*scope.departments) + QStringLiteral("')");
+                      : QStringLiteral(" and DepartmentCode In ('") + sql::InList(*scope.departments) + QStringLiteral("')") +
+                            UserReach::EmployeeCondition(scope.userId, QStringLiteral("tbcMaster"));
     }
     if (scope.withSelectionByReportGroup == QLatin1String("1"))
         return select + sql::Cmd(u" and ( ReportGroupCode = '{1}'  OR '{1}' = '') Order By Lastname, Firstname", scope.reportGroup);

@@ -13,14 +13,15 @@ namespace tallora {
 class Connection;
 
 // Which employees the checklist shows: of the report group (all groups when empty), of the
-// company when the settings say so, and of the user's departments unless his level reaches every
-// department.
+// company when the settings say so, and, unless his level reaches every department, of the
+// user's departments and of the sections his access rows reach of them.
 struct ChecklistScope {
     QString withSelectionByReportGroup;
     QString isMultipleCompany;
     QString reportGroup;
     QString company;
     std::optional<QString> departments;   // the user's comma list; none: every department
+    QString userId;                       // whose access rows keep the list with `departments`
 };
 
 // One employee of the checklist; `mark` and `tag` are the list's tick, blank as read.

@@ -2,6 +2,7 @@
 #include "core/UploadLock.h"
 #include "core/EmployeeListHint.h"
 #include "core/UserContext.h"
+#include "core/UserReach.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/FlexGrid.h"
@@ -48,8 +49,8 @@ void frmProcessDTR::Form_Load()
     QList<ProcessEmployee> employees = data.Employees(
         ctx.gReportGroupCode,
         setup.IsMultipleCompany() == QLatin1String("1") ? std::optional<QString>(ctx.gCompanyCode) : std::nullopt);
-    // A user who does not see every department gets only the employees of his own.
-    if (!ctx.SeesAllDepartments()) employees = ProcessingData::OfDepartments(employees, ctx.gUserDepartments);
+    // A user who does not see every department gets only the employees his access rows reach.
+    employees = ProcessingData::Reached(employees, UserReach::Current());
     ShowEmployees(employees);
     HintWhenNoEmployee(*mshEmpList, 1);
 

@@ -1,5 +1,6 @@
 #include "processing/frmProcessLateOT.h"
 #include "core/UserContext.h"
+#include "core/UserReach.h"
 #include "core/clsCompanySetup.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/ui/DTPicker.h"
@@ -64,8 +65,8 @@ void frmProcessLateOT::LoadLatePayrollEmployees()
     ForgetEmployee();
     const QString date = PayrollDate();
     QList<ProcessEmployee> employees = date.isEmpty() ? QList<ProcessEmployee>() : Data().LatePayrollEmployees(date);
-    // A user who does not see every department gets only the employees of his own.
-    if (!Ctx().SeesAllDepartments()) employees = ProcessingData::OfDepartments(employees, Ctx().gUserDepartments);
+    // A user who does not see every department gets only the employees his access rows reach.
+    employees = ProcessingData::Reached(employees, UserReach::Current());
     ShowEmployees(employees);
     mshEmpList->setColWidth(2, 2800);
 }

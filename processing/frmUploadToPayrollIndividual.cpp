@@ -69,7 +69,8 @@ void frmUploadToPayrollIndividual::LoadEmployeeChecklist()
     std::optional<QString> departments;
     if (!ctx.SeesAllDepartments()) departments = ctx.gUserDepartments;
     m_rows = UploadIndividualData().Checklist(
-        {setup.WithSelectionByReportGroup(), setup.IsMultipleCompany(), ctx.gReportGroupCode, ctx.gCompanyCode, departments});
+        {setup.WithSelectionByReportGroup(), setup.IsMultipleCompany(), ctx.gReportGroupCode, ctx.gCompanyCode, departments,
+         ctx.gUserId});
     mshlist->setFixedCols(1);
     if (!m_rows.empty())
         mshlist->BindRows(NamedRows(m_rows, {{"", &ChecklistRow::mark},

@@ -124,11 +124,11 @@ bool frmDTR::ValidateInquiryEmployee()
         txtFileValue3->setText(employees.GetItem(answer));
         return true;
     }
-    if (!employees.ShowList(typed, false, filter)) return NotFound();
+    if (!employees.ShowList(typed, false, filter, QStringLiteral("1"), ctx.gUserId)) return NotFound();
     QString code = employees.Code();
     txtFileValue0->setText(m_data.MachineNumber(code, QStringLiteral("0")));
     if (txtFileValue0->text().compare(QLatin1String("UNKNOWN"), Qt::CaseInsensitive) == 0) {
-        if (!employees.ShowList(txtFileValue0->text(), true, filter)) {
+        if (!employees.ShowList(txtFileValue0->text(), true, filter, QStringLiteral("1"), ctx.gUserId)) {
             txtFileValue0->clear();
             txtFileValue3->clear();
             return false;

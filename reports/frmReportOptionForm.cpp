@@ -4,6 +4,7 @@
 #include "reports/frmReportOption.h"
 
 #include "core/UserContext.h"
+#include "core/UserReach.h"
 #include "core/clsEmployeeProfile.h"
 #include "core/clsSetup.h"
 #include "platform/db/DbError.h"
@@ -254,18 +255,12 @@ void frmReportOptionForm::Activate()
     optSection[1]->setEnabled(true);
     fraSection->setEnabled(true);
     QString dept, sect;
-    QStringList heldSections;
     if (IsLevel(QStringLiteral("04"))) {
         dept = callerDept;
         sect = callerSect;
     } else if (IsLevel(QStringLiteral("02"))) {
         OptDepartment[1]->setEnabled(false);
         dept = InList(ctx.gUserDepartments, callerDept) ? callerDept : FirstOf(ctx.gUserDepartments);
-        const bool whole = ctx.gSetup().HoldsWholeDepartment(dept);
-        if (!whole) heldSections = ctx.gSetup().HeldSections(dept);
-        optSection[1]->setEnabled(whole);
-        const bool callerSectHeld = whole || heldSections.contains(callerSect, Qt::CaseInsensitive);
-        sect = dept == callerDept && !callerSect.isEmpty() && callerSectHeld ? callerSect : heldSections.value(0);
     }
     if (IsLevel(QStringLiteral("04")) || IsLevel(QStringLiteral("02"))) {
         if (dept.isEmpty() && OptDepartment[1]->isEnabled()) {
@@ -275,14 +270,14 @@ void frmReportOptionForm::Activate()
             txtReport[2]->setText(dept);
             if (!dept.isEmpty()) lblDescription[2]->setText(Lists().objDepartment().GetItem(dept));
         }
-        if (sect.isEmpty() && optSection[1]->isEnabled()) {
+        if (!IsLevel(QStringLiteral("04"))) {
+            ShowReachedSection(dept, dept == callerDept ? callerSect : QString());
+        } else if (sect.isEmpty()) {
             Option(kSection, 1);
         } else {
             Option(kSection, 2);
             txtReport[5]->setText(sect);
-            if (!sect.isEmpty()) lblDescription[5]->setText(Lists().objsectioncode().GetItem(sect));
-            // one section of the department and nothing else to choose
-            if (!IsLevel(QStringLiteral("04"))) fraSection->setEnabled(!(heldSections.size() == 1 && !sect.isEmpty()));
+            lblDescription[5]->setText(Lists().objsectioncode().GetItem(sect));
         }
     }
     // 9, 10, 11
@@ -295,6 +290,28 @@ void frmReportOptionForm::Activate()
         setWindowTitle(m_title);
         if (parentWidget()) parentWidget()->setWindowTitle(m_title);
     }
+}
+
+// A level-02 user's section of the department: `wanted` when he reaches it there, else every
+// section ("Any Section") when he holds the department whole, else the first of the sections he
+// holds of it. "Any Section" is offered for a department held whole only, and the frame closes
+// on the one section he holds when he holds no other.
+void frmReportOptionForm::ShowReachedSection(const QString& dept, const QString& wanted)
+{
+    const UserReach reach = UserReach::Current();
+    const bool whole = reach.HoldsWholeDepartment(dept);
+    const QStringList held = reach.SectionsOf(dept);
+    optSection[1]->setEnabled(whole);
+    fraSection->setEnabled(true);
+    const QString sect = !wanted.isEmpty() && reach.Reaches(dept, wanted) ? wanted : held.value(0);
+    if (sect.isEmpty() && whole) {
+        Option(kSection, 1);
+        return;
+    }
+    Option(kSection, 2);
+    txtReport[5]->setText(sect);
+    lblDescription[5]->setText(sect.isEmpty() ? QString() : Lists().objsectioncode().GetItem(sect));
+    fraSection->setEnabled(!(held.size() == 1 && !sect.isEmpty()));
 }
 
 bool frmReportOptionForm::CheckReach()
@@ -310,7 +327,7 @@ bool frmReportOptionForm::CheckReach()
     const QString empnum = txtReport[0]->text().trimmed();
     if (!empnum.isEmpty()) {
         clsEmployeeProfile& profile = Ctx().gEmployeeProfile();
-        if (!profile.GetEmployeeProfile(empnum) || !setup.AllowedDeptCode(profile.DepartmentCode())) {
+        if (!profile.GetEmployeeProfile(empnum) || !UserReach::Current().Reaches(profile.DepartmentCode(), profile.SectionCode())) {
             ShowMessage(QStringLiteral("You are not allowed to view this employee"), vbCritical, QStringLiteral("Warning!"));
             return false;
         }
@@ -394,7 +411,7 @@ void frmReportOptionForm::cmdShowList_Click(int k)
     case 0: {
         Option(kEmployee, 2);
         Fenwood::clsList list = Lists().objEmployee();
-        if (list.ShowList(box->text(), true, ctx.DepartmentFilter(), QStringLiteral("3"), ctx.gUserId)) {
+        if (UserReach::Current().ShowList(list, box->text(), QStringLiteral("3"))) {
             box->setText(list.Code());
             ShowEmployeeName(list.Code());
         }
@@ -416,7 +433,8 @@ void frmReportOptionForm::cmdShowList_Click(int k)
     case 5: {
         Option(k == 2 ? kDepartment : kSection, 2);
         Fenwood::clsList list = k == 2 ? Lists().objDepartment() : Lists().objsectioncode();
-        if (!list.ShowList(k == 2 ? box->text() : QString(), true, false)) break;
+        // The lists offer what the user may choose: a level "02" user his own departments and sections.
+        if (!UserReach::Current().ShowList(list, k == 2 ? box->text() : QString())) break;
         const QString code = list.Code();
         bool allowed = IsLevel(QStringLiteral("04"));
         if (!allowed && IsLevel(QStringLiteral("02"))) {
@@ -429,6 +447,9 @@ void frmReportOptionForm::cmdShowList_Click(int k)
         if (allowed) {
             box->setText(code);
             lblDescription[size_t(k)]->setText(list.GetItem(code));
+            // The sections follow the department: every section of one he holds whole, else the
+            // one he holds of it, rather than "Any Section", which printing would refuse.
+            if (k == 2 && !IsLevel(QStringLiteral("04"))) ShowReachedSection(code, QString());
         }
         break;
     }

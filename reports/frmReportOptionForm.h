@@ -67,6 +67,7 @@ private:
     void ShowEmployeeName(const QString& empnum);
     bool IsLevel(const QString& level) const;
     bool CheckReach();
+    void ShowReachedSection(const QString& dept, const QString& wanted);
     static void Highlight(QPushButton* button, bool on);
 
     QString m_folder;

@@ -3,6 +3,7 @@
 #include "core/EmployeeListHint.h"
 #include "core/UploadLock.h"
 #include "core/UserContext.h"
+#include "core/UserReach.h"
 #include "core/clsCompanySetup.h"
 #include "core/clsPayrollSetup.h"
 #include "core/clsSetup.h"
@@ -240,7 +241,7 @@ void frmScheduleENtryTabular_New::LoadUserDepartment(bool severalDepartments)
     txtFileValue[kDepartment]->setText(department);
     lblDescription[kDepartment]->setText(ListOf(kDepartment).GetItem(department));
     LoadDepartmentCutOff(department, QString(), QStringLiteral("1"));
-    Reload(QString(), QStringLiteral("1"), ctx.gUserId, ctx.gReportGroupCode);
+    Reload(QString(), QStringLiteral("1"));
     txtFileValue[kSection]->clear();
     lblDescription[kSection]->clear();
     cmdShowList[kSection]->setEnabled(!department.isEmpty());
@@ -250,7 +251,7 @@ void frmScheduleENtryTabular_New::LoadUserDepartment(bool severalDepartments)
     if (ctx.gUserSections.isEmpty() || severalDepartments) return;
     // With several sections the first of the list, as with the departments; the whole department
     // when an access row holds it without a section.
-    const QStringList sections = ctx.gSetup().HeldSections(department);
+    const QStringList sections = UserReach::Current().SectionsOf(department);
     if (!sections.isEmpty()) LoadSection(department, sections.front());
 }
 
@@ -262,7 +263,7 @@ void frmScheduleENtryTabular_New::LoadSection(const QString& department, const Q
     lblDescription[kSection]->setText(ListOf(kSection).GetItem(section));
     LoadDepartmentCutOff(department, section, QStringLiteral("2"));
     if (!Blank(txtStartDate))
-        Reload(section, QStringLiteral("2"), Ctx().gReportGroupCode, QString());
+        Reload(section, QStringLiteral("2"));
     else
         SectionCutOffMissing(department);
     EnableDateRange(true);
@@ -398,13 +399,16 @@ void frmScheduleENtryTabular_New::ShowPostingStatus(const QString& department, c
 }
 
 // The reload sequence: the grid for the boxes' start date and department, laid out for the
-// boxes' range, then the posting status of that range.
-void frmScheduleENtryTabular_New::Reload(const QString& section, const QString& scope, const QString& fifth, const QString& sixth)
+// boxes' range, then the posting status of that range. Every load names the user with the report
+// group, whatever road reloads: the load keeps the rows to the employees his access rows reach (of
+// a department held by some sections only, the employees of those sections).
+void frmScheduleENtryTabular_New::Reload(const QString& section, const QString& scope)
 {
     auto filling = Filling();
+    UserContext& ctx = Ctx();
     const QString department = txtFileValue[kDepartment]->text();
     mshlist->setFixedCols(0);
-    LoadTabularSchedule(txtStartDate->Text(), department, section, scope, fifth, sixth);
+    LoadTabularSchedule(txtStartDate->Text(), department, section, scope, ctx.gUserId, ctx.gReportGroupCode);
     const auto start = ParseDate(txtStartDate->Text());
     const auto end = ParseDate(txtEndDate->Text());
     m_loaded = {department.trimmed(), scope == QLatin1String("2") ? section.trimmed() : QString(), scope,
@@ -412,25 +416,23 @@ void frmScheduleENtryTabular_New::Reload(const QString& section, const QString& 
     Initialize_Grid();
     SetDayHeaders();
     ShowPostingStatus(department, scope == QLatin1String("2") ? section : QString(), txtStartDate->Text(), txtEndDate->Text(),
-                      scope, Ctx().gReportGroupCode);
+                      scope, ctx.gReportGroupCode);
     HideEditor();
     MarkSaved();
 }
 
-// The reload of Search and of Post: the section's grid when a known section is shown, else the
-// department's.
+// The reload of Search: the section's grid when a known section is shown, else the department's.
 void frmScheduleENtryTabular_New::ReloadForBoxes()
 {
-    const QString rg = Ctx().gReportGroupCode;
     if (HasSection())
-        Reload(txtFileValue[kSection]->text(), QStringLiteral("2"), rg, QString());
+        Reload(txtFileValue[kSection]->text(), QStringLiteral("2"));
     else
-        Reload(QString(), QStringLiteral("1"), rg, QString());
+        Reload(QString(), QStringLiteral("1"));
 }
 
-// The reload after Post: the department, section and range that were posted, back in the boxes.
-// With `sameLoad` (after Save, and on a stale screen) the grid's last load again, as it was asked.
-void frmScheduleENtryTabular_New::ReloadLoaded(bool sameLoad)
+// The reload after Save and Post, and on a stale screen: the department, section and range that
+// were loaded, back in the boxes.
+void frmScheduleENtryTabular_New::ReloadLoaded()
 {
     const Loaded loaded = m_loaded;
     {
@@ -444,9 +446,7 @@ void frmScheduleENtryTabular_New::ReloadLoaded(bool sameLoad)
             txtEndDate->setDigits(FormatDate(loaded.end, kDateForm));
         }
     }
-    const GridLoad same = m_load;
-    Reload(loaded.section, loaded.scope.isEmpty() ? QStringLiteral("1") : loaded.scope,
-           sameLoad ? same.fifth : Ctx().gReportGroupCode, sameLoad ? same.sixth : QString());
+    Reload(loaded.section, loaded.scope.isEmpty() ? QStringLiteral("1") : loaded.scope);
 }
 
 bool frmScheduleENtryTabular_New::HasSection() const
@@ -487,9 +487,9 @@ void frmScheduleENtryTabular_New::cmdShowList_Click(int index)
     if (!DisregardChanges()) return;
     Fenwood::clsList list = ListOf(index);
     const QString shown = lblDescription[index]->text();
-    const bool picked = list.ShowList(shown == kUnknown ? QString() : shown, true, false);
+    // The lists offer only the departments and sections the user may open.
+    const bool picked = UserReach::Current().ShowList(list, shown == kUnknown ? QString() : shown);
     const QString code = list.Code();
-    UserContext& ctx = Ctx();
     if (index == kDepartment) {
         if (!picked) {
             txtFileValue[kSection]->setEnabled(false);
@@ -501,7 +501,7 @@ void frmScheduleENtryTabular_New::cmdShowList_Click(int index)
             txtFileValue[kDepartment]->setText(code);
             lblDescription[kDepartment]->setText(list.GetItem(code));
             LoadDepartmentCutOff(code, QString(), QStringLiteral("1"));
-            Reload(QString(), QStringLiteral("1"), ctx.gUserId, ctx.gReportGroupCode);
+            Reload(QString(), QStringLiteral("1"));
             txtFileValue[kSection]->clear();
             lblDescription[kSection]->clear();
             const bool withDepartment = !code.isEmpty();
@@ -895,7 +895,7 @@ void frmScheduleENtryTabular_New::TellStale(const std::vector<StaleDay>& stale)
         vbYesNo + vbExclamation, ApplicationTitle());
     if (answer != vbYes) return;
     MarkSaved();
-    ReloadLoaded(true);
+    ReloadLoaded();
 }
 
 void frmScheduleENtryTabular_New::Save()
@@ -913,7 +913,7 @@ void frmScheduleENtryTabular_New::Save()
     MarkSaved();
     ShowMessage(QStringLiteral("Schedule has been successfully saved."), vbInformation, ApplicationTitle());
     // The grid shows what is stored now: the days saved, and a cleared day's stored code again.
-    ReloadLoaded(true);
+    ReloadLoaded();
 }
 
 // Posting is not held by the upload lock: a period already uploaded may still have its

@@ -81,9 +81,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void Reload(const QString& section, const QString& scope, const QString& fifth, const QString& sixth);
+    void Reload(const QString& section, const QString& scope);
     void ReloadForBoxes();
-    void ReloadLoaded(bool sameLoad = false);
+    void ReloadLoaded();
     bool HasSection() const;
     QString ScopeOfBoxes() const;
     bool UserHolds(const char* level) const;

@@ -2,15 +2,27 @@
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/ui/TickMark.h"
-#include "suite/clsFenwood.h"
+#include "core/UserReach.h"
 
 namespace tallora {
 
-bool UserMaySchedule(const QString& departmentCode, const QString& reportGroupCode)
+namespace {
+bool OfTheGroup(const QString& reportGroupCode)
 {
     UserContext& ctx = Ctx();
-    if (!ctx.SeesAllDepartments() && !Fenwood::IsInCodeList(ctx.gUserDepartments, departmentCode)) return false;
     return ctx.gPayrollSetup().WithSelectionByReportGroup() != QLatin1String("1") || reportGroupCode == ctx.gReportGroupCode;
+}
+} // namespace
+
+bool UserMaySchedule(const UserReach& reach, const QString& departmentCode, const QString& sectionCode,
+                     const QString& reportGroupCode)
+{
+    return reach.Reaches(departmentCode, sectionCode) && OfTheGroup(reportGroupCode);
+}
+
+bool UserMayScheduleDepartment(const UserReach& reach, const QString& departmentCode, const QString& reportGroupCode)
+{
+    return reach.ReachesDepartment(departmentCode) && OfTheGroup(reportGroupCode);
 }
 
 QPixmap MarkPicture(bool ticked) { return TickPicture(ticked); }

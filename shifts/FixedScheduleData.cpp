@@ -37,6 +37,7 @@ std::vector<FixedWeek> FixedScheduleData::List(const QString& listText)
         }
         w.department = text(QStringLiteral("Dept"));
         w.reportGroup = text(QStringLiteral("RepGroup"));
+        if (rs->HasField(QStringLiteral("Sect"))) w.section = text(QStringLiteral("Sect"));
         weeks.push_back(std::move(w));
     }
     rs->Close();

@@ -18,6 +18,7 @@ struct FixedWeek {
     QString empnum, name;
     QStringList shiftCodes, typeCodes;   // Sunday first, seven each
     QString department, reportGroup;
+    QString section;   // "" when the list procedure gives none
 };
 
 class FixedScheduleData {

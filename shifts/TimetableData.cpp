@@ -62,17 +62,18 @@ std::vector<TimetableEmployee> TimetableData::EmployeeList(bool multipleCompany,
 QString TimetableData::EmployeePlacesText()
 {
     return QStringLiteral(
-        "Select Distinct A.Empnum, Isnull(A.DepartmentCode,'') [DepartmentCode], Isnull(A.ReportGroupCode,'') "
-        "[ReportGroupCode] From tbcMaster A Inner Join tbtFixedSchedule_Multiple B On A.Empnum = B.Empnum");
+        "Select Distinct A.Empnum, Isnull(A.DepartmentCode,'') [DepartmentCode], Isnull(A.SectionCode,'') [SectionCode], "
+        "Isnull(A.ReportGroupCode,'') [ReportGroupCode] From tbcMaster A Inner Join tbtFixedSchedule_Multiple B On A.Empnum = B.Empnum");
 }
 
-QHash<QString, std::pair<QString, QString>> TimetableData::EmployeePlaces()
+QHash<QString, EmployeePlace> TimetableData::EmployeePlaces()
 {
-    QHash<QString, std::pair<QString, QString>> places;
+    QHash<QString, EmployeePlace> places;
     auto rs = m_cn.OpenRecordset(EmployeePlacesText());
     for (; !rs->EOF_(); rs->MoveNext())
         places.insert(rs->Fields(QStringLiteral("Empnum")).Text(),
-                      {rs->Fields(QStringLiteral("DepartmentCode")).Text(), rs->Fields(QStringLiteral("ReportGroupCode")).Text()});
+                      {rs->Fields(QStringLiteral("DepartmentCode")).Text(), rs->Fields(QStringLiteral("SectionCode")).Text(),
+                       rs->Fields(QStringLiteral("ReportGroupCode")).Text()});
     rs->Close();
     return places;
 }

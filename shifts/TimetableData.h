@@ -38,6 +38,11 @@ public:
     TimetableChangedMeanwhile() : std::runtime_error("timetable changed meanwhile") {}
 };
 
+// Where a listed employee belongs: what the user's reach and the report group are checked on.
+struct EmployeePlace {
+    QString department, section, reportGroup;
+};
+
 class TimetableData {
 public:
     explicit TimetableData(Connection& cn) : m_cn(cn) {}
@@ -56,7 +61,7 @@ public:
 
     // The department and report group of every employee with a timetable, for the user's rights.
     static QString EmployeePlacesText();
-    QHash<QString, std::pair<QString, QString>> EmployeePlaces();
+    QHash<QString, EmployeePlace> EmployeePlaces();
 
     // Removes one employee's rows of one school year and semester (the other semesters stay).
     static QString ClearText(const QString& empnum, const QString& schoolYear, const QString& semester);

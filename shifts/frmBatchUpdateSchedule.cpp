@@ -1,4 +1,5 @@
 #include "shifts/frmBatchUpdateSchedule.h"
+#include "core/UserReach.h"
 #include "core/EmployeeListPanel.h"
 #include "core/UploadLock.h"
 #include "core/UserContext.h"
@@ -151,7 +152,8 @@ void frmBatchUpdateSchedule::LoadBatchEmployees()
                                                     FilterValue(kSection), setup.IsMultipleCompany() == QLatin1String("1"),
                                                     Ctx().gCompanyCode);
     // Only the employees the user may change are listed.
-    std::erase_if(m_employees, [](const BatchEmployee& e) { return !MayUpdate(e); });
+    const UserReach reach = UserReach::Current();
+    std::erase_if(m_employees, [&reach](const BatchEmployee& e) { return !MayUpdate(reach, e); });
     mshlist->BindRows(NamedRows(m_employees, {{"EMPNUM", &BatchEmployee::empnum},
                                               {"EMPLOYEE NAME", &BatchEmployee::name},
                                               {"DEPT", &BatchEmployee::department},
@@ -163,9 +165,10 @@ void frmBatchUpdateSchedule::LoadBatchEmployees()
     for (int c = kBatchDept; c < mshlist->Cols(); ++c) mshlist->setColWidth(c, 0);
 }
 
-bool frmBatchUpdateSchedule::MayUpdate(const BatchEmployee& employee)
+bool frmBatchUpdateSchedule::MayUpdate(const UserReach& reach, const BatchEmployee& employee)
 {
-    return UserMaySchedule(employee.department, employee.reportGroup);
+    // The department alone, as this screen has always been kept (not its sections).
+    return UserMayScheduleDepartment(reach, employee.department, employee.reportGroup);
 }
 
 void frmBatchUpdateSchedule::ChooseAll(int filter)
@@ -255,8 +258,9 @@ void frmBatchUpdateSchedule::cmdSave_Click()
     if (MsgBox(QStringLiteral("Are you sure you want to batch update schedule?"), vbQuestion + vbYesNo + vbDefaultButton2) != vbYes)
         return;
     QStringList updates;
+    const UserReach reach = UserReach::Current();
     for (const BatchEmployee& e : m_employees)
-        if (!e.empnum.isEmpty() && MayUpdate(e)) updates << e.empnum;
+        if (!e.empnum.isEmpty() && MayUpdate(reach, e)) updates << e.empnum;
     mshlist->setRedraw(false);
     struct Redraw { FlexGrid* g; ~Redraw() { g->setRedraw(true); } } redraw{mshlist};
     // Every listed employee's date changes (but a posted one closed to the user), or none does.

@@ -12,6 +12,8 @@ class QRadioButton;
 
 namespace tallora {
 
+class UserReach;
+
 class DTPicker;
 class EmployeeListPanel;
 class FlexGrid;
@@ -50,7 +52,7 @@ public:
 private:
     void CodeEntered(int index);
     bool ValidateBatchUpdate();
-    static bool MayUpdate(const BatchEmployee& employee);
+    static bool MayUpdate(const UserReach& reach, const BatchEmployee& employee);
 
     EmployeeListPanel* m_list = nullptr;
     std::vector<BatchEmployee> m_employees;   // the list's rows, in the grid's order

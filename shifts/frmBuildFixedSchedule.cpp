@@ -1,4 +1,5 @@
 #include "shifts/frmBuildFixedSchedule.h"
+#include "core/UserReach.h"
 #include "core/EmployeeListPanel.h"
 #include "core/UploadLock.h"
 #include "core/UserContext.h"
@@ -189,9 +190,10 @@ void frmBuildFixedSchedule::LoadFixedScheduleList()
                                                      setup.IsMultipleCompany() == QLatin1String("1"),
                                                      Ctx().gReportGroupCode, Ctx().gCompanyCode);
     m_weeks = m_data.List(text);
-    // Only the employees of the user's own departments (and, when the program works by report
-    // group, of the chosen group) are listed.
-    std::erase_if(m_weeks, [](const FixedWeek& w) { return !UserMaySchedule(w.department, w.reportGroup); });
+    // Only the employees the user reaches (and, when the program works by report group, of the
+    // chosen group) are listed.
+    const UserReach reach = UserReach::Current();
+    std::erase_if(m_weeks, [&reach](const FixedWeek& w) { return !UserMaySchedule(reach, w.department, w.section, w.reportGroup); });
     mshlist->BindRows(ColumnRows(m_weeks, kListColumns));
     FormatFixedScheduleList();
 }
@@ -202,10 +204,10 @@ const FixedWeek* frmBuildFixedSchedule::ListedWeek(int row) const
     return index >= 0 && index < int(m_weeks.size()) && row < mshlist->Rows() ? &m_weeks[size_t(index)] : nullptr;
 }
 
-bool frmBuildFixedSchedule::MayActOn(int row) const
+bool frmBuildFixedSchedule::MayActOn(const UserReach& reach, int row) const
 {
     const FixedWeek* week = ListedWeek(row);
-    return week && UserMaySchedule(week->department, week->reportGroup);
+    return week && UserMaySchedule(reach, week->department, week->section, week->reportGroup);
 }
 
 void frmBuildFixedSchedule::FormatFixedScheduleList()
@@ -481,7 +483,8 @@ void frmBuildFixedSchedule::cmdCopy_Click()
         return;
     // Nobody marked: said before the overwrite question, and nothing is copied.
     bool anyMarked = false;
-    for (int r = mshlist->FixedRows(); r < mshlist->Rows() && !anyMarked; ++r) anyMarked = IsMarked(r) && MayActOn(r);
+    const UserReach reach = UserReach::Current();
+    for (int r = mshlist->FixedRows(); r < mshlist->Rows() && !anyMarked; ++r) anyMarked = IsMarked(r) && MayActOn(reach, r);
     if (!anyMarked) {
         MsgBox(QStringLiteral("Please mark the employee(s) whose fixed schedule is to be copied."), vbExclamation + vbOKOnly);
         return;
@@ -523,7 +526,7 @@ void frmBuildFixedSchedule::cmdCopy_Click()
     DatedWrite total;
     for (int r = mshlist->FixedRows(); r < mshlist->Rows(); ++r) {
         DoEvents();
-        if (!IsMarked(r) || !MayActOn(r)) continue;
+        if (!IsMarked(r) || !MayActOn(reach, r)) continue;
         const QString empnum = ListedWeek(r)->empnum;
         DoEvents();
         const DatedWrite done = m_data.Copy(byRange ? FixedScheduleData::CopyRangeText(empnum, from, to, user, keepPosted)

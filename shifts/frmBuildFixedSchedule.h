@@ -17,6 +17,8 @@ class QPushButton;
 
 namespace tallora {
 
+class UserReach;
+
 class EmployeeListPanel;
 class FlexGrid;
 
@@ -81,7 +83,7 @@ private:
     bool ValidateFixedSchedule();
     bool HasFixedSchedule(const QString& empnum) const;
     // Whether the user may act on a listed employee: his departments, the report group.
-    bool MayActOn(int row) const;
+    bool MayActOn(const UserReach& reach, int row) const;
     // The listed week of a list row; null for the heading or past the list.
     const FixedWeek* ListedWeek(int row) const;
     void ShowEmployeePlace();

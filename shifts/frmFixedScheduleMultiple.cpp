@@ -1,4 +1,5 @@
 #include "shifts/frmFixedScheduleMultiple.h"
+#include "core/UserReach.h"
 #include "core/EmployeeListPanel.h"
 #include "core/UploadLock.h"
 #include "core/UserContext.h"
@@ -261,8 +262,9 @@ void frmFixedScheduleMultiple::LoadEmployeeList()
         m_data.EmployeeList(setup.IsMultipleCompany() == QLatin1String("1"), Ctx().gCompanyCode);
     if (!employees.empty()) {
         m_places = m_data.EmployeePlaces();
-        // Only the employees of the user's own departments (and report group) are listed.
-        std::erase_if(employees, [this](const TimetableEmployee& e) { return !MayActOn(e.empnum); });
+        // Only the employees the user reaches (and of his report group) are listed.
+        const UserReach reach = UserReach::Current();
+        std::erase_if(employees, [this, &reach](const TimetableEmployee& e) { return !MayActOn(reach, e.empnum); });
         m_employees = std::move(employees);
         mshEmpList->BindRows(NamedRows(m_employees, {{"  ", &TimetableEmployee::mark},
                                                      {"Empnum", &TimetableEmployee::empnum},
@@ -282,10 +284,10 @@ void frmFixedScheduleMultiple::LoadEmployeeList()
     PaintUnchecked();
 }
 
-bool frmFixedScheduleMultiple::MayActOn(const QString& empnum) const
+bool frmFixedScheduleMultiple::MayActOn(const UserReach& reach, const QString& empnum) const
 {
     const auto it = m_places.constFind(empnum);
-    return it != m_places.constEnd() && UserMaySchedule(it->first, it->second);
+    return it != m_places.constEnd() && UserMaySchedule(reach, it->department, it->section, it->reportGroup);
 }
 
 void frmFixedScheduleMultiple::LoadScheduleTypes()
@@ -819,10 +821,11 @@ void frmFixedScheduleMultiple::cmdCopy_Click()
         const QString year = cboSchoolYear->currentText(), semester = cboSemester->currentText();
         const QString user = Ctx().gUserId;
         const bool keepPosted = Ctx().gSetup().PostedDaysLocked();
+        const UserReach reach = UserReach::Current();
         for (int r = 1; r <= static_cast<int>(m_employees.size()); ++r) {
             if (!IsMarked(r)) continue;
             const QString empnum = m_employees[r - 1].empnum;
-            if (!MayActOn(empnum)) continue;
+            if (!MayActOn(reach, empnum)) continue;
             mshEmpList->setRow(r);
             DoEvents();
             const DatedWrite done = m_data.Copy(empnum, year, semester, user, keepPosted);

@@ -19,6 +19,8 @@ class QStatusBar;
 
 namespace tallora {
 
+class UserReach;
+
 class EmployeeListPanel;
 class FlexGrid;
 class MaskEdBox;
@@ -120,7 +122,7 @@ private:
     void SetCell(int row, int col, const QString& text);
     void SetMark(int row, bool marked);
     void PaintUnchecked();
-    bool MayActOn(const QString& empnum) const;
+    bool MayActOn(const UserReach& reach, const QString& empnum) const;
     bool PeriodChoiceChanged(QComboBox* box, int& kept);
     bool WithDepartment() const;
     void ShowEmployee(const QString& empnum);
@@ -130,7 +132,7 @@ private:
     LoadedTimetable m_loaded;   // the school year and semester as loaded, which a save writes against
     entrygrid::CursorGrid* m_cursor = nullptr;   // owned by the grid
     EmployeeListPanel* m_list = nullptr;
-    QHash<QString, std::pair<QString, QString>> m_places;   // employee -> department, report group
+    QHash<QString, EmployeePlace> m_places;   // employee -> department, section, report group
     std::vector<TimetableEmployee> m_employees;   // the employee list's rows, in the grid's order
     int m_yearIndex = -1, m_semesterIndex = -1;
 };

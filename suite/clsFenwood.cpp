@@ -29,7 +29,7 @@ ListDefinition CodeTable(const QString& name, const QString& title, const QStrin
             QStringLiteral("Select Code [Code], Isnull(Description,'') [Description] From ") + table,
             QStringLiteral("Code"),
             QStringLiteral("Code"),
-            false};
+            ListDefinition::Reach::None};
 }
 
 } // namespace
@@ -41,6 +41,15 @@ bool IsInCodeList(const QString& commaList, const QString& code)
     for (const QString& part : commaList.split(QLatin1Char(',')))
         if (part.trimmed().compare(wanted, Qt::CaseInsensitive) == 0) return true;
     return false;
+}
+
+QString AccessRowCondition(const QString& userId, const QString& departmentColumn, const QString& sectionColumn)
+{
+    QString text = QStringLiteral("Exists (Select U.UserID From tbUserSettings U Where U.UserID = '") + sql::Esc(userId.trimmed()) +
+                   QStringLiteral("' And U.DepartmentCode = ") + departmentColumn;
+    if (!sectionColumn.isEmpty())
+        text += QStringLiteral(" And (Isnull(U.SectionCode, '') = '' Or U.SectionCode = ") + sectionColumn + QStringLiteral(")");
+    return text + QStringLiteral(")");
 }
 
 RecordsetPtr clsList::open(const QString& sql) const
@@ -55,18 +64,24 @@ RecordsetPtr clsList::open(const QString& sql) const
 
 QString clsList::where(const EmployeeFilter& f) const
 {
-    if (!m_def.employees) return QString();
     QStringList terms;
+    const bool reached = !f.departments.trimmed().isEmpty() && !f.userId.trimmed().isEmpty();
+    switch (m_def.reach) {
+    case ListDefinition::Reach::None: return QString();
+    case ListDefinition::Reach::Departments:
+        if (reached) terms << AccessRowCondition(f.userId, QStringLiteral("tbcDepartment.") + m_def.codeColumn, QString());
+        return terms.join(QStringLiteral(" And "));
+    case ListDefinition::Reach::Sections:
+        if (reached) terms << AccessRowCondition(f.userId, QStringLiteral("A.DepartmentCode"), m_def.codeColumn);
+        return terms.join(QStringLiteral(" And "));
+    case ListDefinition::Reach::Employees: break;
+    }
     if (f.mode.trimmed() != QLatin1String("3")) terms << QStringLiteral("A.EmployeeStatusCode = '1'");
     if (!f.departments.trimmed().isEmpty()) {
         terms << QStringLiteral("A.DepartmentCode In ('") + sql::InList(f.departments) + QStringLiteral("')");
         // The user's own sections of those departments (a row without a section is the whole
         // department).
-        if (!f.userId.trimmed().isEmpty())
-            terms << QStringLiteral("Exists (Select U.UserID From tbUserSettings U Where U.UserID = '") +
-                         sql::Esc(f.userId.trimmed()) +
-                         QStringLiteral("' And U.DepartmentCode = A.DepartmentCode And (Isnull(U.SectionCode,'') = '' "
-                                        "Or U.SectionCode = A.SectionCode))");
+        if (reached) terms << AccessRowCondition(f.userId, QStringLiteral("A.DepartmentCode"), QStringLiteral("A.SectionCode"));
     }
     if (!f.companyCode.trimmed().isEmpty())
         terms << QStringLiteral("A.CompanyCode = '") + sql::Esc(f.companyCode.trimmed()) + QStringLiteral("'");
@@ -151,13 +166,15 @@ clsList clsFenwood::objEmployee() const
                             "From tbcMaster A Left Outer Join tbcDepartment B On A.DepartmentCode = B.Code"),
              QStringLiteral("A.Empnum"),
              QStringLiteral("A.Lastname, A.Firstname, A.Empnum"),
-             true}};
+             ListDefinition::Reach::Employees}};
 }
 
 clsList clsFenwood::objDepartment() const
 {
-    return {m_cn, CodeTable(QStringLiteral("objDepartment"), QStringLiteral("Departments"), QStringLiteral("tbcDepartment"),
-                            QStringLiteral("Code"), QStringLiteral("Department"))};
+    ListDefinition list = CodeTable(QStringLiteral("objDepartment"), QStringLiteral("Departments"), QStringLiteral("tbcDepartment"),
+                                    QStringLiteral("Code"), QStringLiteral("Department"));
+    list.reach = ListDefinition::Reach::Departments;
+    return {m_cn, list};
 }
 
 clsList clsFenwood::objsectioncode() const
@@ -170,7 +187,7 @@ clsList clsFenwood::objsectioncode() const
                             "[Department] From tbcSectionCode A Left Outer Join tbcDepartment B On A.DepartmentCode = B.Code"),
              QStringLiteral("A.Code"),
              QStringLiteral("A.Code"),
-             false}};
+             ListDefinition::Reach::Sections}};
 }
 
 clsList clsFenwood::objShift() const

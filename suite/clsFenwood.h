@@ -26,14 +26,19 @@ struct ListDefinition {
     QString select;        // "Select <code> [Code], <description> [Description] ... From ..."
     QString codeColumn;    // the code column in Where clauses
     QString orderBy;
-    bool employees = false;
+    // What a user id in the filter keeps of the list: nothing (a code list every user sees), the
+    // employees, the departments or the sections his access rows reach.
+    enum class Reach { None, Employees, Departments, Sections };
+    Reach reach = Reach::None;
 };
 
 // The employee list's filters (ShowList's further arguments).
+// The list's filters (ShowList's further arguments); the department and section lists take the
+// departments and the user id.
 struct EmployeeFilter {
     QString departments;   // comma list of department codes; "" = every department
     QString mode;          // "3" = every employee; anything else = active employees only
-    QString userId;        // when given with departments: only the user's sections of them
+    QString userId;        // when given with departments: only what the user's access rows reach of them
     QString companyCode;   // when given: only that company's employees
 };
 
@@ -110,5 +115,10 @@ private:
 // True when `code`, trimmed, equals one element of the comma list (each element trimmed),
 // without regard to case. "D1" is not in "D10,D11".
 bool IsInCodeList(const QString& commaList, const QString& code);
+
+// The condition that keeps a row to what the user's access rows (tbUserSettings) reach: a row of
+// the user for the department column, with the section column's section or without a section
+// (the whole department). With an empty section column, any row of the department.
+QString AccessRowCondition(const QString& userId, const QString& departmentColumn, const QString& sectionColumn);
 
 } // namespace tallora::Fenwood

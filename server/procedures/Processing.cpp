@@ -61,7 +61,8 @@ const char* const kEmployeeName =
 Result GetProcessEmployee(Server& s, const ProcArgs& a)
 {
     QString sql = QStringLiteral("SELECT m.Empnum AS \"EMPNUM\", %1 AS \"EMPLOYEE NAME\", "
-                                 "ifnull(m.DepartmentCode, '') AS \"DEPT\" FROM tbcMaster m "
+                                 "ifnull(m.DepartmentCode, '') AS \"DEPT\", ifnull(m.SectionCode, '') AS \"SECT\" "
+                                 "FROM tbcMaster m "
                                  "WHERE m.EmployeeStatusCode = '1' AND (?1 = '' OR m.ReportGroupCode = ?1) "
                                  "AND (?2 = '' OR m.CompanyCode = ?2) "
                                  "ORDER BY m.Lastname, m.Firstname, m.Empnum")

@@ -151,9 +151,10 @@ Result LoadFixedSchedule(Server& s, const ProcArgs& a)
                                "ifnull(MAX(CASE WHEN f.DayNum = %1 THEN f.SchedType END), '') AS Type%1").arg(d);
     const QString sql = QStringLiteral(
         "SELECT '' AS Mark, m.Empnum AS Empnum, %1 AS EmployeeName%2, '0' AS Flag, ifnull(m.DepartmentCode, '') AS Dept, "
-        "ifnull(m.ReportGroupCode, '') AS RepGroup FROM tbtFixedSchedule f JOIN tbcMaster m ON m.Empnum = f.Empnum "
+        "ifnull(m.ReportGroupCode, '') AS RepGroup, ifnull(m.SectionCode, '') AS Sect "
+        "FROM tbtFixedSchedule f JOIN tbcMaster m ON m.Empnum = f.Empnum "
         "WHERE (?1 = '' OR m.ReportGroupCode = ?1) AND (?2 = '' OR m.CompanyCode = ?2) "
-        "GROUP BY m.Empnum, m.Lastname, m.Firstname, m.Middlename, m.DepartmentCode, m.ReportGroupCode "
+        "GROUP BY m.Empnum, m.Lastname, m.Firstname, m.Middlename, m.DepartmentCode, m.ReportGroupCode, m.SectionCode "
         "ORDER BY m.Lastname, m.Firstname, m.Empnum").arg(QLatin1String(kEmployeeName), days);
     return s.engine().query(sql, {a.code(0), a.code(1)});
 }

@@ -40,8 +40,8 @@ const char* const kEmployeeName =
 Result LoadProcessedLatePayroll(Server& s, const ProcArgs& a)
 {
     return s.engine().query(QStringLiteral(
-        "SELECT m.Empnum AS \"EMPNUM\", %1 AS \"EMPLOYEE NAME\", ifnull(m.DepartmentCode, '') AS \"DEPT\" "
-        "FROM tbcMaster m WHERE m.Empnum IN (SELECT Empnum FROM tbtMultiSched_LatePayroll WHERE PayrollDate = ?1 "
+        "SELECT m.Empnum AS \"EMPNUM\", %1 AS \"EMPLOYEE NAME\", ifnull(m.DepartmentCode, '') AS \"DEPT\", "
+        "ifnull(m.SectionCode, '') AS \"SECT\" FROM tbcMaster m WHERE m.Empnum IN (SELECT Empnum FROM tbtMultiSched_LatePayroll WHERE PayrollDate = ?1 "
         "UNION SELECT Empnum FROM tbtOvertime_LateFiled WHERE PayrollDate = ?1) "
         "ORDER BY m.Lastname, m.Firstname, m.Empnum").arg(QLatin1String(kEmployeeName)),
         {RequiredDate(a, 0, "payroll date")});

@@ -1,3 +1,4 @@
+#include "core/UserReach.h"
 #include "core/clsSetup.h"
 #include "core/clsUserSettings.h"
 #include "tests/core/CoreFixture.h"
@@ -53,6 +54,72 @@ TEST_F(SetupTest, AllowedDepartmentsAndSectionsAreTheUsersOwnRows)
               "And UserID = 'U1'");
     setup.AllowedDeptCode("D'01");
     EXPECT_EQ(db.rec->Sent.last(), "Select DepartmentCode From tbUserSettings Where DepartmentCode =  'D''01' And UserID = 'U1'");
+}
+
+// The one rule of every list and check: the rows read in the program and the condition sent to
+// the database reach the same employees, departments and sections.
+TEST_F(SetupTest, TheUsersReachIsWhatHisAccessRowsName)
+{
+    Sql(QStringLiteral("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode) VALUES "
+                       "('U3', '02', ' d01 ', 'S01'), ('U3', '02', 'D02', 'S02 '), ('U3', '02', 'D02', 'S03')"));
+    Sql(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, DepartmentCode, SectionCode, EmployeeStatusCode) VALUES "
+                       "('000011', 'Cruz', 'Ben', 'D01', 'S010', '1'), ('000012', 'Diaz', 'Cora', 'D10', 'S01', '1')"));
+    struct Case {
+        const char* user;
+        const char* department;
+        const char* section;
+        bool department_reached;
+        bool reached;
+    };
+    const Case cases[] = {
+        {"U1", "D01", "S01", true, true},    // held whole
+        {"U1", "D01", "", true, true},
+        {"U1", "D02", "S02", true, true},    // held by its section
+        {"U1", "D02", "S01", true, false},
+        {"U1", "D02", "", true, false},      // no section: not a section he holds
+        {"U1", "D0", "S02", false, false},   // never a part of a code
+        {"U1", "D10", "", false, false},     // another user's
+        {"U3", "D01", "S01", true, true},    // trimmed, without regard to case
+        {"U3", "D01", "S010", true, false},
+        {"U3", "d02", " s02", true, true},
+        {"U3", "D02", "S03", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + "/" + c.department + "/" + c.section);
+        Ctx().gUserId = QString::fromLatin1(c.user);
+        const UserReach reach = UserReach::Current();
+        EXPECT_FALSE(reach.Everything());
+        EXPECT_EQ(reach.ReachesDepartment(QString::fromLatin1(c.department)), c.department_reached);
+        EXPECT_EQ(reach.Reaches(QString::fromLatin1(c.department), QString::fromLatin1(c.section)), c.reached);
+    }
+    Ctx().gUserId = QStringLiteral("U1");
+    EXPECT_TRUE(UserReach::Current().HoldsWholeDepartment(QStringLiteral("D01")));
+    EXPECT_EQ(UserReach::Current().SectionsOf(QStringLiteral("D01")), QStringList());
+    Ctx().gUserId = QStringLiteral("U3");
+    EXPECT_EQ(UserReach::Current().SectionsOf(QStringLiteral("D02")), (QStringList{"S02", "S03"}));
+
+    // The employees a list reads through the condition are those the rows reach one by one (the
+    // codes of the rows as the rights screen stores them).
+    Sql(QStringLiteral("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode) VALUES ('U4', '02', 'D01', 'S01')"));
+    for (const char* user : {"U1", "U2", "U4", "nobody"}) {
+        SCOPED_TRACE(user);
+        Ctx().gUserId = QString::fromLatin1(user);
+        const UserReach reach = UserReach::Current();
+        QStringList byQuery, byRows;
+        RecordsetPtr rs = Ctx().SQLConnection().OpenRecordset(
+            QStringLiteral("Select A.Empnum, Isnull(A.DepartmentCode, '') [D], Isnull(A.SectionCode, '') [S] From tbcMaster A "
+                           "Where 1 = 1") + reach.EmployeeCondition(QStringLiteral("A")) + QStringLiteral(" Order By A.Empnum"));
+        for (; !rs->AtEnd(); rs->MoveNext()) byQuery << rs->Fields(0).Text();
+        rs = Ctx().SQLConnection().OpenRecordset(QStringLiteral(
+            "Select Empnum, Isnull(DepartmentCode, '') [D], Isnull(SectionCode, '') [S] From tbcMaster Order By Empnum"));
+        for (; !rs->AtEnd(); rs->MoveNext())
+            if (reach.Reaches(rs->Fields(1).Text(), rs->Fields(2).Text())) byRows << rs->Fields(0).Text();
+        EXPECT_EQ(byQuery, byRows);
+    }
+    // A level that reaches every department: no condition at all.
+    Ctx().gUserLevel = QStringLiteral("04");
+    EXPECT_TRUE(UserReach::Current().Everything());
+    EXPECT_EQ(UserReach::Current().EmployeeCondition(QStringLiteral("A")), QString());
 }
 
 TEST_F(SetupTest, CutOffDateIsTheLastCompanyRowsOrNow)

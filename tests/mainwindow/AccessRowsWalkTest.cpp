@@ -84,15 +84,25 @@ TEST_F(AccessRowsWalk, TheReportScreenStartsTheNursingTimekeeperOnEverySectionOf
     test::SaveScreenshot(main, QStringLiteral("frmReportOption-timekeeper.png"));
     EXPECT_TRUE(Printed(f));
 
-    // The laboratory he holds by its section LAB1 only: every section of it is refused, LAB1 runs.
+    // The laboratory he holds by its section LAB1 only: picked, it opens on LAB1, the one section
+    // he may print there, and prints.
     lists.Pick(QStringLiteral("LAB"));
     f->cmdShowList_Click(2);
     ASSERT_EQ(f->txtReport[2]->text(), "LAB");
+    EXPECT_EQ(f->txtReport[5]->text(), "LAB1");
+    EXPECT_FALSE(f->optSection[1]->isEnabled());
+    EXPECT_FALSE(f->fraSection->isEnabled());
+    EXPECT_TRUE(Printed(f));
+    // Every section of it but his is refused when typed.
+    f->txtReport[5]->setText(QStringLiteral("LAB2"));
     msgs.Expect(QStringLiteral("You are not allowed to view this section"), vbOK, vbCritical, QStringLiteral("Warning!"));
     EXPECT_FALSE(Printed(f));
-    lists.Pick(QStringLiteral("LAB1"));
-    f->cmdShowList_Click(5);
-    EXPECT_EQ(f->txtReport[5]->text(), "LAB1");
+    // Back on the nursing service, held whole: every section of it again.
+    lists.Pick(QStringLiteral("NUR"));
+    f->cmdShowList_Click(2);
+    EXPECT_TRUE(f->optSection[1]->isChecked());
+    EXPECT_TRUE(f->optSection[1]->isEnabled());
+    EXPECT_EQ(f->txtReport[5]->text(), "");
     EXPECT_TRUE(Printed(f));
     EXPECT_EQ(msgs.Pending(), 0);
 }
@@ -162,13 +172,13 @@ TEST_F(AccessRowsWalk, TheCutOffScreenOpensTheSectionsOfADepartmentHeldWhole)
     f->cmdButton_Click(0);   // the check before saving lets the section through as well
     test::SaveScreenshot(main, QStringLiteral("frmDepartmentCutOff-timekeeper.png"));
 
-    // Of the laboratory only his section LAB1.
+    // Of the laboratory only his section LAB1: the list offers no other of it.
     lists.Pick(QStringLiteral("LAB"));
     f->cmdShowList_Click(2);
-    lists.Pick(QStringLiteral("LAB2"));
-    msgs.Expect(QStringLiteral("You are not allowed to view this section"), vbOK, vbCritical, QStringLiteral("Warning!"));
+    lists.Close();
     f->cmdShowList_Click(0);
-    EXPECT_EQ(f->txtFileValue[0]->text(), "");
+    EXPECT_TRUE(lists.Codes(int(lists.Shown.size()) - 1).contains(QStringLiteral("LAB1")));
+    EXPECT_FALSE(lists.Codes(int(lists.Shown.size()) - 1).contains(QStringLiteral("LAB2")));
     EXPECT_EQ(msgs.Pending(), 0);
 }
 

@@ -101,13 +101,10 @@ TEST_F(CutOffs, RightsAreExactCodesForPickedAndTypedDepartments)
 {
     LimitedUser();
     auto* f = Open<frmDepartmentCutOff>();
-    lists.Pick("D01");   // D01 is only part of D010
-    msgs.Expect("You are not allowed to view this department", vbOK, vbCritical, "Warning!");
-    Click(f, "cmdShowList(2)");
-    EXPECT_TRUE(f->txtFileValue[2]->text().isEmpty());
-
+    // The list offers his department alone (D01 is only part of D010).
     lists.Pick("D02");
     Click(f, "cmdShowList(2)");
+    EXPECT_EQ(lists.Codes(0), QStringList{"D02"});
     EXPECT_EQ(f->lblDescription[2]->text(), "Nursing");
 
     // typed, the code shows its name but is held to the same rights at Save, Post and Unpost

@@ -97,7 +97,7 @@ TEST_F(ProcessScreen, AUserOfOwnDepartmentsListsOnlyThose)
 {
     Sql(QStringLiteral("UPDATE tbcMaster SET DepartmentCode = 'D02' WHERE Empnum = '000002'"));
     Ctx().gUserLevel = QStringLiteral("02");
-    Ctx().gUserDepartments = QStringLiteral("D01, D9");
+    UserHolds(QStringLiteral("D01, D9"));
     auto f = Open();
     ASSERT_EQ(f->mshEmpList->Rows(), 3);
     EXPECT_EQ(f->mshEmpList->TextMatrix(1, 1), "000003");

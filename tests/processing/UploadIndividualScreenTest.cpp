@@ -189,7 +189,7 @@ TEST_F(UploadIndividualScreen, TheListHoldsOnlyTheUsersDepartmentsBelowLevel04)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.level) + " [" + c.departments + "]");
         Ctx().gUserLevel = QString::fromLatin1(c.level);
-        Ctx().gUserDepartments = QString::fromLatin1(c.departments);
+        UserHolds(QString::fromLatin1(c.departments));
         auto f = Open();
         QStringList listed;
         for (int r = 1; r < f->mshlist->Rows(); ++r)

@@ -127,10 +127,13 @@ TEST_F(ReportOptionScreen, ALevel02UserMayNotPickOrTypeAnotherDepartment)
 {
     Level(QStringLiteral("02"), QStringLiteral("D01"), QStringLiteral("S01"));
     auto* f = ShowReport(2);
+    // The lists offer his department and section alone.
     Fenwood::ScriptedChooser lists;
-    lists.Pick(QStringLiteral("D02"));
-    msgs.Expect(QStringLiteral("You are not allowed to view this department"), vbOK, vbCritical, QStringLiteral("Warning!"));
+    lists.Close().Close();
     f->cmdShowList_Click(2);
+    f->cmdShowList_Click(5);
+    EXPECT_EQ(lists.Codes(0), QStringList{QStringLiteral("D01")});
+    EXPECT_EQ(lists.Codes(1), QStringList{QStringLiteral("S01")});
     EXPECT_EQ(Text(f, "txtReport(2)"), QStringLiteral("D01"));
 
     // Typed, the same code is refused at Print/View and nothing is sent or shown.
@@ -145,6 +148,10 @@ TEST_F(ReportOptionScreen, ALevel02UserMayNotPickOrTypeAnotherDepartment)
     Control<QLineEdit>(f, "txtReport(2)")->setText(QStringLiteral("D01"));
     Click(f, QStringLiteral("optEmployee(2)"));
     Control<QLineEdit>(f, "txtReport(0)")->setText(QStringLiteral("000004"));
+    msgs.Expect(QStringLiteral("You are not allowed to view this employee"), vbOK, vbCritical, QStringLiteral("Warning!"));
+    Click(f, QStringLiteral("cmdOK"));
+    // and one of his department outside his section
+    Control<QLineEdit>(f, "txtReport(0)")->setText(QStringLiteral("000003"));
     msgs.Expect(QStringLiteral("You are not allowed to view this employee"), vbOK, vbCritical, QStringLiteral("Warning!"));
     Click(f, QStringLiteral("cmdOK"));
     EXPECT_TRUE(Reports().Viewers().isEmpty());

@@ -140,10 +140,14 @@ TEST_F(ScheduleGridLoad, TheRightsOfPicksAndTypedCodesAreExact)
     User("02", {"D01"}, "S01");
     auto* f = Open<frmScheduleENtryTabular_New>();   // preloads D01 and its section S01
     EXPECT_EQ(f->txtFileValue[2]->text(), "D01");
+    // The lists offer his department and his section alone.
     Fenwood::ScriptedChooser lists;
-    lists.Pick("D02");
-    msgs.Expect("You are not allowed to view this department", vbOK, vbCritical, QStringLiteral("Warning!"));
+    lists.Close().Close();
     f->cmdShowList_Click(2);
+    f->txtFileValue[0]->setEnabled(true);
+    f->cmdShowList_Click(0);
+    EXPECT_EQ(lists.Codes(0), QStringList{"D01"});
+    EXPECT_EQ(lists.Codes(1), QStringList{"S01"});
     EXPECT_EQ(f->txtFileValue[2]->text(), "D01");
 
     // A code typed into the box is held to the same rights when Search loads it.
@@ -155,9 +159,10 @@ TEST_F(ScheduleGridLoad, TheRightsOfPicksAndTypedCodesAreExact)
 
     // A section that is not his is refused; his own is loaded.
     f->txtFileValue[2]->setText("D01");
-    lists.Pick("S02");
+    f->txtFileValue[0]->setText("S02");
+    f->txtFileValue_LostFocus(0);
     msgs.Expect("You are not allowed to view this section", vbOK, vbCritical, QStringLiteral("Warning!"));
-    f->cmdShowList_Click(0);
+    f->cmdSearch_Click();
     lists.Pick("S01");
     f->cmdShowList_Click(0);
     EXPECT_EQ(f->lblDescription[0]->text(), "Day Shift");

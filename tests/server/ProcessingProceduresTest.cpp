@@ -50,10 +50,10 @@ struct ProcessingFixture : ::testing::Test {
 TEST_F(ProcessingFixture, EmployeeListIsTheActiveMembersOfTheGroupByName)
 {
     auto rs = t.cn->OpenRecordset(QStringLiteral("proc_TIMEKEEPING_Get_Process_Employee 'RG1'"));
-    EXPECT_EQ(Texts(*rs), (std::vector<QStringList>{{"000003", "O'Brien, Mark", "D01"}, {"000001", "Reyes, Ana L.", "D01"},
-                                                     {"000002", "Santos, Jose C.", "D01"}}));
+    EXPECT_EQ(Texts(*rs), (std::vector<QStringList>{{"000003", "O'Brien, Mark", "D01", ""}, {"000001", "Reyes, Ana L.", "D01", "S01"},
+                                                     {"000002", "Santos, Jose C.", "D01", "S01"}}));
     rs = t.cn->OpenRecordset(QStringLiteral("proc_TIMEKEEPING_Get_Process_Employee 'RG2', '01'"));
-    EXPECT_EQ(Texts(*rs), (std::vector<QStringList>{{"000004", "Garcia, Liza T.", "D02"}}));
+    EXPECT_EQ(Texts(*rs), (std::vector<QStringList>{{"000004", "Garcia, Liza T.", "D02", "S02"}}));
 }
 
 TEST_F(ProcessingFixture, LoadsGiveTheColumnsByPosition)

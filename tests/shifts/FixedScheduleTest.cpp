@@ -293,7 +293,7 @@ TEST_F(WeeklySchedule, MarksToggleAndTheListShowsOnlyTheUsersDepartments)
     ArrangeWeeks();
     Sql("INSERT INTO tbtFixedSchedule (Empnum, DayNum, ShiftCode, SchedType) VALUES ('000004', 1, 'R', '1')");
     Ctx().gUserLevel = QStringLiteral("02");
-    Ctx().gUserDepartments = QStringLiteral("D0, D01");
+    UserHolds(QStringLiteral("D0, D01"));
     auto* f = OpenScreen();
     EXPECT_EQ(RowOf(f->mshlist, kFixedEmpnum, "000004"), -1);   // D02 is not the user's
     ASSERT_EQ(f->mshlist->Rows(), 4);
@@ -326,7 +326,7 @@ TEST_F(WeeklySchedule, TheListHoldsNamedWeeksAndTheGridOnlyWhatItShows)
     // Garcia's row is left out for a user without D02: every row after it still opens its own
     // week, and a tick copies its own employee.
     Ctx().gUserLevel = QStringLiteral("02");
-    Ctx().gUserDepartments = QStringLiteral("D01");
+    UserHolds(QStringLiteral("D01"));
     auto* f = OpenScreen();
     ASSERT_EQ(f->mshlist->Cols(), kFixedListColumns);
     ASSERT_EQ(f->mshlist->Rows(), 4);

@@ -69,7 +69,7 @@ TEST_F(BatchUpdate, TheListFollowsTheFiltersAndTheUsersDepartments)
 
     // A user of D01 only (not of "D0" nor "D011") sees and updates D01 alone.
     Ctx().gUserLevel = QStringLiteral("02");
-    Ctx().gUserDepartments = QStringLiteral("D0, D01 ,D011");
+    UserHolds(QStringLiteral("D0, D01 ,D011"));
     f->LoadBatchEmployees();
     EXPECT_EQ(Listed(f), QStringList({"000001", "000002", "000003", "000009"}));
 

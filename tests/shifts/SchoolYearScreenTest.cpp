@@ -385,7 +385,7 @@ TEST_F(SchoolYearScreen, DeleteRemovesOneSemesterAndCopyWritesDatedSchedulesOfTh
 
     // A user of department D01 sees and copies only its employees.
     Ctx().gUserLevel = QStringLiteral("01");
-    Ctx().gUserDepartments = QStringLiteral("D01");
+    UserHolds(QStringLiteral("D01"));
     Ctx().gPayrollSetup().PayrollSetup();
     f = Open<frmFixedScheduleMultiple>();
     EXPECT_EQ(ListRow(f, QStringLiteral("000004")), -1);

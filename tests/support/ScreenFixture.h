@@ -60,6 +60,19 @@ protected:
         ResetUserContext();
     }
 
+    // The user's departments (gUserDepartments, a comma list as the login gives it) with the access
+    // rows the login reads it from: each department of the list held whole by the user (gUserId).
+    void UserHolds(const QString& departments)
+    {
+        Ctx().gUserDepartments = departments;
+        Engine().execute(QStringLiteral("DELETE FROM tbUserSettings WHERE UserID = ?"), {Ctx().gUserId});
+        for (const QString& d : departments.split(QLatin1Char(',')))
+            if (!d.trimmed().isEmpty())
+                Engine().execute(QStringLiteral("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode) "
+                                                "VALUES (?, ?, ?, '')"),
+                                 {Ctx().gUserId, Ctx().gUserLevel, d.trimmed()});
+    }
+
     // The engine underneath, for arranging rows and reading them back (SQLite text, bound values).
     server::Engine& Engine() { return db.server->engine(); }
     void Sql(const QString& sqlite) { Engine().exec(sqlite); }

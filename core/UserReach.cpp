@@ -1,0 +1,102 @@
+#include "core/UserReach.h"
+#include "core/UserContext.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlText.h"
+#include "suite/clsFenwood.h"
+
+namespace tallora {
+
+namespace {
+bool Same(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+} // namespace
+
+UserReach UserReach::Current()
+{
+    UserContext& ctx = Ctx();
+    if (ctx.SeesAllDepartments()) return UserReach(true, ctx.gUserId, {});
+    std::vector<Row> rows;
+    RecordsetPtr rs = ctx.SQLConnection().OpenRecordset(
+        sql::Cmd(u"Select Isnull(DepartmentCode, '') [DepartmentCode], Isnull(SectionCode, '') [SectionCode] From tbUserSettings "
+                 u"Where UserID = '{1}'",
+                 ctx.gUserId),
+        adOpenForwardOnly, adLockReadOnly);
+    for (; !rs->AtEnd(); rs->MoveNext())
+        rows.push_back({rs->Fields(QStringLiteral("DepartmentCode")).Text().trimmed(),
+                        rs->Fields(QStringLiteral("SectionCode")).Text().trimmed()});
+    rs->Close();
+    return UserReach(false, ctx.gUserId, std::move(rows));
+}
+
+UserReach::UserReach(bool everything, QString userId, std::vector<Row> rows)
+    : m_everything(everything), m_userId(std::move(userId).trimmed()), m_rows(std::move(rows))
+{
+    QStringList departments;
+    for (const Row& r : m_rows)
+        if (!r.department.trimmed().isEmpty() && !departments.contains(r.department.trimmed(), Qt::CaseInsensitive))
+            departments << r.department.trimmed();
+    m_departments = departments.join(QLatin1Char(','));
+}
+
+bool UserReach::ReachesDepartment(const QString& department) const
+{
+    if (m_everything) return true;
+    if (department.trimmed().isEmpty()) return false;
+    for (const Row& r : m_rows)
+        if (Same(r.department, department)) return true;
+    return false;
+}
+
+bool UserReach::Reaches(const QString& department, const QString& section) const
+{
+    if (m_everything) return true;
+    if (department.trimmed().isEmpty()) return false;
+    for (const Row& r : m_rows)
+        if (Same(r.department, department) && (r.section.trimmed().isEmpty() || Same(r.section, section))) return true;
+    return false;
+}
+
+bool UserReach::HoldsWholeDepartment(const QString& department) const
+{
+    if (m_everything) return true;
+    if (department.trimmed().isEmpty()) return false;
+    for (const Row& r : m_rows)
+        if (Same(r.department, department) && r.section.trimmed().isEmpty()) return true;
+    return false;
+}
+
+QStringList UserReach::SectionsOf(const QString& department) const
+{
+    QStringList sections;
+    if (m_everything || HoldsWholeDepartment(department)) return sections;
+    for (const Row& r : m_rows)
+        if (Same(r.department, department) && !sections.contains(r.section.trimmed(), Qt::CaseInsensitive))
+            sections << r.section.trimmed();
+    return sections;
+}
+
+QString UserReach::EmployeeCondition(const QString& alias) const
+{
+    return m_everything ? QString() : EmployeeCondition(m_userId, alias);
+}
+
+QString UserReach::EmployeeCondition(const QString& userId, const QString& alias)
+{
+    return QStringLiteral(" And ") +
+           Fenwood::AccessRowCondition(userId, alias + QStringLiteral(".DepartmentCode"), alias + QStringLiteral(".SectionCode")) +
+           QStringLiteral(" ");
+}
+
+bool UserReach::ShowList(Fenwood::clsList& list, const QString& text, const QString& mode) const
+{
+    return list.ShowList(text, true, ListDepartments(), mode, m_userId);
+}
+
+QString UserReach::ListDepartments() const
+{
+    if (m_everything) return QString();
+    // A user without an access row reaches nothing: a list of empty codes still applies the
+    // access rows (an empty filter would be every department), and no row of his matches.
+    return m_departments.isEmpty() ? QStringLiteral(",") : m_departments;
+}
+
+} // namespace tallora

@@ -1,0 +1,61 @@
+#pragma once
+// What the logged-in user reaches: the one rule every list and every check of departments,
+// sections and employees follows. A user whose level reaches every department reaches all of
+// them; any other user what his access rows (tbUserSettings) name, one department a row, a row
+// without a section reaching every section of its department. Codes compare trimmed and whole,
+// without regard to case ("LAB1" is not in "LAB10").
+//
+//   const UserReach reach = UserReach::Current();            // the access rows, read once
+//   if (!reach.Reaches(e.department, e.section)) continue;    // a list filtered after reading
+//   sql += reach.EmployeeCondition(QStringLiteral("A"));      // a list read by query
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace tallora {
+
+namespace Fenwood { class clsList; }
+
+class UserReach {
+public:
+    struct Row {
+        QString department;
+        QString section;   // "" = the whole department
+    };
+
+    // The logged-in user's reach, his access rows read over the program's connection.
+    static UserReach Current();
+    // A user's reach from his rows (`everything` for a level that reaches every department).
+    UserReach(bool everything, QString userId, std::vector<Row> rows);
+
+    bool Everything() const { return m_everything; }
+    // Some access row names the department.
+    bool ReachesDepartment(const QString& department) const;
+    // An employee (or a section) of the department and section: a row of the department without
+    // a section, or with that section.
+    bool Reaches(const QString& department, const QString& section) const;
+    // A row names the department without a section.
+    bool HoldsWholeDepartment(const QString& department) const;
+    // The sections the rows name of a department not held whole, in the rows' order.
+    QStringList SectionsOf(const QString& department) const;
+
+    // " And " and the condition that keeps the employees of table `alias` (DepartmentCode,
+    // SectionCode) to the reach; "" when the user reaches everything.
+    QString EmployeeCondition(const QString& alias) const;
+    // The same for a user known by id alone (a list text built from its arguments).
+    static QString EmployeeCondition(const QString& userId, const QString& alias);
+    // Opens a pick list of employees (active ones, or every one with mode "3"), departments or
+    // sections showing only those the user reaches: true when he picked one (list.Code()).
+    bool ShowList(Fenwood::clsList& list, const QString& text, const QString& mode = QStringLiteral("1")) const;
+    // The pick lists' filter values: the user's departments ("" for every one) and his id.
+    QString ListDepartments() const;
+    QString ListUserId() const { return m_userId; }
+
+private:
+    bool m_everything = false;
+    QString m_userId;
+    QString m_departments;   // comma list, for the pick lists
+    std::vector<Row> m_rows;
+};
+
+} // namespace tallora
