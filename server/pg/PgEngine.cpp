@@ -108,8 +108,11 @@ void PgEngine::reconnect()
         // the password as at the login: PGPASSWORD or ~/.pgpass, which libpq reads itself
         session = std::make_unique<PgSession>(m_where, QString());
     } catch (const PgSession::PasswordRefused& e) {
-        // else the user's, asked for again (it was kept nowhere)
-        QString why = e.text();
+        // else the user's, asked for again (it was kept nowhere); a refusal is told only when
+        // a password was refused, not when none was there to give
+        QString why = e.noneGiven ? QStringLiteral("The connection to the database server was lost. Give the server's password "
+                                                   "to connect again.")
+                                  : e.text();
         for (int attempt = 1; !session; ++attempt) {
             std::optional<QString> password;
             if (m_askPassword && attempt <= 3) password = m_askPassword(why);

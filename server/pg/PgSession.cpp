@@ -117,7 +117,7 @@ PgSession::PgSession(const Address& where, const QString& password)
         if (m_cn) PQfinish(m_cn);
         m_cn = nullptr;
         const QString text = ConnectFailure(where, reason);
-        if (password || text.contains(QLatin1String("refused the user name or password"))) throw PasswordRefused(text);
+        if (password || text.contains(QLatin1String("refused the user name or password"))) throw PasswordRefused(text, password);
         throw ServerError(text);
     }
     // the server's notices (a table dropped with what depended on it, and the like) are no

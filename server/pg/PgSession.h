@@ -64,7 +64,9 @@ public:
     // kept nowhere; an empty one lets libpq find it (PGPASSWORD, ~/.pgpass).
     PgSession(const Address& where, const QString& password);
     struct PasswordRefused : ServerError {
-        using ServerError::ServerError;
+        PasswordRefused(const QString& text, bool noneGiven) : ServerError(text), noneGiven(noneGiven) {}
+        // the server wanted a password and none was given or found (none was refused)
+        bool noneGiven = false;
     };
     ~PgSession();
     PgSession(const PgSession&) = delete;

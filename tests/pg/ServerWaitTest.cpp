@@ -321,7 +321,9 @@ TEST_F(ServerWait, AConnectionMadeAgainAsksForTheServersPassword)
     Terminate(QStringLiteral("pid = %1").arg(engine.backendPid()));
     EXPECT_EQ(engine.scalar(QStringLiteral("SELECT 2")).toInt(), 2);
     ASSERT_EQ(why.size(), 2);
-    for (const QString& w : why) EXPECT_TRUE(w.contains(QLatin1String("refused the user name or password"))) << w.toStdString();
+    // first asked before anything was typed: no refusal yet, only why it is asked
+    EXPECT_EQ(why[0], QStringLiteral("The connection to the database server was lost. Give the server's password to connect again."));
+    EXPECT_TRUE(why[1].contains(QLatin1String("refused the user name or password"))) << why[1].toStdString();
 
     Terminate(QStringLiteral("pid = %1").arg(engine.backendPid()));
     try {
@@ -333,7 +335,8 @@ TEST_F(ServerWait, AConnectionMadeAgainAsksForTheServersPassword)
             << e.text().toStdString();
     }
     EXPECT_EQ(engine.scalar(QStringLiteral("SELECT 4")).toInt(), 4);
-    EXPECT_EQ(why.size(), 4);
+    ASSERT_EQ(why.size(), 4);
+    EXPECT_EQ(why[3], why[0]);
 }
 
 // Through the program's connection the same words come without anything glued to them.
