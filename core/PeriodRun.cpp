@@ -1,6 +1,11 @@
 #include "core/PeriodRun.h"
+#include "core/UserContext.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SqlText.h"
 #include "platform/ui/Messages.h"
+
+#include <QSysInfo>
 
 #include <initializer_list>
 #include <vector>
@@ -37,6 +42,48 @@ QString LockName(std::initializer_list<QString> parts)
     return out.join(QLatin1Char('|'));
 }
 
+// Notes this user and computer as the holder of the locks just taken. Only the refusal of
+// another run reads it, so a note that cannot be written (a race with another holder of a
+// shared lock) leaves the run as it is.
+void NoteHolder(Connection& cn, const QStringList& names)
+{
+    const QString user = Ctx().gUserId.trimmed(), computer = QSysInfo::machineHostName().left(50);
+    try {
+        cn.BeginTrans();
+        try {
+            for (const QString& name : names) {
+                cn.Execute(sql::Cmd(u"DELETE FROM tbsRunHolder WHERE LockName = '{1}'", name));
+                cn.Execute(sql::Cmd(u"INSERT INTO tbsRunHolder (LockName, UserId, ComputerName, TakenDate) "
+                                    u"VALUES ('{1}', '{2}', '{3}', GetDate())",
+                                    name, user, computer));
+            }
+            cn.CommitTrans();
+        } catch (const DbError&) {
+            cn.RollbackTrans();
+        }
+    } catch (const DbError&) {
+    }
+}
+
+// Who holds the lock `name`, as the refusal names it: the user and computer its run noted, or
+// "Another user or program" when none was noted.
+QString Holder(Connection& cn, const QString& name)
+{
+    try {
+        RecordsetPtr rs = cn.OpenRecordset(
+            sql::Cmd(u"SELECT UserId, ComputerName FROM tbsRunHolder WHERE LockName = '{1}'", name), adOpenForwardOnly,
+            adLockReadOnly);
+        if (!rs->AtEnd()) {
+            const QString user = rs->Fields(QStringLiteral("UserId")).Text().trimmed();
+            const QString computer = rs->Fields(QStringLiteral("ComputerName")).Text().trimmed();
+            if (!user.isEmpty() && !computer.isEmpty())
+                return QStringLiteral("The user %1 on the computer %2").arg(user, computer);
+        }
+    } catch (const DbError&) {
+    }
+    return QStringLiteral("Another user or program");
+}
+
 } // namespace
 
 PeriodRunLock::PeriodRunLock(Connection& cn, Kind kind, const QString& payrollDate, const QString& reportGroup) : m_cn(cn)
@@ -70,24 +117,31 @@ PeriodRunLock::PeriodRunLock(Connection& cn, Kind kind, const QString& payrollDa
         m_taken << step.name;
     }
     m_held = m_taken.size() == qsizetype(steps.size());
-    if (m_held) return;
+    if (m_held) {
+        NoteHolder(m_cn, m_taken);
+        return;
+    }
     Release();
-    // what the other does, as far as its locks tell
-    const auto elsewhere = [&](std::initializer_list<QString> parts) { return m_cn.RunLockHeldElsewhere(LockName(parts)); };
+    // what the other does, as far as its locks tell, and who does it
+    QString holder;
+    const auto elsewhere = [&](std::initializer_list<QString> parts) {
+        const QString name = LockName(parts);
+        if (!m_cn.RunLockHeldElsewhere(name)) return false;
+        holder = Holder(m_cn, name);
+        return true;
+    };
     const QString date = d.trimmed(), group = g.trimmed();
     QString other;
     if (elsewhere({QStringLiteral("upload"), d}))
-        other = QStringLiteral("Another user or program is uploading the DTR of the payroll date %1 to payroll.").arg(date);
+        other = QStringLiteral("%1 is uploading the DTR of the payroll date %2 to payroll.").arg(holder, date);
     else if (kind != Kind::PeriodUpload && elsewhere({QStringLiteral("processing"), d, g}))
-        other = QStringLiteral("Another user or program is processing the DTR of report group %1 for the payroll date %2.")
-                    .arg(group, date);
+        other = QStringLiteral("%1 is processing the DTR of report group %2 for the payroll date %3.").arg(holder, group, date);
     else if (kind != Kind::PeriodUpload && elsewhere({QStringLiteral("upload"), d, g}))
-        other = QStringLiteral("Another user or program is uploading the DTR of report group %1 for the payroll date %2 to payroll.")
-                    .arg(group, date);
+        other = QStringLiteral("%1 is uploading the DTR of report group %2 for the payroll date %3 to payroll.").arg(holder, group, date);
     else if (kind == Kind::PeriodUpload && elsewhere({QStringLiteral("processing"), d}))
-        other = QStringLiteral("Another user or program is processing the DTR for the payroll date %1.").arg(date);
+        other = QStringLiteral("%1 is processing the DTR for the payroll date %2.").arg(holder, date);
     else if (kind == Kind::PeriodUpload && elsewhere({QStringLiteral("group upload"), d}))
-        other = QStringLiteral("Another user or program is uploading the DTR of the payroll date %1 to payroll.").arg(date);
+        other = QStringLiteral("%1 is uploading the DTR of the payroll date %2 to payroll.").arg(holder, date);
     else
         other = QStringLiteral("Another user or program is processing or uploading the DTR of the payroll date %1.").arg(date);
     m_refusal = other + (kind == Kind::Processing

@@ -16,6 +16,7 @@
 #endif
 
 #include <QElapsedTimer>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ protected:
     void UploadThePeriod(const QString& ending)
     {
         msgs.Expect(QStringLiteral("Are you sure you want to upload processed DTR to payroll?"), vbYes);
-        msgs.Expect(ending, vbOK, ending.startsWith(QLatin1String("Another")) ? vbExclamation : vbInformation + vbOKOnly,
+        msgs.Expect(ending, vbOK, ending.contains(QLatin1String(" Please ")) ? vbExclamation : vbInformation + vbOKOnly,
                     QStringLiteral("Tallora"));
         UploadProcessedDTR(UploadEntry::MainWindow);
         EXPECT_EQ(msgs.Pending(), 0);
@@ -64,24 +65,34 @@ protected:
     void ProcessAll(frmProcessDTR* f, const QString& ending)
     {
         msgs.Expect(QStringLiteral("Are you sure you want to process all employee?"), vbYes);
-        msgs.Expect(ending, vbOK, ending.startsWith(QLatin1String("Another")) ? vbExclamation : vbInformation,
+        msgs.Expect(ending, vbOK, ending.contains(QLatin1String(" Please ")) ? vbExclamation : vbInformation,
                     QStringLiteral("Tallora"));
         f->cmdProcessAll_Click();
         EXPECT_EQ(msgs.Pending(), 0);
     }
     // RG1's processed rows: the three of earlier, or the days processed now as well
     int Rg1Rows() { return Count(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum IN ('000001', '000002', '000003')")); }
+    // The other program's lock, taken as its user (another timekeeper) would take it.
+    std::unique_ptr<PeriodRunLock> OthersLock(PeriodRunLock::Kind kind, const QString& group)
+    {
+        const QString me = std::exchange(Ctx().gUserId, QStringLiteral("OTHERTK"));
+        auto lock = std::make_unique<PeriodRunLock>(other, kind, payrollDate, group);
+        Ctx().gUserId = me;
+        return lock;
+    }
+    // who the refusal names
+    static QString Holder() { return QStringLiteral("The user OTHERTK on the computer %1").arg(QSysInfo::machineHostName()); }
     QString payrollDate;
     Norvik_User::SessionConnection other;
 };
 
 TEST_F(RunsOfOtherPrograms, AnUploadIsRefusedWhileAnotherProgramProcessesThePayrollDate)
 {
-    const PeriodRunLock lock(other, PeriodRunLock::Kind::Processing, payrollDate, QStringLiteral("RG1"));
-    ASSERT_TRUE(lock.Held());
-    UploadThePeriod(QStringLiteral("Another user or program is processing the DTR for the payroll date %1. Nothing has "
+    const auto lock = OthersLock(PeriodRunLock::Kind::Processing, QStringLiteral("RG1"));
+    ASSERT_TRUE(lock->Held());
+    UploadThePeriod(QStringLiteral("%1 is processing the DTR for the payroll date %2. Nothing has "
                                    "been uploaded. Please upload again once it is done.")
-                        .arg(payrollDate));
+                        .arg(Holder(), payrollDate));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT IsUploaded FROM tbcPayrollPeriod")), QStringLiteral("N"));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbpPayrollDTR")), 0);
 
@@ -110,17 +121,16 @@ TEST_F(RunsOfOtherPrograms, ProcessingIsRefusedWhileAnotherProgramUploadsThePayr
         QString says;
     } cases[] = {
         {PeriodRunLock::Kind::PeriodUpload, "",
-         QStringLiteral("Another user or program is uploading the DTR of the payroll date %1 to payroll.").arg(payrollDate)},
+         QStringLiteral("%1 is uploading the DTR of the payroll date %2 to payroll.").arg(Holder(), payrollDate)},
         {PeriodRunLock::Kind::GroupUpload, "RG1",
-         QStringLiteral("Another user or program is uploading the DTR of report group RG1 for the payroll date %1 to payroll.")
-             .arg(payrollDate)},
+         QStringLiteral("%1 is uploading the DTR of report group RG1 for the payroll date %2 to payroll.").arg(Holder(), payrollDate)},
         {PeriodRunLock::Kind::Processing, "RG1",
-         QStringLiteral("Another user or program is processing the DTR of report group RG1 for the payroll date %1.").arg(payrollDate)},
+         QStringLiteral("%1 is processing the DTR of report group RG1 for the payroll date %2.").arg(Holder(), payrollDate)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says.toStdString());
-        const PeriodRunLock lock(other, c.kind, payrollDate, QString::fromLatin1(c.group));
-        ASSERT_TRUE(lock.Held());
+        const auto lock = OthersLock(c.kind, QString::fromLatin1(c.group));
+        ASSERT_TRUE(lock->Held());
         ProcessAll(f, c.says + refused);
         EXPECT_EQ(Rg1Rows(), 3);
         EXPECT_EQ(f->cmdProcessAll->text(), QStringLiteral("Process"));
