@@ -4,7 +4,9 @@
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/ScreenRegistry.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QWindow>
 #include <QLabel>
 #include <QPushButton>
 #include <QPainter>
@@ -121,10 +123,54 @@ QString LockWaitWindow::Text() { return QStringLiteral("Waiting for another user
 
 QString LockWaitWindow::ServerText() { return QStringLiteral("Waiting for the database server"); }
 
-LockWaitWindow::~LockWaitWindow() { delete m_window.data(); }
+// Drops the user's clicks and keys meant for anything but the please-wait window while a wait
+// goes on (the window, once up, is modal as well).
+class LockWaitWindow::InputHold : public QObject {
+public:
+    explicit InputHold(LockWaitWindow& wait) : m_wait(wait) { QCoreApplication::instance()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        const frmProgressWait* window = m_wait.m_window;
+        auto* widget = qobject_cast<QWidget*>(receiver);
+        const bool forWindow = window && widget && (widget == window || window->isAncestorOf(widget));
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // taken as the focus widget's own key, so that no menu's shortcut fires
+            if (forWindow) return false;
+            event->accept();
+            return true;
+        case QEvent::Shortcut:
+            return !forWindow;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::ContextMenu:
+            // (a window passes its input on to its widgets, which are held here)
+            return widget && !forWindow;
+        default:
+            return false;
+        }
+    }
+
+private:
+    LockWaitWindow& m_wait;
+};
+
+LockWaitWindow::~LockWaitWindow()
+{
+    delete m_hold;
+    delete m_window.data();
+}
 
 bool LockWaitWindow::Waiting(int elapsedMs)
 {
+    if (!m_hold) m_hold = new InputHold(*this);
     if (!m_window && !m_cancelled && elapsedMs >= kShowAfterMs) {
         m_window = new frmProgressWait(m_forServer ? ServerText() : Text());
         m_window->setWindowModality(Qt::ApplicationModal);
@@ -140,6 +186,7 @@ void LockWaitWindow::Ended()
 {
     m_cancelled = false;
     m_forServer = false;
+    delete std::exchange(m_hold, nullptr);
     if (m_window) m_window->close();   // deletes itself on close
 }
 

@@ -58,9 +58,10 @@ private:
 frmProgressWait* ShowProgressWait(const QString& displayText);
 void CloseProgressWait();
 
-// The wait for another program's write lock: after a moment the please-wait window appears with
-// a Cancel button, and holds the user's input while the connection tries again; Cancel stops
-// the wait.
+// The wait for another program's write lock or a server's answer: after a moment the please-wait
+// window appears with a Cancel button, and holds the user's input while the connection tries
+// again; Cancel stops the wait. From the wait's start (before the window is up) clicks and keys
+// anywhere else are dropped, so that no second command starts on the busy connection.
 class LockWaitWindow : public LockWait {
 public:
     static constexpr int kShowAfterMs = 300;
@@ -74,7 +75,9 @@ public:
     static QString ServerText();   // "Waiting for the database server"
 
 private:
+    class InputHold;
     QPointer<frmProgressWait> m_window;
+    InputHold* m_hold = nullptr;   // set while a wait goes on
     bool m_cancelled = false;
     bool m_forServer = false;   // the wait is for a server's answer
 };

@@ -214,6 +214,16 @@ void frmReportOptionForm::RefreshDescription(int k)
 
 void frmReportOptionForm::Activate()
 {
+    try {
+        Fill();
+    } catch (const DbError& err) {
+        ShowMessage(err.Description(), vbExclamation, ApplicationTitle());
+        close();
+    }
+}
+
+void frmReportOptionForm::Fill()
+{
     UserContext& ctx = Ctx();
     const frmReportOption& values = frmReportOption::Instance();
     // 1, 2

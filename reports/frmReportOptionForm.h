@@ -30,6 +30,8 @@ public:
     void Form_Load();
     // The activation steps: filters reset from frmReportOption's values and the user's reach,
     // the report's title and file taken from the catalogue.
+    // Fills the screen for the report asked for; a fill that does not finish (its wait for the
+    // database cancelled, the connection lost) says why and closes the screen, half-set as it is.
     void Activate();
 
     // "Print/View" and "Close".
@@ -61,6 +63,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Fill();
     void BuildControls();
     void Option(int filter, int index);
     void RefreshDescription(int k);

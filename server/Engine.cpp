@@ -39,7 +39,13 @@ void Engine::endLockWait()
 
 void Engine::refuseWhileWaiting() const
 {
-    if (m_inWaiter) throw ServerError(QStringLiteral("The database is waiting for another user; try again when the wait is over."));
+    if (!m_inWaiter) return;
+    // (the one connection is busy with the command that waits: this one is not run)
+    if (m_waitForServer)
+        throw ServerError(QStringLiteral("The database server has not yet answered the command before this one; this one "
+                                         "was not run. Try again when the wait is over."));
+    throw ServerError(QStringLiteral("The database is waiting for another user's save; this command was not run. Try "
+                                     "again when the wait is over."));
 }
 
 QVariant Engine::scalar(const QString& sql, const QVariantList& params)

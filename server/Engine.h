@@ -187,7 +187,12 @@ protected:
     // The lock wait, as every engine tells it to the waiter: beginLockWait when a statement
     // first finds the lock taken, askLockWaiter between tries with the milliseconds waited
     // (false: the waiter stopped the wait).
-    void beginLockWait() { m_waitCancelled = false; }
+    // forServer: what is waited for is the server's answer, not another user's save.
+    void beginLockWait(bool forServer = false)
+    {
+        m_waitCancelled = false;
+        m_waitForServer = forServer;
+    }
     bool askLockWaiter(int elapsedMs);
     // After a statement that may have waited: tells the waiter the wait is over.
     void endLockWait();
@@ -201,6 +206,7 @@ private:
     bool m_waiterAsked = false;    // the waiter has been told of the present wait
     bool m_waitCancelled = false;  // the waiter stopped the present wait
     bool m_inWaiter = false;       // the waiter is running
+    bool m_waitForServer = false;  // the present wait is for the server's answer
     QString m_path;
     QString m_transactionNow;   // cleared when a transaction ends
 };

@@ -15,6 +15,17 @@ std::unique_ptr<Connection> OpenServerConnection(const ServerAddress& where, con
                                                  ServerPasswordAsker askPassword)
 {
 #if defined(TALLORA_HAVE_LIBPQ)
+    // a server that does not answer: the please-wait window and its Cancel while it is connected to
+    server::pg::PgSession::SetConnectWaiter([](int elapsedMs) {
+        LockWait* wait = InstalledLockWait();
+        if (!wait) return true;
+        if (elapsedMs < 0) {
+            wait->Ended();
+            return true;
+        }
+        wait->WaitingForServer();
+        return wait->Waiting(elapsedMs);
+    });
     try {
         auto engine = std::make_unique<server::pg::PgEngine>(
             server::pg::Address{where.host, where.port, where.database, where.user, where.sslmode}, password, std::move(askPassword));

@@ -72,8 +72,9 @@ void PgEngine::installWaiter(PgSession& session)
             }
             if (!started) {
                 started = true;
-                beginLockWait();
-                if (!session.waitingForLock() && m_serverWaitNotice) m_serverWaitNotice();
+                const bool forServer = !session.waitingForLock();
+                beginLockWait(forServer);
+                if (forServer && m_serverWaitNotice) m_serverWaitNotice();
             }
             return askLockWaiter(elapsedMs);
         },

@@ -80,6 +80,26 @@ bool StoredShape(const QString& text)
 
 } // namespace
 
+namespace {
+
+constexpr int kConnectPollMs = 50;
+
+std::function<bool(int)>& TheConnectWaiter()
+{
+    static std::function<bool(int)> waiter;
+    return waiter;
+}
+
+} // namespace
+
+void PgSession::SetConnectWaiter(std::function<bool(int elapsedMs)> waiter) { TheConnectWaiter() = std::move(waiter); }
+
+QString PgSession::ConnectCancelledText(const Address& where)
+{
+    return QStringLiteral("Connecting to the server %1 was cancelled.")
+        .arg(where.host.isEmpty() ? QStringLiteral("the local server") : where.host);
+}
+
 WaitLimits Limits() { return CurrentLimits(); }
 void SetLimits(const WaitLimits& limits) { CurrentLimits() = limits; }
 
@@ -110,7 +130,42 @@ PgSession::PgSession(const Address& where, const QString& password)
                             count.constData(),
                             sslmode.isEmpty() ? nullptr : sslmode.constData(),
                             nullptr};
-    m_cn = PQconnectdbParams(keys, values, 0);
+    // Made step by step, so that the waiter (the please-wait window and its Cancel) is asked
+    // meanwhile; the client library leaves the connect limit to the caller here.
+    m_cn = PQconnectStartParams(keys, values, 0);
+    bool cancelled = false, timedOut = false;
+    if (m_cn && PQstatus(m_cn) != CONNECTION_BAD) {
+        QElapsedTimer clock;
+        clock.start();
+        bool asked = false;
+        const std::function<bool(int)>& waiter = TheConnectWaiter();
+        PostgresPollingStatusType state = PGRES_POLLING_WRITING;
+        while (state != PGRES_POLLING_OK && state != PGRES_POLLING_FAILED) {
+            pollfd fd{PQsocket(m_cn), short(state == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+            if (fd.fd < 0 || ::poll(&fd, 1, kConnectPollMs) != 0) {
+                state = PQconnectPoll(m_cn);
+                continue;
+            }
+            const int elapsed = int(clock.elapsed());
+            if (elapsed >= limits.connectSeconds * 1000) {
+                timedOut = true;
+                break;
+            }
+            if (waiter) {
+                asked = true;
+                if (!waiter(elapsed)) {
+                    cancelled = true;
+                    break;
+                }
+            }
+        }
+        if (asked) waiter(-1);
+    }
+    if (cancelled || timedOut) {
+        PQfinish(m_cn);
+        m_cn = nullptr;
+        throw ServerError(cancelled ? ConnectCancelledText(where) : ConnectFailure(where, QStringLiteral("timeout expired")));
+    }
     if (!m_cn || PQstatus(m_cn) != CONNECTION_OK) {
         const QString reason = m_cn ? QString::fromUtf8(PQerrorMessage(m_cn)) : QStringLiteral("out of memory");
         const bool password = m_cn && PQconnectionNeedsPassword(m_cn);

@@ -63,6 +63,11 @@ public:
     // not given or refuses the one given). The password is used for the connection only and
     // kept nowhere; an empty one lets libpq find it (PGPASSWORD, ~/.pgpass).
     PgSession(const Address& where, const QString& password);
+    // Asked while a connection is being made (a server that does not answer holds it up to the
+    // connect limit): with the milliseconds so far, -1 once it is made or has failed; false
+    // stops it (ServerError). One for every session of the program.
+    static void SetConnectWaiter(std::function<bool(int elapsedMs)> waiter);
+    static QString ConnectCancelledText(const Address& where);
     struct PasswordRefused : ServerError {
         PasswordRefused(const QString& text, bool noneGiven) : ServerError(text), noneGiven(noneGiven) {}
         // the server wanted a password and none was given or found (none was refused)

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -53,4 +54,55 @@ TEST(LockWait, ThePleaseWaitWindowShowsAndItsCancelEndsTheWait)
     other->RollbackTrans();
     cn->Execute("Delete From tbcDepartment Where Code = 'none'");
     EXPECT_EQ(wait.Window(), nullptr);
+}
+
+// A click on another screen's button while the program waits (before the window is up, and
+// after) starts no second command on the busy connection; once the wait is over it works.
+TEST(LockWait, ClicksElsewhereDuringTheWaitStartNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("shared.db");
+    auto other = OpenEmbeddedConnection(path);
+    auto cn = OpenEmbeddedConnection(path);
+    LockWaitWindow wait;
+    const ScopedService<LockWait> installed(&SetLockWait, &wait);
+    QPushButton command("Save");
+    command.show();
+    QStringList started;   // the second command's runs, and how each ended
+    QObject::connect(&command, &QPushButton::clicked, [&] {
+        try {
+            cn->Execute("Delete From tbcDepartment Where Code = 'other'");
+            started << "run";
+        } catch (const DbError& e) {
+            started << e.Description();
+        }
+    });
+    other->BeginTrans();
+    other->Execute("Delete From tbcDepartment Where Code = 'none'");
+
+    int ticks = 0;
+    bool clickedUnderWindow = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (++ticks == 1) QTest::mouseClick(&command, Qt::LeftButton);   // before the window is up
+        frmProgressWait* w = wait.Window();
+        if (!w || !w->isVisible()) return;
+        if (!clickedUnderWindow) {
+            clickedUnderWindow = true;
+            QTest::mouseClick(&command, Qt::LeftButton);
+            QTest::keyClick(&command, Qt::Key_Space);
+            return;
+        }
+        QTest::mouseClick(w->cmdCancel, Qt::LeftButton);   // the window's own button still works
+    });
+    user.start(10);
+    EXPECT_THROW(cn->Execute("Delete From tbcDepartment Where Code = 'none'"), DbError);
+    user.stop();
+    EXPECT_TRUE(clickedUnderWindow);
+    EXPECT_EQ(started, QStringList());
+    QApplication::processEvents();
+
+    other->RollbackTrans();
+    QTest::mouseClick(&command, Qt::LeftButton);
+    EXPECT_EQ(started, QStringList{"run"});
 }

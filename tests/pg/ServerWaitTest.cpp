@@ -18,7 +18,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <arpa/inet.h>
 #include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <deque>
 
 namespace tallora::test {
@@ -129,6 +133,28 @@ TEST_F(ServerWait, AServerThatStopsAnsweringIsGivenUpAfterTheLimit)
     EXPECT_EQ(Save(QStringLiteral("C")), "2");
     EXPECT_NE(engine().backendPid(), pid);
     EXPECT_EQ(Saved(), (QStringList{"A", "C"}));
+}
+
+// A command sent while the program waits for the server's answer to another (from the
+// please-wait window's events) is not run, and says that the wait is for the server.
+TEST_F(ServerWait, ACommandSentDuringTheWaitIsRefusedWithWhatIsWaitedFor)
+{
+    QString refused;
+    answer = [&](int elapsedMs) {
+        if (elapsedMs >= 0 && refused.isEmpty()) {
+            try {
+                client->engine().scalar(QStringLiteral("SELECT 1"));
+                refused = QStringLiteral("(run)");
+            } catch (const ServerError& e) {
+                refused = e.text();
+            }
+        }
+        return true;
+    };
+    client->engine().scalar(QStringLiteral("SELECT pg_sleep(1)"));
+    EXPECT_EQ(refused, QStringLiteral("The database server has not yet answered the command before this one; this one was not "
+                                      "run. Try again when the wait is over."));
+    EXPECT_EQ(client->engine().scalar(QStringLiteral("SELECT 2")).toInt(), 2);
 }
 
 // The screen of a server that stopped answering: the please-wait window appears and its Cancel
@@ -360,6 +386,95 @@ TEST_F(ServerWait, ALostConnectionIsToldInWholeWordsByTheConnection)
     }
     EXPECT_EQ(cn->OpenRecordset(QStringLiteral("SELECT COUNT(*) AS n FROM tbtChangeScheduleRequest"))->Fields(QStringLiteral("n")).Text(),
               "0");
+}
+
+
+// A server that takes the connection and never answers (a socket that listens and says
+// nothing): while the program connects, the please-wait window shows with its Cancel, which
+// stops it; without a Cancel the connect limit does.
+class SilentServer {
+public:
+    SilentServer()
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof a;
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&a), size) != 0 || ::listen(fd, 4) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) != 0)
+            ADD_FAILURE() << "no socket to listen on";
+        port = ntohs(a.sin_port);
+    }
+    ~SilentServer() { ::close(fd); }
+    ServerAddress Address() const
+    {
+        ServerAddress where;
+        where.host = QStringLiteral("127.0.0.1");
+        where.port = port;
+        where.database = QStringLiteral("tallora");
+        where.user = QStringLiteral("tallora");
+        where.sslmode = QStringLiteral("disable");
+        return where;
+    }
+    int fd = -1;
+    int port = 0;
+};
+
+TEST(ConnectingToAServer, ThatDoesNotAnswerShowsThePleaseWaitWindowWhoseCancelStopsIt)
+{
+    SilentServer server;
+    ShortLimits limits(60000);
+    LockWaitWindow wait;
+    const ScopedService<LockWait> installed(&SetLockWait, &wait);
+    QString shown;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        frmProgressWait* w = wait.Window();
+        if (!w || !w->isVisible() || !w->cmdCancel) return;
+        shown = w->lblDisplay->text();
+        w->cmdCancel->click();
+    });
+    user.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        OpenServerConnection(server.Address(), QString());
+        ADD_FAILURE() << "connected";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.Description(), QStringLiteral("Connecting to the server 127.0.0.1 was cancelled."));
+    }
+    user.stop();
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(shown, LockWaitWindow::ServerText() + QStringLiteral("..."));
+    QApplication::processEvents();
+    EXPECT_EQ(wait.Window(), nullptr);   // closed with the attempt
+}
+
+TEST(ConnectingToAServer, ThatDoesNotAnswerGivesUpAtTheConnectLimit)
+{
+    SilentServer server;
+    server::pg::WaitLimits l = server::pg::Limits();
+    const server::pg::WaitLimits before = l;
+    l.connectSeconds = 1;
+    server::pg::SetLimits(l);
+    const auto restore = qScopeGuard([&] { server::pg::SetLimits(before); });
+    QList<int> asked;
+    server::pg::PgSession::SetConnectWaiter([&](int elapsedMs) {
+        asked << elapsedMs;
+        return true;
+    });
+    const auto noWaiter = qScopeGuard([] { server::pg::PgSession::SetConnectWaiter({}); });
+    const ServerAddress a = server.Address();
+    try {
+        server::pg::PgSession session(server::pg::Address{a.host, a.port, a.database, a.user, a.sslmode}, QString());
+        ADD_FAILURE() << "connected";
+    } catch (const ServerError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("The server 127.0.0.1 did not answer."));
+    }
+    ASSERT_GE(asked.size(), 2);
+    EXPECT_GE(asked[asked.size() - 2], 900);
+    EXPECT_EQ(asked.last(), -1);
 }
 
 #endif

@@ -279,6 +279,21 @@ TEST_F(ReportOptionScreen, KeysOnAListButtonPickCloseOrPrint)
     EXPECT_EQ(frmReportOption::Instance().ReportCode(), 0);
 }
 
+// A fill that does not finish (here its list of statuses cannot be read, as when the wait for
+// the database is cancelled) says why and leaves no half-set screen to print from.
+TEST_F(ReportOptionScreen, AFillThatDoesNotFinishSaysWhyAndClosesTheScreen)
+{
+    Level(QStringLiteral("04"), QStringLiteral("D01"), QString());
+    Sql(QStringLiteral("ALTER TABLE tbcEmployeeStatus RENAME TO tbcEmployeeStatusAway"));
+    Sql(QStringLiteral("CREATE VIEW tbcEmployeeStatus AS SELECT 1 AS Unreadable"));
+    msgs.Answer(vbOK);
+    ShowReport(3);
+    EXPECT_FALSE(Screens().IsLoaded<frmReportOptionForm>());
+    ASSERT_EQ(msgs.Shown.size(), 1);
+    EXPECT_EQ(msgs.Shown[0].style, vbExclamation);
+    EXPECT_TRUE(Reports().Viewers().isEmpty());
+}
+
 TEST_F(ReportOptionScreen, TheCloseButtonForgetsTheRequest)
 {
     Level(QStringLiteral("04"), QStringLiteral("D01"), QString());

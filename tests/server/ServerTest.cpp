@@ -282,8 +282,16 @@ TEST(Server, AWaitForAnotherWritersLockAsksTheWaiterAndMayBeCancelled)
     Server holder(path);
     Server waiter(path);
     QList<int> asked;
+    QString refused;   // a second command sent while the wait goes on
     waiter.engine().setLockWaiter([&](int elapsedMs) {
         asked << elapsedMs;
+        if (asked.size() == 1) {
+            try {
+                waiter.engine().scalar(QStringLiteral("SELECT 1"));
+            } catch (const ServerError& e) {
+                refused = e.text();
+            }
+        }
         return asked.size() < 3;   // the third time the user cancels
     });
     holder.beginTransaction();
@@ -296,6 +304,8 @@ TEST(Server, AWaitForAnotherWritersLockAsksTheWaiterAndMayBeCancelled)
     }
     ASSERT_EQ(asked.size(), 4);
     EXPECT_EQ(asked.last(), -1);   // told that the wait is over
+    EXPECT_EQ(refused, QStringLiteral("The database is waiting for another user's save; this command was not run. Try again "
+                                      "when the wait is over."));
     EXPECT_LE(asked[0], asked[1]);
 
     // Once the lock is free the waiter writes, and a wait that ends well is closed too.
