@@ -123,6 +123,9 @@ void EntryController::Load(std::function<RecordsetPtr()> read)
     const RecordsetPtr rs = read ? read() : nullptr;
     m_grid.Bind(rs.get());
     m_splitSecond = 0;
+    m_outside.clear();
+    m_outsideFirst.reset();
+    m_outsideLast.reset();
     m_read = std::move(read);
     m_loaded = LoadedRows::Of(rs.get(), QStringLiteral("ID"), QStringLiteral("DATE"));
     Loaded();
@@ -187,6 +190,10 @@ bool EntryController::Locked(int row) const
     // A typed row on a posted day is locked with the day.
     const QString date = m_grid.Cell(row, Role::Date);
     if (date.isEmpty()) return false;
+    if (m_policy.lockedDate) {
+        const std::optional<QDate> d = ParseDate(date);
+        if (d && m_policy.lockedDate(*d)) return true;
+    }
     for (int r = 1; r <= m_grid.LastRow(); ++r)
         if (r != row && m_grid.IsPosted(r) && m_grid.Cell(r, Role::Date) == date) return true;
     return false;
@@ -359,12 +366,53 @@ void EntryController::CoverCompanion()
     m_companionLast = last;
 }
 
+void EntryController::CoverOutside()
+{
+    if (!m_hooks.storedOutside) return;
+    std::optional<QDate> first, last;
+    for (int r = 1; r <= m_grid.LastRow(); ++r) {
+        const std::optional<QDate> d = ParseDate(m_grid.Cell(r, Role::Date));
+        if (!d) continue;
+        // a row of the night before may run into the row's date, the row into the next day's
+        if (!first || d->addDays(-1) < *first) first = d->addDays(-1);
+        if (!last || d->addDays(1) > *last) last = d->addDays(1);
+    }
+    if (!first) return;
+    if (m_outsideFirst && *m_outsideFirst <= *first && *last <= *m_outsideLast) return;
+    if (m_outsideFirst) {
+        first = std::min(*first, *m_outsideFirst);
+        last = std::max(*last, *m_outsideLast);
+    }
+    m_outside = m_hooks.storedOutside(*first, *last);
+    m_outsideFirst = first;
+    m_outsideLast = last;
+}
+
+EntryRows EntryController::CheckedRows()
+{
+    CoverOutside();
+    EntryRows rows = m_grid.Rows();
+    rows.insert(rows.end(), m_outside.begin(), m_outside.end());
+    return rows;
+}
+
+QString EntryController::ConflictWith(const QString& what, int other) const
+{
+    const int k = other - m_grid.LastRow();
+    if (k < 1 || k > int(m_outside.size())) return RowConflict(what, other);
+    const EntryRow& r = m_outside[size_t(k - 1)];
+    QString lead = what;
+    lead.replace(QStringLiteral("on row "), QString());
+    return lead + QStringLiteral("with the stored filing of ") + r.date + QStringLiteral(" (") + r.timeIn.mid(11) +
+           QStringLiteral(" to ") + r.timeOut.mid(11) + QStringLiteral("), which the grid does not show. Please check!");
+}
+
 CheckVerdict EntryController::TimeIn(int tested)
 {
     CoverCompanion();
     // A row without a valid DATE is removed and the check starts over on the cleaned grid.
     for (;;) {
-        const CheckVerdict v = m_policy.timeInCheck(m_grid.Rows(), m_companion, tested, m_policy.rules);
+        const CheckVerdict v = m_policy.timeInCheck(CheckedRows(), m_companion, tested, m_policy.rules);
         if (v.kind != CheckVerdict::CleanUp) return v;
         if (!m_grid.RemoveInvalidRows(m_policy.row)) return v;
         tested = std::min(tested, m_grid.LastRow());
@@ -375,7 +423,7 @@ CheckVerdict EntryController::TimeIn(int tested)
 CheckVerdict EntryController::TimeOut(int tested)
 {
     CoverCompanion();
-    return m_policy.timeOutCheck(m_grid.Rows(), m_companion, tested, m_policy.rules);
+    return m_policy.timeOutCheck(CheckedRows(), m_companion, tested, m_policy.rules);
 }
 
 void EntryController::TimeEnter()
@@ -410,7 +458,7 @@ void EntryController::TimeEnter()
         } else if (v.kind == CheckVerdict::Invalid) {
             m_grid.RemoveInvalidRows(m_policy.row);
         } else if (v.kind == CheckVerdict::Conflict) {
-            Warn(RowConflict(QStringLiteral("Time In Conflict on row "), v.row));
+            Warn(ConflictWith(QStringLiteral("Time In Conflict on row "), v.row));
         }
         return finish();
     }
@@ -427,7 +475,7 @@ void EntryController::TimeEnter()
             Warn(m_policy.companionConflictOnTime);
             return;
         }
-        Warn(RowConflict(QStringLiteral("Time Out Conflict on row "), v.row));
+        Warn(ConflictWith(QStringLiteral("Time Out Conflict on row "), v.row));
         break;
     case CheckVerdict::Order:
         ShowMessage(QStringLiteral("Start time is greater than end time or ZERO difference on record #") +
@@ -554,7 +602,7 @@ void EntryController::CodeEnter(const QString& typed)
             Warn(m_policy.companionConflict);
             Tip(QString::fromLatin1(kTipOtCode));
         } else {
-            Warn(RowConflict(QStringLiteral("Time Conflict on row "), v.row));
+            Warn(ConflictWith(QStringLiteral("Time Conflict on row "), v.row));
             Tip(QStringLiteral("Date/time conflict. Please check the previous schedule of the employee."));
         }
         g.setCol(m_grid.Col(Role::Code));
@@ -576,7 +624,7 @@ void EntryController::CodeEnter(const QString& typed)
             Warn(m_policy.companionConflict);
             g.setCol(m_grid.Col(Role::Code));
         } else {
-            Warn(RowConflict(QStringLiteral("Time Conflict on row "), out.row));
+            Warn(ConflictWith(QStringLiteral("Time Conflict on row "), out.row));
             g.setCol(m_grid.Col(Role::Remarks));
         }
         Tip(QString::fromLatin1(kTipOtCode));
@@ -705,7 +753,7 @@ void EntryController::RemarksEnter(const QString& text)
     case RowCheck::InvalidTime: return void(Warn(QStringLiteral("Please delete or fix invalid date and time first!")));
     case RowCheck::CompanionConflict: return stop(m_policy.companionConflict, QString::fromLatin1(kTipOtRemarks));
     case RowCheck::Conflict:
-        return stop(RowConflict(QStringLiteral("Time Conflict on row "), check.other),
+        return stop(ConflictWith(QStringLiteral("Time Conflict on row "), check.other),
                     QStringLiteral("There is a schedule conflict. Please check the schedule date/time of the employee."));
     case RowCheck::Order:
         ShowMessage(QStringLiteral("Time In is greater than Time Out or ZERO difference on record #") + QString::number(row) +
@@ -993,8 +1041,11 @@ bool EntryController::Save(EntryData& data, const EntryWriter& writer)
             Refuse(c.other > 0 ? c.other : r, QStringLiteral("Please delete or fix invalid date and time first!"));
             return false;
         case RowCheck::Conflict:
-            Refuse(r, QStringLiteral("There is a schedule conflict. Time Conflict on row ") + QString::number(c.other) +
-                          QStringLiteral("."));
+            Refuse(r, c.other <= m_grid.LastRow()
+                          ? QStringLiteral("There is a schedule conflict. Time Conflict on row ") + QString::number(c.other) +
+                                QStringLiteral(".")
+                          : QStringLiteral("There is a schedule conflict. ") +
+                                ConflictWith(QStringLiteral("Time Conflict on row "), c.other));
             return false;
         case RowCheck::CompanionConflict: Refuse(r, m_policy.companionConflict); return false;
         case RowCheck::Order:

@@ -63,6 +63,9 @@ struct EntryPolicy {
     std::optional<QDate> cutOff;
     // Posted rows cannot be changed (the lock setting, for a user who may not override it).
     bool lockPosted = false;
+    // With lockPosted: a date closed whatever the grid holds (the overtime grid: a date of a
+    // period already uploaded to payroll, also when no filing of it is shown). None: no such date.
+    std::function<bool(const QDate&)> lockedDate;
     // What the user is told about a locked row.
     QString lockedText = QStringLiteral("The schedule of this day has been posted and can no longer be changed.");
     // The check names of the row checks' messages ("Schedule", "Overtime").
@@ -93,6 +96,11 @@ struct EntryHooks {
     // the companion rows of whatever dates the grid holds: read before a check when the grid
     // holds a date (or the day before it) that was not read yet. None: the rows SetCompanion gave.
     std::function<EntryRows(const QDate& first, const QDate& last)> companionOf;
+    // The stored rows of the grid's own kind, of the dates from `first` to `last`, that the grid
+    // did not load (the overtime grid loads the filings from the day before the period on): the
+    // checks compare a row with them as with the grid's rows. None: the grid holds every row its
+    // checks need.
+    std::function<EntryRows(const QDate& first, const QDate& last)> storedOutside;
 };
 
 // One row's verdict as the row completion (REMARKS) and the save see it.
@@ -226,6 +234,13 @@ private:
     CheckVerdict TimeOut(int tested);
     // The companion rows read for the dates the grid holds (companionOf).
     void CoverCompanion();
+    // The stored rows the grid did not load, read for the dates around its rows (storedOutside).
+    void CoverOutside();
+    // The rows the checks compare: the grid's, then the stored rows it did not load.
+    EntryRows CheckedRows();
+    // A conflict's message: `what` ("Time Conflict on row ") and the grid row, or the stored row
+    // the grid does not show.
+    QString ConflictWith(const QString& what, int other) const;
     void Refuse(int row, const QString& reason);
     // A row typed on the screen with nothing in it but perhaps a DATE (and the 00:00 that opening
     // its time editor wrote).
@@ -245,6 +260,9 @@ private:
     std::optional<QDate> m_companionFirst;   // the dates companionOf read
     std::optional<QDate> m_companionLast;
     int m_splitSecond = 0;   // the second half of the last split shift filled in (0: none)
+    EntryRows m_outside;      // storedOutside's rows
+    std::optional<QDate> m_outsideFirst;
+    std::optional<QDate> m_outsideLast;
 };
 
 } // namespace entrygrid

@@ -46,6 +46,24 @@ QString OvertimeData::LateDeleteText(const QString& empnum, const QString& date,
     return sql::Cmd(u"proc_TIMEKEEPING_Delete_OvertimeLateFiled '{1}','{2}', '{3}', '{4}'", empnum, date, timeIn, timeOut);
 }
 
+bool OvertimeData::InUploadedPeriod(const QDate& date) const
+{
+    const RecordsetPtr rs = m_cn.OpenRecordset(
+        sql::Cmd(u"SELECT Count(*) [Closed] From tbcPayrollPeriod Where IsUploaded = 'Y' And Isnull(IsCurrent, '0') <> '1' "
+                 u"And PeriodStart <= '{1}' And PeriodEnd >= '{1}'",
+                 date.toString(QStringLiteral("MM/dd/yyyy"))),
+        adOpenForwardOnly, adLockReadOnly);
+    return !rs->AtEnd() && rs->Fields(QStringLiteral("Closed")).Int() > 0;
+}
+
+RecordsetPtr OvertimeData::StoredFilings(const QString& empnum, const QDate& first, const QDate& last) const
+{
+    const RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(u"sp_GetOvertimeEntry '{1}', '', '{2}', '{3}' ", empnum,
+                                                        first.toString(QStringLiteral("MM/dd/yyyy")),
+                                                        last.toString(QStringLiteral("MM/dd/yyyy"))));
+    return rs->AtEnd() ? nullptr : rs;
+}
+
 RecordsetPtr OvertimeData::LateList(const QString& payrollDate, const QString& reportGroup) const
 {
     const QString sql = reportGroup.isNull()

@@ -38,6 +38,13 @@ public:
     // The removal of one late filing: the employee's filing of that date and those times.
     static QString LateDeleteText(const QString& empnum, const QString& date, const QString& timeIn, const QString& timeOut);
 
+    // Whether the date lies in a closed period already uploaded to payroll: its filings go to
+    // the late-filed overtime, not to the overtime grid.
+    bool InUploadedPeriod(const QDate& date) const;
+    // The employee's stored filings of the dates from `first` to `last`, in the overtime grid's
+    // columns (DATE, CODE, TIME IN, TIME OUT, ...); null when there is none.
+    RecordsetPtr StoredFilings(const QString& empnum, const QDate& first, const QDate& last) const;
+
     // The late-filed list of a payroll date (of a report group when one is given).
     RecordsetPtr LateList(const QString& payrollDate, const QString& reportGroup) const;
     // True when a late filing of the employee other than the one edited (given by its old

@@ -124,6 +124,14 @@ frmOvertimeEntry::frmOvertimeEntry(QWidget* parent) : EditScreen(parent)
         txtSearch->setFocus();
     };
     hooks.keys.saveEnabled = [this] { return cmdSave->isEnabled(); };
+    // The grid shows the filings from the day before the period on; a row dated earlier is
+    // checked against the stored filings of its dates as well.
+    hooks.storedOutside = [this](const QDate& first, const QDate& last) {
+        const std::optional<QDate> start = ParseDate(Ctx().gPayrollSetup().StartDate());
+        const QDate shown = start ? start->addDays(-1) : QDate();
+        if (m_employee.isEmpty() || (shown.isValid() && first >= shown)) return EntryRows{};
+        return CompanionRows(m_data.StoredFilings(m_employee, first, shown.isValid() ? std::min(last, shown.addDays(-1)) : last));
+    };
     m_control = std::make_unique<EntryController>(*m_entry, Policy(), std::move(hooks));
     m_control->Wire(this, &m_typeCodes);
 
@@ -177,6 +185,13 @@ EntryPolicy frmOvertimeEntry::Policy() const
     // A filing of a closed period already uploaded to payroll is shown, not changed: a change to
     // it is filed on the late-filed overtime screen.
     p.lockPosted = true;
+    // So is a date of such a period that no shown filing holds: a filing added there would be
+    // stored where no payroll reads it, or filed late a second time.
+    p.lockedDate = [this](const QDate& date) {
+        const auto known = m_uploadedDates.constFind(date);
+        if (known != m_uploadedDates.constEnd()) return *known;
+        return *m_uploadedDates.insert(date, m_data.InUploadedPeriod(date));
+    };
     p.lockedText = QStringLiteral("This overtime belongs to a period already uploaded to payroll and can no longer be changed "
                                   "here. Please file the change as late filed overtime.");
     p.companionConflict = QStringLiteral("There is a schedule conflict. Please check the date and time again.");
@@ -262,6 +277,7 @@ void frmOvertimeEntry::EmployeeChosen()
 // nothing is deleted here.
 void frmOvertimeEntry::LoadRows()
 {
+    m_uploadedDates.clear();
     const QString empnum = m_employee, mode = m_userMode;
     m_control->Load([this, empnum, mode] { return m_data.Overtime(empnum, mode); });
     m_control->SetCompanion(CompanionRows(m_data.Schedules(m_employee, m_userMode)));

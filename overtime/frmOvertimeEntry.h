@@ -12,6 +12,7 @@
 #include "overtime/OvertimeData.h"
 
 #include <QDate>
+#include <QHash>
 #include <memory>
 #include <optional>
 
@@ -93,6 +94,8 @@ private:
     QString m_userMode;
     QString m_departmentName;
     QString m_employee;              // whose filings the grid holds
+    // Dates already asked whether they lie in a period uploaded to payroll (read anew with the rows).
+    mutable QHash<QDate, bool> m_uploadedDates;
 };
 
 } // namespace tallora

@@ -74,17 +74,22 @@ Result GetMultipleScheduleEntry(Server& s, const ProcArgs& a)
 // The employee's overtime filings from the day before the cut-off on (a filing of that night may
 // run into the first day), in the overtime grid's columns: DATE, DAY, CODE, TIME IN, TIME OUT,
 // TYPE, type code, REMARKS, UPLOADED ("1" for a filing dated in a closed period already uploaded
-// to payroll, which the grid shows but does not change) and the filing's identity (ID).
+// to payroll, which the grid shows but does not change) and the filing's identity (ID). With a
+// first and a last date after the employee and the mode: the filings of those dates instead,
+// which the overtime grid's checks compare with a row dated before the rows it shows.
 Result GetOvertimeEntry(Server& s, const ProcArgs& a)
 {
+    const QVariant first = DateArg(a, 2), last = DateArg(a, 3);
+    const bool range = !first.isNull() && !last.isNull();
     return GridRows(s.engine(), QStringLiteral(
         "SELECT ot.OTDate, ifnull(ot.Code, ''), ot.TimeFrom, ot.TimeTo, ifnull(t.Description, ''), ifnull(ot.Type, ''), "
         "ifnull(ot.Remarks, ''), CASE WHEN EXISTS (SELECT 1 FROM tbcPayrollPeriod p WHERE p.IsUploaded = 'Y' "
         "AND ifnull(p.IsCurrent, '0') <> '1' AND ot.OTDate >= p.PeriodStart AND ot.OTDate <= p.PeriodEnd) THEN '1' ELSE '0' END, "
         "ot.OvertimeId FROM tbtOvertime ot LEFT JOIN tbcSchedType t ON t.Code = ot.Type "
-        "WHERE ot.Empnum = ?1 AND ot.OTDate IS NOT NULL AND (?2 IS NULL OR ot.OTDate >= date(?2, '-1 day')) "
+        "WHERE ot.Empnum = ?1 AND ot.OTDate IS NOT NULL AND (?3 = 1 OR ?2 IS NULL OR ot.OTDate >= date(?2, '-1 day')) "
+        "AND (?3 = 0 OR (ot.OTDate >= ?4 AND ot.OTDate <= ?5)) "
         "ORDER BY ot.OTDate, ot.TimeFrom, ot.OvertimeId"),
-        {a.code(0), CutOff(s.engine())}, {"DATE", "DAY", "CODE", "TIME IN", "TIME OUT", "TYPE", "TYPECODE", "REMARKS", "UPLOADED", "ID"});
+        {a.code(0), range ? QVariant() : CutOff(s.engine()), range ? 1 : 0, first, last}, {"DATE", "DAY", "CODE", "TIME IN", "TIME OUT", "TYPE", "TYPECODE", "REMARKS", "UPLOADED", "ID"});
 }
 
 // One schedule row, in this order: employee, date, code, time in, time out, type code, remarks,

@@ -317,6 +317,56 @@ TEST_F(OvertimeScreen, AFilingOfAnUploadedClosedPeriodIsShownButNotChanged)
     EXPECT_EQ(Stored("000001"), before);
 }
 
+// The grid shows the filings from the day before the period on. A filing added on a date of an
+// uploaded period is refused as a change there is (it belongs to the late-filed overtime), and
+// one added on an earlier date that is still open is checked against that date's stored
+// filings, which the grid does not show.
+TEST_F(OvertimeScreen, AnEarlierFilingIsRefusedInAnUploadedPeriodAndCheckedAgainstTheFilingsNotShown)
+{
+    Sql(QStringLiteral(R"(
+        INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent) VALUES
+          ('2026-12-05 00:00:00', '2026-11-16 00:00:00', '2026-11-30 00:00:00', 'Y', '0'),
+          ('2026-12-20 00:00:00', '2026-12-01 00:00:00', '2026-12-15 00:00:00', 'N', '0');
+        INSERT INTO tbtOvertime (Empnum, OTDate, Code, TimeFrom, TimeTo, Type, Remarks) VALUES
+          ('000001', '2026-11-26 00:00:00', '', '2026-11-26 17:00:00', '2026-11-26 19:00:00', '1', 'paid'),
+          ('000001', '2026-12-10 00:00:00', '', '2026-12-10 17:00:00', '2026-12-10 19:00:00', '1', 'open');
+    )"));
+    const QString locked = QStringLiteral("This overtime belongs to a period already uploaded to payroll and can no longer be "
+                                          "changed here. Please file the change as late filed overtime.");
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    ASSERT_EQ(f->Entry().LastRow(), 2);   // 12/31 and 01/06
+    const auto stored = Stored("000001");
+
+    // An overlap with the stored filing of 12/10 is found although the grid does not show it.
+    Row(f, 3, "12/10/2026", "12/10/2026 18:00", "12/10/2026 20:00");
+    msgs.Expect("Record #3: There is a schedule conflict. Time Conflict with the stored filing of 12/10/2026 (17:00 to 19:00), "
+                "which the grid does not show. Please check!",
+                vbOK, vbExclamation, "Warning!");
+    f->cmdSave_Click();
+    EXPECT_EQ(Stored("000001"), stored);
+    // Starting when it ends, the filing goes.
+    f->Entry().SetCell(3, Role::TimeIn, QStringLiteral("12/10/2026 19:00"));
+    msgs.Expect("Data has been successfully updated!", vbOK, vbOKOnly, "Information");
+    f->cmdSave_Click();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime WHERE Empnum = '000001' AND OTDate = '2026-12-10 00:00:00'"), 2);
+
+    // A date of the uploaded period, typed into the DATE editor, is put back with the reason...
+    const int row = f->Entry().LastRow() + 1;
+    Row(f, row, "01/07/2027", "01/07/2027 18:00", "01/07/2027 19:00");
+    ClickCell(f, row, Role::Date);
+    f->dtpFileValue->setDigits(QStringLiteral("11262026"));
+    msgs.Expect(locked, vbOK, vbExclamation, "Warning!");
+    f->Control().DateEnter();
+    EXPECT_EQ(f->Entry().Cell(row, Role::Date), "01/07/2027");
+    // ...and a row on it saved otherwise is refused, with nothing written.
+    Row(f, row, "11/26/2026", "11/26/2026 19:00", "11/26/2026 21:00");
+    const auto before = Stored("000001");
+    msgs.Expect(QStringLiteral("Record #%1: ").arg(row) + locked, vbOK, vbExclamation, "Warning!");
+    f->cmdSave_Click();
+    EXPECT_EQ(Stored("000001"), before);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled WHERE OTDate = '2026-11-26 00:00:00'"), 0);
+}
+
 // What the screen shows is what is stored: a remark or a time typed into the open editor and
 // saved with F2 is committed as Enter commits it.
 TEST_F(OvertimeScreen, AValueTypedIntoTheOpenEditorIsWhatTheSaveStores)
