@@ -1,4 +1,5 @@
 #include "app/SiteSetting.h"
+#include "core/clsPayrollSetup.h"
 #include "server/Engine.h"
 
 #include <QStringList>
@@ -18,7 +19,18 @@ SettingChange ReadSettingChange(const QString& assignment, QString* error)
     return c;
 }
 
-QString ChangeSetting(server::Engine& db, const SettingChange& change, bool* ok)
+QStringList KnownSettings()
+{
+    QStringList names;
+    // (a setting read under a key other than its upper-cased name has no row of that name)
+#define TALLORA_KNOWN_SETTING(name, key) \
+    if (QStringLiteral(#name).toUpper() == QLatin1String(key)) names << QStringLiteral(#name);
+    TALLORA_PAYROLL_SETTINGS(TALLORA_KNOWN_SETTING)
+#undef TALLORA_KNOWN_SETTING
+    return names;
+}
+
+QString ChangeSetting(server::Engine& db, const SettingChange& change, const QStringList& known, bool* ok)
 {
     *ok = false;
     const server::ResultSet all = db.query(QStringLiteral("SELECT Property, Value FROM tbcPayrollSetup ORDER BY Property"));
@@ -36,8 +48,16 @@ QString ChangeSetting(server::Engine& db, const SettingChange& change, bool* ok)
         *ok = true;
         return QStringLiteral("%1: %2 (was %3)").arg(name, change.value, before);
     }
-    return QStringLiteral("There is no setting %1. The settings of this database are: %2.")
-        .arg(change.name, names.join(QStringLiteral(", ")));
+    for (const QString& name : known) {
+        if (name.compare(change.name, Qt::CaseInsensitive) != 0) continue;
+        db.execute(QStringLiteral("INSERT INTO tbcPayrollSetup (Property, Value) VALUES (?, ?)"), {name, change.value});
+        *ok = true;
+        return QStringLiteral("%1: %2 (was not set)").arg(name, change.value);
+    }
+    for (const QString& name : known)
+        if (!names.contains(name, Qt::CaseInsensitive)) names << name;
+    names.sort(Qt::CaseInsensitive);
+    return QStringLiteral("There is no setting %1. The settings are: %2.").arg(change.name, names.join(QStringLiteral(", ")));
 }
 
 } // namespace tallora

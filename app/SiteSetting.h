@@ -2,6 +2,7 @@
 // A site's settings are rows of tbcPayrollSetup (property, value) that no screen changes:
 // `tallora --database FILE --setting NAME=VALUE` (or `--server URI`) changes one and ends.
 #include <QString>
+#include <QStringList>
 
 namespace tallora::server {
 class Engine;
@@ -17,9 +18,13 @@ struct SettingChange {
 // Reads "NAME=VALUE"; an empty `error` when it is one.
 SettingChange ReadSettingChange(const QString& assignment, QString* error);
 
-// Sets the existing property `change.name` (found without regard to case) to `change.value` in
-// one statement and returns what was done ("LockPostedSchedule: 1 (was 0)"). A name that is no
-// property of the database is refused with the list of those that are, and nothing is written.
-QString ChangeSetting(server::Engine& db, const SettingChange& change, bool* ok);
+// The settings the program reads, by their property names.
+QStringList KnownSettings();
+
+// Sets the property `change.name` (found without regard to case) to `change.value` in one
+// statement and returns what was done ("LockPostedSchedule: 1 (was 0)"): a row of the database,
+// or a setting of `known` that has no row yet (its row is added). Any other name is refused with
+// the list of the settings there are, and nothing is written.
+QString ChangeSetting(server::Engine& db, const SettingChange& change, const QStringList& known, bool* ok);
 
 } // namespace tallora

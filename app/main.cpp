@@ -108,7 +108,7 @@ int ChangeSiteSetting(const StartOptions& options)
         srv = std::make_unique<server::Server>(options.database);
     }
     bool ok = false;
-    const QString said = ChangeSetting(srv->engine(), change, &ok);
+    const QString said = ChangeSetting(srv->engine(), change, KnownSettings(), &ok);
     std::fprintf(ok ? stdout : stderr, "%s\n", qPrintable(said));
     return ok ? 0 : 1;
 }

@@ -13,7 +13,7 @@ namespace {
 
 using Rows = std::vector<QStringList>;
 
-TEST(SiteSetting, ChangesAnExistingPropertyOnlyAndRefusesAnUnknownOne)
+TEST(SiteSetting, ChangesOrAddsAKnownPropertyOnlyAndRefusesAnUnknownOne)
 {
     test::TestDatabase db(test::Organisation::Small);
     const QString all = QStringLiteral("SELECT Property, Value FROM tbcPayrollSetup ORDER BY Property");
@@ -21,20 +21,29 @@ TEST(SiteSetting, ChangesAnExistingPropertyOnlyAndRefusesAnUnknownOne)
     bool ok = false;
 
     // the name as the site types it, whatever its case
-    EXPECT_EQ(ChangeSetting(db.server->engine(), {"clienttype", "2"}, &ok), "ClientType: 2 (was 1)");
+    EXPECT_EQ(ChangeSetting(db.server->engine(), {"clienttype", "2"}, {"LockPostedSchedule"}, &ok), "ClientType: 2 (was 1)");
     EXPECT_TRUE(ok);
     Rows expected = before;
     for (QStringList& row : expected)
         if (row.value(0) == "ClientType") row[1] = "2";
     EXPECT_EQ(db.rows(all), expected);
 
-    EXPECT_EQ(ChangeSetting(db.server->engine(), {"ClientType", "2"}, &ok), "ClientType is 2 already: nothing changed.");
+    EXPECT_EQ(ChangeSetting(db.server->engine(), {"ClientType", "2"}, {"LockPostedSchedule"}, &ok), "ClientType is 2 already: nothing changed.");
     EXPECT_TRUE(ok);
 
-    const QString refused = ChangeSetting(db.server->engine(), {"LockPostedSchedul", "1"}, &ok);
+    const QString refused = ChangeSetting(db.server->engine(), {"LockPostedSchedul", "1"}, {"LockPostedSchedule"}, &ok);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(refused, "There is no setting LockPostedSchedul. The settings of this database are: ClientType, WithUserLogs.");
+    EXPECT_EQ(refused, "There is no setting LockPostedSchedul. The settings are: ClientType, LockPostedSchedule, WithUserLogs.");
     EXPECT_EQ(db.rows(all), expected);
+
+    // a setting the program reads that has no row yet gets one
+    EXPECT_EQ(ChangeSetting(db.server->engine(), {"lockpostedschedule", "1"}, {"LockPostedSchedule"}, &ok),
+              "LockPostedSchedule: 1 (was not set)");
+    EXPECT_TRUE(ok);
+    expected.insert(expected.begin() + 1, QStringList{"LockPostedSchedule", "1"});
+    EXPECT_EQ(db.rows(all), expected);
+    EXPECT_TRUE(KnownSettings().contains("ViewRegisterFingerPrint"));
+    EXPECT_FALSE(KnownSettings().contains("TimeFormatOnTimekeeping"));
 }
 
 TEST(SiteSetting, ReadsNameEqualsValue)
@@ -95,7 +104,11 @@ TEST(SiteSetting, TheProgramChangesOneOnADatabaseFileAndEnds)
 
     const ProgramRun unknown = Tallora(home, {"--database", file, "--setting", "NoSuchSetting=1"});
     EXPECT_EQ(unknown.code, 1);
-    EXPECT_TRUE(unknown.err.contains("There is no setting NoSuchSetting. The settings of this database are: AllowPostAll,")) << unknown.err.toStdString();
+    EXPECT_TRUE(unknown.err.contains("There is no setting NoSuchSetting. The settings are: AllowPostAll,")) << unknown.err.toStdString();
+
+    // one the program reads, without a row in the demo
+    const ProgramRun added = Tallora(home, {"--database", file, "--setting", "ViewRegisterFingerPrint=1"});
+    EXPECT_EQ(added.out.trimmed(), "ViewRegisterFingerPrint: 1 (was not set)") << added.err.toStdString();
 
     const ProgramRun malformed = Tallora(home, {"--database", file, "--setting", "LockPostedSchedule"});
     EXPECT_EQ(malformed.code, 2);
