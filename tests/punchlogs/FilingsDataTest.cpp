@@ -63,26 +63,29 @@ TEST_F(FilingsData, SavesAndDeletesRunTheirOwnCommands)
     const struct {
         const char* what;
         std::function<void(LogFilingsData&)> run;
-        QString sent;
+        QStringList sent;
         const char* check;   // a count that must be 1 afterwards
     } cases[] = {
         {"computer saved", [](LogFilingsData& d) { d.SaveComputerName({"GATE-PC1", "GATE"}); },
-         LogFilingsData::SaveComputerNameCommand("GATE-PC1", "GATE"),
+         {LogFilingsData::SaveComputerNameCommand("GATE-PC1", "GATE")},
          "SELECT COUNT(*) FROM tbcComputerName WHERE ComputerName = 'GATE-PC1' AND SaveAs = 'GATE'"},
         {"computer deleted", [](LogFilingsData& d) { d.DeleteComputerName("GATE-PC1"); },
-         LogFilingsData::DeleteComputerNameCommand("GATE-PC1"), "SELECT COUNT(*) = 0 FROM tbcComputerName"},
-        {"slip saved", [&](LogFilingsData& d) { d.SavePassSlip(slip); }, LogFilingsData::SavePassSlipCommand(slip),
+         // (the name is looked up first: a name another user deleted already sends no delete)
+         {"Select Count(*) [Names] From tbcComputerName Where ComputerName = 'GATE-PC1'",
+          LogFilingsData::DeleteComputerNameCommand("GATE-PC1")},
+         "SELECT COUNT(*) = 0 FROM tbcComputerName"},
+        {"slip saved", [&](LogFilingsData& d) { d.SavePassSlip(slip); }, {LogFilingsData::SavePassSlipCommand(slip)},
          "SELECT COUNT(*) FROM tbtPassSlip WHERE Destination = 'Bank'"},
-        {"slip updated", [&](LogFilingsData& d) { d.UpdatePassSlip(moved, stored); }, LogFilingsData::UpdatePassSlipCommand(moved, stored),
+        {"slip updated", [&](LogFilingsData& d) { d.UpdatePassSlip(moved, stored); }, {LogFilingsData::UpdatePassSlipCommand(moved, stored)},
          "SELECT COUNT(*) FROM tbtPassSlip WHERE Destination = 'City Hall' AND ActualArrival = '2027-01-05 11:00:00'"},
         {"slip deleted", [&](LogFilingsData& d) { d.DeletePassSlip("000002", movedKey); },
-         LogFilingsData::DeletePassSlipCommand("000002", movedKey), "SELECT COUNT(*) = 0 FROM tbtPassSlip"},
+         {LogFilingsData::DeletePassSlipCommand("000002", movedKey)}, "SELECT COUNT(*) = 0 FROM tbtPassSlip"},
     };
     for (const auto& c : cases) {
         LogFilingsData data = Data();
         TakeSent();
         c.run(data);
-        EXPECT_EQ(TakeSent(), QStringList{c.sent}) << c.what;
+        EXPECT_EQ(TakeSent(), c.sent) << c.what;
         EXPECT_EQ(Count(QString::fromLatin1(c.check)), 1) << c.what;
     }
 }
