@@ -106,10 +106,13 @@ void CursorGrid::Show(CellEditor editor)
     if (place.left != 0 || place.top != 0)
         widget->move(widget->x() + TwipsToPixels(place.left), widget->y() + TwipsToPixels(place.top));
     switch (editor) {
-    case CellEditor::Text:
+    case CellEditor::Text: {
+        const auto length = m_layout.textLengths.find(m_grid->Col());
+        m_editors.text->setMaxLength(length != m_layout.textLengths.end() ? length->second : 32767);
         m_editors.text->setText(text);
         m_editors.text->selectAll();
         break;
+    }
     case CellEditor::DateTime: {
         MaskEdBox* box = m_editors.dateTime;
         // Loading the cell is no edit: the box's change event stays quiet.

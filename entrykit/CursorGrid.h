@@ -56,6 +56,7 @@ struct CursorLayout {
     int firstCol = 0;   // where a row starts: Enter past the last column goes there; Left stops there
     int lastCol = 0;    // the last column a move reaches
     std::map<int, CellEditor> editors;   // the columns with an editor; any other opens none
+    std::map<int, int> textLengths;      // the most characters the text editor takes on a column (else no limit)
     EditorPlace textPlace;
     EditorPlace dateTimePlace;
     EditorPlace typePlace{0, 0, 0, true};

@@ -1,4 +1,5 @@
 #include "entrykit/EntryGrid.h"
+#include "core/ColumnLengths.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/FlexGrid.h"
@@ -161,6 +162,7 @@ EntryGrid::Editor EntryGrid::Open(int row, int col)
         break;
     }
     case Editor::Text:
+        m_editors.text->setMaxLength(m_layout.RoleOf(col) == Role::Remarks ? kRemarksLength : 32767);
         m_editors.text->setAlignment(Qt::AlignLeft);
         m_editors.text->setText(text);
         m_editors.text->selectAll();

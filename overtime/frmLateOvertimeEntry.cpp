@@ -1,4 +1,5 @@
 #include "overtime/frmLateOvertimeEntry.h"
+#include "core/ColumnLengths.h"
 #include "core/UserContext.h"
 #include "core/clsCompanySetup.h"
 #include "core/clsEmployeeProfile.h"
@@ -80,6 +81,7 @@ frmLateOvertimeEntry::frmLateOvertimeEntry(QWidget* parent) : QWidget(parent)
     CboType = d.Combo("CboType", {1560, 2100, 2800, 315});
     auto* lblRemarks = d.Label("lblRemarks", "Remarks:", {180, 2490, 1300, 255});
     txtRemarks = d.Add<QPlainTextEdit>(QStringLiteral("txtRemarks"), {1560, 2460, 4260, 1200});
+    LimitLength(txtRemarks, kRemarksLength);
     for (DTPicker* t : {dtpTimeIn, dtpTimeOut}) {
         t->setFormat(dtpCustom);
         t->setCustomFormat(QStringLiteral("MM/dd/yyyy hh:mm tt"));   // the full year

@@ -1,4 +1,5 @@
 #include "periods/frmUndertimeExemption.h"
+#include "core/ColumnLengths.h"
 #include "core/UserContext.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/FlexGrid.h"
@@ -61,6 +62,7 @@ frmUndertimeExemption::frmUndertimeExemption(QWidget* parent) : EditScreen(paren
     }
     entry.Label(QStringLiteral("lblRemarks"), QStringLiteral("REMARKS"), {180, 780, 1140, 255});
     txtRemarks = entry.Text(QStringLiteral("txtRemarks"), {1320, 750, 6840, 315});
+    txtRemarks->setMaxLength(kRemarksLength);
 
     const struct {
         QPushButton** button;

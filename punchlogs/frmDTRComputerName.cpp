@@ -1,4 +1,5 @@
 #include "punchlogs/frmDTRComputerName.h"
+#include "core/ColumnLengths.h"
 #include "core/UserContext.h"
 #include "platform/db/NamedRows.h"
 #include "platform/ui/FlexGrid.h"
@@ -23,8 +24,10 @@ frmDTRComputerName::frmDTRComputerName(QWidget* parent) : EditScreen(parent)
     const FormBuilder details = form.In(fraDetails);
     details.Label(QStringLiteral("lblComputerName"), QStringLiteral("Computer Name"), {120, 330, 1560, 255});
     txtComputerName = details.Text(QStringLiteral("txtComputerName"), {1740, 300, 4020, 315});
+    txtComputerName->setMaxLength(kComputerNameLength);
     details.Label(QStringLiteral("lblSaveAs"), QStringLiteral("Save As"), {120, 720, 1560, 255});
     txtSaveAs = details.Text(QStringLiteral("txtSaveAs"), {1740, 690, 4020, 315});
+    txtSaveAs->setMaxLength(kComputerNameLength);
     mshlist = form.Grid(QStringLiteral("mshlist"), {120, 1320, 5940, 3360});
     mshlist->setSelectionMode(flexSelectionByRow);
     cmdSave = form.Button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), {2400, 4800, 1150, 420}, [this] { cmdSave_Click(); });

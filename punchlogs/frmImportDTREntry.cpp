@@ -1,4 +1,5 @@
 #include "punchlogs/frmImportDTREntry.h"
+#include "core/ColumnLengths.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/ui/DateText.h"
@@ -68,6 +69,7 @@ frmImportDTREntry::frmImportDTREntry(QWidget* parent) : EditScreen(parent)
     cboRemarks->setEditText(QString());
     UpperCaseTyping(cboFileValue->lineEdit());
     UpperCaseTyping(cboRemarks->lineEdit());
+    cboRemarks->lineEdit()->setMaxLength(kRemarksLength);
 
     cmdSave = form.Button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), {1560, 2730, 1300, 420}, [this] { cmdSave_Click(); });
     cmdExit = form.Button(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), {2960, 2730, 1300, 420}, [this] { cmdExit_Click(); });

@@ -407,6 +407,17 @@ void Server::rollbackTransaction()
     --m_transactionDepth;
 }
 
+QString TextOfAtMost(const ProcArgs& args, int i, int most, const char* what)
+{
+    QString text = args.text(i);
+    if (text.size() > most)
+        throw ServerError(QStringLiteral("The %1 is longer than %2 characters (%3); nothing was saved.")
+                              .arg(QLatin1String(what))
+                              .arg(most)
+                              .arg(text.size()));
+    return text;
+}
+
 QVariant DateArg(const ProcArgs& args, int i)
 {
     if (args.isNull(i)) return {};

@@ -112,5 +112,8 @@ void RegisterAllProcedures(Server& server);
 // Throws ServerError "Conversion failed when converting date and/or time from character string."
 // for a text that is not empty and not a date.
 QVariant DateArg(const ProcArgs& args, int i);
+// Text of value i for a column of `most` characters: longer text is refused (ServerError),
+// not stored whole nor cut. `what` names the value in the message.
+QString TextOfAtMost(const ProcArgs& args, int i, int most, const char* what);
 
 } // namespace tallora::server

@@ -1,4 +1,5 @@
 #include "shifts/frmFixedScheduleMultiple.h"
+#include "core/ColumnLengths.h"
 #include "core/UserReach.h"
 #include "core/EmployeeListPanel.h"
 #include "core/UploadLock.h"
@@ -118,6 +119,7 @@ frmFixedScheduleMultiple::frmFixedScheduleMultiple(QWidget* parent)
     cursor.editors = {{kTtCode, CellEditor::Text},         {kTtDeptCode, CellEditor::Text},
                       {kTtRemarks, CellEditor::Text},      {kTtTimeIn, CellEditor::DateTime},
                       {kTtTimeOut, CellEditor::DateTime},  {kTtType, CellEditor::Type}};
+    cursor.textLengths = {{kTtRemarks, kRemarksLength}};
     entrygrid::CursorHooks hooks;
     hooks.commit = [this](int, int col, CellEditor from) { CommitCell(col, from); };
     hooks.opened = [this](int row, int col, CellEditor) { CellOpened(row, col); };

@@ -75,7 +75,7 @@ Result SaveNewSchedule(Server& s, const ProcArgs& a)
     s.engine().execute(QStringLiteral(
         "INSERT INTO tbtNewSchedule (Refnum, Empnum, TransDate, Code, TimeIn, TimeOut, SchedType, Remarks, IsPosted) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"),
-        {a.code(0), a.code(1), date, a.code(3), DateArg(a, 4), DateArg(a, 5), a.code(6), a.text(7), a.code(8)});
+        {a.code(0), a.code(1), date, a.code(3), DateArg(a, 4), DateArg(a, 5), a.code(6), TextOfAtMost(a, 7, 255, "remark"), a.code(8)});
     return std::nullopt;
 }
 

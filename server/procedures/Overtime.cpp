@@ -38,7 +38,7 @@ Result SaveOvertimeEntry(Server& s, const ProcArgs& a)
     s.engine().execute(QStringLiteral(
         "INSERT INTO tbtOvertime (Empnum, OTDate, Code, TimeFrom, TimeTo, Type, Remarks, EncodedBy, EncodedDate) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"),
-        {empnum, date, a.code(2), from, to, a.code(5), a.text(6), OptionalUser(a, 7), StoredNow()});
+        {empnum, date, a.code(2), from, to, a.code(5), TextOfAtMost(a, 6, 255, "remark"), OptionalUser(a, 7), StoredNow()});
     return std::nullopt;
 }
 
@@ -72,7 +72,7 @@ Result SaveOvertimeLateFiled(Server& s, const ProcArgs& a)
     db.execute(QStringLiteral(
         "INSERT INTO tbtOvertime_LateFiled (Empnum, PayrollDate, OTDate, Code, TimeIn, TimeOut, Type, Remarks, EncodedBy, "
         "EncodedDate) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"),
-        {f.empnum, f.payrollDate, f.date, a.code(2), f.timeIn, f.timeOut, a.code(5), a.text(6), OptionalUser(a, 8),
+        {f.empnum, f.payrollDate, f.date, a.code(2), f.timeIn, f.timeOut, a.code(5), TextOfAtMost(a, 6, 255, "remark"), OptionalUser(a, 8),
          StoredNow()});
     return std::nullopt;
 }
@@ -89,7 +89,7 @@ Result UpdateOvertimeLateFiled(Server& s, const ProcArgs& a)
         "UPDATE tbtOvertime_LateFiled SET PayrollDate = ?2, OTDate = ?3, Code = ?4, TimeIn = ?5, TimeOut = ?6, Type = ?7, "
         "Remarks = ?8, EncodedDate = ?9, EncodedBy = coalesce(?13, EncodedBy) "
         "WHERE Empnum = ?1 AND OTDate = ?10 AND TimeIn = ?11 AND TimeOut = ?12"),
-        {f.empnum, f.payrollDate, f.date, a.code(2), f.timeIn, f.timeOut, a.code(5), a.text(6), StoredNow(),
+        {f.empnum, f.payrollDate, f.date, a.code(2), f.timeIn, f.timeOut, a.code(5), TextOfAtMost(a, 6, 255, "remark"), StoredNow(),
          DateArg(a, 8), DateArg(a, 9), DateArg(a, 10), OptionalUser(a, 11)});
     return std::nullopt;
 }

@@ -196,6 +196,8 @@ Result SaveComputerName(Server& s, const ProcArgs& a)
 {
     const QString name = Required(a, 0, "computer name").toUpper();
     const QString saveAs = Required(a, 1, "save-as name").toUpper();
+    TextOfAtMost(a, 0, 50, "computer name");
+    TextOfAtMost(a, 1, 50, "save-as name");
     s.engine().execute(QStringLiteral("INSERT INTO tbcComputerName (ComputerName, SaveAs) VALUES (?1, ?2) "
                                       "ON CONFLICT (ComputerName) DO UPDATE SET SaveAs = excluded.SaveAs"),
                        {name, saveAs});

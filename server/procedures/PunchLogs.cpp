@@ -595,7 +595,7 @@ Result AlteredLogSave(Server& s, const ProcArgs& a)
     }
     const QVariant when = DateAndTime(a, 1, 2), oldWhen = DateAndTime(a, 5, 6);
     const QString direction = DirectionOfCode(a.code(3)), oldDirection = DirectionOfCode(a.code(7));
-    const QString mode = a.code(8), remark = a.text(9).trimmed(), user = a.code(4);
+    const QString mode = a.code(8), remark = TextOfAtMost(a, 9, 255, "remark").trimmed(), user = a.code(4);
     if (mode != QLatin1String("0") && mode != QLatin1String("1") && mode != QLatin1String("2"))
         throw ServerError(QStringLiteral("The mode of an altered log must be 0, 1 or 2."));
     const QString passSlip = a.code(10) == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");

@@ -111,7 +111,7 @@ Result SaveMultipleSchedEntry(Server& s, const ProcArgs& a)
     row.timeIn = DateArg(a, 3);
     row.timeOut = DateArg(a, 4);
     row.type = a.code(5);
-    row.remarks = a.text(6);
+    row.remarks = TextOfAtMost(a, 6, 255, "remark");
     row.department = withDepartment && !a.isNull(7) ? QVariant(a.code(7)) : QVariant();
     row.encodedBy = a.code(withDepartment ? 8 : 7);
     row.encodedDate = StoredNow();
@@ -149,7 +149,7 @@ Result SaveMultipleSchedEntryLatePayroll(Server& s, const ProcArgs& a)
         "INSERT INTO tbtMultiSched_LatePayroll (Empnum, sDate, PayrollDate, Code, TimeIn, TimeOut, Type, Remarks, EncodedBy, "
         "EncodedDate) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"),
         {empnum, date, payrollDate, code, rest ? QVariant() : DateArg(a, 3), rest ? QVariant() : DateArg(a, 4), a.code(5),
-         a.text(6), a.count() > 8 ? QVariant(a.code(8)) : QVariant(), StoredNow()});
+         TextOfAtMost(a, 6, 255, "remark"), a.count() > 8 ? QVariant(a.code(8)) : QVariant(), StoredNow()});
     return std::nullopt;
 }
 

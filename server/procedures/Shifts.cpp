@@ -268,7 +268,7 @@ Result SaveFixedScheduleMultiple(Server& s, const ProcArgs& a)
             "Remarks = ?7, SchoolYear = ?8, Semester = ?9, "
             "DepartmentCode = CASE WHEN ?13 = 1 THEN ?10 ELSE DepartmentCode END, "
             "EncodedDate = ?11 WHERE RowId = ?12 AND Empnum = ?1"),
-            {a.code(0), day, a.code(2), DateArg(a, 3), DateArg(a, 4), a.code(5), a.text(6), a.code(7), semester,
+            {a.code(0), day, a.code(2), DateArg(a, 3), DateArg(a, 4), a.code(5), TextOfAtMost(a, 6, 255, "remark"), a.code(7), semester,
              department, StoredNow(), WholeArg(a, 10), departmentGiven ? 1 : 0});
         if (written != 1) throw ServerError(QStringLiteral("The timetable row %1 is not stored.").arg(a.code(10)));
         return std::nullopt;
@@ -276,7 +276,7 @@ Result SaveFixedScheduleMultiple(Server& s, const ProcArgs& a)
     s.engine().execute(QStringLiteral(
         "INSERT INTO tbtFixedSchedule_Multiple (Empnum, DayNum, Code, TimeIn, TimeOut, SchedType, Remarks, SchoolYear, "
         "Semester, DepartmentCode, EncodedDate) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),
-        {a.code(0), day, a.code(2), DateArg(a, 3), DateArg(a, 4), a.code(5), a.text(6), a.code(7), semester, department,
+        {a.code(0), day, a.code(2), DateArg(a, 3), DateArg(a, 4), a.code(5), TextOfAtMost(a, 6, 255, "remark"), a.code(7), semester, department,
          StoredNow()});
     return std::nullopt;
 }

@@ -121,6 +121,33 @@ TEST_F(Corrections, ACorrectionThatChangesNothingWritesNothing)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtAlteredLog")), 1);
 }
 
+// A remark takes no more than its column holds (255) in the dialog; the server refuses a longer
+// one that comes all the same, and neither journals nor moves the punch.
+TEST_F(Corrections, ARemarkTakesNoMoreThanItsColumnHolds)
+{
+    auto* f = Uploaded();
+    f->mshPreview->setRow(1);
+    f->RunPreviewCommand(QStringLiteral("keyAdd"), false);
+    auto* d = Entry();
+    ASSERT_NE(d, nullptr);
+    d->cboRemarks->setEditText(QString(300, QLatin1Char('R')));
+    EXPECT_EQ(d->cboRemarks->currentText().size(), 255);
+    d->MarkSaved();
+    Screens().Unload<frmImportDTREntry>();
+
+    AlteredLogEntry e{QStringLiteral("1"), QDate(2027, 1, 5), QStringLiteral("12"), QStringLiteral("00"), QStringLiteral("00"),
+                      QStringLiteral("O"), QStringLiteral("000010"), QDate(2027, 1, 5), QTime(7, 55, 42), QStringLiteral("I"),
+                      QStringLiteral("0"), QString(256, QLatin1Char('R')), false};
+    const auto sheet = [&] { return Rows(QStringLiteral("SELECT LogDate, Direction FROM tbtLogSheet ORDER BY LogDate")); };
+    const auto before = sheet();
+    EXPECT_THROW(ImportDtrData(Ctx().SQLConnection()).SaveEntryLog(e), DbError);
+    EXPECT_EQ(sheet(), before);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtAlteredLog")), 0);
+    e.remark.chop(1);
+    ImportDtrData(Ctx().SQLConnection()).SaveEntryLog(e);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtAlteredLog WHERE length(Remarks) = 255")), 1);
+}
+
 TEST_F(Corrections, TheDialogRefusesAnInvalidEntryAndSendsNothing)
 {
     auto* f = Uploaded();

@@ -1,5 +1,7 @@
 // The DTR computer list: typed names upper-cased and saved, the empty-name refusals, a row's
 // click filling the boxes, the deletion, and typing not saved asked about before it is dropped.
+#include "platform/db/DbError.h"
+#include "punchlogs/LogFilingsData.h"
 #include "punchlogs/frmDTRComputerName.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "tests/punchlogs/FilingsFixture.h"
@@ -35,6 +37,23 @@ TEST_F(DTRComputerName, TypedNamesAreSavedInUpperCaseAndListed)
     msgs.Expect("Data has been successfully saved.");
     Click(f, "cmdSave");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcComputerName WHERE ComputerName = 'O''HARA-PC'"), 1);
+}
+
+// A name takes no more than its column holds (50), typed or pasted; the server refuses a longer
+// one that comes all the same, and stores nothing.
+TEST_F(DTRComputerName, ANameTakesNoMoreThanItsColumnHolds)
+{
+    auto* f = Open<frmDTRComputerName>();
+    for (QLineEdit* box : {f->txtComputerName, f->txtSaveAs}) {
+        box->setText(QString(60, QLatin1Char('A')));
+        EXPECT_EQ(box->text().size(), 50) << box->objectName().toStdString();
+    }
+    LogFilingsData data(Ctx().SQLConnection());
+    EXPECT_THROW(data.SaveComputerName({QString(51, QLatin1Char('B')), "GATE"}), DbError);
+    EXPECT_THROW(data.SaveComputerName({"GATE", QString(51, QLatin1Char('B'))}), DbError);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcComputerName"), 0);
+    data.SaveComputerName({QString(50, QLatin1Char('B')), "GATE"});
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcComputerName"), 1);
 }
 
 TEST_F(DTRComputerName, EmptyNamesAreRefusedAndADeleteEmptiesTheBoxes)
