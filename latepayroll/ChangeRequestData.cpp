@@ -89,7 +89,7 @@ std::vector<RequestedRow> ChangeRequestData::OldSchedule(const QString& empnum, 
     std::vector<RequestedRow> rows;
     for (; !rs->AtEnd(); rs->MoveNext())
         rows.push_back({rs->Fields(QStringLiteral("Code")).Text(), rs->Fields(QStringLiteral("TimeIn")).Text(),
-                        rs->Fields(QStringLiteral("TimeOut")).Text(), rs->Fields(QStringLiteral("Type")).Text(), QString()});
+                        rs->Fields(QStringLiteral("TimeOut")).Text(), rs->Fields(QStringLiteral("Type")).Text(), QString(), QString()});
     return rows;
 }
 

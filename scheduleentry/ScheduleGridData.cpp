@@ -165,7 +165,7 @@ std::vector<StaleDay> ScheduleGridData::StaleDays(const GridLoad& load, const st
     for (const GridRow& row : loaded) {
         const GridRow* is = stored.value(row.empnum);
         if (!is) {
-            stale.push_back({row.empnum, row.name, QDate(), QString(), QString()});
+            stale.push_back({row.empnum, row.name, QDate(), QString(), QString(), QString(), QString()});
             continue;
         }
         const std::optional<QDate> first = ParseDate(row.firstDay);

@@ -795,7 +795,7 @@ std::vector<GridRow> frmScheduleENtryTabular_New::GridRows() const
                     mshlist->TextMatrix(r, kName), mshlist->TextMatrix(r, kDisplay)};
         if (row.empnum.isEmpty()) continue;   // the empty row under the header of an empty department
         for (int k = 0; k < kDays; ++k)
-            row.cells.push_back({mshlist->TextMatrix(r, CodeCol(k)).trimmed(), mshlist->TextMatrix(r, PostedCol(k))});
+            row.cells.push_back({mshlist->TextMatrix(r, CodeCol(k)).trimmed(), mshlist->TextMatrix(r, PostedCol(k)), QString()});
         rows.push_back(std::move(row));
     }
     return rows;

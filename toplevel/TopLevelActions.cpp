@@ -221,7 +221,7 @@ void UploadProcessedDTR(UploadEntry entry)
                     vbInformation + vbOKOnly, ApplicationTitle());
         return;
     }
-    ShowMessage(kUploaded + QStringLiteral("\r\n") + QString::number(*moved) + QStringLiteral(" processed row(s) moved."),
+    ShowMessage(kUploaded + QStringLiteral("\r\n") + QString::number(*moved) + QStringLiteral(" processed row(s) uploaded."),
                 vbInformation + vbOKOnly, ApplicationTitle());
 }
 
@@ -258,7 +258,7 @@ void UploadToPayrollLatePayroll()
                     vbInformation + vbOKOnly, ApplicationTitle());
         return;
     }
-    ShowMessage(kUploaded + QStringLiteral("\r\n") + QString::number(moved) + QStringLiteral(" processed row(s) moved."),
+    ShowMessage(kUploaded + QStringLiteral("\r\n") + QString::number(moved) + QStringLiteral(" processed row(s) uploaded."),
                 vbInformation + vbOKOnly, ApplicationTitle());
 }
 

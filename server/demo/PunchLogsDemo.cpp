@@ -52,7 +52,9 @@ void AddPunchLogsDemo(DemoContext& ctx)
 
 QString DemoPunchFilePath(const QString& databasePath)
 {
-    if (databasePath.isEmpty() || databasePath == QLatin1String(":memory:")) return QString();
+    // (a server's database, named by its address, has no folder of its own to put the file in)
+    if (databasePath.isEmpty() || databasePath == QLatin1String(":memory:") || databasePath.contains(QLatin1String("://")))
+        return QString();
     return QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("tallora-demo-attlog.dat"));
 }
 

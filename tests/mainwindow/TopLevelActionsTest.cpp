@@ -149,7 +149,7 @@ TEST_F(ActionsTest, SpecialPayrollUploadMovesThatPayrollDatesRows)
 
     msgs.Expect(question, vbYes, vbYesNo + vbQuestion, QStringLiteral("Tallora"));
     msgs.AnswerInput(QStringLiteral("1/5/2021"));
-    msgs.Expect(QStringLiteral("Data has been successfully uploaded to payroll.\r\n1 processed row(s) moved."), vbOK,
+    msgs.Expect(QStringLiteral("Data has been successfully uploaded to payroll.\r\n1 processed row(s) uploaded."), vbOK,
                 vbInformation + vbOKOnly);
     Run(QStringLiteral("keyUploadToPayrollLatePayroll"));
     ASSERT_GE(msgs.Shown.size(), 2);

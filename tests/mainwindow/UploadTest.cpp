@@ -11,7 +11,7 @@ namespace {
 
 const QString kQuestion = QStringLiteral("Are you sure you want to upload processed DTR to payroll?");
 // The success message of an upload that moved the fixture's two processed rows of the period.
-const QString kDone = QStringLiteral("Data has been successfully uploaded to payroll.\r\n2 processed row(s) moved.");
+const QString kDone = QStringLiteral("Data has been successfully uploaded to payroll.\r\n2 processed row(s) uploaded.");
 const QString kWarning = QStringLiteral("WARNING! Data has already been uploaded to payroll.\r\n"
                                         " If you want to upload the data again please contact payroll master.");
 
@@ -96,7 +96,7 @@ TEST_F(UploadTest, SeveralCompaniesUploadTheChosenCompanyOnly)
 {
     SetSettings({{"IsMultipleCompany", "1"}});
     Ctx().gCompanyCode = QStringLiteral("01");
-    msgs.Expect(kQuestion, vbYes).Expect(QStringLiteral("Data has been successfully uploaded to payroll.\r\n1 processed row(s) moved."));
+    msgs.Expect(kQuestion, vbYes).Expect(QStringLiteral("Data has been successfully uploaded to payroll.\r\n1 processed row(s) uploaded."));
     Run(QStringLiteral("keyUploadToPayroll"));
     EXPECT_EQ(SentStarting(QStringLiteral("proc_TIMEKEEPING_Upload")), QStringList{"proc_TIMEKEEPING_Upload_to_Payroll '01'"});
     EXPECT_EQ(rows(QStringLiteral("SELECT Empnum FROM tbpPayrollDTR")), (std::vector<QStringList>{{"001001"}}));

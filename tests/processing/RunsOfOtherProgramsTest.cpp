@@ -107,7 +107,7 @@ TEST_F(RunsOfOtherPrograms, AnUploadIsRefusedWhileAnotherProgramProcessesThePayr
                && waited.elapsed() < 10000)
             QThread::msleep(20);
     }
-    UploadThePeriod(QStringLiteral("Data has been successfully uploaded to payroll.\r\n3 processed row(s) moved."));
+    UploadThePeriod(QStringLiteral("Data has been successfully uploaded to payroll.\r\n3 processed row(s) uploaded."));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT IsUploaded FROM tbcPayrollPeriod")), QStringLiteral("Y"));
 }
 

@@ -2,6 +2,7 @@
 // overtime filed late, each on a working day of the previous period with a late schedule.
 #include "server/Engine.h"
 #include "server/demo/DemoAreas.h"
+#include "server/demo/DemoData.h"
 #include "tests/support/TestDatabase.h"
 #include <QDate>
 #include <gtest/gtest.h>
@@ -47,6 +48,19 @@ TEST(SpecialPayrollDemo, TwoLateFilingsOnWorkingDaysWhateverTheWeekdayThePeriodS
         EXPECT_EQ(db.rows(QStringLiteral("SELECT COUNT(*) FROM tbtMultiSched_LatePayroll WHERE strftime('%w', sDate) IN ('0', '6')")),
                   (std::vector<QStringList>{{QStringLiteral("0")}}));
     }
+}
+
+TEST(DemoPunchFile, GoesBesideADatabaseFileOnly)
+{
+    const struct {
+        const char* database;
+        const char* sample;
+    } cases[] = {{"/srv/tallora/demo.db", "/srv/tallora/tallora-demo-attlog.dat"},
+                 {"", ""},
+                 {":memory:", ""},
+                 {"postgresql://localhost/tallora", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(server::DemoPunchFilePath(QString::fromLatin1(c.database)), QString::fromLatin1(c.sample)) << c.database;
 }
 
 } // namespace
