@@ -66,16 +66,7 @@ QString UndertimeExemptionData::CountText(const ExemptionPeriod& key)
 
 bool UndertimeExemptionData::Delete(const ExemptionPeriod& key)
 {
-    bool deleted = false;
-    InTransaction(m_cn, [&] {
-        RecordsetPtr rs = m_cn.OpenRecordset(CountText(key), adOpenForwardOnly, adLockReadOnly);
-        const bool stored = !rs->AtEnd() && rs->Fields(0).Int() > 0;
-        rs->Close();
-        if (!stored) return;
-        m_cn.Execute(DeleteText(key));
-        deleted = true;
-    });
-    return deleted;
+    return ExecuteIfFound(m_cn, CountText(key), DeleteText(key));
 }
 
 QString UndertimeExemptionData::DeleteText(const ExemptionPeriod& key)

@@ -179,18 +179,9 @@ void LogFilingsData::SaveComputerName(const ComputerName& computer)
 
 bool LogFilingsData::DeleteComputerName(const QString& name)
 {
-    bool deleted = false;
-    InTransaction(m_cn, [&] {
-        RecordsetPtr rs = m_cn.OpenRecordset(
-            sql::Cmd(u"Select Count(*) [Names] From tbcComputerName Where ComputerName = '{1}'", name.trimmed().toUpper()),
-            adOpenForwardOnly, adLockReadOnly);
-        const bool stored = !rs->AtEnd() && rs->Fields(0).Int() > 0;
-        rs->Close();
-        if (!stored) return;
-        m_cn.Execute(DeleteComputerNameCommand(name));
-        deleted = true;
-    });
-    return deleted;
+    return ExecuteIfFound(
+        m_cn, sql::Cmd(u"Select Count(*) [Names] From tbcComputerName Where ComputerName = '{1}'", name.trimmed().toUpper()),
+        DeleteComputerNameCommand(name));
 }
 
 QString LogFilingsData::SaveComputerNameCommand(const QString& name, const QString& saveAs)

@@ -1,4 +1,5 @@
 #include "platform/db/ListSave.h"
+#include "platform/db/Recordset.h"
 
 namespace tallora {
 
@@ -58,6 +59,19 @@ bool WriteIfUnchanged(Connection& cn, const std::function<bool()>& unchanged, co
     else
         cn.RollbackTrans();
     return written;
+}
+
+bool ExecuteIfFound(Connection& cn, const QString& countQuery, const QString& statement)
+{
+    return WriteIfUnchanged(
+        cn,
+        [&] {
+            RecordsetPtr rs = cn.OpenRecordset(countQuery, adOpenForwardOnly, adLockReadOnly);
+            const bool found = !rs->AtEnd() && rs->Fields(0).Int() > 0;
+            rs->Close();
+            return found;
+        },
+        {statement});
 }
 
 RowsChange SaveChanges(Connection& cn, const LoadedRows& loaded, const std::function<LoadedRows()>& readAgain,

@@ -31,6 +31,11 @@ bool WriteIfUnchanged(Connection& cn, const std::function<bool()>& unchanged, co
 // tells whether it landed (Connection::CommitTransLater).
 void InTransaction(Connection& cn, const std::function<void()>& work, bool confirmLater = false);
 
+// Runs `statement` in one transaction only when `countQuery` (one row, a count first) finds the
+// rows it acts on: a delete of a row another user deleted already sends nothing. Returns whether
+// it ran.
+bool ExecuteIfFound(Connection& cn, const QString& countQuery, const QString& statement);
+
 // Commits the open transaction; when the commit fails, rolls it back and rethrows its error.
 void CommitOrRollBack(Connection& cn);
 

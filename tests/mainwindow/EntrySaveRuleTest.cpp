@@ -15,6 +15,7 @@
 #include "platform/ui/KeyCodes.h"
 #include "scheduleentry/frmMultipleScheduleEntry.h"
 #include "suite/clsFenwood.h"
+#include "tests/mainwindow/DemoSaveFixture.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/TableDump.h"
 
@@ -32,24 +33,8 @@ namespace {
 
 const QSet<QString> kUserLog{QStringLiteral("tbtUserLogs")};
 
-class EntrySaveRule : public test::ScreenTest {
+class EntrySaveRule : public test::DemoSaveTest {
 protected:
-    EntrySaveRule() : ScreenTest(test::Organisation::Demo, test::TestDatabase::OnFile{}) {}
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        Ctx().gUserId = QStringLiteral("TKEEPER2");
-        Ctx().gUserLevel = QStringLiteral("04");
-        Ctx().gListProvider = std::make_unique<Fenwood::clsFenwood>(*db.rec);
-        Ctx().gPayrollSetup().PayrollSetup();
-        Ctx().gCompanySetup().RefreshCompany();
-    }
-    void TearDown() override
-    {
-        for (EditScreen* s : opened)
-            if (s) s->MarkSaved();
-        ScreenTest::TearDown();
-    }
 
     // The employee with the most rows of a table that the screen shows: `where` over the
     // table's row t and the current period p.
@@ -123,7 +108,6 @@ protected:
         return f;
     }
 
-    QList<QPointer<EditScreen>> opened;
 };
 
 TEST_F(EntrySaveRule, ASaveWithNothingEditedStoresNothingOnAnyScreen)

@@ -32,6 +32,7 @@
 #include "shifts/frmBuildFixedSchedule.h"
 #include "suite/ScriptedChooser.h"
 #include "suite/clsFenwood.h"
+#include "tests/mainwindow/DemoSaveFixture.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/TableDump.h"
 
@@ -49,24 +50,8 @@ namespace {
 
 const QSet<QString> kRoadUserLog{QStringLiteral("tbtUserLogs")};
 
-class EverySaveRoad : public test::ScreenTest {
+class EverySaveRoad : public test::DemoSaveTest {
 protected:
-    EverySaveRoad() : ScreenTest(test::Organisation::Demo, test::TestDatabase::OnFile{}) {}
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        Ctx().gUserId = QStringLiteral("TKEEPER2");
-        Ctx().gUserLevel = QStringLiteral("04");
-        Ctx().gListProvider = std::make_unique<Fenwood::clsFenwood>(*db.rec);
-        Ctx().gPayrollSetup().PayrollSetup();
-        Ctx().gCompanySetup().RefreshCompany();
-    }
-    void TearDown() override
-    {
-        for (EditScreen* s : opened)
-            if (s) s->MarkSaved();
-        ScreenTest::TearDown();
-    }
 
     // One road: the screen opened with rows shown; a save with nothing edited; one row changed
     // and saved (the table it writes comes back); a change of the same row by the second
@@ -181,7 +166,6 @@ protected:
                 }};
     }
 
-    QList<QPointer<EditScreen>> opened;
 };
 
 TEST_F(EverySaveRoad, NothingEditedWritesNothingOneChangeWritesOneRowAStaleScreenWritesNothing)
