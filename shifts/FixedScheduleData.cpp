@@ -119,6 +119,11 @@ QString FixedScheduleData::DeleteText(const QString& empnum)
 
 void FixedScheduleData::Delete(const QString& empnum) { m_cn.Execute(DeleteText(empnum)); }
 
+RowsChange FixedScheduleData::DeleteWeek(const QString& empnum, const LoadedRows& loaded)
+{
+    return SaveChanges(m_cn, loaded, [&] { return StoredWeek(empnum); }, {DeleteText(empnum)});
+}
+
 QString FixedScheduleData::CopyText(const QString& empnum, const QString& userId, bool keepPosted)
 {
     return sql::Cmd(u"proc_TIMEKEEPING_Copy_FixedSchedule '{1}', '', ''", empnum) + WriterValues(userId, keepPosted);

@@ -53,6 +53,9 @@ public:
                         const QStringList& typeCodes, const QString& userId);
     static QString DeleteText(const QString& empnum);
     void Delete(const QString& empnum);
+    // Deletes the employee's week only while it is stored as `loaded` shows it; else writes
+    // nothing and gives the days another user changed (or deleted) since.
+    RowsChange DeleteWeek(const QString& empnum, const LoadedRows& loaded);
 
     // The copy of one employee's week into dated schedules: the current period (its two dates
     // left empty), or a range; then the user, who is the encoder of the rows written, and whether

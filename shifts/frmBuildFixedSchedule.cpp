@@ -466,7 +466,16 @@ void frmBuildFixedSchedule::cmdDelete_Click()
     if (txtEmpnum->text().trimmed().isEmpty()) return;
     if (MsgBox(QStringLiteral("Are you sure you want to delete the record?"), vbQuestion + vbYesNo + vbDefaultButton2) != vbYes)
         return;
-    m_data.Delete(txtEmpnum->text());
+    const QString empnum = txtEmpnum->text();
+    const RowsChange stale = m_data.DeleteWeek(empnum, m_loadedWeek);
+    if (!stale.None()) {
+        // another user changed or deleted these days since the week was shown: nothing deleted
+        if (ShowMessage(StaleRowsText(stale.dates), vbYesNo + vbExclamation, QStringLiteral("Warning!")) == vbYes) {
+            MarkSaved();
+            ShowStoredWeek(empnum);
+        }
+        return;
+    }
     LoadFixedScheduleList();
     MsgBox(QStringLiteral("Record has been successfully deleted."), vbInformation + vbOKOnly);
     ClearDayInputs();

@@ -288,6 +288,32 @@ TEST_F(WeeklySchedule, DeleteRemovesTheWeekAndEmptiesTheScreen)
     EXPECT_FALSE(f->cmdEdit->isEnabled());
 }
 
+// A week another user changed or deleted since it was shown is not deleted: the days are named
+// and the stored week offered.
+TEST_F(WeeklySchedule, DeleteLeavesAWeekAnotherUserChangedSinceItWasShown)
+{
+    ArrangeWeeks();
+    auto* f = OpenScreen();
+    MarkRow(f, "000003");
+    const QString week = QStringLiteral("SELECT Empnum, DayNum, ShiftCode, SchedType FROM tbtFixedSchedule ORDER BY Empnum, DayNum");
+    Sql("UPDATE tbtFixedSchedule SET ShiftCode = 'N' WHERE Empnum = '000003' AND DayNum = 2");
+    const auto others = Rows(week);
+    msgs.Expect("Are you sure you want to delete the record?", vbYes, vbQuestion + vbYesNo + vbDefaultButton2)
+        .Expect(StaleRowsText({"Monday"}), vbYes, vbYesNo + vbExclamation, "Warning!");
+    Click(f, "cmdDelete");
+    EXPECT_EQ(Rows(week), others);
+    EXPECT_EQ(f->txtFileValue[1]->text(), "N");   // the stored week shown
+
+    // deleted by the other user meanwhile: nothing sent, nothing said to have been deleted
+    Sql("DELETE FROM tbtFixedSchedule WHERE Empnum = '000003'");
+    msgs.Expect("Are you sure you want to delete the record?", vbYes, vbQuestion + vbYesNo + vbDefaultButton2)
+        .Expect(StaleRowsText({"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"}), vbNo,
+                vbYesNo + vbExclamation, "Warning!");
+    const int deletes = int(SentStarting("proc_TIMEKEEPING_Delete_FixedSchedule").size());
+    Click(f, "cmdDelete");
+    EXPECT_EQ(int(SentStarting("proc_TIMEKEEPING_Delete_FixedSchedule").size()), deletes);
+}
+
 TEST_F(WeeklySchedule, MarksToggleAndTheListShowsOnlyTheUsersDepartments)
 {
     ArrangeWeeks();
