@@ -177,6 +177,16 @@ void TimetableData::Delete(const QString& empnum, const QString& schoolYear, con
     m_cn.Execute(ClearText(empnum, schoolYear, semester));
 }
 
+void TimetableData::Delete(const QString& empnum, const QString& schoolYear, const QString& semester,
+                           const LoadedTimetable& loaded)
+{
+    InTransaction(m_cn, [&] {
+        const RecordsetPtr now = OpenTimetable(empnum, schoolYear, semester);
+        if (StoredPicture(*now) != loaded.stored) throw TimetableChangedMeanwhile();
+        m_cn.Execute(ClearText(empnum, schoolYear, semester));
+    });
+}
+
 QString TimetableData::ShiftTimesText(const QString& code)
 {
     return sql::Cmd(u"SELECT Isnull(InHH,0) as InHH, Isnull(InMM,0) as InMM,OutHH, Isnull(OutMM, 0) as OutMM, "

@@ -87,6 +87,9 @@ public:
     bool Save(const QString& empnum, const LoadedTimetable& loaded, const std::vector<TimetableRow>& rows,
               const QString& schoolYear, const QString& semester, bool withDepartment);
     void Delete(const QString& empnum, const QString& schoolYear, const QString& semester);
+    // Delete only while the school year and semester are stored as `loaded` pictures them (else
+    // TimetableChangedMeanwhile, nothing deleted).
+    void Delete(const QString& empnum, const QString& schoolYear, const QString& semester, const LoadedTimetable& loaded);
 
     // The shift's clock times; no value for a code the shift table does not hold.
     static QString ShiftTimesText(const QString& code);

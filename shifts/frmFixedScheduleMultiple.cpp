@@ -755,7 +755,21 @@ void frmFixedScheduleMultiple::cmdDelete_Click()
     }
     if (MsgBox(QStringLiteral("Are you sure you want to delete the record?"), vbQuestion + vbYesNo + vbDefaultButton2) != vbYes)
         return;
-    m_data.Delete(txtEmpnum->text(), cboSchoolYear->currentText(), cboSemester->currentText());
+    const QString year = cboSchoolYear->currentText(), semester = cboSemester->currentText();
+    try {
+        m_data.Delete(txtEmpnum->text(), year, semester, m_loaded);
+    } catch (const TimetableChangedMeanwhile&) {
+        // Nothing was deleted: another user's change is not thrown away unseen.
+        if (ShowMessage(QStringLiteral("Another user changed the timetable of ") + txtEmpnum->text().trimmed() +
+                            QStringLiteral(" for ") + year + QStringLiteral(", ") + semester +
+                            QStringLiteral(" after it was loaded here. Nothing was deleted.") + kCrLf +
+                            QStringLiteral("Load the timetable as it is stored now?"),
+                        vbYesNo + vbExclamation, kMessage) == vbYes) {
+            HideEditors();
+            LoadTimetable();
+        }
+        return;
+    }
     LoadEmployeeList();
     ShowMessage(QStringLiteral("Record has been successfully deleted."), vbInformation + vbOKOnly, kMessage);
     ClearEmployee();

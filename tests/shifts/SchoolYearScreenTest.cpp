@@ -365,6 +365,27 @@ TEST_F(SchoolYearScreen, CellEditingMovesTheCursorFillsShiftsAndAddsAndRemovesRo
     f->MarkSaved();
 }
 
+// A semester another user changed since it was loaded is not deleted: nothing is sent, the
+// message says so and offers the stored timetable.
+TEST_F(SchoolYearScreen, DeleteLeavesASemesterAnotherUserChangedSinceItWasLoaded)
+{
+    StoreTimetable(Engine(), "000002", "2026-2027", "4", {{2, "D", "2026-01-02 08:00:00", "2026-01-02 12:00:00", "1"}});
+    auto* f = OpenOn("000002", "Summer");
+    Click(f, "cmdEdit");
+    Engine().exec(QStringLiteral("UPDATE tbtFixedSchedule_Multiple SET Code = 'N' WHERE Empnum = '000002' AND DayNum = 2"));
+    const QString stored = QStringLiteral("SELECT DayNum, Code FROM tbtFixedSchedule_Multiple WHERE Empnum = '000002' ORDER BY DayNum");
+    const auto before = Rows(stored);
+    TakeSent();
+    msgs.Expect("Are you sure you want to delete the record?", vbYes);
+    msgs.Expect("Another user changed the timetable of 000002 for 2026-2027, Summer after it was loaded here. Nothing was "
+                "deleted.\r\nLoad the timetable as it is stored now?",
+                vbNo, vbYesNo + vbExclamation, "Message");
+    Click(f, "cmdDelete");
+    EXPECT_TRUE(SentStarting("Delete tbtFixedSchedule_Multiple").isEmpty());
+    EXPECT_EQ(Rows(stored), before);
+    f->MarkSaved();
+}
+
 TEST_F(SchoolYearScreen, DeleteRemovesOneSemesterAndCopyWritesDatedSchedulesOfTheUsersDepartments)
 {
     StoreTimetable(Engine(), "000001", "2026-2027", "4", {{2, "D", "2026-01-02 08:00:00", "2026-01-02 12:00:00", "1"}});
