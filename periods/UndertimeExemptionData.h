@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/ListSave.h"
 // The undertime exemption periods: spans of date and time during which the server's procedures
 // count no undertime. A period is found by its start and end together. Widget-free.
 #include "platform/db/Connection.h"
@@ -44,9 +45,11 @@ public:
     static QString UpdateText(const ExemptionPeriod& p, const QString& remarks, const ExemptionPeriod& key);
     static QString DeleteText(const ExemptionPeriod& key);
     void Insert(const ExemptionPeriod& p, const QString& remarks) { m_cn.Execute(InsertText(p, remarks)); }
-    void Update(const ExemptionPeriod& p, const QString& remarks, const ExemptionPeriod& key)
+    // Changes the period `key` while it is still on file; false when another user deleted or
+    // changed it meanwhile (nothing is sent then).
+    bool Update(const ExemptionPeriod& p, const QString& remarks, const ExemptionPeriod& key)
     {
-        m_cn.Execute(UpdateText(p, remarks, key));
+        return ExecuteIfFound(m_cn, CountText(key), UpdateText(p, remarks, key));
     }
     // Deletes the period when it is still on file; false when another user deleted it already
     // (nothing is sent then).

@@ -252,10 +252,15 @@ void frmUndertimeExemption::cmdSave_Click()
     if (!ValidateExemptionPeriod()) return;
     if (ShowMessage(QStringLiteral("Are you sure you want to save?"), vbYesNo + vbQuestion, kTitle) != vbYes) return;
     const ExemptionPeriod period{*Stamp(dtpFrom->DisplayText()), *Stamp(dtpTo->DisplayText())};
-    if (m_isNewRecord || !m_key)
+    if (m_isNewRecord || !m_key) {
         m_data.Insert(period, txtRemarks->text());
-    else
-        m_data.Update(period, txtRemarks->text(), *m_key);
+    } else if (!m_data.Update(period, txtRemarks->text(), *m_key)) {
+        // the typed period stays on the screen: New and Save store it again
+        ShowMessage(QStringLiteral("Nothing was saved: the period is no longer on file (another user deleted or changed it)."),
+                    vbExclamation, kTitle);
+        LoadExemptionPeriods();
+        return;
+    }
     // The saved period is the one a further Save changes: it is not inserted twice.
     m_key = period;
     m_isNewRecord = false;

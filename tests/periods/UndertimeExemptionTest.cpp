@@ -194,6 +194,26 @@ TEST_F(UndertimeExemptions, DeletingAPeriodDeletedMeanwhileSaysNothingWasDeleted
     EXPECT_FALSE(f->cmdDelete->isEnabled());
 }
 
+// A change of a period another user deleted after the list was loaded: nothing is sent and
+// nothing is said to be saved.
+TEST_F(UndertimeExemptions, ChangingAPeriodDeletedMeanwhileSaysNothingWasSaved)
+{
+    auto* f = Open<frmUndertimeExemption>();
+    f->mshlist->setRow(1);
+    f->mshlist_Click();
+    Click(f, "cmdEdit");
+    f->dtpTo->setDigits("01/10/2027 18:00");
+    Sql("DELETE FROM tbtUndertimeExemption");
+    TakeSent();
+    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.Expect("Nothing was saved: the period is no longer on file (another user deleted or changed it).", vbOK,
+                vbExclamation, "Message");
+    Click(f, "cmdSave");
+    EXPECT_TRUE(SentStarting("Update").isEmpty());
+    EXPECT_TRUE(Stored().empty());
+    f->MarkSaved();
+}
+
 TEST_F(UndertimeExemptions, EnterInDateFromProposesTheSameDayForDateTo)
 {
     auto* f = Open<frmUndertimeExemption>();
