@@ -719,11 +719,8 @@ void frmFixedScheduleMultiple::cmdSave_Click()
         m_data.Save(txtEmpnum->text(), m_loaded, TimetableRows(), year, semester, WithDepartment());
     } catch (const TimetableChangedMeanwhile&) {
         // Nothing was written; the user's entries stay unless he takes the stored ones.
-        if (ShowMessage(QStringLiteral("Another user changed the timetable of ") + txtEmpnum->text().trimmed() +
-                            QStringLiteral(" for ") + year + QStringLiteral(", ") + semester +
-                            QStringLiteral(" after it was loaded here. Data has NOT been saved.") + kCrLf +
-                            QStringLiteral("Load the timetable as it is stored now? Your changes will be lost."),
-                        vbYesNo + vbExclamation, kMessage) == vbYes) {
+        if (ChangedMeanwhile(year, semester, QStringLiteral("Data has NOT been saved."),
+                             QStringLiteral("Load the timetable as it is stored now? Your changes will be lost."))) {
             HideEditors();
             LoadTimetable();
             mshlist->setEnabled(false);
@@ -740,6 +737,15 @@ void frmFixedScheduleMultiple::cmdSave_Click()
     mshlist->setEnabled(false);
     cmdSave->setEnabled(false);
     cmdEdit->setEnabled(true);
+}
+
+bool frmFixedScheduleMultiple::ChangedMeanwhile(const QString& year, const QString& semester, const QString& outcome,
+                                                const QString& question)
+{
+    return ShowMessage(QStringLiteral("Another user changed the timetable of ") + txtEmpnum->text().trimmed() +
+                           QStringLiteral(" for ") + year + QStringLiteral(", ") + semester +
+                           QStringLiteral(" after it was loaded here. ") + outcome + kCrLf + question,
+                       vbYesNo + vbExclamation, kMessage) == vbYes;
 }
 
 void frmFixedScheduleMultiple::cmdDelete_Click()
@@ -760,11 +766,8 @@ void frmFixedScheduleMultiple::cmdDelete_Click()
         m_data.Delete(txtEmpnum->text(), year, semester, m_loaded);
     } catch (const TimetableChangedMeanwhile&) {
         // Nothing was deleted: another user's change is not thrown away unseen.
-        if (ShowMessage(QStringLiteral("Another user changed the timetable of ") + txtEmpnum->text().trimmed() +
-                            QStringLiteral(" for ") + year + QStringLiteral(", ") + semester +
-                            QStringLiteral(" after it was loaded here. Nothing was deleted.") + kCrLf +
-                            QStringLiteral("Load the timetable as it is stored now?"),
-                        vbYesNo + vbExclamation, kMessage) == vbYes) {
+        if (ChangedMeanwhile(year, semester, QStringLiteral("Nothing was deleted."),
+                             QStringLiteral("Load the timetable as it is stored now?"))) {
             HideEditors();
             LoadTimetable();
         }

@@ -129,6 +129,9 @@ private:
     void ClearEmployee();
 
     TimetableData m_data;
+    // Tells that another user changed the shown semester since it was loaded, with what was
+    // (not) done and the offer of the stored one; true when the user takes it.
+    bool ChangedMeanwhile(const QString& year, const QString& semester, const QString& outcome, const QString& question);
     LoadedTimetable m_loaded;   // the school year and semester as loaded, which a save writes against
     entrygrid::CursorGrid* m_cursor = nullptr;   // owned by the grid
     EmployeeListPanel* m_list = nullptr;
