@@ -9,6 +9,7 @@ namespace tallora {
 
 inline constexpr int kRemarksLength = 255;        // every Remarks column
 inline constexpr int kComputerNameLength = 50;    // a DTR computer's name and its save-as name
+inline constexpr int kPassSlipTextLength = 255;   // a pass slip's destination and its purpose
 
 // A multi-line box that keeps no more than `most` characters: what is typed or pasted beyond
 // them is dropped as it comes.

@@ -85,7 +85,7 @@ std::vector<StoredPeriod> PayrollPeriodData::List()
 }
 
 QStringList PayrollPeriodData::SaveCommands(const PayrollPeriod& p, const std::optional<StoredPeriodKey>& edited,
-                                            bool copyFixedSchedules)
+                                            bool copyFixedSchedules, const QString& userId, bool keepPosted)
 {
     QStringList commands{QStringLiteral("Truncate Table tmpPayrollPeriod ")};
     for (QDate d = p.start; d <= p.end; d = d.addDays(1))
@@ -98,19 +98,28 @@ QStringList PayrollPeriodData::SaveCommands(const PayrollPeriod& p, const std::o
         sql::Cmd(u"proc_TIMEKEEPING_Save_Settings '{1}', '{2}', '{3}','N'  ", FormatDate(p.payrollDate, kDateForm),
                  FormatDate(p.start, kDateForm), FormatDate(p.end, kDateForm));
     commands << makeCurrent;
-    if (copyFixedSchedules) commands << QStringLiteral(" proc_TIMEKEEPING_AutoCopy_FixedSchedule ");
+    if (copyFixedSchedules)
+        commands << QStringLiteral(" proc_TIMEKEEPING_AutoCopy_FixedSchedule ") + WriterValues(userId, keepPosted).mid(1);
     commands << makeCurrent;
     commands << sql::Cmd(u"proc_TIMEKEEPING_Save_AllDepartmentCutoff '{1}', '{2}'", FormatDate(p.start, kDateForm),
                          FormatDate(p.end, kDateForm));
     return commands;
 }
 
-void PayrollPeriodData::Save(const PayrollPeriod& p, const std::optional<StoredPeriodKey>& edited, bool copyFixedSchedules)
+DatedWrite PayrollPeriodData::Save(const PayrollPeriod& p, const std::optional<StoredPeriodKey>& edited,
+                                   bool copyFixedSchedules, const QString& userId, bool keepPosted)
 {
-    const QStringList commands = SaveCommands(p, edited, copyFixedSchedules);
+    const QStringList commands = SaveCommands(p, edited, copyFixedSchedules, userId, keepPosted);
+    DatedWrite copied;
     InTransaction(m_cn, [&] {
-        for (const QString& c : commands) m_cn.Execute(c);
+        for (const QString& c : commands) {
+            if (c.startsWith(QLatin1String(" proc_TIMEKEEPING_AutoCopy_FixedSchedule ")))
+                copied = RunDatedWrite(m_cn, c);
+            else
+                m_cn.Execute(c);
+        }
     });
+    return copied;
 }
 
 }   // namespace tallora

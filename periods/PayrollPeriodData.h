@@ -2,6 +2,7 @@
 // The payroll periods as the period screen reads and writes them: the current period, the
 // proposal of the next one, the collision test, the list of stored periods and the save.
 // Widget-free.
+#include "core/ScheduleWriter.h"
 #include "platform/db/Connection.h"
 #include <QDate>
 #include <QString>
@@ -55,12 +56,15 @@ public:
     std::vector<StoredPeriod> List();
 
     // The commands of a save, in order: the day table refilled, the edited period removed,
-    // the period made current (twice, the fixed schedules copied in between when asked), every
-    // department's cut-off set to it.
+    // the period made current (twice, the fixed schedules copied in between when asked, written
+    // by the user and keeping the posted days when they are closed to him), every department's
+    // cut-off set to it.
     static QStringList SaveCommands(const PayrollPeriod& p, const std::optional<StoredPeriodKey>& edited,
-                                    bool copyFixedSchedules);
-    // Runs them in one transaction: the period lands whole or not at all.
-    void Save(const PayrollPeriod& p, const std::optional<StoredPeriodKey>& edited, bool copyFixedSchedules);
+                                    bool copyFixedSchedules, const QString& userId, bool keepPosted);
+    // Runs them in one transaction: the period lands whole or not at all. What the copy of the
+    // fixed schedules did comes back (nothing when there was none).
+    DatedWrite Save(const PayrollPeriod& p, const std::optional<StoredPeriodKey>& edited, bool copyFixedSchedules,
+                    const QString& userId, bool keepPosted);
 
 private:
     Connection& m_cn;

@@ -2,6 +2,7 @@
 #include "core/MainWindowHost.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
+#include "core/clsSetup.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/FlexGrid.h"
@@ -179,13 +180,13 @@ void frmPayrollPeriod::cmdSave_Click()
     const bool copyFixed = Ctx().gPayrollSetup().AutoCopyFixedSchedule() == QLatin1String("1") &&
                            ShowMessage(QStringLiteral("Do you want to update employees with fixed schedule? "), vbYesNo,
                                        ApplicationTitle()) == vbYes;
-    m_data.Save(NewPeriod(), m_editKey, copyFixed);
+    const DatedWrite copied = m_data.Save(NewPeriod(), m_editKey, copyFixed, Ctx().gUserId, Ctx().gSetup().PostedDaysLocked());
     // The reopened period has been saved: a further save is a new period again.
     m_editKey.reset();
     m_selectedKey.reset();
     MarkSaved();
     MainWindow().RefreshCutOffPanel();
-    ShowMessage(QStringLiteral("Data has been successfully saved."), vbInformation, ApplicationTitle());
+    ShowMessage(QStringLiteral("Data has been successfully saved.") + KeptPostedLine(copied.kept), vbInformation, ApplicationTitle());
     LoadPeriodList();
 }
 

@@ -1,4 +1,5 @@
 #include "punchlogs/frmPassSlip.h"
+#include "core/ColumnLengths.h"
 #include "core/EmployeeListPanel.h"
 #include "core/UserContext.h"
 #include "core/clsEmployeeProfile.h"
@@ -108,6 +109,7 @@ frmPassSlip::frmPassSlip(QWidget* parent) : EditScreen(parent)
     mshlist = form.Grid(QStringLiteral("mshlist"), {120, 4020, 11160, 4320});
     mshlist->setSelectionMode(flexSelectionByRow);
 
+    for (QLineEdit* box : {txtDestination, txtPurpose}) box->setMaxLength(kPassSlipTextLength);
     for (QLineEdit* box : {txtDestination, txtPurpose})
         connect(KeyEvents::Watch(box), &KeyEvents::KeyPress, this, [](int& k) {
             if (k == '\'') k = '`';

@@ -251,8 +251,8 @@ struct PassSlip {
 
 PassSlip SlipArgs(Engine& db, const ProcArgs& a)
 {
-    PassSlip p{Employee(db, Required(a, 0, "employee number")), StoredArg(a, 1, "pass slip date"), a.text(2).trimmed(),
-               a.text(3).trimmed(), StoredArg(a, 4, "departure"), StoredArg(a, 5, "expected arrival"),
+    PassSlip p{Employee(db, Required(a, 0, "employee number")), StoredArg(a, 1, "pass slip date"),
+               TextOfAtMost(a, 2, 255, "destination").trimmed(), TextOfAtMost(a, 3, 255, "purpose").trimmed(), StoredArg(a, 4, "departure"), StoredArg(a, 5, "expected arrival"),
                StoredArg(a, 6, "actual arrival"), a.code(7)};
     if (p.type != QLatin1String("0") && p.type != QLatin1String("1"))
         throw ServerError(QStringLiteral("The type of a pass slip must be 0 (official) or 1 (personal)."));

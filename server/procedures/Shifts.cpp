@@ -216,16 +216,24 @@ Result CopyFixedSchedule(Server& s, const ProcArgs& a)
     return WrittenAndKept(written, kept);
 }
 
-// No values: the fixed weeks of every active employee who has one, copied into the current period
-// (saving a new period calls it when fixed schedules are copied automatically).
-Result AutoCopyFixedSchedule(Server& s, const ProcArgs&)
+// The fixed weeks of every active employee who has one, copied into the current period (saving a
+// new period calls it when fixed schedules are copied automatically). Optionally the writer's two
+// values. The days written and the posted days kept, summed over the employees, come back.
+Result AutoCopyFixedSchedule(Server& s, const ProcArgs& a)
 {
     const ResultSet employees = s.engine().query(QStringLiteral(
         "SELECT DISTINCT f.Empnum FROM tbtFixedSchedule f JOIN tbcMaster m ON m.Empnum = f.Empnum "
         "WHERE m.EmployeeStatusCode = '1' ORDER BY f.Empnum"));
-    for (const QVariantList& r : employees.rows)
-        CopyFixedSchedule(s, ProcArgs(std::vector<std::optional<QString>>{r[0].toString()}));
-    return std::nullopt;
+    std::vector<std::optional<QString>> values{QString(), QString(), QString()};
+    for (int i = 0; i < 2 && i < a.count(); ++i) values.push_back(a.isNull(i) ? std::nullopt : std::optional<QString>(a.code(i)));
+    int written = 0, kept = 0;
+    for (const QVariantList& r : employees.rows) {
+        values[0] = r[0].toString();
+        const Result done = CopyFixedSchedule(s, ProcArgs(values));
+        written += done->rows.front()[0].toInt();
+        kept += done->rows.front()[1].toInt();
+    }
+    return WrittenAndKept(written, kept);
 }
 
 // ---- school-year timetables ----------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "tests/periods/PeriodsFixture.h"
 
 #include <QPushButton>
+#include <algorithm>
 
 using namespace tallora;
 
@@ -256,20 +257,36 @@ TEST_F(PeriodScreen, FixedSchedulesAreCopiedOnlyWhenTheUserAsks)
     f = Open<frmPayrollPeriod>();
     EXPECT_EQ(f->NewPeriod(), (PayrollPeriod{D("02/15/2027"), D("02/01/2027"), D("02/15/2027")}));
     TakeSent();
-    // 000001 works the first shift of the table every Monday (day 2).
+    // 000001 works the first shift of the table every Monday (day 2). His Monday 02/08/2027 is
+    // already posted, by the head of department, and posted days are closed to this user.
     Sql("INSERT INTO tbtFixedSchedule (Empnum, DayNum, ShiftCode, SchedType) "
         "SELECT '000001', 2, Code, '1' FROM tbcShifts ORDER BY Code LIMIT 1");
-    msgs.Expect("Do you want to update employees with fixed schedule? ", vbYes);
-    ExpectSaved(f);
-    // The copy lands in the new period: its Mondays 02/01, 02/08 and 02/15/2027, nothing else.
-    EXPECT_EQ(Rows("SELECT DISTINCT substr(sDate, 1, 10) FROM tbtMultiSched WHERE Empnum = '000001' "
-                   "AND sDate >= '2027-02-01' ORDER BY 1"),
-              (std::vector<QStringList>{{"2027-02-01"}, {"2027-02-08"}, {"2027-02-15"}}));
+    Sql("INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Posted, EncodedBy, EncodedDate) VALUES "
+        "('000001', '2027-02-08 00:00:00', 'VL', '2027-02-08 08:00:00', '2027-02-08 17:00:00', '1', '1', 'HEAD', "
+        "'2027-01-30 10:00:00')");
+    Setting("LockPostedSchedule", "1");
+    Ctx().gPayrollSetup().PayrollSetup();
+    const QString posted = QStringLiteral("SELECT Code, Posted, EncodedBy, EncodedDate FROM tbtMultiSched "
+                                          "WHERE Empnum = '000001' AND sDate = '2027-02-08 00:00:00'");
+    const auto postedBefore = Rows(posted);
+    msgs.Expect("Do you want to update employees with fixed schedule? ", vbYes)
+        .Expect("Data has been successfully saved.\r\n1 posted day(s) were kept as they are.", vbOK, vbInformation,
+                ApplicationTitle());
+    Click(f, "cmdSave");
+    // The copy lands in the new period: its Mondays 02/01 and 02/15/2027 written by the user, the
+    // posted 02/08 kept as it was, nothing else.
+    EXPECT_EQ(Rows("SELECT DISTINCT substr(sDate, 1, 10), EncodedBy FROM tbtMultiSched WHERE Empnum = '000001' "
+                   "AND sDate >= '2027-02-01' AND Posted = '0' ORDER BY 1"),
+              (std::vector<QStringList>{{"2027-02-01", "000010"}, {"2027-02-15", "000010"}}));
+    EXPECT_EQ(Rows(posted), postedBefore);
     const QStringList sent = Sent();
-    const int copy = int(sent.indexOf(" proc_TIMEKEEPING_AutoCopy_FixedSchedule "));
-    ASSERT_GT(copy, 0);
-    EXPECT_TRUE(sent[copy - 1].startsWith("proc_TIMEKEEPING_Save_Settings '02/15/2027'"));
-    EXPECT_TRUE(sent[copy + 1].startsWith("proc_TIMEKEEPING_Save_Settings '02/15/2027'"));
+    const auto copy = std::find_if(sent.begin(), sent.end(), [](const QString& c) {
+        return c.startsWith(" proc_TIMEKEEPING_AutoCopy_FixedSchedule ");
+    });
+    ASSERT_NE(copy, sent.end());
+    ASSERT_NE(copy, sent.begin());
+    EXPECT_TRUE(copy[-1].startsWith("proc_TIMEKEEPING_Save_Settings '02/15/2027'"));
+    EXPECT_TRUE(copy[1].startsWith("proc_TIMEKEEPING_Save_Settings '02/15/2027'"));
 }
 
 TEST_F(PeriodScreen, ASaveThatFailsHalfwayLeavesTheStoredPeriodsAsTheyWere)

@@ -1,6 +1,9 @@
 // Pass slips: opened through the dispatcher key, a slip filed and listed, the checks in their
 // order, a conflicting new slip refused while the same values in edit mode save, the report-group
 // refusal, and the deletion by the slip's old values.
+#include "core/UserContext.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SqlText.h"
 #include "platform/ui/DTPicker.h"
 #include "punchlogs/frmPassSlip.h"
 #include "tests/punchlogs/FilingsFixture.h"
@@ -116,6 +119,32 @@ TEST_F(PassSlip, TheChecksRefuseInTheirOrderAndAConflictOnlyForANewSlip)
                           "'01/05/2027 10:00','01/05/2027 10:30','0','01/05/2027 00:00', '01/05/2027 09:00', '01/05/2027 10:00', "
                           "'01/05/2027 10:30' "});
     EXPECT_EQ(Scalar("SELECT Purpose FROM tbtPassSlip WHERE Departure = '2027-01-05 09:00:00'"), "Permit renewal");
+}
+
+// A destination or purpose takes no more than its column holds (255) in the box; the server
+// refuses a longer one that comes all the same, and stores nothing.
+TEST_F(PassSlip, ADestinationAndAPurposeTakeNoMoreThanTheirColumnsHold)
+{
+    auto* f = OpenByKey<frmPassSlip>("keyPassSlip");
+    for (QLineEdit* box : {f->txtDestination, f->txtPurpose}) {
+        box->setText(QString(300, QLatin1Char('D')));
+        EXPECT_EQ(box->text().size(), 255);
+    }
+    const QString stored = QStringLiteral("SELECT COUNT(*) FROM tbtPassSlip");
+    const int before = Count(stored);
+    const QString longText(256, QLatin1Char('D'));
+    for (const auto& [destination, purpose] : {std::pair{longText, QStringLiteral("Permit")}, std::pair{QStringLiteral("Bank"), longText}}) {
+        EXPECT_THROW(Ctx().SQLConnection().Execute(
+                         sql::Cmd(u"proc_TIMEKEEPING_Save_PassSlip '000001','01/06/2027','{1}','{2}','01/06/2027 09:00', "
+                                  u"'01/06/2027 10:00','01/06/2027 10:30','0'",
+                                  destination, purpose)),
+                     DbError);
+        EXPECT_EQ(Count(stored), before);
+    }
+    Ctx().SQLConnection().Execute(sql::Cmd(u"proc_TIMEKEEPING_Save_PassSlip '000001','01/06/2027','{1}','{1}','01/06/2027 09:00', "
+                                           u"'01/06/2027 10:00','01/06/2027 10:30','0'",
+                                           QString(255, QLatin1Char('D'))));
+    EXPECT_EQ(Count(stored), before + 1);
 }
 
 TEST_F(PassSlip, AnEmployeeOfAnotherReportGroupIsRefused)
