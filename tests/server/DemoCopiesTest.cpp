@@ -14,7 +14,7 @@ const QString kHashes = QStringLiteral("SELECT EmployeeID, PasswordHash FROM tbP
 // The values written at the moment the demo was made (its salted password hashes, its time
 // stamps, the schema scripts' too) cleared, once each is shown to be of the kind the demo makes: a hash of the demo's
 // password for the administrator, a stamp of today.
-void ClearMomentOfMaking(TestDatabase& db)
+void ClearMomentOfMaking(TestDatabase& db, const QDate& madeOn)
 {
     for (const QStringList& row : db.rows(kHashes))
         if (row.value(0) == QLatin1String("ADMIN"))
@@ -26,7 +26,7 @@ void ClearMomentOfMaking(TestDatabase& db)
         const auto stamps = db.rows(QStringLiteral("SELECT DISTINCT %1 FROM %2").arg(column, table));
         ASSERT_FALSE(stamps.empty()) << table.toStdString();
         for (const QStringList& stamp : stamps)
-            EXPECT_TRUE(stamp.value(0).startsWith(QDate::currentDate().toString(Qt::ISODate))) << stamp.value(0).toStdString();
+            EXPECT_TRUE(stamp.value(0).startsWith(madeOn.toString(Qt::ISODate))) << stamp.value(0).toStdString();
         db.server->engine().exec(QStringLiteral("UPDATE %1 SET %2 = NULL").arg(table, column));
     }
     db.server->engine().exec(QStringLiteral("UPDATE tbPasswordMain SET PasswordHash = 'cleared'"));
@@ -34,7 +34,11 @@ void ClearMomentOfMaking(TestDatabase& db)
 
 TEST(DemoCopies, HoldWhatTheDemoMadeAnewHolds)
 {
+    const QDate today = QDate::currentDate();
     TestDatabase first(Organisation::Demo), second(Organisation::Demo), fresh(Organisation::FreshDemo);
+    // The demo lays its periods out around the day it is made: across midnight the copy (of
+    // the demo made the day before) and the demo made anew differ, rightly.
+    if (QDate::currentDate() != today) GTEST_SKIP() << "the day changed while the demos were made";
     // Copies of one demo: the hashes are salted afresh each time the demo is made.
     const auto hashes = first.rows(kHashes);
     ASSERT_GE(hashes.size(), 2u);
@@ -43,8 +47,8 @@ TEST(DemoCopies, HoldWhatTheDemoMadeAnewHolds)
     ASSERT_EQ(freshHashes.size(), hashes.size());
     for (size_t i = 0; i < hashes.size(); ++i) EXPECT_NE(freshHashes[i], hashes[i]);
 
-    ClearMomentOfMaking(second);
-    ClearMomentOfMaking(fresh);
+    ClearMomentOfMaking(second, today);
+    ClearMomentOfMaking(fresh, today);
     const TableDump copied = DumpTables(second);
     EXPECT_GT(copied.at(QStringLiteral("tbcmaster")).size(), 8);
     ExpectSameTables(DumpTables(fresh), copied);
