@@ -17,6 +17,7 @@ struct Holiday {
     QString type = QStringLiteral("0");     // "0" legal, "1" special
     QString fixed = QStringLiteral("0");    // "0" falls on its own date only, "1" every year
     QString active = QStringLiteral("1");   // "0" inactive
+    bool operator==(const Holiday&) const = default;
 };
 
 class HolidayData {

@@ -121,6 +121,8 @@ bool frmDepartmentCutOff::LoadDepartmentCutOff(const QString& department, const 
     dtpStartDate->setEnabled(true);
     dtpEndDate->setEnabled(true);
     const std::optional<CutOff> c = m_data.Load(department, section, scope);
+    m_stored = c;
+    m_storedFor = {department, section};
     auto filling = Filling();
     dtpStartDate->setValue(c ? c->start : QDate::currentDate());
     dtpEndDate->setValue(c ? c->end : QDate::currentDate());
@@ -266,10 +268,22 @@ void frmDepartmentCutOff::cmdButton_Click(int index)
 void frmDepartmentCutOff::SaveCutOff()
 {
     if (!ValidateCutOff()) return;
+    // The stored cut-off shown as it was: nothing is sent.
+    const CutOff dates = Dates();
+    const QStringList scope{txtFileValue[kDepartment]->text(), txtFileValue[kSection]->text()};
+    if (HasValidDepartment() && m_stored && m_storedFor == scope && m_stored->start == dates.start &&
+        m_stored->end == dates.end) {
+        ShowMessage(QStringLiteral("There is nothing to save."), vbInformation, QStringLiteral("Information"));
+        return;
+    }
     if (ShowMessage(QStringLiteral("Are you sure you want to save the new cutoff?"), vbYesNo + vbQuestion,
                     ApplicationTitle()) != vbYes)
         return;
-    m_data.Save(txtFileValue[kDepartment]->text(), txtFileValue[kSection]->text(), Dates());
+    m_data.Save(txtFileValue[kDepartment]->text(), txtFileValue[kSection]->text(), dates);
+    if (HasValidDepartment()) {
+        m_stored = dates;
+        m_storedFor = scope;
+    }
     MarkSaved();
     ShowMessage(QStringLiteral("New cutoff has been successfully saved."), vbInformation, ApplicationTitle());
     ShowStatusOfBoxes();

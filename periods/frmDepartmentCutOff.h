@@ -50,6 +50,9 @@ private:
     void PostSchedules(bool post);
 
     CutOffData m_data;
+    // The cut-off the dates were loaded from, as stored, and its department and section.
+    std::optional<CutOff> m_stored;
+    QStringList m_storedFor;
 };
 
 }   // namespace tallora

@@ -230,6 +230,7 @@ void frmHolidays::DisplayData()
     chkFileValue[0]->setChecked(h.fixed != QLatin1String("0"));
     chkFileValue[1]->setChecked(h.active != QLatin1String("0"));
     m_shownRow = r;
+    m_shown = ShownHoliday();
     mshFileValue->setHighLight(flexHighlightAlways);
 }
 
@@ -320,6 +321,11 @@ int frmHolidays::Validate_Data()
 
 void frmHolidays::SaveRecord()
 {
+    // A holiday shown and left as it was: nothing is sent.
+    if (m_shownRow >= 0 && ShownHoliday() == m_shown) {
+        ShowMessage(QStringLiteral("There is nothing to save."), vbInformation, QStringLiteral("Information"));
+        return;
+    }
     if (ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), vbYesNo + vbQuestion,
                     QStringLiteral("Warning!")) != vbYes)
         return;

@@ -60,6 +60,7 @@ private:
     HolidayData m_data;
     std::vector<Holiday> m_list;  // the list's rows, in the grid's order
     int m_shownRow = -1;          // the list row the details show; -1 for none
+    Holiday m_shown;              // that row as the details showed it, before any edit
     QString m_proposedCode;       // the code New proposed; null while no new holiday is typed
     bool m_moving = false;        // the screen itself moves the list's current row
     bool m_searchPrompt = true;   // the search box still shows its grey "Search"

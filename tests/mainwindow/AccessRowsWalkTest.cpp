@@ -6,6 +6,7 @@
 #include "mainwindow/frmMDIMain.h"
 #include "periods/Registration.h"
 #include "periods/frmDepartmentCutOff.h"
+#include "platform/ui/DTPicker.h"
 #include "reports/Registration.h"
 #include "reports/engine/ReportRuntime.h"
 #include "reports/engine/frmReportViewer.h"
@@ -168,6 +169,7 @@ TEST_F(AccessRowsWalk, TheCutOffScreenOpensTheSectionsOfADepartmentHeldWhole)
     EXPECT_EQ(f->txtFileValue[0]->text(), "NUR2");
     EXPECT_EQ(f->Dates().start, QDate(2027, 3, 2));
     EXPECT_EQ(f->Dates().end, QDate(2027, 3, 12));
+    f->dtpEndDate->setValue(QDate(2027, 3, 11));   // (a cut-off saved as shown is not sent)
     msgs.Expect(QStringLiteral("Are you sure you want to save the new cutoff?"), vbNo);
     f->cmdButton_Click(0);   // the check before saving lets the section through as well
     test::SaveScreenshot(main, QStringLiteral("frmDepartmentCutOff-timekeeper.png"));

@@ -5,29 +5,36 @@
 //
 // The roads, and where each is held to the rule:
 // - driven here (the table below): the two exemption lists (Exempted to Log, Without Holiday
-//   Privilege) and the weekly fixed schedule;
+//   Privilege), the weekly fixed schedule, holidays and department cut-offs. Holidays and
+//   cut-offs save one row by its key: there the last writer wins on that same row (a change of
+//   it by the second client is written over, as the table checks) and no other row is touched;
 // - the dated schedule, the overtime entry, the late-payroll schedule and the late-filed
 //   overtime: tests/mainwindow/EntrySaveRuleTest.cpp, the same three steps on the same demo;
 // - the school-year timetable: its save writes only the rows changed and compares the stored
 //   semester inside its transaction (tests/shifts/SchoolYearSaveTest.cpp);
 // - the department grid (one employee-day per cell, per-day fingerprints): tests/scheduleentry;
 // - User Settings, Upload to Payroll, the outbase DTR: their own screens' tests
-//   (tests/toplevel/UserSettingsTest.cpp, tests/mainwindow/UploadTest.cpp, tests/punchlogs).
+//   (tests/mainwindow/UserSettingsTest.cpp, tests/mainwindow/UploadTest.cpp, tests/punchlogs).
 // Left out of the table, and why:
-// - master-data screens that save one row by its key (shifts, holidays, department cut-offs,
-//   DTR computer names, pass slips, company set-up): the last writer wins on that same row and
-//   no other row is touched, which their own tests show;
-// - Copy of the weekly and of the school-year fixed schedule, Batch Update Schedule, Retrieve
-//   Prev. Month, the posting of cut-offs, and a payroll period's save: actions that overwrite the
-//   dated schedules (or a period) of their range by design, not edits of rows shown;
+// - other master-data screens that save one row by its key (shifts, DTR computer names, pass
+//   slips, company set-up): the last writer wins on that same row and no other row is touched,
+//   which their own tests show;
+// - a cut-off saved with no department (every department's cut-off at once, for a user whose
+//   rights cover them all), Copy of the weekly and of the school-year fixed schedule, Batch
+//   Update Schedule, Retrieve Prev. Month, the posting of cut-offs, and a payroll period's save:
+//   actions that overwrite the dated schedules (or a period, or every cut-off) of their range by
+//   design, not edits of rows shown;
 // - Process DTR and the import of punch files: they rewrite work tables (tbtDataMonth,
 //   tbtHandpunch, tmpPayrollPeriod) from the stored data, by design.
 #include "core/UserContext.h"
 #include "core/clsCompanySetup.h"
 #include "core/clsPayrollSetup.h"
+#include "periods/frmDepartmentCutOff.h"
 #include "periods/frmExemptedToLog.h"
+#include "periods/frmHolidays.h"
 #include "periods/frmWithoutHolidayPrivilege.h"
 #include "platform/db/LoadedRows.h"
+#include "platform/ui/DTPicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "shifts/frmBuildFixedSchedule.h"
 #include "suite/ScriptedChooser.h"
@@ -56,13 +63,15 @@ protected:
     // One road: the screen opened with rows shown; a save with nothing edited; one row changed
     // and saved (the table it writes comes back); a change of the same row by the second
     // client; the screen's change of that row saved after it (the message is expected there).
+    // That last save writes nothing, except on a screen that saves one row by its key: there
+    // the last writer wins on that row, and the table it writes comes back.
     struct Road {
         const char* name;
         std::function<void()> open;
         std::function<void()> saveUnchanged;
         std::function<QString()> changeOneAndSave;
         std::function<QString()> otherClientsChange;
-        std::function<void()> saveOverIt;
+        std::function<QString()> saveOverIt;
     };
 
     QString ActiveEmployeeNotIn(const QString& table)
@@ -107,6 +116,7 @@ protected:
                     msgs.Expect("Are you sure you want to save?", vbYes);
                     msgs.Expect(StaleRowsText({*other}), vbNo, vbYesNo + vbExclamation, "Warning!");
                     (*screen)->cmdSave_Click();
+                    return QString();
                 }};
     }
 
@@ -163,7 +173,83 @@ protected:
                     msgs.Expect("Are you sure you want to save?", vbYes);
                     msgs.Expect(StaleRowsText({"Monday"}), vbNo, vbYesNo + vbExclamation, "Warning!");
                     (*screen)->cmdSave_Click();
+                    return QString();
                 }};
+    }
+
+    // Holidays: the first listed holiday's description.
+    Road Holidays()
+    {
+        auto screen = std::make_shared<QPointer<frmHolidays>>();
+        const auto editFirstAndSave = [this, screen](const QString& more) {
+            frmHolidays* f = *screen;
+            f->mshFileValue->setRow(1);
+            f->mshFileValue_EnterCell();   // as the click on the row does
+            f->txtFileValue[1]->setFocus();
+            f->txtFileValue[1]->end(false);
+            QTest::keyClicks(f->txtFileValue[1], more);
+            msgs.Expect("Are you sure you want to save the changes?", vbYes, vbYesNo + vbQuestion, "Warning!");
+            msgs.Expect("Holiday record has been successfully saved.", vbOK, vbInformation);
+            f->cmdFileValue_Click(3);
+            return QStringLiteral("tbcHoliday");
+        };
+        return {"holidays",
+                [this, screen] {
+                    *screen = Open<frmHolidays>();
+                    opened << screen->data();
+                    ASSERT_GT((*screen)->mshFileValue->Rows(), 1);
+                    (*screen)->mshFileValue->setRow(1);
+                    (*screen)->mshFileValue_EnterCell();
+                },
+                [this, screen] {
+                    msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
+                    (*screen)->cmdFileValue_Click(3);
+                },
+                [editFirstAndSave] { return editFirstAndSave(QStringLiteral(" A")); },
+                [screen] {
+                    return QStringLiteral("UPDATE tbcHoliday SET Greetings = 'Changed by another user' WHERE Code = '%1'")
+                        .arg((*screen)->mshFileValue->TextMatrix(1, 0));
+                },
+                [editFirstAndSave] { return editFirstAndSave(QStringLiteral(" B")); }};
+    }
+
+    // Department Cut-off: the first department with a cut-off of its own, its end date.
+    Road DepartmentCutOff()
+    {
+        auto screen = std::make_shared<QPointer<frmDepartmentCutOff>>();
+        const auto endADayEarlierAndSave = [this, screen] {
+            frmDepartmentCutOff* f = *screen;
+            f->dtpEndDate->setValue(f->dtpEndDate->Date().addDays(-1));
+            msgs.Expect("Are you sure you want to save the new cutoff?", vbYes, vbYesNo + vbQuestion);
+            msgs.Expect("New cutoff has been successfully saved.", vbOK, vbInformation);
+            f->cmdButton_Click(0);
+            return QStringLiteral("tbcDepartmentCutOff");
+        };
+        auto department = std::make_shared<QString>();
+        return {"department cut-off",
+                [this, screen, department] {
+                    *department = Scalar(QStringLiteral("SELECT DepartmentCode FROM tbcDepartmentCutOff "
+                                                        "WHERE SectionCode = '' ORDER BY DepartmentCode LIMIT 1"));
+                    ASSERT_FALSE(department->isEmpty());
+                    Ctx().gUserDepartments = *department;   // the user's own list holds it
+                    *screen = Open<frmDepartmentCutOff>();
+                    opened << screen->data();
+                    Fenwood::ScriptedChooser lists;
+                    lists.Pick(*department);
+                    (*screen)->cmdShowList_Click(2);
+                    EXPECT_EQ((*screen)->txtFileValue[2]->text(), *department);
+                },
+                [this, screen] {
+                    msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
+                    (*screen)->cmdButton_Click(0);
+                },
+                endADayEarlierAndSave,
+                [department] {
+                    return QStringLiteral("UPDATE tbcDepartmentCutOff SET EndDate = StartDate "
+                                          "WHERE DepartmentCode = '%1' AND SectionCode = ''")
+                        .arg(*department);
+                },
+                endADayEarlierAndSave};
     }
 
 };
@@ -175,6 +261,8 @@ TEST_F(EverySaveRoad, NothingEditedWritesNothingOneChangeWritesOneRowAStaleScree
         ExemptionList<frmExemptedToLog>("Exempted to Log", QStringLiteral("tbtExemptedToLog")),
         ExemptionList<frmWithoutHolidayPrivilege>("Without Holiday Privilege", QStringLiteral("tbtWithoutHolidayPrivilege")),
         WeeklySchedule(),
+        Holidays(),
+        DepartmentCutOff(),
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
@@ -194,8 +282,13 @@ TEST_F(EverySaveRoad, NothingEditedWritesNothingOneChangeWritesOneRowAStaleScree
 
         other->Execute(road.otherClientsChange());
         before = test::DumpTables(db);
-        road.saveOverIt();
-        test::ExpectSameTables(before, test::DumpTables(db), kRoadUserLog);
+        const QString lastWriter = road.saveOverIt();
+        const auto over = test::DumpTables(db);
+        test::ExpectSameTables(before, over, kRoadUserLog + QSet<QString>{lastWriter});
+        if (!lastWriter.isEmpty()) {   // that row written over, no other
+            EXPECT_EQ(test::RowsAdded(before, over, lastWriter.toLower()).size(), 1);
+            EXPECT_EQ(test::RowsRemoved(before, over, lastWriter.toLower()).size(), 1);
+        }
         EXPECT_TRUE(msgs.Failures.isEmpty());
     }
 }

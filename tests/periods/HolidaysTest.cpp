@@ -170,9 +170,14 @@ TEST_F(Holidays, ChoosingAHolidayShowsItAndSavingItUpdatesThatRow)
     EXPECT_FALSE(f->chkFileValue[1]->isChecked());
 
     Choose(f, "EDSA");
+    TakeSent();
+    msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
+    Click(f, "cmdFileValue(3)");   // shown as stored: nothing sent
+    EXPECT_TRUE(Sent().isEmpty());
+    Type(f, "txtFileValue(2)", "!");
     Save(f);   // neither type selected: sent as special
-    EXPECT_EQ(Rows("SELECT HolidayType, Description FROM tbcHoliday WHERE Code = 'EDSA'"),
-              (std::vector<QStringList>{{"1", "People Power Day"}}));
+    EXPECT_EQ(Rows("SELECT HolidayType, Description, Greetings FROM tbcHoliday WHERE Code = 'EDSA'"),
+              (std::vector<QStringList>{{"1", "People Power Day", "Never again!"}}));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcHoliday"), 3);
 }
 
