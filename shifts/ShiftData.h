@@ -24,6 +24,7 @@ struct ShiftRecord {
     int payType = 1;          // 1 On Logs, 2 With Pay, 3 Without Pay, 4 Flexible
     QString flexiMinutes;     // "" counts as 0
     QString section;          // listed only: the save keeps the stored section
+    bool operator==(const ShiftRecord&) const = default;
 };
 
 // A stored flag that reads as true: "True" or a number other than 0.

@@ -335,11 +335,13 @@ void frmShiftSchedules::DisplayData()
         chkLesstoWorkingHr->setChecked(s.workingHours.trimmed().toDouble() != whole.hours);
     }
     m_shownCode = s.code;
+    m_shown = Details();
 }
 
 void frmShiftSchedules::Reset_Objects()
 {
     bool breakHeldText = false;
+    m_shown.reset();
     {
         auto filling = Filling();
         txtShift->clear();
@@ -568,6 +570,11 @@ void frmShiftSchedules::cmdEdit_Click()
 void frmShiftSchedules::cmdSave_Click()
 {
     const ShiftRecord shift = Details();
+    // A listed shift left as it was shown: nothing is sent.
+    if (!m_adding && m_shown && shift == *m_shown) {
+        ShowMessage(QStringLiteral("There is nothing to save."), vbInformation, QStringLiteral("Information"));
+        return;
+    }
     // A new shift never replaces one that exists, nor does a code typed over the one shown.
     const QString code = shift.code.trimmed();
     if (!txtShift->isReadOnly() && (m_adding || !SameCode(code, m_shownCode)) && CodeInUse(code)) {

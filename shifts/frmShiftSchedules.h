@@ -6,6 +6,8 @@
 #include "shifts/ShiftData.h"
 #include "shifts/ShiftHours.h"
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -101,6 +103,7 @@ private:
     bool m_entryMode = false;
     bool m_adding = false;       // New was chosen and nothing has been saved since
     QString m_shownCode;         // the code of the list row shown last
+    std::optional<ShiftRecord> m_shown;   // the details as that row showed them, before any edit
     int m_nextDayFlag = 0;
     bool m_quietMove = false;    // the screen itself moves the list's current row
     bool m_activationHooked = false;

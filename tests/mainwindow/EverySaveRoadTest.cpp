@@ -5,9 +5,11 @@
 //
 // The roads, and where each is held to the rule:
 // - driven here (the table below): the two exemption lists (Exempted to Log, Without Holiday
-//   Privilege), the weekly fixed schedule, holidays and department cut-offs. Holidays and
-//   cut-offs save one row by its key: there the last writer wins on that same row (a change of
-//   it by the second client is written over, as the table checks) and no other row is touched;
+//   Privilege), the weekly fixed schedule, holidays, department cut-offs and shifts. Holidays
+//   and cut-offs save one row by its key: there the last writer wins on that same row (a change
+//   of it by the second client is written over, as the table checks) and no other row is
+//   touched. A shift is saved by its key too; its stale screen is a new code that another user
+//   saved after the list was loaded, which is refused, not written over;
 // - the dated schedule, the overtime entry, the late-payroll schedule and the late-filed
 //   overtime: tests/mainwindow/EntrySaveRuleTest.cpp, the same three steps on the same demo;
 // - the school-year timetable: its save writes only the rows changed and compares the stored
@@ -16,8 +18,8 @@
 // - User Settings, Upload to Payroll, the outbase DTR: their own screens' tests
 //   (tests/mainwindow/UserSettingsTest.cpp, tests/mainwindow/UploadTest.cpp, tests/punchlogs).
 // Left out of the table, and why:
-// - other master-data screens that save one row by its key (shifts, DTR computer names, pass
-//   slips, company set-up): the last writer wins on that same row and no other row is touched,
+// - other master-data screens that save one row by its key (DTR computer names, pass slips,
+//   company set-up): the last writer wins on that same row and no other row is touched,
 //   which their own tests show;
 // - a cut-off saved with no department (every department's cut-off at once, for a user whose
 //   rights cover them all), Copy of the weekly and of the school-year fixed schedule, Batch
@@ -37,6 +39,7 @@
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "shifts/frmBuildFixedSchedule.h"
+#include "shifts/frmShiftSchedules.h"
 #include "suite/ScriptedChooser.h"
 #include "suite/clsFenwood.h"
 #include "tests/mainwindow/DemoSaveFixture.h"
@@ -213,6 +216,57 @@ protected:
                 [editFirstAndSave] { return editFirstAndSave(QStringLiteral(" B")); }};
     }
 
+    // Shifts: the first listed shift's description; the stale screen adds a code another user
+    // saved after the list was loaded.
+    Road Shifts()
+    {
+        auto screen = std::make_shared<QPointer<frmShiftSchedules>>();
+        const QString theirs = QStringLiteral("QQ7");
+        return {"shifts",
+                [this, screen] {
+                    auto* f = Open<frmShiftSchedules>();
+                    *screen = f;
+                    opened << f;
+                    f->Form_Activate();
+                    ASSERT_GT(f->mshPeriodList->Rows(), 1);
+                    f->mshPeriodList->setRow(1);
+                    f->mshPeriodList_Click();
+                },
+                [this, screen] {
+                    (*screen)->cmdEdit_Click();
+                    msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
+                    (*screen)->cmdSave_Click();
+                },
+                [this, screen] {
+                    frmShiftSchedules* f = *screen;
+                    f->txtDescription->setFocus();
+                    f->txtDescription->end(false);
+                    QTest::keyClicks(f->txtDescription, QStringLiteral(" A"));
+                    msgs.Expect("Shift Details was successfully saved.", vbOK, vbInformation);
+                    f->cmdSave_Click();
+                    return QStringLiteral("tbcShifts");
+                },
+                [theirs] {
+                    return QStringLiteral("INSERT INTO tbcShifts (Code, Description, InHH, InMM, OutHH, OutMM, Status, WorkingHrs) "
+                                          "VALUES ('%1', 'THEIRS', 6, 0, 14, 0, '1', 8)")
+                        .arg(theirs);
+                },
+                [this, screen, theirs] {
+                    frmShiftSchedules* f = *screen;
+                    f->cmdAdd_Click();
+                    QTest::keyClicks(f->txtShift, theirs.toLower());
+                    QTest::keyClicks(f->txtDescription, QStringLiteral("MINE"));
+                    const char* hours[] = {"08", "17", "13", "12"};   // in, out, end and start of the break
+                    for (int i = 0; i < 4; ++i) f->cmbHour[i]->setEditText(QString::fromLatin1(hours[i]));
+                    EXPECT_TRUE(f->Compute_WorkingHR());
+                    msgs.Expect("The Shift Code you entered is in use.\r\nAnother user has saved a shift with this code "
+                                "since the list was shown. Nothing was saved.",
+                                vbOK, vbCritical);
+                    f->cmdSave_Click();
+                    return QString();
+                }};
+    }
+
     // Department Cut-off: the first department with a cut-off of its own, its end date.
     Road DepartmentCutOff()
     {
@@ -263,6 +317,7 @@ TEST_F(EverySaveRoad, NothingEditedWritesNothingOneChangeWritesOneRowAStaleScree
         WeeklySchedule(),
         Holidays(),
         DepartmentCutOff(),
+        Shifts(),
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
