@@ -9,14 +9,16 @@
 //   and cut-offs save one row by its key: there the last writer wins on that same row (a change
 //   of it by the second client is written over, as the table checks) and no other row is
 //   touched. A shift is saved by its key too; its stale screen is a new code that another user
-//   saved after the list was loaded, which is refused, not written over;
+//   saved after the list was loaded, which is refused, not written over. User Settings: one
+//   tick changed writes that right alone, and a save over another user's change of the user's
+//   rights is refused (tests/mainwindow/UserSettingsTest.cpp holds its access row and menu);
 // - the dated schedule, the overtime entry, the late-payroll schedule and the late-filed
 //   overtime: tests/mainwindow/EntrySaveRuleTest.cpp, the same three steps on the same demo;
 // - the school-year timetable: its save writes only the rows changed and compares the stored
 //   semester inside its transaction (tests/shifts/SchoolYearSaveTest.cpp);
 // - the department grid (one employee-day per cell, per-day fingerprints): tests/scheduleentry;
-// - User Settings, Upload to Payroll, the outbase DTR: their own screens' tests
-//   (tests/mainwindow/UserSettingsTest.cpp, tests/mainwindow/UploadTest.cpp, tests/punchlogs).
+// - Upload to Payroll, the outbase DTR: their own screens' tests (tests/mainwindow/UploadTest.cpp,
+//   tests/punchlogs).
 // Left out of the table, and why:
 // - other master-data screens that save one row by its key (DTR computer names, pass slips,
 //   company set-up): the last writer wins on that same row and no other row is touched,
@@ -41,6 +43,7 @@
 #include "shifts/frmBuildFixedSchedule.h"
 #include "shifts/frmShiftSchedules.h"
 #include "suite/ScriptedChooser.h"
+#include "toplevel/frmUserSettings.h"
 #include "suite/clsFenwood.h"
 #include "tests/mainwindow/DemoSaveFixture.h"
 #include "tests/support/ScreenFixture.h"
@@ -267,6 +270,78 @@ protected:
                 }};
     }
 
+    // User Settings: the timekeeper's Process DTR right; the stale screen follows his Import DTR
+    // right revoked by another user. His access row holds both right codes, so that the row
+    // shown unchanged is valid to save.
+    Road UserSettings()
+    {
+        auto screen = std::make_shared<QPointer<frmUserSettings>>();
+        auto user = std::make_shared<QString>();
+        const auto rowOf = [screen](const char* code) {
+            FlexGrid* activities = (*screen)->mshlist[2];
+            for (int r = 1; r < activities->Rows(); ++r)
+                if (activities->TextMatrix(r, 2) == QLatin1String(code)) return r;
+            return -1;
+        };
+        // the access row shown and Edit, then a click on the tick of Process DTR
+        const auto editAndTickProcess = [screen, rowOf] {
+            frmUserSettings* f = *screen;
+            f->mshDepartment->setRow(1);
+            f->mshDepartment_Click();
+            f->cmdEdit_Click();
+            FlexGrid* activities = f->mshlist[2];
+            ASSERT_GT(rowOf("keyProcessDTR"), 0);
+            activities->setRow(rowOf("keyProcessDTR"));
+            activities->setCol(0);
+            f->mshlist_Click(2);
+        };
+        return {"User Settings",
+                [this, screen, user] {
+                    *user = Scalar(QStringLiteral("SELECT EmployeeID FROM tbPasswordMain WHERE EmployeeID <> 'ADMIN' "
+                                                  "ORDER BY EmployeeID LIMIT 1"));
+                    Sql(QStringLiteral("UPDATE tbUserSettings SET RightCode1 = 'R1', RightCode2 = 'R2' WHERE UserID = '%1'")
+                            .arg(*user));
+                    auto* f = Open<frmUserSettings>();
+                    *screen = f;
+                    opened << f;
+                    for (int r = 1; r < f->mshFileValue->Rows(); ++r)
+                        if (f->mshFileValue->TextMatrix(r, 0) == *user) f->mshFileValue->setRow(r);
+                    f->PickUser();
+                    ASSERT_EQ(f->txtEntry[0]->text(), *user);
+                    f->mshDepartment->setRow(1);
+                    f->mshDepartment_Click();
+                    f->cmdEdit_Click();
+                },
+                [this, screen] {
+                    msgs.Expect("Nothing was changed.", vbOK, vbInformation + vbOKOnly, ApplicationTitle());
+                    (*screen)->cmdSave_Click();
+                },
+                [this, screen, editAndTickProcess] {
+                    editAndTickProcess();
+                    msgs.Expect("Are you sure you want to save?", vbYes);
+                    msgs.Expect("Data has been successfully saved.", vbOK, vbInformation + vbOKOnly, ApplicationTitle());
+                    (*screen)->cmdSave_Click();
+                    return QStringLiteral("tbTimekeepingUserRights");
+                },
+                [user] {
+                    return QStringLiteral("UPDATE tbTimekeepingUserRights SET Status = '0' WHERE UserID = '%1' "
+                                          "AND Code = 'keyImportDTR'")
+                        .arg(*user);
+                },
+                [this, screen, editAndTickProcess, rowOf] {
+                    editAndTickProcess();
+                    const QString import = (*screen)->mshlist[2]->TextMatrix(rowOf("keyImportDTR"), 3).trimmed();
+                    msgs.Expect("Are you sure you want to save?", vbYes);
+                    msgs.Expect(QStringLiteral("Nothing has been saved: another user changed the rights of this user after "
+                                               "they were shown here:\n%1: revoked since\n\nShow the stored rights now? "
+                                               "What you changed here is then dropped.")
+                                    .arg(import),
+                                vbNo, vbYesNo + vbExclamation, ApplicationTitle());
+                    (*screen)->cmdSave_Click();
+                    return QString();
+                }};
+    }
+
     // Department Cut-off: the first department with a cut-off of its own, its end date.
     Road DepartmentCutOff()
     {
@@ -318,6 +393,7 @@ TEST_F(EverySaveRoad, NothingEditedWritesNothingOneChangeWritesOneRowAStaleScree
         Holidays(),
         DepartmentCutOff(),
         Shifts(),
+        UserSettings(),
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
