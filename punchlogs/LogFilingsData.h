@@ -22,6 +22,7 @@ struct PassSlipValues {
     QString purpose;       // trimmed
     QString departure, expectedArrival, actualArrival;   // "MM/dd/yyyy HH:mm"
     QString type;          // "0" official, "1" personal
+    bool operator==(const PassSlipValues&) const = default;
 };
 
 // The stored pass slip an update or delete names (each "MM/dd/yyyy HH:mm").
@@ -56,6 +57,7 @@ struct OutbaseLogRow {
 struct ComputerName {
     QString name;
     QString saveAs;
+    bool operator==(const ComputerName&) const = default;
 };
 
 // One listed pass slip, as the server lists it.

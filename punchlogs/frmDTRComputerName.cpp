@@ -74,6 +74,7 @@ void frmDTRComputerName::mshlist_Click()
     const ComputerName& shown = m_names[size_t(r - 1)];
     txtComputerName->setText(shown.name);
     txtSaveAs->setText(shown.saveAs);
+    m_shown = shown;
     MarkSaved();
 }
 
@@ -88,9 +89,15 @@ bool frmDTRComputerName::Empty(QLineEdit* box, const char* message)
 void frmDTRComputerName::cmdSave_Click()
 {
     if (Empty(txtComputerName, "Computer Name is empty") || Empty(txtSaveAs, "Save As is empty")) return;
-    if (MsgBox(QStringLiteral("Are you sure you want to save?"), vbQuestion + vbYesNo, ApplicationTitle()) != vbYes) return;
     // Pasted text is upper-cased too: the names are kept in upper case.
-    m_data.SaveComputerName({txtComputerName->text().toUpper(), txtSaveAs->text().toUpper()});
+    const ComputerName typed{txtComputerName->text().trimmed().toUpper(), txtSaveAs->text().trimmed().toUpper()};
+    if (m_shown && typed == *m_shown) {   // the row shown, as stored: nothing is sent
+        ShowMessage(QStringLiteral("There is nothing to save."), vbInformation, QStringLiteral("Information"));
+        return;
+    }
+    if (MsgBox(QStringLiteral("Are you sure you want to save?"), vbQuestion + vbYesNo, ApplicationTitle()) != vbYes) return;
+    m_data.SaveComputerName(typed);
+    m_shown = typed;
     LoadComputerNames();
     MarkSaved();
     MsgBox(QStringLiteral("Data has been successfully saved."), vbInformation + vbOKOnly, ApplicationTitle());
@@ -104,6 +111,7 @@ void frmDTRComputerName::cmdDelete_Click()
     LoadComputerNames();
     txtComputerName->clear();
     txtSaveAs->clear();
+    m_shown.reset();
     MarkSaved();
     if (deleted)
         MsgBox(QStringLiteral("Data has been successfully deleted."), vbInformation + vbOKOnly, ApplicationTitle());

@@ -5,6 +5,8 @@
 #include "platform/ui/EditScreen.h"
 #include "punchlogs/LogFilingsData.h"
 
+#include <optional>
+
 class QLineEdit;
 class QPushButton;
 
@@ -36,6 +38,7 @@ private:
 
     LogFilingsData m_data;
     std::vector<ComputerName> m_names;   // the list's rows, in the grid's order
+    std::optional<ComputerName> m_shown; // the row the boxes show as stored; none while a new name is typed
 };
 
 } // namespace tallora

@@ -286,6 +286,7 @@ void frmPassSlip::mshlist_Click()
     }
     m_old = {MinuteOfCell(slip.date), MinuteOfCell(times[0]), MinuteOfCell(times[1]), MinuteOfCell(times[2])};
     ShowEmployee(empnum);
+    m_shown = Shown();
     MarkSaved();
 }
 
@@ -326,6 +327,10 @@ bool frmPassSlip::ValidatePassSlip()
 
 void frmPassSlip::cmdSave_Click()
 {
+    if (!m_isNew && Shown() == m_shown) {   // the listed slip as it was shown: nothing is sent
+        ShowMessage(QStringLiteral("There is nothing to save."), vbInformation, QStringLiteral("Information"));
+        return;
+    }
     if (!ValidatePassSlip()) return;
     if (MsgBox(QStringLiteral("Are you sure you want to save?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes) return;
     const PassSlipValues v = Shown();

@@ -5,11 +5,12 @@
 //
 // The roads, and where each is held to the rule:
 // - driven here (the table below): the two exemption lists (Exempted to Log, Without Holiday
-//   Privilege), the weekly fixed schedule, holidays, department cut-offs and shifts. Holidays
-//   and cut-offs save one row by its key: there the last writer wins on that same row (a change
-//   of it by the second client is written over, as the table checks) and no other row is
-//   touched. A shift is saved by its key too; its stale screen is a new code that another user
-//   saved after the list was loaded, which is refused, not written over. User Settings: one
+//   Privilege), the weekly fixed schedule, holidays, department cut-offs, shifts, User
+//   Settings, DTR computer names and pass slips. Holidays, cut-offs, DTR computer names and pass
+//   slips save one row by its key: there the last writer wins on that same row (a change of it
+//   by the second client is written over, as the table checks) and no other row is touched. A
+//   shift is saved by its key too; its stale screen is a new code that another user saved
+//   after the list was loaded, which is refused, not written over. User Settings: one
 //   tick changed writes that right alone, and a save over another user's change of the user's
 //   rights is refused (tests/mainwindow/UserSettingsTest.cpp holds its access row and menu);
 // - the dated schedule, the overtime entry, the late-payroll schedule and the late-filed
@@ -20,9 +21,8 @@
 // - Upload to Payroll, the outbase DTR: their own screens' tests (tests/mainwindow/UploadTest.cpp,
 //   tests/punchlogs).
 // Left out of the table, and why:
-// - other master-data screens that save one row by its key (DTR computer names, pass slips,
-//   company set-up): the last writer wins on that same row and no other row is touched,
-//   which their own tests show;
+// - the company set-up, a master-data screen that saves one row by its key: the last writer
+//   wins on that same row and no other row is touched, which its own tests show;
 // - a cut-off saved with no department (every department's cut-off at once, for a user whose
 //   rights cover them all), Copy of the weekly and of the school-year fixed schedule, Batch
 //   Update Schedule, Retrieve Prev. Month, the posting of cut-offs, and a payroll period's save:
@@ -40,6 +40,8 @@
 #include "platform/db/LoadedRows.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/FlexGrid.h"
+#include "punchlogs/frmDTRComputerName.h"
+#include "punchlogs/frmPassSlip.h"
 #include "shifts/frmBuildFixedSchedule.h"
 #include "shifts/frmShiftSchedules.h"
 #include "suite/ScriptedChooser.h"
@@ -342,6 +344,90 @@ protected:
                 }};
     }
 
+    // DTR computer names: the first listed computer's Save As name.
+    Road DTRComputerName()
+    {
+        auto screen = std::make_shared<QPointer<frmDTRComputerName>>();
+        const auto showFirst = [screen] {
+            (*screen)->mshlist->setRow(1);
+            (*screen)->mshlist_Click();
+        };
+        const auto editFirstAndSave = [this, screen, showFirst](const QString& more) {
+            frmDTRComputerName* f = *screen;
+            showFirst();
+            f->txtSaveAs->setFocus();
+            f->txtSaveAs->end(false);
+            QTest::keyClicks(f->txtSaveAs, more);
+            msgs.Expect("Are you sure you want to save?", vbYes);
+            msgs.Expect("Data has been successfully saved.", vbOK, vbInformation);
+            f->cmdSave_Click();
+            return QStringLiteral("tbcComputerName");
+        };
+        return {"DTR computer name",
+                [this, screen, showFirst] {
+                    *screen = Open<frmDTRComputerName>();
+                    opened << screen->data();
+                    showFirst();
+                    ASSERT_FALSE((*screen)->txtComputerName->text().isEmpty());
+                },
+                [this, screen] {
+                    msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
+                    (*screen)->cmdSave_Click();
+                },
+                [editFirstAndSave] { return editFirstAndSave(QStringLiteral(" a")); },
+                [screen] {
+                    return QStringLiteral("UPDATE tbcComputerName SET SaveAs = 'THEIRS' WHERE ComputerName = '%1'")
+                        .arg((*screen)->mshlist->TextMatrix(1, 0));
+                },
+                [editFirstAndSave] { return editFirstAndSave(QStringLiteral(" b")); }};
+    }
+
+    // Pass slips: the first listed slip's purpose, corrected through Edit.
+    Road PassSlip()
+    {
+        auto screen = std::make_shared<QPointer<frmPassSlip>>();
+        const auto editFirst = [screen] {
+            frmPassSlip* f = *screen;
+            f->mshlist->setRow(1);
+            f->mshlist_Click();
+            f->cmdEdit_Click();
+        };
+        const auto editFirstAndSave = [this, screen, editFirst](const QString& more) {
+            frmPassSlip* f = *screen;
+            editFirst();
+            f->txtPurpose->setFocus();
+            f->txtPurpose->end(false);
+            QTest::keyClicks(f->txtPurpose, more);
+            msgs.Expect("Are you sure you want to save?", vbYes);
+            msgs.Expect("Data has been successfully updated.", vbOK, vbInformation);
+            f->cmdSave_Click();
+            return QStringLiteral("tbtPassSlip");
+        };
+        return {"pass slip",
+                [this, screen, editFirst] {
+                    // the report group of an employee with a slip (the demo selects by report group)
+                    Ctx().gReportGroupCode = Scalar(QStringLiteral(
+                        "SELECT m.ReportGroupCode FROM tbtPassSlip p JOIN tbcMaster m ON m.Empnum = p.Empnum "
+                        "ORDER BY p.Empnum LIMIT 1"));
+                    Ctx().gPayrollSetup().PayrollSetup();
+                    *screen = Open<frmPassSlip>();
+                    opened << screen->data();
+                    ASSERT_FALSE((*screen)->mshlist->TextMatrix(1, 2).isEmpty());
+                    editFirst();
+                },
+                [this, screen] {
+                    msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
+                    (*screen)->cmdSave_Click();
+                },
+                [editFirstAndSave] { return editFirstAndSave(QStringLiteral(" A")); },
+                [screen] {
+                    return QStringLiteral("UPDATE tbtPassSlip SET Destination = 'Changed by another user' "
+                                          "WHERE Empnum = '%1' AND Purpose = '%2'")
+                        .arg((*screen)->txtEmpnum->text(), (*screen)->txtPurpose->text());
+                },
+                [editFirstAndSave] { return editFirstAndSave(QStringLiteral(" B")); }};
+    }
+
     // Department Cut-off: the first department with a cut-off of its own, its end date.
     Road DepartmentCutOff()
     {
@@ -394,6 +480,8 @@ TEST_F(EverySaveRoad, NothingEditedWritesNothingOneChangeWritesOneRowAStaleScree
         DepartmentCutOff(),
         Shifts(),
         UserSettings(),
+        DTRComputerName(),
+        PassSlip(),
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
