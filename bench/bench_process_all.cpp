@@ -176,6 +176,9 @@ void BM_ProcessAllEmployees(benchmark::State& state)
     bench::YesMessages answers;
     SetMessageService(&answers);
     bench::LogInAdministrator(*cn);
+    // TALLORA_BENCH_REPORT_GROUP=RG1: the employees of one report group, as the program lists
+    // them after that group is picked at the login (to set beside the program's own time)
+    Ctx().gReportGroupCode = qEnvironmentVariable("TALLORA_BENCH_REPORT_GROUP");
 
     int listed = 0;
     int days = 0;
@@ -186,7 +189,7 @@ void BM_ProcessAllEmployees(benchmark::State& state)
     qint64 savedRows = 0;
     for (auto _ : state) {
         frmProcessDTR screen;
-        screen.Form_Load();   // every report group: the whole organisation
+        screen.Form_Load();   // every report group (none picked): the whole organisation
         // shown, as the user has it: the progress area is painted while the run goes on (the
         // offscreen platform paints too)
         screen.show();

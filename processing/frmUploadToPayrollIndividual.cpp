@@ -169,10 +169,11 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
         const PeriodRun run(QStringLiteral("The upload to payroll (individual)"));
         picMessage->show();
         picMessage->raise();
+        EventPump pump;   // the screen answers a few times a second, not after each employee
         for (int r = 1; r <= static_cast<int>(m_rows.size()); ++r) {
             if (!IsTicked(r)) continue;
             const QString empnum = m_rows[r - 1].empnum.trimmed();
-            DoEvents();
+            if (pump.Due()) pump.Pump();
             try {
                 if (data.Upload(empnum, period) == 0) {
                     empty << empnum;   // nothing processed to send: stays ticked
@@ -183,8 +184,8 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
             } catch (const std::exception& e) {
                 failed << empnum + QStringLiteral(" (") + ErrorDescription(e) + QLatin1Char(')');
             }
-            DoEvents();
         }
+        DoEvents();
         picMessage->hide();
     }
     QString text = QString::number(count) + QStringLiteral(" record(s) has been successfully uploaded.");

@@ -667,10 +667,11 @@ void frmImportDTR::cmdUpdate_Click()
         const clsPayrollSetup& setup = Ctx().gPayrollSetup();
         DoEvents();
         mshPreview->setRedraw(false);
+        EventPump pump;   // the progress a few times a second
         m_data.UploadToLogSheet(std::max(0, mshPreview->Rows() - 1), row, setup.ClientType(), setup.IsMultipleCompany() == QLatin1String("1"), Ctx().gCompanyCode,
-                                [this](int r) {
+                                [this, &pump](int r) {
                                     if (r % 64 == 0 || r == mshPreview->Rows() - 1) prbImport->setValue(r);
-                                    if (r % 256 == 0) DoEvents();
+                                    if (r % 256 == 0 && pump.Due()) pump.Pump();
                                 });
         ok = true;
     } catch (const DbError& e) {

@@ -533,17 +533,18 @@ void frmBuildFixedSchedule::cmdCopy_Click()
     const bool keepPosted = Ctx().gSetup().PostedDaysLocked();
     int copied = 0;
     DatedWrite total;
+    // the screen answers while the copy goes on, a few times a second (not after each employee:
+    // a repaint can cost more than a copy)
+    EventPump pump;
     for (int r = mshlist->FixedRows(); r < mshlist->Rows(); ++r) {
-        DoEvents();
+        if (pump.Due()) pump.Pump();
         if (!IsMarked(r) || !MayActOn(reach, r)) continue;
         const QString empnum = ListedWeek(r)->empnum;
-        DoEvents();
         const DatedWrite done = m_data.Copy(byRange ? FixedScheduleData::CopyRangeText(empnum, from, to, user, keepPosted)
                                                     : FixedScheduleData::CopyText(empnum, user, keepPosted));
         total += done;
         // An employee whose every day to copy is posted and kept got nothing copied.
         if (done.written > 0 || done.kept == 0) ++copied;
-        DoEvents();
         m_data.LogCopy(setup.WithUserLogs(), user, empnum, logStart, logEnd);
     }
     DoEvents();

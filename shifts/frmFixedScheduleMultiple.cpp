@@ -841,15 +841,18 @@ void frmFixedScheduleMultiple::cmdCopy_Click()
         const QString user = Ctx().gUserId;
         const bool keepPosted = Ctx().gSetup().PostedDaysLocked();
         const UserReach reach = UserReach::Current();
+        // the list follows the copy a few times a second, not after each employee
+        EventPump pump;
         for (int r = 1; r <= static_cast<int>(m_employees.size()); ++r) {
             if (!IsMarked(r)) continue;
             const QString empnum = m_employees[r - 1].empnum;
             if (!MayActOn(reach, empnum)) continue;
-            mshEmpList->setRow(r);
-            DoEvents();
+            if (pump.Due()) {
+                mshEmpList->setRow(r);
+                pump.Pump();
+            }
             const DatedWrite done = m_data.Copy(empnum, year, semester, user, keepPosted);
             total += done;
-            DoEvents();
             // An employee whose every day to copy is posted and kept got nothing copied.
             if (done.written > 0 || done.kept == 0) ++copied;
             m_data.LogCopy(setup.WithUserLogs(), user, empnum, setup.StartDate(), setup.EndDate());
