@@ -175,6 +175,13 @@ bool frmPayrollPeriod::ValidateNewSettings()
 
 void frmPayrollPeriod::cmdSave_Click()
 {
+    // A reopened period saved with the dates it has: nothing is sent.
+    if (m_editKey && NewPeriod() == PayrollPeriod{ParseDate(m_editKey->payrollDate).value_or(QDate()),
+                                                  ParseDate(m_editKey->start).value_or(QDate()),
+                                                  ParseDate(m_editKey->end).value_or(QDate())}) {
+        ShowMessage(QStringLiteral("There is nothing to save."), vbInformation, QStringLiteral("Information"));
+        return;
+    }
     if (!ValidateNewSettings()) return;
     // The question comes before anything is sent: the save then runs as one transaction.
     const bool copyFixed = Ctx().gPayrollSetup().AutoCopyFixedSchedule() == QLatin1String("1") &&

@@ -6,13 +6,18 @@
 // The roads, and where each is held to the rule:
 // - driven here (the table below): the two exemption lists (Exempted to Log, Without Holiday
 //   Privilege), the weekly fixed schedule, holidays, department cut-offs, shifts, User
-//   Settings, DTR computer names and pass slips. Holidays, cut-offs, DTR computer names and pass
-//   slips save one row by its key: there the last writer wins on that same row (a change of it
-//   by the second client is written over, as the table checks) and no other row is touched. A
-//   shift is saved by its key too; its stale screen is a new code that another user saved
-//   after the list was loaded, which is refused, not written over. User Settings: one
-//   tick changed writes that right alone, and a save over another user's change of the user's
-//   rights is refused (tests/mainwindow/UserSettingsTest.cpp holds its access row and menu);
+//   Settings, DTR computer names, pass slips and a reopened payroll period.
+//   - Holidays, cut-offs, DTR computer names and pass slips save one row by its key: there the
+//     last writer wins on that same row (a change of it by the second client is written over,
+//     as the table checks) and no other row is touched.
+//   - A shift is saved by its key too; its stale screen is a new code that another user saved
+//     after the list was loaded, which is refused, not written over.
+//   - User Settings: one tick changed writes that right alone; a save over another user's
+//     change of the user's rights is refused (tests/mainwindow/UserSettingsTest.cpp holds the
+//     access row and the menu).
+//   - The reopened payroll period: its one change also rewrites, by design, the work table of
+//     the period's days and every department's cut-off; a period another user changed
+//     meanwhile collides with the one saved here, which is refused;
 // - the dated schedule, the overtime entry, the late-payroll schedule and the late-filed
 //   overtime: tests/mainwindow/EntrySaveRuleTest.cpp, the same three steps on the same demo;
 // - the school-year timetable: its save writes only the rows changed and compares the stored
@@ -25,9 +30,9 @@
 //   wins on that same row and no other row is touched, which its own tests show;
 // - a cut-off saved with no department (every department's cut-off at once, for a user whose
 //   rights cover them all), Copy of the weekly and of the school-year fixed schedule, Batch
-//   Update Schedule, Retrieve Prev. Month, the posting of cut-offs, and a payroll period's save:
-//   actions that overwrite the dated schedules (or a period, or every cut-off) of their range by
-//   design, not edits of rows shown;
+//   Update Schedule, Retrieve Prev. Month, the posting of cut-offs, and the save of a new
+//   payroll period (the next one proposed): actions that overwrite the dated schedules (or every
+//   cut-off) of their range by design, not edits of rows shown;
 // - Process DTR and the import of punch files: they rewrite work tables (tbtDataMonth,
 //   tbtHandpunch, tmpPayrollPeriod) from the stored data, by design.
 #include "core/UserContext.h"
@@ -36,6 +41,7 @@
 #include "periods/frmDepartmentCutOff.h"
 #include "periods/frmExemptedToLog.h"
 #include "periods/frmHolidays.h"
+#include "periods/frmPayrollPeriod.h"
 #include "periods/frmWithoutHolidayPrivilege.h"
 #include "platform/db/LoadedRows.h"
 #include "platform/ui/DTPicker.h"
@@ -80,6 +86,9 @@ protected:
         std::function<QString()> changeOneAndSave;
         std::function<QString()> otherClientsChange;
         std::function<QString()> saveOverIt;
+        // Tables the one change rewrites besides its row, by design (none but for the payroll
+        // period: its days' work table and every department's cut-off).
+        QSet<QString> rewrittenByDesign = {};
     };
 
     QString ActiveEmployeeNotIn(const QString& table)
@@ -428,6 +437,53 @@ protected:
                 [editFirstAndSave] { return editFirstAndSave(QStringLiteral(" B")); }};
     }
 
+    // The payroll period: the current period (not yet uploaded) reopened, its end date. The stale
+    // screen's period was changed by another user: it now collides with the one saved here.
+    Road PayrollPeriods()
+    {
+        auto screen = std::make_shared<QPointer<frmPayrollPeriod>>();
+        const auto reopenCurrent = [screen] {
+            frmPayrollPeriod* f = *screen;
+            f->mshlist->setRow(1);   // the latest period first
+            f->mshlist_Click();
+            f->cmdEdit_Click();
+            EXPECT_TRUE(f->EditMode());
+        };
+        const auto endADayEarlier = [screen, reopenCurrent] {
+            reopenCurrent();
+            (*screen)->dtpNewEndDate->setValue((*screen)->dtpNewEndDate->Date().addDays(-1));
+        };
+        Road road{"payroll period",
+                  [this, screen, reopenCurrent] {
+                      *screen = Open<frmPayrollPeriod>();
+                      opened << screen->data();
+                      reopenCurrent();
+                  },
+                  [this, screen] {
+                      msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
+                      (*screen)->cmdSave_Click();
+                  },
+                  [this, screen, endADayEarlier] {
+                      endADayEarlier();
+                      msgs.Expect("Data has been successfully saved.", vbOK, vbInformation, ApplicationTitle());
+                      (*screen)->cmdSave_Click();
+                      return QStringLiteral("tbcPayrollPeriod");
+                  },
+                  [screen] {
+                      return QStringLiteral("UPDATE tbcPayrollPeriod SET PeriodEnd = '%1 00:00:00' WHERE IsCurrent = '1'")
+                          .arg((*screen)->dtpNewEndDate->Date().addDays(-2).toString(Qt::ISODate));
+                  },
+                  [this, screen, endADayEarlier] {
+                      endADayEarlier();
+                      msgs.Expect("New setting conflicts on previous settings.\nData has NOT been saved.", vbOK,
+                                  vbInformation, " Message ");
+                      (*screen)->cmdSave_Click();
+                      return QString();
+                  }};
+        road.rewrittenByDesign = {QStringLiteral("tmpPayrollPeriod"), QStringLiteral("tbcDepartmentCutOff")};
+        return road;
+    }
+
     // Department Cut-off: the first department with a cut-off of its own, its end date.
     Road DepartmentCutOff()
     {
@@ -482,6 +538,7 @@ TEST_F(EverySaveRoad, NothingEditedWritesNothingOneChangeWritesOneRowAStaleScree
         UserSettings(),
         DTRComputerName(),
         PassSlip(),
+        PayrollPeriods(),
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
@@ -494,7 +551,7 @@ TEST_F(EverySaveRoad, NothingEditedWritesNothingOneChangeWritesOneRowAStaleScree
         before = test::DumpTables(db);
         const QString table = road.changeOneAndSave();
         const auto after = test::DumpTables(db);
-        test::ExpectSameTables(before, after, kRoadUserLog + QSet<QString>{table});
+        test::ExpectSameTables(before, after, kRoadUserLog + road.rewrittenByDesign + QSet<QString>{table});
         // one row: added, or written over in its place (its old picture gone)
         EXPECT_EQ(test::RowsAdded(before, after, table.toLower()).size(), 1);
         EXPECT_LE(test::RowsRemoved(before, after, table.toLower()).size(), 1);
