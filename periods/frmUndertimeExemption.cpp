@@ -177,6 +177,7 @@ void frmUndertimeExemption::mshlist_Click()
     const auto end = Stamp(dtpTo->DisplayText());
     m_key.reset();
     if (start && end) m_key = ExemptionPeriod{*start, *end};
+    m_shown = BoxTexts();
     mshlist->setHighLight(flexHighlightAlways);
     cmdEdit->setEnabled(true);
     cmdDelete->setEnabled(true);
@@ -247,8 +248,17 @@ bool frmUndertimeExemption::ValidateExemptionPeriod()
     return true;
 }
 
+QStringList frmUndertimeExemption::BoxTexts() const
+{
+    return {dtpFrom->DisplayText(), dtpTo->DisplayText(), txtRemarks->text()};
+}
+
 void frmUndertimeExemption::cmdSave_Click()
 {
+    if (!m_isNewRecord && m_key && BoxTexts() == m_shown) {   // the period as shown: nothing is sent
+        ShowMessage(QStringLiteral("There is nothing to save."), vbInformation, QStringLiteral("Information"));
+        return;
+    }
     if (!ValidateExemptionPeriod()) return;
     if (ShowMessage(QStringLiteral("Are you sure you want to save?"), vbYesNo + vbQuestion, kTitle) != vbYes) return;
     const ExemptionPeriod period{*Stamp(dtpFrom->DisplayText()), *Stamp(dtpTo->DisplayText())};
@@ -263,6 +273,7 @@ void frmUndertimeExemption::cmdSave_Click()
     }
     // The saved period is the one a further Save changes: it is not inserted twice.
     m_key = period;
+    m_shown = BoxTexts();
     m_isNewRecord = false;
     MarkSaved();
     cmdSave->setEnabled(false);

@@ -39,6 +39,7 @@ public:
     QPushButton* cmdExit = nullptr;
 
 private:
+    QStringList BoxTexts() const;
     void LoadExemptionPeriods();
     bool ValidateExemptionPeriod();
     std::vector<ExemptionPeriod> ListedPeriods() const;
@@ -51,6 +52,8 @@ private:
     // The period the next update or delete applies to, which the overlap check leaves out;
     // none before a period is chosen and after New.
     std::optional<ExemptionPeriod> m_key;
+    // The texts of the boxes as the period was shown (or last saved): a save of them sends nothing.
+    QStringList m_shown;
 };
 
 }   // namespace tallora

@@ -6,7 +6,8 @@
 // The roads, and where each is held to the rule:
 // - driven here (the table below): the two exemption lists (Exempted to Log, Without Holiday
 //   Privilege), the weekly fixed schedule, holidays, department cut-offs, shifts, User
-//   Settings, DTR computer names, pass slips and a reopened payroll period.
+//   Settings, DTR computer names, pass slips, undertime exemptions and a reopened payroll
+//   period.
 //   - Holidays, cut-offs, DTR computer names and pass slips save one row by its key: there the
 //     last writer wins on that same row (a change of it by the second client is written over,
 //     as the table checks) and no other row is touched.
@@ -42,6 +43,7 @@
 #include "periods/frmExemptedToLog.h"
 #include "periods/frmHolidays.h"
 #include "periods/frmPayrollPeriod.h"
+#include "periods/frmUndertimeExemption.h"
 #include "periods/frmWithoutHolidayPrivilege.h"
 #include "platform/db/LoadedRows.h"
 #include "platform/ui/DTPicker.h"
@@ -484,6 +486,53 @@ protected:
         return road;
     }
 
+    // Undertime exemption: the first listed period's remarks; the stale screen's period was
+    // deleted by another user.
+    Road UndertimeExemption()
+    {
+        auto screen = std::make_shared<QPointer<frmUndertimeExemption>>();
+        const auto editFirst = [screen](const QString& more) {
+            frmUndertimeExemption* f = *screen;
+            f->mshlist->setRow(1);
+            f->mshlist_Click();
+            f->cmdEdit_Click();
+            if (more.isEmpty()) return;
+            f->txtRemarks->setFocus();
+            f->txtRemarks->end(false);
+            QTest::keyClicks(f->txtRemarks, more);
+        };
+        return {"undertime exemption",
+                [this, screen, editFirst] {
+                    *screen = Open<frmUndertimeExemption>();
+                    opened << screen->data();
+                    editFirst(QString());
+                    ASSERT_FALSE((*screen)->txtRemarks->text().isEmpty());
+                },
+                [this, screen] {
+                    msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
+                    (*screen)->cmdSave_Click();
+                },
+                [this, screen, editFirst] {
+                    editFirst(QStringLiteral(" A"));
+                    msgs.Expect("Are you sure you want to save?", vbYes);
+                    msgs.Expect("Data has been successfully saved.", vbOK, vbInformation, "Message");
+                    (*screen)->cmdSave_Click();
+                    return QStringLiteral("tbtUndertimeExemption");
+                },
+                [screen] {
+                    return QStringLiteral("DELETE FROM tbtUndertimeExemption WHERE Remarks = '%1'")
+                        .arg((*screen)->txtRemarks->text());
+                },
+                [this, screen, editFirst] {
+                    editFirst(QStringLiteral(" B"));
+                    msgs.Expect("Are you sure you want to save?", vbYes);
+                    msgs.Expect("Nothing was saved: the period is no longer on file (another user deleted or changed it).",
+                                vbOK, vbExclamation, "Message");
+                    (*screen)->cmdSave_Click();
+                    return QString();
+                }};
+    }
+
     // Department Cut-off: the first department with a cut-off of its own, its end date.
     Road DepartmentCutOff()
     {
@@ -539,6 +588,7 @@ TEST_F(EverySaveRoad, NothingEditedWritesNothingOneChangeWritesOneRowAStaleScree
         DTRComputerName(),
         PassSlip(),
         PayrollPeriods(),
+        UndertimeExemption(),
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
