@@ -16,6 +16,8 @@
 //   - User Settings: one tick changed writes that right alone; a save over another user's
 //     change of the user's rights is refused (tests/mainwindow/UserSettingsTest.cpp holds the
 //     access row and the menu).
+//   - Undertime exemptions: a change of a period another user deleted or changed since the
+//     list was loaded is refused.
 //   - The reopened payroll period: its one change also rewrites, by design, the work table of
 //     the period's days and every department's cut-off; a period another user changed
 //     meanwhile collides with the one saved here, which is refused;
@@ -24,18 +26,26 @@
 // - the school-year timetable: its save writes only the rows changed and compares the stored
 //   semester inside its transaction (tests/shifts/SchoolYearSaveTest.cpp);
 // - the department grid (one employee-day per cell, per-day fingerprints): tests/scheduleentry;
-// - Upload to Payroll, the outbase DTR: their own screens' tests (tests/mainwindow/UploadTest.cpp,
-//   tests/punchlogs).
+// - change-of-schedule requests: only what changed is written, and a date another timekeeper
+//   changed meanwhile is refused (tests/latepayroll/ChangeRequestTest.cpp);
+// - Upload to Payroll, the individual upload, the outbase DTR and the import preview's
+//   corrections: their own screens' tests (tests/mainwindow/UploadTest.cpp,
+//   tests/processing/UploadIndividualScreenTest.cpp, tests/punchlogs);
+// - Lock and Unlock Timekeeping, the special payroll and pass slip uploads, and the menu
+//   password: tests/mainwindow/TopLevelActionsTest.cpp and MenuPasswordTest.cpp.
 // Left out of the table, and why:
-// - the company set-up, a master-data screen that saves one row by its key: the last writer
-//   wins on that same row and no other row is touched, which its own tests show;
+// - fingerprint registration: a capture replaces the one finger's template by design (the
+//   reader's samples are no edit of a row shown; tests/punchlogs/RegisterFingerPrintTest.cpp);
+// - the company profile's entry and processing flags: written by the import of punch files as
+//   its status, not by an edit;
 // - a cut-off saved with no department (every department's cut-off at once, for a user whose
 //   rights cover them all), Copy of the weekly and of the school-year fixed schedule, Batch
 //   Update Schedule, Retrieve Prev. Month, the posting of cut-offs, and the save of a new
 //   payroll period (the next one proposed): actions that overwrite the dated schedules (or every
 //   cut-off) of their range by design, not edits of rows shown;
-// - Process DTR and the import of punch files: they rewrite work tables (tbtDataMonth,
-//   tbtHandpunch, tmpPayrollPeriod) from the stored data, by design.
+// - Process DTR, the import of punch files and the reports: they rewrite work tables
+//   (tbtDataMonth, tbtHandpunch, tmpPayrollPeriod, the reports' own) from the stored data, by
+//   design.
 #include "core/UserContext.h"
 #include "core/clsCompanySetup.h"
 #include "core/clsPayrollSetup.h"
@@ -53,11 +63,11 @@
 #include "shifts/frmBuildFixedSchedule.h"
 #include "shifts/frmShiftSchedules.h"
 #include "suite/ScriptedChooser.h"
-#include "toplevel/frmUserSettings.h"
 #include "suite/clsFenwood.h"
 #include "tests/mainwindow/DemoSaveFixture.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/TableDump.h"
+#include "toplevel/frmUserSettings.h"
 
 #include <QComboBox>
 #include <QLineEdit>
