@@ -66,6 +66,17 @@ QString HolidayData::SaveNew(Holiday h, const QString& proposed)
     return h.code;
 }
 
+bool HolidayData::SaveListed(const Holiday& h)
+{
+    bool saved = false;
+    InTransaction(m_cn, [&] {
+        if (!Exists(h.code)) return;
+        Save(h);
+        saved = true;
+    });
+    return saved;
+}
+
 bool HolidayData::Delete(const Holiday& h)
 {
     if (h.code.trimmed().isEmpty()) return false;

@@ -43,6 +43,9 @@ public:
     // gets the next free code. The code it was saved under comes back.
     QString SaveNew(Holiday h, const QString& proposed);
     bool Exists(const QString& code);
+    // Saves a listed holiday's changes when it is still on file; false when another timekeeper
+    // deleted it since (nothing is sent then).
+    bool SaveListed(const Holiday& h);
     // Deletes the holiday when it is still on file; false when another timekeeper deleted it
     // already (nothing is sent then).
     bool Delete(const Holiday& h);

@@ -345,8 +345,10 @@ void frmHolidays::SaveRecord()
                             .arg(shown.code, saved),
                         vbInformation, ApplicationTitle());
         m_proposedCode = QString();
-    } else {
-        m_data.Save(shown);
+    } else if (!m_data.SaveListed(shown)) {
+        ShowMessage(QStringLiteral("Nothing was saved: the holiday is no longer on file (another user deleted it)."),
+                    vbExclamation, ApplicationTitle());
+        return;
     }
     MarkSaved();
     SetButtons(true, false, false);

@@ -177,6 +177,14 @@ void LogFilingsData::SaveComputerName(const ComputerName& computer)
     m_cn.Execute(SaveComputerNameCommand(computer.name, computer.saveAs));
 }
 
+bool LogFilingsData::SaveListedComputerName(const ComputerName& computer)
+{
+    return ExecuteIfFound(m_cn,
+                          sql::Cmd(u"Select Count(*) [Names] From tbcComputerName Where ComputerName = '{1}'",
+                                   computer.name.trimmed().toUpper()),
+                          SaveComputerNameCommand(computer.name, computer.saveAs));
+}
+
 bool LogFilingsData::DeleteComputerName(const QString& name)
 {
     return ExecuteIfFound(

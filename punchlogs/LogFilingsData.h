@@ -119,6 +119,9 @@ public:
     // --- DTR computers --------------------------------------------------------------------------
     std::vector<ComputerName> ComputerNames();
     void SaveComputerName(const ComputerName& computer);
+    // Saves a listed computer's new Save As name when the computer is still on file; false when
+    // another user deleted it since (nothing is sent then).
+    bool SaveListedComputerName(const ComputerName& computer);
     // Deletes the computer name when it is still on file; false when it is gone already
     // (nothing is sent then).
     bool DeleteComputerName(const QString& name);

@@ -96,7 +96,16 @@ void frmDTRComputerName::cmdSave_Click()
         return;
     }
     if (MsgBox(QStringLiteral("Are you sure you want to save?"), vbQuestion + vbYesNo, ApplicationTitle()) != vbYes) return;
-    m_data.SaveComputerName(typed);
+    if (m_shown && typed.name == m_shown->name) {
+        // the listed computer's new name: not when another user deleted the computer meanwhile
+        if (!m_data.SaveListedComputerName(typed)) {
+            MsgBox(QStringLiteral("Nothing was saved: the computer name is no longer on file."), vbExclamation + vbOKOnly,
+                   ApplicationTitle());
+            return;
+        }
+    } else {
+        m_data.SaveComputerName(typed);
+    }
     m_shown = typed;
     LoadComputerNames();
     MarkSaved();

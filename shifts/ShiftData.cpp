@@ -96,6 +96,18 @@ bool ShiftData::SaveNew(const ShiftRecord& shift)
     return saved;
 }
 
+bool ShiftData::SaveListed(const ShiftRecord& shift)
+{
+    const QString text = SaveText(shift);
+    bool saved = false;
+    InTransaction(m_cn, [&] {
+        if (Stored(shift.code) == 0) return;
+        m_cn.Execute(text);
+        saved = true;
+    });
+    return saved;
+}
+
 QString ShiftData::DeleteText(const QString& code)
 {
     return sql::Cmd(u"proc_TIMEKEEPING_Shift_Delete '{1}'", code.trimmed());

@@ -48,6 +48,9 @@ public:
     // Saves a new shift unless its code is stored already, in any letter case (the key compares
     // without case): false then, and nothing is written.
     bool SaveNew(const ShiftRecord& shift);
+    // Saves a listed shift's changes when it is still stored; false when another user deleted
+    // it since (nothing is written then).
+    bool SaveListed(const ShiftRecord& shift);
     static QString DeleteText(const QString& code);
     // Deletes the shift; the number of shifts deleted (0 when it is gone already).
     int Delete(const QString& code);

@@ -612,8 +612,10 @@ void frmShiftSchedules::cmdSave_Click()
             txtShift->setFocus();
             return;
         }
-    } else {
-        m_data.Save(shift);
+    } else if (!m_data.SaveListed(shift)) {
+        ShowMessage(QStringLiteral("Nothing was saved: the shift is no longer there (another user deleted it)."),
+                    vbExclamation, ApplicationTitle());
+        return;
     }
     MarkSaved();
     m_adding = false;

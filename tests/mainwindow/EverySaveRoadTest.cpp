@@ -8,9 +8,13 @@
 //   Privilege), the weekly fixed schedule, holidays, department cut-offs, shifts, User
 //   Settings, DTR computer names, pass slips, undertime exemptions and a reopened payroll
 //   period.
-//   - Holidays, cut-offs, DTR computer names and pass slips save one row by its key: there the
-//     last writer wins on that same row (a change of it by the second client is written over,
-//     as the table checks) and no other row is touched.
+//   - Cut-offs and pass slips save one row by its key: there the last writer wins on that same
+//     row (a change of it by the second client is written over, as the table checks) and no
+//     other row is touched. (A pass slip whose dates or times another user changed is no longer
+//     found by the correction, which the server refuses.)
+//   - Holidays and DTR computer names save one row by its key too, and a change of one another
+//     user deleted since the list was loaded is refused (the table's stale step); a change of
+//     it by another user is written over, the last writer winning on that row alone.
 //   - A shift is saved by its key too; its stale screen is a new code that another user saved
 //     after the list was loaded, which is refused, not written over.
 //   - User Settings: one tick changed writes that right alone; a save over another user's
@@ -206,21 +210,19 @@ protected:
                 }};
     }
 
-    // Holidays: the first listed holiday's description.
+    // Holidays: the first listed holiday's description; the stale screen's holiday was deleted by
+    // another user.
     Road Holidays()
     {
         auto screen = std::make_shared<QPointer<frmHolidays>>();
-        const auto editFirstAndSave = [this, screen](const QString& more) {
+        const auto editFirst = [screen](const QString& more) {
             frmHolidays* f = *screen;
             f->mshFileValue->setRow(1);
             f->mshFileValue_EnterCell();   // as the click on the row does
             f->txtFileValue[1]->setFocus();
             f->txtFileValue[1]->end(false);
             QTest::keyClicks(f->txtFileValue[1], more);
-            msgs.Expect("Are you sure you want to save the changes?", vbYes, vbYesNo + vbQuestion, "Warning!");
-            msgs.Expect("Holiday record has been successfully saved.", vbOK, vbInformation);
-            f->cmdFileValue_Click(3);
-            return QStringLiteral("tbcHoliday");
+            return f;
         };
         return {"holidays",
                 [this, screen] {
@@ -234,12 +236,24 @@ protected:
                     msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
                     (*screen)->cmdFileValue_Click(3);
                 },
-                [editFirstAndSave] { return editFirstAndSave(QStringLiteral(" A")); },
-                [screen] {
-                    return QStringLiteral("UPDATE tbcHoliday SET Greetings = 'Changed by another user' WHERE Code = '%1'")
-                        .arg((*screen)->mshFileValue->TextMatrix(1, 0));
+                [this, editFirst] {
+                    frmHolidays* f = editFirst(QStringLiteral(" A"));
+                    msgs.Expect("Are you sure you want to save the changes?", vbYes, vbYesNo + vbQuestion, "Warning!");
+                    msgs.Expect("Holiday record has been successfully saved.", vbOK, vbInformation);
+                    f->cmdFileValue_Click(3);
+                    return QStringLiteral("tbcHoliday");
                 },
-                [editFirstAndSave] { return editFirstAndSave(QStringLiteral(" B")); }};
+                [screen] {
+                    return QStringLiteral("DELETE FROM tbcHoliday WHERE Code = '%1'").arg((*screen)->mshFileValue->TextMatrix(1, 0));
+                },
+                [this, editFirst] {
+                    frmHolidays* f = editFirst(QStringLiteral(" B"));
+                    msgs.Expect("Are you sure you want to save the changes?", vbYes);
+                    msgs.Expect("Nothing was saved: the holiday is no longer on file (another user deleted it).", vbOK,
+                                vbExclamation);
+                    f->cmdFileValue_Click(3);
+                    return QString();
+                }};
     }
 
     // Shifts: the first listed shift's description; the stale screen adds a code another user
@@ -365,7 +379,8 @@ protected:
                 }};
     }
 
-    // DTR computer names: the first listed computer's Save As name.
+    // DTR computer names: the first listed computer's Save As name; the stale screen's computer
+    // was deleted by another user.
     Road DTRComputerName()
     {
         auto screen = std::make_shared<QPointer<frmDTRComputerName>>();
@@ -373,16 +388,13 @@ protected:
             (*screen)->mshlist->setRow(1);
             (*screen)->mshlist_Click();
         };
-        const auto editFirstAndSave = [this, screen, showFirst](const QString& more) {
+        const auto editFirst = [screen, showFirst](const QString& more) {
             frmDTRComputerName* f = *screen;
             showFirst();
             f->txtSaveAs->setFocus();
             f->txtSaveAs->end(false);
             QTest::keyClicks(f->txtSaveAs, more);
-            msgs.Expect("Are you sure you want to save?", vbYes);
-            msgs.Expect("Data has been successfully saved.", vbOK, vbInformation);
-            f->cmdSave_Click();
-            return QStringLiteral("tbcComputerName");
+            return f;
         };
         return {"DTR computer name",
                 [this, screen, showFirst] {
@@ -395,12 +407,24 @@ protected:
                     msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
                     (*screen)->cmdSave_Click();
                 },
-                [editFirstAndSave] { return editFirstAndSave(QStringLiteral(" a")); },
+                [this, editFirst] {
+                    frmDTRComputerName* f = editFirst(QStringLiteral(" a"));
+                    msgs.Expect("Are you sure you want to save?", vbYes);
+                    msgs.Expect("Data has been successfully saved.", vbOK, vbInformation);
+                    f->cmdSave_Click();
+                    return QStringLiteral("tbcComputerName");
+                },
                 [screen] {
-                    return QStringLiteral("UPDATE tbcComputerName SET SaveAs = 'THEIRS' WHERE ComputerName = '%1'")
+                    return QStringLiteral("DELETE FROM tbcComputerName WHERE ComputerName = '%1'")
                         .arg((*screen)->mshlist->TextMatrix(1, 0));
                 },
-                [editFirstAndSave] { return editFirstAndSave(QStringLiteral(" b")); }};
+                [this, editFirst] {
+                    frmDTRComputerName* f = editFirst(QStringLiteral(" b"));
+                    msgs.Expect("Are you sure you want to save?", vbYes);
+                    msgs.Expect("Nothing was saved: the computer name is no longer on file.", vbOK, vbExclamation);
+                    f->cmdSave_Click();
+                    return QString();
+                }};
     }
 
     // Pass slips: the first listed slip's purpose, corrected through Edit.

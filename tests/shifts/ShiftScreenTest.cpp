@@ -285,6 +285,27 @@ TEST_F(ShiftScreen, DeleteAsksAndRemovesTheShift)
     EXPECT_EQ(RowOf(f->mshPeriodList, kShiftCode, "FB"), -1);
 }
 
+// A listed shift saved as shown sends nothing; a change of a shift another user deleted after
+// the list was loaded does not bring it back.
+TEST_F(ShiftScreen, AnUnchangedShiftIsNotSentAndADeletedOneIsNotSavedAgain)
+{
+    auto* f = OpenScreen();
+    ChooseRow(f, "FB");
+    Click(f, "cmdEdit");
+    TakeSent();
+    msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
+    Click(f, "cmdSave");
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Shift_Save").isEmpty());
+
+    Type(f, "txtDescription", " X");
+    Sql(QStringLiteral("DELETE FROM tbcShifts WHERE Code = 'FB'"));
+    msgs.Expect("Nothing was saved: the shift is no longer there (another user deleted it).", vbOK, vbExclamation);
+    Click(f, "cmdSave");
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Shift_Save").isEmpty());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcShifts WHERE Code = 'FB'"), 0);
+    f->MarkSaved();
+}
+
 TEST_F(ShiftScreen, PayrollStatusFollowsTheCompanyAndTheGracePeriodDefaultsToZero)
 {
     Sql("DELETE FROM tbpBuildPayroll");
