@@ -122,13 +122,14 @@ sqlite3_stmt* PrepareRows(sqlite3* db, int rows)
     return st;
 }
 
-// Seconds to insert the saved rows into a fresh file of the same kind: the fastest honest form,
-// 50 rows a prepared statement with bound values (one more for the rest), one transaction.
+// Seconds to insert the saved rows into a fresh file of the same kind, with the program's page
+// cache: the fastest honest form, 50 rows a prepared statement with bound values (one more for
+// the rest), one transaction.
 [[gnu::noinline]] double RawInsertSeconds(const QString& file, const SavedRows& saved)
 {
     sqlite3* db = nullptr;
     Check(db, sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr));
-    Exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
+    Exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -16384;");
     for (const std::string& s : saved.schema) Exec(db, s);
 
     const auto start = std::chrono::steady_clock::now();
