@@ -229,11 +229,26 @@ std::vector<PassSlipRow> LogFilingsData::PassSlips(const QString& start, const Q
 
 void LogFilingsData::SavePassSlip(const PassSlipValues& v) { m_cn.Execute(SavePassSlipCommand(v)); }
 
-void LogFilingsData::UpdatePassSlip(const PassSlipValues& v, const PassSlipKey& old) { m_cn.Execute(UpdatePassSlipCommand(v, old)); }
+namespace {
 
-void LogFilingsData::DeletePassSlip(const QString& empnum, const PassSlipKey& old)
+// The slips stored under the key a listed slip was shown with.
+QString PassSlipCountQuery(const QString& empnum, const PassSlipKey& old)
 {
-    m_cn.Execute(DeletePassSlipCommand(empnum, old));
+    return sql::Cmd(u"Select Count(*) [Slips] From tbtPassSlip Where Empnum = '{1}' And PassDate = '{2}' And Departure = '{3}' "
+                    u"And ExpectedArrival = '{4}' And ActualArrival = '{5}'",
+                    empnum, old.date, old.departure, old.expectedArrival, old.actualArrival);
+}
+
+} // namespace
+
+bool LogFilingsData::UpdatePassSlip(const PassSlipValues& v, const PassSlipKey& old)
+{
+    return ExecuteIfFound(m_cn, PassSlipCountQuery(v.empnum, old), UpdatePassSlipCommand(v, old));
+}
+
+bool LogFilingsData::DeletePassSlip(const QString& empnum, const PassSlipKey& old)
+{
+    return ExecuteIfFound(m_cn, PassSlipCountQuery(empnum, old), DeletePassSlipCommand(empnum, old));
 }
 
 QString LogFilingsData::SavePassSlipCommand(const PassSlipValues& v)

@@ -136,8 +136,10 @@ public:
     std::vector<PassSlipRow> PassSlips(const QString& start, const QString& end, bool byReportGroup, const QString& reportGroup,
                                        bool multipleCompany, const QString& company);
     void SavePassSlip(const PassSlipValues& v);
-    void UpdatePassSlip(const PassSlipValues& v, const PassSlipKey& old);
-    void DeletePassSlip(const QString& empnum, const PassSlipKey& old);
+    // The slip as listed (`old`) written over, or deleted; false, and nothing sent, when no slip
+    // is stored under that key any more (another user changed its times or deleted it).
+    bool UpdatePassSlip(const PassSlipValues& v, const PassSlipKey& old);
+    bool DeletePassSlip(const QString& empnum, const PassSlipKey& old);
     static QString SavePassSlipCommand(const PassSlipValues& v);
     static QString UpdatePassSlipCommand(const PassSlipValues& v, const PassSlipKey& old);
     static QString DeletePassSlipCommand(const QString& empnum, const PassSlipKey& old);

@@ -337,9 +337,12 @@ void frmPassSlip::cmdSave_Click()
     if (m_isNew) {
         m_data.SavePassSlip(v);
         MsgBox(QStringLiteral("Data has been successfully saved."), vbInformation + vbOKOnly, ApplicationTitle());
-    } else {
-        m_data.UpdatePassSlip(v, m_old);
+    } else if (m_data.UpdatePassSlip(v, m_old)) {
         MsgBox(QStringLiteral("Data has been successfully updated."), vbInformation + vbOKOnly, ApplicationTitle());
+    } else {
+        MsgBox(QStringLiteral("Nothing was saved: the pass slip is no longer on file as it was listed (another user changed "
+                              "its times or deleted it)."),
+               vbExclamation + vbOKOnly, ApplicationTitle());
     }
     LoadPassSlipList();
     cmdSave->setEnabled(false);
@@ -351,8 +354,12 @@ void frmPassSlip::cmdDelete_Click()
 {
     if (MsgBox(QStringLiteral("Are you sure you want to delete the selected record?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
         return;
-    m_data.DeletePassSlip(txtEmpnum->text(), m_old);
-    MsgBox(QStringLiteral("Record has been successfully deleted."), vbInformation + vbOKOnly, ApplicationTitle());
+    if (m_data.DeletePassSlip(txtEmpnum->text(), m_old))
+        MsgBox(QStringLiteral("Record has been successfully deleted."), vbInformation + vbOKOnly, ApplicationTitle());
+    else
+        MsgBox(QStringLiteral("Nothing was deleted: the pass slip is no longer on file as it was listed (another user changed "
+                              "its times or deleted it)."),
+               vbExclamation + vbOKOnly, ApplicationTitle());
     ClearPassSlipEntry();
     m_isNew = true;
     LoadPassSlipList();

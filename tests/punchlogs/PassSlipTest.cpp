@@ -35,10 +35,11 @@ protected:
         f->dtpExpectedArrival->setValue(QDateTime(day, expected));
         f->dtpActualArrival->setValue(QDateTime(day, actual));
     }
+    // The question answered Yes, then `message` (none: the test expects what follows).
     void Saved(const char* message = "Data has been successfully saved.")
     {
         msgs.Expect("Are you sure you want to save?", vbYes, vbYesNo + vbQuestion, "Tallora");
-        msgs.Expect(message, vbOK, vbInformation, "Tallora");
+        if (message) msgs.Expect(message, vbOK, vbInformation, "Tallora");
     }
 };
 
@@ -180,6 +181,37 @@ TEST_F(PassSlip, DeleteSendsTheOldValuesAndEmptiesTheList)
     EXPECT_EQ(f->mshlist->Rows(), 2);
     EXPECT_FALSE(f->cmdDelete->isEnabled());
     EXPECT_TRUE(f->IsNewMode());
+}
+
+// A listed slip whose times another user changed (or that he deleted) since the list was loaded
+// is neither written over nor deleted: the user is told, and the stored slips stay as they are.
+TEST_F(PassSlip, ASlipChangedOrDeletedByAnotherUserIsNeitherSavedNorDeleted)
+{
+    const char* stale = "is no longer on file as it was listed (another user changed its times or deleted it).";
+    for (const bool deleting : {false, true}) {
+        SCOPED_TRACE(deleting ? "delete" : "save");
+        auto* f = OpenByKey<frmPassSlip>("keyPassSlip");
+        f->mshlist->setRow(1);
+        f->mshlist_Click();
+        Sql("UPDATE tbtPassSlip SET Departure = '2027-01-05 09:15:00' WHERE Destination = 'City Hall'");
+        const QString all = QStringLiteral("SELECT * FROM tbtPassSlip ORDER BY PassSlipId");
+        const auto before = Rows(all);
+        if (deleting) {
+            msgs.Expect("Are you sure you want to delete the selected record?", vbYes);
+            msgs.Expect(QStringLiteral("Nothing was deleted: the pass slip ") + stale, vbOK, vbExclamation, "Tallora");
+            Click(f, "cmdDelete");
+        } else {
+            Click(f, "cmdEdit");
+            f->txtPurpose->setText("Permit renewal");
+            Saved(nullptr);
+            msgs.Expect(QStringLiteral("Nothing was saved: the pass slip ") + stale, vbOK, vbExclamation, "Tallora");
+            Click(f, "cmdSave");
+        }
+        EXPECT_EQ(msgs.Pending(), 0);
+        EXPECT_EQ(Rows(all), before);
+        Sql("UPDATE tbtPassSlip SET Departure = '2027-01-05 09:00:00' WHERE Destination = 'City Hall'");
+        Screens().UnloadAll();
+    }
 }
 
 } // namespace
