@@ -161,8 +161,11 @@ SqliteEngine::SqliteEngine(const QString& path) : Engine(path)
         // A page cache of 16 MiB (SQLite's own is 2 MiB): processing a whole organisation reads
         // each employee's schedules, punches and overtime and rewrites his processed days, and
         // with the small cache most of those pages were read from the file again for each one.
+        // Temporary storage in memory: each employee's save is a savepoint of the run's
+        // transaction, whose journal of the pages it changes otherwise goes to a temporary file
+        // (processing all took twice as long).
         if (!inMemory)
-            exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -16384;"));
+            exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -16384; PRAGMA temp_store = MEMORY;"));
     } catch (...) {
         // A failed open keeps neither the connection nor its file open.
         sqlite3_close_v2(m_db);

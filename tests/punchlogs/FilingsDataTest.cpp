@@ -76,10 +76,18 @@ TEST_F(FilingsData, SavesAndDeletesRunTheirOwnCommands)
          "SELECT COUNT(*) = 0 FROM tbcComputerName"},
         {"slip saved", [&](LogFilingsData& d) { d.SavePassSlip(slip); }, {LogFilingsData::SavePassSlipCommand(slip)},
          "SELECT COUNT(*) FROM tbtPassSlip WHERE Destination = 'Bank'"},
-        {"slip updated", [&](LogFilingsData& d) { d.UpdatePassSlip(moved, stored); }, {LogFilingsData::UpdatePassSlipCommand(moved, stored)},
+        // (a listed slip is looked up by the key it was listed with first: one another user
+        // changed or deleted is neither written over nor deleted)
+        {"slip updated", [&](LogFilingsData& d) { EXPECT_TRUE(d.UpdatePassSlip(moved, stored)); },
+         {"Select Count(*) [Slips] From tbtPassSlip Where Empnum = '000002' And PassDate = '01/05/2027 00:00' And "
+          "Departure = '01/05/2027 09:00' And ExpectedArrival = '01/05/2027 10:00' And ActualArrival = '01/05/2027 10:30'",
+          LogFilingsData::UpdatePassSlipCommand(moved, stored)},
          "SELECT COUNT(*) FROM tbtPassSlip WHERE Destination = 'City Hall' AND ActualArrival = '2027-01-05 11:00:00'"},
-        {"slip deleted", [&](LogFilingsData& d) { d.DeletePassSlip("000002", movedKey); },
-         {LogFilingsData::DeletePassSlipCommand("000002", movedKey)}, "SELECT COUNT(*) = 0 FROM tbtPassSlip"},
+        {"slip deleted", [&](LogFilingsData& d) { EXPECT_TRUE(d.DeletePassSlip("000002", movedKey)); },
+         {"Select Count(*) [Slips] From tbtPassSlip Where Empnum = '000002' And PassDate = '01/05/2027 00:00' And "
+          "Departure = '01/05/2027 09:00' And ExpectedArrival = '01/05/2027 10:00' And ActualArrival = '01/05/2027 11:00'",
+          LogFilingsData::DeletePassSlipCommand("000002", movedKey)},
+         "SELECT COUNT(*) = 0 FROM tbtPassSlip"},
     };
     for (const auto& c : cases) {
         LogFilingsData data = Data();
