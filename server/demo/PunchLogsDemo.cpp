@@ -45,7 +45,10 @@ void AddPunchLogsDemo(DemoContext& ctx)
     db.execute(QStringLiteral("INSERT INTO tbtClockTransaction (MachineNum, TransDate, Direction, Status, DeviceNo, Source, ImportedDate) "
                               "SELECT MachineNum, LogDate, Direction, CASE Direction WHEN 'I' THEN '0' ELSE '1' END, "
                               "CASE Source WHEN 'Time clock 2' THEN '2' ELSE '1' END, Source, NULL FROM tbtLogSheet "
-                              "WHERE EntryMode = 'C' AND LogDate >= ?1 AND MachineNum IS NOT NULL"),
+                              "WHERE EntryMode = 'C' AND LogDate >= ?1 AND MachineNum IS NOT NULL "
+                              // (in the log sheet's order: the new rows' numbers do not depend
+                              // on how the server chooses to read the log sheet)
+                              "ORDER BY LogId"),
                {start});
     db.execute(QStringLiteral("DELETE FROM tbtLogSheet WHERE EntryMode = 'C' AND LogDate >= ?1"), {waitingFrom});
 }

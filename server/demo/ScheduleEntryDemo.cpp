@@ -113,7 +113,8 @@ void AddScheduleEntryDemo(DemoContext& ctx)
         "EncodedBy, EncodedDate) "
         "SELECT Empnum, datetime(sDate, '+7 days'), Code, datetime(TimeIn, '+7 days'), datetime(TimeOut, '+7 days'), "
         "Type, 'Planned', DepartmentCode, '0', EncodedBy, EncodedDate FROM tbtMultiSched "
-        "WHERE sDate > datetime(?1, '-7 days') AND sDate <= datetime(?1, '+1 day', '-1 second')"),
+        "WHERE sDate > datetime(?1, '-7 days') AND sDate <= datetime(?1, '+1 day', '-1 second') "
+        "ORDER BY SchedId"),   // (the new rows numbered in the order of the rows they copy, on every server)
         {end});
     AddWalkEmployee(db, DayOf(period.rows.front().front()), DayOf(period.rows.front().back()));
 }
