@@ -4,6 +4,7 @@
 #include "server/PasswordHash.h"
 #include "tests/support/TableDump.h"
 #include <QDate>
+#include <QDateTime>
 #include <gtest/gtest.h>
 
 namespace tallora::test {
@@ -12,22 +13,30 @@ namespace {
 const QString kHashes = QStringLiteral("SELECT EmployeeID, PasswordHash FROM tbPasswordMain ORDER BY EmployeeID");
 
 // The values written at the moment the demo was made (its salted password hashes, its time
-// stamps, the schema scripts' too) cleared, once each is shown to be of the kind the demo makes: a hash of the demo's
-// password for the administrator, a stamp of today.
+// stamps, the schema scripts' too) cleared, once each is shown to be of the kind the demo makes: a
+// hash of the demo's password for the administrator, a stamp of today. The schema scripts' stamps
+// are those of the database the demo was made in: on a server, a copy of the schema template,
+// which another test program may have made on another day or in another time zone (the time-zone
+// tests run in Manila's): they are shown to be date-times only.
 void ClearMomentOfMaking(TestDatabase& db, const QDate& madeOn)
 {
     for (const QStringList& row : db.rows(kHashes))
         if (row.value(0) == QLatin1String("ADMIN"))
             EXPECT_TRUE(server::VerifyPassword(TestDatabase::kDemoAdminPassword, row.value(1)));
-    const QString stamped[][2] = {{QStringLiteral("tbtFixedSchedule"), QStringLiteral("EncodedDate")},
-                                  {QStringLiteral("tbtFixedSchedule_Multiple"), QStringLiteral("EncodedDate")},
-                                  {QStringLiteral("tbsSchemaScript"), QStringLiteral("AppliedDate")}};
-    for (const auto& [table, column] : stamped) {
-        const auto stamps = db.rows(QStringLiteral("SELECT DISTINCT %1 FROM %2").arg(column, table));
-        ASSERT_FALSE(stamps.empty()) << table.toStdString();
-        for (const QStringList& stamp : stamps)
-            EXPECT_TRUE(stamp.value(0).startsWith(madeOn.toString(Qt::ISODate))) << stamp.value(0).toStdString();
-        db.server->engine().exec(QStringLiteral("UPDATE %1 SET %2 = NULL").arg(table, column));
+    const struct { const char *table, *column; bool today; } stamped[] = {
+        {"tbtFixedSchedule", "EncodedDate", true},
+        {"tbtFixedSchedule_Multiple", "EncodedDate", true},
+        {"tbsSchemaScript", "AppliedDate", false},
+    };
+    for (const auto& [table, column, today] : stamped) {
+        const auto stamps = db.rows(QStringLiteral("SELECT DISTINCT %1 FROM %2").arg(QLatin1String(column), QLatin1String(table)));
+        ASSERT_FALSE(stamps.empty()) << table;
+        for (const QStringList& stamp : stamps) {
+            EXPECT_TRUE(QDateTime::fromString(stamp.value(0), QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid())
+                << stamp.value(0).toStdString();
+            if (today) EXPECT_TRUE(stamp.value(0).startsWith(madeOn.toString(Qt::ISODate))) << stamp.value(0).toStdString();
+        }
+        db.server->engine().exec(QStringLiteral("UPDATE %1 SET %2 = NULL").arg(QLatin1String(table), QLatin1String(column)));
     }
     db.server->engine().exec(QStringLiteral("UPDATE tbPasswordMain SET PasswordHash = 'cleared'"));
 }
