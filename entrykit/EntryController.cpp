@@ -123,9 +123,7 @@ void EntryController::Load(std::function<RecordsetPtr()> read)
     const RecordsetPtr rs = read ? read() : nullptr;
     m_grid.Bind(rs.get());
     m_splitSecond = 0;
-    m_outside.clear();
-    m_outsideFirst.reset();
-    m_outsideLast.reset();
+    m_outside = {};
     m_read = std::move(read);
     m_loaded = LoadedRows::Of(rs.get(), QStringLiteral("ID"), QStringLiteral("DATE"));
     Loaded();
@@ -344,63 +342,42 @@ void EntryController::DateEnter()
     Continue();
 }
 
-void EntryController::CoverCompanion()
+void EntryController::Cover(DatedRows& rows, int daysAfter, const ReadDates& read)
 {
-    if (!m_hooks.companionOf) return;
+    if (!read) return;
     std::optional<QDate> first, last;
     for (int r = 1; r <= m_grid.LastRow(); ++r) {
         const std::optional<QDate> d = ParseDate(m_grid.Cell(r, Role::Date));
         if (!d) continue;
-        // a filing of the night before may run into the row's date
+        // a row of the night before may run into the row's date (and, with `daysAfter`, the row
+        // into the next day's)
         if (!first || d->addDays(-1) < *first) first = d->addDays(-1);
-        if (!last || *d > *last) last = *d;
+        if (!last || d->addDays(daysAfter) > *last) last = d->addDays(daysAfter);
     }
     if (!first) return;
-    if (m_companionFirst && *m_companionFirst <= *first && *last <= *m_companionLast) return;
-    if (m_companionFirst) {
-        first = std::min(*first, *m_companionFirst);
-        last = std::max(*last, *m_companionLast);
+    if (rows.first && *rows.first <= *first && *last <= *rows.last) return;
+    if (rows.first) {
+        first = std::min(*first, *rows.first);
+        last = std::max(*last, *rows.last);
     }
-    m_companion = m_hooks.companionOf(*first, *last);
-    m_companionFirst = first;
-    m_companionLast = last;
-}
-
-void EntryController::CoverOutside()
-{
-    if (!m_hooks.storedOutside) return;
-    std::optional<QDate> first, last;
-    for (int r = 1; r <= m_grid.LastRow(); ++r) {
-        const std::optional<QDate> d = ParseDate(m_grid.Cell(r, Role::Date));
-        if (!d) continue;
-        // a row of the night before may run into the row's date, the row into the next day's
-        if (!first || d->addDays(-1) < *first) first = d->addDays(-1);
-        if (!last || d->addDays(1) > *last) last = d->addDays(1);
-    }
-    if (!first) return;
-    if (m_outsideFirst && *m_outsideFirst <= *first && *last <= *m_outsideLast) return;
-    if (m_outsideFirst) {
-        first = std::min(*first, *m_outsideFirst);
-        last = std::max(*last, *m_outsideLast);
-    }
-    m_outside = m_hooks.storedOutside(*first, *last);
-    m_outsideFirst = first;
-    m_outsideLast = last;
+    rows.rows = read(*first, *last);
+    rows.first = first;
+    rows.last = last;
 }
 
 EntryRows EntryController::CheckedRows()
 {
-    CoverOutside();
+    Cover(m_outside, 1, m_hooks.storedOutside);
     EntryRows rows = m_grid.Rows();
-    rows.insert(rows.end(), m_outside.begin(), m_outside.end());
+    rows.insert(rows.end(), m_outside.rows.begin(), m_outside.rows.end());
     return rows;
 }
 
 QString EntryController::ConflictWith(const QString& what, int other) const
 {
     const int k = other - m_grid.LastRow();
-    if (k < 1 || k > int(m_outside.size())) return RowConflict(what, other);
-    const EntryRow& r = m_outside[size_t(k - 1)];
+    if (k < 1 || k > int(m_outside.rows.size())) return RowConflict(what, other);
+    const EntryRow& r = m_outside.rows[size_t(k - 1)];
     QString lead = what;
     lead.replace(QStringLiteral("on row "), QString());
     return lead + QStringLiteral("with the stored filing of ") + r.date + QStringLiteral(" (") + r.timeIn.mid(11) +
@@ -409,10 +386,10 @@ QString EntryController::ConflictWith(const QString& what, int other) const
 
 CheckVerdict EntryController::TimeIn(int tested)
 {
-    CoverCompanion();
+    Cover(m_companion, 0, m_hooks.companionOf);
     // A row without a valid DATE is removed and the check starts over on the cleaned grid.
     for (;;) {
-        const CheckVerdict v = m_policy.timeInCheck(CheckedRows(), m_companion, tested, m_policy.rules);
+        const CheckVerdict v = m_policy.timeInCheck(CheckedRows(), m_companion.rows, tested, m_policy.rules);
         if (v.kind != CheckVerdict::CleanUp) return v;
         if (!m_grid.RemoveInvalidRows(m_policy.row)) return v;
         tested = std::min(tested, m_grid.LastRow());
@@ -422,8 +399,8 @@ CheckVerdict EntryController::TimeIn(int tested)
 
 CheckVerdict EntryController::TimeOut(int tested)
 {
-    CoverCompanion();
-    return m_policy.timeOutCheck(CheckedRows(), m_companion, tested, m_policy.rules);
+    Cover(m_companion, 0, m_hooks.companionOf);
+    return m_policy.timeOutCheck(CheckedRows(), m_companion.rows, tested, m_policy.rules);
 }
 
 void EntryController::TimeEnter()
@@ -682,7 +659,7 @@ bool EntryController::DateMatches(int row) const
     const auto date = ParseDate(m_grid.Cell(row, Role::Date));
     if (!in || !date || in->date() == *date) return true;
     if (in->date() != date->addDays(1)) return false;
-    if (m_policy.nextDayStart && m_policy.nextDayStart(m_grid.Rows(), m_companion, row, m_policy.rules)) return true;
+    if (m_policy.nextDayStart && m_policy.nextDayStart(m_grid.Rows(), m_companion.rows, row, m_policy.rules)) return true;
     for (int r = 1; r <= m_grid.LastRow(); ++r) {
         if (r == row || m_grid.Cell(r, Role::Date) != m_grid.Cell(row, Role::Date)) continue;
         const auto first = CellTime(m_grid.Cell(r, Role::TimeIn));

@@ -143,14 +143,14 @@ public:
 
     EntryGrid& Grid() { return m_grid; }
     EntryPolicy& Policy() { return m_policy; }
-    const EntryRows& Companion() const { return m_companion; }
+    const EntryRows& Companion() const { return m_companion.rows; }
     // The screen's command keys (F2, Ctrl+S, Esc, F9), for its other controls.
     const EntryKeys& Keys() const { return m_hooks.keys; }
     void SetCompanion(EntryRows rows)
     {
-        m_companion = std::move(rows);
-        m_companionFirst.reset();
-        m_companionLast.reset();
+        m_companion.rows = std::move(rows);
+        m_companion.first.reset();
+        m_companion.last.reset();
     }
 
     // Loads the grid with the rows `read` gives (none: an empty grid) and keeps them as loaded:
@@ -232,10 +232,16 @@ private:
     bool DateMatches(int row) const;
     CheckVerdict TimeIn(int tested);
     CheckVerdict TimeOut(int tested);
-    // The companion rows read for the dates the grid holds (companionOf).
-    void CoverCompanion();
-    // The stored rows the grid did not load, read for the dates around its rows (storedOutside).
-    void CoverOutside();
+    // Rows a hook read for a span of dates, and the span: read again only when the grid's dates
+    // go beyond it.
+    struct DatedRows {
+        EntryRows rows;
+        std::optional<QDate> first, last;
+    };
+    using ReadDates = std::function<EntryRows(const QDate& first, const QDate& last)>;
+    // `read`'s rows for the dates the grid holds, from the day before its first row to
+    // `daysAfter` days after its last, the span read before included.
+    void Cover(DatedRows& rows, int daysAfter, const ReadDates& read);
     // The rows the checks compare: the grid's, then the stored rows it did not load.
     EntryRows CheckedRows();
     // A conflict's message: `what` ("Time Conflict on row ") and the grid row, or the stored row
@@ -254,15 +260,11 @@ private:
     EntryGrid& m_grid;
     EntryPolicy m_policy;
     EntryHooks m_hooks;
-    EntryRows m_companion;
+    DatedRows m_companion;   // companionOf's rows, for the dates the grid holds
     std::optional<QDate> m_loadedFirst;
     std::optional<QDate> m_loadedLast;
-    std::optional<QDate> m_companionFirst;   // the dates companionOf read
-    std::optional<QDate> m_companionLast;
     int m_splitSecond = 0;   // the second half of the last split shift filled in (0: none)
-    EntryRows m_outside;      // storedOutside's rows
-    std::optional<QDate> m_outsideFirst;
-    std::optional<QDate> m_outsideLast;
+    DatedRows m_outside;     // storedOutside's rows: the stored rows around the grid's that it did not load
 };
 
 } // namespace entrygrid
