@@ -1031,7 +1031,7 @@ bool EntryController::Save(EntryData& data, const EntryWriter& writer)
         }
     }
     if (changes.None()) {
-        ShowMessage(QStringLiteral("There is nothing to save."), vbInformation, QStringLiteral("Information"));
+        ShowNothingToSave();
         return false;
     }
     QStringList statements;

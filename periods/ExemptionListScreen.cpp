@@ -104,7 +104,7 @@ void ExemptionListScreen::cmdSave_Click()
 {
     const std::vector<ListedEmployee> rows = ListedEmployees();
     if (ExemptionListData::Edits(m_loaded, rows).None()) {
-        ShowMessage(QStringLiteral("There is nothing to save."), vbInformation, QStringLiteral("Information"));
+        ShowNothingToSave();
         return;
     }
     if (ShowMessage(QStringLiteral("Are you sure you want to save?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)

@@ -273,7 +273,7 @@ void frmDepartmentCutOff::SaveCutOff()
     const QStringList scope{txtFileValue[kDepartment]->text(), txtFileValue[kSection]->text()};
     if (HasValidDepartment() && m_stored && m_storedFor == scope && m_stored->start == dates.start &&
         m_stored->end == dates.end) {
-        ShowMessage(QStringLiteral("There is nothing to save."), vbInformation, QStringLiteral("Information"));
+        ShowNothingToSave();
         return;
     }
     if (ShowMessage(QStringLiteral("Are you sure you want to save the new cutoff?"), vbYesNo + vbQuestion,

@@ -323,7 +323,7 @@ void frmHolidays::SaveRecord()
 {
     // A holiday shown and left as it was: nothing is sent.
     if (m_shownRow >= 0 && ShownHoliday() == m_shown) {
-        ShowMessage(QStringLiteral("There is nothing to save."), vbInformation, QStringLiteral("Information"));
+        ShowNothingToSave();
         return;
     }
     if (ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), vbYesNo + vbQuestion,

@@ -179,7 +179,7 @@ void frmPayrollPeriod::cmdSave_Click()
     if (m_editKey && NewPeriod() == PayrollPeriod{ParseDate(m_editKey->payrollDate).value_or(QDate()),
                                                   ParseDate(m_editKey->start).value_or(QDate()),
                                                   ParseDate(m_editKey->end).value_or(QDate())}) {
-        ShowMessage(QStringLiteral("There is nothing to save."), vbInformation, QStringLiteral("Information"));
+        ShowNothingToSave();
         return;
     }
     if (!ValidateNewSettings()) return;

@@ -256,7 +256,7 @@ QStringList frmUndertimeExemption::BoxTexts() const
 void frmUndertimeExemption::cmdSave_Click()
 {
     if (!m_isNewRecord && m_key && BoxTexts() == m_shown) {   // the period as shown: nothing is sent
-        ShowMessage(QStringLiteral("There is nothing to save."), vbInformation, QStringLiteral("Information"));
+        ShowNothingToSave();
         return;
     }
     if (!ValidateExemptionPeriod()) return;

@@ -92,7 +92,7 @@ void frmDTRComputerName::cmdSave_Click()
     // Pasted text is upper-cased too: the names are kept in upper case.
     const ComputerName typed{txtComputerName->text().trimmed().toUpper(), txtSaveAs->text().trimmed().toUpper()};
     if (m_shown && typed == *m_shown) {   // the row shown, as stored: nothing is sent
-        ShowMessage(QStringLiteral("There is nothing to save."), vbInformation, QStringLiteral("Information"));
+        ShowNothingToSave();
         return;
     }
     if (MsgBox(QStringLiteral("Are you sure you want to save?"), vbQuestion + vbYesNo, ApplicationTitle()) != vbYes) return;

@@ -328,7 +328,7 @@ bool frmPassSlip::ValidatePassSlip()
 void frmPassSlip::cmdSave_Click()
 {
     if (!m_isNew && Shown() == m_shown) {   // the listed slip as it was shown: nothing is sent
-        ShowMessage(QStringLiteral("There is nothing to save."), vbInformation, QStringLiteral("Information"));
+        ShowNothingToSave();
         return;
     }
     if (!ValidatePassSlip()) return;

@@ -403,7 +403,7 @@ void frmBuildFixedSchedule::cmdSave_Click()
     }
     // Only the days changed are written: an unchanged week is not stamped again.
     if (FixedScheduleData::ChangedDays(m_loadedWeek, codes, types).isEmpty()) {
-        ShowMessage(QStringLiteral("There is nothing to save."), vbInformation, QStringLiteral("Information"));
+        ShowNothingToSave();
         return;
     }
     if (MsgBox(QStringLiteral("Are you sure you want to save?"), vbQuestion + vbYesNo + vbDefaultButton1) != vbYes) return;

@@ -572,7 +572,7 @@ void frmShiftSchedules::cmdSave_Click()
     const ShiftRecord shift = Details();
     // A listed shift left as it was shown: nothing is sent.
     if (!m_adding && m_shown && shift == *m_shown) {
-        ShowMessage(QStringLiteral("There is nothing to save."), vbInformation, QStringLiteral("Information"));
+        ShowNothingToSave();
         return;
     }
     // A new shift never replaces one that exists, nor does a code typed over the one shown.

@@ -59,6 +59,11 @@ int MsgBox(const QString& prompt, int style, const QString& title)
     return Messages().Show(prompt, style, title.isNull() ? ApplicationTitle() : title);
 }
 
+void ShowNothingToSave()
+{
+    ShowMessage(QStringLiteral("There is nothing to save."), vbInformation, QStringLiteral("Information"));
+}
+
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
     return Messages().Input(prompt, title.isNull() ? ApplicationTitle() : title, defaultText).value_or(QString());

@@ -62,6 +62,9 @@ MessageService* SetMessageService(MessageService* service);
 int ShowMessage(const QString& prompt, int style, const QString& title);
 // The same with the defaults of the platform's message box: OK only, the application title.
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
+// What every save with nothing edited tells the user, having written nothing: "There is nothing
+// to save." (information).
+void ShowNothingToSave();
 // The input box: the text typed, or "" when cancelled.
 QString InputBox(const QString& prompt, const QString& title = QString(),
                  const QString& defaultText = QString());
