@@ -84,6 +84,11 @@ std::vector<StoredPeriod> PayrollPeriodData::List()
     return list;
 }
 
+QString PayrollPeriodData::CopyFixedSchedulesText(const QString& userId, bool keepPosted)
+{
+    return QStringLiteral(" proc_TIMEKEEPING_AutoCopy_FixedSchedule ") + WriterValues(userId, keepPosted).mid(1);
+}
+
 QStringList PayrollPeriodData::SaveCommands(const PayrollPeriod& p, const std::optional<StoredPeriodKey>& edited,
                                             bool copyFixedSchedules, const QString& userId, bool keepPosted)
 {
@@ -98,8 +103,7 @@ QStringList PayrollPeriodData::SaveCommands(const PayrollPeriod& p, const std::o
         sql::Cmd(u"proc_TIMEKEEPING_Save_Settings '{1}', '{2}', '{3}','N'  ", FormatDate(p.payrollDate, kDateForm),
                  FormatDate(p.start, kDateForm), FormatDate(p.end, kDateForm));
     commands << makeCurrent;
-    if (copyFixedSchedules)
-        commands << QStringLiteral(" proc_TIMEKEEPING_AutoCopy_FixedSchedule ") + WriterValues(userId, keepPosted).mid(1);
+    if (copyFixedSchedules) commands << CopyFixedSchedulesText(userId, keepPosted);
     commands << makeCurrent;
     commands << sql::Cmd(u"proc_TIMEKEEPING_Save_AllDepartmentCutoff '{1}', '{2}'", FormatDate(p.start, kDateForm),
                          FormatDate(p.end, kDateForm));
@@ -110,10 +114,11 @@ DatedWrite PayrollPeriodData::Save(const PayrollPeriod& p, const std::optional<S
                                    bool copyFixedSchedules, const QString& userId, bool keepPosted)
 {
     const QStringList commands = SaveCommands(p, edited, copyFixedSchedules, userId, keepPosted);
+    const QString copy = copyFixedSchedules ? CopyFixedSchedulesText(userId, keepPosted) : QString();
     DatedWrite copied;
     InTransaction(m_cn, [&] {
         for (const QString& c : commands) {
-            if (c.startsWith(QLatin1String(" proc_TIMEKEEPING_AutoCopy_FixedSchedule ")))
+            if (c == copy)
                 copied = RunDatedWrite(m_cn, c);
             else
                 m_cn.Execute(c);

@@ -55,6 +55,8 @@ public:
     static QString ListText();
     std::vector<StoredPeriod> List();
 
+    // The copy of every fixed week into the current period, written by the user.
+    static QString CopyFixedSchedulesText(const QString& userId, bool keepPosted);
     // The commands of a save, in order: the day table refilled, the edited period removed,
     // the period made current (twice, the fixed schedules copied in between when asked, written
     // by the user and keeping the posted days when they are closed to him), every department's
