@@ -68,25 +68,13 @@ QString HolidayData::SaveNew(Holiday h, const QString& proposed)
 
 bool HolidayData::SaveListed(const Holiday& h)
 {
-    bool saved = false;
-    InTransaction(m_cn, [&] {
-        if (!Exists(h.code)) return;
-        Save(h);
-        saved = true;
-    });
-    return saved;
+    return WriteIfUnchanged(m_cn, [&] { return Exists(h.code); }, {SaveText(h)});
 }
 
 bool HolidayData::Delete(const Holiday& h)
 {
     if (h.code.trimmed().isEmpty()) return false;
-    bool deleted = false;
-    InTransaction(m_cn, [&] {
-        if (!Exists(h.code)) return;
-        m_cn.Execute(DeleteText(h));
-        deleted = true;
-    });
-    return deleted;
+    return WriteIfUnchanged(m_cn, [&] { return Exists(h.code); }, {DeleteText(h)});
 }
 
 QString HolidayData::CallText(const Holiday& h, const QString& description, const QString& greeting, const char* action)

@@ -151,13 +151,7 @@ bool LogFilingsData::OutbasePairStored(const QString& empnum, const OutbaseLogRo
 bool LogFilingsData::RunOnStoredPair(const QString& empnum, const OutbaseLogRow& in, const OutbaseLogRow& out,
                                      const QStringList& commands)
 {
-    bool written = false;
-    InTransaction(m_cn, [&] {
-        if (!OutbasePairStored(empnum, in, out)) return;   // nothing written: the transaction ends empty
-        for (const QString& c : commands) m_cn.Execute(c);
-        written = true;
-    });
-    return written;
+    return WriteIfUnchanged(m_cn, [&] { return OutbasePairStored(empnum, in, out); }, commands);
 }
 
 // --- DTR computers ------------------------------------------------------------------------------------

@@ -86,26 +86,12 @@ int ShiftData::Stored(const QString& code)
 
 bool ShiftData::SaveNew(const ShiftRecord& shift)
 {
-    const QString text = SaveText(shift);
-    bool saved = false;
-    InTransaction(m_cn, [&] {
-        if (Stored(shift.code) > 0) return;
-        m_cn.Execute(text);
-        saved = true;
-    });
-    return saved;
+    return WriteIfUnchanged(m_cn, [&] { return Stored(shift.code) == 0; }, {SaveText(shift)});
 }
 
 bool ShiftData::SaveListed(const ShiftRecord& shift)
 {
-    const QString text = SaveText(shift);
-    bool saved = false;
-    InTransaction(m_cn, [&] {
-        if (Stored(shift.code) == 0) return;
-        m_cn.Execute(text);
-        saved = true;
-    });
-    return saved;
+    return WriteIfUnchanged(m_cn, [&] { return Stored(shift.code) > 0; }, {SaveText(shift)});
 }
 
 QString ShiftData::DeleteText(const QString& code)

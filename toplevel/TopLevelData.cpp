@@ -61,18 +61,17 @@ void TopLevelData::SaveMenuPassword(const QString& password, const QString& user
 
 bool TopLevelData::SaveLock(const QString& payrollDate, const QString& reportGroup, const QString& userId, bool lock)
 {
-    bool changed = false;
-    InTransaction(m_cn, [&] {
-        // A lock is an open (status 'A') row of the payroll date and report group.
-        RecordsetPtr rs = m_cn.OpenRecordset(LockedCountQuery(payrollDate, reportGroup), adOpenForwardOnly, adLockReadOnly);
-        const bool locked = !rs->AtEnd() && rs->Fields(0).Int() > 0;
-        rs->Close();
-        if (locked == lock)
-            return;   // another user locked or unlocked it already
-        m_cn.Execute(LockStatement(payrollDate, reportGroup, userId, lock));
-        changed = true;
-    });
-    return changed;
+    return WriteIfUnchanged(
+        m_cn,
+        [&] {
+            // A lock is an open (status 'A') row of the payroll date and report group; nothing is
+            // written when another user locked or unlocked it already.
+            RecordsetPtr rs = m_cn.OpenRecordset(LockedCountQuery(payrollDate, reportGroup), adOpenForwardOnly, adLockReadOnly);
+            const bool locked = !rs->AtEnd() && rs->Fields(0).Int() > 0;
+            rs->Close();
+            return locked != lock;
+        },
+        {LockStatement(payrollDate, reportGroup, userId, lock)});
 }
 
 std::optional<int> TopLevelData::UploadPeriod(const PeriodUpload& u, const std::function<bool()>& refusedNow)
