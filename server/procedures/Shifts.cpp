@@ -179,29 +179,17 @@ Result DeleteFixedSchedule(Server& s, const ProcArgs& a)
     return std::nullopt;
 }
 
-// The employee's fixed week written as dated schedules for the current period, or for the
-// range given; the rows of those dates are replaced. Days without a fixed row are left alone.
-// Forms: employee; employee, start, end; either with the writer's two values after them (the
-// current period then with two empty dates). The days written and the posted days kept come back.
-Result CopyFixedSchedule(Server& s, const ProcArgs& a)
+// The employee's fixed week written as dated schedules from `from` to `to`: the rows of those
+// dates are replaced, days without a fixed row are left alone, and so are posted days closed to
+// the writer. The days written and the posted days kept.
+std::pair<int, int> CopyWeek(Engine& db, const QString& empnum, const QDate& from, const QDate& to, const Writer& w)
 {
-    Engine& db = s.engine();
-    const QString empnum = a.code(0);
-    QDate from, to;
-    if (a.count() >= 3 && !a.code(1).isEmpty()) {
-        from = DateOf(DateArg(a, 1));
-        to = DateOf(DateArg(a, 2));
-    } else {
-        std::tie(from, to) = CurrentPeriod(db);
-    }
-    if (!from.isValid() || !to.isValid()) throw ServerError(QStringLiteral("The date range is required."));
-    const Writer w = WriterAt(a, 3);
     const ResultSet week = db.query(QStringLiteral(
         "SELECT DayNum, ifnull(ShiftCode, ''), ifnull(SchedType, '') FROM tbtFixedSchedule WHERE Empnum = ?1"), {empnum});
     QHash<int, std::pair<QString, QString>> byDay;
     for (const QVariantList& r : week.rows) byDay.insert(r[0].toInt(), {r[1].toString(), r[2].toString()});
     int written = 0, kept = 0;
-    if (byDay.isEmpty()) return WrittenAndKept(written, kept);
+    if (byDay.isEmpty()) return {written, kept};
     const QSet<QString> posted = PostedDays(db, w, empnum, from, to);
     for (QDate d = from; d <= to; d = d.addDays(1)) {
         const auto it = byDay.constFind(d.dayOfWeek() % 7 + 1);   // 1 Sunday .. 7 Saturday
@@ -213,6 +201,25 @@ Result CopyFixedSchedule(Server& s, const ProcArgs& a)
         WriteDatedSchedule(db, empnum, d, it->first, it->second, QStringLiteral("Fixed schedule"), w.user.toString());
         ++written;
     }
+    return {written, kept};
+}
+
+// The employee's fixed week written as dated schedules for the current period, or for the
+// range given (CopyWeek). Forms: employee; employee, start, end; either with the writer's two
+// values after them (the current period then with two empty dates). The days written and the
+// posted days kept come back.
+Result CopyFixedSchedule(Server& s, const ProcArgs& a)
+{
+    Engine& db = s.engine();
+    QDate from, to;
+    if (a.count() >= 3 && !a.code(1).isEmpty()) {
+        from = DateOf(DateArg(a, 1));
+        to = DateOf(DateArg(a, 2));
+    } else {
+        std::tie(from, to) = CurrentPeriod(db);
+    }
+    if (!from.isValid() || !to.isValid()) throw ServerError(QStringLiteral("The date range is required."));
+    const auto [written, kept] = CopyWeek(db, a.code(0), from, to, WriterAt(a, 3));
     return WrittenAndKept(written, kept);
 }
 
@@ -221,17 +228,19 @@ Result CopyFixedSchedule(Server& s, const ProcArgs& a)
 // values. The days written and the posted days kept, summed over the employees, come back.
 Result AutoCopyFixedSchedule(Server& s, const ProcArgs& a)
 {
-    const ResultSet employees = s.engine().query(QStringLiteral(
+    Engine& db = s.engine();
+    const ResultSet employees = db.query(QStringLiteral(
         "SELECT DISTINCT f.Empnum FROM tbtFixedSchedule f JOIN tbcMaster m ON m.Empnum = f.Empnum "
         "WHERE m.EmployeeStatusCode = '1' ORDER BY f.Empnum"));
-    std::vector<std::optional<QString>> values{QString(), QString(), QString()};
-    for (int i = 0; i < 2 && i < a.count(); ++i) values.push_back(a.isNull(i) ? std::nullopt : std::optional<QString>(a.code(i)));
+    if (employees.rows.empty()) return WrittenAndKept(0, 0);
+    const auto [from, to] = CurrentPeriod(db);
+    if (!from.isValid() || !to.isValid()) throw ServerError(QStringLiteral("The date range is required."));
+    const Writer w = WriterAt(a, 0);
     int written = 0, kept = 0;
     for (const QVariantList& r : employees.rows) {
-        values[0] = r[0].toString();
-        const Result done = CopyFixedSchedule(s, ProcArgs(values));
-        written += done->rows.front()[0].toInt();
-        kept += done->rows.front()[1].toInt();
+        const auto [w1, k1] = CopyWeek(db, r[0].toString(), from, to, w);
+        written += w1;
+        kept += k1;
     }
     return WrittenAndKept(written, kept);
 }
