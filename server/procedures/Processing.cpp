@@ -366,15 +366,12 @@ Result SaveDataMonth(Server& s, const ProcArgs& a, FinalLists& lists)
 void SaveDataMonthRows(Server& s, const std::vector<ProcArgs>& calls, FinalLists& lists)
 {
     Engine& db = s.engine();
-    // the request number of each call (runBatch has counted them all)
-    quint64 request = s.requestNumber() - calls.size();
     if (db.prefetches() || !db.inTransaction()) {
-        for (const ProcArgs& a : calls) {
-            InsertDataMonthRow(db, ReadDataMonthRow(a));
-            ++request;
-        }
+        for (const ProcArgs& a : calls) InsertDataMonthRow(db, ReadDataMonthRow(a));
         return;
     }
+    // the request number of each call (runBatch has counted them all)
+    quint64 request = s.requestNumber() - calls.size();
     std::vector<DataMonthRow> rows;
     rows.reserve(calls.size());
     std::optional<ServerError> unread;
