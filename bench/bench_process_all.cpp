@@ -31,6 +31,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -97,6 +98,15 @@ double Median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The processor time this thread has had: the part of a run's time that the machine's load does
+// not stretch (the program's own is read the same way, from its main thread's schedstat).
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 int Runs()
@@ -184,6 +194,7 @@ void BM_ProcessAllEmployees(benchmark::State& state)
     int listed = 0;
     int days = 0;
     std::vector<double> runs;
+    std::vector<double> cpus;   // the processor time of the runs' thread, beside their time
     std::vector<double> raws;
     std::vector<double> ratios;
     rusage usage{};
@@ -200,9 +211,11 @@ void BM_ProcessAllEmployees(benchmark::State& state)
         days = int(QDate::fromString(setup.StartDate(), QStringLiteral("MM/dd/yyyy"))
                        .daysTo(QDate::fromString(setup.EndDate(), QStringLiteral("MM/dd/yyyy")))) + 1;
         const auto processAll = [&] {
+            const double cpuStart = ThreadCpuSeconds();
             const auto start = std::chrono::steady_clock::now();
             screen.cmdProcessAll_Click();
             runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            cpus.push_back(ThreadCpuSeconds() - cpuStart);
         };
         for (int run = Runs(); run > 0; --run) processAll();
         // the peak of the runs themselves, before the raw insert's copy of the rows
@@ -244,6 +257,7 @@ void BM_ProcessAllEmployees(benchmark::State& state)
     state.counters["days"] = days;
     state.counters["rows"] = double(savedRows);
     state.counters["runs"] = double(runs.size());
+    state.counters["cpu_s"] = Median(cpus);
     state.counters["fastest_s"] = *std::min_element(runs.begin(), runs.end());
     state.counters["slowest_s"] = *std::max_element(runs.begin(), runs.end());
     if (!raws.empty()) {
