@@ -1,6 +1,7 @@
 // Processing every employee of a large demo organisation through the processing screen's own
 // code path (load, pair, compute, save, finalise), the screen shown and its progress painted on
-// the offscreen platform, from the Yes of the question to "Processing done!". Reports the time of a run,
+// the offscreen platform, from the Yes of the question to "Processing done!". Reports the time of a run
+// and the processor time of its thread (`cpu_s`, which the machine's load stretches less),
 // employee-days per second, the process's peak memory, and the time of a raw insert of the
 // same rows measured in the same benchmark: the rows the run saved, inserted into a fresh file
 // with the same table and index (WAL, synchronous NORMAL), 50 rows a prepared statement with
