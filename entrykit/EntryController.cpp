@@ -1058,8 +1058,9 @@ bool EntryController::Save(EntryData& data, const EntryWriter& writer)
         ShowMessage(e.Description(), vbCritical, QStringLiteral("Error"));
         return false;
     }
-    ShowMessage(QStringLiteral("Data has been successfully updated!"), vbOKOnly, QStringLiteral("Information"));
+    // the grid shows the stored rows while the message is up
     if (writer.reload) writer.reload();
+    ShowMessage(QStringLiteral("Data has been successfully updated!"), vbOKOnly, QStringLiteral("Information"));
     return true;
 }
 

@@ -267,10 +267,16 @@ TEST_F(EntrySaveHook, AFailingRowRollsTheWholeSaveBack)
 
     writer.saveRow = call;
     bool reloaded = false;
-    writer.reload = [&] { reloaded = true; };
+    qsizetype shownAtReload = -1;
+    writer.reload = [&] {
+        reloaded = true;
+        shownAtReload = msgs.Shown.size();
+    };
     msgs.Expect("Data has been successfully updated!");
     EXPECT_TRUE(control.Save(data, writer));
     EXPECT_TRUE(reloaded);
+    // the grid shows the stored rows while the message is up
+    EXPECT_EQ(shownAtReload, msgs.Shown.size() - 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000001'"), 2);
 }
 
