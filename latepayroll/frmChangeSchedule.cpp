@@ -438,7 +438,7 @@ void frmChangeSchedule::cmdSave_Click()
     if (!m_cursor->CommitOpenEditor()) return;
     const std::vector<RequestedRow> rows = NewRows();
     if (!m_loaded.refnum.isEmpty() && !CompareRequest(m_loaded, txtReason->text(), rows).Any()) {
-        ShowMessage(QStringLiteral("Nothing was changed."), vbInformation, QString::fromLatin1(kMessage));
+        ShowNothingToSave();
         return;
     }
     const QStringList failures = ValidateNewSchedule(rows, txtReason->text(), TypesShown());

@@ -286,7 +286,7 @@ void frmLateOvertimeEntry::cmdSave_Click()
     if (!m_newFiling && m_shown && row.date == m_shown->date && row.code == m_shown->code && row.timeIn == m_shown->timeIn &&
         row.timeOut == m_shown->timeOut && row.typeCode == m_shown->typeCode && row.remarks == m_shown->remarks &&
         payroll == mshlist->TextMatrix(mshlist->Row(), 3)) {
-        ShowMessage(QStringLiteral("Nothing was changed."), vbInformation, ApplicationTitle());
+        ShowNothingToSave();
         return;
     }
     if (!ValidateLateOvertime()) return;

@@ -146,7 +146,7 @@ void frmImportDTREntry::SaveDTREntry()
     e.withPassSlip = chkIsWithPassSlip->isChecked();
     // the punch corrected to what it already is: a clock's punch stays the clock's, unstamped
     if (ImportDtrData::ChangesNothing(e)) {
-        ShowMessage(QStringLiteral("Nothing was changed."), vbInformation + vbOKOnly, QStringLiteral("Tallora"));
+        ShowNothingToSave();
         return;
     }
     if (ShowMessage(QStringLiteral("Are you sure you want to save changes?"), vbQuestion + vbYesNo, QStringLiteral("Tallora")) != vbYes)

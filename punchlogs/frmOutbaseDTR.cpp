@@ -408,7 +408,7 @@ void frmOutbaseDTR::cmdSave_Click()
     if (RefuseWhenLockedByUpload(QString::fromLatin1(kLockLine))) return;
     // a change that leaves both logs where they were writes nothing (no new stamp, no journal row)
     if (!m_isNew && FieldTime(0).isValid() && FieldTime(0) == m_oldIn && FieldTime(1) == m_oldOut) {
-        MsgBox(QStringLiteral("Nothing was changed."), vbInformation + vbOKOnly, ApplicationTitle());
+        ShowNothingToSave();
         return;
     }
     if (!ValidateOutbaseEntry()) return;

@@ -709,7 +709,7 @@ void frmFixedScheduleMultiple::cmdSave_Click()
     if (!ValidateTimetable() || CheckTimetableOverlap()) return;
     const QString year = cboSchoolYear->currentText(), semester = cboSemester->currentText();
     if (TimetableData::SaveCommands(txtEmpnum->text(), m_loaded, TimetableRows(), year, semester, WithDepartment()).isEmpty()) {
-        ShowMessage(QStringLiteral("Nothing was changed."), vbInformation + vbOKOnly, kMessage);
+        ShowNothingToSave();
         return;
     }
     if (ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), vbQuestion + vbYesNo,

@@ -620,7 +620,7 @@ void frmUserSettings::cmdSave_Click()
                           row.section != m_kept.section || row.status != m_kept.status;
     if (!writeRow && changed.isEmpty()) {
         MarkSaved();
-        ShowMessage(QStringLiteral("Nothing was changed."), vbInformation + vbOKOnly, ApplicationTitle());
+        ShowNothingToSave();
         return;
     }
     if (ShowMessage(QStringLiteral("Are you sure you want to save?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)

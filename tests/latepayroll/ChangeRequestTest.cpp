@@ -345,7 +345,7 @@ TEST_F(ChangeRequestEdits, AnotherEmployeeAsksFirstAndThenStartsWithoutDateGridO
     EXPECT_EQ(f->CurrentRefnum(), "1");
     EXPECT_EQ(f->txtReason->text(), "DENTIST");
     f->cmdEdit_Click();
-    msgs.Expect("Nothing was changed.", vbOK, vbInformation, "Message");
+    msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
     f->cmdSave_Click();
     test::ExpectSameTables(before, test::DumpTables(db));
 }
@@ -498,7 +498,7 @@ TEST_F(ChangeRequestsDemo, ASaveWritesOnlyWhatChanged)
 
     auto before = test::DumpTables(db);
     f->cmdEdit_Click();
-    msgs.Expect("Nothing was changed.", vbOK, vbInformation, "Message");
+    msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
     f->cmdSave_Click();
     test::ExpectSameTables(before, test::DumpTables(db), {"tbtUserLogs"});
 

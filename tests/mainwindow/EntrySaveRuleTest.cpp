@@ -126,7 +126,7 @@ TEST_F(EntrySaveRule, ASaveWithNothingEditedStoresNothingOnAnyScreen)
     auto* late = OpenLateFiling();
     const auto before = test::DumpTables(db);
     late->cmdEdit_Click();
-    msgs.Expect("Nothing was changed.");
+    msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
     late->cmdSave_Click();
     test::ExpectSameTables(before, test::DumpTables(db), kUserLog);
 }

@@ -350,7 +350,7 @@ protected:
                     f->cmdEdit_Click();
                 },
                 [this, screen] {
-                    msgs.Expect("Nothing was changed.", vbOK, vbInformation + vbOKOnly, ApplicationTitle());
+                    msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
                     (*screen)->cmdSave_Click();
                 },
                 [this, screen, editAndTickProcess] {

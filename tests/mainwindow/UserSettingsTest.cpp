@@ -320,7 +320,7 @@ TEST_F(UserSettingsTest, ASaveWritesOnlyTheChangedRightsAndNothingOverAnotherUse
 
     // Nothing edited: nothing sent.
     TakeSent();
-    msgs.Expect(QStringLiteral("Nothing was changed."), vbOK, vbInformation + vbOKOnly, QStringLiteral("Tallora"));
+    msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
     s.cmdFileValue[kSave]->click();
     EXPECT_EQ(SentStarting(QStringLiteral("proc_TIMEKEEPING_Save")).size(), 0);
     EXPECT_EQ(SentStarting(QStringLiteral("sp_UpdateUserSettings")).size(), 0);

@@ -129,7 +129,7 @@ TEST_F(LateOvertimeScreen, EditSendsTheShownFilingsOldValuesAndMayKeepItsOwnTime
     auto* f = OpenScreen();
     ShowRow(f, 1);
     f->cmdEdit_Click();
-    msgs.Expect("Nothing was changed.", vbOK, vbInformation);
+    msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
     f->cmdSave_Click();
     // The filing overlaps only itself: the edit goes through.
     f->dtpTimeOut->setValue(QDateTime(QDate(2026, 12, 29), QTime(22, 0)));

@@ -100,7 +100,7 @@ TEST_F(Corrections, ACorrectionThatChangesNothingWritesNothing)
     auto* d = Entry();
     ASSERT_NE(d, nullptr);
     d->cboRemarks->setEditText(QStringLiteral("Failure to Punch"));   // a remark alone moves no punch
-    msgs.Expect(QStringLiteral("Nothing was changed."), vbOK, vbInformation, QStringLiteral("Tallora"));
+    msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
     Click(d, "cmdSave");
     EXPECT_TRUE(SentStarting(QStringLiteral(" proc_TIMEKEEPING_AlteredLog_Save")).isEmpty());
     EXPECT_NE(Entry(), nullptr);

@@ -247,7 +247,7 @@ TEST_F(OutbaseDTR, AChangeWritesOnlyTheLogMovedAndNoChangeWritesNothing)
     const auto before = stored();
     Choose(f, 3);
     Click(f, "cmdEdit");
-    msgs.Expect("Nothing was changed.", vbOK, vbInformation, "Tallora");
+    msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
     TakeSent();
     Click(f, "cmdSave");
     EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Update").isEmpty());

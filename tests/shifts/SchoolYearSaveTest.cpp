@@ -57,7 +57,7 @@ TEST_F(SchoolYearDemo, ASaveWritesOnlyTheRowTheUserChanged)
     Sql(QStringLiteral("UPDATE tbtFixedSchedule_Multiple SET EncodedDate = '2026-06-01 08:00:00'"));
     auto before = test::DumpTables(db);
     Click(f, "cmdEdit");
-    msgs.Expect("Nothing was changed.", vbOK, vbInformation + vbOKOnly, "Message");
+    msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
     Click(f, "cmdSave");
     test::ExpectSameTables(before, test::DumpTables(db), {"tbtUserLogs"});
 
