@@ -157,11 +157,13 @@ def main():
     ap.add_argument("--runs", type=int, default=10)
     ap.add_argument("--cores", default="0,1")
     ap.add_argument("--display", default=":97")
+    ap.add_argument("--display-cores", default="", help="cores of the display server (default: any)")
     args = ap.parse_args()
     program = os.path.abspath(args.program)
 
     work = tempfile.mkdtemp(prefix="tallora-program-bench.")
-    xvfb = subprocess.Popen(["Xvfb", args.display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+    pin = ["taskset", "-c", args.display_cores] if args.display_cores else []
+    xvfb = subprocess.Popen(pin + ["Xvfb", args.display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     app = None
     try:
