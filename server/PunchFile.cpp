@@ -292,13 +292,31 @@ void PunchFileReader::ReadLine(const QString& line)
     number = known.key();
     const auto kindNumber = quint32(std::find(m_kinds.begin(), m_kinds.end(), type->second) - m_kinds.begin());
     if (kindNumber == m_kinds.size()) m_kinds.push_back(type->second);
-    const SeenPunch key{*known, kindNumber, DateTimeNumber(*when)};
-    if (m_seen.contains(key)) {
+    if (!FirstReading(*known, kindNumber, DateTimeNumber(*when))) {
         ++m_out.duplicates;
         return;
     }
-    m_seen.insert(key);
     m_out.punches.push_back(FilePunch{std::move(number), *when, type->first});
+}
+
+bool PunchFileReader::FirstReading(quint32 badge, quint32 kind, qint64 when)
+{
+    if (badge >= m_inOrder.size()) m_inOrder.resize(badge + 1);
+    std::vector<InOrder>& read = m_inOrder[badge];
+    if (read.empty() || when >= read.back().when) {
+        // Only the punches at the latest date-time can be the same: one read out of order came
+        // before a later one, and so before this one.
+        for (auto it = read.rbegin(); it != read.rend() && it->when == when; ++it)
+            if (it->kind == kind) return false;
+        read.push_back({when, kind});
+        return true;
+    }
+    const auto [first, last] = std::equal_range(read.begin(), read.end(), InOrder{when, 0},
+                                                [](const InOrder& a, const InOrder& b) { return a.when < b.when; });
+    if (std::any_of(first, last, [&](const InOrder& p) { return p.kind == kind; })) return false;
+    const qsizetype before = m_outOfOrder.size();
+    m_outOfOrder.insert(SeenPunch{badge, kind, when});
+    return m_outOfOrder.size() != before;
 }
 
 QString CheckedPunchFilePath(const QString& path)

@@ -73,8 +73,20 @@ private:
     QHash<QString, quint32> m_badges;
     // each status read, numbered in the order first read (a file has a few)
     std::vector<StatusKey> m_kinds;
-    // A punch as the duplicates are told, in 16 bytes (a large file holds a million): machine
-    // number's and kind's numbers, date-time as yyyyMMddHHmmss.
+    // True the first time a punch (machine number's and kind's numbers, date-time as
+    // yyyyMMddHHmmss) is read; it is remembered.
+    bool FirstReading(quint32 badge, quint32 kind, qint64 when);
+    // The punches read, as the duplicates are told, in 16 bytes each (a large file holds a
+    // million). A clock writes its file in time order: each machine number's punches are kept in
+    // the order read while their date-times do not go back, so that a new punch is compared with
+    // the last few of its own machine number only (a set of all of them has every line read a
+    // place anywhere in memory, far slower once it outgrows the processor's cache); a punch
+    // earlier than its machine number's latest goes into a set of its own.
+    struct InOrder {
+        qint64 when = 0;
+        quint32 kind = 0;
+    };
+    std::vector<std::vector<InOrder>> m_inOrder;   // by the machine number's number
     struct SeenPunch {
         quint32 badge = 0;
         quint32 kind = 0;
@@ -82,7 +94,7 @@ private:
         bool operator==(const SeenPunch&) const = default;
         friend size_t qHash(const SeenPunch& p, size_t seed = 0) { return qHashMulti(seed, p.badge, p.kind, p.when); }
     };
-    QSet<SeenPunch> m_seen;
+    QSet<SeenPunch> m_outOfOrder;
 };
 
 // The largest punch file read, in bytes.

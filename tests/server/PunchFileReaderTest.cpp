@@ -4,6 +4,7 @@
 #include "server/ResultSet.h"
 
 #include <QFile>
+#include <QSet>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -72,6 +73,62 @@ TEST(PunchFileReader, ALineLongerThanAnyPunchIsOneUnreadableLine)
     const PunchFileContents c = ReadPunchFile(content);
     EXPECT_EQ(Punches(c), (std::vector<QStringList>{{"2", "2027-01-05 08:20:00", "I"}}));
     EXPECT_EQ(c.unreadable, 2);
+}
+
+// A punch is a duplicate when an earlier line of the file has its machine number, date-time and
+// status, whatever lay between them: checked against a plain set of every line read, for files in
+// time order, in reverse, and with lines of the past in between.
+TEST(PunchFileReader, ADuplicateIsToldInAnyOrderOfTheLines)
+{
+    // three machine numbers, a few minutes, statuses 0, 1 and 3 (0 and 3 both read "I")
+    std::vector<QByteArray> lines;
+    for (int minute = 0; minute < 6; ++minute)
+        for (const char* badge : {"5", "6", "7"})
+            for (const char* status : {"0", "1", "3"})
+                lines.push_back(QByteArray(badge) + "\t2027-01-05 08:0" + QByteArray::number(minute) + ":00\t1\t" + status);
+    std::vector<QByteArray> reversed(lines.rbegin(), lines.rend());
+    // each line again after the next few, and a later minute's lines before the earlier ones
+    std::vector<QByteArray> mixed;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        mixed.push_back(lines[i]);
+        if (i >= 4) mixed.push_back(lines[i - 4]);
+        if (i % 9 == 8) mixed.push_back(lines[lines.size() - 1 - i]);
+    }
+    const struct {
+        const char* name;
+        std::vector<QByteArray> lines;
+    } files[] = {{"in time order, each line twice", [&] {
+                      std::vector<QByteArray> twice;
+                      for (const QByteArray& l : lines) twice.insert(twice.end(), {l, l});
+                      return twice;
+                  }()},
+                 {"reversed, then in order", [&] {
+                      std::vector<QByteArray> both = reversed;
+                      both.insert(both.end(), lines.begin(), lines.end());
+                      return both;
+                  }()},
+                 {"mixed", mixed}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        QByteArray content;
+        QSet<QByteArray> seen;
+        std::vector<QStringList> want;
+        int duplicates = 0;
+        for (const QByteArray& l : f.lines) {
+            content += l + "\n";
+            if (seen.contains(l)) {
+                ++duplicates;
+                continue;
+            }
+            seen.insert(l);
+            const QList<QByteArray> parts = l.split('\t');
+            want.push_back({QString::fromUtf8(parts[0]), QString::fromUtf8(parts[1]), parts[3] == "1" ? "O" : "I"});
+        }
+        ASSERT_GT(duplicates, 0);
+        const PunchFileContents c = ReadPunchFile(content);
+        EXPECT_EQ(Punches(c), want);
+        EXPECT_EQ(c.duplicates, duplicates);
+    }
 }
 
 TEST(PunchFileReader, TheSizeCapIsCountedWhileReading)
