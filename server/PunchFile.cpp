@@ -357,6 +357,7 @@ PunchFileContents ReadPunchFileAt(const QString& path, qint64 largest, const Pun
         throw ServerError(QStringLiteral("The punch file %1 cannot be read.").arg(path));
     }
     PunchFileReader reader;
+    std::vector<FilePunch> punches;   // a piece's, handed to `take`
     QByteArray piece(kPiece, Qt::Uninitialized);
     qint64 total = 0;
     for (;;) {
@@ -366,7 +367,10 @@ PunchFileContents ReadPunchFileAt(const QString& path, qint64 largest, const Pun
         total += n;
         if (total > largest) throw ServerError(QStringLiteral("The punch file %1 is too large.").arg(path));
         reader.Feed(QByteArrayView(piece.constData(), n));
-        if (take) take(reader.TakePunches());
+        if (take) {
+            reader.TakePunches(punches);
+            take(std::move(punches));
+        }
     }
     PunchFileContents out = reader.Finish();
     if (take && !out.punches.empty()) take(std::exchange(out.punches, {}));

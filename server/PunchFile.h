@@ -44,8 +44,14 @@ public:
     void Feed(QByteArrayView piece);
     // The last line, when the file does not end with a line end; then the contents.
     PunchFileContents Finish();
-    // The punches read so far, which the contents then no longer hold (their counts stay).
-    std::vector<FilePunch> TakePunches() { return std::exchange(m_out.punches, {}); }
+    // The punches read so far, which the contents then no longer hold (their counts stay), put
+    // into `into`; what `into` held is dropped, and its room serves the punches read next (a large
+    // file's pieces are read into the same memory, not each into memory of its own).
+    void TakePunches(std::vector<FilePunch>& into)
+    {
+        into.clear();
+        std::swap(into, m_out.punches);
+    }
 
     // A status's key: a letter, or the number written (two statuses that read as the same
     // number are the same).

@@ -99,10 +99,16 @@ public:
     {
         Punch p;
         p.machine = Index(m_machineIds, machines, machine, [&] { return QString::fromUtf8(machine); });
+        // the rows come in time order: many share the date-time of the row before
+        if (m_haveLast && View(stored) == m_last) {
+            p.date = m_lastPunch.date, p.time = m_lastPunch.time, p.dateTime = m_lastPunch.dateTime;
+            return p;
+        }
         // the date is the text's first ten characters and the time the eight after the blank,
         // read as they stand (an ASCII text: a character is a byte)
         const bool ascii = std::all_of(stored.begin(), stored.end(), [](char c) { return uchar(c) < 0x80; });
         if (!ascii) {
+            m_haveLast = false;
             const QString text = QString::fromUtf8(stored);
             p.date = Add(dates, DateOf(text));
             p.time = Add(times, text.mid(11, 8));
@@ -118,6 +124,9 @@ public:
         if (dt == m_dateTimes.end())
             dt = m_dateTimes.emplace(both, Add(dateTimes, dates[p.date] + QLatin1Char(' ') + times[p.time])).first;
         p.dateTime = dt->second;
+        m_last.assign(View(stored));
+        m_lastPunch = p;
+        m_haveLast = true;
         return p;
     }
     // The number of a short text (a punch type) numbered the same way.
@@ -166,6 +175,10 @@ private:
     }
     Known m_machineIds, m_typeIds, m_days, m_clocks;
     std::unordered_map<quint64, quint32> m_dateTimes;
+    // the last stored date-time read in ASCII, and its numbers
+    bool m_haveLast = false;
+    std::string m_last;
+    Punch m_lastPunch{};
 };
 
 // Texts numbered by their first appearance, each kept once.
