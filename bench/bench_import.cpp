@@ -17,6 +17,9 @@
 // made), import_peak_MiB the same as it stood at the end of the imports (before their uploads),
 // start_MiB the process's resident memory at that reset (the libraries and the heap the demo's
 // creation left); process_peak_MiB the whole process's, the demo's creation included.
+// With TALLORA_BENCH_DUMP naming a file, the first run's preview (every cell's text and each
+// row's shade), its staged punches and the log sheet's rows after the upload are written there
+// (one line a row), to compare two builds' work.
 #include "bench/BenchSupport.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
@@ -41,6 +44,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <cstring>
 #include <string>
@@ -88,6 +92,17 @@ double Median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Every row of a table in the order of its key, its columns' texts joined by '|'.
+void DumpTable(Connection& cn, QFile& out, const QString& table, const QString& key)
+{
+    out.write("-- " + table.toUtf8() + '\n');
+    for (auto rs = cn.OpenRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, key)); !rs->AtEnd(); rs->MoveNext()) {
+        QStringList row;
+        for (int c = 0; c < rs->FieldCount(); ++c) row << (rs->Fields(c).IsNull() ? QStringLiteral("<null>") : rs->Fields(c).Text());
+        out.write(row.join(QLatin1Char('|')).toUtf8() + '\n');
+    }
 }
 
 int Runs()
@@ -369,9 +384,24 @@ void BM_ImportAndUpload(benchmark::State& state)
                 rawImports.push_back(RawImportSeconds(punchFile, dir.filePath(QStringLiteral("raw-import.db")), stagingSchema));
                 importRatios.push_back(imports.back() / rawImports.back());
                 previewed = screen.mshPreview->Rows() - 1;
+                std::unique_ptr<QFile> dump;
+                if (const QString name = qEnvironmentVariable("TALLORA_BENCH_DUMP"); run == 0 && !name.isEmpty()) {
+                    dump = std::make_unique<QFile>(name);
+                    if (!dump->open(QIODevice::WriteOnly | QIODevice::Truncate)) throw std::runtime_error("cannot write the dump");
+                    FlexGrid& grid = *screen.mshPreview;
+                    dump->write("-- preview\n");
+                    for (int r = 0; r < grid.Rows(); ++r) {
+                        QStringList row;
+                        for (int c = 0; c < grid.Cols(); ++c) row << grid.TextMatrix(r, c);
+                        row << QString::number(qint64(grid.CellBackColorAt(r, 1)));
+                        dump->write(row.join(QLatin1Char('|')).toUtf8() + '\n');
+                    }
+                    DumpTable(*cn, *dump, QStringLiteral("tbtHandpunch"), QStringLiteral("HandpunchId"));
+                }
                 start = std::chrono::steady_clock::now();
                 screen.cmdUpdate_Click();
                 uploads.push_back(Since(start));
+                if (dump) DumpTable(*cn, *dump, QStringLiteral("tbtLogSheet"), QStringLiteral("LogId"));
             }
             {
                 // the limit's own copy of the punches is made once the screen is gone, so that the
