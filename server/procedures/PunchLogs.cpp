@@ -454,10 +454,13 @@ Result ImportPunchFile(Server& s, const ProcArgs& a)
         BatchInsert stagedRows(db, QStringLiteral("INSERT OR IGNORE INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType, Uploaded) "
                                                   "SELECT v.column1, v.column2, v.column3, v.column4, '0' FROM (VALUES "),
                                4,
-                               // (the few voided punches' own index, not the clocks' whole feed)
-                               QStringLiteral(") v WHERE NOT EXISTS (SELECT 1 FROM tbtClockTransaction c INDEXED BY ixClockTransactionVoided "
-                                              "WHERE c.MachineNum = v.column1 "
-                                              "AND c.TransDate = v.column3 AND c.Direction = v.column4 AND c.Voided = '1')"));
+                               // (the few voided punches' own index, not the clocks' whole feed; joined
+                               // rather than looked up by a subquery, which opened its cursors anew for
+                               // every row)
+                               QStringLiteral(") v LEFT JOIN tbtClockTransaction c INDEXED BY ixClockTransactionVoided "
+                                              "ON c.MachineNum = v.column1 "
+                                              "AND c.TransDate = v.column3 AND c.Direction = v.column4 AND c.Voided = '1' "
+                                              "WHERE c.MachineNum IS NULL"));
         Counts c;
         c.file = ReadPunchFileAt(path, kLargestPunchFile, [&](std::vector<FilePunch>&& punches) {
             for (const FilePunch& p : punches) {
