@@ -392,19 +392,20 @@ void DtrProcessScreen::cmdProcessAll_Click()
             failed = true;
             break;
         }
-        ComputeCurrentEmployee();
-        if (!confirmPending()) {
-            failed = true;
-            break;
-        }
-        // The next employee's reads go ahead of this one's save, which changes none of them, so
-        // that they are answered while the save is being done.
+        // The next employee's reads go ahead of the pending save's confirmation and of this
+        // one's save, which change none of them, so that they are answered while this one is
+        // computed and saved.
         if (i < count) {
             try {
                 PrefetchInput(mshEmpList->TextMatrix(i + 1, 1));
             } catch (const std::exception&) {
                 // (a hint: the reads themselves tell what went wrong)
             }
+        }
+        ComputeCurrentEmployee();
+        if (!confirmPending()) {
+            failed = true;
+            break;
         }
         if (!SaveCurrentEmployee(&failure, true)) {
             failed = true;

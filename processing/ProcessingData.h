@@ -124,8 +124,9 @@ public:
     // All three, as the engine takes them; a whole-day leave (00:00 to 00:00) among the
     // schedules stands as the working day it is counted as (DtrPlaceWholeDayLeave).
     DtrEmployeeInput EmployeeInput(const QString& empnum, const DataMonthPeriod& period) const;
-    // Tells the connection that EmployeeInput() of this employee follows, so that a database
-    // server sends the three reads at once. With `ahead`, it follows the save of another
+    // Tells the connection that EmployeeInput() of this employee follows, then his save with
+    // nothing else written in between, so that a database server sends the three reads, and the
+    // read his save begins with, at once. With `ahead`, they follow the save of another
     // employee, which changes none of them (Connection::PrefetchAhead).
     void PrefetchEmployeeInput(const QString& empnum, const DataMonthPeriod& period, bool ahead = false) const;
 

@@ -25,8 +25,9 @@ public:
     }
     virtual RecordsetPtr OpenRecordset(const QString& sql, int cursorType = adOpenDynamic,
                                        int lockType = adLockOptimistic) = 0;
-    // A hint that OpenRecordset(sql) comes next: a database server may then answer several
-    // reads asked for in a row in one exchange. It changes no result.
+    // A hint that OpenRecordset(sql) comes next, or a call of that procedure that begins with a
+    // read: a database server may then answer several reads asked for in a row in one exchange.
+    // It changes no result.
     virtual void Prefetch(const QString& sql) { Q_UNUSED(sql); }
     // Prefetch() for an OpenRecordset(sql) that comes after writes the caller knows do not
     // change what it reads (process all: the next employee's input, before this one's save):

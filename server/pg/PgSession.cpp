@@ -1064,7 +1064,8 @@ QVariant PgSession::Row::value(int col) const { return m_session.read(m_result, 
 
 qint64 PgSession::forEachRow(const QString& sql, std::span<const Value> values, const std::function<void(const Row&)>& row)
 {
-    ResultGuard g{run(sql, values)};
+    PGresult* prefetched = takePrefetched(sql, values);
+    ResultGuard g{prefetched ? prefetched : run(sql, values)};
     const std::vector<bool> dates = dateColumns(g.r);
     Row current(*this, g.r, dates);
     const int rows = PQntuples(g.r);

@@ -108,6 +108,7 @@ public:
     // execute() for a statement whose count of changed rows the caller does not need: inside a
     // transaction it is sent without waiting, as executeSoon() sends an insert.
     void executeLater(const QString& sql, std::span<const Value> values);
+    // query() for rows read one at a time (a prefetched query's too).
     qint64 forEachRow(const QString& sql, std::span<const Value> values, const std::function<void(const Row&)>& row);
     // Inside a transaction, query() in a savepoint of its own that is read-only and undone after
     // the query: the server refuses its writes, the settings it changed go back, and the advisory
@@ -115,8 +116,8 @@ public:
     // it tried fails with `refusedText`.
     ResultSet queryReadOnly(const QString& sql, std::span<const Value> values, const QString& refusedText);
     // Inside a transaction, sends a query without waiting for a query() of the same text and
-    // values that is about to follow: queries asked for in a row are answered in one exchange.
-    // Each query() takes its own rows or throws its own failure (which ends the transaction, as
+    // values (or a forEachRow()) that is about to follow: queries asked for in a row are
+    // answered in one exchange. Each query() takes its own rows or throws its own failure (which ends the transaction, as
     // a failed query would), or the failure of a statement sent without waiting before it. Any
     // other statement first lets their rows go. Outside a transaction it does nothing.
     // With `ahead`: a query that comes after writes the caller knows do not change what it

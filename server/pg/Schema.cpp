@@ -297,9 +297,10 @@ QString WithRowNumbers(const QString& script)
 
 namespace {
 
-// The processed days are written and then updated once each, at every processing of an employee:
-// with half of each page left free at insert, the update's new row goes on the same page and
-// the indexes are not touched (a heap-only update), about half the cost of the update.
+// The processed days may be updated once after they are written (the finalisation's update of
+// rows saved as they stand; the processing itself stores them finalised): with half of each page
+// left free at insert, the update's new row goes on the same page and the indexes are not
+// touched (a heap-only update), about half the cost of the update.
 const char* const kUpdatedOnceWritten[] = {"tbtDataMonth", "tbtDataMonth_LatePayroll"};
 
 QString WithRoomForUpdates(QString script)

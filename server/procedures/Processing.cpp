@@ -268,26 +268,38 @@ struct FinalLists {
     QSet<QString> restDays;                                      // "yyyy-MM-dd"
 };
 
+// One query, each row tagged with its list: the employee's two marks; the leave (1) and
+// rest-day (2) shifts; the periods exempt from undertime, as stored; the days his schedule gives
+// a rest-day shift (a join on the shift's key: a list of codes to look in, or making the days
+// distinct, would build a temporary table on every call). Every value but the tag is a text, so
+// that the lists stand in one column on a server too.
+const QString kFinalListsQuery = QStringLiteral(
+    "SELECT 1, CASE WHEN EXISTS (SELECT 1 FROM tbtExemptedToLog WHERE Empnum = ?1) THEN '1' ELSE '0' END, "
+    "  CASE WHEN EXISTS (SELECT 1 FROM tbtWithoutHolidayPrivilege WHERE Empnum = ?1) THEN '1' ELSE '0' END "
+    "UNION ALL SELECT 2, Code, CASE WHEN PayType = '2' AND RestDay <> 0 THEN '3' WHEN PayType = '2' THEN '1' ELSE '2' END "
+    "  FROM tbcShifts WHERE PayType = '2' OR RestDay <> 0 "
+    "UNION ALL SELECT 3, DateStart, DateEnd FROM tbtUndertimeExemption "
+    "UNION ALL SELECT 4, substr(ms.sDate, 1, 10), NULL FROM tbtMultiSched ms "
+    "  JOIN tbcShifts sh ON sh.Code = ms.Code AND sh.RestDay <> 0 WHERE ms.Empnum = ?1");
+
+// The finalisation's lists are what an employee's first save call reads first (SaveDataMonth):
+// asked for ahead, with the employee's number alone, they come with his loads (on a server in
+// the same exchange).
+std::optional<FirstQuery> FinalListsQuery(Server&, const ProcArgs& a)
+{
+    const QString empnum = a.view(0).trimmed().toString();
+    if (empnum.isEmpty()) return std::nullopt;
+    return FirstQuery{kFinalListsQuery, {empnum}};
+}
+
 void ReadFinalLists(Engine& db, const QString& empnum, FinalLists& l)
 {
-    // One query, each row tagged with its list: the employee's two marks; the leave (1) and
-    // rest-day (2) shifts; the periods exempt from undertime, as stored; the days his schedule
-    // gives a rest-day shift (a join on the shift's key: a list of codes to look in, or making
-    // the days distinct, would build a temporary table on every call).
-    static const QString lists = QStringLiteral(
-        "SELECT 1, EXISTS (SELECT 1 FROM tbtExemptedToLog WHERE Empnum = ?1), "
-        "  EXISTS (SELECT 1 FROM tbtWithoutHolidayPrivilege WHERE Empnum = ?1) "
-        "UNION ALL SELECT 2, Code, CASE WHEN PayType = '2' THEN 1 ELSE 0 END + CASE WHEN RestDay <> 0 THEN 2 ELSE 0 END "
-        "  FROM tbcShifts WHERE PayType = '2' OR RestDay <> 0 "
-        "UNION ALL SELECT 3, DateStart, DateEnd FROM tbtUndertimeExemption "
-        "UNION ALL SELECT 4, substr(ms.sDate, 1, 10), NULL FROM tbtMultiSched ms "
-        "  JOIN tbcShifts sh ON sh.Code = ms.Code AND sh.RestDay <> 0 WHERE ms.Empnum = ?1");
     l = FinalLists{};
     l.empnum = empnum;
     const auto text = [](const Engine::Row& r, int c) {
         return r.isNull(c) ? QString() : QString::fromUtf8(r.utf8(c));
     };
-    db.forEachRow(lists, {empnum}, [&](const Engine::Row& r) {
+    db.forEachRow(kFinalListsQuery, {empnum}, [&](const Engine::Row& r) {
         switch (r.utf8(0).front()) {   // the tag's one digit
         case '1':
             l.exempt = r.value(1).toLongLong() > 0;
@@ -335,18 +347,18 @@ FinalValues Finalise(const DataMonthRow& r, const FinalLists& l)
 }
 
 // One processed row (see DataMonthRow). The processing saves an employee's rows in a
-// transaction and finalises them right after (FinalizedProcessDTR): on a database file such a
-// row is stored at once as the finalisation leaves it, and the finalisation then has nothing
-// left to rewrite. The lists it reads are read at the employee's first save and kept while his
-// saves follow one another with nothing else asked in between. (The rows are stored as the
-// finalisation would leave them whether one follows or not.) On a server the rows go as they
-// stand (the employee's rows then go to it as one statement without a wait, where reading the
-// lists first would be one) and the finalisation rewrites them there.
+// transaction and finalises them right after (FinalizedProcessDTR): such a row is stored at once
+// as the finalisation leaves it, and the finalisation then has nothing left to rewrite. The
+// lists it reads are read at the employee's first save and kept while his saves follow one
+// another with nothing else asked in between. (The rows are stored as the finalisation would
+// leave them whether one follows or not.) On a server the lists come without a wait when they
+// were asked for with the employee's loads (FinalListsQuery), and his rows then go to it as one
+// statement without a wait.
 Result SaveDataMonth(Server& s, const ProcArgs& a, FinalLists& lists)
 {
     const DataMonthRow row = ReadDataMonthRow(a);
     Engine& db = s.engine();
-    if (db.prefetches() || !db.inTransaction()) {
+    if (!db.inTransaction()) {
         InsertDataMonthRow(db, row);
         return std::nullopt;
     }
@@ -358,18 +370,20 @@ Result SaveDataMonth(Server& s, const ProcArgs& a, FinalLists& lists)
     return std::nullopt;
 }
 
-// Several save calls in a row (Server::runBatch), as SaveDataMonth one after another: on a
-// database file inside a transaction the rows are stored finalised up to kRowsPerInsert at a
-// time, each insert one employee's rows (the lists read as the calls one by one would read them).
-// An insert that fails goes again row by row, so that the rows before the failing one stay as
-// they would; a call whose values cannot be read fails after the rows before it.
+// Several save calls in a row (Server::runBatch), as SaveDataMonth one after another: inside a
+// transaction the rows are stored finalised (the lists read as the calls one by one would read
+// them), on a database file up to kRowsPerInsert at a time, each insert one employee's rows; on a
+// server row by row, which the engine sends as one statement without a wait. An insert that
+// fails goes again row by row, so that the rows before the failing one stay as they would; a
+// call whose values cannot be read fails after the rows before it.
 void SaveDataMonthRows(Server& s, const std::vector<ProcArgs>& calls, FinalLists& lists)
 {
     Engine& db = s.engine();
-    if (db.prefetches() || !db.inTransaction()) {
+    if (!db.inTransaction()) {
         for (const ProcArgs& a : calls) InsertDataMonthRow(db, ReadDataMonthRow(a));
         return;
     }
+    const bool rowByRow = db.prefetches();
     // the request number of each call (runBatch has counted them all)
     quint64 request = s.requestNumber() - calls.size();
     std::vector<DataMonthRow> rows;
@@ -397,14 +411,18 @@ void SaveDataMonthRows(Server& s, const std::vector<ProcArgs>& calls, FinalLists
             finals.push_back(Finalise(rows[to], lists));
             ++to;
         }
-        values.clear();
-        for (size_t k = from; k < to; ++k) AppendRowValues(values, rows[k], &finals[k - from]);
-        try {
-            db.execute(InsertRowsText(int(to - from), true), std::span<const Engine::Param>(values));
-        } catch (const ServerError&) {
-            if (!db.inTransaction()) throw;
-            // (the failed insert is undone: each row again on its own, up to the failing one)
+        if (rowByRow) {
             for (size_t k = from; k < to; ++k) InsertDataMonthRow(db, rows[k], &finals[k - from]);
+        } else {
+            values.clear();
+            for (size_t k = from; k < to; ++k) AppendRowValues(values, rows[k], &finals[k - from]);
+            try {
+                db.execute(InsertRowsText(int(to - from), true), std::span<const Engine::Param>(values));
+            } catch (const ServerError&) {
+                if (!db.inTransaction()) throw;
+                // (the failed insert is undone: each row again on its own, up to the failing one)
+                for (size_t k = from; k < to; ++k) InsertDataMonthRow(db, rows[k], &finals[k - from]);
+            }
         }
         lists.saved += qint64(to - from);
         from = to;
@@ -420,10 +438,12 @@ void SaveDataMonthRows(Server& s, const std::vector<ProcArgs>& calls, FinalLists
 // comes with the next statement that waits, at the latest the end of the transaction.
 // When the employee's rows are all ones his saves just stored finalised (SaveDataMonth), with
 // nothing asked in between, there is nothing to do: the update gives a finalised row what it
-// has.
+// has. On a database file the count of his rows tells; a server is sent the update with the
+// count as its condition, which costs no wait.
 Result FinalizedProcessDTR(Server& s, const ProcArgs& a, const FinalLists& lists)
 {
-    if (lists.saved > 0 && s.engine().inTransaction() && lists.current(s, a.view(0).trimmed())) {
+    const bool justSaved = lists.saved > 0 && s.engine().inTransaction() && lists.current(s, a.view(0).trimmed());
+    if (justSaved && !s.engine().prefetches()) {
         static const QString count = QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = ?1");
         if (s.engine().scalar(count, {lists.empnum}).toLongLong() == lists.saved) return std::nullopt;
     }
@@ -462,7 +482,12 @@ Result FinalizedProcessDTR(Server& s, const ProcArgs& a, const FinalLists& lists
              QStringLiteral("UndertimeMin > 0 AND EXISTS (SELECT 1 FROM undertimeExempt u "
                             "WHERE u.DateStart < tbtDataMonth.TimeOut AND u.DateEnd > tbtDataMonth.TimeIn)"),
              QStringLiteral("employee.exempt"), QStringLiteral("employee.noHolidays"));
-    s.engine().executeLater(pass, {a.code(0)});
+    // (the count is looked at once, before any row)
+    static const QString unlessJustSaved = pass + QStringLiteral(" AND (SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = ?1) <> ?2");
+    if (justSaved && s.engine().prefetches())
+        s.engine().executeLater(unlessJustSaved, {lists.empnum, lists.saved});
+    else
+        s.engine().executeLater(pass, {a.code(0)});
     return std::nullopt;
 }
 
@@ -546,7 +571,8 @@ void RegisterProcessingProcedures(Server& server)
     const auto lists = std::make_shared<FinalLists>();
     server.registerProcedure(
         QStringLiteral("proc_TIMEKEEPING_Save_DataMonth"),
-        [lists](Server& s, const ProcArgs& a) { return SaveDataMonth(s, a, *lists); }, Server::Writes::AtMostOneStatement);
+        [lists](Server& s, const ProcArgs& a) { return SaveDataMonth(s, a, *lists); }, Server::Writes::AtMostOneStatement,
+        FinalListsQuery);
     server.registerProcedureOfMany(QStringLiteral("proc_TIMEKEEPING_Save_DataMonth"),
                                    [lists](Server& s, const std::vector<ProcArgs>& calls) { SaveDataMonthRows(s, calls, *lists); });
     server.registerProcedure(

@@ -107,11 +107,8 @@ TEST(DataMonthSave, AWriteRefusedAnywhereFailsTheSaveWithItsReasonAndChangesNoth
     const Case cases[] = {
         {"tbtDataMonth", test::Write::Delete, "OLD.Empnum = '000001'"},
         {"tbtDataMonth", test::Write::Insert, "NEW.TransDate = '2027-01-07 00:00:00'"},
-        // the finalisation's write: on a file the row is stored finalised at once, a server
-        // rewrites the saved rows
-        test::TestDatabase::OnPostgres()
-            ? Case{"tbtDataMonth", test::Write::Update, "NEW.Empnum = '000001'"}
-            : Case{"tbtDataMonth", test::Write::Insert, "NEW.Finalized = '1' AND NEW.TransDate = '2027-01-06 00:00:00'"},
+        // the finalisation's write: the row is stored finalised at once
+        {"tbtDataMonth", test::Write::Insert, "NEW.Finalized = '1' AND NEW.TransDate = '2027-01-06 00:00:00'"},
         {"tbcProcessUploadLogs", test::Write::Insert, "NEW.ProcessedBy = 'U'"},
         {"tbtUserLogs", test::Write::Insert, "NEW.Empnum = '000001'"},
     };
