@@ -29,13 +29,13 @@
 #include "platform/ui/Messages.h"
 #include "punchlogs/frmImportDTR.h"
 #include "server/Server.h"
+#include "server/SqliteEngine.h"
 #include "server/demo/DemoData.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -137,7 +137,8 @@ double Since(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The text of a table and its indexes in the database file (without the server's collation).
+// The text of a table and its indexes in the database file, their columns' collations with them:
+// the limits compare texts as the server does (see FreshTable).
 std::vector<std::string> TableSchema(const QString& file, const char* table)
 {
     std::vector<std::string> out;
@@ -149,7 +150,6 @@ std::vector<std::string> TableSchema(const QString& file, const char* table)
     sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
     while (sqlite3_step(st) == SQLITE_ROW)
         out.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
-                          .remove(QStringLiteral(" COLLATE TSQL"))
                           .toStdString());
     sqlite3_finalize(st);
     sqlite3_close(db);
@@ -161,6 +161,9 @@ sqlite3* FreshTable(const QString& file, const std::vector<std::string>& schema)
     QFile::remove(file);
     sqlite3* db = nullptr;
     Check(db, sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr));
+    // the server's text comparison, which the tables' indexes are declared with: a punch of
+    // machine "7" is the one of "7 " to the staging table's index too
+    sqlite3_create_collation(db, "TSQL", SQLITE_UTF8, nullptr, &server::CompareTsql);
     Exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
     for (const std::string& s : schema) Exec(db, s);
     return db;
@@ -303,11 +306,7 @@ std::vector<RawPunch> StagedPunches(const QString& file)
     Check(db, sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr));
     // the server's text comparison (without regard to case, trailing blanks ignored), which the
     // employees' columns are declared with
-    sqlite3_create_collation(db, "TSQL", SQLITE_UTF8, nullptr, [](void*, int la, const void* a, int lb, const void* b) {
-        const QString x = QString::fromUtf8(static_cast<const char*>(a), la), y = QString::fromUtf8(static_cast<const char*>(b), lb);
-        static const QRegularExpression trailing(QStringLiteral(" +$"));
-        return QString(x).remove(trailing).compare(QString(y).remove(trailing), Qt::CaseInsensitive);
-    });
+    sqlite3_create_collation(db, "TSQL", SQLITE_UTF8, nullptr, &server::CompareTsql);
     sqlite3_stmt* st = nullptr;
     Check(db, sqlite3_prepare_v2(db, "SELECT h.MachineNum, m.Empnum, h.Transdate, substr(h.PunchType, 1, 1) FROM tbtHandpunch h "
                                      "JOIN tbcMaster m ON h.MachineNum = m.MachineNum "

@@ -26,9 +26,9 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/FlexGrid.h"
 #include "processing/frmProcessDTR.h"
+#include "server/SqliteEngine.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -58,7 +58,7 @@ void Check(sqlite3* db, int rc)
 
 void Exec(sqlite3* db, const std::string& sql) { Check(db, sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr)); }
 
-// The saved rows and the text of the table and index they live in (without the server's collation).
+// The saved rows and the text of the table and index they live in (their collations with them).
 struct SavedRows {
     std::vector<std::string> schema;
     std::vector<Value> values;   // kColumnCount per row
@@ -73,10 +73,7 @@ SavedRows ReadSaved(const QString& file)
     sqlite3_stmt* st = nullptr;
     Check(db, sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE tbl_name = 'tbtDataMonth' AND sql IS NOT NULL "
                                      "ORDER BY type DESC", -1, &st, nullptr));
-    static const QRegularExpression collation(QStringLiteral(" COLLATE TSQL"));
-    while (sqlite3_step(st) == SQLITE_ROW)
-        out.schema.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
-                                 .remove(collation).toStdString());
+    while (sqlite3_step(st) == SQLITE_ROW) out.schema.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
     Check(db, sqlite3_prepare_v2(db, (std::string("SELECT ") + kColumns + " FROM tbtDataMonth").c_str(), -1, &st, nullptr));
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -140,6 +137,8 @@ sqlite3_stmt* PrepareRows(sqlite3* db, int rows)
 {
     sqlite3* db = nullptr;
     Check(db, sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr));
+    // the server's text comparison, which the table's index is declared with
+    sqlite3_create_collation(db, "TSQL", SQLITE_UTF8, nullptr, &server::CompareTsql);
     Exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -16384;");
     for (const std::string& s : saved.schema) Exec(db, s);
 
