@@ -10,6 +10,7 @@
 #include <functional>
 #include <utility>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tallora::server {
@@ -223,5 +224,8 @@ QString StoredNow();
 // The stored form read back as a date-time without a time zone (Qt::UTC); invalid when it is
 // not one.
 QDateTime NaiveDateTime(const QString& stored);
+// The same read straight from a column's bytes, when they have exactly the stored form and are a
+// date-time; none for any other text (left to the general reader).
+std::optional<QDateTime> StoredFormDateTime(QByteArrayView bytes);
 
 } // namespace tallora::server

@@ -48,22 +48,6 @@ bool IsDateType(const char* declType)
     return t.contains("DATE") || t == "TIME" || t.startsWith("TIME(");
 }
 
-// The stored form "yyyy-MM-dd HH:mm:ss" read straight from the column's bytes, when the value
-// has exactly that form and is a date-time; any other text is left to the general reader.
-std::optional<QDateTime> StoredForm(const char* p, int size)
-{
-    if (size != 19) return std::nullopt;
-    for (int k = 0; k < 19; ++k) {
-        const char want = k == 4 || k == 7 ? '-' : k == 10 ? ' ' : k == 13 || k == 16 ? ':' : '0';
-        if (want == '0' ? (p[k] < '0' || p[k] > '9') : p[k] != want) return std::nullopt;
-    }
-    const auto two = [p](int k) { return (p[k] - '0') * 10 + (p[k + 1] - '0'); };
-    const QDate date(two(0) * 100 + two(2), two(5), two(8));
-    const QTime time(two(11), two(14), two(17));
-    if (!date.isValid() || !time.isValid()) return std::nullopt;
-    return QDateTime(date, time, Qt::UTC);
-}
-
 // Appends the text in UTF-8 to `out`; returns where it starts and its length in bytes.
 std::pair<size_t, size_t> AppendUtf8(std::string& out, QStringView text)
 {
@@ -94,7 +78,7 @@ QVariant ReadColumn(sqlite3_stmt* st, int i, bool dateColumn)
         const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
         const int size = sqlite3_column_bytes(st, i);
         if (dateColumn)
-            if (const auto dt = StoredForm(bytes, size)) return *dt;
+            if (const auto dt = StoredFormDateTime(QByteArrayView(bytes, size))) return *dt;
         const auto text = QString::fromUtf8(bytes, size);
         if (dateColumn) {
             // the whole seconds of the text read as a date-time, without a time zone

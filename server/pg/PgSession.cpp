@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <libpq-fe.h>
 #include <poll.h>
+
+#include <algorithm>
 #include <thread>
 #include <utility>
 
@@ -66,17 +68,6 @@ struct ResultGuard {
     PGresult* r;
     ~ResultGuard() { PQclear(r); }
 };
-
-// "yyyy-MM-dd HH:mm:ss", digit by digit
-bool StoredShape(const QString& text)
-{
-    if (text.size() != 19) return false;
-    for (int k = 0; k < 19; ++k) {
-        const char want = k == 4 || k == 7 ? '-' : k == 10 ? ' ' : k == 13 || k == 16 ? ':' : '0';
-        if (want == '0' ? !(text[k] >= QLatin1Char('0') && text[k] <= QLatin1Char('9')) : text[k] != QLatin1Char(want)) return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -696,12 +687,12 @@ QVariant PgSession::read(PGresult* r, int row, int col, bool date) const
     case 16:                              // a truth value is 1 or 0
         return QVariant::fromValue<qint64>(bytes[0] == 't' ? 1 : 0);
     default: {
+        // as the embedded engine reads it: the stored form at once; else the whole seconds of a
+        // text that is a date-time; any other text as it stands
+        if (date)
+            if (const auto dt = StoredFormDateTime(QByteArrayView(bytes, size))) return *dt;
         const QString text = QString::fromUtf8(bytes, size);
         if (date) {
-            // as the embedded engine reads it: the stored form at once; else the whole seconds
-            // of a text that is a date-time; any other text as it stands
-            if (StoredShape(text))
-                if (const QDateTime dt = NaiveDateTime(text); dt.isValid()) return dt;
             if (const auto dt = tsql::detail::ParseDateTimeText(text.trimmed()))
                 return QDateTime(dt->date, QTime::fromMSecsSinceStartOfDay(int(dt->msecOfDay / 1000 * 1000)), Qt::UTC);
         }
@@ -904,6 +895,7 @@ void PgSession::sendBatch()
     std::vector<const char*> pointers(size_t(p.params));
     for (int i = 0; i < p.params; ++i) {
         QByteArray& a = arrays[size_t(i)];
+        a.reserve(qsizetype(batch.rows) * 16 + 2);
         a += '{';
         for (int row = 0; row < batch.rows; ++row) {
             if (row) a += ',';
@@ -913,10 +905,16 @@ void PgSession::sendBatch()
                 continue;
             }
             a += '"';
-            for (const char c : v.text.toUtf8()) {
+            // (the usual value, ASCII, character by character: no UTF-8 copy of it first)
+            const bool ascii = std::all_of(v.text.begin(), v.text.end(), [](QChar c) { return c.unicode() < 0x80; });
+            const auto append = [&a](char c) {
                 if (c == '"' || c == '\\') a += '\\';
                 a += c;
-            }
+            };
+            if (ascii)
+                for (const QChar c : v.text) append(char(c.unicode()));
+            else
+                for (const char c : v.text.toUtf8()) append(c);
             a += '"';
         }
         a += '}';
