@@ -260,6 +260,12 @@ TEST_F(PgSessionTest, PrefetchedQueriesGiveWhatTheQueryWouldAtThatPoint)
     s->executeLater(QStringLiteral("UPDATE t SET Code = 'later' WHERE Id IN (1, 2)"), {});
     EXPECT_EQ(codeOf("1"), "after");
     EXPECT_EQ(codeOf("2"), "later");
+    // a read row by row takes the prefetched rows as query() does
+    s->prefetch(code, Values({"1"}), true);
+    s->executeLater(QStringLiteral("UPDATE t SET Code = 'unseen' WHERE Id = 1"), {});
+    QStringList read;
+    s->forEachRow(code, Values({"1"}), [&](const PgSession::Row& r) { read << QString::fromUtf8(r.utf8(0)); });
+    EXPECT_EQ(read, QStringList{QStringLiteral("later")});
     s->prefetch(code, Values({"1"}), true);
     s->execute(QStringLiteral("UPDATE t SET Code = 'waited' WHERE Id = 1"), {});
     EXPECT_EQ(codeOf("1"), "waited");
