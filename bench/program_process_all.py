@@ -10,7 +10,7 @@ beside the processor time the program's main thread had in between (its schedsta
 is then done with Individual Employee > Process on the first employee: what the end message's
 window and the timing themselves take.
 
-Needs Xvfb (package xvfb) and the X test extension's library (libxtst6, with Xvfb); nothing
+Needs Xvfb (package xvfb) and the X test extension's library (package libxtst6); nothing
 else. The positions clicked are those of the program's windows on a 1280x1024 display.
 
   bench/program_process_all.py [--program build-release/app/tallora] [--employees 2000]
