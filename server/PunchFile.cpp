@@ -227,16 +227,24 @@ void PunchFileReader::EndLine()
     if (m_tooLong) {
         ++m_out.unreadable;
         m_first = false;
+    } else if (std::all_of(m_line.cbegin(), m_line.cend(), [](char c) { return uchar(c) < 0x80; })) {
+        // a line of ASCII (a punch file's usual) is widened into the same text as the line
+        // before, without memory of its own
+        m_text.resize(m_line.size());
+        std::transform(m_line.cbegin(), m_line.cend(), reinterpret_cast<char16_t*>(m_text.data()),
+                       [](char c) { return char16_t(uchar(c)); });
+        ReadLine(m_text);
     } else {
         ReadLine(QString::fromUtf8(m_line));
     }
-    m_line.clear();
+    // (emptied, not cleared: the next line goes into the same memory)
+    m_line.resize(0);
     m_tooLong = false;
 }
 
 void PunchFileReader::ReadLine(const QString& line)
 {
-    if (line.trimmed().isEmpty()) return;
+    if (QStringView(line).trimmed().isEmpty()) return;
     if (m_first) {
         m_first = false;
         if (const auto header = CsvHeader(line)) {
@@ -285,18 +293,22 @@ void PunchFileReader::ReadLine(const QString& line)
         ++m_out.unreadable;
         return;
     }
-    // the machine number's text is kept once for all its punches
-    QString number = badge.toString();
-    auto known = m_badges.constFind(number);
-    if (known == m_badges.constEnd()) known = m_badges.insert(number, quint32(m_badges.size()));
-    number = known.key();
+    // the machine number's text is kept once for all its punches; a file comes machine number by
+    // machine number, and most lines carry the one of the line before
+    if (m_lastBadge.isNull() || badge != m_lastBadge) {
+        const QString number = badge.toString();
+        auto known = m_badges.constFind(number);
+        if (known == m_badges.constEnd()) known = m_badges.insert(number, quint32(m_badges.size()));
+        m_lastBadge = known.key();
+        m_lastBadgeNumber = *known;
+    }
     const auto kindNumber = quint32(std::find(m_kinds.begin(), m_kinds.end(), type->second) - m_kinds.begin());
     if (kindNumber == m_kinds.size()) m_kinds.push_back(type->second);
-    if (!FirstReading(*known, kindNumber, DateTimeNumber(*when))) {
+    if (!FirstReading(m_lastBadgeNumber, kindNumber, DateTimeNumber(*when))) {
         ++m_out.duplicates;
         return;
     }
-    m_out.punches.push_back(FilePunch{std::move(number), *when, type->first});
+    m_out.punches.push_back(FilePunch{m_lastBadge, *when, type->first});
 }
 
 bool PunchFileReader::FirstReading(quint32 badge, quint32 kind, qint64 when)

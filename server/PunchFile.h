@@ -69,6 +69,7 @@ private:
     PunchFileContents m_out;
     QByteArray m_head;        // the first bytes while they may be the byte-order mark
     QByteArray m_line;
+    QString m_text;           // the line as text, when it is ASCII
     bool m_tooLong = false;
     bool m_afterCr = false;
     bool m_start = true;      // the byte-order mark not yet passed
@@ -77,6 +78,8 @@ private:
     int m_badge = -1, m_dateTime = -1, m_status = -1;
     // each machine number's text, shared by its punches, and its number in the order first read
     QHash<QString, quint32> m_badges;
+    QString m_lastBadge;      // the last punch's machine number (null before the first) and its number
+    quint32 m_lastBadgeNumber = 0;
     // each status read, numbered in the order first read (a file has a few)
     std::vector<StatusKey> m_kinds;
     // True the first time a punch (machine number's and kind's numbers, date-time as

@@ -462,9 +462,16 @@ Result ImportPunchFile(Server& s, const ProcArgs& a)
                                               "AND c.TransDate = v.column3 AND c.Direction = v.column4 AND c.Voided = '1' "
                                               "WHERE c.MachineNum IS NULL"));
         Counts c;
+        QString badge;   // the last punch's machine number, and its employee
+        auto carrier = carriers.constEnd();
         c.file = ReadPunchFileAt(path, kLargestPunchFile, [&](std::vector<FilePunch>&& punches) {
             for (const FilePunch& p : punches) {
-                const auto carrier = carriers.constFind(p.badge);
+                // a machine number's punches come one after another: its employee is looked up
+                // once for them
+                if (p.badge != badge) {
+                    badge = p.badge;
+                    carrier = carriers.constFind(badge);
+                }
                 stagedRows.Add({Engine::Param::Of(p.badge),
                                 carrier == carriers.constEnd() ? Engine::Param{} : Engine::Param::Of(carrier->empnum),
                                 Engine::Param::Of(p.when), Engine::Param::Of(p.type)});
