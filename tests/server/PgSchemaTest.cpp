@@ -31,6 +31,16 @@ TEST(PgSchema, TheTypesOfAScriptBecomePostgresOnes)
                              "UPDATE t SET Note = CAST(N AS TEXT) WHERE coalesce(Code, '') = '';"));
 }
 
+TEST(PgSchema, TheProcessedDaysEmployeeIndexIsAHashOfTheNumber)
+{
+    EXPECT_EQ(PostgresSchemaText(QStringLiteral("CREATE INDEX ixDataMonthEmp ON tbtDataMonth (Empnum, TransDate);\n"
+                                                "create index if not exists ixDataMonthEmp on tbtDataMonth ( Empnum,TransDate );\n"
+                                                "CREATE INDEX ixDataMonthLateEmp ON tbtDataMonth_LatePayroll (PayrollDate, Empnum);")),
+              QStringLiteral("CREATE INDEX ixDataMonthEmp ON tbtDataMonth USING hash (Empnum);\n"
+                             "CREATE INDEX if not exists ixDataMonthEmp ON tbtDataMonth USING hash (Empnum);\n"
+                             "CREATE INDEX ixDataMonthLateEmp ON tbtDataMonth_LatePayroll (PayrollDate, Empnum);"));
+}
+
 } // namespace
 
 #endif
