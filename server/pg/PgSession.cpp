@@ -334,7 +334,7 @@ const PgSession::Prepared& PgSession::prepared(const QString& sql)
     p.params = PQnparams(r);
     if (p.insertRows == 1 && p.params > 0) {
         try {
-            p.batchName = prepareBatch(text, r, guarded);
+            p.batchName = prepareBatch(text, r, guarded, p.batchFields);
         } catch (...) {
             PQclear(r);
             throw;
@@ -380,18 +380,30 @@ std::vector<unsigned> PgSession::untypedParameters(const QByteArray& text)
 }
 
 // "INSERT INTO t (a, b, c) VALUES ($1, f(), $2)" for many rows: "INSERT INTO t (a, b, c) SELECT
+// r.a, f(), r.c FROM unnest($1::t[]) AS r", the one parameter an array of the table's own rows
+// (the columns not inserted left NULL), each value read as the type of its column, as the
+// single-row statement reads its parameter. An insert whose items are not each a parameter alone
+// or none (or whose table cannot take that) goes as "INSERT INTO t (a, b, c) SELECT
 // r.c1::<type of $1>, f(), r.c2::<type of $2> FROM unnest($1::text[], $2::text[]) AS r (c1, c2)",
-// each parameter an array of the rows' texts, each read as the single-row statement reads it.
+// each parameter an array of the rows' texts. (The server unnests one array into rows at a
+// third of the cost of as many arrays as there are columns, each into a table of its own.)
 // The rows go in their order, defaults and failures as row by row. Empty when the statement is
 // not of that shape or the server refuses the batch (the rows then go one by one).
-std::string PgSession::prepareBatch(const QByteArray& single, PGresult* described, bool guarded)
+std::string PgSession::prepareBatch(const QByteArray& single, PGresult* described, bool guarded, std::vector<int>& fields)
 {
     static const QRegularExpression shape(
         QStringLiteral(R"(^(\s*INSERT\s+INTO\s+[^\s(]+\s*\([^()]*\)\s*)VALUES\s*\((.*)\)\s*;?\s*$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    fields.clear();
     const auto m = shape.match(QString::fromUtf8(single));
     if (!m.hasMatch() || m.captured(2).contains(QLatin1Char('\''))) return {};
     const int params = PQnparams(described);
+    if (const QString rows = rowsOfTheTable(m.captured(1), m.captured(2), params, fields); !rows.isEmpty()) {
+        const std::string name = "b" + std::to_string(++m_nextStatement);
+        ResultGuard g{prepareGuarded(name, rows.toUtf8(), {}, guarded)};
+        if (PQresultStatus(g.r) == PGRES_COMMAND_OK) return name;
+        fields.clear();
+    }
     QStringList names;
     for (int i = 0; i < params; ++i) {
         const Oid type = PQparamtype(described, i);
@@ -431,6 +443,75 @@ std::string PgSession::prepareBatch(const QByteArray& single, PGresult* describe
     const std::string name = "b" + std::to_string(++m_nextStatement);
     ResultGuard g{prepareGuarded(name, batch, {}, guarded)};
     return PQresultStatus(g.r) == PGRES_COMMAND_OK ? name : std::string();
+}
+
+QString PgSession::rowsOfTheTable(const QString& head, const QString& items, int params, std::vector<int>& fields)
+{
+    fields.clear();
+    static const QRegularExpression target(QStringLiteral(R"(^\s*INSERT\s+INTO\s+([^\s(]+)\s*\(([^()]*)\)\s*$)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const auto t = target.match(head);
+    if (!t.hasMatch() || params < 1) return {};
+    // the items, split at the commas outside parentheses (there are no quotes in them)
+    QStringList values;
+    int depth = 0;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items[i] == QLatin1Char('(')) ++depth;
+        else if (items[i] == QLatin1Char(')')) --depth;
+        else if (items[i] == QLatin1Char(',') && depth == 0) {
+            values << items.mid(from, i - from).trimmed();
+            from = i + 1;
+        }
+    }
+    values << items.mid(from).trimmed();
+    QStringList columns = t.captured(2).split(QLatin1Char(','));
+    for (QString& c : columns) c = c.trimmed();
+    if (columns.size() != values.size()) return {};
+    // the table's columns in order; a domain with a constraint (or over another domain) refuses
+    // the NULL of a column not inserted
+    const QByteArray table = t.captured(1).toUtf8();
+    const char* tableValue[] = {table.constData()};
+    ResultGuard g{exchange([&](PGconn* cn) {
+        return PQsendQueryParams(
+            cn,
+            "SELECT a.attname, ty.typtype = 'd' AND (ty.typnotnull OR EXISTS (SELECT 1 FROM pg_constraint c WHERE "
+            "c.contypid = ty.oid) OR (SELECT b.typtype FROM pg_type b WHERE b.oid = ty.typbasetype) = 'd') "
+            "FROM pg_attribute a JOIN pg_type ty ON ty.oid = a.atttypid "
+            "WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",
+            1, nullptr, tableValue, nullptr, nullptr, 0);
+    })};
+    if (PQresultStatus(g.r) != PGRES_TUPLES_OK || PQntuples(g.r) == 0) return {};
+    QStringList names;
+    for (int i = 0; i < PQntuples(g.r); ++i) {
+        if (PQgetvalue(g.r, i, 1)[0] == 't') return {};
+        names << QString::fromUtf8(PQgetvalue(g.r, i, 0));
+    }
+    static const QRegularExpression parameter(QStringLiteral(R"(^\$(\d+)$)"));
+    std::vector<int> out(size_t(names.size()), -1);
+    QStringList select;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        // (a name in quotes as it stands, any other as the server folds it)
+        const QString& c = columns[i];
+        const QString name = c.size() > 1 && c.startsWith(QLatin1Char('"')) && c.endsWith(QLatin1Char('"'))
+                                 ? c.mid(1, c.size() - 2)
+                                 : c.toLower();
+        const qsizetype at = names.indexOf(name);
+        if (at < 0 || c.contains(QLatin1Char('.'))) return {};
+        const auto p = parameter.match(values[i]);
+        if (!p.hasMatch()) {
+            if (values[i].contains(QLatin1Char('$'))) return {};   // a parameter inside an expression
+            select << values[i];
+            continue;
+        }
+        const int k = p.captured(1).toInt();
+        if (k < 1 || k > params || out[size_t(at)] >= 0) return {};
+        out[size_t(at)] = k - 1;
+        select << QStringLiteral("tallora_rows.") + c;
+    }
+    fields = std::move(out);
+    return t.captured(0) + QStringLiteral(" SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM unnest($1::") +
+           t.captured(1) + QStringLiteral("[]) AS tallora_rows");
 }
 
 PGresult* PgSession::prepareGuarded(const std::string& name, const QByteArray& text, const std::vector<unsigned>& types,
@@ -890,6 +971,44 @@ void PgSession::sendBatch()
         sendSoon(p, batch.values);
         return;
     }
+    // (a value character by character: the usual one, ASCII, without a UTF-8 copy of it first)
+    const auto appendEscaped = [](QByteArray& a, const QString& text, const char* escape) {
+        const auto append = [&](char c) {
+            if (c == '"' || c == '\\') a += escape;
+            a += c;
+        };
+        if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+            for (const QChar c : text) append(char(c.unicode()));
+        else
+            for (const char c : text.toUtf8()) append(c);
+    };
+    if (!p.batchFields.empty()) {
+        // one array of the table's rows: {"(,\"a\",\"b\\\"c\")",...}, each row a quoted element
+        // of the array and each value a quoted field of the row (a NULL: nothing), a quote or
+        // backslash of a value escaped for the row and the row's again for the array
+        QByteArray a;
+        a.reserve(qsizetype(batch.rows) * (16 * qsizetype(p.batchFields.size()) + 4) + 2);
+        a += '{';
+        for (int row = 0; row < batch.rows; ++row) {
+            a += row ? ",\"(" : "\"(";
+            for (size_t f = 0; f < p.batchFields.size(); ++f) {
+                if (f) a += ',';
+                const int k = p.batchFields[f];
+                if (k < 0) continue;
+                const Value& v = batch.values[size_t(row) * size_t(p.params) + size_t(k)];
+                if (v.null) continue;
+                a += "\\\"";
+                appendEscaped(a, v.text, "\\\\\\");
+                a += "\\\"";
+            }
+            a += ")\"";
+        }
+        a += '}';
+        const char* value[] = {a.constData()};
+        enterPipeline();
+        sentSoon(PQsendQueryPrepared(m_cn, p.batchName.c_str(), 1, value, nullptr, nullptr, 0) != 0);
+        return;
+    }
     // each parameter an array literal of the rows' texts: {"a","b\"c",NULL}
     std::vector<QByteArray> arrays(size_t(p.params));
     std::vector<const char*> pointers(size_t(p.params));
@@ -905,16 +1024,7 @@ void PgSession::sendBatch()
                 continue;
             }
             a += '"';
-            // (the usual value, ASCII, character by character: no UTF-8 copy of it first)
-            const bool ascii = std::all_of(v.text.begin(), v.text.end(), [](QChar c) { return c.unicode() < 0x80; });
-            const auto append = [&a](char c) {
-                if (c == '"' || c == '\\') a += '\\';
-                a += c;
-            };
-            if (ascii)
-                for (const QChar c : v.text) append(char(c.unicode()));
-            else
-                for (const char c : v.text.toUtf8()) append(c);
+            appendEscaped(a, v.text, "\\");
             a += '"';
         }
         a += '}';

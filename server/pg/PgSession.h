@@ -204,6 +204,10 @@ private:
         int insertRows = -1;     // a single-row INSERT ... VALUES: 1
         bool savepoint = false;  // SAVEPOINT
         std::string batchName;   // the same insert of many rows at once (none: empty)
+        // When that insert takes its rows as one array of the table's own rows: for each column
+        // of the table, the parameter that gives it (from 0; -1: none, NULL). Empty: it takes an
+        // array of texts for each parameter.
+        std::vector<int> batchFields;
     };
     // A query sent by prefetch(): its place among the statements sent without waiting, then its
     // result once read.
@@ -246,7 +250,12 @@ private:
     void sendBatch();
     void enterPipeline();
     void sentSoon(bool sent);   // counts a statement sent without waiting; fails when it was not
-    std::string prepareBatch(const QByteArray& single, pg_result* described, bool guarded);
+    std::string prepareBatch(const QByteArray& single, pg_result* described, bool guarded, std::vector<int>& fields);
+    // The batch of rows: each item of the VALUES a parameter alone or no parameter at all, the
+    // parameters read as the table's own rows are (each as the type of its column). Empty when
+    // the statement or the table is not of that kind (a domain with a constraint among its
+    // columns, which a NULL of a column not inserted would break).
+    QString rowsOfTheTable(const QString& head, const QString& items, int params, std::vector<int>& fields);
     // The parameters of a statement the server cannot give a type from where they stand, as the
     // types to prepare it with (a text for each of those, 0 for the rest), asked of the server
     // without a refusal in its log.

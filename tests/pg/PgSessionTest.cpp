@@ -163,32 +163,47 @@ TEST_F(PgSessionTest, StatementsSentWithoutWaitingCountAsWaitingOnesAndFailAtThe
     EXPECT_EQ(count(), 3);
 }
 
-// Rows of one insert sent together go as one statement of arrays: every text comes back as it
-// was written, a null as a null. An update whose count is not needed fails at the next wait.
+// Rows of one insert sent together go as one statement: as one array of the table's rows when
+// each value is a parameter alone, else as an array of texts for each parameter. Either way every
+// text comes back as it was written, a null as a null. An update whose count is not needed fails
+// at the next wait.
 TEST_F(PgSessionTest, RowsSentTogetherKeepEveryValueAndALaterUpdateFailsAtTheNextWait)
 {
-    const char* const codes[] = {"plain", "", "NULL", "a,b", "{x}", "say \"hi\"", "back\\slash", "O'Neil", "\u00d1o\u00f1o \u00fc",
-                                 " trailing ", nullptr};
+    const char* const codes[] = {"plain", "", "NULL", "a,b", "{x}", "(y)", "say \"hi\"", "back\\slash", "\\\"", "O'Neil",
+                                 "\u00d1o\u00f1o \u00fc", " trailing ", nullptr};
     const QString insert = QStringLiteral("INSERT INTO t (Id, Code, Amount, Stamp) VALUES (?1, ?2, ?3, ?4)");
-    s->begin();
-    int id = 0;
-    for (const char* code : codes) {
-        ++id;
-        const QByteArray n = QByteArray::number(id);
-        ASSERT_EQ(s->executeSoon(insert, Values({n.constData(), code, id % 2 ? "2.5" : nullptr, "2027-01-05 08:00:00"})), 1);
+    // (a value worked out of a parameter)
+    const QString withExpression = QStringLiteral("INSERT INTO t (Stamp, Amount, Code, Id) VALUES (?4, ?3 * 1.0, ?2, ?1)");
+    const auto sentAs = [&](const char* like) {
+        return s->query(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements WHERE statement LIKE ?1"), Values({like}))
+            .rows[0][0]
+            .toLongLong();
+    };
+    for (const QString& statement : {insert, withExpression}) {
+        SCOPED_TRACE(statement.toStdString());
+        s->execNative(QStringLiteral("DELETE FROM t"));
+        s->begin();
+        int id = 0;
+        for (const char* code : codes) {
+            ++id;
+            const QByteArray n = QByteArray::number(id);
+            ASSERT_EQ(s->executeSoon(statement, Values({n.constData(), code, id % 2 ? "2.5" : nullptr, "2027-01-05 08:00:00"})), 1);
+        }
+        s->executeLater(QStringLiteral("UPDATE t SET Amount = Amount + 1 WHERE Id = ?1"), Values({"1"}));
+        s->commit();
+        const ResultSet rs = s->query(QStringLiteral("SELECT Code, Amount, Stamp FROM t ORDER BY Id"), {});
+        ASSERT_EQ(rs.rows.size(), std::size(codes));
+        for (size_t i = 0; i < std::size(codes); ++i) {
+            SCOPED_TRACE(i);
+            if (codes[i]) EXPECT_EQ(rs.rows[i][0].toString().toStdString(), codes[i]);
+            else EXPECT_TRUE(rs.rows[i][0].isNull());
+            EXPECT_EQ(rs.rows[i][1].isNull(), i % 2 == 1);
+            EXPECT_EQ(rs.rows[i][2].toDateTime(), QDateTime(QDate(2027, 1, 5), QTime(8, 0), Qt::UTC));
+        }
+        EXPECT_EQ(rs.rows[0][1].toDouble(), 3.5);
     }
-    s->executeLater(QStringLiteral("UPDATE t SET Amount = Amount + 1 WHERE Id = ?1"), Values({"1"}));
-    s->commit();
-    const ResultSet rs = s->query(QStringLiteral("SELECT Code, Amount, Stamp FROM t ORDER BY Id"), {});
-    ASSERT_EQ(rs.rows.size(), std::size(codes));
-    for (size_t i = 0; i < std::size(codes); ++i) {
-        SCOPED_TRACE(i);
-        if (codes[i]) EXPECT_EQ(rs.rows[i][0].toString().toStdString(), codes[i]);
-        else EXPECT_TRUE(rs.rows[i][0].isNull());
-        EXPECT_EQ(rs.rows[i][1].isNull(), i % 2 == 1);
-        EXPECT_EQ(rs.rows[i][2].toDateTime(), QDateTime(QDate(2027, 1, 5), QTime(8, 0), Qt::UTC));
-    }
-    EXPECT_EQ(rs.rows[0][1].toDouble(), 3.5);
+    EXPECT_EQ(sentAs("%unnest($1::t[])%"), 1);
+    EXPECT_EQ(sentAs("%unnest($1::text[]%"), 1);
 
     s->begin();
     s->executeSoon(insert, Values({"100", "new", nullptr, nullptr}));
