@@ -232,15 +232,27 @@ void OrderRows(std::vector<quint32>& cells, size_t width, const std::vector<quin
     }
 }
 
-// The staged punches of a range as the preview shows them: machine number, employee name, date,
-// time, type, date and time, employee number; each employee's punches together, in time order.
-// The rows are made packed as the query reads them (none of its rows is held, and no row is ever
-// a list of values): each column's texts once, a number per cell. The query reads them in time
-// order along the date index, and they are put in the order of their machine numbers after, in
-// place: no sort of the rows by the database, whose memory would grow with the range.
-ResultSet StagedPunches(Engine& db, const DayRange& range, const QString& machine, const QString& company)
+// Whether a date-time read as text is in the stored form "yyyy-MM-dd HH:mm:ss": two such texts
+// are the same date-time exactly when they are the same bytes.
+bool IsStoredForm(QByteArrayView t)
 {
-    const QHash<QString, Carrier> carriers = Carriers(db);
+    if (t.size() != 19) return false;
+    for (qsizetype i = 0; i < 19; ++i) {
+        const char c = t[i];
+        const char mark = i == 4 || i == 7 ? '-' : i == 10 ? ' ' : i == 13 || i == 16 ? ':' : 0;
+        if (mark ? c != mark : c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+// The staged punches of a range as StagedPunches gives them, read in time order; `inStagedOrder`
+// orders the punches of one date-time by the order they were staged in, a sort by the database.
+// Without it they come as the date index holds them, and nothing is given (no rows) when a
+// machine number's punches of one date-time (two types in one second) did not come in the order
+// they were staged in, or a date-time was not in the stored form.
+std::optional<ResultSet> ReadStagedPunches(Engine& db, const QHash<QString, Carrier>& carriers, const DayRange& range,
+                                           const QString& machine, const QString& company, bool inStagedOrder)
+{
     ResultSet out;
     out.columns = QStringList{QStringLiteral("MACH. NO."), QStringLiteral("EMPLOYEE NAME"), QStringLiteral("DATE"),
                               QStringLiteral("TIME"), QStringLiteral("TYPE"), QStringLiteral("DATE TIME"),
@@ -256,23 +268,55 @@ ResultSet StagedPunches(Engine& db, const DayRange& range, const QString& machin
     std::vector<Shown> shown;
     std::vector<quint32>& cells = out.packed.cells;
     std::vector<quint32> machineOfRow;
+    // (in the index's order) the run of rows of the date-time being read, and each machine
+    // number's last row: the run it came in and its id
+    struct Last {
+        quint64 run;
+        qint64 id;
+    };
+    std::vector<Last> last;
+    std::string date;
+    quint64 run = 0;
+    bool inOrder = true;
     // the stored date-time is read as its text ("yyyy-MM-dd HH:mm:ss") and cut into the columns
     db.forEachRow(
-        QStringLiteral("SELECT h.MachineNum, h.Transdate || '', h.PunchType FROM tbtHandpunch h "
+        QStringLiteral("SELECT h.MachineNum, h.Transdate || '', h.PunchType, h.HandpunchId FROM tbtHandpunch h "
                        "WHERE h.Transdate >= ?1 AND h.Transdate < ?2 AND (?3 = '' OR h.MachineNum = ?3)") +
-            CompanyFilter("h.MachineNum", 4) + QStringLiteral(" ORDER BY h.Transdate, h.HandpunchId"),
+            CompanyFilter("h.MachineNum", 4) +
+            (inStagedOrder ? QStringLiteral(" ORDER BY h.Transdate, h.HandpunchId") : QStringLiteral(" ORDER BY h.Transdate")),
         {range.from, range.until, machine, company},
         [&](const Engine::Row& r) {
+            if (!inOrder) return;
             const PreviewTexts::Punch p = texts.Of(r.utf8(0), r.utf8(1));
             if (p.machine == shown.size()) {
                 const auto found = carriers.constFind(texts.machines[p.machine]);
                 const bool known = found != carriers.constEnd();
                 shown.push_back({names.Of(known ? found->name : unknown), empnums.Of(known ? found->empnum : QString())});
+                last.push_back({0, 0});
+            }
+            if (!inStagedOrder) {
+                const QByteArrayView stored = r.utf8(1);
+                if (!IsStoredForm(stored)) {
+                    inOrder = false;
+                    return;
+                }
+                if (std::string_view(stored.data(), size_t(stored.size())) != date) {
+                    date.assign(stored.data(), size_t(stored.size()));
+                    ++run;
+                }
+                const qint64 id = r.value(3).toLongLong();
+                Last& before = last[p.machine];
+                if (before.run == run && before.id > id) {
+                    inOrder = false;
+                    return;
+                }
+                before = {run, id};
             }
             const Shown who = shown[p.machine];
             cells.insert(cells.end(), {p.machine, who.name, p.date, p.time, texts.Type(r.utf8(2)), p.dateTime, who.empnum});
             machineOfRow.push_back(p.machine);
         });
+    if (!inOrder) return std::nullopt;
     // the machine numbers in the order of their texts (code unit by code unit), each one's
     // punches in the time order they came in
     const std::vector<quint32> rank = texts.MachineRanks();
@@ -283,6 +327,23 @@ ResultSet StagedPunches(Engine& db, const DayRange& range, const QString& machin
     for (std::vector<QString>* column : {&texts.machines, &names.texts, &texts.dates, &texts.times, &texts.types, &texts.dateTimes, &empnums.texts})
         out.packed.values.push_back(Values(std::move(*column)));
     return out;
+}
+
+// The staged punches of a range as the preview shows them: machine number, employee name, date,
+// time, type, date and time, employee number; each employee's punches together, in time order,
+// those of one date-time in the order they were staged in.
+// The rows are made packed as the query reads them (none of its rows is held, and no row is ever
+// a list of values): each column's texts once, a number per cell. The query reads them in time
+// order along the date index, and they are put in the order of their machine numbers after, in
+// place: no sort of the rows by the database, whose memory would grow with the range. The punches
+// of one date-time come as the index holds them, by machine number and type: only when two of one
+// machine number came out of the order they were staged in is the range read again, those of each
+// date-time sorted by the database.
+ResultSet StagedPunches(Engine& db, const DayRange& range, const QString& machine, const QString& company)
+{
+    const QHash<QString, Carrier> carriers = Carriers(db);
+    if (std::optional<ResultSet> rows = ReadStagedPunches(db, carriers, range, machine, company, false)) return std::move(*rows);
+    return *ReadStagedPunches(db, carriers, range, machine, company, true);
 }
 
 // Stages the clocks' punches of a range that are not staged yet; a punch a timekeeper deleted or

@@ -96,6 +96,45 @@ TEST(ImportReadBack, ManyPunchesComeInTheOrderOfTheirMachineNumbersTextsThenThei
     }
 }
 
+// A machine number's punches of one second (two types) come in the order they were staged in,
+// whatever order the date index holds them in; a date-time with a fraction of a second beside
+// them keeps its place in time.
+TEST(ImportReadBack, OneMachineNumbersPunchesOfOneSecondComeInTheOrderTheyWereStaged)
+{
+    struct Case {
+        const char* name;
+        std::vector<QStringList> staged;     // machine number, date-time, type; in this order
+        std::vector<QStringList> expected;   // machine number, date and time, type
+    };
+    const std::vector<Case> cases = {
+        {"out before in", {{"2", "2027-01-04 08:00:00", "O"}, {"2", "2027-01-04 08:00:00", "I"}},
+         {{"2", "01/04/2027 08:00:00", "O"}, {"2", "01/04/2027 08:00:00", "I"}}},
+        {"in before out", {{"2", "2027-01-04 08:00:00", "I"}, {"2", "2027-01-04 08:00:00", "O"}},
+         {{"2", "01/04/2027 08:00:00", "I"}, {"2", "01/04/2027 08:00:00", "O"}}},
+        {"three types, another machine number between",
+         {{"2", "2027-01-04 08:00:00", "X"}, {"1", "2027-01-04 08:00:00", "O"}, {"2", "2027-01-04 08:00:00", "O"},
+          {"1", "2027-01-04 08:00:00", "I"}, {"2", "2027-01-04 08:00:00", "I"}},
+         {{"1", "01/04/2027 08:00:00", "O"}, {"1", "01/04/2027 08:00:00", "I"}, {"2", "01/04/2027 08:00:00", "X"},
+          {"2", "01/04/2027 08:00:00", "O"}, {"2", "01/04/2027 08:00:00", "I"}}},
+        {"a fraction of a second",
+         {{"2", "2027-01-04 08:00:00.5", "I"}, {"2", "2027-01-04 08:00:00", "O"}, {"2", "2027-01-04 07:00:00", "I"}},
+         {{"2", "01/04/2027 07:00:00", "I"}, {"2", "01/04/2027 08:00:00", "O"}, {"2", "01/04/2027 08:00:00", "I"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestDatabase t;
+        Engine& e = t.server->engine();
+        for (const QStringList& p : c.staged)
+            e.execute(QStringLiteral("INSERT INTO tbtHandpunch (MachineNum, Transdate, PunchType) VALUES (?1, ?2, ?3)"),
+                      {p[0], p[1], p[2]});
+        const auto rs = t.server->run(QStringLiteral("TIMEKEEPING_GetImportedData '01/01/2027', '01/15/2027'  "));
+        ASSERT_TRUE(rs);
+        std::vector<QStringList> rows;
+        for (const QVariantList& r : rs->rows) rows.push_back(Texts({r[0], r[5], r[4]}));
+        EXPECT_EQ(rows, c.expected);
+    }
+}
+
 TEST(PunchFileReader, APunchFilesMachineNumbersAreKeptOnceAndItsDuplicatesToldApart)
 {
     const PunchFileContents c = ReadPunchFile("  7\t2027-01-05 07:55:12\t1\t0\n"
