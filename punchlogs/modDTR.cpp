@@ -2,6 +2,7 @@
 #include "platform/ui/DateText.h"
 #include "platform/ui/FlexGrid.h"
 
+#include <QHash>
 #include <QProgressBar>
 #include <algorithm>
 #include <cmath>
@@ -46,11 +47,14 @@ int PlainTimeMinutes(const QString& t)
     return v[0] < 24 && v[1] < 60 && v[2] < 60 ? v[0] * 60 + v[1] : -1;
 }
 
-void RewriteTime(FlexGrid& grid, int row, int col)
+// `shown`: each time text met so far and the text it is shown as (a large import repeats a few
+// thousand times over many rows: each is worked out once).
+void RewriteTime(FlexGrid& grid, int row, int col, QHash<QString, QString>& shown)
 {
     const QString text = grid.TextMatrix(row, col);
-    const QString shown = modDTR::PunchTimeText(text);
-    if (shown != text) grid.setTextMatrix(row, col, shown);
+    auto known = shown.constFind(text);
+    if (known == shown.constEnd()) known = shown.insert(text, modDTR::PunchTimeText(text));
+    if (*known != text) grid.setTextMatrix(row, col, *known);
 }
 
 } // namespace
@@ -202,9 +206,10 @@ void CheckPunchPairs(FlexGrid& grid, const LogColumns& columns, const QString& c
     // The bar moves in steps of at most a two-hundredth of the rows: a repaint a row costs more
     // than the check itself on a large import.
     const int step = std::max(1, last / 200);
+    QHash<QString, QString> shownTimes;
     for (int r = 1; r <= last; ++r) {
         if (progress && r < last && (r % step == 0 || r == last - 1)) progress->setValue(r);
-        RewriteTime(grid, r, columns.time);
+        RewriteTime(grid, r, columns.time, shownTimes);
         AddKey(keys, previous, grid.TextMatrix(r, columns.number), grid.TextMatrix(r, columns.type));
     }
     MarkPunchSequence(grid, keys);
