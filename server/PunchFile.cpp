@@ -86,11 +86,16 @@ using StatusKey = PunchFileReader::StatusKey;
 std::optional<std::pair<QString, StatusKey>> ReadStatus(QStringView text)
 {
     const QStringView s = text.trimmed();
-    if (s.compare(QLatin1String("I"), Qt::CaseInsensitive) == 0) return std::pair{QStringLiteral("I"), StatusKey{'I', 0}};
-    if (s.compare(QLatin1String("O"), Qt::CaseInsensitive) == 0) return std::pair{QStringLiteral("O"), StatusKey{'O', 0}};
-    bool ok = false;
-    const qlonglong n = s.toLongLong(&ok);
-    if (!ok) return std::nullopt;
+    qlonglong n = 0;
+    if (s.size() == 1 && s[0] >= u'0' && s[0] <= u'9') {
+        n = s[0].unicode() - u'0';   // one digit, a clock's usual status, read as it stands
+    } else {
+        if (s.compare(QLatin1String("I"), Qt::CaseInsensitive) == 0) return std::pair{QStringLiteral("I"), StatusKey{'I', 0}};
+        if (s.compare(QLatin1String("O"), Qt::CaseInsensitive) == 0) return std::pair{QStringLiteral("O"), StatusKey{'O', 0}};
+        bool ok = false;
+        n = s.toLongLong(&ok);
+        if (!ok) return std::nullopt;
+    }
     const QString type = (n == 0 || n == 3 || n == 4) ? QStringLiteral("I")
                          : (n == 1 || n == 2 || n == 5) ? QStringLiteral("O")
                                                         : QStringLiteral("X");
