@@ -73,14 +73,21 @@ QDateTime NaiveDateTime(const QString& stored)
     return QDateTime(d, t, Qt::UTC);
 }
 
-std::optional<QDateTime> StoredFormDateTime(QByteArrayView bytes)
+bool HasStoredForm(QByteArrayView bytes)
 {
-    if (bytes.size() != 19) return std::nullopt;
+    if (bytes.size() != 19) return false;
     const char* p = bytes.data();
     for (int k = 0; k < 19; ++k) {
         const char want = k == 4 || k == 7 ? '-' : k == 10 ? ' ' : k == 13 || k == 16 ? ':' : '0';
-        if (want == '0' ? (p[k] < '0' || p[k] > '9') : p[k] != want) return std::nullopt;
+        if (want == '0' ? (p[k] < '0' || p[k] > '9') : p[k] != want) return false;
     }
+    return true;
+}
+
+std::optional<QDateTime> StoredFormDateTime(QByteArrayView bytes)
+{
+    if (!HasStoredForm(bytes)) return std::nullopt;
+    const char* p = bytes.data();
     const auto two = [p](int k) { return (p[k] - '0') * 10 + (p[k + 1] - '0'); };
     const QDate date(two(0) * 100 + two(2), two(5), two(8));
     const QTime time(two(11), two(14), two(17));

@@ -224,6 +224,10 @@ QString StoredNow();
 // The stored form read back as a date-time without a time zone (Qt::UTC); invalid when it is
 // not one.
 QDateTime NaiveDateTime(const QString& stored);
+// Whether a column's bytes have the stored form "yyyy-MM-dd HH:mm:ss" (digits and marks; the
+// digits not checked as a date): two texts of that form are the same date-time exactly when they
+// are the same bytes.
+bool HasStoredForm(QByteArrayView bytes);
 // The same read straight from a column's bytes, when they have exactly the stored form and are a
 // date-time; none for any other text (left to the general reader).
 std::optional<QDateTime> StoredFormDateTime(QByteArrayView bytes);

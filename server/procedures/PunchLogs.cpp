@@ -232,19 +232,6 @@ void OrderRows(std::vector<quint32>& cells, size_t width, const std::vector<quin
     }
 }
 
-// Whether a date-time read as text is in the stored form "yyyy-MM-dd HH:mm:ss": two such texts
-// are the same date-time exactly when they are the same bytes.
-bool IsStoredForm(QByteArrayView t)
-{
-    if (t.size() != 19) return false;
-    for (qsizetype i = 0; i < 19; ++i) {
-        const char c = t[i];
-        const char mark = i == 4 || i == 7 ? '-' : i == 10 ? ' ' : i == 13 || i == 16 ? ':' : 0;
-        if (mark ? c != mark : c < '0' || c > '9') return false;
-    }
-    return true;
-}
-
 // The staged punches of a range as StagedPunches gives them, read in time order; `inStagedOrder`
 // orders the punches of one date-time by the order they were staged in, a sort by the database.
 // Without it they come as the date index holds them, and nothing is given (no rows) when a
@@ -296,7 +283,7 @@ std::optional<ResultSet> ReadStagedPunches(Engine& db, const QHash<QString, Carr
             }
             if (!inStagedOrder) {
                 const QByteArrayView stored = r.utf8(1);
-                if (!IsStoredForm(stored)) {
+                if (!HasStoredForm(stored)) {
                     inOrder = false;
                     return;
                 }
