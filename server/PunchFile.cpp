@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <cstring>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -203,8 +204,12 @@ void PunchFileReader::Scan(QByteArrayView piece)
         }
         m_afterCr = false;
         // the rest of the line in this piece, added at once
-        qsizetype end = i + 1;
-        while (end < n && piece[end] != '\r' && piece[end] != '\n') ++end;
+        const char* const from = piece.data() + i;
+        const char* const pieceEnd = piece.data() + n;
+        const auto* lf = static_cast<const char*>(std::memchr(from, '\n', size_t(pieceEnd - from)));
+        if (!lf) lf = pieceEnd;
+        const auto* cr = static_cast<const char*>(std::memchr(from, '\r', size_t(lf - from)));
+        const qsizetype end = (cr ? cr : lf) - piece.data();
         if (!m_tooLong) {
             if (m_line.size() + (end - i) > kLongestLine) {
                 m_tooLong = true;
@@ -232,6 +237,8 @@ void PunchFileReader::EndLine()
     if (m_tooLong) {
         ++m_out.unreadable;
         m_first = false;
+    } else if (!m_first && !m_csv && ReadUsualLine(m_line)) {
+        // (read from its bytes)
     } else if (std::all_of(m_line.cbegin(), m_line.cend(), [](char c) { return uchar(c) < 0x80; })) {
         // a line of ASCII (a punch file's usual) is widened into the same text as the line
         // before, without memory of its own
@@ -300,20 +307,65 @@ void PunchFileReader::ReadLine(const QString& line)
     }
     // the machine number's text is kept once for all its punches; a file comes machine number by
     // machine number, and most lines carry the one of the line before
-    if (m_lastBadge.isNull() || badge != m_lastBadge) {
-        const QString number = badge.toString();
-        auto known = m_badges.constFind(number);
-        if (known == m_badges.constEnd()) known = m_badges.insert(number, quint32(m_badges.size()));
-        m_lastBadge = known.key();
-        m_lastBadgeNumber = *known;
-    }
-    const auto kindNumber = quint32(std::find(m_kinds.begin(), m_kinds.end(), type->second) - m_kinds.begin());
-    if (kindNumber == m_kinds.size()) m_kinds.push_back(type->second);
-    if (!FirstReading(m_lastBadgeNumber, kindNumber, DateTimeNumber(*when))) {
+    if (m_lastBadge.isNull() || badge != m_lastBadge) TakeBadge(badge.toString());
+    Keep(*when, DateTimeNumber(*when), type->first, type->second);
+}
+
+bool PunchFileReader::ReadUsualLine(QByteArrayView line)
+{
+    const char* const p = line.data();
+    const char* const end = p + line.size();
+    const auto tab = [end](const char* from) { return static_cast<const char*>(std::memchr(from, '\t', size_t(end - from))); };
+    const char* const tab1 = tab(p);
+    const char* const tab2 = tab1 ? tab(tab1 + 1) : nullptr;
+    const char* const tab3 = tab2 ? tab(tab2 + 1) : nullptr;
+    if (!tab3) return false;
+    const char* const tab4 = tab(tab3 + 1);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    // the badge: digits, blanks before them
+    const char* badge = p;
+    while (badge < tab1 && *badge == ' ') ++badge;
+    if (badge == tab1 || !std::all_of(badge, tab1, digit)) return false;
+    // the date-time in its stored form, its digits a real date and time
+    const char* const t = tab1 + 1;
+    if (tab2 - t != 19 || t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' || t[16] != ':') return false;
+    for (int i = 0; i < 19; ++i)
+        if (i != 4 && i != 7 && i != 10 && i != 13 && i != 16 && !digit(t[i])) return false;
+    const auto two = [t](int at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); };
+    const int year = two(0) * 100 + two(2), month = two(5), day = two(8), hour = two(11), minute = two(14), second = two(17);
+    if (!QDate::isValid(year, month, day) || hour > 23 || minute > 59 || second > 59) return false;
+    const qint64 number = ((((qint64(year) * 100 + month) * 100 + day) * 100 + hour) * 100 + minute) * 100 + second;
+    // the status: one digit
+    const char* const status = tab3 + 1;
+    if ((tab4 ? tab4 : end) - status != 1 || !digit(*status)) return false;
+
+    if (m_lastBadge.isNull() || QLatin1StringView(badge, tab1) != m_lastBadge) TakeBadge(QString::fromLatin1(badge, tab1 - badge));
+    const int kind = *status - '0';
+    Keep(QString::fromLatin1(t, 19), number,
+         (kind == 0 || kind == 3 || kind == 4)   ? QStringLiteral("I")
+         : (kind == 1 || kind == 2 || kind == 5) ? QStringLiteral("O")
+                                                 : QStringLiteral("X"),
+         StatusKey{0, kind});
+    return true;
+}
+
+void PunchFileReader::TakeBadge(const QString& number)
+{
+    auto known = m_badges.constFind(number);
+    if (known == m_badges.constEnd()) known = m_badges.insert(number, quint32(m_badges.size()));
+    m_lastBadge = known.key();
+    m_lastBadgeNumber = *known;
+}
+
+void PunchFileReader::Keep(const QString& when, qint64 whenNumber, const QString& type, const StatusKey& key)
+{
+    const auto kindNumber = quint32(std::find(m_kinds.begin(), m_kinds.end(), key) - m_kinds.begin());
+    if (kindNumber == m_kinds.size()) m_kinds.push_back(key);
+    if (!FirstReading(m_lastBadgeNumber, kindNumber, whenNumber)) {
         ++m_out.duplicates;
         return;
     }
-    m_out.punches.push_back(FilePunch{m_lastBadge, *when, type->first});
+    m_out.punches.push_back(FilePunch{m_lastBadge, when, type});
 }
 
 bool PunchFileReader::FirstReading(quint32 badge, quint32 kind, qint64 when)

@@ -65,6 +65,14 @@ private:
     void Scan(QByteArrayView piece);
     void EndLine();
     void ReadLine(const QString& line);
+    // A line of the attlog shape in the form the clocks write it (the badge's digits with blanks
+    // before them, the date-time "yyyy-MM-dd HH:mm:ss", a one-digit status) read from its bytes,
+    // as ReadLine would read it; false, nothing read, for any other line, which ReadLine then takes.
+    bool ReadUsualLine(QByteArrayView line);
+    // The machine number of the punches read next, when it is another than the last one's.
+    void TakeBadge(const QString& number);
+    // A punch of the last machine number: kept, or counted as a duplicate.
+    void Keep(const QString& when, qint64 whenNumber, const QString& type, const StatusKey& key);
 
     PunchFileContents m_out;
     QByteArray m_head;        // the first bytes while they may be the byte-order mark

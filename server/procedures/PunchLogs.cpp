@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -130,19 +131,29 @@ public:
         return p;
     }
     // The number of a short text (a punch type) numbered the same way.
-    quint32 Type(QByteArrayView text) { return Index(m_typeIds, types, text, [&] { return QString::fromUtf8(text); }); }
+    quint32 Type(QByteArrayView text)
+    {
+        // (a type of one byte, as nearly all are, is found by that byte)
+        if (text.size() == 1) {
+            quint32& known = m_oneByteTypes[uchar(text[0])];
+            if (known == 0) known = Index(m_typeIds, types, text, [&] { return QString::fromUtf8(text); }) + 1;
+            return known - 1;
+        }
+        return Index(m_typeIds, types, text, [&] { return QString::fromUtf8(text); });
+    }
 
-    // The rank of each machine number (by its number) in the order of the UTF-8 texts, byte by
-    // byte (SQLite's BINARY order).
-    std::vector<quint32> MachineRanks() const
+    // The machine numbers' numbers in the order of their UTF-8 texts, byte by byte (SQLite's
+    // BINARY order).
+    std::vector<quint32> MachinesInOrder() const
     {
         std::vector<std::pair<const std::string*, quint32>> byText;
         byText.reserve(m_machineIds.size());
         for (const auto& [text, id] : m_machineIds) byText.emplace_back(&text, id);
         std::sort(byText.begin(), byText.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
-        std::vector<quint32> rank(machines.size());
-        for (quint32 i = 0; i < byText.size(); ++i) rank[byText[i].second] = i;
-        return rank;
+        std::vector<quint32> ids;
+        ids.reserve(byText.size());
+        for (const auto& entry : byText) ids.push_back(entry.second);
+        return ids;
     }
 
     // each column's texts, by their numbers
@@ -174,6 +185,7 @@ private:
         return it->second;
     }
     Known m_machineIds, m_typeIds, m_days, m_clocks;
+    std::array<quint32, 256> m_oneByteTypes{};   // a one-byte type's number + 1, 0 while unknown
     std::unordered_map<quint64, quint32> m_dateTimes;
     // the last stored date-time read in ASCII, and its numbers
     bool m_haveLast = false;
@@ -203,35 +215,6 @@ std::vector<QVariant> Values(std::vector<QString>&& texts)
     return out;
 }
 
-// Puts rows of `width` cells into the order of their keys (a counting sort: stable, rows of one
-// key keep the order they came in), in place.
-void OrderRows(std::vector<quint32>& cells, size_t width, const std::vector<quint32>& keys, size_t keyCount)
-{
-    const size_t rows = keys.size();
-    std::vector<quint32> start(keyCount + 1, 0);
-    for (quint32 k : keys) ++start[k + 1];
-    for (size_t k = 0; k < keyCount; ++k) start[k + 1] += start[k];
-    std::vector<quint32> to(rows);   // the place of each row
-    for (size_t r = 0; r < rows; ++r) to[r] = start[keys[r]]++;
-    // each cycle of the permutation moved round once
-    std::vector<quint32> held(width), next(width);
-    for (size_t r = 0; r < rows; ++r) {
-        if (to[r] == r) continue;
-        std::copy_n(cells.begin() + ptrdiff_t(r * width), width, held.begin());
-        size_t at = r;
-        while (to[at] != r) {
-            const size_t dest = to[at];
-            std::copy_n(cells.begin() + ptrdiff_t(dest * width), width, next.begin());
-            std::copy_n(held.begin(), width, cells.begin() + ptrdiff_t(dest * width));
-            held.swap(next);
-            to[at] = quint32(at);
-            at = dest;
-        }
-        std::copy_n(held.begin(), width, cells.begin() + ptrdiff_t(r * width));
-        to[at] = quint32(at);
-    }
-}
-
 // The staged punches of a range as StagedPunches gives them, read in time order; `inStagedOrder`
 // orders the punches of one date-time by the order they were staged in, a sort by the database.
 // Without it they come as the date index holds them, and nothing is given (no rows) when a
@@ -253,8 +236,13 @@ std::optional<ResultSet> ReadStagedPunches(Engine& db, const QHash<QString, Carr
         quint32 name, empnum;
     };
     std::vector<Shown> shown;
-    std::vector<quint32>& cells = out.packed.cells;
-    std::vector<quint32> machineOfRow;
+    // each machine number's punches in the order read (in time order): the numbers of their date,
+    // time, type and date-time
+    struct Cells {
+        quint32 date, time, type, dateTime;
+    };
+    std::vector<std::vector<Cells>> byMachine;
+    size_t rows = 0;
     // (in the index's order) the run of rows of the date-time being read, and each machine
     // number's last row: the run it came in and its id
     struct Last {
@@ -280,6 +268,7 @@ std::optional<ResultSet> ReadStagedPunches(Engine& db, const QHash<QString, Carr
                 const bool known = found != carriers.constEnd();
                 shown.push_back({names.Of(known ? found->name : unknown), empnums.Of(known ? found->empnum : QString())});
                 last.push_back({0, 0});
+                byMachine.emplace_back();
             }
             if (!inStagedOrder) {
                 const QByteArrayView stored = r.utf8(1);
@@ -299,17 +288,22 @@ std::optional<ResultSet> ReadStagedPunches(Engine& db, const QHash<QString, Carr
                 }
                 before = {run, id};
             }
-            const Shown who = shown[p.machine];
-            cells.insert(cells.end(), {p.machine, who.name, p.date, p.time, texts.Type(r.utf8(2)), p.dateTime, who.empnum});
-            machineOfRow.push_back(p.machine);
+            byMachine[p.machine].push_back({p.date, p.time, texts.Type(r.utf8(2)), p.dateTime});
+            ++rows;
         });
     if (!inOrder) return std::nullopt;
     // the machine numbers in the order of their texts (code unit by code unit), each one's
     // punches in the time order they came in
-    const std::vector<quint32> rank = texts.MachineRanks();
-    for (quint32& m : machineOfRow) m = rank[m];
-    OrderRows(cells, 7, machineOfRow, rank.size());
-    machineOfRow = {};
+    out.packed.cells.resize(rows * 7);
+    quint32* cell = out.packed.cells.data();
+    for (const quint32 m : texts.MachinesInOrder()) {
+        const Shown who = shown[m];
+        for (const Cells& c : byMachine[m]) {
+            const quint32 row[] = {m, who.name, c.date, c.time, c.type, c.dateTime, who.empnum};
+            cell = std::copy(std::begin(row), std::end(row), cell);
+        }
+        byMachine[m] = {};
+    }
     out.packed.values.reserve(7);
     for (std::vector<QString>* column : {&texts.machines, &names.texts, &texts.dates, &texts.times, &texts.types, &texts.dateTimes, &empnums.texts})
         out.packed.values.push_back(Values(std::move(*column)));
@@ -321,8 +315,9 @@ std::optional<ResultSet> ReadStagedPunches(Engine& db, const QHash<QString, Carr
 // those of one date-time in the order they were staged in.
 // The rows are made packed as the query reads them (none of its rows is held, and no row is ever
 // a list of values): each column's texts once, a number per cell. The query reads them in time
-// order along the date index, and they are put in the order of their machine numbers after, in
-// place: no sort of the rows by the database, whose memory would grow with the range. The punches
+// order along the date index, each machine number's apart, and are put together in the order of
+// the machine numbers after: no sort of the rows by the database, which would hold every row's
+// texts. The punches
 // of one date-time come as the index holds them, by machine number and type: only when two of one
 // machine number came out of the order they were staged in is the range read again, those of each
 // date-time sorted by the database.
@@ -499,16 +494,25 @@ Result ImportPunchFile(Server& s, const ProcArgs& a)
     const Counts counts = WholeOrNothing(db, [&] {
         const QHash<QString, Carrier> carriers = Carriers(db);
         const ImportPageCache cache(db);
-        BatchInsert stagedRows(db, QStringLiteral("INSERT OR IGNORE INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType, Uploaded) "
-                                                  "SELECT v.column1, v.column2, v.column3, v.column4, '0' FROM (VALUES "),
-                               4,
-                               // (the few voided punches' own index, not the clocks' whole feed; joined
-                               // rather than looked up by a subquery, which opened its cursors anew for
-                               // every row)
-                               QStringLiteral(") v LEFT JOIN tbtClockTransaction c INDEXED BY ixClockTransactionVoided "
-                                              "ON c.MachineNum = v.column1 "
-                                              "AND c.TransDate = v.column3 AND c.Direction = v.column4 AND c.Voided = '1' "
-                                              "WHERE c.MachineNum IS NULL"));
+        // The punches a timekeeper voided are left out: a few among the clocks' many, found by
+        // their own index, joined rather than looked up by a subquery (which opened its cursors
+        // anew for every row). Where none is voided (the transaction holds the write lock: none
+        // can be while the file is read), the rows go in without the join.
+        const bool anyVoided = db.scalar(QStringLiteral("SELECT 1 FROM tbtClockTransaction INDEXED BY ixClockTransactionVoided "
+                                                        "WHERE Voided = '1' LIMIT 1"))
+                                   .isValid();
+        BatchInsert stagedRows =
+            anyVoided ? BatchInsert(db,
+                                    QStringLiteral("INSERT OR IGNORE INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType, Uploaded) "
+                                                   "SELECT v.column1, v.column2, v.column3, v.column4, '0' FROM (VALUES "),
+                                    4,
+                                    QStringLiteral(") v LEFT JOIN tbtClockTransaction c INDEXED BY ixClockTransactionVoided "
+                                                   "ON c.MachineNum = v.column1 "
+                                                   "AND c.TransDate = v.column3 AND c.Direction = v.column4 AND c.Voided = '1' "
+                                                   "WHERE c.MachineNum IS NULL"))
+                      : BatchInsert(db,
+                                    QStringLiteral("INSERT OR IGNORE INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType) VALUES "),
+                                    4);
         Counts c;
         QString badge;   // the last punch's machine number, and its employee
         auto carrier = carriers.constEnd();

@@ -67,6 +67,57 @@ TEST(PunchFileReader, EveryLineEndReadsEveryLineWholeOrInPieces)
     }
 }
 
+// An attlog line as its fields say, whatever its place in the file: as a file's first line, and
+// after another punch (where a line in the clocks' own form is read from its bytes).
+TEST(PunchFileReader, AnAttlogLineReadsTheSameAnywhereInTheFile)
+{
+    const struct {
+        const char* line;
+        const char* type;   // the punch's type; null for an unreadable line
+        const char* when = "2027-01-05 07:55:12";
+    } lines[] = {
+        {"  7\t2027-01-05 07:55:12\t1\t0", "I"},
+        {"7\t2027-01-05 07:55:12\t1\t1\t1\t0", "O"},
+        {"7\t2027-01-05 07:55:12\t1\t4", "I"},
+        {"7\t2027-01-05 07:55:12\t1\t5", "O"},
+        {"7\t2027-01-05 07:55:12\t1\t9", "X"},
+        {"7\t2027-01-05 07:55:12\t1\t12", "X"},
+        {"7\t2027-01-05 07:55:12\t1\t 1", "O"},
+        {"7\t2027-01-05 07:55:12\t1\to", "O"},
+        {"7 \t2027-01-05 07:55:12\t1\t0", "I"},
+        {"7\t 2027-01-05 07:55:12 \t1\t0", "I"},
+        {"7\t2027-01-05 07:55:12\t\xC3\xA9\t0", "I"},
+        {"7\t2028-02-29 23:59:59\t1\t0", "I", "2028-02-29 23:59:59"},
+        {"7\t2027-02-29 08:00:00\t1\t0", nullptr},
+        {"7\t0000-01-05 07:55:12\t1\t0", nullptr},
+        {"7\t2027-01-05 24:00:00\t1\t0", nullptr},
+        {"7\t2027-01-05 07:60:00\t1\t0", nullptr},
+        {"7\t2027-01-05 07:55:60\t1\t0", nullptr},
+        {"7\t2027-01-05 07:55\t1\t0", nullptr},
+        {"7\t2027-01-05T07:55:12\t1\t0", nullptr},
+        {"7\t01/05/2027 07:55:12\t1\t0", nullptr},
+        {"7a\t2027-01-05 07:55:12\t1\t0", nullptr},
+        {"\t2027-01-05 07:55:12\t1\t0", nullptr},
+        {"7\t2027-01-05 07:55:12\t1", nullptr},
+        {"7\t2027-01-05 07:55:12\t1\t", nullptr},
+        {"7\t2027-01-05 07:55:12\t1\tZ", nullptr},
+    };
+    const QByteArray before = "1\t2027-01-04 07:00:00\t1\t0\n";
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.line);
+        const std::vector<QStringList> want =
+            l.type ? std::vector<QStringList>{{"7", l.when, l.type}} : std::vector<QStringList>{};
+        const PunchFileContents first = ReadPunchFile(QByteArray(l.line) + "\n");
+        EXPECT_EQ(Punches(first), want);
+        EXPECT_EQ(first.unreadable, l.type ? 0 : 1);
+        PunchFileContents after = ReadPunchFile(before + l.line + "\n");
+        ASSERT_FALSE(after.punches.empty());
+        after.punches.erase(after.punches.begin());
+        EXPECT_EQ(Punches(after), want);
+        EXPECT_EQ(after.unreadable, first.unreadable);
+    }
+}
+
 TEST(PunchFileReader, ALineLongerThanAnyPunchIsOneUnreadableLine)
 {
     const QByteArray content = QByteArray(100000, 'x') + "\n  2\t2027-01-05 08:20:00\t1\t0\n" + QByteArray(5000, '\0');
