@@ -83,6 +83,12 @@ std::optional<QString> ReadDateTime(QStringView text, bool isoWithSecondsOnly)
 
 using StatusKey = PunchFileReader::StatusKey;
 
+// The punch type of a status written as a number.
+QString TypeOfStatus(qlonglong n)
+{
+    return (n == 0 || n == 3 || n == 4) ? QStringLiteral("I") : (n == 1 || n == 2 || n == 5) ? QStringLiteral("O") : QStringLiteral("X");
+}
+
 // The status as a punch type and the key it is compared under; nothing when it is unreadable.
 std::optional<std::pair<QString, StatusKey>> ReadStatus(QStringView text)
 {
@@ -97,10 +103,7 @@ std::optional<std::pair<QString, StatusKey>> ReadStatus(QStringView text)
         n = s.toLongLong(&ok);
         if (!ok) return std::nullopt;
     }
-    const QString type = (n == 0 || n == 3 || n == 4) ? QStringLiteral("I")
-                         : (n == 1 || n == 2 || n == 5) ? QStringLiteral("O")
-                                                        : QStringLiteral("X");
-    return std::pair{type, StatusKey{0, n}};
+    return std::pair{TypeOfStatus(n), StatusKey{0, n}};
 }
 
 // "yyyy-MM-dd HH:mm:ss" as the number yyyyMMddHHmmss.
@@ -341,11 +344,7 @@ bool PunchFileReader::ReadUsualLine(QByteArrayView line)
 
     if (m_lastBadge.isNull() || QLatin1StringView(badge, tab1) != m_lastBadge) TakeBadge(QString::fromLatin1(badge, tab1 - badge));
     const int kind = *status - '0';
-    Keep(QString::fromLatin1(t, 19), number,
-         (kind == 0 || kind == 3 || kind == 4)   ? QStringLiteral("I")
-         : (kind == 1 || kind == 2 || kind == 5) ? QStringLiteral("O")
-                                                 : QStringLiteral("X"),
-         StatusKey{0, kind});
+    Keep(QString::fromLatin1(t, 19), number, TypeOfStatus(kind), StatusKey{0, kind});
     return true;
 }
 

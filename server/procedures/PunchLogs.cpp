@@ -496,8 +496,8 @@ Result ImportPunchFile(Server& s, const ProcArgs& a)
         const ImportPageCache cache(db);
         // The punches a timekeeper voided are left out: a few among the clocks' many, found by
         // their own index, joined rather than looked up by a subquery (which opened its cursors
-        // anew for every row). Where none is voided (the transaction holds the write lock: none
-        // can be while the file is read), the rows go in without the join.
+        // anew for every row). Where none is voided (looked at in the import's own transaction,
+        // before the file is read), the rows go in without the join.
         const bool anyVoided = db.scalar(QStringLiteral("SELECT 1 FROM tbtClockTransaction INDEXED BY ixClockTransactionVoided "
                                                         "WHERE Voided = '1' LIMIT 1"))
                                    .isValid();
