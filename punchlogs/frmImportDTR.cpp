@@ -101,14 +101,14 @@ frmImportDTR::frmImportDTR(QWidget* parent) : QWidget(parent)
     const FormBuilder file = form.In(m_fraFile);
     lblInfo = file.Label(QStringLiteral("lblInfo"), QString(), {120, 300, 8900, 700});
     lblInfo->setWordWrap(true);
-    lblFilename = file.Label(QStringLiteral("lblFilename"), QStringLiteral("Imported Data Filename :"), {120, 1240, 2100, 285});
-    txtFilename = file.Text(QStringLiteral("txtFilename"), {2280, 1200, 6180, 315});
+    lblFilename = file.Label(QStringLiteral("lblFilename"), QStringLiteral("Imported Data Filename :"), {120, 1240, 2400, 285});
+    txtFilename = file.Text(QStringLiteral("txtFilename"), {2580, 1200, 5880, 315});
     cmdBrowse = file.Button(QStringLiteral("cmdBrowse"), QStringLiteral("..."), {8520, 1200, 480, 315}, [this] { cmdBrowse_Click(); });
     lblDateRange = file.Label(QStringLiteral("lblDateRange"), QStringLiteral("Date Range :"), {120, 1690, 1400, 285});
-    lblFrom = file.Label(QStringLiteral("lblFrom"), QStringLiteral("From"), {2280, 1690, 500, 285});
-    dtpRange[0] = file.Date(Indexed("dtpRange", 0), {2820, 1640, 1900, 315});
-    lblTo = file.Label(QStringLiteral("lblTo"), QStringLiteral("To"), {4920, 1690, 400, 285});
-    dtpRange[1] = file.Date(Indexed("dtpRange", 1), {5400, 1640, 1900, 315});
+    lblFrom = file.Label(QStringLiteral("lblFrom"), QStringLiteral("From"), {2580, 1690, 500, 285});
+    dtpRange[0] = file.Date(Indexed("dtpRange", 0), {3120, 1640, 1900, 315});
+    lblTo = file.Label(QStringLiteral("lblTo"), QStringLiteral("To"), {5220, 1690, 400, 285});
+    dtpRange[1] = file.Date(Indexed("dtpRange", 1), {5700, 1640, 1900, 315});
     for (DTPicker* p : dtpRange) p->setFormat(dtpShortDate);
 
     m_fraPreview = form.Frame(QStringLiteral("fraPreview"), QString(), {120, 2280, 9180, 4560});
