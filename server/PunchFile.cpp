@@ -1,4 +1,5 @@
 #include "server/PunchFile.h"
+#include "server/Engine.h"
 #include "server/ResultSet.h"
 
 #include <QDate>
@@ -93,16 +94,11 @@ QString TypeOfStatus(qlonglong n)
 std::optional<std::pair<QString, StatusKey>> ReadStatus(QStringView text)
 {
     const QStringView s = text.trimmed();
-    qlonglong n = 0;
-    if (s.size() == 1 && s[0] >= u'0' && s[0] <= u'9') {
-        n = s[0].unicode() - u'0';   // one digit, a clock's usual status, read as it stands
-    } else {
-        if (s.compare(QLatin1String("I"), Qt::CaseInsensitive) == 0) return std::pair{QStringLiteral("I"), StatusKey{'I', 0}};
-        if (s.compare(QLatin1String("O"), Qt::CaseInsensitive) == 0) return std::pair{QStringLiteral("O"), StatusKey{'O', 0}};
-        bool ok = false;
-        n = s.toLongLong(&ok);
-        if (!ok) return std::nullopt;
-    }
+    if (s.compare(QLatin1String("I"), Qt::CaseInsensitive) == 0) return std::pair{QStringLiteral("I"), StatusKey{'I', 0}};
+    if (s.compare(QLatin1String("O"), Qt::CaseInsensitive) == 0) return std::pair{QStringLiteral("O"), StatusKey{'O', 0}};
+    bool ok = false;
+    const qlonglong n = s.toLongLong(&ok);
+    if (!ok) return std::nullopt;
     return std::pair{TypeOfStatus(n), StatusKey{0, n}};
 }
 
@@ -331,9 +327,7 @@ bool PunchFileReader::ReadUsualLine(QByteArrayView line)
     if (badge == tab1 || !std::all_of(badge, tab1, digit)) return false;
     // the date-time in its stored form, its digits a real date and time
     const char* const t = tab1 + 1;
-    if (tab2 - t != 19 || t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' || t[16] != ':') return false;
-    for (int i = 0; i < 19; ++i)
-        if (i != 4 && i != 7 && i != 10 && i != 13 && i != 16 && !digit(t[i])) return false;
+    if (!HasStoredForm(QByteArrayView(t, tab2 - t))) return false;
     const auto two = [t](int at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); };
     const int year = two(0) * 100 + two(2), month = two(5), day = two(8), hour = two(11), minute = two(14), second = two(17);
     if (!QDate::isValid(year, month, day) || hour > 23 || minute > 59 || second > 59) return false;

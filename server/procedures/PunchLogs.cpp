@@ -10,6 +10,7 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -243,15 +244,13 @@ std::optional<ResultSet> ReadStagedPunches(Engine& db, const QHash<QString, Carr
     };
     std::vector<std::vector<Cells>> byMachine;
     size_t rows = 0;
-    // (in the index's order) the run of rows of the date-time being read, and each machine
-    // number's last row: the run it came in and its id
+    // each machine number's last row: its date-time's number and its id (the rows come in
+    // date-time order: two rows of one date-time are of one run)
     struct Last {
-        quint64 run;
+        quint32 dateTime;
         qint64 id;
     };
     std::vector<Last> last;
-    std::string date;
-    quint64 run = 0;
     bool inOrder = true;
     // the stored date-time is read as its text ("yyyy-MM-dd HH:mm:ss") and cut into the columns
     db.forEachRow(
@@ -267,26 +266,22 @@ std::optional<ResultSet> ReadStagedPunches(Engine& db, const QHash<QString, Carr
                 const auto found = carriers.constFind(texts.machines[p.machine]);
                 const bool known = found != carriers.constEnd();
                 shown.push_back({names.Of(known ? found->name : unknown), empnums.Of(known ? found->empnum : QString())});
-                last.push_back({0, 0});
+                last.push_back({std::numeric_limits<quint32>::max(), 0});
                 byMachine.emplace_back();
             }
             if (!inStagedOrder) {
-                const QByteArrayView stored = r.utf8(1);
-                if (!HasStoredForm(stored)) {
+                // (a date-time of the stored form is numbered by its text: one number, one text)
+                if (!HasStoredForm(r.utf8(1))) {
                     inOrder = false;
                     return;
-                }
-                if (std::string_view(stored.data(), size_t(stored.size())) != date) {
-                    date.assign(stored.data(), size_t(stored.size()));
-                    ++run;
                 }
                 const qint64 id = r.value(3).toLongLong();
                 Last& before = last[p.machine];
-                if (before.run == run && before.id > id) {
+                if (before.dateTime == p.dateTime && before.id > id) {
                     inOrder = false;
                     return;
                 }
-                before = {run, id};
+                before = {p.dateTime, id};
             }
             byMachine[p.machine].push_back({p.date, p.time, texts.Type(r.utf8(2)), p.dateTime});
             ++rows;
@@ -501,18 +496,16 @@ Result ImportPunchFile(Server& s, const ProcArgs& a)
         const bool anyVoided = db.scalar(QStringLiteral("SELECT 1 FROM tbtClockTransaction INDEXED BY ixClockTransactionVoided "
                                                         "WHERE Voided = '1' LIMIT 1"))
                                    .isValid();
+        const QString into = QStringLiteral("INSERT OR IGNORE INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType");
         BatchInsert stagedRows =
             anyVoided ? BatchInsert(db,
-                                    QStringLiteral("INSERT OR IGNORE INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType, Uploaded) "
-                                                   "SELECT v.column1, v.column2, v.column3, v.column4, '0' FROM (VALUES "),
+                                    into + QStringLiteral(", Uploaded) SELECT v.column1, v.column2, v.column3, v.column4, '0' FROM (VALUES "),
                                     4,
                                     QStringLiteral(") v LEFT JOIN tbtClockTransaction c INDEXED BY ixClockTransactionVoided "
                                                    "ON c.MachineNum = v.column1 "
                                                    "AND c.TransDate = v.column3 AND c.Direction = v.column4 AND c.Voided = '1' "
                                                    "WHERE c.MachineNum IS NULL"))
-                      : BatchInsert(db,
-                                    QStringLiteral("INSERT OR IGNORE INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType) VALUES "),
-                                    4);
+                      : BatchInsert(db, into + QStringLiteral(") VALUES "), 4);
         Counts c;
         QString badge;   // the last punch's machine number, and its employee
         auto carrier = carriers.constEnd();
