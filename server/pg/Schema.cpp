@@ -1,5 +1,6 @@
 #include "server/pg/Schema.h"
 #include "server/pg/Dialect.h"
+#include "server/procedures/ServerFunctions.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -225,7 +226,10 @@ QString OutsideQuotes(const QString& text, const QRegularExpression& pattern, co
 // The functions translated statements call (TsqlFunctions.cpp).
 QString TsqlFunctionsScript();
 
-QString CompatibilityScript() { return QString::fromUtf8(kCompatibility) + TsqlFunctionsScript(); }
+QString CompatibilityScript()
+{
+    return QString::fromUtf8(kCompatibility) + TsqlFunctionsScript() + server::ProcessingServerFunctions();
+}
 
 QString LoginRoleGrants()
 {

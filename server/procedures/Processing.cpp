@@ -1,6 +1,8 @@
 // DTR processing: the employee list, the loads of one employee's schedules, filed overtime and
 // punches, the save and finalisation of processed rows, and the processed-day details.
 #include "server/Server.h"
+#include "server/pg/Dialect.h"
+#include "server/procedures/ServerFunctions.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -430,23 +432,13 @@ void SaveDataMonthRows(Server& s, const std::vector<ProcArgs>& calls, FinalLists
     if (unread) throw *unread;
 }
 
-// Applies what only the server knows to the employee's processed rows: leave with pay,
-// employees exempted from punching, employees without holiday privilege, periods exempt from
-// undertime, then rest-day shifts and the finalised mark; each step gives what it would give
-// after the steps before it. One statement over the employee's rows, whose count of changed
-// rows no one needs: on a server inside a transaction it goes without waiting, and a failure
-// comes with the next statement that waits, at the latest the end of the transaction.
-// When the employee's rows are all ones his saves just stored finalised (SaveDataMonth), with
-// nothing asked in between, there is nothing to do: the update gives a finalised row what it
-// has. On a database file the count of his rows tells; a server is sent the update with the
-// count as its condition, which costs no wait.
-Result FinalizedProcessDTR(Server& s, const ProcArgs& a, const FinalLists& lists)
+// The server's function that finalises an employee's rows unless they are the ones his saves
+// just stored (ProcessingServerFunctions).
+const char* const kFinaliseUnlessSaved = "tallora_finalise_unless_saved";
+
+// The finalisation's update of the employee numbered ?1 (see FinalizedProcessDTR).
+const QString& FinalisationUpdate()
 {
-    const bool justSaved = lists.saved > 0 && s.engine().inTransaction() && lists.current(s, a.view(0).trimmed());
-    if (justSaved && !s.engine().prefetches()) {
-        static const QString count = QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = ?1");
-        if (s.engine().scalar(count, {lists.empnum}).toLongLong() == lists.saved) return std::nullopt;
-    }
     // Leave with pay counts as worked, undertime inside a period exempt from it is worked too;
     // an employee exempted from punching then has the schedule's minutes worked whatever those
     // left (as when the steps run one after another: a row the leave cleared has no undertime
@@ -458,7 +450,7 @@ Result FinalizedProcessDTR(Server& s, const ProcArgs& a, const FinalLists& lists
     // Each list is read once, into a table of the statement's own that every row then looks
     // at: a server would otherwise read a small table anew for each mention and each row. The
     // employee's own marks are one row joined to each of his.
-    static const QString pass = QStringLiteral(
+    static const QString update = QStringLiteral(
         "WITH leaveShifts AS MATERIALIZED (SELECT Code FROM tbcShifts WHERE PayType = '2'), "
         "restShifts AS MATERIALIZED (SELECT Code FROM tbcShifts WHERE RestDay <> 0), "
         "undertimeExempt AS MATERIALIZED (SELECT DateStart, DateEnd FROM tbtUndertimeExemption), "
@@ -482,12 +474,32 @@ Result FinalizedProcessDTR(Server& s, const ProcArgs& a, const FinalLists& lists
              QStringLiteral("UndertimeMin > 0 AND EXISTS (SELECT 1 FROM undertimeExempt u "
                             "WHERE u.DateStart < tbtDataMonth.TimeOut AND u.DateEnd > tbtDataMonth.TimeIn)"),
              QStringLiteral("employee.exempt"), QStringLiteral("employee.noHolidays"));
-    // (the count is looked at once, before any row)
-    static const QString unlessJustSaved = pass + QStringLiteral(" AND (SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = ?1) <> ?2");
+    return update;
+}
+
+// Applies what only the server knows to the employee's processed rows: leave with pay,
+// employees exempted from punching, employees without holiday privilege, periods exempt from
+// undertime, then rest-day shifts and the finalised mark; each step gives what it would give
+// after the steps before it. One statement over the employee's rows, whose count of changed
+// rows no one needs: on a server inside a transaction it goes without waiting, and a failure
+// comes with the next statement that waits, at the latest the end of the transaction.
+// When the employee's rows are all ones his saves just stored finalised (SaveDataMonth), with
+// nothing asked in between, there is nothing to do: the update gives a finalised row what it
+// has. On a database file the count of his rows tells; a server is sent a call of its function
+// that looks at the count and runs the update only when it differs (ProcessingServerFunctions),
+// which costs no wait.
+Result FinalizedProcessDTR(Server& s, const ProcArgs& a, const FinalLists& lists)
+{
+    const bool justSaved = lists.saved > 0 && s.engine().inTransaction() && lists.current(s, a.view(0).trimmed());
+    if (justSaved && !s.engine().prefetches()) {
+        static const QString count = QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = ?1");
+        if (s.engine().scalar(count, {lists.empnum}).toLongLong() == lists.saved) return std::nullopt;
+    }
     if (justSaved && s.engine().prefetches())
-        s.engine().executeLater(unlessJustSaved, {lists.empnum, lists.saved});
+        s.engine().executeLater(QStringLiteral("SELECT ") + QLatin1String(kFinaliseUnlessSaved) + QStringLiteral("(?1, ?2)"),
+                                {lists.empnum, lists.saved});
     else
-        s.engine().executeLater(pass, {a.code(0)});
+        s.engine().executeLater(FinalisationUpdate(), {a.code(0)});
     return std::nullopt;
 }
 
@@ -554,6 +566,25 @@ Result LoadProcessedDTR(Server& s, const ProcArgs& a)
 }
 
 } // namespace
+
+QString ProcessingServerFunctions()
+{
+    // After an employee's saves stored his rows finalised, the update changes nothing, but a
+    // server would still set its plan up for every employee, about a tenth of its work in
+    // processing all. In a function of its own the count is looked at first, and the update,
+    // its plan kept for the session, runs only when the employee has rows besides those saved.
+    // ($1 in the update is the function's first argument.)
+    return QStringLiteral("CREATE OR REPLACE FUNCTION ") + QLatin1String(kFinaliseUnlessSaved) +
+           QStringLiteral("(for_empnum citext, saved_rows bigint) RETURNS void\n"
+                          "LANGUAGE plpgsql AS $finalise$\n"
+                          "BEGIN\n"
+                          "    IF (SELECT count(*) FROM tbtDataMonth WHERE Empnum = for_empnum) <> saved_rows THEN\n"
+                          "        ") +
+           pg::PostgresText(FinalisationUpdate()) +
+           QStringLiteral(";\n"
+                          "    END IF;\n"
+                          "END $finalise$;\n");
+}
 
 void RegisterProcessingProcedures(Server& server)
 {

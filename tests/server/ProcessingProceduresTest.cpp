@@ -247,6 +247,31 @@ TEST_F(ProcessingFixture, AListChangedBetweenTwoSavesIsMetByTheRowSavedAfterIt)
     EXPECT_EQ(day(9), (std::vector<QStringList>{{"0", "0", "480", "1", "1"}}));
 }
 
+// Rows of the employee that his saves did not just store (a row saved before, outside the
+// transaction, not finalised) are finalised with those his saves stored: the finalisation's
+// update is skipped only when his rows are all the saved ones.
+TEST_F(ProcessingFixture, AnEarlierRowIsFinalisedWithTheRowsJustSaved)
+{
+    t.server->engine().exec(QStringLiteral("INSERT INTO tbtExemptedToLog (Empnum) VALUES ('000004')"));
+    const QString save = QStringLiteral(
+        " proc_TIMEKEEPING_Save_DataMonth '000004','01/%1/2027', '01/%1/2027 08:00', '01/%1/2027 17:00',  480, 10, 20, 450,'1', 'D8', 0,'W', 0,  0,  0,  0 ");
+    const QString stored = QStringLiteral(
+        "SELECT substr(TransDate, 1, 10), TardyMin, UndertimeMin, WorkMin, Exempted, Finalized FROM tbtDataMonth ORDER BY TransDate");
+    t.cn->Execute(save.arg("05"));
+    EXPECT_EQ(t.rows(stored), (std::vector<QStringList>{{"2027-01-05", "10", "20", "450", "0", "0"}}));
+    for (const bool earlierRow : {true, false}) {
+        if (!earlierRow) t.server->engine().exec(QStringLiteral("DELETE FROM tbtDataMonth"));
+        t.cn->BeginTrans();
+        t.cn->Execute(save.arg("06"));
+        t.cn->Execute(save.arg("07"));
+        t.cn->Execute(QStringLiteral(" proc_TIMEKEEPING_Finalized_ProcessDTR  '000004'"));
+        t.cn->CommitTrans();
+        std::vector<QStringList> expected{{"2027-01-06", "0", "0", "480", "1", "1"}, {"2027-01-07", "0", "0", "480", "1", "1"}};
+        if (earlierRow) expected.insert(expected.begin(), {"2027-01-05", "0", "0", "480", "1", "1"});
+        EXPECT_EQ(t.rows(stored), expected) << (earlierRow ? "with the earlier row" : "the saved rows alone");
+    }
+}
+
 TEST_F(ProcessingFixture, ProcessedDaysHaveTwentySixColumns)
 {
     t.cn->Execute(QStringLiteral(
