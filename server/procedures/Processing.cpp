@@ -495,9 +495,9 @@ Result FinalizedProcessDTR(Server& s, const ProcArgs& a, const FinalLists& lists
         static const QString count = QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = ?1");
         if (s.engine().scalar(count, {lists.empnum}).toLongLong() == lists.saved) return std::nullopt;
     }
+    static const QString unlessJustSaved = QStringLiteral("SELECT %1(?1, ?2)").arg(QLatin1String(kFinaliseUnlessSaved));
     if (justSaved && s.engine().prefetches())
-        s.engine().executeLater(QStringLiteral("SELECT ") + QLatin1String(kFinaliseUnlessSaved) + QStringLiteral("(?1, ?2)"),
-                                {lists.empnum, lists.saved});
+        s.engine().executeLater(unlessJustSaved, {lists.empnum, lists.saved});
     else
         s.engine().executeLater(FinalisationUpdate(), {a.code(0)});
     return std::nullopt;
