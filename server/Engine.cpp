@@ -84,15 +84,21 @@ bool HasStoredForm(QByteArrayView bytes)
     return true;
 }
 
-std::optional<QDateTime> StoredFormDateTime(QByteArrayView bytes)
+std::optional<StoredFormFields> StoredFormParts(QByteArrayView bytes)
 {
     if (!HasStoredForm(bytes)) return std::nullopt;
     const char* p = bytes.data();
     const auto two = [p](int k) { return (p[k] - '0') * 10 + (p[k + 1] - '0'); };
-    const QDate date(two(0) * 100 + two(2), two(5), two(8));
-    const QTime time(two(11), two(14), two(17));
-    if (!date.isValid() || !time.isValid()) return std::nullopt;
-    return QDateTime(date, time, Qt::UTC);
+    const StoredFormFields f{two(0) * 100 + two(2), two(5), two(8), two(11), two(14), two(17)};
+    if (!QDate::isValid(f.year, f.month, f.day) || !QTime::isValid(f.hour, f.minute, f.second)) return std::nullopt;
+    return f;
+}
+
+std::optional<QDateTime> StoredFormDateTime(QByteArrayView bytes)
+{
+    const auto f = StoredFormParts(bytes);
+    if (!f) return std::nullopt;
+    return QDateTime(QDate(f->year, f->month, f->day), QTime(f->hour, f->minute, f->second), Qt::UTC);
 }
 
 namespace {

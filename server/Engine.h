@@ -228,8 +228,13 @@ QDateTime NaiveDateTime(const QString& stored);
 // digits not checked as a date): two texts of that form are the same date-time exactly when they
 // are the same bytes.
 bool HasStoredForm(QByteArrayView bytes);
-// The same read straight from a column's bytes, when they have exactly the stored form and are a
-// date-time; none for any other text (left to the general reader).
+// The fields of a date-time read straight from a column's bytes, when they have exactly the
+// stored form and are a date-time (a real date, a time of day); none for any other text.
+struct StoredFormFields {
+    int year, month, day, hour, minute, second;
+};
+std::optional<StoredFormFields> StoredFormParts(QByteArrayView bytes);
+// The same as a date-time; none for any other text (left to the general reader).
 std::optional<QDateTime> StoredFormDateTime(QByteArrayView bytes);
 
 } // namespace tallora::server

@@ -327,11 +327,10 @@ bool PunchFileReader::ReadUsualLine(QByteArrayView line)
     if (badge == tab1 || !std::all_of(badge, tab1, digit)) return false;
     // the date-time in its stored form, its digits a real date and time
     const char* const t = tab1 + 1;
-    if (!HasStoredForm(QByteArrayView(t, tab2 - t))) return false;
-    const auto two = [t](int at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); };
-    const int year = two(0) * 100 + two(2), month = two(5), day = two(8), hour = two(11), minute = two(14), second = two(17);
-    if (!QDate::isValid(year, month, day) || hour > 23 || minute > 59 || second > 59) return false;
-    const qint64 number = ((((qint64(year) * 100 + month) * 100 + day) * 100 + hour) * 100 + minute) * 100 + second;
+    const auto f = StoredFormParts(QByteArrayView(t, tab2 - t));
+    if (!f) return false;
+    const qint64 number =
+        ((((qint64(f->year) * 100 + f->month) * 100 + f->day) * 100 + f->hour) * 100 + f->minute) * 100 + f->second;
     // the status: one digit
     const char* const status = tab3 + 1;
     if ((tab4 ? tab4 : end) - status != 1 || !digit(*status)) return false;
