@@ -1,6 +1,7 @@
 #include "core/UserReach.h"
 #include "core/UserContext.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
 #include "suite/clsFenwood.h"
 
@@ -89,6 +90,60 @@ QString UserReach::EmployeeCondition(const QString& userId, const QString& alias
 bool UserReach::ShowList(Fenwood::clsList& list, const QString& text, const QString& mode) const
 {
     return list.ShowList(text, true, ListDepartments(), mode, m_userId);
+}
+
+bool UserReach::ShowSectionList(Fenwood::clsList& list, const QString& text, const QString& department) const
+{
+    // The department alone as the list's department filter: its sections, of them those his
+    // access rows reach.
+    const QString only = department.trimmed().isEmpty() ? QStringLiteral(",") : department.trimmed();
+    return list.ShowList(text, true, only, QStringLiteral("1"), m_everything ? QString() : m_userId);
+}
+
+bool UserReach::ReachesEmployee(const QString& empnum) const
+{
+    if (m_everything) return true;
+    if (empnum.trimmed().isEmpty()) return false;
+    RecordsetPtr rs = Ctx().SQLConnection().OpenRecordset(
+        sql::Cmd(u"Select Count(*) [Reached] From tbcMaster A Where A.Empnum = '{1}'", empnum.trimmed()) + EmployeeCondition(QStringLiteral("A")),
+        adOpenForwardOnly, adLockReadOnly);
+    const bool reached = !rs->AtEnd() && rs->Fields(0).Int() > 0;
+    rs->Close();
+    return reached;
+}
+
+std::function<bool(const QString&)> UserReach::EmployeeTest() const
+{
+    if (m_everything) return [](const QString&) { return true; };
+    QSet<QString> reached;
+    RecordsetPtr rs = Ctx().SQLConnection().OpenRecordset(
+        QStringLiteral("Select A.Empnum [Empnum] From tbcMaster A Where 1 = 1") + EmployeeCondition(QStringLiteral("A")),
+        adOpenForwardOnly, adLockReadOnly);
+    for (; !rs->AtEnd(); rs->MoveNext()) reached.insert(rs->Fields(0).Text().trimmed().toUpper());
+    rs->Close();
+    return [reached = std::move(reached)](const QString& empnum) { return reached.contains(empnum.trimmed().toUpper()); };
+}
+
+RecordsetPtr UserReach::ReachedRows(const RecordsetPtr& rs, const QString& empnumColumn) const
+{
+    if (m_everything || !rs) return rs;
+    const RowSet& all = rs->Rows();
+    int column = -1;
+    for (int c = 0; c < int(all.columns.size()) && column < 0; ++c)
+        if (Same(all.columns[c], empnumColumn)) column = c;
+    RowSet kept;
+    kept.columns = all.columns;
+    kept.dateColumns = all.dateColumns;
+    if (column >= 0) {
+        const auto reached = EmployeeTest();
+        for (size_t r = 0; r < all.RowCount(); ++r)
+            if (reached(all.At(r, column).toString())) {
+                QVariantList row;
+                for (int c = 0; c < int(all.columns.size()); ++c) row.push_back(all.At(r, c));
+                kept.rows.push_back(std::move(row));
+            }
+    }
+    return std::make_shared<Recordset>(std::move(kept));
 }
 
 QString UserReach::ListDepartments() const

@@ -8,13 +8,17 @@
 //   const UserReach reach = UserReach::Current();            // the access rows, read once
 //   if (!reach.Reaches(e.department, e.section)) continue;    // a list filtered after reading
 //   sql += reach.EmployeeCondition(QStringLiteral("A"));      // a list read by query
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace tallora {
 
 namespace Fenwood { class clsList; }
+class Recordset;
 
 class UserReach {
 public:
@@ -47,8 +51,24 @@ public:
     // Opens a pick list of employees (active ones, or every one with mode "3"), departments or
     // sections showing only those the user reaches: true when he picked one (list.Code()).
     bool ShowList(Fenwood::clsList& list, const QString& text, const QString& mode = QStringLiteral("1")) const;
+    // The section pick of one department: only its sections that the user reaches (every one of
+    // it when he holds it whole): true when he picked one (list.Code()).
+    bool ShowSectionList(Fenwood::clsList& list, const QString& text, const QString& department) const;
     // The pick lists' filter values: the user's departments ("" for every one) and his id.
     QString ListDepartments() const;
+
+    // Whether the user reaches the employee of that number, by the department and section his
+    // record holds (read over the program's connection). A user who reaches everything reaches
+    // every number; any other user no number that is not stored.
+    bool ReachesEmployee(const QString& empnum) const;
+    // The same test for many numbers: the employees he reaches read once (for a list that a
+    // procedure returned, which names its employees by number alone).
+    std::function<bool(const QString& empnum)> EmployeeTest() const;
+    // The rows of such a list whose employee (the column `empnumColumn`) the user reaches, in
+    // their order; the recordset itself when he reaches everything.
+    std::shared_ptr<Recordset> ReachedRows(const std::shared_ptr<Recordset>& rs, const QString& empnumColumn) const;
+    // What a screen says when it refuses an employee the user does not reach.
+    static QString RefusedEmployeeText() { return QStringLiteral("You are not allowed to view this employee"); }
     QString ListUserId() const { return m_userId; }
 
 private:

@@ -1,6 +1,7 @@
 #include "core/clsSetup.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
+#include "core/clsUserSettings.h"
 #include "platform/db/SqlText.h"
 
 namespace tallora {
@@ -44,7 +45,9 @@ bool clsSetup::CheckUserLevel(const QString& strUserId, const QString& strLevelT
 bool clsSetup::PostedDaysLocked()
 {
     UserContext& ctx = Ctx();
-    return ctx.gPayrollSetup().LockPostedSchedule() == QLatin1String("1") && !CheckUserLevel(ctx.gUserId, QStringLiteral("04"));
+    return ctx.gPayrollSetup().LockPostedSchedule() == QLatin1String("1") &&
+           ctx.gUserSettings().MaintenanceLockUnlockSchedEntry() != QLatin1String("1") &&
+           !CheckUserLevel(ctx.gUserId, QStringLiteral("04"));
 }
 
 QDateTime clsSetup::getCutOffDate()

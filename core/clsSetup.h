@@ -16,9 +16,10 @@ public:
     // True when one of the user's access rows has the level (both trimmed, without regard to case).
     bool CheckUserLevel(const QString& strUserId, const QString& strLevelToSearch);
     // True when posted schedule days are closed to the user (gUserId): the setting
-    // LockPostedSchedule is "1" and he does not hold level 04. Every road that writes dated
-    // schedules keeps such days as they are (the entry screens, the department grid, the copies,
-    // the batch update and the retrieval).
+    // LockPostedSchedule is "1" and he holds neither level 04 nor the right to lock and unlock
+    // the schedule entry. Every road that writes dated schedules keeps such days as they are (the
+    // entry screens, the department grid, the copies, the batch update and the retrieval), and
+    // the cut-off screen's Unpost is refused.
     bool PostedDaysLocked();
     // The cut-off date of the company set-up (the last row's); now when there is no row.
     QDateTime getCutOffDate();

@@ -1,6 +1,7 @@
 #include "overtime/frmLateOvertimeEntry.h"
 #include "core/ColumnLengths.h"
 #include "core/UserContext.h"
+#include "core/UserReach.h"
 #include "core/clsCompanySetup.h"
 #include "core/clsEmployeeProfile.h"
 #include "core/clsPayrollSetup.h"
@@ -133,7 +134,9 @@ QString frmLateOvertimeEntry::ReportGroup() const
 
 void frmLateOvertimeEntry::LoadLateOvertimeList()
 {
-    const RecordsetPtr rs = m_data.LateList(Ctx().gCompanySetup().GetCurrentPayrollDate(), ReportGroup());
+    // Of the group's filings, those of the employees the user reaches.
+    const RecordsetPtr rs = UserReach::Current().ReachedRows(
+        m_data.LateList(Ctx().gCompanySetup().GetCurrentPayrollDate(), ReportGroup()), QStringLiteral("Empnum"));
     mshlist->setDataSource(rs.get());
     FormatLateOvertimeGrid();
 }
@@ -243,9 +246,18 @@ void frmLateOvertimeEntry::EnableLateOvertimeFields(bool on)
         w->setEnabled(on);
 }
 
+// An employee the user does not reach (one moved out of his sections since the list was read)
+// is refused: his filings are neither edited nor deleted.
+bool frmLateOvertimeEntry::RefuseUnreached()
+{
+    if (UserReach::Current().ReachesEmployee(txtEmpnum->text())) return false;
+    ShowMessage(UserReach::RefusedEmployeeText(), vbCritical, QStringLiteral("Warning!"));
+    return true;
+}
+
 void frmLateOvertimeEntry::cmdEdit_Click()
 {
-    if (!m_shown) return;
+    if (!m_shown || RefuseUnreached()) return;
     m_newFiling = false;
     cmdEdit->setEnabled(false);
     cmdDelete->setEnabled(false);
@@ -289,7 +301,7 @@ void frmLateOvertimeEntry::cmdSave_Click()
         ShowNothingToSave();
         return;
     }
-    if (!ValidateLateOvertime()) return;
+    if (RefuseUnreached() || !ValidateLateOvertime()) return;
     if (ShowMessage(QStringLiteral("Are you sure you want to save?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes) return;
     const QString empnum = txtEmpnum->text();
     // Inside the save's transaction: no overlapping filing came meanwhile, and the filing edited
@@ -331,7 +343,7 @@ void frmLateOvertimeEntry::cmdSave_Click()
 
 void frmLateOvertimeEntry::cmdDelete_Click()
 {
-    if (!m_shown) return;
+    if (!m_shown || RefuseUnreached()) return;
     if (ShowMessage(QStringLiteral("Are you sure you want to delete the selected record?"), vbYesNo + vbQuestion,
                     ApplicationTitle()) != vbYes)
         return;

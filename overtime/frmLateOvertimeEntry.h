@@ -69,6 +69,8 @@ private:
     void ClearLateOvertimeFields();
     void EnableLateOvertimeFields(bool on);
     bool ValidateLateOvertime();
+    // True (and the refusal said) when the user does not reach the employee shown.
+    bool RefuseUnreached();
     void ShowEmployee(const QString& empnum);
     OvertimeRow Details() const;
     QString ReportGroup() const;

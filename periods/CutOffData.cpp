@@ -50,12 +50,27 @@ QString CutOffData::PostText(const QString& department, const QString& section, 
                     FormatDate(c.start, kDateForm), FormatDate(c.end, kDateForm), post ? "1" : "0");
 }
 
+QString CutOffData::PostLogText(const QString& user, const QString& department, const QString& section, const CutOff& c,
+                                bool post)
+{
+    return sql::Cmd(u"proc_TIMEKEEPING_SavePostSchedLogs '{1}', '{2}', '{3}', '{4}', '{5}' ", user, department.trimmed(),
+                    FormatDate(c.start, kDateForm), section.trimmed(), post ? "1" : "0");
+}
+
+void CutOffData::Post(const QString& department, const QString& section, const CutOff& c, bool post)
+{
+    InTransaction(m_cn, [&] {
+        m_cn.Execute(PostText(department, section, c, post));
+        m_cn.Execute(PostLogText(Ctx().gUserId, department, section, c, post));
+    });
+}
+
 QString CutOffData::DepartmentsText() { return QStringLiteral("Select Code, Description From tbcDepartment Order By Code"); }
 
 CutOffData::EveryDepartment CutOffData::PostEveryDepartment(bool post)
 {
     EveryDepartment result;
-    QStringList commands;
+    QStringList commands, logs;
     InTransaction(m_cn, [&] {
         auto rs = m_cn.OpenRecordset(DepartmentsText(), adOpenForwardOnly, adLockReadOnly);
         std::vector<std::pair<QString, QString>> departments;
@@ -65,12 +80,14 @@ CutOffData::EveryDepartment CutOffData::PostEveryDepartment(bool post)
         rs->Close();
         for (const auto& [code, name] : departments) {
             if (code.isEmpty()) continue;
-            if (const auto c = Load(code, QString(), QStringLiteral("1")))
+            if (const auto c = Load(code, QString(), QStringLiteral("1"))) {
                 commands << PostText(code, QString(), *c, post);
+                logs << PostLogText(Ctx().gUserId, code, QString(), *c, post);
+            }
             else
                 result.withoutCutOff << code + QLatin1Char(' ') + name;
         }
-        for (const QString& c : commands) m_cn.Execute(c);
+        for (const QString& c : commands + logs) m_cn.Execute(c);
     });
     result.done = int(commands.size());
     return result;

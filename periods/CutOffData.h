@@ -34,14 +34,15 @@ public:
     {
         m_cn.Execute(SaveText(department, section, c));
     }
-    void Post(const QString& department, const QString& section, const CutOff& c, bool post)
-    {
-        m_cn.Execute(PostText(department, section, c, post));
-    }
+    // The posting log's row of a posting (or an unposting) by the user.
+    static QString PostLogText(const QString& user, const QString& department, const QString& section, const CutOff& c,
+                               bool post);
+    // Posts (or unposts) the scope's schedules in the range and logs it, in one transaction.
+    void Post(const QString& department, const QString& section, const CutOff& c, bool post);
 
     // Posting (or unposting) every department at once: each department's schedules over its own
-    // cut-off, all in one transaction. The departments without a cut-off ("code description")
-    // are left as they are.
+    // cut-off, all in one transaction, each logged. The departments without a cut-off ("code
+    // description") are left as they are.
     struct EveryDepartment {
         int done = 0;
         QStringList withoutCutOff;

@@ -3,6 +3,7 @@
 #include "core/UserContext.h"
 #include "core/clsCompanySetup.h"
 #include "core/clsPayrollSetup.h"
+#include "core/clsSetup.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/FormBuilder.h"
@@ -150,8 +151,13 @@ void frmDepartmentCutOff::ShowStatusOfBoxes()
 void frmDepartmentCutOff::cmdShowList_Click(int index)
 {
     Fenwood::clsList list = ListOf(index);
-    // The lists offer only the departments and sections the user may open.
-    if (!UserReach::Current().ShowList(list, lblDescription[index]->text())) {
+    // The lists offer only the departments and sections the user may open: the sections of the
+    // department chosen.
+    const UserReach reach = UserReach::Current();
+    const bool picked = index == kDepartment
+                            ? reach.ShowList(list, lblDescription[index]->text())
+                            : reach.ShowSectionList(list, lblDescription[index]->text(), txtFileValue[kDepartment]->text());
+    if (!picked) {
         if (index == kDepartment) SetSectionEnabled(false);
         return;
     }
@@ -163,17 +169,28 @@ void frmDepartmentCutOff::cmdShowList_Click(int index)
         }
         txtFileValue[kDepartment]->setText(code);
         lblDescription[kDepartment]->setText(list.GetItem(code));
-        LoadDepartmentCutOff(code, QString(), QStringLiteral("1"));
-        ShowPostingStatus(code, QString(), Dates(), QStringLiteral("1"));
         txtFileValue[kSection]->clear();
         lblDescription[kSection]->clear();
         SetSectionEnabled(true);
         txtFileValue[kSection]->setFocus();
+        // A department held by some sections only opens on the first of them: every section of
+        // it (the empty box) is not his.
+        const QString held = reach.HoldsWholeDepartment(code) ? QString() : reach.SectionsOf(code).value(0);
+        if (!held.isEmpty()) {
+            OpenHeldSection(code, held);
+            return;
+        }
+        LoadDepartmentCutOff(code, QString(), QStringLiteral("1"));
+        ShowPostingStatus(code, QString(), Dates(), QStringLiteral("1"));
         return;
     }
     const QString department = txtFileValue[kDepartment]->text();
     if (!CutOffData::UserMayUseSection(code, department)) {
         ShowMessage(QStringLiteral("You are not allowed to view this section"), vbCritical, QStringLiteral("Warning!"));
+        return;
+    }
+    if (!reach.HoldsWholeDepartment(department)) {
+        OpenHeldSection(department, code);
         return;
     }
     txtFileValue[kSection]->setText(code);
@@ -191,6 +208,16 @@ void frmDepartmentCutOff::cmdShowList_Click(int index)
         return;
     }
     ShowPostingStatus(department, code, Dates(), QStringLiteral("2"));
+}
+
+// A section of a department the user holds by sections only: its own cut-off, else the
+// department's dates for it (the section stays: the department's other sections are not his).
+void frmDepartmentCutOff::OpenHeldSection(const QString& department, const QString& section)
+{
+    txtFileValue[kSection]->setText(section);
+    lblDescription[kSection]->setText(ListOf(kSection).GetItem(section));
+    if (!LoadDepartmentCutOff(department, section, QStringLiteral("2"))) LoadDepartmentCutOff(department, QString(), QStringLiteral("1"));
+    ShowPostingStatus(department, section, Dates(), QStringLiteral("2"));
 }
 
 void frmDepartmentCutOff::txtFileValue_LostFocus(int index)
@@ -220,17 +247,29 @@ bool frmDepartmentCutOff::AllDepartments() const
 
 bool frmDepartmentCutOff::ValidateCutOff()
 {
+    // Typed codes are named as when their box is left (an unknown one emptied), whether or not
+    // it was left since: the commands send what the boxes hold.
+    for (int i : {kDepartment, kSection})
+        if (!txtFileValue[i]->text().isEmpty()) txtFileValue_LostFocus(i);
     if (HasValidDepartment()) {
         // A typed code is held to the user's rights like a picked one.
-        if (!CutOffData::UserMayUseDepartment(txtFileValue[kDepartment]->text())) {
+        const QString department = txtFileValue[kDepartment]->text();
+        if (!CutOffData::UserMayUseDepartment(department)) {
             ShowMessage(QStringLiteral("You are not allowed to view this department"), vbCritical, QStringLiteral("Warning!"));
             txtFileValue[kDepartment]->setFocus();
             return false;
         }
-        if (!lblDescription[kSection]->text().isEmpty() &&
-            !CutOffData::UserMayUseSection(txtFileValue[kSection]->text(), txtFileValue[kDepartment]->text())) {
+        const QString section = txtFileValue[kSection]->text().trimmed();
+        if (!section.isEmpty() && !CutOffData::UserMayUseSection(section, department)) {
             ShowMessage(QStringLiteral("You are not allowed to view this section"), vbCritical, QStringLiteral("Warning!"));
             txtFileValue[kSection]->setFocus();
+            return false;
+        }
+        // An empty section is every section of the department: only for a user who holds it whole.
+        if (section.isEmpty() && !UserReach::Current().HoldsWholeDepartment(department)) {
+            ShowMessage(QStringLiteral("You are not allowed to view every section of this department. Please choose a section."),
+                        vbCritical, QStringLiteral("Warning!"));
+            if (txtFileValue[kSection]->isEnabled()) txtFileValue[kSection]->setFocus();
             return false;
         }
         const CutOff c = Dates();
@@ -291,6 +330,13 @@ void frmDepartmentCutOff::SaveCutOff()
 
 void frmDepartmentCutOff::PostSchedules(bool post)
 {
+    // Under the lock on posted schedules an unposting opens posted days: it asks for what opening
+    // a posted day on the schedule grids asks for.
+    if (!post && Ctx().gSetup().PostedDaysLocked()) {
+        ShowMessage(QStringLiteral("Posted schedules are locked. You are not allowed to unpost them."), vbCritical,
+                    QStringLiteral("Warning!"));
+        return;
+    }
     if (!ValidateCutOff()) return;
     const QString verb = post ? QStringLiteral("POST") : QStringLiteral("UNPOST");
     const bool withSection = !lblDescription[kSection]->text().isEmpty();

@@ -43,6 +43,7 @@ private:
     bool LoadDepartmentCutOff(const QString& department, const QString& section, const QString& scope);
     void ShowPostingStatus(const QString& department, const QString& section, const CutOff& c, const QString& scope);
     void ShowStatusOfBoxes();
+    void OpenHeldSection(const QString& department, const QString& section);
     void SetSectionEnabled(bool enabled);
     bool HasValidDepartment() const;
     bool AllDepartments() const;

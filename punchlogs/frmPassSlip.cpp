@@ -2,6 +2,7 @@
 #include "core/ColumnLengths.h"
 #include "core/EmployeeListPanel.h"
 #include "core/UserContext.h"
+#include "core/UserReach.h"
 #include "core/clsEmployeeProfile.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/db/NamedRows.h"
@@ -162,6 +163,9 @@ void frmPassSlip::LoadPassSlipList()
     clsPayrollSetup& setup = Ctx().gPayrollSetup();
     m_slips = m_data.PassSlips(setup.StartDate(), setup.EndDate(), setup.WithSelectionByReportGroup() == QLatin1String("1"),
                                ctx.gReportGroupCode, setup.IsMultipleCompany() == QLatin1String("1"), ctx.gCompanyCode);
+    // Of those, the slips of the employees the user reaches.
+    const auto reached = UserReach::Current().EmployeeTest();
+    std::erase_if(m_slips, [&](const PassSlipRow& slip) { return !reached(slip.empnum); });
     mshlist->setRedraw(false);
     mshlist->setFixedCols(1);
     // The last three columns are hidden: the times as the saves name them.

@@ -192,6 +192,12 @@ void frmReportOptionForm::Option(int filter, int index)
 
 void frmReportOptionForm::ShowEmployeeName(const QString& empnum)
 {
+    // The name of an employee the user does not reach is not shown: printing refuses him
+    // (CheckReach holds level-02 users to their reach).
+    if (!IsLevel(QStringLiteral("04")) && IsLevel(QStringLiteral("02")) && !UserReach::Current().ReachesEmployee(empnum)) {
+        lblDescription[0]->clear();
+        return;
+    }
     clsEmployeeProfile& profile = Ctx().gEmployeeProfile();
     profile.GetEmployeeProfile(empnum);
     lblDescription[0]->setText(profile.Lastname() + QStringLiteral(", ") + profile.Firstname() + QStringLiteral(" ") +

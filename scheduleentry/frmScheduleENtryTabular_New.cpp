@@ -435,12 +435,9 @@ void frmScheduleENtryTabular_New::ReloadForBoxes()
 void frmScheduleENtryTabular_New::ReloadLoaded()
 {
     const Loaded loaded = m_loaded;
+    ShowLoadedCodes();
     {
         auto filling = Filling();
-        txtFileValue[kDepartment]->setText(loaded.department);
-        lblDescription[kDepartment]->setText(ListOf(kDepartment).GetItem(loaded.department));
-        txtFileValue[kSection]->setText(loaded.section);
-        lblDescription[kSection]->setText(loaded.section.isEmpty() ? QString() : ListOf(kSection).GetItem(loaded.section));
         if (loaded.start.isValid()) {
             txtStartDate->setDigits(FormatDate(loaded.start, kDateForm));
             txtEndDate->setDigits(FormatDate(loaded.end, kDateForm));
@@ -538,15 +535,28 @@ bool frmScheduleENtryTabular_New::CheckTypedCodes()
     const QString department = txtFileValue[kDepartment]->text().trimmed();
     if (!MayViewDepartment(department)) {
         ShowMessage(QStringLiteral("You are not allowed to view this department"), vbCritical, QStringLiteral("Warning!"));
+        ShowLoadedCodes();
         txtFileValue[kDepartment]->setFocus();
         return false;
     }
     if (HasSection() && !MayViewSection(txtFileValue[kSection]->text().trimmed(), department)) {
         ShowMessage(QStringLiteral("You are not allowed to view this section"), vbCritical, QStringLiteral("Warning!"));
+        ShowLoadedCodes();
         txtFileValue[kSection]->setFocus();
         return false;
     }
     return true;
+}
+
+// The department and section the grid was loaded for, back in the boxes (after a refused code,
+// so that the boxes name the rows shown).
+void frmScheduleENtryTabular_New::ShowLoadedCodes()
+{
+    auto filling = Filling();
+    txtFileValue[kDepartment]->setText(m_loaded.department);
+    lblDescription[kDepartment]->setText(ListOf(kDepartment).GetItem(m_loaded.department));
+    txtFileValue[kSection]->setText(m_loaded.section);
+    lblDescription[kSection]->setText(m_loaded.section.isEmpty() ? QString() : ListOf(kSection).GetItem(m_loaded.section));
 }
 
 void frmScheduleENtryTabular_New::cmdSearch_Click()

@@ -84,6 +84,7 @@ private:
     void Reload(const QString& section, const QString& scope);
     void ReloadForBoxes();
     void ReloadLoaded();
+    void ShowLoadedCodes();
     bool HasSection() const;
     QString ScopeOfBoxes() const;
     bool UserHolds(const char* level) const;

@@ -72,6 +72,9 @@ QString clsList::where(const EmployeeFilter& f) const
         if (reached) terms << AccessRowCondition(f.userId, QStringLiteral("tbcDepartment.") + m_def.codeColumn, QString());
         return terms.join(QStringLiteral(" And "));
     case ListDefinition::Reach::Sections:
+        // The sections of those departments; of them those the user's access rows reach.
+        if (!f.departments.trimmed().isEmpty())
+            terms << QStringLiteral("A.DepartmentCode In ('") + sql::InList(f.departments) + QStringLiteral("')");
         if (reached) terms << AccessRowCondition(f.userId, QStringLiteral("A.DepartmentCode"), m_def.codeColumn);
         return terms.join(QStringLiteral(" And "));
     case ListDefinition::Reach::Employees: break;

@@ -171,15 +171,19 @@ Result SaveScheduleEntry(Server& s, const ProcArgs& a)
     return std::nullopt;
 }
 
-// User, department, start date, section: one row of the posting log.
+// User, department, start date, section and optionally "1" a posting (without it) or "0" an
+// unposting: one row of the posting log.
 Result SavePostSchedLogs(Server& s, const ProcArgs& a)
 {
     const QString department = a.code(1);
     if (department.isEmpty()) throw ServerError(QStringLiteral("The department is required."));
     const QDate start = RequiredDate(a, 2, "start date");
-    s.engine().execute(QStringLiteral("INSERT INTO tbtPostSchedLogs (UserID, DepartmentCode, SectionCode, StartDate, PostedDate) "
-                                      "VALUES (?1, ?2, ?3, ?4, ?5)"),
-                       {a.code(0), department, a.code(3), StoredText(start), StoredNow()});
+    const QString posted = a.count() > 4 ? a.code(4) : QStringLiteral("1");
+    if (posted != QLatin1String("0") && posted != QLatin1String("1"))
+        throw ServerError(QStringLiteral("The posting flag must be '1' (post) or '0' (unpost)."));
+    s.engine().execute(QStringLiteral("INSERT INTO tbtPostSchedLogs (UserID, DepartmentCode, SectionCode, StartDate, PostedDate, "
+                                      "Posted) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"),
+                       {a.code(0), department, a.code(3), StoredText(start), StoredNow(), posted});
     return std::nullopt;
 }
 

@@ -82,13 +82,15 @@ TEST_F(CutOffs, PickingADepartmentShowsItsCutOffAndPostingStatus)
 TEST_F(CutOffs, ASectionWithoutACutOffFallsBackToItsDepartment)
 {
     const struct { const char* company; const char* word; } cases[] = {{"Test Company", "section "}, {"Quillendale Foods", "unit "}};
+    Sql(QStringLiteral("INSERT INTO tbcSectionCode (Code, Description, DepartmentCode) VALUES ('S03', 'Night Shift', 'D01')"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.company);
         Engine().execute("UPDATE tbcCompanySetup SET CompanyName = ?", {QString::fromLatin1(c.company)});
         Ctx().gCompanySetup().RefreshCompany();
         auto* f = OpenWithDepartment("D01");
-        lists.Pick("S02");
-        msgs.Expect(QStringLiteral("Cutoff for the department Operations and %1Ward cannot found.").arg(c.word), vbOK, vbExclamation);
+        lists.Pick("S03");
+        msgs.Expect(QStringLiteral("Cutoff for the department Operations and %1Night Shift cannot found.").arg(c.word), vbOK,
+                    vbExclamation);
         Click(f, "cmdShowList(0)");
         EXPECT_TRUE(f->txtFileValue[0]->text().isEmpty());
         EXPECT_TRUE(f->lblDescription[0]->text().isEmpty());

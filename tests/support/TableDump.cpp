@@ -4,6 +4,36 @@
 
 namespace tallora::test {
 
+namespace {
+
+QStringList Rows(server::Engine& engine, const QString& query)
+{
+    QStringList out;
+    for (const auto& row : engine.query(query).rows) {
+        QStringList cells;
+        for (const QVariant& v : row)
+            cells << (v.isNull() ? QStringLiteral("<NULL>")
+                      : v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                                           : v.toString());
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+} // namespace
+
+TableDump DumpTables(server::Engine& engine)
+{
+    TableDump out;
+    for (const QString& name :
+         Rows(engine, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"))) {
+        QStringList lines = Rows(engine, QStringLiteral("SELECT * FROM \"%1\"").arg(name));
+        lines.sort();
+        out[name.toLower()] = lines;
+    }
+    return out;
+}
+
 TableDump DumpTables(TestDatabase& db)
 {
     const QString list = TestDatabase::OnPostgres()

@@ -20,6 +20,8 @@ using TableDump = std::map<QString, QStringList>;
 
 // Every table of the database, by its lower-case name.
 TableDump DumpTables(TestDatabase& db);
+// The same of a server's embedded database (a test that starts the program on a server of its own).
+TableDump DumpTables(server::Engine& engine);
 
 // Fails the test for each table whose rows differ (naming the rows only one side has); tables
 // named in `ignore` (any case) are skipped.
