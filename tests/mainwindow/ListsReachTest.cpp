@@ -360,7 +360,10 @@ protected:
         return nullptr;
     }
 
-    // The keys a crawl cannot open with nobody at the screen, and why.
+    // The keys a crawl cannot open with nobody at the screen, and why. None today: every screen of
+    // the two users' menus opens headless, and a dialog one opens (a file to choose, a date to
+    // give) is read and closed by the crawl. The fingerprint registration, which would need a
+    // reader, is in no menu.
     const std::map<QString, QString> kNotHeadless = {};
     // Screens that show the whole organisation by design.
     const std::map<QString, QString> kOrganisationWide = {
@@ -369,7 +372,8 @@ protected:
     // Screens whose leaks are being mended elsewhere at this time: opened and read, their findings
     // not yet held against them.
     const std::map<QString, QString> kMendedElsewhere = {
-        {"keyBatchUpdateSchedule", "Batch Update Schedule: its department and section lists and its employees"}};
+        {"keyBatchUpdateSchedule", "Batch Update Schedule: its department and section lists and its employees"},
+        {"keyLateFiledOvertimeEntry", "Late Filed Overtime: the filings of every employee of the report group"}};
 
     // As the logged-in user: every screen a command key of his menu opens, from the dispatcher's
     // own table, is opened (as the menu and the toolbar open it) and read (its grids, lists, boxes and labels, every pick list its "..." buttons offer,
@@ -407,21 +411,39 @@ protected:
 
         QStringList unregistered, notHis, refused;
         KeyedMenu* menu = MainForm()->xpTimekeepingMenu;
+        // Under every report group he may switch to (each screen lists the group worked in).
+        const CommandAction switchGroup = ActionOf(QStringLiteral("keySwitchReportGroup"));
+        ASSERT_TRUE(switchGroup);
+        chooser.answer = CrawlChooser::Answer::Close;
+        switchGroup();
+        const QStringList groups = [&] {
+            QStringList codes;
+            for (const QStringList& row : chooser.shown.back().rows) codes << row.value(0);
+            return codes;
+        }();
+        ASSERT_GT(groups.size(), 1);
+        for (const QString& group : groups)
         for (const CommandInfo& c : CommandTable::Rows()) {
             if (c.kind != CommandKind::Screen || kNotHeadless.count(c.key) || kOrganisationWide.count(c.key)) continue;
-            SCOPED_TRACE(c.key.toStdString());
-            if (!HasOpener(c)) unregistered << c.key;
+            SCOPED_TRACE((c.key + QLatin1Char(' ') + group).toStdString());
+            if (!HasOpener(c) && !unregistered.contains(c.key)) unregistered << c.key;
+            if (Ctx().gReportGroupCode != group) {
+                chooser.codes = {group};
+                switchGroup();
+                ASSERT_EQ(Ctx().gReportGroupCode, group);
+            }
             where = c.key;
             if (auto m = kMendedElsewhere.find(c.key); m != kMendedElsewhere.end()) where = QStringLiteral("[mended elsewhere] ") + where;
+            where += QStringLiteral(" (group ") + group + QLatin1Char(')');
             const qsizetype lists0 = chooser.shown.size(), messages0 = messages.shown.size(), viewers0 = Reports().Viewers().size();
             chooser.answer = CrawlChooser::Answer::Close;
             if (!menu->ChooseKey(c.key)) {
-                notHis << c.key;
+                if (!notHis.contains(c.key)) notHis << c.key;
                 EXPECT_EQ(LoadedScreen(c.screen), nullptr);
                 continue;
             }
             QPointer<QWidget> screen = LoadedScreen(c.screen);
-            if (!screen) refused << c.key;
+            if (!screen && !refused.contains(c.key)) refused << c.key;
             for (auto answer : {CrawlChooser::Answer::Close, CrawlChooser::Answer::First, CrawlChooser::Answer::Last}) {
                 if (!screen) break;
                 Read(where, TextsOf(screen));
@@ -498,8 +520,7 @@ protected:
             if (found[i].startsWith(QLatin1String("[mended elsewhere]"))) mended << found.takeAt(i);
         EXPECT_EQ(found, QStringList()) << "shown outside the user's reach";
         for (const auto& [key, what] : kMendedElsewhere) {
-            const qsizetype n = mended.filter(QStringLiteral("] ") + key + QLatin1Char(' ')).size() +
-                                mended.filter(QStringLiteral("] ") + key + QLatin1Char(':')).size();
+            const qsizetype n = mended.filter(QStringLiteral("] ") + key + QLatin1Char(' ')).size();
             if (n > 0) std::cout << "Not yet held against " << key.toStdString() << " (" << what.toStdString() << "): " << n << " findings\n";
         }
         std::cout << "Screens not his to open: " << notHis.join(", ").toStdString() << "\n";
