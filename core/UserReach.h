@@ -48,6 +48,13 @@ public:
     QString EmployeeCondition(const QString& alias) const;
     // The same for a user known by id alone (a list text built from its arguments).
     static QString EmployeeCondition(const QString& userId, const QString& alias);
+    // The same condition for a statement that binds its values by name (the reports' queries):
+    // true when :ReachAll is "1", else when an access row of the user :ReachUser reaches the
+    // employee of table `alias`. ReachValues() gives the two values for this user.
+    static QString BoundEmployeeCondition(const QString& alias);
+    // {"ReachAll", "1" or "0", "ReachUser", the user's id}: the names and values the bound
+    // condition takes.
+    QStringList ReachValues() const;
     // Opens a pick list of employees (active ones, or every one with mode "3"), departments or
     // sections showing only those the user reaches: true when he picked one (list.Code()).
     bool ShowList(Fenwood::clsList& list, const QString& text, const QString& mode = QStringLiteral("1")) const;

@@ -1,6 +1,7 @@
 #include "shifts/frmShiftSchedules.h"
 #include "core/SharedRoutines.h"
 #include "core/UserContext.h"
+#include "core/UserReach.h"
 #include "core/clsCompanySetup.h"
 #include "platform/db/NamedRows.h"
 #include "platform/db/SqlText.h"
@@ -662,7 +663,8 @@ void frmShiftSchedules::cmdShowList_Click()
 {
     Fenwood::clsList list = Ctx().gListProvider->objsectioncode();
     const QString start = lblDescription->text() == QLatin1String("UNKNOWN") ? QString() : lblDescription->text();
-    if (!list.ShowList(start, true, false)) return;
+    // The sections the user reaches, as every section list.
+    if (!UserReach::Current().ShowList(list, start)) return;
     txtFileValue->setText(list.Code());
     lblDescription->setText(list.GetItem(list.Code()));
 }

@@ -2,6 +2,7 @@
 #include "reports/engine/ReportError.h"
 
 #include "core/UserContext.h"
+#include "core/UserReach.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DateText.h"
@@ -98,6 +99,8 @@ void PreparedReport::SetValues(const QStringList& values)
         m_values[size_t(k)] = values[k];
 }
 
+void PreparedReport::SetReach(const UserReach& reach) { m_reachValues = reach.ReachValues(); }
+
 std::optional<QString> PreparedReport::Value(int index) const
 {
     if (index < 0 || index >= int(m_values.size())) return std::nullopt;
@@ -120,6 +123,7 @@ QString PreparedReport::QueryCommand() const
         text += QStringLiteral(", ") + sql::Quote(p.isDate ? p.name + QStringLiteral(":date") : p.name) + QStringLiteral(", ") +
                 sql::Quote(*m_values[i]);
     }
+    for (const QString& v : m_reachValues) text += QStringLiteral(", ") + sql::Quote(v);
     return text;
 }
 

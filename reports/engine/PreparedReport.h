@@ -22,6 +22,7 @@ class QPagedPaintDevice;
 
 namespace tallora {
 class Connection;
+class UserReach;
 }
 
 namespace tallora::reports {
@@ -90,6 +91,10 @@ public:
     std::optional<QString> Value(const QString& field) const;
     std::optional<QString> Value(int index) const;
     int FieldCount() const { return int(m_def.parameters.size()); }
+    // Whose employees the report shows (@Reach and @EmployeeFilter of its query): the program
+    // sets the reach of the user who opens it on every report (ReportRuntime). Until one is set
+    // the report shows no employee.
+    void SetReach(const UserReach& reach);
 
     // The command text that reads the report's rows (the query and its bound parameters).
     QString QueryCommand() const;
@@ -154,6 +159,7 @@ private:
     ReportDefinition m_def;
     QString m_heading1, m_heading2;
     std::vector<std::optional<QString>> m_values;
+    QStringList m_reachValues;   // names and values, in pairs (UserReach::ReachValues)
     QStringList m_columns;
     std::vector<QVariantList> m_rows;
     // Where each of the definition's columns and groups stands in the rows read.

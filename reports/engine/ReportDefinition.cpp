@@ -1,6 +1,8 @@
 #include "reports/engine/ReportDefinition.h"
 #include "reports/engine/ReportError.h"
 
+#include "core/UserReach.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,17 +48,22 @@ const char* const kCatalogueFields[30] = {
     "UserId2", "Empnum", "Status", "Department", "ReportGroup", "DateFrom", "DateTo", "Section", "ScheduleCode", "Flag",
     "Value19", "Sig1", "Sig2", "Sig3", "Sig4", "Sig5", "Sig6", "Sig7", "Sig8", "Sig9", "Sig10"};
 
-// The query's shorthands: @EmployeeFilter(m) narrows the employees of the master alias m by the
-// catalogue's filters; @DateRange(x) keeps x within DateFrom..DateTo (a missing end lets all pass).
+// The query's shorthands: @Reach(m) keeps the employees of the master alias m that the user who
+// opened the report reaches (the values PreparedReport::SetReach binds); @EmployeeFilter(m) narrows
+// them further by the catalogue's filters; @DateRange(x) keeps x within DateFrom..DateTo (a missing
+// end lets all pass).
 QString ExpandQuery(QString q)
 {
+    static const QRegularExpression reach(QStringLiteral("@Reach\\((\\w+)\\)"));
     static const QRegularExpression employee(QStringLiteral("@EmployeeFilter\\((\\w+)\\)"));
     static const QRegularExpression range(QStringLiteral("@DateRange\\(([^)]+)\\)"));
     q.replace(employee, QStringLiteral(
-        "(IFNULL(:Empnum,'') = '' OR \\1.Empnum = :Empnum) AND (IFNULL(:Status,'') = '' OR \\1.EmployeeStatusCode = :Status) "
+        "@Reach(\\1) AND (IFNULL(:Empnum,'') = '' OR \\1.Empnum = :Empnum) AND (IFNULL(:Status,'') = '' OR \\1.EmployeeStatusCode = :Status) "
         "AND (IFNULL(:Department,'') = '' OR \\1.DepartmentCode = :Department) "
         "AND (IFNULL(:ReportGroup,'') = '' OR \\1.ReportGroupCode = :ReportGroup) "
         "AND (IFNULL(:Section,'') = '' OR \\1.SectionCode = :Section)"));
+    for (QRegularExpressionMatch m = reach.match(q); m.hasMatch(); m = reach.match(q))
+        q.replace(m.capturedStart(), m.capturedLength(), UserReach::BoundEmployeeCondition(m.captured(1)));
     q.replace(range, QStringLiteral(
         "(IFNULL(:DateFrom,'') = '' OR \\1 >= :DateFrom) AND (IFNULL(:DateTo,'') = '' OR \\1 < datetime(:DateTo, '+1 day'))"));
     return q;

@@ -3,6 +3,7 @@
 #include "reports/engine/frmReportViewer.h"
 
 #include "core/UserContext.h"
+#include "core/UserReach.h"
 #include "core/clsCompanySetup.h"
 
 namespace tallora {
@@ -18,6 +19,9 @@ void ReportRuntime::PrepareReport(const QString& reportFile, const QStringList& 
     m_current->PointTablesAt(database);
     if (!cn.IsOpen()) throw reports::ReportError(QStringLiteral("The report cannot log on: the database connection is closed."));
     m_current->SetValues(values);
+    // Every report, from the parameter screen or shown directly, shows only the employees the
+    // user reaches.
+    m_current->SetReach(UserReach::Current());
 }
 
 void ReportRuntime::ShowReport(bool groupTree, const QString& caption)

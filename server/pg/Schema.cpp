@@ -235,8 +235,11 @@ QString LoginRoleGrants()
 {
     // The rows the program reads and writes, and no more: no TRUNCATE (the program empties a
     // table with DELETE), no REFERENCES, no TRIGGER; rights an earlier set-up gave are taken
-    // back. EXECUTE on the program's own functions only: the extensions' functions belong to
-    // their owner and every role may already call them.
+    // back. Of the tables' id sequences only USAGE, which an insert takes its number with: no
+    // setval, no reading them. The two sequences the writers keep their turn in (PgSession's
+    // lockWriters) are read and set by every writer, so they are made here if no writer has yet
+    // and are the only ones the role may set. EXECUTE on the program's own functions only: the
+    // extensions' functions belong to their owner and every role may already call them.
     return QStringLiteral(R"sql(
 DO $$
 DECLARE
@@ -247,7 +250,11 @@ BEGIN
     EXECUTE format('GRANT USAGE ON SCHEMA public TO %I', r);
     EXECUTE format('REVOKE TRUNCATE, REFERENCES, TRIGGER ON ALL TABLES IN SCHEMA public FROM %I', r);
     EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %I', r);
-    EXECUTE format('GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %I', r);
+    EXECUTE format('REVOKE SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public FROM %I', r);
+    EXECUTE format('GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO %I', r);
+    IF to_regclass('tallora_last_writer') IS NULL THEN CREATE SEQUENCE tallora_last_writer; END IF;
+    IF to_regclass('tallora_last_committed_writer') IS NULL THEN CREATE SEQUENCE tallora_last_committed_writer; END IF;
+    EXECUTE format('GRANT SELECT, UPDATE ON SEQUENCE tallora_last_writer, tallora_last_committed_writer TO %I', r);
     FOR f IN
         SELECT p.oid::regprocedure FROM pg_proc p
         WHERE p.pronamespace = 'public'::regnamespace AND pg_has_role(p.proowner, 'USAGE')
@@ -258,7 +265,8 @@ BEGIN
     END LOOP;
     EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA public REVOKE TRUNCATE, REFERENCES, TRIGGER ON TABLES FROM %I', r);
     EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO %I', r);
-    EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO %I', r);
+    EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA public REVOKE SELECT, UPDATE ON SEQUENCES FROM %I', r);
+    EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE ON SEQUENCES TO %I', r);
 END $$;
 )sql");
 }

@@ -3,6 +3,7 @@
 // section LAB1 of the laboratory, the head of Security his department whole. An access row
 // without a section reaches every section of its department.
 #include "core/UserContext.h"
+#include "core/clsSetup.h"
 #include "mainwindow/frmMDIMain.h"
 #include "periods/Registration.h"
 #include "periods/frmDepartmentCutOff.h"
@@ -182,6 +183,58 @@ TEST_F(AccessRowsWalk, TheCutOffScreenOpensTheSectionsOfADepartmentHeldWhole)
     EXPECT_TRUE(lists.Codes(int(lists.Shown.size()) - 1).contains(QStringLiteral("LAB1")));
     EXPECT_FALSE(lists.Codes(int(lists.Shown.size()) - 1).contains(QStringLiteral("LAB2")));
     EXPECT_EQ(msgs.Pending(), 0);
+}
+
+// The reports shown directly, from the menu without the parameter screen, carry the user's reach
+// like every report of it: the posted and the not yet posted schedules list the rows of the
+// employees of the departments and sections he reaches, and only those.
+class DirectReportsReach : public AccessRowsWalk {
+protected:
+    void ExpectOnlyReachedEmployees(const QString& department)
+    {
+        frmMDIMain* main = LogInAsHeadOf(department);
+        ASSERT_TRUE(main);
+        const QString reached = QStringLiteral(
+            "EXISTS (SELECT 1 FROM tbUserSettings u WHERE u.UserID = ?1 AND u.DepartmentCode = m.DepartmentCode "
+            "AND (ifnull(u.SectionCode, '') = '' OR u.SectionCode = m.SectionCode))");
+        const QString cutOff = Ctx().gSetup().getCutOffDate().date().toString(Qt::ISODate);
+        qsizetype rows = 0;
+        for (const char* key : {"keyPostedSchedule", "keyUnpostSchedule"}) {
+            SCOPED_TRACE(key);
+            const auto before = Reports().Viewers().size();
+            main->RunCommand(QString::fromLatin1(key));
+            ASSERT_EQ(Reports().Viewers().size(), before + 1);
+            const auto report = Reports().Viewers().back()->Report();
+            const qsizetype empnum = report->Columns().indexOf(QStringLiteral("Empnum"));
+            ASSERT_GE(empnum, 0);
+            QStringList outside;
+            for (const QVariantList& row : report->Rows())
+                if (Scalar(QStringLiteral("SELECT COUNT(*) FROM tbcMaster m WHERE m.Empnum = ?2 AND ") + reached,
+                           {Ctx().gUserId, row[empnum]}) != QLatin1String("1"))
+                    outside << row[empnum].toString();
+            outside.removeDuplicates();
+            EXPECT_EQ(outside, QStringList());
+            const QString posted = QString::fromLatin1(key) == QLatin1String("keyPostedSchedule") ? QStringLiteral("1") : QStringLiteral("0");
+            const int expected = Scalar(QStringLiteral("SELECT COUNT(*) FROM tbtMultiSched s JOIN tbcMaster m ON m.Empnum = s.Empnum "
+                                                       "WHERE ifnull(s.Posted, '0') = ?2 AND s.sDate < datetime(?3, '+1 day') AND ") +
+                                            reached,
+                                        {Ctx().gUserId, posted, cutOff})
+                                     .toInt();
+            EXPECT_EQ(int(report->Rows().size()), expected);
+            rows += report->Rows().size();
+        }
+        EXPECT_GT(rows, 0);
+    }
+};
+
+TEST_F(DirectReportsReach, TheNursingTimekeeperSeesTheScheduleRowsOfTheNursingServiceAndOfLAB1)
+{
+    ExpectOnlyReachedEmployees(QStringLiteral("NUR"));
+}
+
+TEST_F(DirectReportsReach, TheHeadOfSecuritySeesTheScheduleRowsOfSecurity)
+{
+    ExpectOnlyReachedEmployees(QStringLiteral("SEC"));
 }
 
 } // namespace

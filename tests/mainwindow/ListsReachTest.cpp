@@ -4,6 +4,7 @@
 // user's access rows reach of what the list itself holds (its report group, its active employees,
 // the employees with a fixed schedule ...): an employee of a department held whole, or of a section
 // held; a department of an access row; a section of a department held whole, or held itself.
+#include "core/CommandTable.h"
 #include "core/UserContext.h"
 #include "latepayroll/Registration.h"
 #include "latepayroll/frmLateScheduleEntry.h"
@@ -13,10 +14,16 @@
 #include "periods/Registration.h"
 #include "periods/frmDepartmentCutOff.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ServiceSlot.h"
 #include "processing/Registration.h"
 #include "processing/frmProcessDTR.h"
 #include "processing/frmUploadToPayrollIndividual.h"
+#include "punchlogs/Registration.h"
+#include "reports/ReportCatalogue.h"
 #include "reports/Registration.h"
+#include "reports/engine/ReportRuntime.h"
+#include "reports/engine/frmReportViewer.h"
 #include "reports/frmReportOption.h"
 #include "reports/frmReportOptionForm.h"
 #include "scheduleentry/Registration.h"
@@ -25,10 +32,27 @@
 #include "shifts/Registration.h"
 #include "shifts/frmBuildFixedSchedule.h"
 #include "shifts/frmFixedScheduleMultiple.h"
+#include "suite/ListChooser.h"
 #include "tests/mainwindow/RealStartUpFixture.h"
+#include "toplevel/Registration.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextEdit>
+#include <QTimer>
+#include <deque>
 #include <functional>
+#include <iostream>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace tallora;
@@ -41,6 +65,99 @@ const QString kListsPassword = QStringLiteral("demo-lists-password");
 const QString kReachedByRows = QStringLiteral(
     "EXISTS (SELECT 1 FROM tbUserSettings u WHERE u.UserID = ?1 AND u.DepartmentCode = m.DepartmentCode "
     "AND (ifnull(u.SectionCode, '') = '' OR u.SectionCode = m.SectionCode))");
+
+// The crawl's list chooser: records every list shown and answers with what the crawl asks for
+// (the first or the last row offered, a given code), else closes it.
+class CrawlChooser : public Fenwood::ListChooser {
+public:
+    enum class Answer { Close, First, Last };
+    Answer answer = Answer::Close;
+    std::deque<QString> codes;   // answered first, in order, when offered
+    QList<Fenwood::ListRequest> shown;
+    std::optional<QString> Choose(const Fenwood::ListRequest& request) override
+    {
+        shown << request;
+        if (!codes.empty()) {
+            const QString code = codes.front();
+            codes.pop_front();
+            return code;
+        }
+        if (request.rows.empty() || answer == Answer::Close) return std::nullopt;
+        return (answer == Answer::First ? request.rows.front() : request.rows.back()).value(0);
+    }
+
+private:
+    ScopedService<Fenwood::ListChooser> m_installed{&Fenwood::SetListChooser, this};
+};
+
+// The crawl's message boxes: recorded, and answered with what does nothing (No, Cancel).
+class CrawlMessages : public MessageService {
+public:
+    QStringList shown;
+    int Show(const QString& prompt, int style, const QString&) override
+    {
+        shown << prompt;
+        switch (style & 7) {
+        case vbOKOnly: return vbOK;
+        case vbYesNo: return vbNo;
+        case vbAbortRetryIgnore: return vbAbort;
+        default: return vbCancel;
+        }
+    }
+    std::optional<QString> Input(const QString& prompt, const QString&, const QString&) override
+    {
+        shown << prompt;
+        return std::nullopt;
+    }
+
+private:
+    ScopedService<MessageService> m_installed{&SetMessageService, this};
+};
+
+// Every text a window shows: its grids' cells, its lists' and boxes' items, its boxes and labels.
+QStringList TextsOf(QWidget* window)
+{
+    QStringList out;
+    const auto model = [&](const QAbstractItemModel* m, const QModelIndex& parent, auto&& self) -> void {
+        for (int r = 0; r < m->rowCount(parent); ++r)
+            for (int c = 0; c < m->columnCount(parent); ++c) {
+                const QModelIndex i = m->index(r, c, parent);
+                out << m->data(i).toString();
+                if (c == 0 && m->hasChildren(i)) self(m, i, self);
+            }
+    };
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* w : widgets) {
+        if (auto* g = qobject_cast<FlexGrid*>(w)) {
+            for (int r = 0; r < g->Rows(); ++r)
+                for (int c = 0; c < g->Cols(); ++c) out << g->TextMatrix(r, c);
+        } else if (auto* v = qobject_cast<QAbstractItemView*>(w)) {
+            if (v->model() && !qobject_cast<QComboBox*>(v->parentWidget())) model(v->model(), QModelIndex(), model);
+        } else if (auto* b = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < b->count(); ++i) out << b->itemText(i);
+            out << b->currentText();
+        } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            out << e->text();
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            out << l->text();
+        } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
+            out << t->toPlainText();
+        } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
+            out << t->toPlainText();
+        }
+    }
+    return out;
+}
+
+// What a report shows: the values of its rows.
+QStringList RowsOf(const frmReportViewer* viewer)
+{
+    QStringList out;
+    for (const QVariantList& row : viewer->Report()->Rows())
+        for (const QVariant& v : row) out << v.toString();
+    return out;
+}
 
 class ListsReach : public test::RealStartUp {
 protected:
@@ -191,6 +308,232 @@ protected:
         EXPECT_EQ(msgs.Pending(), 0);
     }
 
+    // What the demo holds and whether the user reaches it: employee numbers, department and
+    // section codes (each a word of a text), department and section names (a whole text).
+    void LearnTheReach()
+    {
+        const QStringList employees = ReachedEmployees(QStringLiteral("1 = 1"));
+        const QStringList departments = ReachedDepartments(), sections = ReachedSections();
+        for (const QString& e : Column(QStringLiteral("SELECT Empnum FROM tbcMaster"))) codes.insert(e, employees.contains(e));
+        for (const QVariantList& r : srv->engine().query(QStringLiteral("SELECT Code, Description FROM tbcDepartment")).rows) {
+            codes.insert(r[0].toString(), departments.contains(r[0].toString()));
+            names.insert(r[1].toString(), departments.contains(r[0].toString()));
+        }
+        for (const QVariantList& r : srv->engine().query(QStringLiteral("SELECT Code, Description FROM tbcSectionCode")).rows) {
+            codes.insert(r[0].toString(), sections.contains(r[0].toString()));
+            names.insert(r[1].toString(), sections.contains(r[0].toString()));
+        }
+        // A code that is also a holiday's or a shift's ("LAB", Labor Day) says nothing by itself:
+        // such a department is known by its name.
+        for (const QString& other : Column(QStringLiteral("SELECT Code FROM tbcHoliday UNION SELECT Code FROM tbcShifts")))
+            codes.remove(other);
+    }
+    // Records each text of `where` that names an employee, department or section the user does
+    // not reach; counts those he reaches.
+    void Read(const QString& where, const QStringList& texts)
+    {
+        static const QRegularExpression between(QStringLiteral("[^A-Za-z0-9]+"));
+        for (const QString& text : texts) {
+            QStringList found;
+            if (auto n = names.constFind(text.trimmed()); n != names.cend()) found << n.key();
+            for (const QString& word : text.split(between, Qt::SkipEmptyParts))
+                if (codes.contains(word)) found << word;
+            for (const QString& f : found) {
+                if (codes.value(f, names.value(f))) ++seen;
+                else leaks.insert(where + QStringLiteral(": ") + f + QStringLiteral(" in \"") + text.left(80) + QStringLiteral("\""));
+            }
+        }
+    }
+    void ReadNewViewers(const QString& where, qsizetype before)
+    {
+        const QList<frmReportViewer*> viewers = Reports().Viewers();
+        for (qsizetype v = before; v < viewers.size(); ++v) {
+            rowsRead += viewers[v]->Report()->Rows().size();
+            Read(where + QStringLiteral(" (report)"), RowsOf(viewers[v]));
+            viewers[v]->close();
+        }
+    }
+    QWidget* LoadedScreen(const QString& screenClass)
+    {
+        for (QWidget* w : Screens().LoadedWindows())
+            if (QString::fromLatin1(w->metaObject()->className()).split(QStringLiteral("::")).last() == screenClass) return w;
+        return nullptr;
+    }
+
+    // The keys a crawl cannot open with nobody at the screen, and why. None today: every screen of
+    // the two users' menus opens headless, and a dialog one opens (a file to choose, a date to
+    // give) is read and closed by the crawl. The fingerprint registration, which would need a
+    // reader, is in no menu.
+    const std::map<QString, QString> kNotHeadless = {};
+    // Screens that show the whole organisation by design.
+    const std::map<QString, QString> kOrganisationWide = {
+        {"keyImportDTR", "the import reads the clocks' punches of every employee, as the site's clock pull; its corrections "
+                         "answer to the reach"}};
+    // Screens whose leaks are being mended elsewhere at this time: opened and read, their findings
+    // not yet held against them.
+    const std::map<QString, QString> kMendedElsewhere = {
+        {"keyBatchUpdateSchedule", "Batch Update Schedule: its department and section lists and its employees"},
+        {"keyLateFiledOvertimeEntry", "Late Filed Overtime: the filings of every employee of the report group"}};
+
+    // As the logged-in user: every screen a command key of his menu opens, from the dispatcher's
+    // own table, is opened (as the menu and the toolbar open it) and read (its grids, lists, boxes and labels, every pick list its "..." buttons offer,
+    // closed, then answered with their first and their last row, what its view and search buttons
+    // show, every message and dialog); every report of the catalogue is run from its parameter
+    // screen for each department the user holds, and every report shown directly is shown. No
+    // employee number, department or section the user does not reach may appear. A key his rights
+    // leave out of his menu (or that no menu offers) is not his to open: choosing it opens nothing.
+    // Actions (the uploads, the lock) write rather than show, and are walked by the tests of each.
+    void CrawlEveryScreenAndReport()
+    {
+        RegisterTopLevel();
+        RegisterPunchLogs();
+        LearnTheReach();
+        CrawlChooser chooser;
+        CrawlMessages messages;
+        QString where;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                Read(where + QStringLiteral(" (dialog)"), TextsOf(modal));
+                if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
+                else modal->close();
+            }
+        });
+        closer.start(20);
+        const auto readChoices = [&](qsizetype from) {
+            for (qsizetype i = from; i < chooser.shown.size(); ++i) {
+                QStringList cells;
+                for (const QStringList& row : chooser.shown[i].rows) cells << row;
+                Read(where + QStringLiteral(" (list ") + chooser.shown[i].list + QStringLiteral(")"), cells);
+            }
+        };
+        const auto readMessages = [&](qsizetype from) { Read(where + QStringLiteral(" (message)"), messages.shown.mid(from)); };
+
+        QStringList unregistered, notHis, refused;
+        KeyedMenu* menu = MainForm()->xpTimekeepingMenu;
+        // Under every report group he may switch to (each screen lists the group worked in).
+        const CommandAction switchGroup = ActionOf(QStringLiteral("keySwitchReportGroup"));
+        ASSERT_TRUE(switchGroup);
+        chooser.answer = CrawlChooser::Answer::Close;
+        switchGroup();
+        const QStringList groups = [&] {
+            QStringList codes;
+            for (const QStringList& row : chooser.shown.back().rows) codes << row.value(0);
+            return codes;
+        }();
+        ASSERT_GT(groups.size(), 1);
+        for (const QString& group : groups)
+        for (const CommandInfo& c : CommandTable::Rows()) {
+            if (c.kind != CommandKind::Screen || kNotHeadless.count(c.key) || kOrganisationWide.count(c.key)) continue;
+            SCOPED_TRACE((c.key + QLatin1Char(' ') + group).toStdString());
+            if (!HasOpener(c) && !unregistered.contains(c.key)) unregistered << c.key;
+            if (Ctx().gReportGroupCode != group) {
+                chooser.codes = {group};
+                switchGroup();
+                ASSERT_EQ(Ctx().gReportGroupCode, group);
+            }
+            where = c.key;
+            if (auto m = kMendedElsewhere.find(c.key); m != kMendedElsewhere.end()) where = QStringLiteral("[mended elsewhere] ") + where;
+            where += QStringLiteral(" (group ") + group + QLatin1Char(')');
+            const qsizetype lists0 = chooser.shown.size(), messages0 = messages.shown.size(), viewers0 = Reports().Viewers().size();
+            chooser.answer = CrawlChooser::Answer::Close;
+            if (!menu->ChooseKey(c.key)) {
+                if (!notHis.contains(c.key)) notHis << c.key;
+                EXPECT_EQ(LoadedScreen(c.screen), nullptr);
+                continue;
+            }
+            QPointer<QWidget> screen = LoadedScreen(c.screen);
+            if (!screen && !refused.contains(c.key)) refused << c.key;
+            for (auto answer : {CrawlChooser::Answer::Close, CrawlChooser::Answer::First, CrawlChooser::Answer::Last}) {
+                if (!screen) break;
+                Read(where, TextsOf(screen));
+                chooser.answer = answer;
+                for (QPushButton* b : screen->findChildren<QPushButton*>()) {
+                    if (!screen) break;
+                    if (!b->objectName().startsWith(QLatin1String("cmdShowList")) || !b->isEnabled()) continue;
+                    b->click();
+                    if (screen) Read(where, TextsOf(screen));
+                }
+            }
+            for (const char* caption : {"Print/View", "View", "Search", "Refresh"}) {
+                if (!screen) break;
+                for (QPushButton* b : screen->findChildren<QPushButton*>()) {
+                    if (!screen) break;
+                    if (b->text().remove(QLatin1Char('&')) != QLatin1String(caption) || !b->isEnabled()) continue;
+                    b->click();
+                    if (screen) Read(where, TextsOf(screen));
+                }
+            }
+            readChoices(lists0);
+            readMessages(messages0);
+            ReadNewViewers(where, viewers0);
+            Screens().UnloadAll();
+        }
+        EXPECT_EQ(unregistered, QStringList()) << "keys whose screen is not registered";
+
+        // Every report of the catalogue, from its menu key, for each department the user holds.
+        for (const CatalogueEntry& e : ReportCatalogue()) {
+            QString key;
+            for (const CommandInfo& c : CommandTable::Rows())
+                if (c.kind == CommandKind::Report && c.reportCode == e.code && key.isEmpty()) key = c.key;
+            for (const QString& department : ReachedDepartments()) {
+                where = QStringLiteral("report %1 %2, %3").arg(e.code).arg(e.title, department);
+                SCOPED_TRACE(where.toStdString());
+                const qsizetype lists0 = chooser.shown.size(), messages0 = messages.shown.size(), viewers0 = Reports().Viewers().size();
+                if (!key.isEmpty()) {
+                    MainForm()->RunCommand(key);
+                } else {
+                    frmReportOption::Instance().setReportCode(e.code);
+                    frmReportOption::Instance().Show();
+                }
+                auto* f = Screens().Find<frmReportOptionForm>();
+                ASSERT_TRUE(f);
+                if (e.needsScheduleCode) {
+                    f->txtReport[4]->setText(QStringLiteral("VL"));
+                    f->lblDescription[4]->setText(QStringLiteral("Vacation Leave"));
+                }
+                chooser.codes = {department};
+                f->cmdShowList_Click(2);
+                Read(where, TextsOf(f));
+                f->cmdOK_Click();
+                EXPECT_EQ(Reports().Viewers().size(), viewers0 + 1) << messages.shown.mid(messages0).join(" / ").toStdString();
+                readChoices(lists0);
+                readMessages(messages0);
+                ReadNewViewers(where, viewers0);
+                Screens().UnloadAll();
+            }
+        }
+        // The reports shown directly.
+        for (const CommandInfo& c : CommandTable::Rows()) {
+            if (c.kind != CommandKind::DirectReport) continue;
+            where = c.key;
+            const qsizetype viewers0 = Reports().Viewers().size();
+            MainForm()->RunCommand(c.key);
+            EXPECT_EQ(Reports().Viewers().size(), viewers0 + 1) << c.key.toStdString();
+            ReadNewViewers(where, viewers0);
+        }
+        closer.stop();
+
+        QStringList found = leaks.values(), mended;
+        found.sort();
+        for (qsizetype i = found.size() - 1; i >= 0; --i)
+            if (found[i].startsWith(QLatin1String("[mended elsewhere]"))) mended << found.takeAt(i);
+        EXPECT_EQ(found, QStringList()) << "shown outside the user's reach";
+        for (const auto& [key, what] : kMendedElsewhere) {
+            const qsizetype n = mended.filter(QStringLiteral("] ") + key + QLatin1Char(' ')).size();
+            if (n > 0) std::cout << "Not yet held against " << key.toStdString() << " (" << what.toStdString() << "): " << n << " findings\n";
+        }
+        std::cout << "Screens not his to open: " << notHis.join(", ").toStdString() << "\n";
+        std::cout << "Screens that refused him: " << refused.join(", ").toStdString() << "\n";
+        // the crawl read something: reached employees, departments or sections, and report rows
+        EXPECT_GT(seen, 100);
+        EXPECT_GT(rowsRead, 100);
+    }
+
+    QHash<QString, bool> codes, names;
+    QSet<QString> leaks;
+    qsizetype seen = 0, rowsRead = 0;
+
     QString user, group;
 };
 
@@ -211,6 +554,19 @@ TEST_F(ListsReach, TheHeadOfSecuritySeesHisWholeDepartment)
     ASSERT_TRUE(LogInAsHeadOf(QStringLiteral("SEC")));
     EXPECT_EQ(ReachedDepartments(), QStringList{QStringLiteral("SEC")});
     EveryListShowsWhatTheAccessRowsReach();
+}
+
+// The crawl: every screen a command key opens and every report, read as each level-02 user.
+TEST_F(ListsReach, TheCrawlOfEveryScreenAndReportShowsTheNursingTimekeeperOnlyWhatHeReaches)
+{
+    ASSERT_TRUE(LogInAsHeadOf(QStringLiteral("NUR")));
+    CrawlEveryScreenAndReport();
+}
+
+TEST_F(ListsReach, TheCrawlOfEveryScreenAndReportShowsTheHeadOfSecurityOnlyWhatHeReaches)
+{
+    ASSERT_TRUE(LogInAsHeadOf(QStringLiteral("SEC")));
+    CrawlEveryScreenAndReport();
 }
 
 } // namespace

@@ -211,6 +211,44 @@ TEST_F(LoginRoleOnPostgres, MayNeitherEmptyATableNorHangTriggersOrKeysOnIt)
 #endif
 }
 
+// The login role numbers the rows it inserts and nothing more: it may not move the tables' id
+// sequences (setval) nor read them, also where an earlier set-up let it. The two sequences the
+// writers keep their turn in are the only ones it sets, as every save does.
+TEST_F(LoginRoleOnPostgres, InsertsNumberTheirRowsButNoSequenceIsMoved)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    owner->pg->rows(QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1").arg(role.name));
+    GrantServerLogin(ParseServerUri(owner->pg->uri()), QString(), role.name);
+    const QString sequence = QStringLiteral("pg_get_serial_sequence('tbtovertime', 'overtimeid')");
+    const QString before = owner->pg->rows(QStringLiteral("SELECT pg_sequence_last_value(%1::regclass)").arg(sequence)).at(0).at(0);
+    EXPECT_EQ(owner->pg
+                  ->rows(QStringLiteral("SELECT string_agg(c.relname, ', ') FROM pg_class c WHERE c.relkind = 'S' "
+                                        "AND c.relnamespace = 'public'::regnamespace AND (NOT has_sequence_privilege('%1', c.oid, 'USAGE') "
+                                        "OR (c.relname NOT IN ('tallora_last_writer', 'tallora_last_committed_writer') "
+                                        "AND (has_sequence_privilege('%1', c.oid, 'UPDATE') OR has_sequence_privilege('%1', c.oid, 'SELECT'))))")
+                             .arg(role.name))
+                  .at(0)
+                  .at(0),
+              QStringLiteral("<NULL>"));
+
+    QUrlQuery query(QUrl(owner->pg->uri()));
+    query.removeAllQueryItems(QStringLiteral("user"));
+    query.addQueryItem(QStringLiteral("user"), role.name);
+    QUrl asLogin(owner->pg->uri());
+    asLogin.setQuery(query);
+    EXPECT_THROW(PgTestDatabase::Rows(asLogin.toString(), QStringLiteral("SELECT setval(%1, 999999)").arg(sequence)),
+                 std::runtime_error);
+    EXPECT_EQ(owner->pg->rows(QStringLiteral("SELECT pg_sequence_last_value(%1::regclass)").arg(sequence)).at(0).at(0), before);
+    {
+        // a save through the program: its row numbered, the writers' turn taken
+        auto client = Client(owner->pg->uri(), role.name);
+        const std::unique_ptr<Connection> cn = ConnectEmbedded(std::move(client));
+        cn->Execute(QStringLiteral("INSERT INTO tbtOvertime (Empnum, OTDate, Code) VALUES ('000001', '2027-01-05 00:00:00', 'D8')"));
+    }
+    EXPECT_NE(owner->pg->rows(QStringLiteral("SELECT max(OvertimeId) FROM tbtOvertime")).at(0).at(0), QStringLiteral("<NULL>"));
+#endif
+}
+
 // Giving the rights (every run of the set-up script) warns of nothing: the extension's
 // functions, which are not the program's to grant, are left alone.
 TEST_F(LoginRoleOnPostgres, GivingTheRightsWarnsOfNothing)

@@ -5,6 +5,7 @@
 // With TALLORA_REPORT_SHOTS set to a folder, the first page of every definition (and the window
 // of the DTR sheet and of the payroll summary) is saved there as PNG.
 #include "core/clsPayrollSetup.h"
+#include "core/UserReach.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/engine/ReportRuntime.h"
 #include "reports/engine/frmReportViewer.h"
@@ -64,6 +65,7 @@ TEST_F(DemoReports, EveryDefinitionPrintsItsPagesWhole)
         auto r = PreparedReport::Open(QStringLiteral(TALLORA_REPORTS_DIR "/") + run.file);
         r->SetHeadings(QStringLiteral("Demo Medical Center of the Northern Provinces"), QStringLiteral("1 Main Street"));
         r->SetValues(run.values);
+        r->SetReach(UserReach::Current());
         r->Read(Ctx().SQLConnection());
         r->Layout();
         for (int page : {0, r->PageCount() - 1})
@@ -99,6 +101,7 @@ TEST_F(DemoReports, TheLatePayrollScheduleShowsTheShiftOfEveryDay)
     f.dateTo = QDate::fromString(setup.EndDate(), QStringLiteral("MM/dd/yyyy")).addMonths(1);
     auto r = PreparedReport::Open(QStringLiteral(TALLORA_REPORTS_DIR "/SCHEDULE_LATEPAYROLL.RPT"));
     r->SetValues(BuildReportValues(23, f, ReportContextValues::FromUser()));
+    r->SetReach(UserReach::Current());
     r->Read(Ctx().SQLConnection());
     r->Layout();
     ASSERT_FALSE(r->Rows().empty());

@@ -1,6 +1,7 @@
 // Every report definition of the REPORTS folder over one small fixed organisation, exported to
 // CSV and compared with its checked-in reference in tests/data/reports. A missing reference fails;
 // TALLORA_UPDATE_REPORT_GOLDEN=1 writes the references afresh (look at them before checking in).
+#include "core/UserReach.h"
 #include "reports/ReportCatalogue.h"
 #include "platform/db/DbError.h"
 #include "reports/engine/PreparedReport.h"
@@ -98,6 +99,7 @@ protected:
         try {
             report = PreparedReport::Open(kReports + QLatin1Char('/') + file);
             report->SetValues(values);
+            report->SetReach(UserReach(true, QStringLiteral("ADMIN"), {}));
             report->Read(Ctx().SQLConnection());
             report->Layout();
         } catch (const DbError& e) {

@@ -1,6 +1,7 @@
 // The report engine on small definitions: positional fields, table locations, the file found
 // without regard to case, the query's values bound, the layout, the viewer (its size, its zoom,
 // its closing with the main window) and the exports.
+#include "core/UserReach.h"
 #include "reports/ReportRoutines.h"
 #include "reports/engine/PreparedReport.h"
 #include "reports/engine/ReportError.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <limits>
+#include <optional>
 
 using namespace tallora;
 using namespace tallora::reports;
@@ -99,6 +101,36 @@ TEST_F(ReportEngine, FieldsTakeTheValuesByPositionUpToTheListsUpperBound)
             else
                 EXPECT_FALSE(r.Value(i).has_value()) << c.fields << " fields, field " << i;
         }
+    }
+}
+
+// A report shows the employees the access rows of the user who opens it reach: a row without a
+// section is its whole department; a user who reaches every department sees all; a report whose
+// reach was never set shows nobody.
+TEST_F(ReportEngine, AReportShowsOnlyTheEmployeesOfTheReachItWasOpenedWith)
+{
+    Sql(QStringLiteral("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode) VALUES "
+                       "('TK1', '02', 'D02', ''), ('TK2', '02', 'D01', 'S01')"));
+    Write(QStringLiteral("reach.rpt"), QStringLiteral("query\nSELECT m.Empnum FROM tbcMaster m WHERE @Reach(m) ORDER BY m.Empnum\nend\n"
+                                                      "column NO. | Empnum\n"));
+    struct Case {
+        std::optional<UserReach> reach;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {UserReach(false, QStringLiteral("TK1"), {{QStringLiteral("D02"), QString()}}), {QStringLiteral("000004")}},
+        {UserReach(false, QStringLiteral("TK2"), {{QStringLiteral("D01"), QStringLiteral("S01")}}),
+         {QStringLiteral("000001"), QStringLiteral("000002"), QStringLiteral("000009")}},
+        {UserReach(true, QStringLiteral("ADMIN"), {}),
+         {QStringLiteral("000001"), QStringLiteral("000002"), QStringLiteral("000003"), QStringLiteral("000004"), QStringLiteral("000009")}},
+        {std::nullopt, {}}};
+    for (const Case& c : cases) {
+        auto r = PreparedReport::Open(dir.filePath(QStringLiteral("reach.rpt")));
+        if (c.reach) r->SetReach(*c.reach);
+        r->Read(Ctx().SQLConnection());
+        QStringList shown;
+        for (const QVariantList& row : r->Rows()) shown << row.value(0).toString();
+        EXPECT_EQ(shown, c.shown) << (c.reach ? c.reach->ListUserId().toStdString() : "no reach");
     }
 }
 

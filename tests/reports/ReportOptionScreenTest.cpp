@@ -312,6 +312,7 @@ TEST_F(ReportOptionScreen, TheDateRangeScreenOpensTheThirdPartyLogs)
     Sql(QStringLiteral("INSERT INTO tbtLogSheet (Empnum, LogDate, Direction, EntryMode, Source) VALUES "
                        "('000001', '2021-01-18 08:00:00', 'I', 'M', 'HR'), ('000001', '2021-01-18 17:00:00', 'O', 'C', 'CLOCK')"));
     ASSERT_TRUE(CommandTable::Find(QStringLiteral("keyThirdPartyLogs")));
+    Level(QStringLiteral("02"), QStringLiteral("D01"), QString());   // a user whose reach holds 000001
     ScreenOpenerOf(QStringLiteral("frmReportDate"))();
     auto* f = Screens().Find<frmReportDate>();
     ASSERT_TRUE(f);
