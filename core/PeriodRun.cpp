@@ -45,7 +45,7 @@ QString LockName(std::initializer_list<QString> parts)
 // Notes this user and computer as the holder of the locks just taken. Only the refusal of
 // another run reads it, so a note that cannot be written (a race with another holder of a
 // shared lock) leaves the run as it is.
-void NoteHolder(Connection& cn, const QStringList& names)
+void NoteHolders(Connection& cn, const QStringList& names)
 {
     const QString user = Ctx().gUserId.trimmed(), computer = QSysInfo::machineHostName().left(50);
     try {
@@ -86,7 +86,8 @@ QString Holder(Connection& cn, const QString& name)
 
 } // namespace
 
-PeriodRunLock::PeriodRunLock(Connection& cn, Kind kind, const QString& payrollDate, const QString& reportGroup) : m_cn(cn)
+PeriodRunLock::PeriodRunLock(Connection& cn, Kind kind, const QString& payrollDate, const QString& reportGroup, Note note)
+    : m_cn(cn)
 {
     const QString& d = payrollDate;
     const QString& g = reportGroup;
@@ -118,7 +119,7 @@ PeriodRunLock::PeriodRunLock(Connection& cn, Kind kind, const QString& payrollDa
     }
     m_held = m_taken.size() == qsizetype(steps.size());
     if (m_held) {
-        NoteHolder(m_cn, m_taken);
+        if (note == Note::Now) NoteHolder();
         return;
     }
     Release();
@@ -147,6 +148,13 @@ PeriodRunLock::PeriodRunLock(Connection& cn, Kind kind, const QString& payrollDa
     m_refusal = other + (kind == Kind::Processing
                              ? QStringLiteral(" Nothing has been processed. Please process again once it is done.")
                              : QStringLiteral(" Nothing has been uploaded. Please upload again once it is done."));
+}
+
+void PeriodRunLock::NoteHolder()
+{
+    if (!m_held || m_noted) return;
+    m_noted = true;
+    NoteHolders(m_cn, m_taken);
 }
 
 PeriodRunLock::~PeriodRunLock()

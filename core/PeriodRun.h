@@ -39,12 +39,19 @@ private:
 class PeriodRunLock {
 public:
     enum class Kind { Processing, GroupUpload, PeriodUpload };
-    PeriodRunLock(Connection& cn, Kind kind, const QString& payrollDate, const QString& reportGroup = QString());
+    // When the holder is noted (the rows that a refusal of another run reads to name him): as
+    // the lock is taken, or only when NoteHolder() is called, once the run is sure to write (an
+    // upload that finds nothing to upload writes no row at all).
+    enum class Note { Now, Later };
+    PeriodRunLock(Connection& cn, Kind kind, const QString& payrollDate, const QString& reportGroup = QString(),
+                  Note note = Note::Now);
     ~PeriodRunLock();
     PeriodRunLock(const PeriodRunLock&) = delete;
     PeriodRunLock& operator=(const PeriodRunLock&) = delete;
 
     bool Held() const { return m_held; }
+    // Notes this user and computer as the holder of the lock held (once; nothing when not held).
+    void NoteHolder();
     // When not held: what another user or program is doing, and that nothing was done.
     QString Refusal() const { return m_refusal; }
 
@@ -53,6 +60,7 @@ private:
     Connection& m_cn;
     QStringList m_taken;
     bool m_held = false;
+    bool m_noted = false;
     QString m_refusal;
 };
 

@@ -327,7 +327,7 @@ void frmMDIMain::xpTimekeepingMenu_Click(qint32 id)
 
 void frmMDIMain::ReportError(const std::exception& error)
 {
-    MsgBox(ErrorDescription(error) + ErrorSource(error), vbOKOnly, ApplicationTitle());
+    MsgBox(ErrorDescription(error), vbOKOnly, ApplicationTitle());
 }
 
 void frmMDIMain::RunCommand(const QString& key)

@@ -261,7 +261,7 @@ bool DtrProcessScreen::TakeRunLock(std::optional<PeriodRunLock>& lock) const
     try {
         lock.emplace(Ctx().SQLConnection(), PeriodRunLock::Kind::Processing, key->payrollDate, key->reportGroup);
     } catch (const std::exception& e) {
-        ShowMessage(ErrorDescription(e) + ErrorSource(e), vbCritical, ApplicationTitle());
+        ShowMessage(ErrorDescription(e), vbCritical, ApplicationTitle());
         return false;
     }
     return !RefuseWhileRunElsewhere(*lock);
@@ -384,7 +384,7 @@ void DtrProcessScreen::cmdProcessAll_Click()
         try {
             ChooseRow(i);
         } catch (const std::exception& e) {
-            failure = ErrorDescription(e) + ErrorSource(e);
+            failure = ErrorDescription(e);
             failed = true;
             break;
         }
@@ -427,11 +427,13 @@ void DtrProcessScreen::cmdProcessAll_Click()
         run->Commit();
     } catch (const std::exception& e) {
         committed = false;
-        const QString stopped = failure.isEmpty() ? ErrorDescription(e) + ErrorSource(e) : failure;
+        const QString stopped = failure.isEmpty() ? ErrorDescription(e) : failure;
         ShowMessage(RunStoppedText(stopped, run->Committed(), reached, count), vbCritical, ApplicationTitle());
         failed = true;
     }
-    if (committed && !failure.isEmpty()) ShowMessage(failure, vbCritical, ApplicationTitle());
+    // a failure stops the run: the message says so, and how many employees are processed
+    if (committed && !failure.isEmpty())
+        ShowMessage(RunFailedText(failure, run->Committed(), reached, count), vbCritical, ApplicationTitle());
     if (committed) MainWindow().RefreshLastProcessedPanel();   // the status bar follows the run
     DoEvents();
     if (!m_cancel && !failed) ShowDone();
@@ -442,7 +444,7 @@ void DtrProcessScreen::cmdProcessAll_Click()
             ChooseRow(highlighted);
             mshEmpList->setTopRow(std::min(topRow, highlighted));
         } catch (const std::exception& e) {
-            ShowMessage(ErrorDescription(e) + ErrorSource(e), vbCritical, ApplicationTitle());
+            ShowMessage(ErrorDescription(e), vbCritical, ApplicationTitle());
         }
     }
     mshEmpList->setRedraw(true);

@@ -116,18 +116,32 @@ QList<SkippedRow> SkippedRows(const QString& empnum, const QString& name, const 
     return out;
 }
 
+namespace {
+
+// Which employees of a stopped run are processed, and what to do.
+QString ProcessedSoFarText(int processed)
+{
+    return (processed <= 0 ? QStringLiteral("No employee has been processed: every employee is as it was before.")
+                           : QStringLiteral("The first %1 employees of the list are processed; the others are as they were "
+                                            "before.")
+                                 .arg(processed)) +
+           QStringLiteral(" Process them again once the cause is removed.");
+}
+
+} // namespace
+
 QString RunStoppedText(const QString& stopped, int committed, int reached, int count)
 {
-    QString text = QStringLiteral("Processing has stopped at employee %1 of %2; its last part could not be saved.\r\n")
-                       .arg(reached)
-                       .arg(count) +
-                   stopped.trimmed() + QStringLiteral("\r\n");
-    if (committed <= 0)
-        text += QStringLiteral("No employee has been processed: every employee is as it was before.");
-    else
-        text += QStringLiteral("The first %1 employees of the list are processed; the others are as they were before.")
-                    .arg(committed);
-    return text + QStringLiteral(" Process them again once the cause is removed.");
+    return QStringLiteral("Processing has stopped at employee %1 of %2; its last part could not be saved.\r\n")
+               .arg(reached)
+               .arg(count) +
+           stopped.trimmed() + QStringLiteral("\r\n") + ProcessedSoFarText(committed);
+}
+
+QString RunFailedText(const QString& failure, int processed, int reached, int count)
+{
+    return QStringLiteral("Processing has stopped at employee %1 of %2.\r\n").arg(reached).arg(count) + failure.trimmed() +
+           QStringLiteral("\r\n") + ProcessedSoFarText(processed);
 }
 
 QString ProcessingDoneText(const QList<SkippedRow>& skipped)

@@ -82,6 +82,10 @@ QString ProcessingDoneText(const QList<SkippedRow>& skipped);
 // The message of a run that stopped and whose last part could not be committed: why (`stopped`),
 // at which employee of the list, and which employees are processed (the first `committed`).
 QString RunStoppedText(const QString& stopped, int committed, int reached, int count);
+// The message of a run that stopped on a failure (an employee's save or load) and whose part
+// before it was committed: that it stopped at which employee of the list, why (`failure`), and
+// which employees are processed (the first `processed`).
+QString RunFailedText(const QString& failure, int processed, int reached, int count);
 
 // The special payroll that one employee's input is read for: its payroll date ("MM/dd/yyyy"),
 // the first moment punches are read from ("mm/dd/yyyy 00:00") and the client type ("2": the

@@ -63,6 +63,17 @@ int UploadIndividualData::Upload(const QString& empnum, const UploadPeriod& peri
     return moved;
 }
 
+bool UploadIndividualData::HasProcessedRows(const QString& empnum, const UploadPeriod& period) const
+{
+    RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(u"Select Count(*) From tbtDataMonth Where Empnum = '{1}' And TransDate >= '{2}' "
+                                                  u"And TransDate < DateAdd(day, 1, '{3}')",
+                                                  empnum, period.startDate, period.endDate),
+                                         adOpenForwardOnly, adLockReadOnly);
+    const bool any = !rs->AtEnd() && rs->Fields(0).Int() > 0;
+    rs->Close();
+    return any;
+}
+
 void UploadIndividualData::MarkUploaded(const UploadPeriod& period) const
 {
     m_cn.Execute(sql::Cmd(u"proc_TIMEKEEPING_Save_Settings '{1}', '{2}', '{3}','Y'  ", period.payrollDate, period.startDate,

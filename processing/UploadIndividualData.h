@@ -56,8 +56,12 @@ public:
     // with its refusal, while another program or client processes or uploads the group.
     std::unique_ptr<PeriodRunLock> LockGroupUpload(const QString& payrollDate, const QString& reportGroup) const
     {
-        return std::make_unique<PeriodRunLock>(m_cn, PeriodRunLock::Kind::GroupUpload, payrollDate, reportGroup);
+        return std::make_unique<PeriodRunLock>(m_cn, PeriodRunLock::Kind::GroupUpload, payrollDate, reportGroup,
+                                               PeriodRunLock::Note::Later);
     }
+    // Whether the employee has processed rows in the period ("MM/dd/yyyy" dates): read only,
+    // so that the upload notes who holds its lock only once it is sure to write.
+    bool HasProcessedRows(const QString& empnum, const UploadPeriod& period) const;
 
     // Sends one employee to payroll, with the user-log row when the switch is on, in one
     // transaction: the employee is sent whole or not at all. The rows moved; 0 when the employee

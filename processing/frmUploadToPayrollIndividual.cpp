@@ -156,11 +156,12 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
     try {
         elsewhere = data.LockGroupUpload(period.payrollDate, ctx.gReportGroupCode);
     } catch (const std::exception& e) {
-        ShowMessage(ErrorDescription(e) + ErrorSource(e), vbCritical, QStringLiteral("Message"));
+        ShowMessage(ErrorDescription(e), vbCritical, QStringLiteral("Message"));
         return;
     }
     if (RefuseWhileRunElsewhere(*elsewhere)) return;
     int count = 0;
+    bool noted = false;
     QStringList failed, empty;
     {
         // the ticks, the filter and the screen stay as they are until the last employee was sent
@@ -175,6 +176,12 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
             const QString empnum = m_rows[r - 1].empnum.trimmed();
             if (pump.Due()) pump.Pump();
             try {
+                // who holds the lock is noted once an employee has rows to send: an upload that
+                // finds nothing to send writes nothing at all
+                if (!noted && data.HasProcessedRows(empnum, period)) {
+                    elsewhere->NoteHolder();
+                    noted = true;
+                }
                 if (data.Upload(empnum, period) == 0) {
                     empty << empnum;   // nothing processed to send: stays ticked
                 } else {
@@ -188,7 +195,9 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
         DoEvents();
         picMessage->hide();
     }
-    QString text = QString::number(count) + QStringLiteral(" record(s) has been successfully uploaded.");
+    // success is said only for employees sent
+    QString text = count > 0 ? QString::number(count) + QStringLiteral(" record(s) has been successfully uploaded.")
+                             : QStringLiteral("Nothing has been uploaded to payroll.");
     if (!failed.isEmpty())
         text += QStringLiteral("\r\nThese employees have not been uploaded:\r\n") + failed.join(QStringLiteral("\r\n"));
     if (!empty.isEmpty())

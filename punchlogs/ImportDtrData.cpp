@@ -1,10 +1,12 @@
 #include "punchlogs/ImportDtrData.h"
 #include "core/UserContext.h"
+#include "core/UserReach.h"
 #include "platform/db/ListSave.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DateText.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <iterator>
 
@@ -197,16 +199,40 @@ QString ImportDtrData::SaveRowCommand(const LogSheetRow& row)
     return out;
 }
 
-void ImportDtrData::UploadToLogSheet(const std::vector<LogSheetRow>& rows, const QString& clientType, bool multipleCompany,
-                                     const QString& company, const std::function<void(int)>& progress)
+int ImportDtrData::UploadToLogSheet(const std::vector<LogSheetRow>& rows, const QString& clientType, bool multipleCompany,
+                                    const QString& company, const std::function<void(int)>& progress)
 {
-    UploadToLogSheet(int(rows.size()), [&rows](int i) { return rows[size_t(i)]; }, clientType, multipleCompany, company, progress);
+    return UploadToLogSheet(int(rows.size()), [&rows](int i) { return rows[size_t(i)]; }, clientType, multipleCompany, company,
+                            progress);
 }
 
-void ImportDtrData::UploadToLogSheet(int count, const std::function<LogSheetRow(int)>& row, const QString& clientType,
-                                     bool multipleCompany, const QString& company, const std::function<void(int)>& progress)
+namespace {
+
+int LogSheetRows(Connection& cn)
 {
+    RecordsetPtr rs = cn.OpenRecordset(QStringLiteral("Select Count(*) From tbtLogSheet"), adOpenForwardOnly, adLockReadOnly);
+    const int n = rs->AtEnd() ? 0 : rs->Fields(0).Int();
+    rs->Close();
+    return n;
+}
+
+// A punch as the upload matches it with a staged one: machine number, minute
+// ("MM/dd/yyyy HH:mm") and type (its first letter in capitals, "X" when empty).
+QString MinuteKey(const QString& machine, const QString& dateTime, const QString& type)
+{
+    QString direction = type.trimmed().left(1).toUpper();
+    if (direction.isEmpty()) direction = QStringLiteral("X");
+    return machine.trimmed() + QLatin1Char('\t') + dateTime.left(16) + QLatin1Char('\t') + direction;
+}
+
+} // namespace
+
+int ImportDtrData::UploadToLogSheet(int count, const std::function<LogSheetRow(int)>& row, const QString& clientType,
+                                    bool multipleCompany, const QString& company, const std::function<void(int)>& progress)
+{
+    int added = 0;
     InTransaction(m_cn, [&] {
+        const int before = LogSheetRows(m_cn);
         m_cn.Execute(multipleCompany ? sql::Cmd(u"proc_TIMEKEEPING_Import_SaveToLogSheet_Initialize '{1}' ", company)
                                      : QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheet_Initialize"));
         for (int i = 0; i < count; ++i) {
@@ -218,7 +244,54 @@ void ImportDtrData::UploadToLogSheet(int count, const std::function<LogSheetRow(
             m_cn.Execute(SaveRowCommand(row(i)));
             if (progress) progress(i + 1);
         }
+        added = LogSheetRows(m_cn) - before;
     });
+    return added;
+}
+
+std::vector<LogSheetRow> ImportDtrData::StaleRows(int count, const std::function<LogSheetRow(int)>& row, const QDate& from,
+                                                  const QDate& to)
+{
+    QSet<QString> staged;
+    RecordsetPtr rs = ReadBack(from, to);
+    const int machineCol = 0, typeCol = 4, whenCol = 5;   // the read-back's columns
+    for (; !rs->AtEnd(); rs->MoveNext())
+        staged.insert(MinuteKey(rs->TextAt(machineCol), rs->TextAt(whenCol), rs->TextAt(typeCol)));
+    rs->Close();
+    std::vector<LogSheetRow> stale;
+    for (int i = 0; i < count; ++i) {
+        const LogSheetRow r = row(i);
+        const QString when = RowDateTime(r);
+        if (when.isEmpty()) continue;
+        if (!staged.contains(MinuteKey(r.number, when, r.type))) stale.push_back(r);
+    }
+    return stale;
+}
+
+bool ImportDtrData::ReachesMachine(const QString& machine, const UserReach& reach)
+{
+    if (reach.Everything()) return true;
+    RecordsetPtr rs = m_cn.OpenRecordset(
+        sql::Cmd(u"Select Isnull(DepartmentCode, '') [DepartmentCode], Isnull(SectionCode, '') [SectionCode] From tbcMaster "
+                 u"Where MachineNum = '{1}'",
+                 machine.trimmed()),
+        adOpenForwardOnly, adLockReadOnly);
+    bool any = false, all = true;
+    for (; !rs->AtEnd(); rs->MoveNext()) {
+        any = true;
+        all = all && reach.Reaches(rs->Fields(QStringLiteral("DepartmentCode")).Text(), rs->Fields(QStringLiteral("SectionCode")).Text());
+    }
+    rs->Close();
+    return any && all;
+}
+
+QString ImportDtrData::OutOfReachText(const QString& machine, const QString& employee)
+{
+    const QString who = employee.trimmed().isEmpty() ? QStringLiteral("machine number ") + machine.trimmed()
+                                                     : employee.trimmed() + QStringLiteral(" (machine number ") +
+                                                           machine.trimmed() + QLatin1Char(')');
+    return QStringLiteral("You may not add, correct or delete the punches of ") + who +
+           QStringLiteral(": the employee is not in the departments and sections you may see. Nothing has been changed.");
 }
 
 int ImportDtrData::EntryPunchCode(const QString& type)

@@ -11,6 +11,8 @@
 
 namespace tallora {
 
+class UserReach;
+
 // What the server's file import reports: punches read, new to the staging table, duplicates and
 // unreadable lines of the file.
 struct PunchFileReport {
@@ -79,12 +81,28 @@ public:
     static QString SaveRowCommand(const LogSheetRow& row);
     // Every row into the log sheet in one transaction: all of them or none. `progress` is called
     // with each row number (from 1) after its call. ClientType "7" sends one call without values.
-    void UploadToLogSheet(const std::vector<LogSheetRow>& rows, const QString& clientType, bool multipleCompany,
-                          const QString& company, const std::function<void(int)>& progress);
+    // A row the log sheet lacks and the staging table no longer holds (another user deleted or
+    // corrected the punch after the preview was loaded) is refused by the server, and nothing is
+    // written (DbError). Returns the punches the log sheet gained.
+    int UploadToLogSheet(const std::vector<LogSheetRow>& rows, const QString& clientType, bool multipleCompany,
+                         const QString& company, const std::function<void(int)>& progress);
     // The same with the rows handed over one at a time (`row(i)`, i from 0 to count - 1), as the
     // upload comes to each: the preview's rows are not copied first.
-    void UploadToLogSheet(int count, const std::function<LogSheetRow(int)>& row, const QString& clientType,
-                          bool multipleCompany, const QString& company, const std::function<void(int)>& progress);
+    int UploadToLogSheet(int count, const std::function<LogSheetRow(int)>& row, const QString& clientType,
+                         bool multipleCompany, const QString& company, const std::function<void(int)>& progress);
+    // The rows (of a preview of `from` to `to`) whose punch the staging table no longer holds:
+    // a punch of that machine number and type in that minute. Rows without a date-time are left
+    // out (the upload passes them over).
+    std::vector<LogSheetRow> StaleRows(int count, const std::function<LogSheetRow(int)>& row, const QDate& from, const QDate& to);
+
+    // --- the user's reach ----------------------------------------------------------------------------
+    // Whether the preview's corrections may change the punches of a machine number: the import
+    // and its upload are the whole organisation's, its corrections only those of employees the
+    // user reaches. A machine number no employee carries is reached only by a user who reaches
+    // everything; one that several employees carry, only when he reaches each of them.
+    bool ReachesMachine(const QString& machine, const UserReach& reach);
+    // The refusal of a correction for a machine number the user does not reach.
+    static QString OutOfReachText(const QString& machine, const QString& employee);
 
     // --- altered-log record ------------------------------------------------------------------------
     // The preview's deletion of a punch at `when` of type `type` (by its first letter: 1 "I",

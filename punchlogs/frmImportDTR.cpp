@@ -1,6 +1,7 @@
 #include "punchlogs/frmImportDTR.h"
 #include "core/EmployeeListPanel.h"
 #include "core/UploadLock.h"
+#include "core/UserReach.h"
 #include "core/UserContext.h"
 #include "core/clsCompanySetup.h"
 #include "core/clsPayrollSetup.h"
@@ -88,6 +89,22 @@ public:
 private:
     frmImportDTR* m_form;
 };
+
+// The refusal of an upload from a preview older than another user's changes, naming the punches
+// that are no longer staged (the first few of many).
+QString StalePreviewText(const std::vector<LogSheetRow>& stale)
+{
+    constexpr size_t kNamed = 20;
+    QString text = QStringLiteral("Nothing was uploaded: another user deleted or corrected these punches after the preview was "
+                                  "loaded:");
+    for (size_t i = 0; i < stale.size() && i < kNamed; ++i) {
+        const LogSheetRow& r = stale[i];
+        text += QStringLiteral("\r\nMach. No. ") + r.number.trimmed() + QStringLiteral(": ") + r.date.trimmed() +
+                QLatin1Char(' ') + r.time.trimmed() + QLatin1Char(' ') + r.type.trimmed();
+    }
+    if (stale.size() > kNamed) text += QStringLiteral("\r\n... and %1 more.").arg(stale.size() - kNamed);
+    return text + QStringLiteral("\r\nDo you want to refresh the preview?");
+}
 
 } // namespace
 
@@ -509,6 +526,18 @@ void frmImportDTR::RunPreviewCommand(const QString& key, bool fromPopUp)
     const std::optional<QDateTime> when = ParseDateTime(punch.dateTime);
     if (!when) return;
     const QString type = punch.type;
+    if (key != QLatin1String("keyAdd") && key != QLatin1String("keyEdit") && key != QLatin1String("keyDelete")) return;
+    // the import is the organisation's; its corrections only of employees the user reaches
+    try {
+        if (!m_data.ReachesMachine(punch.number, UserReach::Current())) {
+            const QString employee = punch.empnum.isEmpty() ? QString() : punch.empnum + QStringLiteral(" - ") + punch.name;
+            ShowMessage(ImportDtrData::OutOfReachText(punch.number, employee), vbExclamation + vbOKOnly, ApplicationTitle());
+            return;
+        }
+    } catch (const DbError& e) {
+        MsgBox(QStringLiteral("ERROR: ") + e.Description());
+        return;
+    }
     if (key == QLatin1String("keyDelete")) {
         DeleteCurrentPunch();
         return;
@@ -663,20 +692,34 @@ void frmImportDTR::cmdUpdate_Click()
         const int r = i + 1;
         return LogSheetRow{text(r, numberCol), text(r, dateCol), text(r, timeCol), text(r, typeCol)};
     };
+    const int rows = std::max(0, mshPreview->Rows() - 1);
+    int added = 0;
+    bool refresh = false;
     try {
         const clsPayrollSetup& setup = Ctx().gPayrollSetup();
         DoEvents();
         mshPreview->setRedraw(false);
         EventPump pump;   // the progress a few times a second
-        m_data.UploadToLogSheet(std::max(0, mshPreview->Rows() - 1), row, setup.ClientType(), setup.IsMultipleCompany() == QLatin1String("1"), Ctx().gCompanyCode,
-                                [this, &pump](int r) {
-                                    if (r % 64 == 0 || r == mshPreview->Rows() - 1) prbImport->setValue(r);
-                                    if (r % 256 == 0 && pump.Due()) pump.Pump();
-                                });
+        added = m_data.UploadToLogSheet(rows, row, setup.ClientType(), setup.IsMultipleCompany() == QLatin1String("1"),
+                                        Ctx().gCompanyCode, [this, &pump](int r) {
+                                            if (r % 64 == 0 || r == mshPreview->Rows() - 1) prbImport->setValue(r);
+                                            if (r % 256 == 0 && pump.Due()) pump.Pump();
+                                        });
         ok = true;
     } catch (const DbError& e) {
         mshPreview->setRedraw(true);
-        MsgBox(QStringLiteral("ERROR: ") + e.Description());
+        // The preview may be older than another user's deletion or correction of its punches:
+        // the server refused the upload, and the punches are named (read afresh, nothing written).
+        std::vector<LogSheetRow> stale;
+        try {
+            stale = m_data.StaleRows(rows, row, m_previewFrom, m_previewTo);
+        } catch (const DbError&) {
+            // the refusal's own text says what was wrong
+        }
+        if (stale.empty())
+            MsgBox(QStringLiteral("ERROR: ") + e.Description());
+        else
+            refresh = ShowMessage(StalePreviewText(stale), vbExclamation + vbYesNo, ApplicationTitle()) == vbYes;
     }
     mshPreview->setRedraw(true);
     if (!ok) {
@@ -684,16 +727,23 @@ void frmImportDTR::cmdUpdate_Click()
         cmdImport->setEnabled(false);
         cmdUpdate->setEnabled(true);
         DoEvents();
+        if (refresh) cmdRefresh_Click();
         return;
     }
     DoEvents();
-    MsgBox(QStringLiteral("Uploading has been successfully completed."), vbInformation + vbOKOnly);
+    // every punch of the preview was in the log sheet already: nothing was written, nor is the
+    // period's data marked entered again
+    if (added == 0)
+        MsgBox(QStringLiteral("Nothing to upload: every punch of the preview is already in the log sheet."),
+               vbInformation + vbOKOnly);
+    else
+        MsgBox(QStringLiteral("Uploading has been successfully completed."), vbInformation + vbOKOnly);
     EndBusy();
     cmdImport->setEnabled(false);
     m_previewToUpload = false;
     cmdUpdate->setEnabled(false);
     lblStatus->hide();
-    UpdateDataStatus();
+    if (added > 0) UpdateDataStatus();
 }
 
 // The data-entry and processing status of the payroll half the upload fed.

@@ -1,6 +1,7 @@
 #include "punchlogs/frmImportDTREntry.h"
 #include "core/ColumnLengths.h"
 #include "core/UserContext.h"
+#include "core/UserReach.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/FormBuilder.h"
@@ -130,6 +131,12 @@ void frmImportDTREntry::cmdSave_Click() { SaveDTREntry(); }
 void frmImportDTREntry::SaveDTREntry()
 {
     if (!ValidateDTREntry()) return;
+    ImportDtrData data;
+    if (!data.ReachesMachine(m_values.MachineNum, UserReach::Current())) {
+        ShowMessage(ImportDtrData::OutOfReachText(m_values.MachineNum, m_values.Employee), vbExclamation + vbOKOnly,
+                    QStringLiteral("Tallora"));
+        return;
+    }
     AlteredLogEntry e;
     e.number = m_values.MachineNum;
     e.date = *ParseDate(meboxFileValue->Text());
@@ -151,7 +158,7 @@ void frmImportDTREntry::SaveDTREntry()
     }
     if (ShowMessage(QStringLiteral("Are you sure you want to save changes?"), vbQuestion + vbYesNo, QStringLiteral("Tallora")) != vbYes)
         return;
-    ImportDtrData().SaveEntryLog(e);
+    data.SaveEntryLog(e);
     ImportDtrEntryValues done = m_values;
     done.TransDate = e.date;
     done.TransTime = QDateTime(e.date, QTime(e.hour.toInt(), e.minute.toInt(), e.second.toInt()));

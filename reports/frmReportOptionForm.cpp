@@ -388,7 +388,7 @@ void frmReportOptionForm::cmdOK_Click()
         PrepareReport(m_folder + m_file, m_values);
         ShowReport(m_groupTree, m_title);
     } catch (const DbError& err) {
-        ShowMessage(QStringLiteral("ERROR: ") + err.Description() + err.Source(), vbOKOnly, ApplicationTitle());
+        ShowMessage(QStringLiteral("ERROR: ") + err.Description(), vbOKOnly, ApplicationTitle());
     }
 }
 

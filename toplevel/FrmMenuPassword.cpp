@@ -79,7 +79,7 @@ void FrmMenuPassword::Enter()
     try {
         UploadProcessedDTR(UploadEntry::PasswordPrompt);
     } catch (const std::exception& e) {
-        MsgBox(ErrorDescription(e) + ErrorSource(e), vbCritical + vbOKOnly, ApplicationTitle());
+        MsgBox(ErrorDescription(e), vbCritical + vbOKOnly, ApplicationTitle());
     }
 }
 

@@ -200,10 +200,27 @@ void UploadProcessedDTR(UploadEntry entry)
     try {
         elsewhere = TopLevelData().LockPeriodUpload(payrollDate);
     } catch (const std::exception& e) {
-        ShowMessage(ErrorDescription(e) + ErrorSource(e), vbCritical, ApplicationTitle());
+        ShowMessage(ErrorDescription(e), vbCritical, ApplicationTitle());
         return;
     }
     if (RefuseWhileRunElsewhere(*elsewhere)) return;
+    const auto nothingToUpload = [&] {
+        ShowMessage(QStringLiteral("Nothing to upload: there is no processed DTR from ") + startDate + QStringLiteral(" to ") +
+                        endDate + QStringLiteral("."),
+                    vbInformation + vbOKOnly, ApplicationTitle());
+    };
+    // Nothing processed (no run can add any while the lock is held): said, and nothing written,
+    // not even the note of who holds the lock.
+    try {
+        if (!TopLevelData().HasProcessedRows(startDate, endDate, upload.multipleCompany, upload.companyCode)) {
+            nothingToUpload();
+            return;
+        }
+    } catch (const std::exception& e) {
+        ShowMessage(ErrorDescription(e), vbCritical, ApplicationTitle());
+        return;
+    }
+    elsewhere->NoteHolder();
     std::optional<int> moved;
     {
         WaitWindow wait(kUploadWait);
@@ -216,9 +233,7 @@ void UploadProcessedDTR(UploadEntry entry)
         return;
     }
     if (*moved == 0) {
-        ShowMessage(QStringLiteral("Nothing to upload: there is no processed DTR from ") + startDate + QStringLiteral(" to ") +
-                        endDate + QStringLiteral("."),
-                    vbInformation + vbOKOnly, ApplicationTitle());
+        nothingToUpload();
         return;
     }
     ShowMessage(kUploaded + QStringLiteral("\r\n") + QString::number(*moved) + QStringLiteral(" processed row(s) uploaded."),

@@ -94,6 +94,18 @@ std::optional<int> TopLevelData::UploadPeriod(const PeriodUpload& u, const std::
     return moved;
 }
 
+bool TopLevelData::HasProcessedRows(const QString& startDate, const QString& endDate, bool multipleCompany,
+                                    const QString& company)
+{
+    QString text = sql::Cmd(u"Select Count(*) From tbtDataMonth Where TransDate >= '{1}' And TransDate < DateAdd(day, 1, '{2}')",
+                            startDate, endDate);
+    if (multipleCompany) text += sql::Cmd(u" And Empnum In (Select Empnum From tbcMaster Where CompanyCode = '{1}')", company);
+    RecordsetPtr rs = m_cn.OpenRecordset(text, adOpenForwardOnly, adLockReadOnly);
+    const bool any = !rs->AtEnd() && rs->Fields(0).Int() > 0;
+    rs->Close();
+    return any;
+}
+
 int TopLevelData::UploadLatePayroll(const QString& date)
 {
     return MovedCount(sql::Cmd(u" proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll '{1}' ", date));

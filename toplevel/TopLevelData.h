@@ -46,10 +46,15 @@ public:
     std::optional<int> UploadPeriod(const PeriodUpload& upload, const std::function<bool()>& refusedNow = {});
     // The lock of the period's upload across programs and clients (core/PeriodRun.h); not held,
     // with its refusal, while another program or client processes or uploads the payroll date.
+    // The holder is noted only once the upload is sure to write (PeriodRunLock::NoteHolder).
     std::unique_ptr<PeriodRunLock> LockPeriodUpload(const QString& payrollDate)
     {
-        return std::make_unique<PeriodRunLock>(m_cn, PeriodRunLock::Kind::PeriodUpload, payrollDate);
+        return std::make_unique<PeriodRunLock>(m_cn, PeriodRunLock::Kind::PeriodUpload, payrollDate, QString(),
+                                               PeriodRunLock::Note::Later);
     }
+    // Whether the period ("MM/dd/yyyy" dates) has processed rows to upload (of the company,
+    // when several are set up): read only, under the upload's lock, before anything is written.
+    bool HasProcessedRows(const QString& startDate, const QString& endDate, bool multipleCompany, const QString& company);
     // The special payroll's upload for a date; the number of rows it moved.
     int UploadLatePayroll(const QString& date);
     // The pass slips of a period, moved and marked in one transaction; the number moved.

@@ -85,7 +85,7 @@ void EntryKey(int& keyAscii)
 
 void ReportError(const std::exception& e)
 {
-    MsgBox(ErrorDescription(e) + ErrorSource(e), vbCritical + vbOKOnly, ApplicationTitle());
+    MsgBox(ErrorDescription(e), vbCritical + vbOKOnly, ApplicationTitle());
 }
 
 } // namespace

@@ -230,6 +230,14 @@ void PgSession::fail(PGresult* r, const QString& context)
 QString PgSession::failureText(PGresult* r) const
 {
     if (const QString lost = lostConnectionText(r); !lost.isEmpty()) return lost;
+    // 55P03: a lock the statement waited for was not had within the transaction's lock wait
+    // (the server's own text, "canceling statement due to lock timeout", says neither why nor
+    // what became of the work)
+    if (r && qstrcmp(PQresultErrorField(r, PG_DIAG_SQLSTATE), "55P03") == 0)
+        return QStringLiteral("Another user or program held rows this command had to change for longer than the database "
+                              "waits for them, and the command was stopped. %1 Wait a moment and try again; if it happens "
+                              "again, ask the other users whether a long task is running.")
+            .arg(unsavedText());
     QString message = r ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)) : QString();
     if (message.isEmpty()) message = QString::fromUtf8(PQerrorMessage(m_cn)).trimmed();
     return message;

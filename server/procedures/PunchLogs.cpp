@@ -587,8 +587,18 @@ bool AddToLogSheet(Engine& db, const QString& machine, const QString& empnum, co
     return true;
 }
 
+// The refusal of a previewed punch that is no longer staged.
+QString StalePunchText(const QString& machine, const QString& stored, const QString& direction)
+{
+    return QStringLiteral("Nothing was uploaded: the %1 punch of machine number %2 at %3 is no longer among the imported "
+                          "punches (another user deleted or corrected it after the preview was loaded). Refresh the "
+                          "preview and upload again.")
+        .arg(direction, machine, NaiveDateTime(stored).toString(QStringLiteral("MM/dd/yyyy HH:mm")));
+}
+
 // One previewed punch into the log sheet: machine number, date-time, type. A punch of a machine
-// number that no employee carries, or without a date, has no place there and is passed over.
+// number that no employee carries, or without a date, has no place there and is passed over; one
+// the log sheet lacks and the staging table no longer holds is refused (ServerError).
 // Without values: every staged punch not yet uploaded goes in.
 Result SaveToLogSheetNEW(Server& s, const ProcArgs& a)
 {
@@ -627,6 +637,17 @@ Result SaveToLogSheetNEW(Server& s, const ProcArgs& a)
                                                     "AND l.LogDate >= ?2 AND l.LogDate <= ?3 AND l.Direction = ?4) LIMIT 1"),
                                      look);
     if (found.isNull()) return std::nullopt;   // (an employee number is never NULL)
+    // The preview may be older than another user's deletion or correction of the punch, which
+    // takes it out of the staging table (and voids the clock's punch, which no later import
+    // stages again): a punch the staging table no longer holds is refused, and with it the
+    // upload, rather than brought back.
+    const Engine::Param staged[] = {Engine::Param::Of(machine), Engine::Param::Of(minute.first), Engine::Param::Of(minute.second),
+                                    Engine::Param::Of(direction)};
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM tbtHandpunch h WHERE h.Transdate >= ?2 AND h.Transdate <= ?3 "
+                                  "AND h.MachineNum = ?1 AND h.PunchType = ?4 LIMIT 1"),
+                   staged)
+             .isValid())
+        throw ServerError(StalePunchText(machine, stored, direction));
     const QString empnum = found.toString(), encoded = db.transactionNow();
     const Engine::Param values[] = {Engine::Param::Of(machine), Engine::Param::Of(empnum), Engine::Param::Of(stored),
                                     Engine::Param::Of(direction), Engine::Param::Of(encoded)};

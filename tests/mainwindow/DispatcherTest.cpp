@@ -260,7 +260,7 @@ TEST_F(DispatcherTest, AnErrorWhileAScreenLoadsIsShownAndTheWindowGoesOn)
     RegisterScreen("frmHolidays", [] { Screens().Show<frmBroken>(); });
     RegisterScreen<frmProcessDTR>();
     Load();
-    msgs.Expect("Invalid object name 'tbcHolidayX'.Tallora Database", vbOK, vbOKOnly, "Tallora");
+    msgs.Expect("Invalid object name 'tbcHolidayX'.", vbOK, vbOKOnly, "Tallora");
     window->xpTimekeepingMenu->ChooseKey("keyHoliday");
     EXPECT_FALSE(Screens().IsLoaded<frmBroken>());
     window->Toolbar_ButtonClick("keyProcessDTR");
@@ -275,8 +275,8 @@ TEST_F(DispatcherTest, ActionErrorsAreShownAndAnotherRunMayStart)
         throw DbError("Could not find stored procedure 'proc_X'.", "Tallora Database");
     });
     Load();
-    msgs.Expect("Could not find stored procedure 'proc_X'.Tallora Database", vbOK, vbOKOnly, "Tallora");
-    msgs.Expect("Could not find stored procedure 'proc_X'.Tallora Database", vbOK, vbOKOnly, "Tallora");
+    msgs.Expect("Could not find stored procedure 'proc_X'.", vbOK, vbOKOnly, "Tallora");
+    msgs.Expect("Could not find stored procedure 'proc_X'.", vbOK, vbOKOnly, "Tallora");
     window->RunCommand("keyUploadToPayroll");
     EXPECT_FALSE(window->IsActionRunning());
     window->RunCommand("keyUploadToPayroll");
@@ -354,7 +354,7 @@ TEST_F(DispatcherTest, ReportsWithoutACurrentPeriod)
     EXPECT_EQ(frmReportOption::Instance().LastShown().DateFrom, "");
     EXPECT_EQ(frmReportOption::Instance().LastShown().DateTo, "");
     // An empty date cannot be moved by a day: the command ends with the error.
-    msgs.Expect("Type mismatchTallora", vbOK, vbOKOnly, "Tallora");
+    msgs.Expect("Type mismatch", vbOK, vbOKOnly, "Tallora");
     window->RunCommand("keyQuestionableLogsReport");
     EXPECT_EQ(frmReportOption::Instance().ShowCount(), 1);
 }

@@ -6,8 +6,8 @@
 // The roads, and where each is held to the rule:
 // - driven here (the table below): the two exemption lists (Exempted to Log, Without Holiday
 //   Privilege), the weekly fixed schedule, holidays, department cut-offs, shifts, User
-//   Settings, DTR computer names, pass slips, undertime exemptions and a reopened payroll
-//   period.
+//   Settings, DTR computer names, pass slips, undertime exemptions, a reopened payroll
+//   period and Import DTR's upload to the log sheet.
 //   - Cut-offs and pass slips save one row by its key: there the last writer wins on that same
 //     row (a change of it by the second client is written over, as the table checks) and no
 //     other row is touched. (A pass slip whose dates or times another user changed is no longer
@@ -32,6 +32,10 @@
 // - the department grid (one employee-day per cell, per-day fingerprints): tests/scheduleentry;
 // - change-of-schedule requests: only what changed is written, and a date another timekeeper
 //   changed meanwhile is refused (tests/latepayroll/ChangeRequestTest.cpp);
+//   - The import's upload: a preview whose punches are all in the log sheet writes nothing;
+//     one refreshed after the clocks gave a punch writes that punch; a preview older than
+//     another user's deletion of it writes nothing and names it (the Refresh stages what the
+//     clocks gave, as every import does).
 // - Upload to Payroll, the individual upload, the outbase DTR and the import preview's
 //   corrections: their own screens' tests (tests/mainwindow/UploadTest.cpp,
 //   tests/processing/UploadIndividualScreenTest.cpp, tests/punchlogs);
@@ -62,7 +66,9 @@
 #include "platform/db/LoadedRows.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/FlexGrid.h"
+#include "punchlogs/ImportDtrData.h"
 #include "punchlogs/frmDTRComputerName.h"
+#include "punchlogs/frmImportDTR.h"
 #include "punchlogs/frmPassSlip.h"
 #include "shifts/frmBuildFixedSchedule.h"
 #include "shifts/frmShiftSchedules.h"
@@ -606,6 +612,63 @@ protected:
                 endADayEarlierAndSave};
     }
 
+    // Import DTR's "Upload to Log Sheet": a preview whose punches the log sheet holds already
+    // uploads nothing; a punch the clocks gave since, shown by Refresh, is the one row written; a
+    // preview older than another user's deletion of that punch uploads nothing and names it.
+    Road ImportUpload()
+    {
+        auto screen = std::make_shared<QPointer<frmImportDTR>>();
+        auto punch = std::make_shared<QDateTime>();
+        auto machine = std::make_shared<QString>();
+        const auto refresh = [this, screen] {
+            msgs.Answer(vbOK);   // the count of the punches previewed
+            (*screen)->cmdRefresh_Click();
+            ASSERT_TRUE((*screen)->cmdUpdate->isEnabled());
+        };
+        Road road{"import upload",
+                  [this, screen, punch, machine, refresh] {
+                      *screen = Open<frmImportDTR>();
+                      msgs.Answer(vbOK);
+                      (*screen)->cmdImport_Click();
+                      msgs.Expect("Uploading has been successfully completed.");
+                      (*screen)->cmdUpdate_Click();
+                      refresh();   // the preview again, every punch of it in the log sheet
+                      // a punch the clocks give after the preview was loaded
+                      *machine = Scalar(QStringLiteral("SELECT MachineNum FROM tbcMaster WHERE EmployeeStatusCode = '1' "
+                                                       "AND coalesce(MachineNum, '') <> '' ORDER BY Empnum LIMIT 1"));
+                      *punch = QDateTime((*screen)->dtpRange[0]->Date(), QTime(23, 58));
+                      Sql(QStringLiteral("INSERT INTO tbtClockTransaction (MachineNum, TransDate, Direction) VALUES ('%1', '%2', 'X')")
+                              .arg(*machine, punch->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+                  },
+                  [this, screen] {
+                      msgs.Expect("Nothing to upload: every punch of the preview is already in the log sheet.", vbOK,
+                                  vbInformation + vbOKOnly);
+                      (*screen)->cmdUpdate_Click();
+                  },
+                  [this, screen, refresh] {
+                      refresh();
+                      msgs.Expect("Uploading has been successfully completed.");
+                      (*screen)->cmdUpdate_Click();
+                      refresh();   // loaded again: the preview the other user's change makes stale
+                      return QStringLiteral("tbtLogSheet");
+                  },
+                  [punch, machine] {
+                      return ImportDtrData::DeleteLogCommand(*machine, *punch, QStringLiteral("X"), QStringLiteral("OTHER"));
+                  },
+                  [this, screen, punch, machine] {
+                      msgs.Expect(QStringLiteral("Nothing was uploaded: another user deleted or corrected these punches after "
+                                                 "the preview was loaded:\r\nMach. No. %1: %2 11:58 PM X\r\n"
+                                                 "Do you want to refresh the preview?")
+                                      .arg(*machine, punch->toString(QStringLiteral("MM/dd/yyyy"))),
+                                  vbNo, vbExclamation + vbYesNo);
+                      (*screen)->cmdUpdate_Click();
+                      return QString();
+                  }};
+        // the Refresh stages the punch the clocks gave, as every import does
+        road.rewrittenByDesign = {QStringLiteral("tbtHandpunch")};
+        return road;
+    }
+
 };
 
 TEST_F(EverySaveRoad, NothingEditedWritesNothingOneChangeWritesOneRowAStaleScreenWritesNothing)
@@ -623,6 +686,7 @@ TEST_F(EverySaveRoad, NothingEditedWritesNothingOneChangeWritesOneRowAStaleScree
         PassSlip(),
         PayrollPeriods(),
         UndertimeExemption(),
+        ImportUpload(),
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);

@@ -127,6 +127,7 @@ TEST_F(UploadTest, NothingProcessedUploadsNothingAndKeepsAnEarlierUpload)
             ASSERT_NE(Scalar(QStringLiteral("SELECT CompanyCode FROM tbcMaster WHERE Empnum = '001001'")), c.company);
         }
         const clsPayrollSetup& period = Ctx().gPayrollSetup();
+        const auto holders = rows(QStringLiteral("SELECT LockName, UserId, TakenDate FROM tbsRunHolder ORDER BY LockName"));
         msgs.Expect(kQuestion, vbYes);
         msgs.Expect(QStringLiteral("Nothing to upload: there is no processed DTR from ") + period.StartDate() +
                         QStringLiteral(" to ") + period.EndDate() + QStringLiteral("."),
@@ -137,6 +138,8 @@ TEST_F(UploadTest, NothingProcessedUploadsNothingAndKeepsAnEarlierUpload)
         EXPECT_EQ(UploadLogRows(), 0);
         EXPECT_TRUE(SentStarting(QStringLiteral("proc_TIMEKEEPING_Save_Settings")).isEmpty());
         EXPECT_FALSE(WaitWindowOpen());
+        // nor is who held the upload's lock noted
+        EXPECT_EQ(rows(QStringLiteral("SELECT LockName, UserId, TakenDate FROM tbsRunHolder ORDER BY LockName")), holders);
     }
 }
 
@@ -181,7 +184,7 @@ TEST_F(UploadTest, ThePasswordSwitchDecidesWhetherThePromptOpens)
         if (prompt)
             EXPECT_EQ(prompt->FormCode(), "UploadToPayroll");
         if (c.error)
-            EXPECT_EQ(boxes.Shown.value(0).prompt, "Type mismatch" + ApplicationTitle());
+            EXPECT_EQ(boxes.Shown.value(0).prompt, "Type mismatch");
         Screens().Unload<FrmMenuPassword>();
     }
 }

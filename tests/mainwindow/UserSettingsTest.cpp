@@ -290,6 +290,8 @@ TEST_F(UserSettingsTest, AFailedSaveWritesNoRight)
     msgs.Answer(vbOK);   // the error
     s.cmdFileValue[kSave]->click();
     EXPECT_TRUE(msgs.Shown.last().prompt.contains(QLatin1String("not found"))) << msgs.Shown.last().prompt.toStdString();
+    // the error's own words, nothing glued to their end
+    EXPECT_FALSE(msgs.Shown.last().prompt.contains(QLatin1String("Tallora Database"))) << msgs.Shown.last().prompt.toStdString();
     EXPECT_EQ(RightStatus(timekeeper, QStringLiteral("keyProcessDTR")), "1");
     EXPECT_EQ(activities->TextMatrix(row, 5), "0");   // the screen keeps what was ticked
     EXPECT_TRUE(s.cmdFileValue[kSave]->isEnabled());

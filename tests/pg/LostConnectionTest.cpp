@@ -9,8 +9,11 @@
 #include "tests/support/Printers.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/ThreeEmployeesToProcess.h"
+
+#include <QScopeGuard>
 #if defined(TALLORA_HAVE_LIBPQ)
 #include "server/pg/PgEngine.h"
+#include <libpq-fe.h>
 #endif
 
 namespace tallora::test {
@@ -93,6 +96,45 @@ TEST_F(LostConnection, InTheMiddleOfProcessAllStopsTheRunAndLeavesEveryEmployeeW
 }
 
 #if defined(TALLORA_HAVE_LIBPQ)
+// Another session (a maintenance job, a tool) holds the processed days' table locked past the
+// run's lock wait: the run stops with one message that says so in words, where it stopped and
+// that no employee is processed, and every employee is as before.
+TEST_F(LostConnection, ALockHeldPastTheWaitStopsProcessAllAndSaysHowManyAreProcessed)
+{
+    auto* f = Open<frmProcessDTR>();
+    QStringList listed;
+    for (int i = 1; i < f->mshEmpList->Rows(); ++i) listed << f->mshEmpList->TextMatrix(i, 1);
+    ASSERT_EQ(listed.size(), 3);
+    std::map<QString, QString> before;
+    for (const QString& e : listed) before[e] = Processed(e);
+    PGconn* holder = PQconnectdb(db.pg->uri().toUtf8().constData());
+    ASSERT_EQ(PQstatus(holder), CONNECTION_OK);
+    const auto done = qScopeGuard([&] { PQfinish(holder); });
+    PQclear(PQexec(holder, "BEGIN; LOCK TABLE tbtDataMonth IN EXCLUSIVE MODE"));
+
+    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.Answer(vbOK);
+    f->cmdProcessAll_Click();
+    PQclear(PQexec(holder, "ROLLBACK"));
+
+    ASSERT_EQ(msgs.Shown.size(), 2u);
+    const QString said = msgs.Shown[1].prompt;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Processing has stopped at employee 1 of 3.\r\nThe DTR of employee %1 has not "
+                                               "been saved")
+                                    .arg(listed[0])))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains("Another user or program held rows this command had to change for longer than the database waits "
+                              "for them, and the command was stopped."))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("lock timeout")) << said.toStdString();
+    EXPECT_FALSE(said.contains("Tallora Database")) << said.toStdString();
+    EXPECT_TRUE(said.endsWith("No employee has been processed: every employee is as it was before. Process them again once the "
+                              "cause is removed."))
+        << said.toStdString();
+    EXPECT_FALSE(f->IsProcessingAll());
+    for (const QString& e : listed) EXPECT_EQ(Processed(e), before[e]) << e.toStdString();
+}
+
 // A server that cannot be had, or a database that is not this program's to open: each says so
 // in words a user can act on, and nothing is written.
 TEST_F(PgTest, AServerThatCannotBeOpenedSaysWhy)

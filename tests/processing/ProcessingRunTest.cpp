@@ -66,8 +66,15 @@ TEST_F(ProcessingRunTest, AFailureInTheMiddleOfAnEmployeeLeavesEveryEmployeeWhol
     f->cmdProcessAll_Click();
 
     ASSERT_EQ(msgs.Shown.size(), 2);
-    EXPECT_TRUE(msgs.Shown[1].prompt.startsWith("The DTR of employee 000002 has not been saved"));
-    EXPECT_TRUE(msgs.Shown[1].prompt.contains("The disk is full."));
+    // the one message says that the run stopped, where, why, and which employees are processed
+    EXPECT_EQ(msgs.Shown[1].prompt,
+              QStringLiteral("Processing has stopped at employee %1 of 3.\r\n"
+                             "The DTR of employee 000002 has not been saved; the rows processed before stay as they were.\r\n"
+                             "The disk is full.\r\n"
+                             "The first %2 employees of the list are processed; the others are as they were before. "
+                             "Process them again once the cause is removed.")
+                  .arg(failing + 1)
+                  .arg(failing));
     // the employees before the failing one are processed anew, the failing one and those after
     // it are as before
     for (qsizetype i = 0; i < listed.size(); ++i)

@@ -202,7 +202,8 @@ TEST_F(UploadIndividualScreen, TheListHoldsOnlyTheUsersDepartmentsBelowLevel04)
 }
 
 // Only employees whose call moved rows count as uploaded; those without processed rows are
-// named, keep what payroll holds of them, and alone do not mark the period.
+// named, keep what payroll holds of them, and alone do not mark the period: an upload that sent
+// nothing says so, not that it succeeded, and writes nothing at all.
 TEST_F(UploadIndividualScreen, EmployeesWithoutProcessedRowsAreNamedAndDoNotMarkThePeriod)
 {
     Sql(QStringLiteral("DELETE FROM tbtDataMonth WHERE Empnum IN ('000002', '000003'); "
@@ -215,7 +216,7 @@ TEST_F(UploadIndividualScreen, EmployeesWithoutProcessedRowsAreNamedAndDoNotMark
         const char* mark;
     } cases[] = {
         {"none processed", {2, 4},
-         "0 record(s) has been successfully uploaded.\r\nThese employees have no processed DTR in the period and have not "
+         "Nothing has been uploaded to payroll.\r\nThese employees have no processed DTR in the period and have not "
          "been uploaded:\r\n000003\r\n000002",
          "N"},
         {"one processed", {3, 4},
@@ -228,8 +229,11 @@ TEST_F(UploadIndividualScreen, EmployeesWithoutProcessedRowsAreNamedAndDoNotMark
         auto f = Open();
         for (int r : c.rows) ClickRow(f, r);
         TakeSent();
+        Sql(QStringLiteral("DELETE FROM tbsRunHolder"));
         Upload(f, c.message, vbExclamation);
         EXPECT_EQ(Scalar("SELECT IsUploaded FROM tbcPayrollPeriod"), c.mark);
+        // who held the upload's lock is noted only by an upload that sent something
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM tbsRunHolder") > 0, QString(c.mark) == "Y");
         EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Save_Settings").size(), QString(c.mark) == "Y" ? 1 : 0);
         EXPECT_EQ(Count("SELECT COUNT(*) FROM tbpPayrollDTR WHERE Empnum = '000002'"), 1);   // kept
         EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtUserLogs WHERE Empnum IN ('000002', '000003')"), 0);

@@ -255,6 +255,63 @@ TEST_F(Corrections, DeleteWritesTheAuditRowAndRemovesThePunch)
     EXPECT_EQ(Preview(f).size(), 1);
 }
 
+// The import is the organisation's, its corrections only of the employees the user reaches: a
+// level-02 timekeeper of section S01 of D01 corrects 000001's punches (S01), and Add, Correct and
+// Delete are refused, with nothing sent or opened, on those of 000003 (D01 without a section),
+// 000004 (D02) and of a machine number no employee carries.
+TEST_F(Corrections, AddCorrectAndDeleteAreRefusedForAnEmployeeOutsideTheUsersReach)
+{
+    Sql(QStringLiteral("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode) VALUES "
+                       "('000010', '02', 'D01', 'S01')"));
+    Ctx().gUserLevel = QStringLiteral("02");
+    Clock("1", "2027-01-05 07:55:00", "I");
+    Clock("3", "2027-01-05 08:00:00", "I");
+    Clock("4", "2027-01-05 08:05:00", "I");
+    Clock("8", "2027-01-05 08:10:00", "I");
+    auto* f = OpenImport();
+    msgs.Answer(vbOK);
+    Click(f, "cmdImport");
+    ASSERT_EQ(Preview(f), (QStringList{"1|Reyes, Ana L.|01/05/2027|07:55 AM|I", "3|O'Brien, Mark|01/05/2027|08:00 AM|I",
+                                       "4|Garcia, Liza T.|01/05/2027|08:05 AM|I", "8|UNKNOWN|01/05/2027|08:10 AM|I"}));
+    const struct {
+        int row;
+        const char* refusal;
+    } outside[] = {
+        {2, "You may not add, correct or delete the punches of 000003 - O'Brien, Mark (machine number 3): the employee is not "
+            "in the departments and sections you may see. Nothing has been changed."},
+        {3, "You may not add, correct or delete the punches of 000004 - Garcia, Liza T. (machine number 4): the employee is "
+            "not in the departments and sections you may see. Nothing has been changed."},
+        {4, "You may not add, correct or delete the punches of machine number 8: the employee is not in the departments and "
+            "sections you may see. Nothing has been changed."},
+    };
+    TakeSent();
+    for (const auto& c : outside) {
+        for (const char* key : {"keyAdd", "keyEdit", "keyDelete"}) {
+            SCOPED_TRACE(std::string(key) + " on row " + std::to_string(c.row));
+            f->mshPreview->setRow(c.row);
+            msgs.Expect(QString::fromUtf8(c.refusal), vbOK, vbExclamation + vbOKOnly, ApplicationTitle());
+            f->RunPreviewCommand(QString::fromLatin1(key), false);
+            EXPECT_EQ(Entry(), nullptr);
+            EXPECT_TRUE(SentStarting(QStringLiteral(" proc_TIMEKEEPING_AlteredLog_Save")).isEmpty());
+        }
+    }
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtAlteredLog")), 0);
+    EXPECT_EQ(Preview(f).size(), 4);
+
+    // the employee he reaches: the commands go on as for any timekeeper
+    f->mshPreview->setRow(1);
+    f->RunPreviewCommand(QStringLiteral("keyAdd"), false);
+    ASSERT_NE(Entry(), nullptr);
+    Screens().Unload<frmImportDTREntry>();
+    f->mshPreview->setRow(1);
+    msgs.Expect(QStringLiteral("Are you sure you want to delete this transaction?"), vbYes);
+    msgs.Expect(QStringLiteral("DTR was successfully deleted."));
+    f->RunPreviewCommand(QStringLiteral("keyDelete"), false);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Empnum, Mode, AlteredBy FROM tbtAlteredLog")),
+              (std::vector<QStringList>{{"000001", "2", "000010"}}));
+    EXPECT_TRUE(msgs.Failures.isEmpty());
+}
+
 // An "X" punch is deleted as the "X" it is: an "O" of the same minute stays. A deletion that
 // finds its punch gone deletes nothing, journals nothing and says so.
 TEST_F(Corrections, DeletingAnXPunchDeletesThatPunchAndOnlyAFoundPunchIsReportedDeleted)

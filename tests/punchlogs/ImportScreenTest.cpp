@@ -1,6 +1,7 @@
 // The import screen: the date-range pull, the file import, the upload to the log sheet.
 #include "tests/punchlogs/ImportFixture.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/TableDump.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "punchlogs/frmImportDTREntry.h"
@@ -438,6 +439,7 @@ TEST_F(ImportFile, AWindowsStylePathIsAcceptedAsAFullPath)
 
 class UploadToLogSheet : public ImportScreenTest {
 protected:
+    using ImportScreenTest::ImportScreenTest;
     frmImportDTR* Imported(int expectedRows)
     {
         auto* f = OpenImport();
@@ -460,10 +462,12 @@ TEST_F(UploadToLogSheet, SendsEveryRowAndTheLogSheetHoldsThem)
     QStringList sent = TakeSent();
     sent.removeAll(QStringLiteral("sp_GetCompanyProfile "));
     EXPECT_EQ(sent, (QStringList{"proc_TIMEKEEPING_Get_Settings ",   // the lock, read as the upload runs
+                                 "Select Count(*) From tbtLogSheet",   // (the punches added are counted)
                                  "proc_TIMEKEEPING_Import_SaveToLogSheet_Initialize",
                                  "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1','01/05/2027 07:55:00','I'",
                                  "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1','01/05/2027 17:02:00','O'",
                                  "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '2','01/05/2027 08:20:00','X'",
+                                 "Select Count(*) From tbtLogSheet",
                                  "sp_SaveCompanyProfile '', '1', '0', '0', '0'"}));
     // the first half's data is entered and not yet processed
     EXPECT_EQ(Rows(QStringLiteral("SELECT DataEntryStatus, DataProcessStatus FROM tbcCompanySetup WHERE Code = '01'")),
@@ -475,11 +479,14 @@ TEST_F(UploadToLogSheet, SendsEveryRowAndTheLogSheetHoldsThem)
     EXPECT_FALSE(Enabled(f, "cmdUpdate"));
     EXPECT_TRUE(f->mshPreview->Redraw());
 
-    // uploading the same punches again adds nothing
+    // uploading the same punches again adds nothing, and says so
     f->cmdUpdate->setEnabled(true);
-    msgs.Answer(vbOK);
+    msgs.Expect(QStringLiteral("Nothing to upload: every punch of the preview is already in the log sheet."), vbOK,
+                vbInformation);
+    TakeSent();
     Click(f, "cmdUpdate");
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet")), 3);
+    EXPECT_TRUE(SentStarting(QStringLiteral("sp_SaveCompanyProfile")).isEmpty());   // nor is the period's data marked entered
 }
 
 TEST_F(UploadToLogSheet, AFailingRowLeavesTheLogSheetAsItWas)
@@ -518,6 +525,11 @@ TEST_F(UploadToLogSheet, KeepsOnePunchOfATypeAMinuteAndStampsTheUploadOnce)
 {
     Sql(QStringLiteral("INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Source, EncodedDate) "
                        "VALUES ('1', '000001', '2027-01-05 07:55:42', 'I', 'M', 'Correction', '2026-12-01 10:00:00')"));
+    // the punches the rows name, staged by the import
+    Sql(QStringLiteral("INSERT INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType, Uploaded) VALUES "
+                       "('1', '000001', '2027-01-05 07:55:00', 'O', '0'), ('1', '000001', '2027-01-05 07:56:00', 'I', '0'), "
+                       "('2', '000002', '2027-01-05 00:00:00', 'X', '0'), ('2', '000002', '2027-01-05 12:59:00', 'O', '0'), "
+                       "('3', '000003', '2027-01-06 08:00:00', 'I', '0')"));
     const std::vector<LogSheetRow> rows = {
         {"1", "01/05/2027", "07:55 AM", "I"},   // the corrected punch's minute: there already
         {"1", "01/05/2027", "07:55 AM", "O"},   // another type in that minute
@@ -567,6 +579,71 @@ TEST_F(UploadToLogSheet, RowDateTimes)
         {{"1'", "02/30/2027", "08:00 AM", "I"}, "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1''',NULL,'I'"},
     };
     for (const auto& c : cases) EXPECT_EQ(ImportDtrData::SaveRowCommand(c.row), QString::fromLatin1(c.sent));
+}
+
+// Two timekeepers on one database (a file, or a server with TALLORA_TEST_ENGINE=postgres).
+class StaleUpload : public UploadToLogSheet {
+protected:
+    StaleUpload() : UploadToLogSheet(Organisation::Small, TestDatabase::OnFile{}) {}
+};
+
+// A preview loaded before another user deleted one of its punches and corrected another uploads
+// nothing: the punches are named, and the refresh offered shows them as the other user left them.
+TEST_F(StaleUpload, APreviewOlderThanAnotherUsersDeletionOrCorrectionWritesNothingAndNamesThePunches)
+{
+    Clock("1", "2027-01-05 07:55:00", "I");
+    Clock("1", "2027-01-05 18:00:00", "O");
+    Clock("2", "2027-01-05 08:20:00", "I");
+    Clock("2", "2027-01-05 17:17:00", "O");
+    auto* f = Imported(4);
+
+    std::unique_ptr<Connection> other = db.SecondClient();
+    ImportDtrData theirs(*other);
+    theirs.SaveDeletedLog(QStringLiteral("1"), QDateTime(QDate(2027, 1, 5), QTime(18, 0)), QStringLiteral("O"),
+                          QStringLiteral("000020"));
+    AlteredLogEntry moved;
+    moved.number = QStringLiteral("2");
+    moved.date = moved.oldDate = QDate(2027, 1, 5);
+    moved.hour = QStringLiteral("17");
+    moved.minute = QStringLiteral("30");
+    moved.second = QStringLiteral("00");
+    moved.punchType = moved.oldPunchType = QStringLiteral("O");
+    moved.oldTime = QTime(17, 17);
+    moved.user = QStringLiteral("000020");
+    moved.mode = QStringLiteral("1");
+    theirs.SaveEntryLog(moved);
+    const QString logSheet = QStringLiteral("SELECT Empnum, LogDate, Direction, EntryMode FROM tbtLogSheet ORDER BY Empnum, LogDate");
+    const std::vector<QStringList> theirsOnly{{"000002", "2027-01-05 17:30:00", "O", "M"}};
+    ASSERT_EQ(Rows(logSheet), theirsOnly);
+
+    auto before = DumpTables(db);
+    msgs.Expect(QStringLiteral("Nothing was uploaded: another user deleted or corrected these punches after the preview was "
+                               "loaded:\r\nMach. No. 1: 01/05/2027 06:00 PM O\r\nMach. No. 2: 01/05/2027 05:17 PM O\r\n"
+                               "Do you want to refresh the preview?"),
+                vbNo, vbExclamation + vbYesNo, ApplicationTitle());
+    Click(f, "cmdUpdate");
+    ExpectSameTables(before, DumpTables(db));
+    EXPECT_TRUE(Enabled(f, "cmdUpdate"));   // the preview stays as it was, its upload offered again
+
+    // the refresh shows the punches as they stand now, and their upload lands
+    msgs.Expect(QStringLiteral("Nothing was uploaded: another user deleted or corrected these punches after the preview was "
+                               "loaded:\r\nMach. No. 1: 01/05/2027 06:00 PM O\r\nMach. No. 2: 01/05/2027 05:17 PM O\r\n"
+                               "Do you want to refresh the preview?"),
+                vbYes);
+    msgs.Expect(QStringLiteral("3 records has been imported."));
+    Click(f, "cmdUpdate");
+    QStringList shown;
+    for (const QString& r : Preview(f)) shown << r.section(QLatin1Char('|'), 3);
+    EXPECT_EQ(shown, (QStringList{"07:55 AM|I", "08:20 AM|I", "05:30 PM|O"}));
+    msgs.Expect(QStringLiteral("Uploading has been successfully completed."));
+    Click(f, "cmdUpdate");
+    EXPECT_EQ(Rows(logSheet), (std::vector<QStringList>{{"000001", "2027-01-05 07:55:00", "I", "C"},
+                                                        {"000002", "2027-01-05 08:20:00", "I", "C"},
+                                                        {"000002", "2027-01-05 17:30:00", "O", "M"}}));
+    // the other user's journal and voided clock punches stand
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtAlteredLog")), 2);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtClockTransaction WHERE Voided = '1'")), 2);
+    EXPECT_TRUE(msgs.Failures.isEmpty());
 }
 
 } // namespace

@@ -196,7 +196,7 @@ TEST_F(ReportOptionScreen, AMissingReportFileIsReportedAndOpensNoViewer)
     const QString file = f->ReportFile();
     const QString path = ReportFilePath(QStringLiteral("\\REPORTS\\") + file);
     QFile::rename(path, path + QStringLiteral(".away"));
-    msgs.Expect(QStringLiteral("ERROR: The report file ") + path + QStringLiteral(" was not found.Tallora Reports"), vbOK, vbOKOnly);
+    msgs.Expect(QStringLiteral("ERROR: The report file ") + path + QStringLiteral(" was not found."), vbOK, vbOKOnly);
     Click(f, QStringLiteral("cmdOK"));
     QFile::rename(path + QStringLiteral(".away"), path);
     EXPECT_TRUE(Reports().Viewers().isEmpty());
