@@ -3,6 +3,8 @@
 // their end messages say of the posted days they kept.
 #include "platform/db/Connection.h"
 #include <QString>
+#include <functional>
+#include <vector>
 
 namespace tallora {
 
@@ -12,21 +14,57 @@ QString WriterValues(const QString& userId, bool keepPosted);
 // The end message's line on the posted days kept: a line break, the number and
 // " posted day(s) were kept as they are."; "" when none was kept.
 QString KeptPostedLine(int kept);
+// The same for the days of a period already uploaded to payroll that were kept: a line break, the
+// number and " day(s) of a period already uploaded to payroll were kept as they are."; "" when none.
+QString KeptUploadedLine(int uploaded);
 
 // What a write of dated schedules over many days did (the weekly and the timetable copy, the
 // batch update, the retrieval, the copy of every fixed week into a new period): the days it
-// wrote, and the posted days it kept as they were because posted days are closed to the user.
+// wrote, the posted days it kept as they were because posted days are closed to the user, the
+// days it kept because their period is already uploaded to payroll (while the site locks
+// timekeeping after the upload), and whether it found anything to write from (a fixed week, a
+// timetable of the school year and semester, a schedule of the month before).
 struct DatedWrite {
     int written = 0;
     int kept = 0;
+    int uploaded = 0;
+    bool found = false;
     DatedWrite& operator+=(const DatedWrite& o)
     {
         written += o.written;
         kept += o.kept;
+        uploaded += o.uploaded;
+        found = found || o.found;
         return *this;
     }
 };
 // Sends such a call and reads what it did.
 DatedWrite RunDatedWrite(Connection& cn, const QString& callText);
+// Sends such a call for one employee and, only when it wrote a day, `logWritten` (his user-log
+// row), both in one transaction: a copy and its log row land together or not at all.
+DatedWrite RunLoggedDatedWrite(Connection& cn, const QString& callText, const std::function<void()>& logWritten);
+
+// The end message of a copy of fixed schedules into dated schedules, employee by employee: the
+// employees whose days were written ("N schedule(s) have been successfully copied.", or, when
+// none, that nothing was copied), each employee for whom nothing was written with the reason,
+// and the kept days' lines.
+struct NotCopied {
+    QString employee;   // number and name
+    QString reason;
+};
+class CopyTally {
+public:
+    // Adds one employee's copy; `noSource` is the reason when there was nothing to copy from.
+    void Add(const QString& employee, const DatedWrite& done, const QString& noSource);
+    int Copied() const { return m_copied; }
+    const std::vector<NotCopied>& NotWritten() const { return m_notCopied; }
+    const DatedWrite& Total() const { return m_total; }
+    QString Message() const;
+
+private:
+    int m_copied = 0;
+    DatedWrite m_total;
+    std::vector<NotCopied> m_notCopied;
+};
 
 } // namespace tallora

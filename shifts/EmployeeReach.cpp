@@ -20,11 +20,6 @@ bool UserMaySchedule(const UserReach& reach, const QString& departmentCode, cons
     return reach.Reaches(departmentCode, sectionCode) && OfTheGroup(reportGroupCode);
 }
 
-bool UserMayScheduleDepartment(const UserReach& reach, const QString& departmentCode, const QString& reportGroupCode)
-{
-    return reach.ReachesDepartment(departmentCode) && OfTheGroup(reportGroupCode);
-}
-
 QPixmap MarkPicture(bool ticked) { return TickPicture(ticked); }
 
 } // namespace tallora

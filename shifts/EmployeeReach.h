@@ -12,8 +12,6 @@ class UserReach;
 
 bool UserMaySchedule(const UserReach& reach, const QString& departmentCode, const QString& sectionCode,
                      const QString& reportGroupCode);
-// The batch update's older, wider test: the department alone (and the report group).
-bool UserMayScheduleDepartment(const UserReach& reach, const QString& departmentCode, const QString& reportGroupCode);
 
 // The mark picture of an employee list: an empty tick box, or a ticked one.
 QPixmap MarkPicture(bool ticked);

@@ -64,6 +64,9 @@ public:
     static QString CopyRangeText(const QString& empnum, const QDate& from, const QDate& to, const QString& userId,
                                  bool keepPosted);
     DatedWrite Copy(const QString& copyText) { return RunDatedWrite(m_cn, copyText); }
+    // The copy and, only when it wrote a day, its user-log row (LogCopy), in one transaction.
+    DatedWrite CopyLogged(const QString& copyText, const QString& withUserLogs, const QString& userId, const QString& empnum,
+                          const QString& start, const QString& end);
     static QString CopyLogPhrase() { return QStringLiteral("Copied schedule from Fixed Schedule Entry"); }
     // The user-log row of one employee's copy (when `withUserLogs` is "1").
     void LogCopy(const QString& withUserLogs, const QString& userId, const QString& empnum, const QString& start,

@@ -16,7 +16,7 @@ std::vector<BatchEmployee> ScheduleUpdateData::EmployeeList(const QString& statu
                                          adOpenForwardOnly, adLockReadOnly);
     const auto text = [&](const char* name) { return rs->Fields(QString::fromLatin1(name)).Text(); };
     for (; !rs->AtEnd(); rs->MoveNext())
-        employees.push_back({text("EMPNUM"), text("EMPLOYEE NAME"), text("DEPT"), text("REPORT GROUP")});
+        employees.push_back({text("EMPNUM"), text("EMPLOYEE NAME"), text("DEPT"), text("REPORT GROUP"), text("SECTION")});
     rs->Close();
     return employees;
 }
@@ -31,15 +31,34 @@ BatchOutcome ScheduleUpdateData::Update(const QStringList& empnums, const QDate&
             const DatedWrite done = RunDatedWrite(m_cn, UpdateText(empnum, date, shiftCode, typeCode, userId, keepPosted));
             if (done.written > 0) ++outcome.updated;
             outcome.kept += done.kept;
+            outcome.uploaded += done.uploaded;
         }
     });
     return outcome;
 }
 
-DatedWrite ScheduleUpdateData::Retrieve(const QDate& month, const QString& reportGroup, const QString& userId,
-                                        bool keepPosted)
+DatedWrite ScheduleUpdateData::Retrieve(const QDate& month, const QString& reportGroup, const UserReach& reach,
+                                        const QString& userId, bool keepPosted)
 {
-    return RunDatedWrite(m_cn, RetrieveText(month, reportGroup, userId, keepPosted));
+    DatedWrite done;
+    InTransaction(m_cn, [&] {
+        done = {};
+        QStringList empnums;
+        RecordsetPtr rs = m_cn.OpenRecordset(RetrieveEmployeesText(reportGroup, reach), adOpenForwardOnly, adLockReadOnly);
+        for (; !rs->AtEnd(); rs->MoveNext()) empnums << rs->Fields(QStringLiteral("Empnum")).Text();
+        rs->Close();
+        for (const QString& empnum : empnums)
+            done += RunDatedWrite(m_cn, RetrieveText(month, reportGroup, userId, keepPosted, empnum));
+    });
+    return done;
+}
+
+QString ScheduleUpdateData::RetrieveEmployeesText(const QString& reportGroup, const UserReach& reach)
+{
+    return sql::Cmd(u"Select A.Empnum [Empnum] From tbcMaster A Where A.EmployeeStatusCode = '1' "
+                    u"And ('{1}' = '' Or A.ReportGroupCode = '{1}')",
+                    reportGroup) +
+           reach.EmployeeCondition(QStringLiteral("A")) + QStringLiteral(" Order By A.Empnum");
 }
 
 QString ScheduleUpdateData::EmployeeListText(const QString& status, const QString& department, const QString& reportGroup,
@@ -60,11 +79,11 @@ QString ScheduleUpdateData::UpdateText(const QString& empnum, const QDate& date,
 }
 
 QString ScheduleUpdateData::RetrieveText(const QDate& month, const QString& reportGroup, const QString& userId,
-                                         bool keepPosted)
+                                         bool keepPosted, const QString& empnum)
 {
     return sql::Cmd(u"proc_Timekeeping_RetrievePreviousMonthSchedule '{1}', '{2}'", month.toString(QStringLiteral("MM/01/yyyy")),
                     reportGroup) +
-           WriterValues(userId, keepPosted);
+           WriterValues(userId, keepPosted) + sql::Cmd(u", '{1}'", empnum);
 }
 
 } // namespace tallora

@@ -1,6 +1,7 @@
 #pragma once
 // The batch schedule update and the previous month's retrieval: their command texts and their
 // runs. Widget-free.
+#include "core/UserReach.h"
 #include "platform/db/Connection.h"
 #include "shifts/ShiftData.h"
 #include <QDate>
@@ -12,20 +13,23 @@ namespace tallora {
 
 // The batch update's employee list as the grid lays it out: one column of each `BatchEmployee`
 // field, in its order, after the fixed column.
-enum BatchListColumn { kBatchEmpnum = 1, kBatchName = 2, kBatchDept = 3, kBatchRepGroup = 4 };
+enum BatchListColumn { kBatchEmpnum = 1, kBatchName = 2, kBatchDept = 3, kBatchRepGroup = 4, kBatchSection = 5 };
 
 // One employee of the batch update's list.
 struct BatchEmployee {
     QString empnum;
     QString name;
-    QString department;    // the user's rights are checked on these two
+    QString department;    // the user's reach is checked on these three
     QString reportGroup;
+    QString section;
 };
 
-// What a batch update did: the employees whose date was written, and the posted days kept.
+// What a batch update did: the employees whose date was written, the posted days kept and the
+// days of a period already uploaded to payroll kept.
 struct BatchOutcome {
     int updated = 0;
     int kept = 0;
+    int uploaded = 0;
 };
 
 class ScheduleUpdateData {
@@ -48,10 +52,16 @@ public:
     // Every employee's schedule of the date, or none (one transaction; the error goes on to the caller).
     BatchOutcome Update(const QStringList& empnums, const QDate& date, const QString& shiftCode, const QString& typeCode,
                         const QString& userId, bool keepPosted);
-    // The previous month's schedules into the month of `month` (its first day is sent), by the
-    // user, posted days kept when they are closed to him: the days written and kept.
-    static QString RetrieveText(const QDate& month, const QString& reportGroup, const QString& userId, bool keepPosted);
-    DatedWrite Retrieve(const QDate& month, const QString& reportGroup, const QString& userId, bool keepPosted);
+    // The previous month's schedules into the month of `month` (its first day is sent) for one
+    // employee, by the user, posted days kept when they are closed to him.
+    static QString RetrieveText(const QDate& month, const QString& reportGroup, const QString& userId, bool keepPosted,
+                                const QString& empnum);
+    // The active employees of the report group (every group when empty) that the user reaches.
+    static QString RetrieveEmployeesText(const QString& reportGroup, const UserReach& reach);
+    // The retrieval for every employee of RetrieveEmployeesText, read and written in one
+    // transaction (the error goes on to the caller): what it did, summed.
+    DatedWrite Retrieve(const QDate& month, const QString& reportGroup, const UserReach& reach, const QString& userId,
+                        bool keepPosted);
 
 private:
     Connection& m_cn;

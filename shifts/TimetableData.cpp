@@ -216,9 +216,11 @@ QString TimetableData::CopyText(const QString& empnum, const QString& schoolYear
 }
 
 DatedWrite TimetableData::Copy(const QString& empnum, const QString& schoolYear, const QString& semester,
-                               const QString& userId, bool keepPosted)
+                               const QString& userId, bool keepPosted, const QString& withUserLogs, const QString& start,
+                               const QString& end)
 {
-    return RunDatedWrite(m_cn, CopyText(empnum, schoolYear, semester, userId, keepPosted));
+    return RunLoggedDatedWrite(m_cn, CopyText(empnum, schoolYear, semester, userId, keepPosted),
+                               [&] { LogCopy(withUserLogs, userId, empnum, start, end); });
 }
 
 } // namespace tallora

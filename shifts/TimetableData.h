@@ -100,8 +100,10 @@ public:
     // closed to him.
     static QString CopyText(const QString& empnum, const QString& schoolYear, const QString& semester,
                             const QString& userId, bool keepPosted);
+    // The copy and, only when it wrote a day, its user-log row (LogCopy with the period's start
+    // and end), in one transaction.
     DatedWrite Copy(const QString& empnum, const QString& schoolYear, const QString& semester, const QString& userId,
-                    bool keepPosted);
+                    bool keepPosted, const QString& withUserLogs, const QString& start, const QString& end);
     static QString CopyLogPhrase() { return QStringLiteral("Copied schedule from Fixed Schedule (Multiple) Entry"); }
     // The user-log row of one employee's copy (when `withUserLogs` is "1").
     void LogCopy(const QString& withUserLogs, const QString& userId, const QString& empnum, const QString& start,

@@ -157,7 +157,8 @@ void frmBatchUpdateSchedule::LoadBatchEmployees()
     mshlist->BindRows(NamedRows(m_employees, {{"EMPNUM", &BatchEmployee::empnum},
                                               {"EMPLOYEE NAME", &BatchEmployee::name},
                                               {"DEPT", &BatchEmployee::department},
-                                              {"REPORT GROUP", &BatchEmployee::reportGroup}}));
+                                              {"REPORT GROUP", &BatchEmployee::reportGroup},
+                                              {"SECTION", &BatchEmployee::section}}));
     mshlist->setColWidth(0, 240);
     mshlist->setColWidth(kBatchEmpnum, 1000);
     mshlist->setColAlignment(kBatchEmpnum, flexAlignLeftCenter);
@@ -167,8 +168,8 @@ void frmBatchUpdateSchedule::LoadBatchEmployees()
 
 bool frmBatchUpdateSchedule::MayUpdate(const UserReach& reach, const BatchEmployee& employee)
 {
-    // The department alone, as this screen has always been kept (not its sections).
-    return UserMayScheduleDepartment(reach, employee.department, employee.reportGroup);
+    // The employee's department and section, as on every screen that writes for an employee.
+    return UserMaySchedule(reach, employee.department, employee.section, employee.reportGroup);
 }
 
 void frmBatchUpdateSchedule::ChooseAll(int filter)
@@ -266,9 +267,11 @@ void frmBatchUpdateSchedule::cmdSave_Click()
     // Every listed employee's date changes (but a posted one closed to the user), or none does.
     const BatchOutcome done = ScheduleUpdateData().Update(updates, dtpDate->Date(), txtCode->text(), cboCode->currentText(),
                                                           Ctx().gUserId, Ctx().gSetup().PostedDaysLocked());
-    MsgBox(QString::number(done.updated) + QStringLiteral(" record(s) has been successfully updated.") +
-               KeptPostedLine(done.kept),
-           vbInformation + vbOKOnly);
+    // Success is said only for employees whose date was written.
+    const QString said = done.updated > 0
+                             ? QString::number(done.updated) + QStringLiteral(" record(s) has been successfully updated.")
+                             : QStringLiteral("No record was updated. Nothing was changed.");
+    MsgBox(said + KeptPostedLine(done.kept) + KeptUploadedLine(done.uploaded), vbInformation + vbOKOnly);
 }
 
 void frmBatchUpdateSchedule::txtSearch_KeyPress(int& keyAscii) { m_list->SearchKey(keyAscii); }

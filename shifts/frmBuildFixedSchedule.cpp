@@ -531,25 +531,25 @@ void frmBuildFixedSchedule::cmdCopy_Click()
     const QString logEnd = byRange ? to.toString(QStringLiteral("MM/dd/yyyy")) : setup.EndDate();
     const QString user = Ctx().gUserId;
     const bool keepPosted = Ctx().gSetup().PostedDaysLocked();
-    int copied = 0;
-    DatedWrite total;
+    // Only an employee whose days were written counts as copied and gets his user-log row, in the
+    // copy's own transaction; for the others the message says why nothing was copied.
+    CopyTally tally;
     // the screen answers while the copy goes on, a few times a second (not after each employee:
     // a repaint can cost more than a copy)
     EventPump pump;
     for (int r = mshlist->FixedRows(); r < mshlist->Rows(); ++r) {
         if (pump.Due()) pump.Pump();
         if (!IsMarked(r) || !MayActOn(reach, r)) continue;
-        const QString empnum = ListedWeek(r)->empnum;
-        const DatedWrite done = m_data.Copy(byRange ? FixedScheduleData::CopyRangeText(empnum, from, to, user, keepPosted)
-                                                    : FixedScheduleData::CopyText(empnum, user, keepPosted));
-        total += done;
-        // An employee whose every day to copy is posted and kept got nothing copied.
-        if (done.written > 0 || done.kept == 0) ++copied;
-        m_data.LogCopy(setup.WithUserLogs(), user, empnum, logStart, logEnd);
+        const FixedWeek* week = ListedWeek(r);
+        const QString empnum = week->empnum;
+        const DatedWrite done = m_data.CopyLogged(
+            byRange ? FixedScheduleData::CopyRangeText(empnum, from, to, user, keepPosted)
+                    : FixedScheduleData::CopyText(empnum, user, keepPosted),
+            setup.WithUserLogs(), user, empnum, logStart, logEnd);
+        tally.Add(empnum + QLatin1Char(' ') + week->name, done, QStringLiteral("no fixed schedule any more"));
     }
     DoEvents();
-    MsgBox(QString::number(copied) + QStringLiteral(" schedule(s) have been successfully copied.") + KeptPostedLine(total.kept),
-           vbInformation + vbOKOnly);
+    MsgBox(tally.Message(), vbInformation + vbOKOnly);
 }
 
 void frmBuildFixedSchedule::cmdShowList_Click(int day)

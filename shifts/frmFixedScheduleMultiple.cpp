@@ -829,8 +829,9 @@ void frmFixedScheduleMultiple::cmdCopy_Click()
                vbQuestion + vbYesNo + vbDefaultButton2) != vbYes)
         return;
 
-    int copied = 0;
-    DatedWrite total;
+    // Only an employee whose days were written counts as copied and gets his user-log row, in the
+    // copy's own transaction; for the others the message says why nothing was copied.
+    CopyTally tally;
     {
         BusyGuard busy(this, {cmdCopy, cmdNew, cmdEdit, cmdSave, cmdDelete, cmdRemove, chkSelectAll});
         if (!busy.Acquired()) return;
@@ -838,6 +839,7 @@ void frmFixedScheduleMultiple::cmdCopy_Click()
         struct RestoreCursor { ~RestoreCursor() { QApplication::restoreOverrideCursor(); } } restore;
         const clsPayrollSetup& setup = Ctx().gPayrollSetup();
         const QString year = cboSchoolYear->currentText(), semester = cboSemester->currentText();
+        const QString noTimetable = QStringLiteral("no timetable for ") + year.trimmed() + QStringLiteral(", ") + semester.trimmed();
         const QString user = Ctx().gUserId;
         const bool keepPosted = Ctx().gSetup().PostedDaysLocked();
         const UserReach reach = UserReach::Current();
@@ -845,22 +847,19 @@ void frmFixedScheduleMultiple::cmdCopy_Click()
         EventPump pump;
         for (int r = 1; r <= static_cast<int>(m_employees.size()); ++r) {
             if (!IsMarked(r)) continue;
-            const QString empnum = m_employees[r - 1].empnum;
-            if (!MayActOn(reach, empnum)) continue;
+            const TimetableEmployee& employee = m_employees[r - 1];
+            if (!MayActOn(reach, employee.empnum)) continue;
             if (pump.Due()) {
                 mshEmpList->setRow(r);
                 pump.Pump();
             }
-            const DatedWrite done = m_data.Copy(empnum, year, semester, user, keepPosted);
-            total += done;
-            // An employee whose every day to copy is posted and kept got nothing copied.
-            if (done.written > 0 || done.kept == 0) ++copied;
-            m_data.LogCopy(setup.WithUserLogs(), user, empnum, setup.StartDate(), setup.EndDate());
+            const DatedWrite done = m_data.Copy(employee.empnum, year, semester, user, keepPosted, setup.WithUserLogs(),
+                                                setup.StartDate(), setup.EndDate());
+            tally.Add(employee.empnum + QLatin1Char(' ') + employee.name, done, noTimetable);
         }
         DoEvents();
     }
-    MsgBox(QString::number(copied) + QStringLiteral(" schedule(s) have been successfully copied.") + KeptPostedLine(total.kept),
-           vbInformation + vbOKOnly);
+    MsgBox(tally.Message(), vbInformation + vbOKOnly);
 }
 
 // ---- search and wheel -------------------------------------------------------------------------------

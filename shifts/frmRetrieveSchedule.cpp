@@ -1,5 +1,6 @@
 #include "shifts/frmRetrieveSchedule.h"
 #include "core/UploadLock.h"
+#include "core/UserReach.h"
 #include "core/UserContext.h"
 #include "core/clsSetup.h"
 #include "platform/ui/DTPicker.h"
@@ -39,19 +40,21 @@ void frmRetrieveSchedule::cmdSave_Click()
     if (RefuseWhenLockedByUpload(QStringLiteral(" If you want to make changes on the schedule, please contact payroll master.")))
         return;
     UserContext& ctx = Ctx();
-    const DatedWrite done =
-        ScheduleUpdateData().Retrieve(dtpDate->Date(), ctx.gReportGroupCode, ctx.gUserId, ctx.gSetup().PostedDaysLocked());
-    // Success is said only for days written, and how many; posted days kept are counted apart.
+    // Only the employees the user reaches; the days of a period already uploaded to payroll and
+    // posted days closed to him are kept as they are.
+    const DatedWrite done = ScheduleUpdateData().Retrieve(dtpDate->Date(), ctx.gReportGroupCode, UserReach::Current(),
+                                                          ctx.gUserId, ctx.gSetup().PostedDaysLocked());
+    // Success is said only for days written, and how many; kept days are counted apart.
     QString said;
     if (done.written > 0)
         said = QStringLiteral("Schedules has been successfully retrieved.\r\n") + QString::number(done.written) +
                QStringLiteral(" day(s) of schedules were written.");
-    else if (done.kept > 0)
+    else if (done.kept > 0 || done.uploaded > 0)
         said = QStringLiteral("No schedules were retrieved. Nothing was changed.");
     else
         said = QStringLiteral("No schedules were retrieved: the previous month has no schedules for these days. "
                               "Nothing was changed.");
-    ShowMessage(said + KeptPostedLine(done.kept), vbInformation, QStringLiteral("Message"));
+    ShowMessage(said + KeptPostedLine(done.kept) + KeptUploadedLine(done.uploaded), vbInformation, QStringLiteral("Message"));
 }
 
 } // namespace tallora

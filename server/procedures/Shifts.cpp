@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QSet>
+#include <algorithm>
 #include <tuple>
 #include <utility>
 
@@ -61,6 +62,11 @@ std::pair<QDate, QDate> CurrentPeriod(Engine& db)
 // retrieval): the user, recorded as the encoder of every row written, and "1" when posted days
 // are closed to that user (the lock setting, below level 04). A date holding a posted row is then
 // kept as it is. A call without them names no encoder and writes over posted days.
+//
+// Whatever the call sends, a date of a payroll period already uploaded to payroll is kept as it
+// is while the site locks timekeeping after the upload (LockTimekeepingAfterUploadToPayroll
+// "1"): both are read by the call itself, in the write's transaction, so that a period uploaded
+// by another user after the screen's own check is kept too.
 struct Writer {
     QVariant user;   // NULL when not given
     bool keepPosted = false;
@@ -84,15 +90,74 @@ QSet<QString> PostedDays(Engine& db, const Writer& w, const QString& empnum, con
     return days;
 }
 
-// What such a call did, as its one row: the days written and the posted days kept as they were.
-ResultSet WrittenAndKept(int written, int kept)
+// The dates (as stored) from `from` to `to` that lie in a payroll period already uploaded to
+// payroll, when the site locks timekeeping after the upload; none otherwise.
+QSet<QString> UploadedDays(Engine& db, const QDate& from, const QDate& to)
 {
-    ResultSet out;
-    out.columns = {QStringLiteral("Written"), QStringLiteral("Kept")};
-    out.dateColumns = {false, false};
-    out.rows.push_back({written, kept});
-    return out;
+    QSet<QString> days;
+    if (!from.isValid() || !to.isValid()) return days;
+    const QVariant lock = db.scalar(QStringLiteral(
+        "SELECT Value FROM tbcPayrollSetup WHERE Property = 'LockTimekeepingAfterUploadToPayroll'"));
+    if (lock.toString().trimmed() != QLatin1String("1")) return days;
+    const ResultSet periods = db.query(QStringLiteral(
+        "SELECT PeriodStart, PeriodEnd FROM tbcPayrollPeriod WHERE IsUploaded = 'Y' AND PeriodStart <= ?2 AND PeriodEnd >= ?1"),
+        {StoredText(from), StoredText(to)});
+    for (const QVariantList& p : periods.rows)
+        for (QDate d = std::max(DateOf(p[0]), from); d.isValid() && d <= std::min(DateOf(p[1]), to); d = d.addDays(1))
+            days.insert(StoredText(d));
+    return days;
 }
+
+// The days of one employee's write that stay as they are: posted days closed to the writer, and
+// days of an uploaded period.
+struct ClosedDays {
+    QSet<QString> posted, uploaded;
+    ClosedDays(Engine& db, const Writer& w, const QString& empnum, const QDate& from, const QDate& to)
+        : posted(PostedDays(db, w, empnum, from, to)), uploaded(UploadedDays(db, from, to))
+    {
+    }
+};
+
+// What such a call did, as its one row: the days written, the posted days kept as they were, the
+// days of an uploaded period kept as they were, and whether there was anything to write from (a
+// fixed week, a timetable of the school year and semester, a shift; for the retrieval, a day of
+// the month before with schedules).
+struct Tally {
+    int written = 0, kept = 0, uploaded = 0;
+    bool found = false;
+    // Counts a date that has something to write: true when it may be written.
+    bool Writes(const ClosedDays& closed, const QDate& d)
+    {
+        found = true;
+        const QString day = StoredText(d);
+        if (closed.uploaded.contains(day)) {
+            ++uploaded;
+            return false;
+        }
+        if (closed.posted.contains(day)) {
+            ++kept;
+            return false;
+        }
+        ++written;
+        return true;
+    }
+    Tally& operator+=(const Tally& o)
+    {
+        written += o.written;
+        kept += o.kept;
+        uploaded += o.uploaded;
+        found = found || o.found;
+        return *this;
+    }
+    ResultSet Row() const
+    {
+        ResultSet out;
+        out.columns = {QStringLiteral("Written"), QStringLiteral("Kept"), QStringLiteral("Uploaded"), QStringLiteral("Found")};
+        out.dateColumns = {false, false, false, false};
+        out.rows.push_back({written, kept, uploaded, found ? 1 : 0});
+        return out;
+    }
+};
 
 // ---- the shift table ---------------------------------------------------------------------------
 
@@ -180,34 +245,31 @@ Result DeleteFixedSchedule(Server& s, const ProcArgs& a)
 }
 
 // The employee's fixed week written as dated schedules from `from` to `to`: the rows of those
-// dates are replaced, days without a fixed row are left alone, and so are posted days closed to
-// the writer. The days written and the posted days kept.
-std::pair<int, int> CopyWeek(Engine& db, const QString& empnum, const QDate& from, const QDate& to, const Writer& w)
+// dates are replaced, days without a fixed row are left alone, and so are the closed days
+// (ClosedDays). What it did (found: the employee has a fixed week).
+Tally CopyWeek(Engine& db, const QString& empnum, const QDate& from, const QDate& to, const Writer& w)
 {
     const ResultSet week = db.query(QStringLiteral(
         "SELECT DayNum, ifnull(ShiftCode, ''), ifnull(SchedType, '') FROM tbtFixedSchedule WHERE Empnum = ?1"), {empnum});
     QHash<int, std::pair<QString, QString>> byDay;
     for (const QVariantList& r : week.rows) byDay.insert(r[0].toInt(), {r[1].toString(), r[2].toString()});
-    int written = 0, kept = 0;
-    if (byDay.isEmpty()) return {written, kept};
-    const QSet<QString> posted = PostedDays(db, w, empnum, from, to);
+    Tally done;
+    if (byDay.isEmpty()) return done;
+    done.found = true;
+    const ClosedDays closed(db, w, empnum, from, to);
     for (QDate d = from; d <= to; d = d.addDays(1)) {
         const auto it = byDay.constFind(d.dayOfWeek() % 7 + 1);   // 1 Sunday .. 7 Saturday
         if (it == byDay.constEnd() || it->first.isEmpty()) continue;
-        if (posted.contains(StoredText(d))) {
-            ++kept;
-            continue;
-        }
+        if (!done.Writes(closed, d)) continue;
         WriteDatedSchedule(db, empnum, d, it->first, it->second, QStringLiteral("Fixed schedule"), w.user.toString());
-        ++written;
     }
-    return {written, kept};
+    return done;
 }
 
 // The employee's fixed week written as dated schedules for the current period, or for the
 // range given (CopyWeek). Forms: employee; employee, start, end; either with the writer's two
-// values after them (the current period then with two empty dates). The days written and the
-// posted days kept come back.
+// values after them (the current period then with two empty dates). What it did comes back
+// (Tally).
 Result CopyFixedSchedule(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
@@ -219,30 +281,25 @@ Result CopyFixedSchedule(Server& s, const ProcArgs& a)
         std::tie(from, to) = CurrentPeriod(db);
     }
     if (!from.isValid() || !to.isValid()) throw ServerError(QStringLiteral("The date range is required."));
-    const auto [written, kept] = CopyWeek(db, a.code(0), from, to, WriterAt(a, 3));
-    return WrittenAndKept(written, kept);
+    return CopyWeek(db, a.code(0), from, to, WriterAt(a, 3)).Row();
 }
 
 // The fixed weeks of every active employee who has one, copied into the current period (saving a
 // new period calls it when fixed schedules are copied automatically). Optionally the writer's two
-// values. The days written and the posted days kept, summed over the employees, come back.
+// values. What it did, summed over the employees, comes back (Tally).
 Result AutoCopyFixedSchedule(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
     const ResultSet employees = db.query(QStringLiteral(
         "SELECT DISTINCT f.Empnum FROM tbtFixedSchedule f JOIN tbcMaster m ON m.Empnum = f.Empnum "
         "WHERE m.EmployeeStatusCode = '1' ORDER BY f.Empnum"));
-    if (employees.rows.empty()) return WrittenAndKept(0, 0);
+    if (employees.rows.empty()) return Tally().Row();
     const auto [from, to] = CurrentPeriod(db);
     if (!from.isValid() || !to.isValid()) throw ServerError(QStringLiteral("The date range is required."));
     const Writer w = WriterAt(a, 0);
-    int written = 0, kept = 0;
-    for (const QVariantList& r : employees.rows) {
-        const auto [w1, k1] = CopyWeek(db, r[0].toString(), from, to, w);
-        written += w1;
-        kept += k1;
-    }
-    return WrittenAndKept(written, kept);
+    Tally done;
+    for (const QVariantList& r : employees.rows) done += CopyWeek(db, r[0].toString(), from, to, w);
+    return done.Row();
 }
 
 // ---- school-year timetables ----------------------------------------------------------------------
@@ -311,7 +368,8 @@ QDateTime OnDate(const QDateTime& stored, int dayNum, const QDate& date)
 // dated schedules of the current cut-off. Each date whose weekday has timed rows gets exactly
 // those rows (what was entered for the date is replaced); a time out that is not later than its
 // time in ends on the next day; a rest-day shift or a row without length is written without
-// times. Other dates are left alone. The days written and the posted days kept come back.
+// times. Other dates are left alone, and so are the closed days (ClosedDays). What it did comes
+// back (Tally; found: the employee has timed rows of that school year and semester).
 Result CopyFixedScheduleMultiple(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
@@ -328,17 +386,15 @@ Result CopyFixedScheduleMultiple(Server& s, const ProcArgs& a)
     QHash<int, QList<QVariantList>> byDay;
     for (const QVariantList& r : rows.rows) byDay[r[0].toInt()].append(r);
     const QString now = StoredNow();
-    const QSet<QString> posted = PostedDays(db, w, empnum, from, to);
-    int written = 0, kept = 0;
+    Tally done;
+    done.found = !byDay.isEmpty();
+    if (!done.found) return done.Row();
+    const ClosedDays closed(db, w, empnum, from, to);
     for (QDate d = from; from.isValid() && d <= to; d = d.addDays(1)) {
         const int dayNum = d.dayOfWeek() % 7 + 1;   // 1 Sunday .. 7 Saturday
         const auto it = byDay.constFind(dayNum);
         if (it == byDay.constEnd()) continue;
-        if (posted.contains(StoredText(d))) {
-            ++kept;
-            continue;
-        }
-        ++written;
+        if (!done.Writes(closed, d)) continue;
         db.execute(QStringLiteral("DELETE FROM tbtMultiSched WHERE Empnum = ?1 AND sDate = ?2"), {empnum, StoredText(d)});
         for (const QVariantList& r : *it) {
             const QDateTime in = OnDate(NaiveDateTime(r[2].toString()), dayNum, d);
@@ -359,18 +415,19 @@ Result CopyFixedScheduleMultiple(Server& s, const ProcArgs& a)
             InsertDatedRow(db, row);
         }
     }
-    return WrittenAndKept(written, kept);
+    return done.Row();
 }
 
 // ---- batch update and retrieval ---------------------------------------------------------------
 
 // Status, department, report group, section (an empty value takes every one) and optionally the
-// company: employee number and name, then department and report group for the screen's rights.
+// company: employee number and name, then department, report group and section for the
+// screen's rights.
 Result BatchEmployeeList(Server& s, const ProcArgs& a)
 {
     const QString sql = QStringLiteral(
         "SELECT m.Empnum AS \"EMPNUM\", %1 AS \"EMPLOYEE NAME\", ifnull(m.DepartmentCode, '') AS \"DEPT\", "
-        "ifnull(m.ReportGroupCode, '') AS \"REPORT GROUP\" FROM tbcMaster m "
+        "ifnull(m.ReportGroupCode, '') AS \"REPORT GROUP\", ifnull(m.SectionCode, '') AS \"SECTION\" FROM tbcMaster m "
         "WHERE (?1 = '' OR m.EmployeeStatusCode = ?1) AND (?2 = '' OR m.DepartmentCode = ?2) "
         "AND (?3 = '' OR m.ReportGroupCode = ?3) AND (?4 = '' OR m.SectionCode = ?4) AND (?5 = '' OR m.CompanyCode = ?5) "
         "ORDER BY m.Lastname, m.Firstname, m.Empnum").arg(QLatin1String(kEmployeeName));
@@ -378,7 +435,8 @@ Result BatchEmployeeList(Server& s, const ProcArgs& a)
 }
 
 // Employee, date, shift code, schedule type (and the writer's two values): the date's rows
-// replaced with the shift's. The days written and the posted days kept come back (one of them 1).
+// replaced with the shift's, unless the date is closed (ClosedDays). What it did comes back
+// (Tally: one of written and the two kept counts is 1).
 Result SaveBatchUpdateSchedule(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
@@ -389,16 +447,19 @@ Result SaveBatchUpdateSchedule(Server& s, const ProcArgs& a)
     const QDate date = DateOf(DateArg(a, 1));
     if (!date.isValid()) throw ServerError(QStringLiteral("The date is required."));
     const Writer w = WriterAt(a, 4);
-    if (PostedDays(db, w, a.code(0), date, date).contains(StoredText(date))) return WrittenAndKept(0, 1);
-    WriteDatedSchedule(db, a.code(0), date, code, a.code(3), QStringLiteral("Batch update"), w.user.toString());
-    return WrittenAndKept(1, 0);
+    Tally done;
+    if (done.Writes(ClosedDays(db, w, a.code(0), date, date), date))
+        WriteDatedSchedule(db, a.code(0), date, code, a.code(3), QStringLiteral("Batch update"), w.user.toString());
+    return done.Row();
 }
 
 // The month of the date sent (its first day) takes, for every active employee of the report
 // group (every group when empty), the previous month's schedules weekday by weekday: a day up to
 // the 28th takes the rows of four weeks before, a later day those of five weeks before. A day
-// whose source day has no rows keeps what it has. The writer's two values may follow the group.
-// The days written and the posted days kept come back.
+// whose source day has no rows keeps what it has, and so does a closed day (ClosedDays). The
+// writer's two values may follow the group, and after them an employee number: that employee
+// alone (when he is active and of the group). What it did comes back (Tally; found: a day of the
+// month had a source day with rows).
 Result RetrievePreviousMonthSchedule(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
@@ -407,25 +468,22 @@ Result RetrievePreviousMonthSchedule(Server& s, const ProcArgs& a)
     const QDate month(first.year(), first.month(), 1);
     const QDate last = month.addMonths(1).addDays(-1);
     const ResultSet employees = db.query(QStringLiteral(
-        "SELECT Empnum FROM tbcMaster WHERE EmployeeStatusCode = '1' AND (?1 = '' OR ReportGroupCode = ?1)"), {a.code(1)});
+        "SELECT Empnum FROM tbcMaster WHERE EmployeeStatusCode = '1' AND (?1 = '' OR ReportGroupCode = ?1) "
+        "AND (?2 = '' OR Empnum = ?2)"), {a.code(1), a.code(4)});
     const QString sourceRows = QStringLiteral(
         "SELECT Code, TimeIn, TimeOut, Type, Remarks, DepartmentCode FROM tbtMultiSched WHERE Empnum = ?1 AND sDate = ?2 "
         "ORDER BY TimeIn");
     const QString now = StoredNow();
     const Writer w = WriterAt(a, 2);
-    int written = 0, kept = 0;
+    Tally done;
     for (const QVariantList& e : employees.rows) {
         const QString empnum = e[0].toString();
-        const QSet<QString> posted = PostedDays(db, w, empnum, month, last);
+        const ClosedDays closed(db, w, empnum, month, last);
         for (QDate d = month; d <= last; d = d.addDays(1)) {
             const int back = d.day() <= 28 ? 28 : 35;
             const ResultSet src = db.query(sourceRows, {empnum, StoredText(d.addDays(-back))});
             if (src.rows.empty()) continue;
-            if (posted.contains(StoredText(d))) {
-                ++kept;
-                continue;
-            }
-            ++written;
+            if (!done.Writes(closed, d)) continue;
             db.execute(QStringLiteral("DELETE FROM tbtMultiSched WHERE Empnum = ?1 AND sDate = ?2"), {empnum, StoredText(d)});
             auto moved = [&](const QVariant& v) -> QVariant {
                 if (v.isNull() || v.toString().isEmpty()) return QVariant();
@@ -447,7 +505,7 @@ Result RetrievePreviousMonthSchedule(Server& s, const ProcArgs& a)
             }
         }
     }
-    return WrittenAndKept(written, kept);
+    return done.Row();
 }
 
 } // namespace

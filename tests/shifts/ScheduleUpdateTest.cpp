@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <functional>
 
 using namespace tallora;
 
@@ -82,11 +83,11 @@ TEST_F(BatchUpdate, TheEmployeeListComesBackAsNamedRows)
 {
     std::vector<QStringList> got;
     for (const BatchEmployee& e : ScheduleUpdateData().EmployeeList("1", "", "", "", false, ""))
-        got.push_back({e.empnum, e.name, e.department, e.reportGroup});
-    EXPECT_EQ(got, (std::vector<QStringList>{{"000004", "Garcia, Liza T.", "D02", "RG2"},
-                                              {"000003", "O'Brien, Mark", "D01", "RG1"},
-                                              {"000001", "Reyes, Ana L.", "D01", "RG1"},
-                                              {"000002", "Santos, Jose C.", "D01", "RG1"}}));
+        got.push_back({e.empnum, e.name, e.department, e.reportGroup, e.section});
+    EXPECT_EQ(got, (std::vector<QStringList>{{"000004", "Garcia, Liza T.", "D02", "RG2", "S02"},
+                                              {"000003", "O'Brien, Mark", "D01", "RG1", ""},
+                                              {"000001", "Reyes, Ana L.", "D01", "RG1", "S01"},
+                                              {"000002", "Santos, Jose C.", "D01", "RG1", "S01"}}));
 }
 
 TEST_F(BatchUpdate, UpdatingWritesTheDateOfEveryListedEmployee)
@@ -133,6 +134,63 @@ TEST_F(BatchUpdate, AnEmptyOrUnknownCodeAndAnUploadedPeriodSendNothing)
 
 class Retrieve : public test::ShiftsTest {};
 
+// A user who holds of D01 the section S01 only reaches 000001 and 000002 (000003 has no section,
+// 000004 is of D02): the batch update lists and writes only them, and the retrieval writes only
+// their days, whatever the others' previous month holds.
+class ReachOfTheWrites : public test::ShiftsTest {};
+
+TEST_F(ReachOfTheWrites, BatchUpdateAndRetrievalWriteOnlyTheEmployeesTheUserReaches)
+{
+    Ctx().gUserLevel = QStringLiteral("02");
+    Ctx().gUserDepartments = QStringLiteral("D01");
+    Sql(QStringLiteral("DELETE FROM tbUserSettings WHERE UserID = '000010'; "
+                       "INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode, Status) "
+                       "VALUES ('000010', '02', 'D01', 'S01', '1');"));
+    // Four weeks before 01/05/2027, for every active employee.
+    Sql(QStringLiteral("INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type) "
+                       "SELECT Empnum, '2026-12-08 00:00:00', 'FB', '2026-12-08 08:00:00', '2026-12-08 17:00:00', '1' "
+                       "FROM tbcMaster WHERE EmployeeStatusCode = '1'"));
+    const QString written = QStringLiteral("SELECT DISTINCT Empnum FROM tbtMultiSched WHERE sDate = '2027-01-05 00:00:00' "
+                                           "ORDER BY Empnum");
+    struct Road {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Road roads[] = {
+        {"batch update",
+         [this] {
+             Ctx().gPayrollSetup().PayrollSetup();
+             auto* f = Open<frmBatchUpdateSchedule>();
+             QStringList listed;
+             for (int r = 1; r < f->mshlist->Rows(); ++r) listed << f->mshlist->TextMatrix(r, kBatchEmpnum);
+             listed.sort();
+             EXPECT_EQ(listed, QStringList({"000001", "000002"}));
+             f->dtpDate->setValue(QDate(2027, 1, 5));
+             f->txtCode->setText(QStringLiteral("FB"));
+             f->CboType->setCurrentIndex(0);
+             emit f->CboType->activated(0);
+             msgs.Expect(kBatchQuestion, vbYes).Expect("2 record(s) has been successfully updated.");
+             Click(f, "cmdSave");
+         }},
+        {"retrieval of the previous month",
+         [this] {
+             auto* f = Open<frmRetrieveSchedule>();
+             f->dtpDate->setValue(QDate(2027, 1, 1));
+             msgs.Expect("Are you sure you want to retrieve the schedules?", vbYes)
+                 .Expect("Schedules has been successfully retrieved.\r\n2 day(s) of schedules were written.");
+             Click(f, "cmdSave");
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        Screens().UnloadAll();
+        Sql(QStringLiteral("DELETE FROM tbtMultiSched WHERE sDate >= '2027-01-01 00:00:00'"));
+        road.run();
+        EXPECT_EQ(msgs.Pending(), 0);
+        EXPECT_EQ(Rows(written), (std::vector<QStringList>{{"000001"}, {"000002"}}));
+    }
+}
+
 TEST_F(Retrieve, TheChosenMonthTakesThePreviousMonthWeekdayByWeekday)
 {
     Ctx().gReportGroupCode = QStringLiteral("RG1");
@@ -154,8 +212,11 @@ TEST_F(Retrieve, TheChosenMonthTakesThePreviousMonthWeekdayByWeekday)
         .Expect("Schedules has been successfully retrieved.\r\n4 day(s) of schedules were written.", vbOK, vbInformation,
                 "Message");
     Click(f, "cmdSave");
-    EXPECT_EQ(SentStarting("proc_Timekeeping_RetrievePreviousMonthSchedule").back(),
-              "proc_Timekeeping_RetrievePreviousMonthSchedule '03/01/2027', 'RG1', '000010', '0'");
+    // One call for each active employee of the group the user reaches.
+    EXPECT_EQ(SentStarting("proc_Timekeeping_RetrievePreviousMonthSchedule"),
+              QStringList({"proc_Timekeeping_RetrievePreviousMonthSchedule '03/01/2027', 'RG1', '000010', '0', '000001'",
+                           "proc_Timekeeping_RetrievePreviousMonthSchedule '03/01/2027', 'RG1', '000010', '0', '000002'",
+                           "proc_Timekeeping_RetrievePreviousMonthSchedule '03/01/2027', 'RG1', '000010', '0', '000003'"}));
     EXPECT_EQ(Rows("SELECT sDate, Code, TimeIn, TimeOut FROM tbtMultiSched WHERE Empnum = '000001' "
                    "AND sDate >= '2027-03-01 00:00:00' ORDER BY sDate"),
               (std::vector<QStringList>{
