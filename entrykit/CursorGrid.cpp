@@ -261,7 +261,13 @@ bool CursorGrid::CommitOpenEditor()
     const CellEditor open = OpenEditor();
     if (open == CellEditor::None) return true;
     const int row = m_grid->Row(), col = m_grid->Col();
-    if (EditorValue(open) == m_openedWith || !Enterable(row, col)) {
+    // The type an open list shows is the one entered: it has nothing to commit only when the
+    // cell holds it already (the list may open on an entry the cell does not hold).
+    const bool nothingTyped = open == CellEditor::Type
+                                  ? m_editors.type->currentIndex() < 0 || m_editors.type->currentText().isEmpty() ||
+                                        m_editors.type->currentText() == m_grid->TextMatrix(row, col)
+                                  : EditorValue(open) == m_openedWith;
+    if (nothingTyped || !Enterable(row, col)) {
         HideEditors();
         return true;
     }

@@ -127,7 +127,8 @@ public:
     // What a save runs first: a value typed into the open editor is committed as Enter commits
     // it (the screen's commit hook with its checks, look-ups and fill-in), without the move that
     // follows, and the editors are hidden. An editor still holding what it was opened with has
-    // nothing to commit and is only hidden. False when the commit did not take the value (it
+    // nothing to commit and is only hidden; the type list has nothing to commit only when the
+    // cell holds the entry it shows. False when the commit did not take the value (it
     // showed why, or a pick list was closed without a pick): the editor stays open and the save
     // must not go on.
     bool CommitOpenEditor();

@@ -908,9 +908,8 @@ bool EntryController::CommitEditor()
     }
     case EntryGrid::Editor::Type: {
         QComboBox* type = e.type;
-        // Only a choice made in the list since it opened.
-        if (!m_policy.typesShown || type->currentIndex() < 0 || type->currentIndex() == m_grid.OpenedTypeIndex() ||
-            type->currentText() == cell)
+        // The type the open list shows is the one entered, as Enter enters it.
+        if (!m_policy.typesShown || type->currentIndex() < 0 || type->currentText().isEmpty() || type->currentText() == cell)
             return true;
         m_grid.SetCell(row, Role::Type, type->currentText());
         m_grid.SetCell(row, Role::TypeCode, m_typeCodes ? m_typeCodes->value(type->currentIndex()) : QString());
@@ -958,6 +957,56 @@ bool EntryController::CommitEditor()
     return true;
 }
 
+std::pair<int, RowCheck> EntryController::FirstFailingRow()
+{
+    for (int r = 1; r <= m_grid.LastRow(); ++r) {
+        if (Unused(r)) continue;
+        const RowCheck c = CheckRow(r);
+        // an invalid time is named on its own row
+        if (c.kind != RowCheck::Accepted && c.kind != RowCheck::Incomplete)
+            return {c.kind == RowCheck::InvalidTime && c.other > 0 ? c.other : r, c};
+    }
+    return {0, {}};
+}
+
+QString EntryController::RefusalText(const RowCheck& c) const
+{
+    switch (c.kind) {
+    case RowCheck::DateMismatch: return QStringLiteral("Schedule date and time in date do not match.");
+    case RowCheck::InvalidTime: return QStringLiteral("Please delete or fix invalid date and time first!");
+    case RowCheck::Conflict:
+        return c.other <= m_grid.LastRow()
+                   ? QStringLiteral("There is a schedule conflict. Time Conflict on row ") + QString::number(c.other) +
+                         QStringLiteral(".")
+                   : QStringLiteral("There is a schedule conflict. ") + ConflictWith(QStringLiteral("Time Conflict on row "), c.other);
+    case RowCheck::CompanionConflict: return m_policy.companionConflict;
+    case RowCheck::Order: return QStringLiteral("Time In is greater than Time Out or ZERO difference.");
+    case RowCheck::Incomplete:
+    case RowCheck::Accepted: break;
+    }
+    return {};
+}
+
+QString EntryController::StoredMeanwhileText(const RowCheck& c) const
+{
+    if (c.kind == RowCheck::CompanionConflict && c.other >= 1 && c.other <= int(m_companion.rows.size())) {
+        const EntryRow& o = m_companion.rows[size_t(c.other - 1)];
+        return QStringLiteral("Another user stored ") + o.date + QStringLiteral(" (") + o.timeIn.mid(11) +
+               QStringLiteral(" to ") + o.timeOut.mid(11) + QStringLiteral(") after the rows were checked. Nothing was saved.");
+    }
+    return QStringLiteral("Another user stored it after the rows were checked. Nothing was saved.");
+}
+
+void EntryController::ForgetStoredRows()
+{
+    m_outside = {};
+    if (m_hooks.companionOf) {
+        m_companion = {};
+    } else if (m_companionRead) {
+        m_companion.rows = m_companionRead();
+    }
+}
+
 bool EntryController::Save(EntryData& data, const EntryWriter& writer)
 {
     // What the screen shows is what is stored: a value typed into the open editor first.
@@ -968,7 +1017,10 @@ bool EntryController::Save(EntryData& data, const EntryWriter& writer)
     for (int r = m_grid.LastRow(); r >= 1; --r)
         if (Unused(r) && m_grid.LastRow() > 1) m_grid.DeleteRow(r);
     // A stored row is never dropped for being invalid: the user corrects or deletes it. One left
-    // as it was stored is not written, and stays as it is.
+    // as it was stored is not written, and stays as it is. A typed row whose DATE and times are
+    // valid is never dropped either: one without its TYPE is refused for it.
+    RowRule times = m_policy.row;
+    times.typeRequired = false;
     bool typedInvalid = false;
     for (int r = 1; r <= m_grid.LastRow(); ++r) {
         if (Unused(r) || !m_grid.IsInvalid(r, m_policy.row)) continue;
@@ -977,6 +1029,10 @@ bool EntryController::Save(EntryData& data, const EntryWriter& writer)
             const QString fault = LoadedRowFault(r);
             if (fault.isEmpty()) continue;
             Refuse(r, fault);
+            return false;
+        }
+        if (!m_grid.IsInvalid(r, times)) {
+            Refuse(r, QStringLiteral("The TYPE is empty. Please choose the row's type or delete the row."));
             return false;
         }
         typedInvalid = true;
@@ -1007,28 +1063,9 @@ bool EntryController::Save(EntryData& data, const EntryWriter& writer)
                 return false;
             }
     // Every row passes the checks of the row completion.
-    for (int r = 1; r <= m_grid.LastRow(); ++r) {
-        if (Unused(r)) continue;
-        const RowCheck c = CheckRow(r);
-        switch (c.kind) {
-        case RowCheck::Accepted:
-        case RowCheck::Incomplete: continue;
-        case RowCheck::DateMismatch: Refuse(r, QStringLiteral("Schedule date and time in date do not match.")); return false;
-        case RowCheck::InvalidTime:
-            Refuse(c.other > 0 ? c.other : r, QStringLiteral("Please delete or fix invalid date and time first!"));
-            return false;
-        case RowCheck::Conflict:
-            Refuse(r, c.other <= m_grid.LastRow()
-                          ? QStringLiteral("There is a schedule conflict. Time Conflict on row ") + QString::number(c.other) +
-                                QStringLiteral(".")
-                          : QStringLiteral("There is a schedule conflict. ") +
-                                ConflictWith(QStringLiteral("Time Conflict on row "), c.other));
-            return false;
-        case RowCheck::CompanionConflict: Refuse(r, m_policy.companionConflict); return false;
-        case RowCheck::Order:
-            Refuse(r, QStringLiteral("Time In is greater than Time Out or ZERO difference."));
-            return false;
-        }
+    if (const auto [r, c] = FirstFailingRow(); r > 0) {
+        Refuse(r, RefusalText(c));
+        return false;
     }
     if (changes.None()) {
         ShowNothingToSave();
@@ -1040,18 +1077,30 @@ bool EntryController::Save(EntryData& data, const EntryWriter& writer)
     for (int r : changes.changed) statements << writer.deleteRow(m_grid.Cell(r, Role::RowId));
     for (int r : changes.Written()) statements << writer.saveRow(r);
     if (writer.after) statements << writer.after(changes);
+    // Inside the transaction: the rows loaded are as they were, and every row passes its checks
+    // against the stored rows as they are now (another user may have filed or scheduled since
+    // the checks above read them).
+    RowsChange stale;
+    std::pair<int, RowCheck> failing{0, {}};
     try {
-        const RowsChange stale = data.SaveChanges(
-            m_loaded,
+        const bool written = data.SaveIfUnchanged(
             [&] {
                 const RecordsetPtr now = m_read ? m_read() : nullptr;
-                return LoadedRows::Of(now.get(), QStringLiteral("ID"), QStringLiteral("DATE"));
+                stale = m_loaded.ComparedWith(LoadedRows::Of(now.get(), QStringLiteral("ID"), QStringLiteral("DATE")));
+                if (!stale.None()) return false;
+                ForgetStoredRows();
+                failing = FirstFailingRow();
+                return failing.first == 0;
             },
             statements);
         if (!stale.None()) {
             if (ShowMessage(StaleRowsText(stale.dates), vbYesNo + vbExclamation, QString::fromLatin1(kWarning)) == vbYes &&
                 writer.reload)
                 writer.reload();
+            return false;
+        }
+        if (!written) {
+            Refuse(failing.first, RefusalText(failing.second) + QStringLiteral("\r\n") + StoredMeanwhileText(failing.second));
             return false;
         }
     } catch (const DbError& e) {

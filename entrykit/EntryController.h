@@ -151,6 +151,14 @@ public:
         m_companion.rows = std::move(rows);
         m_companion.first.reset();
         m_companion.last.reset();
+        m_companionRead = nullptr;
+    }
+    // The companion rows as `read` gives them now; the save reads them again inside its
+    // transaction (a screen whose hooks give companionOf needs neither).
+    void ReadCompanion(std::function<EntryRows()> read)
+    {
+        SetCompanion(read ? read() : EntryRows());
+        m_companionRead = std::move(read);
     }
 
     // Loads the grid with the rows `read` gives (none: an empty grid) and keeps them as loaded:
@@ -211,11 +219,15 @@ public:
     // lock) whose only gap is the TYPE.
     QString LoadedRowFault(int row) const;
     // The save: the open editor's value committed first; refused with a message naming the row
-    // for an invalid changed row, a row before the cut-off, a row on a posted day under the
-    // lock, or a row that fails its checks; the typed rows left incomplete are dropped after the
-    // question. Nothing edited: nothing is written ("There is nothing to save."). Inside the
-    // transaction the loaded rows are read again: when another user changed them, nothing is
-    // written and the user is told the dates and offered a reload. True when the save landed.
+    // for an invalid changed row, a typed row whose only gap is its TYPE, a row before the
+    // cut-off, a row on a posted day under the lock, or a row that fails its checks; the typed
+    // rows left with an empty or invalid DATE or time are dropped after the question. Nothing
+    // edited: nothing is written ("There is nothing to save."). Inside the transaction the loaded
+    // rows are read again: when another user changed them, nothing is written and the user is
+    // told the dates and offered a reload. Then the stored rows the checks compare with (the
+    // companion rows, the stored rows the grid does not show) are read again and every row is
+    // checked against them once more: a conflict with a row stored meanwhile writes nothing and
+    // names both rows. True when the save landed.
     bool Save(EntryData& data, const EntryWriter& writer);
 
     int TypeColumn() const;
@@ -252,6 +264,13 @@ private:
     // its time editor wrote).
     bool Unused(int row) const;
     bool RowChanged(int row) const;
+    // The first row that fails its checks (0: none), with its verdict, and what the refusal says;
+    // after a failure found inside the save's transaction, what names the row stored meanwhile.
+    std::pair<int, RowCheck> FirstFailingRow();
+    QString RefusalText(const RowCheck& check) const;
+    QString StoredMeanwhileText(const RowCheck& check) const;
+    // The stored rows the checks compare with are read again at the next check.
+    void ForgetStoredRows();
 
     const QStringList* m_typeCodes = nullptr;
     std::function<RecordsetPtr()> m_read;
@@ -261,6 +280,7 @@ private:
     EntryPolicy m_policy;
     EntryHooks m_hooks;
     DatedRows m_companion;   // companionOf's rows, for the dates the grid holds
+    std::function<EntryRows()> m_companionRead;   // ReadCompanion's read
     std::optional<QDate> m_loadedFirst;
     std::optional<QDate> m_loadedLast;
     int m_splitSecond = 0;   // the second half of the last split shift filled in (0: none)

@@ -18,12 +18,6 @@ bool EntryData::SaveIfUnchanged(const std::function<bool()>& unchanged, const QS
     return WriteIfUnchanged(m_cn, unchanged, statements);
 }
 
-RowsChange EntryData::SaveChanges(const LoadedRows& loaded, const std::function<LoadedRows()>& readAgain,
-                                  const QStringList& statements)
-{
-    return tallora::SaveChanges(m_cn, loaded, readAgain, statements);
-}
-
 EmployeeListArgs CurrentEmployeeListArgs(bool employeeMode, const QString& departmentBox)
 {
     UserContext& ctx = Ctx();

@@ -61,10 +61,6 @@ public:
     // (the result is then false). Else the statements, then the commit. A failing statement
     // rolls it all back and goes on to the caller as DbError.
     bool SaveIfUnchanged(const std::function<bool()>& unchanged, const QStringList& statements);
-    // The same against the rows as loaded: every row `readAgain` gives is compared with
-    // `loaded`; what another user changed comes back (None(): written).
-    RowsChange SaveChanges(const LoadedRows& loaded, const std::function<LoadedRows()>& readAgain,
-                           const QStringList& statements);
 
 protected:
     Connection& m_cn;

@@ -171,7 +171,6 @@ EntryGrid::Editor EntryGrid::Open(int row, int col)
     case Editor::Type: {
         const int i = m_editors.type->findText(m_oldValue, Qt::MatchExactly);
         if (i >= 0) m_editors.type->setCurrentIndex(i);
-        m_openedTypeIndex = m_editors.type->currentIndex();
         editor = m_editors.type;
         break;
     }
@@ -398,9 +397,11 @@ bool EntryGrid::IsPosted(int row) const { return Cell(row, Role::Posted) == QLat
 
 bool EntryGrid::RemoveInvalidRows(const RowRule& rule)
 {
+    RowRule times = rule;
+    times.typeRequired = false;
     bool changed = false;
     for (int r = 1; r < m_grid->Rows();) {
-        if (!IsInvalid(r, rule) || IsLoaded(r)) {
+        if (!IsInvalid(r, times) || IsLoaded(r)) {
             ++r;
             continue;
         }

@@ -118,8 +118,6 @@ public:
     int EditRow() const { return m_editRow; }
     int EditCol() const { return m_editCol; }
     QString OldValue() const { return m_oldValue; }
-    // The type list's choice when it was opened (-1: none).
-    int OpenedTypeIndex() const { return m_openedTypeIndex; }
     void SetEditRow(int row) { m_editRow = row; }
 
     // Cell commits. The DATE editor's text (the year completed when none was typed) goes into the
@@ -175,9 +173,9 @@ public:
     // The row came from the database (its identity, or on a grid without one its posting mark, is set).
     bool IsLoaded(int row) const;
     bool IsPosted(int row) const;
-    // Removes the invalid rows typed on the screen; a loaded row is never removed here (the save
-    // refuses it by name instead), and the only row is emptied as the rule says. True when
-    // something changed.
+    // Removes the rows typed on the screen whose DATE or a time is empty or invalid; a row is
+    // never removed for its empty TYPE alone, and a loaded row never (the save refuses such rows
+    // by name instead); the only row is emptied as the rule says. True when something changed.
     bool RemoveInvalidRows(const RowRule& rule);
 
     // The rows as the checks read them.
@@ -193,7 +191,6 @@ private:
     int m_editRow = 1;
     int m_editCol = 1;
     QString m_oldValue;
-    int m_openedTypeIndex = -1;
 };
 
 // The rows of any grid laid out by `layout` (the companion grid of a screen).

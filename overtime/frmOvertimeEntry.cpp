@@ -273,14 +273,14 @@ void frmOvertimeEntry::EmployeeChosen()
     ShowTip(QString::fromLatin1(kTipSelect), false);
 }
 
-// The employee's filings into the grid and his dated schedules as the checks' companion rows;
-// nothing is deleted here.
+// The employee's filings into the grid and his dated schedules as the checks' companion rows
+// (read again by the save); nothing is deleted here.
 void frmOvertimeEntry::LoadRows()
 {
     m_uploadedDates.clear();
     const QString empnum = m_employee, mode = m_userMode;
     m_control->Load([this, empnum, mode] { return m_data.Overtime(empnum, mode); });
-    m_control->SetCompanion(CompanionRows(m_data.Schedules(m_employee, m_userMode)));
+    m_control->ReadCompanion([this, empnum, mode] { return CompanionRows(m_data.Schedules(empnum, mode)); });
 }
 
 void frmOvertimeEntry::ReloadEmployee()

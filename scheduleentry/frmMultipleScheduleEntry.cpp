@@ -272,7 +272,8 @@ void frmMultipleScheduleEntry::LoadRows()
     const QString empnum = m_employee;
     const QString mode = m_entryMode;
     m_control->Load([this, empnum, mode] { return m_data.Schedules(empnum, mode); });
-    m_control->SetCompanion(CompanionRows(m_data.Overtime(empnum, m_entryMode)));
+    // the overtime filings the checks compare with, read again by the save
+    m_control->ReadCompanion([this, empnum, mode] { return CompanionRows(m_data.Overtime(empnum, mode)); });
 }
 
 // A typed employee number reaches only an employee of the list (the employees the user may see);

@@ -301,6 +301,18 @@ TEST(CursorGrid, ASaveCommitsTheValueTypedIntoTheOpenEditorWithoutMoving)
     t.cursor->CommitAndMove();
     EXPECT_EQ(t.grid->TextMatrix(1, kOut), QStringLiteral("01/05/2027 08:00"));
     EXPECT_EQ(t.grid->Col(), kType);
+
+    // The type list opened on an empty TYPE shows an entry: that entry is the type entered.
+    t.At(2, kType);
+    ASSERT_EQ(t.type->currentText(), QStringLiteral("REGULAR"));
+    const int before = commits;
+    EXPECT_TRUE(t.cursor->CommitOpenEditor());
+    EXPECT_EQ(t.grid->TextMatrix(2, kType), QStringLiteral("REGULAR"));
+    EXPECT_EQ(commits, before + 1);
+    // on a cell that holds it, there is nothing to commit
+    t.At(2, kType);
+    EXPECT_TRUE(t.cursor->CommitOpenEditor());
+    EXPECT_EQ(commits, before + 1);
 }
 
 TEST(GridWheel, MovesTheGridsOwnTopRowOverTheGridAndOverAnOpenEditor)

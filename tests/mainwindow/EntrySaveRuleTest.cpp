@@ -11,6 +11,7 @@
 #include "overtime/frmLateOvertimeEntry.h"
 #include "overtime/frmOvertimeEntry.h"
 #include "platform/ui/DTPicker.h"
+#include "platform/ui/DateText.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyCodes.h"
 #include "scheduleentry/frmMultipleScheduleEntry.h"
@@ -19,6 +20,7 @@
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/TableDump.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -97,6 +99,49 @@ protected:
             int key = vbKeyF2;
             emit f->mshList1->KeyDown(key, 0);
         }
+    }
+
+    // The last DATE of the grid's rows.
+    template <class F> static QDate LastDate(F* f)
+    {
+        QDate last;
+        for (int r = 1; r <= f->Entry().LastRow(); ++r)
+            if (const auto d = ParseDate(f->Entry().Cell(r, Role::Date)); d && (!last.isValid() || *d > last)) last = *d;
+        return last;
+    }
+    // A code of the grid's rows that names a working shift (one with a digit).
+    template <class F> static QString WorkingCode(F* f)
+    {
+        for (int r = 1; r <= f->Entry().LastRow(); ++r)
+            if (CodeHasDigit(f->Entry().Cell(r, Role::Code))) return f->Entry().Cell(r, Role::Code);
+        ADD_FAILURE() << "no working shift on the grid";
+        return {};
+    }
+    // A row added with Add and typed in: DATE, CODE, TIME IN and TIME OUT of `day` ("HH:mm"),
+    // and, with `type`, the type list's first entry; the editors closed. Its grid row.
+    template <class F>
+    int AddRow(F* f, const QDate& day, const QString& code, const QString& in, const QString& out, bool type = true)
+    {
+        f->cmdAdd_Click();
+        EntryGrid& g = f->Entry();
+        const int row = f->mshList1->Row();
+        const QString date = day.toString(QStringLiteral("MM/dd/yyyy"));
+        g.SetCell(row, Role::Date, date);
+        g.SetCell(row, Role::Day, DayNameText(date));
+        g.SetCell(row, Role::Code, code);
+        g.SetCell(row, Role::TimeIn, date + QLatin1Char(' ') + in);
+        g.SetCell(row, Role::TimeOut, date + QLatin1Char(' ') + out);
+        if (type) {
+            g.SetCell(row, Role::Type, f->CboType->itemText(0));
+            g.SetCell(row, Role::TypeCode, TypeCode(f->CboType->itemText(0)));
+        }
+        f->Control().HideEditors();
+        f->MarkChanged();
+        return row;
+    }
+    QString TypeCode(const QString& description)
+    {
+        return Scalar(QStringLiteral("SELECT Code FROM tbcSchedType WHERE Description = '%1'").arg(description));
     }
 
     frmLateOvertimeEntry* OpenLateFiling()
@@ -245,6 +290,138 @@ TEST_F(EntrySaveRule, ASaveAfterAnotherClientsChangeWritesNothingAndSaysWhy)
     const auto beforeDelete = test::DumpTables(db);
     late->cmdDelete_Click();
     test::ExpectSameTables(beforeDelete, test::DumpTables(db), kUserLog);
+}
+
+// A row added and its DATE and times typed: the TYPE list opens on it showing an entry, and F2
+// stores the row with that type, as Enter would have entered it. A typed row whose DATE and
+// times are valid but whose TYPE is empty is refused for its TYPE and stays on the grid; it is
+// never dropped under the question about dates.
+TEST_F(EntrySaveRule, ATypedRowIsSavedWithTheTypeItsOpenListShowsAndNeverDroppedForItsType)
+{
+    const auto check = [&](auto* f, const QString& table, const char* screen) {
+        SCOPED_TRACE(screen);
+        EntryGrid& g = f->Entry();
+        const QDate day = LastDate(f).addDays(60);
+        const int row = AddRow(f, day, QString(), QStringLiteral("18:00"), QStringLiteral("19:00"), false);
+        // the cursor goes on to TYPE after the times, and its list opens
+        f->mshList1->setRow(row);
+        f->mshList1->setCol(f->Control().TypeColumn());
+        f->mshList1_Click();
+        ASSERT_TRUE(f->CboType->isVisibleTo(f));
+        const QString shown = f->CboType->currentText();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(g.Cell(row, Role::Type), "");
+        auto before = test::DumpTables(db);
+        msgs.Expect("Data has been successfully updated!");
+        F2(f);
+        auto after = test::DumpTables(db);
+        QStringList added = test::RowsAdded(before, after, table.toLower());
+        ASSERT_EQ(added.size(), 1);
+        EXPECT_TRUE(added[0].split(QLatin1Char('|')).contains(TypeCode(shown))) << added[0].toStdString();
+        // the grid shows it as stored
+        bool shownRow = false;
+        for (int r = 1; r <= g.LastRow(); ++r)
+            shownRow = shownRow || (g.Cell(r, Role::Date) == day.toString(QStringLiteral("MM/dd/yyyy")) &&
+                                    g.Cell(r, Role::Type) == shown && g.IsLoaded(r));
+        EXPECT_TRUE(shownRow);
+
+        // Without a TYPE: refused for it by name, kept, nothing written.
+        const int bare = AddRow(f, day.addDays(1), QString(), QStringLiteral("18:00"), QStringLiteral("19:00"), false);
+        const int rows = g.LastRow();
+        before = test::DumpTables(db);
+        msgs.Expect(QStringLiteral("Record #%1: The TYPE is empty. Please choose the row's type or delete the row.").arg(bare),
+                    vbOK, vbExclamation, "Warning!");
+        F2(f);
+        test::ExpectSameTables(before, test::DumpTables(db), kUserLog);
+        EXPECT_EQ(g.LastRow(), rows);
+        EXPECT_EQ(g.Cell(bare, Role::TimeIn), day.addDays(1).toString(QStringLiteral("MM/dd/yyyy")) + " 18:00");
+        EXPECT_TRUE(msgs.Failures.isEmpty());
+    };
+    check(OpenGrid<frmMultipleScheduleEntry>(Dated()), QStringLiteral("tbtMultiSched"), "dated schedule");
+    check(OpenGrid<frmOvertimeEntry>(Overtime()), QStringLiteral("tbtOvertime"), "overtime");
+    check(OpenGrid<frmLateScheduleEntry>(LatePayroll()), QStringLiteral("tbtMultiSched_LatePayroll"), "late-payroll schedule");
+}
+
+// Between the checks of a typed row and its F2, another client stores a row the typed one
+// conflicts with that the rows loaded do not hold: a filing of a day before the overtime grid's
+// rows, the schedule an overtime filing meets, the overtime a schedule meets. The save checks
+// every row again inside its transaction on the rows stored then: it writes nothing and names
+// both rows.
+TEST_F(EntrySaveRule, AConflictStoredByAnotherClientAfterTheChecksIsFoundInsideTheSave)
+{
+    std::unique_ptr<Connection> other = db.SecondClient();
+    const QString meanwhile = QStringLiteral("\r\nAnother user stored %1 after the rows were checked. Nothing was saved.");
+    const auto race = [&](auto* f, int row, const QString& otherSave, const QString& message) {
+        // the row as typed passes its checks (the checks typing runs read the stored rows now)
+        const RowCheck typed = f->Control().CheckRow(row);
+        ASSERT_TRUE(typed.accepted()) << typed.kind;
+        other->Execute(otherSave);
+        const auto before = test::DumpTables(db);
+        msgs.Expect(QStringLiteral("Record #%1: ").arg(row) + message, vbOK, vbExclamation, "Warning!");
+        F2(f);
+        test::ExpectSameTables(before, test::DumpTables(db), kUserLog);
+        // the typed row stays for the user to correct
+        EXPECT_TRUE(f->IsChanged());
+        EXPECT_FALSE(f->Entry().Cell(row, Role::TimeIn).isEmpty());
+        f->MarkSaved();
+        Screens().UnloadAll();
+    };
+    const QString fileOvertime = QStringLiteral("sp_SaveOvertimeEntry '%1','%2','','%2 %3','%2 %4','1','by the other','OTHER'");
+    const QDate start = QDate::fromString(Rows("SELECT strftime('%m/%d/%Y', PeriodStart) FROM tbcPayrollPeriod WHERE IsCurrent = '1'")
+                                              .at(0).at(0), QStringLiteral("MM/dd/yyyy"));
+
+    // The overtime: the same hours filed for a day before the grid's rows (both filed late).
+    {
+        const QString empnum = Overtime();
+        auto* f = OpenGrid<frmOvertimeEntry>(empnum);
+        const QDate day = start.addDays(-19);
+        const QString d = day.toString(QStringLiteral("MM/dd/yyyy"));
+        const int row = AddRow(f, day, QString(), QStringLiteral("21:00"), QStringLiteral("22:00"));
+        ASSERT_FALSE(f->Control().Locked(row));
+        race(f, row, fileOvertime.arg(empnum, d, QStringLiteral("21:00"), QStringLiteral("22:00")),
+             QStringLiteral("There is a schedule conflict. Time Conflict with the stored filing of %1 (21:00 to 22:00), which "
+                            "the grid does not show. Please check!")
+                     .arg(d) +
+                 QStringLiteral("\r\nAnother user stored it after the rows were checked. Nothing was saved."));
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtOvertime WHERE Empnum = '%1' AND OTDate = '%2 00:00:00'")
+                            .arg(empnum, day.toString(QStringLiteral("yyyy-MM-dd")))),
+                  1);
+    }
+    // The overtime: a schedule stored for the hours of a filing typed after the grid's rows.
+    {
+        const QString empnum = Overtime();
+        auto* f = OpenGrid<frmOvertimeEntry>(empnum);
+        const QDate day = LastDate(f).addDays(40);
+        const QString d = day.toString(QStringLiteral("MM/dd/yyyy"));
+        const int row = AddRow(f, day, QString(), QStringLiteral("18:00"), QStringLiteral("20:00"));
+        race(f, row,
+             QStringLiteral("sp_SaveMultipleSchedEntry'%1','%2','D8','%2 17:00','%2 19:00','1','by the other','OTHER'")
+                 .arg(empnum, d),
+             QStringLiteral("There is a schedule conflict. Please check the date and time again.") +
+                 meanwhile.arg(d + QStringLiteral(" (17:00 to 19:00)")));
+    }
+    // The dated schedule: overtime filed for the hours of a schedule typed after the grid's rows.
+    {
+        const QString empnum = Dated();
+        auto* f = OpenGrid<frmMultipleScheduleEntry>(empnum);
+        const QDate day = LastDate(f).addDays(40);
+        const QString d = day.toString(QStringLiteral("MM/dd/yyyy"));
+        const int row = AddRow(f, day, WorkingCode(f), QStringLiteral("08:00"), QStringLiteral("17:00"));
+        race(f, row, fileOvertime.arg(empnum, d, QStringLiteral("16:00"), QStringLiteral("18:00")),
+             QStringLiteral("Schedule is in conflict with Overtime! Please check Overtime Entry first.") +
+                 meanwhile.arg(d + QStringLiteral(" (16:00 to 18:00)")));
+    }
+    // The late-payroll schedule: the same.
+    {
+        const QString empnum = LatePayroll();
+        auto* f = OpenGrid<frmLateScheduleEntry>(empnum);
+        const QDate day = f->dtpPayrollDate->Date().addDays(-45);
+        const QString d = day.toString(QStringLiteral("MM/dd/yyyy"));
+        const int row = AddRow(f, day, WorkingCode(f), QStringLiteral("08:00"), QStringLiteral("17:00"));
+        race(f, row, fileOvertime.arg(empnum, d, QStringLiteral("16:00"), QStringLiteral("18:00")),
+             QStringLiteral("Schedule is in conflict with Overtime! Please check Overtime Entry first.") +
+                 meanwhile.arg(d + QStringLiteral(" (16:00 to 18:00)")));
+    }
 }
 
 } // namespace

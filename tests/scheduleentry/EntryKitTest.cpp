@@ -176,10 +176,16 @@ TEST_F(EntryRowsTest, InvalidRowsAreRemovedAndTheOnlyRowEmptied)
     Row(3, "01/06/2027", "01/06/2027 08:00", "01/06/2027 12:00");
     EXPECT_TRUE(entry.RemoveInvalidRows(RowRule{}));
     EXPECT_EQ(Dates(), (QStringList{"01/05/2027", "01/06/2027"}));
-    // With the type required, rows without a TYPE go too; the last one is emptied, its remarks kept.
-    entry.SetCell(2, Role::Remarks, QStringLiteral("note"));
+    // A row whose DATE and times are valid is never removed for its empty TYPE, also where the
+    // type is required (the save refuses it for its TYPE instead).
     RowRule typed;
     typed.typeRequired = true;
+    EXPECT_FALSE(entry.RemoveInvalidRows(typed));
+    EXPECT_EQ(Dates(), (QStringList{"01/05/2027", "01/06/2027"}));
+    // The only row left invalid is emptied, its remarks kept.
+    entry.DeleteRow(2);
+    entry.SetCell(1, Role::TimeOut, QString());
+    entry.SetCell(1, Role::Remarks, QStringLiteral("note"));
     EXPECT_TRUE(entry.RemoveInvalidRows(typed));
     EXPECT_EQ(Dates(), QStringList{""});
     EXPECT_EQ(entry.Cell(1, Role::Remarks), "note");

@@ -365,6 +365,38 @@ TEST_F(SchoolYearScreen, CellEditingMovesTheCursorFillsShiftsAndAddsAndRemovesRo
     f->MarkSaved();
 }
 
+// Times typed into a day: the cursor goes on to TYPE, whose list opens showing an entry. Save
+// stores the row with that type, as Enter would have entered it; "Type in empty." is said only
+// of a row whose list shows no type.
+TEST_F(SchoolYearScreen, TheTypeTheOpenListShowsIsTheTypeSaved)
+{
+    Setting(QStringLiteral("ShowSchedType"), QStringLiteral("1"));
+    Ctx().gPayrollSetup().PayrollSetup();
+    auto* f = Open<frmFixedScheduleMultiple>();
+    Choose(f, QStringLiteral("2025-2026"), QStringLiteral("Summer"));
+    ASSERT_TRUE(Pick(f, QStringLiteral("000004")));
+    Click(f, "cmdEdit");
+    f->mshlist->setRow(2);
+    f->mshlist->setCol(kTtTimeIn);
+    f->mshlist_Click();
+    QTest::keyClicks(f->dtpFileValue, QStringLiteral("08"));
+    Key(f->dtpFileValue, Qt::Key_Return);
+    QTest::keyClicks(f->dtpFileValue, QStringLiteral("17"));
+    Key(f->dtpFileValue, Qt::Key_Return);
+    ASSERT_EQ(f->mshlist->Col(), kTtType);
+    ASSERT_TRUE(f->CboType->isVisibleTo(f));
+    EXPECT_EQ(f->CboType->currentText(), QStringLiteral("REGULAR"));
+    EXPECT_EQ(f->mshlist->TextMatrix(2, kTtType), QString());
+
+    msgs.Expect("Are you sure you want to save the changes?", vbYes, vbQuestion + vbYesNo, "Warning!");
+    msgs.Expect("Data has been successfully saved.", vbOK, vbInformation, "Message");
+    Click(f, "cmdSave");
+    EXPECT_EQ(Rows("SELECT Code, strftime('%H:%M', TimeIn), strftime('%H:%M', TimeOut), SchedType FROM "
+                   "tbtFixedSchedule_Multiple WHERE Empnum = '000004' AND SchoolYear = '2025-2026' AND TimeIn IS NOT NULL"),
+              (std::vector<QStringList>{{"", "08:00", "17:00", "1"}}));
+    EXPECT_FALSE(f->IsChanged());
+}
+
 // A semester another user changed since it was loaded is not deleted: nothing is sent, the
 // message says so and offers the stored timetable.
 TEST_F(SchoolYearScreen, DeleteLeavesASemesterAnotherUserChangedSinceItWasLoaded)
