@@ -28,7 +28,10 @@ void AddStartOptions(QCommandLineParser& parser, const QString& defaultDatabase)
                                  "PGPASSWORD or in ~/.pgpass); not with --database."),
          QStringLiteral("uri")},
         {kDemo, QStringLiteral("Create the demo organisation when the database is new.")},
-        {kEmployees, QStringLiteral("Active employees of the demo."), QStringLiteral("count"), QStringLiteral("60")},
+        {kEmployees, QStringLiteral("Active employees of the demo's main company. The demo adds to them its inactive "
+                                    "employees (one in twenty, at least 3) and the employees of its second company "
+                                    "(one in fifteen, at least 4): 60 makes 67 employees in all."),
+         QStringLiteral("count"), QStringLiteral("60")},
         {kPasswordStdin, QStringLiteral("Read the administrator password of a new demo database from the first line of "
                                         "standard input (else TALLORA_ADMIN_PASSWORD, else generated).")},
         {kPassword, QStringLiteral("Administrator password of a new demo database; the program then only creates the "

@@ -6,6 +6,7 @@
 #include "core/modStartUp.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ServiceSlot.h"
@@ -40,9 +41,17 @@ QString DefaultDatabaseFile()
 // Creates the demo organisation in a new database (a file, or a server's database). The
 // administrator's password comes from the option or the environment, or is generated and
 // printed once.
-void EnsureDemo(server::Server& srv, const QString& where, QString password, int employees)
+void EnsureDemo(server::Server& srv, const QString& where, QString password, int employees, bool createOnly)
 {
-    if (!server::IsEmptyDatabase(srv)) return;
+    if (!server::IsEmptyDatabase(srv)) {
+        // (the program then opens it as it is; asked only to create, it says why it did not)
+        if (createOnly)
+            std::fprintf(stdout, "The database %s already holds an organisation: the demo was not created and nothing "
+                                 "in the database was changed.\n",
+                         qPrintable(where));
+        std::fflush(stdout);
+        return;
+    }
     const bool generated = password.isEmpty();
     if (generated) password = server::GeneratePassword();
     server::DemoOptions options;
@@ -62,24 +71,42 @@ void EnsureDemo(server::Server& srv, const QString& where, QString password, int
     std::fflush(stdout);
 }
 
-void EnsureDemoDatabase(const QString& file, const QString& password, int employees)
+void EnsureDemoDatabase(const QString& file, const QString& password, int employees, bool createOnly)
 {
     server::Server srv(file);
-    EnsureDemo(srv, file, password, employees);
+    EnsureDemo(srv, file, password, employees, createOnly);
 }
 
 // The same on a database server (the password of its user from PGPASSWORD or ~/.pgpass).
-void EnsureDemoOnServer(const ServerAddress& where, const QString& password, int employees)
+void EnsureDemoOnServer(const ServerAddress& where, const QString& password, int employees, bool createOnly)
 {
 #if defined(TALLORA_HAVE_LIBPQ)
     server::Server srv(server::pg::OpenPostgresEngine({where.host, where.port, where.database, where.user},
                                                       qEnvironmentVariable("PGPASSWORD")));
-    EnsureDemo(srv, QStringLiteral("%1 on %2").arg(where.database, where.host), password, employees);
+    EnsureDemo(srv, QStringLiteral("%1 on %2").arg(where.database, where.host), password, employees, createOnly);
 #else
     Q_UNUSED(password);
     Q_UNUSED(employees);
+    Q_UNUSED(createOnly);
     OpenServerConnection(where, QString());   // refuses with the reason
 #endif
+}
+
+// --create-only --server: the database now has the tables of this version; says whether it holds
+// an organisation, without which nobody can log in.
+void SayWhatTheServerHolds(Connection& cn, const ServerAddress& where)
+{
+    auto rs = cn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM tbcMaster"));
+    const bool empty = rs->AtEnd() || rs->Fields(0).Text().toInt() == 0;
+    rs->Close();
+    if (empty)
+        std::fprintf(stdout, "The database %s on %s has the tables of this version of Tallora, but no organisation and "
+                             "no user to log in with: add --demo to create the demo organisation in it.\n",
+                     qPrintable(where.database), qPrintable(where.host));
+    else
+        std::fprintf(stdout, "The database %s on %s has the tables of this version of Tallora; nothing else was changed.\n",
+                     qPrintable(where.database), qPrintable(where.host));
+    std::fflush(stdout);
 }
 
 // --setting: changes one property of the database's settings and ends (1 when it was refused).
@@ -103,6 +130,13 @@ int ChangeSiteSetting(const StartOptions& options)
     } else {
         if (!QFileInfo(options.database).isFile()) {
             std::fprintf(stderr, "The database file %s does not exist.\n", qPrintable(options.database));
+            return 1;
+        }
+        // An empty file would be given a whole schema with no user in it: it holds no settings.
+        if (QFileInfo(options.database).size() == 0) {
+            std::fprintf(stderr, "The file %s is empty, not a Tallora database. It was not opened and nothing in it was "
+                                 "changed.\n",
+                         qPrintable(options.database));
             return 1;
         }
         srv = std::make_unique<server::Server>(options.database);
@@ -165,12 +199,13 @@ int main(int argc, char** argv)
     try {
         if (!options.setting.isEmpty()) return ChangeSiteSetting(options);
         if (options.server && options.demo) {
-            EnsureDemoOnServer(*options.server, options.adminPassword, options.demoEmployees);
+            EnsureDemoOnServer(*options.server, options.adminPassword, options.demoEmployees, options.createOnly);
         } else if (options.server && options.createOnly) {
             // the server's database gets its tables as the login reaches it
             const std::unique_ptr<Connection> cn = OpenServerConnection(*options.server, qEnvironmentVariable("PGPASSWORD"));
+            if (options.grantLogin.isEmpty()) SayWhatTheServerHolds(*cn, *options.server);
         } else if (options.demo) {
-            EnsureDemoDatabase(options.database, options.adminPassword, options.demoEmployees);
+            EnsureDemoDatabase(options.database, options.adminPassword, options.demoEmployees, options.createOnly);
         }
         if (!options.grantLogin.isEmpty())
             GrantServerLogin(*options.server, qEnvironmentVariable("PGPASSWORD"), options.grantLogin);

@@ -63,18 +63,18 @@ frmChangeSchedule::frmChangeSchedule(QWidget* parent) : EditScreen(parent)
     form.Screen(QStringLiteral("frmChangeSchedule"), QStringLiteral(" Change Shift Schedule Request Entry"), Placement::TopLeft);
     const FormBuilder emp = form.In(form.Frame("fraEmployee", " Employee ", {120, 90, 9600, 1500}));
     emp.Label("lblEmpnum", "Empnum :", {180, 300, 1000, 255});
-    txtEmpnum = emp.Text("txtEmpnum", {1200, 270, 1500, 315});
+    txtEmpnum = emp.Text("txtEmpnum", {1200, 270, 1500, 315}, TextLimit::Unsaved());
     cmdDepartment = emp.Button("cmdDepartment", "Emp. List", {2760, 255, 1200, 345}, [this] { cmdDepartment_Click(); });
     emp.Label("lblName", "Name :", {4080, 300, 800, 255});
-    txtName = emp.Text("txtName", {4920, 270, 4560, 315});
+    txtName = emp.Text("txtName", {4920, 270, 4560, 315}, TextLimit::Unsaved());
     emp.Label("lblDepartment", "Department :", {180, 700, 1100, 255});
-    txtDepartment = emp.Text("txtDepartment", {1320, 670, 3600, 315});
+    txtDepartment = emp.Text("txtDepartment", {1320, 670, 3600, 315}, TextLimit::Unsaved());
     emp.Label("lblVL", "VL :", {5040, 700, 500, 255});
-    txtVL = emp.Text("txtVL", {5520, 670, 900, 315});
+    txtVL = emp.Text("txtVL", {5520, 670, 900, 315}, TextLimit::Unsaved());
     emp.Label("lblSL", "SL :", {6600, 700, 500, 255});
-    txtSL = emp.Text("txtSL", {7080, 670, 900, 315});
+    txtSL = emp.Text("txtSL", {7080, 670, 900, 315}, TextLimit::Unsaved());
     emp.Label("lblDate", "Date :", {180, 1100, 1100, 255});
-    txtDate = emp.Text("txtDate", {1320, 1070, 1500, 315});
+    txtDate = emp.Text("txtDate", {1320, 1070, 1500, 315}, TextLimit::Unsaved());
     for (QLineEdit* box : {txtEmpnum, txtName, txtDepartment, txtVL, txtSL, txtDate}) box->setReadOnly(true);
 
     form.Label("lblDates", "DATES", {120, 1680, 1500, 255});
@@ -85,11 +85,11 @@ frmChangeSchedule::frmChangeSchedule(QWidget* parent) : EditScreen(parent)
     picSchedNew = form.Frame("picSchedNew", QString(), {1740, 3930, 7980, 2520});
     const FormBuilder pic = form.In(picSchedNew);
     mshSchedNew = pic.Grid("mshSchedNew", {0, 0, 7980, 2520});
-    txtEntry = pic.Text("txtEntry", {0, 0, 1000, 285});
+    txtEntry = pic.Text("txtEntry", {0, 0, 1000, 285}, TextLimit::Unsaved());
     dtpFileValue = pic.Mask("dtpFileValue", {0, 0, 1800, 285});
     CboType = pic.Combo("CboType", {0, 0, 1500, 315});
     form.Label("lblReason", "Reason :", {120, 6560, 1000, 255});
-    txtReason = form.Text("txtReason", {1200, 6530, 8520, 315});
+    txtReason = form.Text("txtReason", {1200, 6530, 8520, 315}, {"tbtChangeScheduleRequest", "Reason"});
     cmdEdit = form.Button("cmdEdit", "&Edit", {5760, 6960, 1200, 420}, [this] { cmdEdit_Click(); });
     cmdSave = form.Button("cmdSave", "&Save", {7080, 6960, 1200, 420}, [this] { cmdSave_Click(); });
     // Nothing withdraws a request: the Revoke command is not offered.

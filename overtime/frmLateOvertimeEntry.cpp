@@ -62,7 +62,7 @@ frmLateOvertimeEntry::frmLateOvertimeEntry(QWidget* parent) : QWidget(parent)
     QLineEdit** targets[] = {&txtEmpnum, &txtName, &txtDepartment, &txtPosition};
     for (int i = 0; i < 4; ++i) {
         info.Label(QStringLiteral("lbl%1").arg(i), QString::fromLatin1(boxes[i].caption), {180, boxes[i].top + 30, 1300, 255});
-        *targets[i] = info.Text(QString::fromLatin1(boxes[i].name), {1560, boxes[i].top, 4260, 315});
+        *targets[i] = info.Text(QString::fromLatin1(boxes[i].name), {1560, boxes[i].top, 4260, 315}, TextLimit::Unsaved());
         (*targets[i])->setReadOnly(true);
     }
 
@@ -72,7 +72,7 @@ frmLateOvertimeEntry::frmLateOvertimeEntry(QWidget* parent) : QWidget(parent)
     d.Label("lblOTDate", "Date:", {180, 690, 1300, 255});
     dtpOTDate = d.Date("dtpOTDate", {1560, 660, 1800, 315});
     d.Label("lblCode", "Code:", {180, 1050, 1300, 255});
-    txtCode = d.Text("txtCode", {1560, 1020, 1000, 315});
+    txtCode = d.Text("txtCode", {1560, 1020, 1000, 315}, {"tbtOvertime_LateFiled", "Code"});
     d.Label("lblCodeHint", "(e.g. R, VL, SL ...)", {2640, 1050, 2000, 255});
     d.Label("lblTimeIn", "Time In:", {180, 1410, 1300, 255});
     dtpTimeIn = d.Date("dtpTimeIn", {1560, 1380, 2800, 315});

@@ -46,13 +46,13 @@ frmOvertimeEntry::frmOvertimeEntry(QWidget* parent) : EditScreen(parent)
     search[0] = by.Option(Indexed("search", 0), "Employee", {180, 285, 1400, 255}, [this] { search_Click(0); });
     search[1] = by.Option(Indexed("search", 1), "Department", {1800, 285, 1500, 255}, [this] { search_Click(1); });
     by.Label(Indexed("lblFileValue", 3), "Code :", {180, 660, 1100, 255});
-    txtFileValue[2] = by.Text(Indexed("txtFileValue", 2), {1320, 630, 1740, 315});
+    txtFileValue[2] = by.Text(Indexed("txtFileValue", 2), {1320, 630, 1740, 315}, TextLimit::Unsaved());
     cmdShowList1 = by.Button(Indexed("cmdShowList", 1), "...", {3120, 630, 450, 315}, [this] { cmdShowList_Click(); });
     by.Label(Indexed("lblFileValue", 4), "Department :", {180, 1050, 1100, 255});
-    txtFileValue[3] = by.Text(Indexed("txtFileValue", 3), {1320, 1020, 2250, 315});
+    txtFileValue[3] = by.Text(Indexed("txtFileValue", 3), {1320, 1020, 2250, 315}, TextLimit::Unsaved());
 
     form.Label(Indexed("lblFileValue", 2), "Search :", {120, 2025, 800, 255});
-    txtSearch = form.Text("txtSearch", {960, 1995, 2880, 315});
+    txtSearch = form.Text("txtSearch", {960, 1995, 2880, 315}, TextLimit::Unsaved());
     mshlist = form.Grid("mshlist", {120, 2400, 3720, 4950});
 
     const FormBuilder info = form.In(form.Frame("fraInfo", " Employee Information ", {3960, 90, 10320, 1410}));
@@ -70,7 +70,8 @@ frmOvertimeEntry::frmOvertimeEntry(QWidget* parent) : EditScreen(parent)
     };
     for (const auto& b : boxes) {
         info.Label(Indexed("lblFileValue", b.label), QString::fromLatin1(b.caption), b.labelRect);
-        txtFileValue[b.index] = info.Text(Indexed("txtFileValue", b.index), b.box);
+        txtFileValue[b.index] = info.Text(Indexed("txtFileValue", b.index), b.box,
+                                             b.index == 0 ? TextLimit("tbcMaster", "Empnum") : TextLimit::Unsaved());
         if (b.index != 0) txtFileValue[b.index]->setReadOnly(true);
     }
 
@@ -79,7 +80,7 @@ frmOvertimeEntry::frmOvertimeEntry(QWidget* parent) : EditScreen(parent)
     QFont small = mshList1->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     mshList1->setFont(small);
-    txtEntry = form.Text("txtEntry", {0, 0, 1000, 285});
+    txtEntry = form.Text("txtEntry", {0, 0, 1000, 285}, TextLimit::Unsaved());
     dtpFileValue = form.Mask("dtpFileValue", {0, 0, 1100, 285});
     dtpFileValue2 = form.Mask("dtpFileValue2", {0, 0, 1800, 285});
     CboType = form.Combo("CboType", {0, 0, 1100, 315});

@@ -118,7 +118,8 @@ void ExemptionListScreen::cmdSave_Click()
         }
         return;
     }
-    m_loaded = ExemptionListData::Picture(rows);
+    // the list as stored now: another user's additions and removals meanwhile show too
+    LoadExemptionList();
     MarkSaved();
     ShowMessage(QStringLiteral("Data has been successfully saved."), vbInformation, QStringLiteral("Message"));
 }

@@ -110,21 +110,36 @@ QStringList PayrollPeriodData::SaveCommands(const PayrollPeriod& p, const std::o
     return commands;
 }
 
-DatedWrite PayrollPeriodData::Save(const PayrollPeriod& p, const std::optional<StoredPeriodKey>& edited,
-                                   bool copyFixedSchedules, const QString& userId, bool keepPosted)
+QString PayrollPeriodData::OtherUsersPeriodText()
+{
+    return QStringLiteral("Another user has saved a payroll period since the list was shown.\nData has NOT been saved. "
+                          "The periods are shown as they are stored now.");
+}
+
+PayrollPeriodData::Outcome PayrollPeriodData::Save(const PayrollPeriod& p, const std::optional<StoredPeriodKey>& edited,
+                                                   bool copyFixedSchedules, const QString& userId, bool keepPosted,
+                                                   const std::vector<StoredPeriod>& shown, bool overlapsAllowed)
 {
     const QStringList commands = SaveCommands(p, edited, copyFixedSchedules, userId, keepPosted);
     const QString copy = copyFixedSchedules ? CopyFixedSchedulesText(userId, keepPosted) : QString();
-    DatedWrite copied;
+    Outcome outcome;
     InTransaction(m_cn, [&] {
+        if (List() != shown) {
+            outcome.refused = OtherUsersPeriodText();
+            return;
+        }
+        if (!overlapsAllowed && Collides(p, edited)) {
+            outcome.refused = QStringLiteral("New setting conflicts on previous settings.\nData has NOT been saved.");
+            return;
+        }
         for (const QString& c : commands) {
             if (c == copy)
-                copied = RunDatedWrite(m_cn, c);
+                outcome.copied = RunDatedWrite(m_cn, c);
             else
                 m_cn.Execute(c);
         }
     });
-    return copied;
+    return outcome;
 }
 
 }   // namespace tallora

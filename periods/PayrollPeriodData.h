@@ -24,12 +24,14 @@ struct StoredPeriodKey {
     QString payrollDate;
     QString start;
     QString end;
+    bool operator==(const StoredPeriodKey&) const = default;
 };
 
 // A row of the list of stored periods.
 struct StoredPeriod {
     StoredPeriodKey key;
     QString uploaded;   // "Y" uploaded to payroll, "N" not yet
+    bool operator==(const StoredPeriod&) const = default;
 };
 
 // The next period after `current`: it starts the day after the current end and ends the day
@@ -64,9 +66,18 @@ public:
     static QStringList SaveCommands(const PayrollPeriod& p, const std::optional<StoredPeriodKey>& edited,
                                     bool copyFixedSchedules, const QString& userId, bool keepPosted);
     // Runs them in one transaction: the period lands whole or not at all. What the copy of the
-    // fixed schedules did comes back (nothing when there was none).
-    DatedWrite Save(const PayrollPeriod& p, const std::optional<StoredPeriodKey>& edited, bool copyFixedSchedules,
-                    const QString& userId, bool keepPosted);
+    // fixed schedules did comes back (nothing when there was none). Inside the transaction the
+    // stored periods are compared with `shown` (the list the user saw) and the collision looked
+    // for again: when another user saved a period meanwhile, or the period now collides, nothing
+    // is written and the reason comes back instead.
+    struct Outcome {
+        DatedWrite copied;
+        QString refused;   // empty: saved
+    };
+    Outcome Save(const PayrollPeriod& p, const std::optional<StoredPeriodKey>& edited, bool copyFixedSchedules,
+                 const QString& userId, bool keepPosted, const std::vector<StoredPeriod>& shown, bool overlapsAllowed);
+    // The refusal of a save over another user's save of a period.
+    static QString OtherUsersPeriodText();
 
 private:
     Connection& m_cn;

@@ -53,10 +53,11 @@ frmDepartmentCutOff::frmDepartmentCutOff(QWidget* parent) : EditScreen(parent)
     for (const auto& r : rows) {
         const int i = r.index;
         fields.Label(QString::fromLatin1(r.name), QString::fromLatin1(r.label), {180, r.top + 30, 1140, 255});
-        txtFileValue[i] = fields.Text(Indexed("txtFileValue", i), {1320, r.top, 900, 315});
+        txtFileValue[i] = fields.Text(Indexed("txtFileValue", i), {1320, r.top, 900, 315},
+                                     {"tbcDepartmentCutOff", i == kDepartment ? "DepartmentCode" : "SectionCode"});
         cmdShowList[i] = fields.Button(Indexed("cmdShowList", i), QStringLiteral("..."), {2250, r.top, 375, 315},
                                        [this, i] { cmdShowList_Click(i); });
-        lblDescription[i] = fields.Text(Indexed("lblDescription", i), {2670, r.top, 3705, 315});
+        lblDescription[i] = fields.Text(Indexed("lblDescription", i), {2670, r.top, 3705, 315}, TextLimit::Unsaved());
         lblDescription[i]->setReadOnly(true);
         lblDescription[i]->setFocusPolicy(Qt::NoFocus);
         UpperCaseTyping(txtFileValue[i]);   // a typed apostrophe becomes a back-quote

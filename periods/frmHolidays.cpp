@@ -64,7 +64,7 @@ frmHolidays::frmHolidays(QWidget* parent) : EditScreen(parent)
 
     form.Size(8715, 5475);
     form.Label(QStringLiteral("lblHolidayList"), QStringLiteral("HOLIDAY LIST"), {120, 120, 3495, 255});
-    txtSearch = form.Text(QStringLiteral("txtSearch"), {120, 420, 3315, 315});
+    txtSearch = form.Text(QStringLiteral("txtSearch"), {120, 420, 3315, 315}, TextLimit::Unsaved());
     optSearchCode = form.Option(QStringLiteral("search(0)"), QStringLiteral("Code"), {180, 780, 1000, 255});
     optSearchDescription = form.Option(QStringLiteral("searchOpt(1)"), QStringLiteral("Description"), {1260, 780, 1500, 255});
     mshFileValue = form.Grid(QStringLiteral("mshFileValue"), {120, 1110, 3315, 4185});
@@ -74,9 +74,11 @@ frmHolidays::frmHolidays(QWidget* parent) : EditScreen(parent)
     FormBuilder details = form.In(fraDetails);
     const char* labels[] = {"Code  ", "Description  ", "Greetings  "};
     const int widths[] = {1200, 3300, 3300};
+    const char* columns[] = {"Code", "Description", "Greetings"};
     for (int i = 0; i < 3; ++i) {
         details.Label(Indexed("lblFileValue", i), QString::fromLatin1(labels[i]), {180, 330 + i * 390, 1140, 255});
-        txtFileValue[i] = details.Text(Indexed("txtFileValue", i), {1380, 300 + i * 390, widths[i], 315});
+        txtFileValue[i] = details.Text(Indexed("txtFileValue", i), {1380, 300 + i * 390, widths[i], 315},
+                                       {"tbcHoliday", columns[i]});
     }
     details.Label(QStringLiteral("lblDate"), QStringLiteral("Date  "), {180, 1500, 1140, 255});
     dtFileValue = details.Date(QStringLiteral("dtFileValue"), {1380, 1470, 1700, 315});

@@ -182,19 +182,50 @@ void frmPayrollPeriod::cmdSave_Click()
         ShowNothingToSave();
         return;
     }
+    // Another user's save of a period since the list was shown: refused, what is stored shown.
+    if (m_data.List() != m_list) {
+        ShowRefusal(PayrollPeriodData::OtherUsersPeriodText());
+        return;
+    }
     if (!ValidateNewSettings()) return;
     // The question comes before anything is sent: the save then runs as one transaction.
     const bool copyFixed = Ctx().gPayrollSetup().AutoCopyFixedSchedule() == QLatin1String("1") &&
                            ShowMessage(QStringLiteral("Do you want to update employees with fixed schedule? "), vbYesNo,
                                        ApplicationTitle()) == vbYes;
-    const DatedWrite copied = m_data.Save(NewPeriod(), m_editKey, copyFixed, Ctx().gUserId, Ctx().gSetup().PostedDaysLocked());
+    const PayrollPeriodData::Outcome saved =
+        m_data.Save(NewPeriod(), m_editKey, copyFixed, Ctx().gUserId, Ctx().gSetup().PostedDaysLocked(), m_list,
+                    Ctx().gPayrollSetup().ClientType() == QLatin1String("7"));
+    if (!saved.refused.isEmpty()) {
+        ShowRefusal(saved.refused);
+        return;
+    }
     // The reopened period has been saved: a further save is a new period again.
     m_editKey.reset();
     m_selectedKey.reset();
     MarkSaved();
     MainWindow().RefreshCutOffPanel();
-    ShowMessage(QStringLiteral("Data has been successfully saved.") + KeptPostedLine(copied.kept), vbInformation, ApplicationTitle());
+    ShowMessage(QStringLiteral("Data has been successfully saved.") + KeptPostedLine(saved.copied.kept), vbInformation,
+                ApplicationTitle());
+    // what is stored now: the period saved is the current one, the next one proposed
+    ShowStored();
+}
+
+void frmPayrollPeriod::ShowRefusal(const QString& text)
+{
+    ShowMessage(text, vbInformation, QStringLiteral(" Message "));
+    ShowStored();
+}
+
+void frmPayrollPeriod::ShowStored()
+{
+    m_editKey.reset();
+    m_selectedKey.reset();
+    cmdEdit->setEnabled(false);
+    cmdSave->setEnabled(true);
+    SetNewPickersEnabled(true);
+    LoadCurrentSettings();
     LoadPeriodList();
+    MarkSaved();
 }
 
 void frmPayrollPeriod::mshlist_Click()

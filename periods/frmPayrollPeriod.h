@@ -47,6 +47,10 @@ private:
     void LoadPeriodList();
     void SetNewPickersEnabled(bool enabled);
     void ShowNewPeriod(const PayrollPeriod& p);
+    // A refusal said, then the stored periods shown (ShowStored).
+    void ShowRefusal(const QString& text);
+    // The current period, the next one proposed and the list, read again; nothing reopened.
+    void ShowStored();
 
     PayrollPeriodData m_data;
     std::vector<StoredPeriod> m_list;   // the list's rows, in the grid's order

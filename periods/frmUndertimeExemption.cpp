@@ -61,8 +61,8 @@ frmUndertimeExemption::frmUndertimeExemption(QWidget* parent) : EditScreen(paren
         box->setPromptChar(QLatin1Char('-'));
     }
     entry.Label(QStringLiteral("lblRemarks"), QStringLiteral("REMARKS"), {180, 780, 1140, 255});
-    txtRemarks = entry.Text(QStringLiteral("txtRemarks"), {1320, 750, 6840, 315});
-    txtRemarks->setMaxLength(kRemarksLength);
+    txtRemarks = entry.Text(QStringLiteral("txtRemarks"), {1320, 750, 6840, 315},
+                            {"tbtUndertimeExemption", "Remarks"});
 
     const struct {
         QPushButton** button;

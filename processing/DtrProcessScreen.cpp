@@ -36,7 +36,7 @@ DtrProcessScreen::DtrProcessScreen(const DtrProcessShape& shape, QWidget* parent
     const FormBuilder& form = m_form;
     form.Screen(QString::fromLatin1(shape.name), QString::fromLatin1(shape.caption), Placement::TopLeft);
     lblFileValue = form.Label("lblFileValue", "Search :", {120, 150, 700, 285});
-    txtSearch = form.Text("txtSearch", {840, 120, 4095, 315});
+    txtSearch = form.Text("txtSearch", {840, 120, 4095, 315}, TextLimit::Unsaved());
 
     mshEmpList = form.Grid("mshEmpList", {120, 540, 4815, 4845});
     mshEmpList->setFixedCols(1);

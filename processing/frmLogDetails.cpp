@@ -139,7 +139,7 @@ frmLogDetails::frmLogDetails(const QString& modeKey, const QList<DtrPunchPair>& 
         g->addWidget(new QLabel(QString::fromLatin1(b.label)), row, 0);
         for (int k = 0; k < 2; ++k) {
             // The layout places the box: it is made by the builder without a rectangle.
-            auto* box = form.In(pages[b.tab]).Text(Indexed("txtFileValue", b.hour + k), {});
+            auto* box = form.In(pages[b.tab]).Text(Indexed("txtFileValue", b.hour + k), {}, TextLimit::Unsaved());
             box->setText(QStringLiteral("0"));
             box->setReadOnly(true);
             box->setAlignment(Qt::AlignRight);

@@ -37,7 +37,7 @@ frmUploadToPayrollIndividual::frmUploadToPayrollIndividual(QWidget* parent) : QW
     mshlist = form.Grid("mshlist", {120, 390, 6300, 4500});
     mshlist->setSelectionMode(flexSelectionByRow);
     Label1 = form.Label("Label1", "Search", {120, 5040, 700, 285});
-    txtSearch = form.Text("txtSearch", {840, 5010, 3300, 315});
+    txtSearch = form.Text("txtSearch", {840, 5010, 3300, 315}, TextLimit::Unsaved());
     chkFileValue = form.Check("chkFileValue", "Select Casual Employees Only", {120, 5430, 3600, 285},
                               [this] { chkFileValue_Click(); });
     cmdUpload = form.Button("cmdUpload", "&Upload to Payroll", {3240, 5850, 1800, 420}, [this] { cmdUpload_Click(); });

@@ -52,9 +52,9 @@ frmDTR::frmDTR(QWidget* parent) : QWidget(parent)
     }
     cmdFind = form.Button(QStringLiteral("cmdFind"), QStringLiteral("Search"), {4560, 90, 1200, 375}, [this] { cmdFind_Click(); });
     lblNumber = form.Label(QStringLiteral("lblNumber"), QStringLiteral("Empnum "), {120, 590, 1140, 255});
-    txtFileValue0 = form.Text(Indexed("txtFileValue", 0), {1320, 560, 1500, 315});
+    txtFileValue0 = form.Text(Indexed("txtFileValue", 0), {1320, 560, 1500, 315}, {"tbcMaster", "Empnum"});
     form.Label(QStringLiteral("lblName"), QStringLiteral("Name "), {2940, 590, 600, 255});
-    txtFileValue3 = form.Text(Indexed("txtFileValue", 3), {3540, 560, 3840, 315});
+    txtFileValue3 = form.Text(Indexed("txtFileValue", 3), {3540, 560, 3840, 315}, TextLimit::Unsaved());
     txtFileValue3->setReadOnly(true);
     Label1 = form.Label(QStringLiteral("Label1"), QString(), {120, 1000, 7260, 255});
     mshPreview = form.Grid(QStringLiteral("mshPreview"), {120, 1320, 7260, 6000});

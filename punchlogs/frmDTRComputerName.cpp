@@ -23,11 +23,10 @@ frmDTRComputerName::frmDTRComputerName(QWidget* parent) : EditScreen(parent)
     QGroupBox* fraDetails = form.Frame(QStringLiteral("fraDetails"), QStringLiteral(" Details "), {120, 60, 5940, 1140});
     const FormBuilder details = form.In(fraDetails);
     details.Label(QStringLiteral("lblComputerName"), QStringLiteral("Computer Name"), {120, 330, 1560, 255});
-    txtComputerName = details.Text(QStringLiteral("txtComputerName"), {1740, 300, 4020, 315});
-    txtComputerName->setMaxLength(kComputerNameLength);
+    txtComputerName = details.Text(QStringLiteral("txtComputerName"), {1740, 300, 4020, 315},
+                                      {"tbcComputerName", "ComputerName"});
     details.Label(QStringLiteral("lblSaveAs"), QStringLiteral("Save As"), {120, 720, 1560, 255});
-    txtSaveAs = details.Text(QStringLiteral("txtSaveAs"), {1740, 690, 4020, 315});
-    txtSaveAs->setMaxLength(kComputerNameLength);
+    txtSaveAs = details.Text(QStringLiteral("txtSaveAs"), {1740, 690, 4020, 315}, {"tbcComputerName", "SaveAs"});
     mshlist = form.Grid(QStringLiteral("mshlist"), {120, 1320, 5940, 3360});
     mshlist->setSelectionMode(flexSelectionByRow);
     cmdSave = form.Button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), {2400, 4800, 1150, 420}, [this] { cmdSave_Click(); });

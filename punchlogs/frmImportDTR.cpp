@@ -119,7 +119,7 @@ frmImportDTR::frmImportDTR(QWidget* parent) : QWidget(parent)
     lblInfo = file.Label(QStringLiteral("lblInfo"), QString(), {120, 300, 8900, 700});
     lblInfo->setWordWrap(true);
     lblFilename = file.Label(QStringLiteral("lblFilename"), QStringLiteral("Imported Data Filename :"), {120, 1240, 2400, 285});
-    txtFilename = file.Text(QStringLiteral("txtFilename"), {2580, 1200, 5880, 315});
+    txtFilename = file.Text(QStringLiteral("txtFilename"), {2580, 1200, 5880, 315}, TextLimit::Unsaved());
     cmdBrowse = file.Button(QStringLiteral("cmdBrowse"), QStringLiteral("..."), {8520, 1200, 480, 315}, [this] { cmdBrowse_Click(); });
     lblDateRange = file.Label(QStringLiteral("lblDateRange"), QStringLiteral("Date Range :"), {120, 1690, 1400, 285});
     lblFrom = file.Label(QStringLiteral("lblFrom"), QStringLiteral("From"), {2580, 1690, 500, 285});
@@ -132,7 +132,7 @@ frmImportDTR::frmImportDTR(QWidget* parent) : QWidget(parent)
     const FormBuilder preview = form.In(m_fraPreview);
     lblPreview = preview.Label(QStringLiteral("lblPreview"), QStringLiteral("Preview of Imported Data"), {120, 270, 3000, 285});
     Label1 = preview.Label(QStringLiteral("Label1"), QStringLiteral("Search :"), {5280, 270, 720, 285});
-    txtSearch = preview.Text(QStringLiteral("txtSearch"), {6000, 230, 3000, 315});
+    txtSearch = preview.Text(QStringLiteral("txtSearch"), {6000, 230, 3000, 315}, TextLimit::Unsaved());
     lblStatus = preview.Label(QStringLiteral("lblStatus"), QStringLiteral("Status"), {120, 640, 8940, 3800});
     lblStatus->setAlignment(Qt::AlignCenter);
     lblStatus->hide();

@@ -40,7 +40,7 @@ frmImportDTREntry::frmImportDTREntry(QWidget* parent) : EditScreen(parent)
 
     form.Size(4380, 3300);
     form.Label(QStringLiteral("lblEmployee"), QStringLiteral("Employee :"), {120, 90, 1000, 285});
-    txtEmployee = form.Text(QStringLiteral("txtEmployee"), {1140, 60, 3120, 315});
+    txtEmployee = form.Text(QStringLiteral("txtEmployee"), {1140, 60, 3120, 315}, TextLimit::Unsaved());
     txtEmployee->setReadOnly(true);
     txtEmployee->setFocusPolicy(Qt::NoFocus);
     fraDetails = form.Frame(QStringLiteral("fraDetails"), QStringLiteral(" Details "), {120, 480, 4140, 2160});

@@ -57,7 +57,7 @@ frmOutbaseDTR::frmOutbaseDTR(QWidget* parent) : EditScreen(parent)
     const struct { int label; const char* caption; } labels[] = {{1, "Empnum :"}, {0, "Name:"}, {3, "Department :"}, {5, "Position :"}};
     for (int i = 0; i < 4; ++i) {
         emp.Label(Indexed("lblFileValue", labels[i].label), QString::fromLatin1(labels[i].caption), {120, 330 + i * 360, 1100, 255});
-        txtFileValue[i] = emp.Text(Indexed("txtFileValue", i), {1260, 300 + i * 360, i == 0 ? 1500 : 3300, 315});
+        txtFileValue[i] = emp.Text(Indexed("txtFileValue", i), {1260, 300 + i * 360, i == 0 ? 1500 : 3300, 315}, TextLimit::Unsaved());
         txtFileValue[i]->setReadOnly(true);
         txtFileValue[i]->installEventFilter(this);
     }
@@ -78,7 +78,7 @@ frmOutbaseDTR::frmOutbaseDTR(QWidget* parent) : EditScreen(parent)
         dtpFileValue[i]->setMask(QString::fromLatin1(kDateTimeMask));
         dtpFileValue[i]->setPromptChar(QLatin1Char('-'));
         dtpFileValue[i]->installEventFilter(this);
-        txtFileValueType[i + 1] = details.Text(Indexed("txtFileValueType", i + 1), {3240, 630 + i * 420, 900, 315});
+        txtFileValueType[i + 1] = details.Text(Indexed("txtFileValueType", i + 1), {3240, 630 + i * 420, 900, 315}, TextLimit::Unsaved());
         txtFileValueType[i + 1]->setReadOnly(true);
         txtFileValueType[i + 1]->setAlignment(Qt::AlignCenter);
         connect(dtpFileValue[i], &MaskEdBox::KeyPress, this, [this, i](int& k) { EntryField_KeyPress(i, k); });

@@ -53,7 +53,7 @@ frmPassSlip::frmPassSlip(QWidget* parent) : EditScreen(parent)
     const char* names[] = {"txtEmpnum", "txtName", "txtDepartment", "txtPosition"};
     for (int i = 0; i < 4; ++i) {
         emp.Label(QStringLiteral("lbl") + QString::fromLatin1(names[i] + 3), QString::fromLatin1(captions[i]), {120, 330 + i * 360, 1300, 255});
-        *boxes[i] = emp.Text(QString::fromLatin1(names[i]), {1440, 300 + i * 360, i == 0 ? 1500 : 3780, 315});
+        *boxes[i] = emp.Text(QString::fromLatin1(names[i]), {1440, 300 + i * 360, i == 0 ? 1500 : 3780, 315}, TextLimit::Unsaved());
         (*boxes[i])->setReadOnly(true);
     }
     cmdShowList = emp.Button(QStringLiteral("cmdShowList"), QString(), {3000, 300, 420, 315}, [this] { cmdShowList_Click(); });
@@ -67,9 +67,9 @@ frmPassSlip::frmPassSlip(QWidget* parent) : EditScreen(parent)
     dtpDate->setFormat(dtpCustom);
     dtpDate->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
     details.Label(QStringLiteral("lblDestination"), QStringLiteral("Destination "), {120, 690, 1200, 255});
-    txtDestination = details.Text(QStringLiteral("txtDestination"), {1320, 660, 4140, 315});
+    txtDestination = details.Text(QStringLiteral("txtDestination"), {1320, 660, 4140, 315}, {"tbtPassSlip", "Destination"});
     details.Label(QStringLiteral("lblPurpose"), QStringLiteral("Purpose "), {120, 1050, 1200, 255});
-    txtPurpose = details.Text(QStringLiteral("txtPurpose"), {1320, 1020, 4140, 315});
+    txtPurpose = details.Text(QStringLiteral("txtPurpose"), {1320, 1020, 4140, 315}, {"tbtPassSlip", "Purpose"});
 
     QGroupBox* fraTime = form.Frame(QStringLiteral("fraTime"), QStringLiteral(" Time "), {120, 1980, 5400, 1500});
     const FormBuilder time = form.In(fraTime);
@@ -106,11 +106,10 @@ frmPassSlip::frmPassSlip(QWidget* parent) : EditScreen(parent)
     lblList = form.Label(QStringLiteral("lblList"), QStringLiteral(" LIST OF PASS SLIP FROM"), {120, 3660, 6000, 285});
     lblList->setStyleSheet(QStringLiteral("font-weight: bold"));
     form.Label(QStringLiteral("lblSearch"), QStringLiteral("Search"), {7440, 3660, 700, 255});
-    txtSearch = form.Text(QStringLiteral("txtSearch"), {8160, 3630, 3120, 315});
+    txtSearch = form.Text(QStringLiteral("txtSearch"), {8160, 3630, 3120, 315}, TextLimit::Unsaved());
     mshlist = form.Grid(QStringLiteral("mshlist"), {120, 4020, 11160, 4320});
     mshlist->setSelectionMode(flexSelectionByRow);
 
-    for (QLineEdit* box : {txtDestination, txtPurpose}) box->setMaxLength(kPassSlipTextLength);
     for (QLineEdit* box : {txtDestination, txtPurpose})
         connect(KeyEvents::Watch(box), &KeyEvents::KeyPress, this, [](int& k) {
             if (k == '\'') k = '`';

@@ -53,7 +53,7 @@ frmRegisterFingerPrint::frmRegisterFingerPrint(QWidget* parent) : QWidget(parent
     fraEmployee = form.Frame(QStringLiteral("fraEmployee"), QStringLiteral("Employee Information"), {120, 60, 6960, 2460});
     const FormBuilder emp = form.In(fraEmployee);
     emp.Label(QStringLiteral("lblEmpnum"), QStringLiteral("Empnum :"), {120, 330, 1000, 255});
-    txtEmpnum = emp.Text(QStringLiteral("txtEmpnum"), {1140, 300, 1500, 315});
+    txtEmpnum = emp.Text(QStringLiteral("txtEmpnum"), {1140, 300, 1500, 315}, {"tbcFingerPrint", "Empnum"});
     connect(txtEmpnum, &QLineEdit::textEdited, this, [this] { EmployeeChanged(); });
     cmdShowList = emp.Button(QStringLiteral("cmdShowList"), QString(), {2700, 300, 420, 315}, [this] { cmdShowList_Click(); });
     cmdShowList->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -66,7 +66,7 @@ frmRegisterFingerPrint::frmRegisterFingerPrint(QWidget* parent) : QWidget(parent
                                   [this, i] { txtFinger->setText(FingerCode(i)); });
     }
     emp.Label(QStringLiteral("lblFinger"), QStringLiteral("Code :"), {5280, 720, 700, 255});
-    txtFinger = emp.Text(QStringLiteral("txtFinger"), {6000, 690, 700, 315});
+    txtFinger = emp.Text(QStringLiteral("txtFinger"), {6000, 690, 700, 315}, {"tbcFingerPrint", "Finger"});
     txtFinger->setReadOnly(true);
     txtFinger->setAlignment(Qt::AlignCenter);
 

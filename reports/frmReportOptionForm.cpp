@@ -81,7 +81,7 @@ void frmReportOptionForm::BuildControls()
             opts[1] = in.Option(Indexed(optName, 1), first, {180, 240, 2300, 270}, [this, filter] { Option(filter, 1); });
             opts[2] = in.Option(Indexed(optName, 2), second, {2520, 240, 3400, 270}, [this, filter] { Option(filter, 2); });
         }
-        txtReport[size_t(k)] = in.Text(Indexed("txtReport", k), {180, 560, 1500, 315});
+        txtReport[size_t(k)] = in.Text(Indexed("txtReport", k), {180, 560, 1500, 315}, TextLimit::Unsaved());
         cmdShowList[size_t(k)] = in.Button(Indexed("cmdShowList", k), QStringLiteral("..."), {1700, 560, 360, 315},
                                            [this, k] { cmdShowList_Click(k); });
         lblDescription[size_t(k)] = in.Label(Indexed("lblDescription", k), QString(), {2120, 560, 3840, 315});

@@ -74,10 +74,11 @@ frmScheduleENtryTabular_New::frmScheduleENtryTabular_New(QWidget* parent)
         const int i = r.index;
         QLabel* caption = form.Label(QString::fromLatin1(r.name), QString::fromLatin1(r.caption), {120, r.top + 30, 1230, 255});
         (i == kDepartment ? Label1 : lblSection) = caption;
-        txtFileValue[i] = form.Text(Indexed("txtFileValue", i), {1380, r.top, 900, 315});
+        txtFileValue[i] = form.Text(Indexed("txtFileValue", i), {1380, r.top, 900, 315},
+                                    {i == kDepartment ? "tbcDepartment" : "tbcSectionCode", "Code"});
         cmdShowList[i] = form.Button(Indexed("cmdShowList", i), QStringLiteral("..."), {2310, r.top, 375, 315},
                                      [this, i] { cmdShowList_Click(i); });
-        lblDescription[i] = form.Text(Indexed("lblDescription", i), {2715, r.top, 3480, 315});
+        lblDescription[i] = form.Text(Indexed("lblDescription", i), {2715, r.top, 3480, 315}, TextLimit::Unsaved());
         lblDescription[i]->setReadOnly(true);
         lblDescription[i]->setFocusPolicy(Qt::NoFocus);
         UpperCaseTyping(txtFileValue[i]);   // a typed apostrophe becomes a back-quote
@@ -115,7 +116,7 @@ frmScheduleENtryTabular_New::frmScheduleENtryTabular_New(QWidget* parent)
     picPosted[0]->raise();   // the check mark lies over the cross
 
     lblSearch = form.Label(QStringLiteral("lblSearch"), QStringLiteral("Search Lastname :"), {120, 1050, 1740, 255});
-    txtSearch = form.Text(QStringLiteral("txtSearch"), {1920, 1020, 3000, 315});
+    txtSearch = form.Text(QStringLiteral("txtSearch"), {1920, 1020, 3000, 315}, TextLimit::Unsaved());
     lblSearch->hide();
     txtSearch->hide();
 
@@ -125,7 +126,7 @@ frmScheduleENtryTabular_New::frmScheduleENtryTabular_New(QWidget* parent)
     mshlist->setRows(1);
     mshlist->setColWidth(kEmpnum, 0);
     mshlist->setColWidth(kName, 0);
-    txtSchedCode = form.Text(QStringLiteral("txtSchedCode"), {0, 0, 1200, 255});
+    txtSchedCode = form.Text(QStringLiteral("txtSchedCode"), {0, 0, 1200, 255}, {"tbcShifts", "Code"});
     txtSchedCode->setAlignment(Qt::AlignCenter);
     txtSchedCode->hide();
     UpperCaseTyping(txtSchedCode);

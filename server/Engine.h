@@ -1,4 +1,5 @@
 #pragma once
+#include "server/TextLengths.h"
 #include "server/ResultSet.h"
 #include <QByteArrayView>
 #include <QDateTime>
@@ -155,6 +156,11 @@ public:
     virtual void upgradeFunctions() {}
     // Why a login that may not upgrade the database cannot use it until someone who may has.
     virtual QString upgradeRefusal() const { return {}; }
+
+    // Holds every write to the text columns of `columns` to their length (TextLengths.h):
+    // called once the schema is up to date, at each open; `upgraded` when this open brought the
+    // schema or the functions up to date (inside that transaction).
+    virtual void holdTextLengths(const std::vector<TextColumn>& columns, bool upgraded) = 0;
 
     // The locks a long run (a processing run, an upload) holds across programs and clients, by
     // name: shared or exclusive, never waited for, held until unlockRun or until the connection

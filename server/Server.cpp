@@ -155,7 +155,10 @@ void Server::migrate(const std::vector<SchemaScript>& scripts)
     };
 
     // A database up to date is only read: the usual start of every program on it.
-    if (read().upToDate()) return;
+    if (read().upToDate()) {
+        m_engine->holdTextLengths(TextColumnsOf(scripts), false);
+        return;
+    }
     // Brought up to date once, by a login that may, under the writers' lock and in one
     // transaction: of two programs starting at once, the second finds it done.
     if (!m_engine->mayUpgrade()) throw ServerError(m_engine->upgradeRefusal());
@@ -176,6 +179,7 @@ void Server::migrate(const std::vector<SchemaScript>& scripts)
             m_engine->setSchemaVersion(ScriptVersion(script));
             failing.clear();
         }
+        m_engine->holdTextLengths(TextColumnsOf(scripts), true);
         m_engine->commit();
     } catch (const ServerError& e) {
         try {
@@ -262,6 +266,11 @@ std::optional<ResultSet> Server::run(const QString& sql)
 std::optional<ResultSet> Server::runPacked(const QString& sql)
 {
     ++m_requests;
+    // (SQLite's reader ends a text at a NUL, which would leave a quoted value open and be told
+    // as a raw syntax error; no column stores one)
+    if (sql.contains(QChar(u'\0')))
+        throw ServerError(QStringLiteral("A text holds the character NUL (code 0), which the database does not store; "
+                                         "nothing was saved. Type the text again without it."));
     const QStringView word = FirstWord(sql);
     if (word.isEmpty()) throw ServerError(QStringLiteral("Incorrect syntax near '%1'.").arg(sql.trimmed().left(20)));
     if (IsStatementKeyword(word)) return runStatement(sql, word);

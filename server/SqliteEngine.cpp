@@ -1,4 +1,5 @@
 #include "server/SqliteEngine.h"
+#include <QMap>
 #include <QFileInfo>
 #include "server/DatabaseFile.h"
 #include "server/tsql/DateTimeText.h"
@@ -490,6 +491,43 @@ void SqliteEngine::setSchemaVersion(int version) { exec(QStringLiteral("PRAGMA u
 
 // The comparison is the collation TSQL (CompareTsql), added to every character column that does
 // not name one.
+void SqliteEngine::holdTextLengths(const std::vector<TextColumn>& columns, bool)
+{
+    // one trigger a table for its inserts and one for its updates, each judging the row once:
+    // the refusal of each column is looked for only when one of them is too long. An update
+    // judges only the values it changes (a row stored longer before keeps its other columns
+    // changeable).
+    QMap<QString, std::vector<const TextColumn*>> byTable;
+    QHash<QString, QString> tableName;
+    for (const TextColumn& c : columns) {
+        byTable[c.table.toLower()].push_back(&c);
+        tableName.insert(c.table.toLower(), c.table);
+    }
+    const auto quoted = [](const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); };
+    const auto literal = [](QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); };
+    QString sql;
+    for (auto it = byTable.cbegin(); it != byTable.cend(); ++it) {
+        const QString table = tableName.value(it.key());
+        if (!hasTable(table)) continue;
+        for (const bool update : {false, true}) {
+            QStringList tooLong, refusals, names;
+            for (const TextColumn* c : it.value()) {
+                const QString value = QStringLiteral("NEW.") + quoted(c->column);
+                QString test = QStringLiteral("length(%1) > %2").arg(value).arg(c->length);
+                if (update) test += QStringLiteral(" AND %1 IS NOT OLD.%2").arg(value, quoted(c->column));
+                tooLong << QLatin1Char('(') + test + QLatin1Char(')');
+                refusals << QStringLiteral("SELECT RAISE(ABORT, %1) WHERE %2;").arg(literal(TooLongText(*c)), test);
+                names << quoted(c->column);
+            }
+            sql += QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 BEFORE %2 ON main.%3 WHEN %4 BEGIN %5 END;\n")
+                       .arg(quoted(QStringLiteral("tallora_fits_%1_%2").arg(update ? u"upd" : u"ins", table)),
+                            update ? QStringLiteral("UPDATE OF ") + names.join(QStringLiteral(", ")) : QStringLiteral("INSERT"),
+                            quoted(table), tooLong.join(QStringLiteral(" OR ")), refusals.join(QLatin1Char(' ')));
+        }
+    }
+    if (!sql.isEmpty()) exec(sql);
+}
+
 QString SqliteEngine::prepareSchemaScript(const QString& script) const
 {
     static const QRegularExpression textType(

@@ -29,6 +29,8 @@ public:
     int schemaVersion() override;
     void setSchemaVersion(int version) override;
     QString prepareSchemaScript(const QString& script) const override;
+    // Triggers of this connection's own (TEMP: made at each open, never stored in the file).
+    void holdTextLengths(const std::vector<TextColumn>& columns, bool upgraded) override;
     void addTextFunction(const QString& name, std::function<QString()> function) override;
     ReadOnlyStatement checkReadOnly(const QString& sql) override;
     void beginBulkLoad() override;

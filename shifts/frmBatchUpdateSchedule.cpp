@@ -63,10 +63,10 @@ frmBatchUpdateSchedule::frmBatchUpdateSchedule(QWidget* parent) : QWidget(parent
         const FormBuilder in = form.In(frame);
         optAll[i] = in.Option(Indexed(f.allName, 1), QString::fromLatin1(f.all), {150, 270, 1800, 255}, [this, i] { ChooseAll(i); });
         optOne[i] = in.Option(Indexed(f.oneName, 2), QString::fromLatin1(f.one), {2000, 270, 3300, 255}, [this, i] { ChooseOne(i); });
-        txtReport[i] = in.Text(Indexed("txtReport", i), {150, 600, 900, 315});
+        txtReport[i] = in.Text(Indexed("txtReport", i), {150, 600, 900, 315}, TextLimit::Unsaved());
         cmdShowList[i] = in.Button(Indexed("cmdShowList", i), QStringLiteral("..."), {1080, 600, 330, 315},
                                    [this, i] { cmdShowList_Click(i); });
-        lblDescription[i] = in.Text(Indexed("lblDescription", i), {1440, 600, 3810, 315});
+        lblDescription[i] = in.Text(Indexed("lblDescription", i), {1440, 600, 3810, 315}, TextLimit::Unsaved());
         top += 1090;
     }
     auto* fraNew = form.Frame(QStringLiteral("fraNew"), QStringLiteral(" New Schedule "), {120, top, 5400, 1480});
@@ -75,11 +75,10 @@ frmBatchUpdateSchedule::frmBatchUpdateSchedule(QWidget* parent) : QWidget(parent
     dtpDate = n.Date(QStringLiteral("dtpDate"), {1080, 300, 1800, 315});
     dtpDate->setFormat(dtpShortDate);
     n.Label(QStringLiteral("lblCode"), QStringLiteral("Code :"), {150, 720, 800, 255});
-    txtCode = n.Text(QStringLiteral("txtCode"), {1080, 690, 900, 315});
-    txtCode->setMaxLength(7);
+    txtCode = n.Text(QStringLiteral("txtCode"), {1080, 690, 900, 315}, {"tbcShifts", "Code"});
     cmdShowList[kShift] = n.Button(Indexed("cmdShowList", kShift), QStringLiteral("..."), {2010, 690, 330, 315},
                                    [this] { cmdShowList_Click(kShift); });
-    lblDescription[kShift] = n.Text(Indexed("lblDescription", kShift), {2370, 690, 2880, 315});
+    lblDescription[kShift] = n.Text(Indexed("lblDescription", kShift), {2370, 690, 2880, 315}, TextLimit::Unsaved());
     n.Label(QStringLiteral("lblType"), QStringLiteral("Type :"), {150, 1110, 800, 255});
     CboType = n.Combo(QStringLiteral("CboType"), {1080, 1080, 2400, 315});
     cboCode = form.Combo(QStringLiteral("cboCode"), {0, 0, 100, 100});
@@ -92,7 +91,7 @@ frmBatchUpdateSchedule::frmBatchUpdateSchedule(QWidget* parent) : QWidget(parent
     mshlist->setFixedCols(1);
     mshlist->setSelectionMode(flexSelectionByRow);
     form.Label(QStringLiteral("lblSearch"), QStringLiteral("Search"), {5700, 5700, 700, 255});
-    txtSearch = form.Text(QStringLiteral("txtSearch"), {6420, 5670, 2340, 315});
+    txtSearch = form.Text(QStringLiteral("txtSearch"), {6420, 5670, 2340, 315}, TextLimit::Unsaved());
     cmdSave = form.Button(QStringLiteral("cmdSave"), QStringLiteral("&Update"), {8940, 5640, 1100, 420}, [this] { cmdSave_Click(); });
     cmdExit = form.Button(QStringLiteral("cmdExit"), QStringLiteral("&Close"), {10180, 5640, 1100, 420}, [this] { close(); });
 

@@ -62,7 +62,7 @@ frmBuildFixedSchedule::frmBuildFixedSchedule(QWidget* parent)
 
     form.Size(12120, 6330);
     form.Label(QStringLiteral("lblSearch"), QStringLiteral("Search"), {120, 120, 700, 255});
-    txtSearch = form.Text(QStringLiteral("txtSearch"), {840, 90, 2760, 315});
+    txtSearch = form.Text(QStringLiteral("txtSearch"), {840, 90, 2760, 315}, TextLimit::Unsaved());
     chkSelectAll = form.Check(QStringLiteral("chkSelectAll"), QStringLiteral("Select All"), {3840, 105, 1500, 285},
                               [this] { chkSelectAll_Click(); });
     EmployeeListBand(form, QStringLiteral("lblList"), {120, 480, 5640, 285});
@@ -79,7 +79,7 @@ frmBuildFixedSchedule::frmBuildFixedSchedule(QWidget* parent)
     for (int i = 0; i < 4; ++i) {
         e.Label(QStringLiteral("lbl") + QString::fromLatin1(boxes[i].name).mid(3), QString::fromLatin1(boxes[i].caption),
                 {150, boxes[i].top + 30, 1200, 255});
-        *targets[i] = e.Text(QString::fromLatin1(boxes[i].name), {1380, boxes[i].top, boxes[i].width, 315});
+        *targets[i] = e.Text(QString::fromLatin1(boxes[i].name), {1380, boxes[i].top, boxes[i].width, 315}, TextLimit::Unsaved());
         (*targets[i])->setReadOnly(true);
     }
 
@@ -88,11 +88,10 @@ frmBuildFixedSchedule::frmBuildFixedSchedule(QWidget* parent)
     for (int d = 0; d < 7; ++d) {
         const int top = 330 + d * 450;
         Label[d] = s.Label(Indexed("Label", d), QString::fromLatin1(kDayCaptions[d]), {150, top + 30, 1080, 255});
-        txtFileValue[d] = s.Text(Indexed("txtFileValue", d), {1260, top, 840, 315});
-        txtFileValue[d]->setMaxLength(7);
+        txtFileValue[d] = s.Text(Indexed("txtFileValue", d), {1260, top, 840, 315}, {"tbcShifts", "Code"});
         cmdShowList[d] = s.Button(Indexed("cmdShowList", d), QStringLiteral("..."), {2120, top, 330, 315},
                                   [this, d] { cmdShowList_Click(d); });
-        lblDescription[d] = s.Text(Indexed("lblDescription", d), {2475, top, 1935, 315});
+        lblDescription[d] = s.Text(Indexed("lblDescription", d), {2475, top, 1935, 315}, TextLimit::Unsaved());
         lblDescription[d]->setReadOnly(true);
         CboType[d] = s.Combo(Indexed("CboType", d), {4440, top, 1560, 315});
     }

@@ -58,7 +58,7 @@ frmFixedScheduleMultiple::frmFixedScheduleMultiple(QWidget* parent)
 
     form.Size(16500, 7530);
     form.Label(QStringLiteral("lblSearch"), QStringLiteral("Search"), {120, 135, 700, 255});
-    txtSearch = form.Text(QStringLiteral("txtSearch"), {840, 105, 2760, 315});
+    txtSearch = form.Text(QStringLiteral("txtSearch"), {840, 105, 2760, 315}, TextLimit::Unsaved());
     chkSelectAll = form.Check(QStringLiteral("chkSelectAll"), QStringLiteral("Select All"), {3720, 120, 1500, 285},
                               [this] { chkSelectAll_Click(); });
     EmployeeListBand(form, QStringLiteral("lblList"), {120, 540, 5100, 285});
@@ -70,21 +70,21 @@ frmFixedScheduleMultiple::frmFixedScheduleMultiple(QWidget* parent)
                                    {5400, 60, 10985, 1140});
     const FormBuilder e = form.In(fraEmployee);
     e.Label(QStringLiteral("lblEmpnum"), QStringLiteral("Empnum:"), {150, 300, 1000, 255});
-    txtEmpnum = e.Text(QStringLiteral("txtEmpnum"), {1200, 270, 1500, 315});
+    txtEmpnum = e.Text(QStringLiteral("txtEmpnum"), {1200, 270, 1500, 315}, TextLimit::Unsaved());
     e.Label(QStringLiteral("lblSchoolYear"), QStringLiteral("School Year:"), {2900, 300, 1100, 255});
     cboSchoolYear = e.Combo(QStringLiteral("cboSchoolYear"), {4000, 270, 1400, 315});
     e.Label(QStringLiteral("lblSemester"), QStringLiteral("Semester:"), {5600, 300, 1100, 255});
     cboSemester = e.Combo(QStringLiteral("cboSemester"), {6720, 270, 1800, 315});
     e.Label(QStringLiteral("lblName"), QStringLiteral("Name:"), {150, 690, 1000, 255});
-    txtName = e.Text(QStringLiteral("txtName"), {1200, 660, 4200, 315});
+    txtName = e.Text(QStringLiteral("txtName"), {1200, 660, 4200, 315}, TextLimit::Unsaved());
     e.Label(QStringLiteral("lblDepartment"), QStringLiteral("Department:"), {5600, 690, 1100, 255});
-    txtDepartment = e.Text(QStringLiteral("txtDepartment"), {6720, 660, 4100, 315});
+    txtDepartment = e.Text(QStringLiteral("txtDepartment"), {6720, 660, 4100, 315}, TextLimit::Unsaved());
     for (QLineEdit* box : {txtEmpnum, txtName, txtDepartment}) box->setReadOnly(true);
 
     mshlist = form.Grid(QStringLiteral("mshlist"), {5400, 1290, 10985, 5235});
     mshlist->setFixedCols(0);
 
-    txtEntry = form.Text(QStringLiteral("txtEntry"), {0, 0, 900, 285});
+    txtEntry = form.Text(QStringLiteral("txtEntry"), {0, 0, 900, 285}, TextLimit::Unsaved());
     dtpFileValue = form.Mask(QStringLiteral("dtpFileValue"), {0, 0, 1800, 285});
     dtpFileValue->setMask(QStringLiteral("##/##/#### ##:##"));
     dtpFileValue->setPromptChar(QLatin1Char('-'));

@@ -65,7 +65,7 @@ frmShiftSchedules::frmShiftSchedules(QWidget* parent) : EditScreen(parent)
     auto* fraSearch = form.Add<QWidget>(QStringLiteral("fraSearch"), {120, 90, 2640, 315});
     search = form.In(fraSearch).Option(Indexed("search", 0), QStringLiteral("Code"), {0, 30, 900, 255});
     searchOpt = form.In(fraSearch).Option(Indexed("searchOpt", 1), QStringLiteral("Description"), {960, 30, 1560, 255});
-    txtSearch = form.Text(QStringLiteral("txtSearch"), {2760, 90, 3960, 315});
+    txtSearch = form.Text(QStringLiteral("txtSearch"), {2760, 90, 3960, 315}, TextLimit::Unsaved());
     auto* lblList = form.Label(QStringLiteral("lblList"), QStringLiteral(" Shift Schedules"), {120, 480, 6600, 285});
     lblList->setStyleSheet(QStringLiteral("background:#1f3f6f;color:white;font-weight:bold;"));
     mshPeriodList = form.Grid(QStringLiteral("mshPeriodList"), {120, 765, 6600, 5040});
@@ -81,11 +81,9 @@ frmShiftSchedules::frmShiftSchedules(QWidget* parent) : EditScreen(parent)
     auto* fraDetails = form.Frame(QStringLiteral("fraDetails"), QStringLiteral("Shift Details"), {6900, 90, 5580, 5790});
     const FormBuilder d = form.In(fraDetails);
     d.Label(QStringLiteral("lblShift"), QStringLiteral("Shift Code"), {150, 330, 1500, 255});
-    txtShift = d.Text(QStringLiteral("txtShift"), {1680, 300, 1200, 315});
-    txtShift->setMaxLength(7);
+    txtShift = d.Text(QStringLiteral("txtShift"), {1680, 300, 1200, 315}, {"tbcShifts", "Code"});
     d.Label(QStringLiteral("lblDesc"), QStringLiteral("Description"), {150, 720, 1500, 255});
-    txtDescription = d.Text(QStringLiteral("txtDescription"), {1680, 690, 3720, 315});
-    txtDescription->setMaxLength(50);
+    txtDescription = d.Text(QStringLiteral("txtDescription"), {1680, 690, 3720, 315}, {"tbcShifts", "Description"});
     // Rows of the four times: time in, time out, break out (start), break in (end).
     const struct { const char* caption; int index; int top; } times[] = {
         {"Time IN", 0, 1080}, {"Time OUT", 1, 1470}, {"Break OUT", 3, 1860}, {"Break IN", 2, 2250}};
@@ -96,16 +94,16 @@ frmShiftSchedules::frmShiftSchedules(QWidget* parent) : EditScreen(parent)
         cmbMin[t.index] = TimeList(d, "cmbMin", t.index, 60, {2565, t.top, 735, 315});
     }
     d.Label(QStringLiteral("lblWorkingHr"), QStringLiteral("Working Hours"), {150, 2670, 1500, 255});
-    txtWorkingHr = d.Text(QStringLiteral("txtWorkingHr"), {1680, 2640, 1000, 315});
+    txtWorkingHr = d.Text(QStringLiteral("txtWorkingHr"), {1680, 2640, 1000, 315}, TextLimit::Unsaved());
     txtWorkingHr->setReadOnly(true);
     d.Label(QStringLiteral("lblGrace"), QStringLiteral("Grace Period"), {3000, 2670, 1300, 255});
-    txtGracePeriod = d.Text(QStringLiteral("txtGracePeriod"), {4380, 2640, 1020, 315});
+    txtGracePeriod = d.Text(QStringLiteral("txtGracePeriod"), {4380, 2640, 1020, 315}, TextLimit::Unsaved());
     txtGracePeriod->setReadOnly(true);
     d.Label(QStringLiteral("lblStatus"), QStringLiteral("Status"), {150, 3060, 1500, 255});
     chkStatus = d.Check(QStringLiteral("chkStatus"), QStringLiteral("Active"), {1680, 3030, 1200, 285});
     chkRest = d.Check(QStringLiteral("chkRest"), QStringLiteral("Rest Day"), {3000, 3030, 1500, 285});
     d.Label(QStringLiteral("lblBreakMin"), QStringLiteral("Break (Minutes)"), {150, 3450, 1500, 255});
-    txtBreakMin = d.Text(QStringLiteral("txtBreakMin"), {1680, 3420, 735, 315});
+    txtBreakMin = d.Text(QStringLiteral("txtBreakMin"), {1680, 3420, 735, 315}, TextLimit::Characters(4));
     chkLesstoWorkingHr = d.Check(QStringLiteral("chkLesstoWorkingHr"), QStringLiteral("Less to Working Hrs."),
                                  {2565, 3435, 2800, 285});
     d.Label(QStringLiteral("lblBreakType"), QStringLiteral("Break Type :"), {150, 3840, 1500, 255});
@@ -119,14 +117,14 @@ frmShiftSchedules::frmShiftSchedules(QWidget* parent) : EditScreen(parent)
         optType[i] = d.In(fraPayType).Option(Indexed("optType", i), QString::fromLatin1(payTypes[i]),
                                              {payLeft[i], 270, payWidth[i], 255});
     d.Label(QStringLiteral("lblFlexi"), QStringLiteral("Minutes"), {150, 4980, 1500, 255});
-    txtFlexiMinutes = d.Text(QStringLiteral("txtFlexiMinutes"), {1680, 4950, 735, 315});
+    txtFlexiMinutes = d.Text(QStringLiteral("txtFlexiMinutes"), {1680, 4950, 735, 315}, TextLimit::Characters(4));
     txtFlexiMinutes->setEnabled(false);
     d.Label(QStringLiteral("lblSection"), QStringLiteral("Sec Code"), {150, 5370, 1500, 255});
-    txtFileValue = d.Text(Indexed("txtFileValue", 0), {1680, 5340, 900, 315});
+    txtFileValue = d.Text(Indexed("txtFileValue", 0), {1680, 5340, 900, 315}, {"tbcShifts", "SectionCode"});
     txtFileValue->setEnabled(false);
     cmdShowList = d.Button(Indexed("cmdShowList", 0), QStringLiteral("..."), {2600, 5340, 360, 315},
                            [this] { cmdShowList_Click(); });
-    lblDescription = d.Text(Indexed("lblDescription", 0), {2985, 5340, 2415, 315});
+    lblDescription = d.Text(Indexed("lblDescription", 0), {2985, 5340, 2415, 315}, TextLimit::Unsaved());
     lblDescription->setReadOnly(true);
 
     auto* fraStatus = form.Frame(QStringLiteral("fraStatus"), QStringLiteral("Payroll Status"), {6900, 5940, 5580, 660});
@@ -274,6 +272,16 @@ void frmShiftSchedules::LoadList()
     m_list = std::move(list);
     m_quietMove = true;
     mshPeriodList->BindRows(ColumnRows(m_list, kListColumns));
+    m_quietMove = false;
+}
+
+void frmShiftSchedules::ReloadListOnly()
+{
+    m_list = m_data.List();
+    m_quietMove = true;
+    mshPeriodList->setRows(1);
+    mshPeriodList->BindRows(ColumnRows(m_list, kListColumns));
+    Initialize_Grid();
     m_quietMove = false;
 }
 
@@ -610,12 +618,18 @@ void frmShiftSchedules::cmdSave_Click()
             ShowMessage(QStringLiteral("The Shift Code you entered is in use.\r\nAnother user has saved a shift with this "
                                        "code since the list was shown. Nothing was saved."),
                         vbCritical, kWarning);
+            // the list shows the other user's shift; the details typed stay to be changed
+            ReloadListOnly();
             txtShift->setFocus();
             return;
         }
     } else if (!m_data.SaveListed(shift)) {
         ShowMessage(QStringLiteral("Nothing was saved: the shift is no longer there (another user deleted it)."),
                     vbExclamation, ApplicationTitle());
+        // what is stored: the list without it, and no details of a shift that is gone
+        MarkSaved();
+        m_adding = false;
+        cmdForceRefresh_Click();
         return;
     }
     MarkSaved();

@@ -84,6 +84,8 @@ protected:
 private:
     void Initialize_Grid();
     void LoadList();
+    // The list read again as stored, the details shown left as they are.
+    void ReloadListOnly();
     void RefreshGrid();
     void DisplayData();
     void Reset_Objects();

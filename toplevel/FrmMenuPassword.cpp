@@ -26,7 +26,7 @@ FrmMenuPassword::FrmMenuPassword(QWidget* parent) : QWidget(parent, Qt::Dialog |
 
     // The layout places the controls: they are made by the builder without a rectangle.
     const FormBuilder form(this);
-    txtPassword = form.Password(QStringLiteral("txtPassword"), {});
+    txtPassword = form.Password(QStringLiteral("txtPassword"), {}, TextLimit::Characters(128));
     txtPassword->setMinimumWidth(TwipsToPixels(3600));
     QFont big = txtPassword->font();
     big.setPointSize(big.pointSize() + 2);

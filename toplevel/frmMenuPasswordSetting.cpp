@@ -37,11 +37,11 @@ frmMenuPasswordSetting::frmMenuPasswordSetting(QWidget* parent) : QWidget(parent
     line->setFrameShadow(QFrame::Sunken);
 
     frame.Label(QStringLiteral("lblOldPass"), QStringLiteral("Old Password :"), {240, 1080, 2400, 315});
-    TxtOldPass = frame.Password(QStringLiteral("TxtOldPass"), {2760, 1080, 1800, 315});
+    TxtOldPass = frame.Password(QStringLiteral("TxtOldPass"), {2760, 1080, 1800, 315}, TextLimit::Characters(128));
     frame.Label(Indexed("lblNewPass", 0), QStringLiteral("New Password :"), {240, 1560, 2400, 315});
-    txtNewPass[0] = frame.Password(Indexed("txtNewPass", 0), {2760, 1560, 1800, 315});
+    txtNewPass[0] = frame.Password(Indexed("txtNewPass", 0), {2760, 1560, 1800, 315}, TextLimit::Characters(128));
     frame.Label(Indexed("lblNewPass", 1), QStringLiteral("Confirm New Password"), {240, 2040, 2400, 315});
-    txtNewPass[1] = frame.Password(Indexed("txtNewPass", 1), {2760, 2040, 1800, 315});
+    txtNewPass[1] = frame.Password(Indexed("txtNewPass", 1), {2760, 2040, 1800, 315}, TextLimit::Characters(128));
     setTabOrder(TxtOldPass, txtNewPass[0]);
     setTabOrder(txtNewPass[0], txtNewPass[1]);
 

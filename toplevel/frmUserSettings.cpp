@@ -134,11 +134,11 @@ frmUserSettings::frmUserSettings(QWidget* parent) : EditScreen(parent)
     fraUser = form.Frame(QStringLiteral("fraUser"), QStringLiteral(" User Information "), {120, 60, 6288, 1440});
     const FormBuilder user = form.In(fraUser);
     user.Label(QStringLiteral("lblSearch"), QStringLiteral(" Search"), {120, 300, 1260, 315});
-    txtFileValue = user.Text(QStringLiteral("txtFileValue"), {1440, 300, 2400, 315});
+    txtFileValue = user.Text(QStringLiteral("txtFileValue"), {1440, 300, 2400, 315}, TextLimit::Unsaved());
     user.Label(QStringLiteral("lblEmployee"), QStringLiteral(" Employee # "), {120, 660, 1260, 315});
     user.Label(QStringLiteral("lblName"), QStringLiteral(" Name "), {120, 1020, 1260, 315});
-    txtEntry[0] = user.Text(Indexed("txtEntry", 0), {1440, 660, 1500, 315});
-    txtEntry[1] = user.Text(Indexed("txtEntry", 1), {1440, 1020, 4680, 315});
+    txtEntry[0] = user.Text(Indexed("txtEntry", 0), {1440, 660, 1500, 315}, TextLimit::Unsaved());
+    txtEntry[1] = user.Text(Indexed("txtEntry", 1), {1440, 1020, 4680, 315}, TextLimit::Unsaved());
     for (int i : {0, 1})
         txtEntry[i]->setReadOnly(true);
 
@@ -152,12 +152,17 @@ frmUserSettings::frmUserSettings(QWidget* parent) : EditScreen(parent)
     const struct {
         int index;
         const char* label;
-    } entries[] = {{2, " Level "}, {3, " Right 1 "}, {4, " Right 2 "}, {5, " Department "}, {7, " Section "}};
+        const char* column;
+    } entries[] = {{2, " Level ", "UserLevel"},
+                   {3, " Right 1 ", "RightCode1"},
+                   {4, " Right 2 ", "RightCode2"},
+                   {5, " Department ", "DepartmentCode"},
+                   {7, " Section ", "SectionCode"}};
     int top = 180;
     for (const auto& e : entries) {
         const int i = e.index;
         access.Label(Indexed("lblEntry", i), QString::fromLatin1(e.label), {120, top, 1260, 315});
-        txtEntry[i] = access.Text(Indexed("txtEntry", i), {1440, top, 900, 315});
+        txtEntry[i] = access.Text(Indexed("txtEntry", i), {1440, top, 900, 315}, {"tbUserSettings", e.column});
         txtEntry[i]->installEventFilter(this);
         cmdFileValue[i] = access.Button(Indexed("cmdFileValue", i), QString(), {2370, top, 360, 315}, [this, i] { LookUp(i); });
         cmdFileValue[i]->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));

@@ -1,4 +1,5 @@
 #include "platform/ui/FormBuilder.h"
+#include "platform/db/TextColumns.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/FlexGrid.h"
@@ -64,16 +65,22 @@ QLabel* FormBuilder::Label(const QString& name, const QString& caption, TwipsRec
     return l;
 }
 
-QLineEdit* FormBuilder::Text(const QString& name, TwipsRect r) const
+TextLimit::TextLimit(const char* table, const char* column)
+    : m_most(StoredTextLength(QString::fromLatin1(table), QString::fromLatin1(column)))
+{
+}
+
+QLineEdit* FormBuilder::Text(const QString& name, TwipsRect r, TextLimit limit) const
 {
     auto* t = new QLineEdit(m_parent);
     Place(t, name, r);
+    t->setMaxLength(limit.Most());
     return t;
 }
 
-QLineEdit* FormBuilder::Password(const QString& name, TwipsRect r) const
+QLineEdit* FormBuilder::Password(const QString& name, TwipsRect r, TextLimit limit) const
 {
-    QLineEdit* t = Text(name, r);
+    QLineEdit* t = Text(name, r, limit);
     t->setEchoMode(QLineEdit::Password);
     return t;
 }

@@ -4,7 +4,8 @@
 //
 //   FormBuilder form(this);                                   // controls go on the screen
 //   form.Size(7410, 6185);                                    // the screen's fixed size
-//   txtSearch = form.Text("txtSearch", {840, 120, 4095, 315});
+//   txtSearch = form.Text("txtSearch", {840, 120, 4095, 315}, TextLimit::Unsaved());
+//   txtCode = form.Text("txtCode", {840, 520, 1200, 315}, {"tbcHoliday", "Code"});
 //   auto* fraAll = form.Frame("fraAll", "All Employees", {5100, 420, 2100, 1380});
 //   cmdProcessAll = form.In(fraAll).Button("cmdProcessAll", "Process", {180, 300, 1740, 420},
 //                                          [this] { cmdProcessAll_Click(); });
@@ -48,6 +49,22 @@ struct TwipsRect {
     }
 };
 
+// What a text box takes. A box whose text is saved takes no more characters than the stored
+// column holds: {"tbcHoliday", "Code"} (the length read from the schema); a box of a number
+// takes its digits (Characters(n)); a box whose text is saved nowhere (a search, a value shown,
+// a grid's editor, which its grid limits for each column) takes any length (Unsaved()).
+class TextLimit {
+public:
+    TextLimit(const char* table, const char* column);
+    static TextLimit Characters(int most) { return TextLimit(most); }
+    static TextLimit Unsaved() { return TextLimit(32767); }
+    int Most() const { return m_most; }
+
+private:
+    explicit TextLimit(int most) : m_most(most) {}
+    int m_most;
+};
+
 // The name of element `index` of a control array: "txtEntry(3)".
 QString Indexed(const char* name, int index);
 
@@ -69,9 +86,10 @@ public:
     void Size(int widthTwips, int heightTwips) const;
 
     QLabel* Label(const QString& name, const QString& caption, TwipsRect r) const;
-    QLineEdit* Text(const QString& name, TwipsRect r) const;
+    // A text box: how much it takes is said by every screen for every box (TextLimit).
+    QLineEdit* Text(const QString& name, TwipsRect r, TextLimit limit) const;
     // A text box whose typing is masked (passwords).
-    QLineEdit* Password(const QString& name, TwipsRect r) const;
+    QLineEdit* Password(const QString& name, TwipsRect r, TextLimit limit) const;
     QPushButton* Button(const QString& name, const QString& caption, TwipsRect r, Handler onClick = {}) const;
     QGroupBox* Frame(const QString& name, const QString& caption, TwipsRect r) const;
     FlexGrid* Grid(const QString& name, TwipsRect r) const;

@@ -51,12 +51,14 @@ void AddStartupDemo(DemoContext& ctx)
 
     // Users: the administrator reaches every department; the nursing timekeeper (level "02")
     // reaches the nursing service and the clinical laboratory, and shares the demo's password.
+    // Each access row carries its two right codes (activities of the user-rights list), as the
+    // User Settings screen requires of a row it saves.
     const QString admin = ctx.options.adminId;
     const QString insAccess = QStringLiteral(
         "INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode, RightCode1, RightCode2, Status) "
-        "VALUES (?,?,?,?,'','','1')");
+        "VALUES (?,?,?,?,?,?,'1')");
     for (const QVariantList& d : db.query(QStringLiteral("SELECT Code FROM tbcDepartment ORDER BY Code")).rows)
-        db.execute(insAccess, {admin, "04", d[0], ""});
+        db.execute(insAccess, {admin, "04", d[0], "", "keyProcessDTR", "keyUploadToPayroll"});
 
     const ResultSet nurse = db.query(QStringLiteral(
         "SELECT Empnum, Firstname, Lastname FROM tbcMaster WHERE DepartmentCode = 'NUR' AND EmployeeStatusCode = '1' "
@@ -68,8 +70,8 @@ void AddStartupDemo(DemoContext& ctx)
                                   "VALUES (?,?,?,?,'1')"),
                    {timekeeper, nurse.rows[0][1].toString() + QLatin1Char(' ') + nurse.rows[0][2].toString(),
                     QStringLiteral("07"), HashPassword(ctx.options.adminPassword)});
-        db.execute(insAccess, {timekeeper, "02", "NUR", ""});
-        db.execute(insAccess, {timekeeper, "02", "LAB", "LAB1"});
+        db.execute(insAccess, {timekeeper, "02", "NUR", "", "keyDTRInquiry", "keyImportDTR"});
+        db.execute(insAccess, {timekeeper, "02", "LAB", "LAB1", "keyDTRInquiry", "keyImportDTR"});
     }
 
     // Menu rights: everything for the administrator; the timekeeper neither locks nor unlocks

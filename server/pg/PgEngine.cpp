@@ -486,10 +486,20 @@ void PgEngine::ensureCompatibility() const
 
 namespace {
 
+// The refusal a text column's check constraint raises (TextLengths.h).
+const char* const kTooLongFunction = R"sql(
+CREATE OR REPLACE FUNCTION tallora_text_too_long(refusal text) RETURNS boolean
+LANGUAGE plpgsql IMMUTABLE AS $$ BEGIN RAISE EXCEPTION '%', refusal; END $$;
+)sql";
+
 QString FunctionsChecksum()
 {
+    // (the text columns' constraints are made with the functions: a database made before them
+    // is brought up to date)
     static const QString sum = QString::fromLatin1(
-        QCryptographicHash::hash(CompatibilityScript().toUtf8(), QCryptographicHash::Sha256).toHex());
+        QCryptographicHash::hash((CompatibilityScript() + QString::fromUtf8(kTooLongFunction)).toUtf8(),
+                                 QCryptographicHash::Sha256)
+            .toHex());
     return sum;
 }
 
@@ -540,6 +550,25 @@ void PgEngine::grantLogin(const QString& role)
         m_session->rollback();
         throw;
     }
+}
+
+void PgEngine::holdTextLengths(const std::vector<TextColumn>& columns, bool upgraded)
+{
+    if (!upgraded) return;
+    const auto literal = [](QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); };
+    QString sql = QString::fromUtf8(kTooLongFunction);
+    for (const TextColumn& c : columns) {
+        if (!hasTable(c.table)) continue;
+        // (a name longer than the server's 63 characters is cut there, the same each time)
+        const QString name = QStringLiteral("fits_%1_%2").arg(c.table, c.column).toLower();
+        sql += QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT IF EXISTS %2, ADD CONSTRAINT %2 CHECK (length(%3) <= %4 OR "
+                              "tallora_text_too_long(%5)) NOT VALID;\n")
+                   .arg(c.table, name, c.column)
+                   .arg(c.length)
+                   .arg(literal(TooLongText(c)));
+    }
+    m_session->execNative(sql);
+    m_tablesFound.clear();
 }
 
 QString PgEngine::upgradeRefusal() const

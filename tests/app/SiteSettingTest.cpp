@@ -3,6 +3,7 @@
 #include "server/Engine.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -44,6 +45,47 @@ TEST(SiteSetting, ChangesOrAddsAKnownPropertyOnlyAndRefusesAnUnknownOne)
     EXPECT_EQ(db.rows(all), expected);
     EXPECT_TRUE(KnownSettings().contains("ViewRegisterFingerPrint"));
     EXPECT_FALSE(KnownSettings().contains("TimeFormatOnTimekeeping"));
+}
+
+// A value the program cannot read its setting by is refused with the values it takes, and
+// nothing is written: a switch is 1 or 0, ClientType 1, 2 or 7, NightPremiumStart 0 or a time.
+TEST(SiteSetting, RefusesAValueTheProgramCannotRead)
+{
+    test::TestDatabase db(test::Organisation::Small);
+    const QString all = QStringLiteral("SELECT Property, Value FROM tbcPayrollSetup ORDER BY Property");
+    const Rows before = db.rows(all);
+    const QStringList known = KnownSettings();
+    struct Case {
+        const char* name;
+        const char* value;
+        const char* refusal;   // empty: taken
+    };
+    const Case cases[] = {
+        {"ClientType", "yes", "ClientType takes 1, 2 or 7, not \"yes\". Nothing was changed."},
+        {"ClientType", "", "ClientType takes 1, 2 or 7, not \"\". Nothing was changed."},
+        {"ClientType", "2 ", "ClientType takes 1, 2 or 7, not \"2 \". Nothing was changed."},
+        {"WithUserLogs", "on", "WithUserLogs is a switch: it takes 1 (on) or 0 (off), not \"on\". Nothing was changed."},
+        {"LockPostedSchedule", " 1", "LockPostedSchedule is a switch: it takes 1 (on) or 0 (off), not \" 1\". Nothing was changed."},
+        {"NightPremiumStart", "25:00",
+         "NightPremiumStart takes 0 (for 22:00) or a time of day as HH:mm, for example 21:00, not \"25:00\". Nothing was changed."},
+        {"ClientType", "7", ""},
+        {"NightPremiumStart", "21:30", ""},
+    };
+    for (const Case& c : cases) {
+        if (!*c.refusal) continue;
+        SCOPED_TRACE(std::string(c.name) + "=" + c.value);
+        bool ok = true;
+        EXPECT_EQ(ChangeSetting(db.server->engine(), {c.name, c.value}, known, &ok), c.refusal);
+        EXPECT_FALSE(ok);
+    }
+    EXPECT_EQ(db.rows(all), before);
+    for (const Case& c : cases) {
+        if (*c.refusal) continue;
+        SCOPED_TRACE(std::string(c.name) + "=" + c.value);
+        bool ok = false;
+        ChangeSetting(db.server->engine(), {c.name, c.value}, known, &ok);
+        EXPECT_TRUE(ok);
+    }
 }
 
 TEST(SiteSetting, ReadsNameEqualsValue)
@@ -118,6 +160,39 @@ TEST(SiteSetting, TheProgramChangesOneOnADatabaseFileAndEnds)
     EXPECT_EQ(none.code, 1);
     EXPECT_TRUE(none.err.contains("does not exist")) << none.err.toStdString();
     EXPECT_FALSE(QFile::exists(missing));
+
+    // an empty file is no database of ours: refused as a foreign file is, and left empty
+    const QString empty = home.filePath("empty.db");
+    {
+        QFile f(empty);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const ProgramRun onEmpty = Tallora(home, {"--database", empty, "--setting", "LockPostedSchedule=0"});
+    EXPECT_EQ(onEmpty.code, 1);
+    EXPECT_TRUE(onEmpty.err.contains("is empty, not a Tallora database")) << onEmpty.err.toStdString();
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
+
+    // a value the program cannot read is refused, naming those it takes
+    const ProgramRun yes = Tallora(home, {"--database", file, "--setting", "ClientType=yes"});
+    EXPECT_EQ(yes.code, 1);
+    EXPECT_EQ(yes.err.trimmed().split(QLatin1Char('\n')).last(), "ClientType takes 1, 2 or 7, not \"yes\". Nothing was changed.");
+
+    // the demo asked for again on a database that holds one says it made nothing
+    const ProgramRun demoAgain = Tallora(home, {"--demo", "--create-only", "--database", file});
+    EXPECT_EQ(demoAgain.code, 0) << demoAgain.err.toStdString();
+    EXPECT_EQ(demoAgain.out.trimmed(), "The database " + file + " already holds an organisation: the demo was not created "
+                                       "and nothing in the database was changed.");
+}
+
+// --help says what the demo's count of employees makes.
+TEST(SiteSetting, TheHelpSaysWhatTheDemosEmployeeCountMakes)
+{
+    QTemporaryDir home;
+    const ProgramRun help = Tallora(home, {"--help"});
+    EXPECT_TRUE(help.out.simplified().contains("Active employees of the demo's main company. The demo adds to them its inactive "
+                                               "employees (one in twenty, at least 3) and the employees of its second company "
+                                               "(one in fifteen, at least 4): 60 makes 67 employees in all."))
+        << help.out.toStdString();
 }
 
 } // namespace

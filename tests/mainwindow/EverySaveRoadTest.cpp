@@ -23,8 +23,9 @@
 //   - Undertime exemptions: a change of a period another user deleted or changed since the
 //     list was loaded is refused.
 //   - The reopened payroll period: its one change also rewrites, by design, the work table of
-//     the period's days and every department's cut-off; a period another user changed
-//     meanwhile collides with the one saved here, which is refused;
+//     the period's days and every department's cut-off; a save after another user saved a
+//     period is refused (the stored periods compared inside the save's transaction), saying
+//     so, and the screen shows the periods as stored;
 // - the dated schedule, the overtime entry, the late-payroll schedule and the late-filed
 //   overtime: tests/mainwindow/EntrySaveRuleTest.cpp, the same three steps on the same demo;
 // - the school-year timetable: its save writes only the rows changed and compares the stored
@@ -65,6 +66,7 @@
 #include "periods/frmWithoutHolidayPrivilege.h"
 #include "platform/db/LoadedRows.h"
 #include "platform/ui/DTPicker.h"
+#include "platform/ui/MaskEdBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "punchlogs/ImportDtrData.h"
 #include "punchlogs/frmDTRComputerName.h"
@@ -342,8 +344,6 @@ protected:
                 [this, screen, user] {
                     *user = Scalar(QStringLiteral("SELECT EmployeeID FROM tbPasswordMain WHERE EmployeeID <> 'ADMIN' "
                                                   "ORDER BY EmployeeID LIMIT 1"));
-                    Sql(QStringLiteral("UPDATE tbUserSettings SET RightCode1 = 'R1', RightCode2 = 'R2' WHERE UserID = '%1'")
-                            .arg(*user));
                     auto* f = Open<frmUserSettings>();
                     *screen = f;
                     opened << f;
@@ -517,8 +517,9 @@ protected:
                   },
                   [this, screen, endADayEarlier] {
                       endADayEarlier();
-                      msgs.Expect("New setting conflicts on previous settings.\nData has NOT been saved.", vbOK,
-                                  vbInformation, " Message ");
+                      msgs.Expect("Another user has saved a payroll period since the list was shown.\nData has NOT been "
+                                  "saved. The periods are shown as they are stored now.",
+                                  vbOK, vbInformation, " Message ");
                       (*screen)->cmdSave_Click();
                       return QString();
                   }};
@@ -715,6 +716,93 @@ TEST_F(EverySaveRoad, NothingEditedWritesNothingOneChangeWritesOneRowAStaleScree
         }
         EXPECT_TRUE(msgs.Failures.isEmpty());
     }
+}
+
+// After a save or a refusal a screen shows what is stored, another user's change meanwhile too:
+// the exemption list read again after its save, the shifts' list after a refusal, the payroll
+// periods (the current one and the list) after a save and after a refusal that says another
+// user saved a period.
+TEST_F(EverySaveRoad, AfterASaveOrARefusalTheScreenShowsWhatIsStored)
+{
+    std::unique_ptr<Connection> other = db.SecondClient();
+    {
+        SCOPED_TRACE("Exempted to Log");
+        auto* f = Open<frmExemptedToLog>();
+        opened << f;
+        const QString mine = ActiveEmployeeNotIn(QStringLiteral("tbtExemptedToLog"));
+        Fenwood::ScriptedChooser lists;
+        lists.Pick(mine);
+        f->cmdAdd_Click();
+        const QString theirs = Scalar(QStringLiteral("SELECT Empnum FROM tbcMaster WHERE EmployeeStatusCode = '1' AND Empnum "
+                                                     "NOT IN (SELECT Empnum FROM tbtExemptedToLog) AND Empnum <> '%1' "
+                                                     "ORDER BY Empnum LIMIT 1")
+                                          .arg(mine));
+        other->Execute(QStringLiteral(" proc_TIMEKEEPING_Save_ExemptedToLog '%1', 'THEIRS'").arg(theirs));
+        msgs.Expect("Are you sure you want to save?", vbYes);
+        msgs.Expect("Data has been successfully saved.", vbOK, vbInformation, "Message");
+        f->cmdSave_Click();
+        QStringList shown;
+        for (const ListedEmployee& e : f->ListedEmployees()) shown << e.empnum;
+        EXPECT_TRUE(shown.contains(mine));
+        EXPECT_TRUE(shown.contains(theirs));
+        EXPECT_FALSE(f->IsChanged());
+    }
+    {
+        SCOPED_TRACE("Shifts");
+        auto* f = Open<frmShiftSchedules>();
+        opened << f;
+        f->Form_Activate();
+        const auto listed = [f] {
+            QStringList codes;
+            for (int r = f->mshPeriodList->FixedRows(); r < f->mshPeriodList->Rows(); ++r)
+                codes << f->mshPeriodList->TextMatrix(r, 0).trimmed();
+            return codes;
+        };
+        f->mshPeriodList->setRow(1);
+        f->mshPeriodList_Click();
+        const QString code = f->txtShift->text().trimmed();
+        ASSERT_TRUE(listed().contains(code));
+        f->cmdEdit_Click();
+        QTest::keyClicks(f->txtDescription, QStringLiteral(" B"));
+        other->Execute(QStringLiteral("DELETE FROM tbcShifts WHERE Code = '%1'").arg(code));
+        msgs.Expect("Nothing was saved: the shift is no longer there (another user deleted it).", vbOK, vbExclamation);
+        f->cmdSave_Click();
+        EXPECT_FALSE(listed().contains(code));
+        EXPECT_FALSE(f->IsChanged());
+    }
+    {
+        SCOPED_TRACE("Timekeeping Settings");
+        auto* f = Open<frmPayrollPeriod>();
+        opened << f;
+        f->mshlist->setRow(1);   // the current period, not yet uploaded
+        f->mshlist_Click();
+        f->cmdEdit_Click();
+        const QDate end = f->dtpNewEndDate->Date().addDays(-1);
+        f->dtpNewEndDate->setValue(end);
+        msgs.Expect("Data has been successfully saved.", vbOK, vbInformation, ApplicationTitle());
+        f->cmdSave_Click();
+        EXPECT_EQ(f->dtpPrevEndDate->Text(), end.toString(QStringLiteral("MM/dd/yyyy")));   // its own save shown
+        EXPECT_EQ(f->mshlist->TextMatrix(1, 3), end.toString(QStringLiteral("MM/dd/yyyy")));
+
+        // another user changes the current period; this screen's save of it is refused, saying so
+        f->mshlist->setRow(1);
+        f->mshlist_Click();
+        f->cmdEdit_Click();
+        const QDate theirs = end.addDays(-2);
+        other->Execute(QStringLiteral("UPDATE tbcPayrollPeriod SET PeriodEnd = '%1 00:00:00' WHERE IsCurrent = '1'")
+                           .arg(theirs.toString(Qt::ISODate)));
+        f->dtpNewEndDate->setValue(end.addDays(-1));
+        const auto before = test::DumpTables(db);
+        msgs.Expect("Another user has saved a payroll period since the list was shown.\nData has NOT been saved. The periods "
+                    "are shown as they are stored now.",
+                    vbOK, vbInformation, " Message ");
+        f->cmdSave_Click();
+        test::ExpectSameTables(before, test::DumpTables(db));
+        EXPECT_EQ(f->dtpPrevEndDate->Text(), theirs.toString(QStringLiteral("MM/dd/yyyy")));
+        EXPECT_EQ(f->mshlist->TextMatrix(1, 3), theirs.toString(QStringLiteral("MM/dd/yyyy")));
+        EXPECT_FALSE(f->EditMode());
+    }
+    EXPECT_TRUE(msgs.Failures.isEmpty());
 }
 
 } // namespace

@@ -306,9 +306,7 @@ TEST_F(UserSettingsTest, AFailedSaveWritesNoRight)
 // since they were shown, nothing is written, the rights are named and can be shown anew.
 TEST_F(UserSettingsTest, ASaveWritesOnlyTheChangedRightsAndNothingOverAnotherUsersChange)
 {
-    // Access rows complete as stored, so that a row shown unchanged is valid to save.
-    srv->engine().execute(QStringLiteral("UPDATE tbUserSettings SET RightCode1 = 'R1', RightCode2 = 'R2' WHERE UserID = ?"),
-                          {timekeeper});
+    // (the demo's access rows are complete as stored: a row shown unchanged is valid to save)
     frmUserSettings& s = Open();
     PickUser(s, timekeeperLastname.left(2));
     ClickCell(s.mshDepartment, 1, 2);

@@ -62,7 +62,8 @@ TEST_F(ExemptionLists, AddingAndSavingStoresTheEmployeesAdded)
     Save(f);
     EXPECT_EQ(Sent(), (QStringList{"proc_TIMEKEEPING_Load_ExemptedToLog",
                                    " proc_TIMEKEEPING_Save_ExemptedToLog '000001', 'Reyes, Ana L.'",
-                                   " proc_TIMEKEEPING_Save_ExemptedToLog '000002', 'Santos, Jose C.'"}));
+                                   " proc_TIMEKEEPING_Save_ExemptedToLog '000002', 'Santos, Jose C.'",
+                                   "proc_TIMEKEEPING_Load_ExemptedToLog"}));   // the list as stored, read again
     EXPECT_EQ(Stored("tbtExemptedToLog"), (QStringList{"000001", "000002", "000003"}));
     EXPECT_FALSE(f->IsChanged());
 }

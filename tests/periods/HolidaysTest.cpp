@@ -123,6 +123,23 @@ TEST_F(Holidays, ANewHolidayIsSavedWithBackQuotesAndTheDateAsMonthDayYear)
     EXPECT_FALSE(f->IsChanged());
 }
 
+// The boxes take no more than their columns hold (code 10, description 100, greeting 255),
+// typed or pasted: a 47-character code and a 305-character description are cut to them.
+TEST_F(Holidays, TheBoxesTakeNoMoreThanTheirColumnsHold)
+{
+    auto* f = Open<frmHolidays>();
+    Click(f, "cmdFileValue(0)");
+    f->txtFileValue[0]->clear();
+    Type(f, "txtFileValue(0)", QString(47, QLatin1Char('C')));
+    EXPECT_EQ(f->txtFileValue[0]->text(), QString(10, QLatin1Char('C')));
+    f->txtFileValue[1]->setFocus();
+    f->txtFileValue[1]->clear();
+    f->txtFileValue[1]->insert(QString(305, QLatin1Char('d')));   // pasted
+    EXPECT_EQ(f->txtFileValue[1]->text().size(), 100);
+    EXPECT_EQ(f->txtFileValue[2]->maxLength(), 255);
+    f->MarkSaved();
+}
+
 TEST_F(Holidays, AnEmptyFieldIsRefusedAfterTheQuestionAndNothingIsSent)
 {
     const struct { const char* box; const char* message; } cases[] = {

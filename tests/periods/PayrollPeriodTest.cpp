@@ -139,14 +139,17 @@ TEST_F(PeriodScreen, SavingMakesTheNewPeriodCurrentForEveryone)
     TakeSent();
     ExpectSaved(f);
 
+    // (before them the list and the collision are read, again inside the save's transaction;
+    // after them the current period and the list as stored)
     const QStringList sent = Sent();
-    ASSERT_EQ(sent.size(), 1 + 1 + 16 + 2 + 1 + 1);   // collision, truncate, 16 days, save twice, cut-offs, list
-    EXPECT_EQ(sent[1], "Truncate Table tmpPayrollPeriod ");
-    EXPECT_EQ(sent[2], "Insert into tmpPayrollPeriod (TransDate) Values ('01/16/2027') ");
-    EXPECT_EQ(sent[17], "Insert into tmpPayrollPeriod (TransDate) Values ('01/31/2027') ");
-    EXPECT_EQ(sent[18], "proc_TIMEKEEPING_Save_Settings '01/31/2027', '01/16/2027', '01/31/2027','N'  ");
-    EXPECT_EQ(sent[19], sent[18]);
-    EXPECT_EQ(sent[20], "proc_TIMEKEEPING_Save_AllDepartmentCutoff '01/16/2027', '01/31/2027'");
+    const qsizetype t = sent.indexOf("Truncate Table tmpPayrollPeriod ");
+    ASSERT_GE(t, 0);
+    ASSERT_GE(sent.size(), t + 1 + 16 + 2 + 1);   // truncate, 16 days, save twice, cut-offs
+    EXPECT_EQ(sent[t + 1], "Insert into tmpPayrollPeriod (TransDate) Values ('01/16/2027') ");
+    EXPECT_EQ(sent[t + 16], "Insert into tmpPayrollPeriod (TransDate) Values ('01/31/2027') ");
+    EXPECT_EQ(sent[t + 17], "proc_TIMEKEEPING_Save_Settings '01/31/2027', '01/16/2027', '01/31/2027','N'  ");
+    EXPECT_EQ(sent[t + 18], sent[t + 17]);
+    EXPECT_EQ(sent[t + 19], "proc_TIMEKEEPING_Save_AllDepartmentCutoff '01/16/2027', '01/31/2027'");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tmpPayrollPeriod"), 16);
 
     EXPECT_EQ(Rows("SELECT PayrollDate, PeriodStart, PeriodEnd, IsUploaded FROM tbcPayrollPeriod WHERE IsCurrent = '1'"),
@@ -227,9 +230,12 @@ TEST_F(PeriodScreen, APeriodNotYetUploadedIsReopenedAndSavedWithOtherDates)
               (std::vector<QStringList>{{"2027-01-14 00:00:00", "1"}}));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcPayrollPeriod"), 2);
 
-    // the reopened period is saved: the next save is a new period again, refused while it is not uploaded
+    // the reopened period is saved: shown as the current one, the next one proposed; the next
+    // save is a new period again, refused while it is not uploaded
     EXPECT_FALSE(f->EditMode());
-    SetNew(f, "01/31/2027", "01/15/2027", "01/31/2027");
+    EXPECT_EQ(f->dtpPrevEndDate->DisplayText(), "01/14/2027");
+    EXPECT_EQ(f->NewPeriod(), (PayrollPeriod{D("01/31/2027"), D("01/15/2027"), D("01/31/2027")}));
+    SetNew(f, "01/31/2027", "01/15/2027", "01/30/2027");
     msgs.Expect("Current settings should be uploaded first before entering a new one.\nData has NOT been saved.");
     Click(f, "cmdSave");
 

@@ -2,6 +2,7 @@
 #include "server/SchemaScripts.h"
 #include "server/Server.h"
 #include "server/SqliteEngine.h"
+#include "server/TextLengths.h"
 #include "server/demo/DemoData.h"
 #include "tests/support/TestDatabase.h"
 #include <QTemporaryDir>
@@ -381,4 +382,54 @@ TEST(Server, TheScalarOfBoundValuesReadsAsTheGeneralOne)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Stamp FROM t WHERE Name = ?1"), a).toDateTime(),
               QDateTime(QDate(2027, 1, 5), QTime(7, 55), Qt::UTC));
     EXPECT_THROW(db.scalar(QStringLiteral("SELECT 1 FROM t WHERE Name = ?1 AND abs(-9223372036854775807 - 1)"), a), ServerError);
+}
+
+// Neither engine keeps a text column's declared length: the server refuses a text longer than
+// its column on every road that writes (a procedure, an inline statement, an insert and an
+// update), and a NUL anywhere in a text, with a message; nothing is written. The lengths are read
+// from the schema scripts, a table made again by a later script included.
+TEST(Server, TextLongerThanItsColumnAndANulAreRefused)
+{
+    EXPECT_EQ(TextLength("tbcHoliday", "Code"), 10);
+    EXPECT_EQ(TextLength("TBCHOLIDAY", "description"), 100);
+    EXPECT_EQ(TextLength("tbUserSettings", "RightCode1"), 60);   // widened by a later script
+    EXPECT_EQ(TextLength("tbcShifts", "InHH"), -1);              // no text column
+
+    test::TestDatabase db(test::Organisation::Small);
+    const QString all = QStringLiteral("SELECT Code, Description, Greetings FROM tbcHoliday ORDER BY Code");
+    db.server->run(QStringLiteral("sp_SaveHolidayFile'HOL01','New Year','','01/01/2027','0','1','1','0'"));
+    const auto before = db.rows(all);
+    const QString code(47, QLatin1Char('H')), description(305, QLatin1Char('d'));
+    const QString codeRefused =
+        QStringLiteral("A text longer than the Code of tbcHoliday holds (10 characters) was refused; nothing was saved.");
+    const QString descriptionRefused =
+        QStringLiteral("A text longer than the Description of tbcHoliday holds (100 characters) was refused; nothing was saved.");
+    const QString nulRefused = QStringLiteral("A text holds the character NUL (code 0), which the database does not store; "
+                                              "nothing was saved. Type the text again without it.");
+    const struct {
+        QString sql, refusal;
+    } cases[] = {
+        {QStringLiteral("sp_SaveHolidayFile'%1','Too long','','01/02/2027','0','1','1','0'").arg(code), codeRefused},
+        {QStringLiteral("sp_SaveHolidayFile'HOL01','%1','','01/01/2027','0','1','1','0'").arg(description), descriptionRefused},
+        {QStringLiteral("UPDATE tbcHoliday SET Description = '%1' WHERE Code = 'HOL01'").arg(description), descriptionRefused},
+        {QStringLiteral("INSERT INTO tbcHoliday (Code, Description, HolidayDate) VALUES ('%1', 'x', '01/03/2027')").arg(code),
+         codeRefused},
+        {QStringLiteral("sp_SaveHolidayFile'HO") + QChar(u'\0') + QStringLiteral("L','Nul','','01/04/2027','0','1','1','0'"),
+         nulRefused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql.left(60).toStdString());
+        try {
+            db.server->run(c.sql);
+            ADD_FAILURE() << "taken";
+        } catch (const ServerError& e) {
+            EXPECT_TRUE(e.text().contains(c.refusal)) << e.text().toStdString();
+        }
+        EXPECT_EQ(db.rows(all), before);
+    }
+    // as long as the column holds is taken, on both roads
+    db.server->run(QStringLiteral("sp_SaveHolidayFile'%1','%2','','01/05/2027','0','1','1','0'")
+                       .arg(QString(10, QLatin1Char('K')), QString(100, QLatin1Char('e'))));
+    db.server->run(QStringLiteral("UPDATE tbcHoliday SET Description = '%1' WHERE Code = 'HOL01'").arg(QString(100, QLatin1Char('f'))));
+    EXPECT_EQ(db.rows(all).size(), before.size() + 1);
 }

@@ -20,7 +20,7 @@ public:
     {
         FormBuilder form(this);
         form.Size(4000, 2000);
-        txtCode = form.Text("txtCode", {120, 120, 1500, 315});
+        txtCode = form.Text("txtCode", {120, 120, 1500, 315}, TextLimit::Unsaved());
         chkFixed = form.Check("chkFixed", "Fixed", {120, 500, 1500, 315});
         dtpDate = form.Date("dtpDate", {120, 900, 1500, 315});
         mebTime = form.Mask("mebTime", {120, 1300, 1500, 315});

@@ -1,0 +1,263 @@
+// A crawl over the dispatcher's own table: every screen a command key opens on the demo, each of
+// its save, post, upload, copy and delete buttons pressed with nothing edited. After each press
+// either every table is byte for byte as it was and the last message says that nothing was done,
+// or rows were written and a success message says so; a success message only when rows were
+// written, and a count it gives equals the rows written. A screen added to the table joins the
+// crawl by itself. Every question is answered Yes (the press goes as far as it can), every list
+// is closed without a pick, and a window that waits for an answer of its own (a modal dialog)
+// is closed unanswered.
+#include "../mainwindow/MainWindowFixture.h"
+#include "core/MainWindowHost.h"
+#include "mainwindow/frmMDIMain.h"
+#include "platform/ui/EditScreen.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ScriptedMessages.h"
+#include "platform/ui/ServiceSlot.h"
+#include "suite/ListChooser.h"
+#include "tests/support/TableDump.h"
+
+#include "latepayroll/Registration.h"
+#include "overtime/Registration.h"
+#include "periods/Registration.h"
+#include "processing/Registration.h"
+#include "punchlogs/Registration.h"
+#include "reports/Registration.h"
+#include "scheduleentry/Registration.h"
+#include "shifts/Registration.h"
+#include "toplevel/Registration.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <cstdio>
+
+using namespace tallora;
+
+namespace {
+
+// Keys whose screen the crawl cannot drive headless, and why.
+const std::map<QString, const char*> kNotHeadless = {
+    {"keyRegisterFingerprint", "the enrolment waits for a fingerprint reader's samples"},
+    {"keySwitchCompany", "a modal choice of the company that ends by switching the whole session"},
+    {"keyMenuPasswordSetting", "a modal window of its own that first asks for the menu password"},
+};
+
+// Buttons whose road another piece of work is mending at the same time: pressed, but what they
+// do is not judged here until that work is in (remove the entry then).
+const std::map<QString, const char*> kMendedElsewhere = {
+    {"frmImportDTR/cmdUpload", "the import's upload from a stale preview"},
+    {"frmUploadToPayrollIndividual/cmdUpload", "the individual upload's message when nothing was processed"},
+    {"frmFixedScheduleMultiple/cmdCopy", "copies that count employees for whom nothing was copied"},
+    {"frmBuildFixedSchedule/cmdCopy", "copies that count employees for whom nothing was copied"},
+    {"frmOvertimeEntry/*", "the overtime grid's save"},
+    {"frmLateOvertimeEntry/*", "the late-filed overtime's save"},
+};
+
+// Buttons that only edit the screen (a row taken off its grid or list, written by the screen's
+// Save): they must write nothing and claim no success; with nothing to take off they do nothing.
+const QSet<QString> kEditsOfTheScreen = {
+    "frmMultipleScheduleEntry/cmdDelete", "frmLateScheduleEntry/cmdDelete", "frmOvertimeEntry/cmdDelete",
+    "frmExemptedToLog/cmdRemove",         "frmWithoutHolidayPrivilege/cmdRemove",
+};
+
+// Every question answered Yes, every other box OK; the boxes are kept in order.
+class YesToAll : public MessageService {
+public:
+    struct Box {
+        QString prompt;
+        int style;
+    };
+    int Show(const QString& prompt, int style, const QString&) override
+    {
+        shown.push_back({prompt, style});
+        const int buttons = style & 7;
+        return buttons == vbYesNo || buttons == vbYesNoCancel ? vbYes : buttons == vbOKCancel ? vbOK : vbOK;
+    }
+    std::optional<QString> Input(const QString& prompt, const QString&, const QString&) override
+    {
+        shown.push_back({prompt, -1});
+        return std::nullopt;
+    }
+    QList<Box> shown;
+
+private:
+    ScopedService<MessageService> m_installed{&SetMessageService, this};
+};
+
+// Every list closed without a pick.
+class CloseEveryList : public Fenwood::ListChooser {
+public:
+    std::optional<QString> Choose(const Fenwood::ListRequest&) override { return std::nullopt; }
+
+private:
+    ScopedService<Fenwood::ListChooser> m_installed{&Fenwood::SetListChooser, this};
+};
+
+bool IsQuestion(int style) { return style >= 0 && ((style & 7) == vbYesNo || (style & 7) == vbYesNoCancel); }
+
+bool SaysNothingWasDone(const QString& text)
+{
+    static const QRegularExpression nothing(
+        QStringLiteral(R"(\bnothing\b|\bno\b|\bnot\b|\bnone\b|\bempty\b|\bneither\b|\bcannot\b|\bcan't\b|\bno longer\b|\balready\b)"
+                       R"(|\binvalid\b|\bplease\b|\bfirst\b|\bselect\b|\bonly\b|\brequired\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return nothing.match(text).hasMatch() && !text.contains(QStringLiteral("success"), Qt::CaseInsensitive);
+}
+
+class WritingButtonsCrawl : public test::ShownMainWindow {
+protected:
+    void SetUp() override
+    {
+        ShownMainWindow::SetUp();
+        RegisterTopLevel();
+        RegisterProcessing();
+        RegisterShifts();
+        RegisterPeriods();
+        RegisterPunchLogs();
+        RegisterScheduleEntry();
+        RegisterReports();
+        RegisterOvertime();
+        RegisterLatePayroll();
+        ShowMain();
+    }
+
+    // The window of `screenClass` now open: a child of the main window or a window of its own.
+    QWidget* OpenScreen(const QString& screenClass) const
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == screenClass && w->isVisible()) return w;
+        if (QWidget* w = main->findChild<QWidget*>(screenClass)) return w;
+        return nullptr;
+    }
+
+    static QList<QPointer<QAbstractButton>> WritingButtons(QWidget* screen)
+    {
+        static const QRegularExpression writes(QStringLiteral(R"(^\s*(save|post|unpost|upload|copy|delete|remove|update)\b)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        QList<QPointer<QAbstractButton>> found;
+        for (auto* b : screen->findChildren<QPushButton*>())
+            if (writes.match(b->text().remove(QLatin1Char('&'))).hasMatch()) found << b;
+        return found;
+    }
+
+    static QString MendedElsewhere(const QString& screen, const QString& button)
+    {
+        for (const QString& key : {screen + QLatin1Char('/') + button, screen + QStringLiteral("/*")})
+            if (kMendedElsewhere.count(key)) return key;
+        return {};
+    }
+
+    static void Close(QWidget* screen)
+    {
+        if (!screen) return;
+        for (auto* s : screen->findChildren<EditScreen*>()) s->MarkSaved();
+        if (auto* s = qobject_cast<EditScreen*>(screen)) s->MarkSaved();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget())) sub->close();
+        else screen->close();
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNothingOrSaysWhatItWrote)
+{
+    // A window that waits for an answer of its own is closed unanswered (and named).
+    QStringList modals;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&modals] {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            modals << m->objectName();
+            if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+            else m->close();
+        }
+    });
+    closer.start(50);
+
+    QStringList faults, crawled, mendedPressed;
+    QSet<QString> seen;
+    for (const CommandInfo& c : CommandTable::Rows()) {
+        if (c.kind != CommandKind::Screen || seen.contains(c.screen)) continue;
+        seen.insert(c.screen);
+        if (kNotHeadless.count(c.key)) continue;
+        SCOPED_TRACE(c.key.toStdString());
+        YesToAll boxes;
+        CloseEveryList lists;
+        main->RunCommand(c.key);
+        QApplication::processEvents();
+        QPointer<QWidget> screen = OpenScreen(c.screen);
+        if (!screen) continue;   // (refused by its guard on the demo: the boxes say why)
+        for (const QPointer<QAbstractButton>& button : WritingButtons(screen)) {
+            if (!screen || !button || !button->isEnabled() || !button->isVisibleTo(screen)) continue;
+            const QString name = c.screen + QLatin1Char('/') + button->objectName();
+            crawled << name;
+            boxes.shown.clear();
+            const auto before = test::DumpTables(db);
+            try {
+                button->click();
+            } catch (const UnexpectedMessageBox&) {
+            }
+            QApplication::processEvents();
+            const auto after = test::DumpTables(db);
+            if (!MendedElsewhere(c.screen, button->objectName()).isEmpty()) {
+                mendedPressed << name;
+                continue;
+            }
+            // The rows written: for each table changed, the rows it gained or lost (a row
+            // written over counts once); the user log is the record of the work, not the work.
+            int written = 0;
+            QStringList tables;
+            for (const auto& [table, rows] : after) {
+                if (table == QLatin1String("tbtuserlogs")) continue;
+                const int n = int(std::max(test::RowsAdded(before, after, table).size(), test::RowsRemoved(before, after, table).size()));
+                if (n == 0) continue;
+                written = std::max(written, n);
+                tables << QStringLiteral("%1 (%2)").arg(table).arg(n);
+            }
+            QStringList said;
+            QString last;
+            for (const YesToAll::Box& b : boxes.shown) {
+                said << b.prompt;
+                if (!IsQuestion(b.style)) last = b.prompt;
+            }
+            const QString heard = said.join(QStringLiteral(" | "));
+            if (kEditsOfTheScreen.contains(name)) {
+                if (written > 0 || last.contains(QStringLiteral("success"), Qt::CaseInsensitive))
+                    faults << QStringLiteral("%1: an edit of the screen wrote %2 or claimed success: %3")
+                                  .arg(name, tables.join(", "), heard);
+                continue;
+            }
+            if (written == 0) {
+                if (last.contains(QStringLiteral("success"), Qt::CaseInsensitive))
+                    faults << QStringLiteral("%1: success said, nothing written: %2").arg(name, heard);
+                else if (last.isEmpty() || !SaysNothingWasDone(last))
+                    faults << QStringLiteral("%1: nothing written and no message says so: \"%2\"").arg(name, heard);
+                continue;
+            }
+            if (!last.contains(QStringLiteral("success"), Qt::CaseInsensitive) &&
+                !last.contains(QStringLiteral("saved"), Qt::CaseInsensitive) &&
+                !last.contains(QStringLiteral("deleted"), Qt::CaseInsensitive)) {
+                faults << QStringLiteral("%1: wrote %2 without saying so: \"%3\"").arg(name, tables.join(", "), heard);
+                continue;
+            }
+            static const QRegularExpression count(QStringLiteral(R"(\b(\d+)\b)"));
+            const auto m = count.match(last);
+            if (m.hasMatch() && m.captured(1).toInt() != written)
+                faults << QStringLiteral("%1: says %2, wrote %3: \"%4\"").arg(name, m.captured(1), tables.join(", "), last);
+        }
+        Close(screen);
+        Screens().UnloadAll();
+    }
+    closer.stop();
+    std::printf("crawled %d buttons: %s\nmodal windows closed unanswered: %s\nroads mended elsewhere (pressed, not judged): %s\n",
+                int(crawled.size()), qPrintable(crawled.join(' ')), qPrintable(modals.join(' ')),
+                qPrintable(mendedPressed.join(' ')));
+    EXPECT_GT(crawled.size(), 10);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
