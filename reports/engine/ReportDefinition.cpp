@@ -47,7 +47,8 @@ const char* const kCatalogueFields[30] = {
     "Value19", "Sig1", "Sig2", "Sig3", "Sig4", "Sig5", "Sig6", "Sig7", "Sig8", "Sig9", "Sig10"};
 
 // The query's shorthands: @EmployeeFilter(m) narrows the employees of the master alias m by the
-// catalogue's filters; @DateRange(x) keeps x within DateFrom..DateTo (a missing end lets all pass).
+// catalogue's filters; @DateRange(x) keeps x within DateFrom..DateTo (a missing end lets all pass),
+// @YearToDate(x) within January 1 of DateFrom's year..DateTo.
 // The leave reports count days by one rule, whatever a day's number of rows: a day's share of a
 // leave is the leave rows' scheduled minutes over all the day's scheduled minutes (a whole day on
 // a split shift is 1, a half day 0.5, a day without scheduled minutes 1). A processed day (one

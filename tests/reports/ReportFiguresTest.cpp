@@ -189,6 +189,13 @@ public:
             if (InRange(rows.front()->day) && pass(rows)) out[rows.front()->emp] += 1;
         return out;
     }
+    // Calls fn with the rows of each processed day of the range.
+    template <class Fn>
+    void ForEachDay(Fn fn) const
+    {
+        for (const auto& [key, rows] : processedDays_)
+            if (InRange(rows.front()->day)) fn(rows);
+    }
     // Per employee and day, the tardy minutes of the days late within lo..hi.
     std::map<QString, std::map<QString, int>> TardyDays(const QString& lo, const QString& hi) const
     {
@@ -240,14 +247,14 @@ std::map<int, std::map<QString, PerEmployee>> ExpectedFigures(const StoredFigure
     const PerEmployee under = sum(W, &R::under), timesUnder = daysWith(&R::under);
     PerEmployee absentMinutes, absentShare;
     const PerEmployee absentDays = f.DaysWhere(absent);
-    f.DaysWhere([&](const Day& d) {
-        if (!absent(d)) return false;
+    // (the absent day's minutes, and its share of the day: a half-day leave leaves one half)
+    f.ForEachDay([&](const Day& d) {
+        if (!absent(d)) return;
         int all = 0, absentSched = 0;
         for (const R* r : d)
             if (r->kind == QLatin1String("W")) all += r->sched, absentSched += r->leave ? 0 : r->sched;
         absentMinutes[d.front()->emp] += absentSched;
         absentShare[d.front()->emp] += double(absentSched) / all;
-        return true;
     });
     const PerEmployee worked = f.DaysWhere([](const Day& d) {
         return std::any_of(d.begin(), d.end(), [](const R* r) { return r->kind == QLatin1String("W") && r->work > 0; });
@@ -282,8 +289,8 @@ std::map<int, std::map<QString, PerEmployee>> ExpectedFigures(const StoredFigure
         PerEmployee out;
         for (const auto& [emp, days] : f.TardyDays(from, to)) {
             int most = 0;
-            for (const auto& [start, m0] : days) {
-                (void)m0;
+            for (auto first = days.begin(); first != days.end(); ++first) {
+                const QString& start = first->first;
                 const QString end = QDate::fromString(start, Qt::ISODate).addDays(span).toString(Qt::ISODate);
                 int v = 0;
                 for (const auto& [day, m] : days)
