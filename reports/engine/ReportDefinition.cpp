@@ -51,12 +51,58 @@ const char* const kCatalogueFields[30] = {
 // The query's shorthands: @Reach(m) keeps the employees of the master alias m that the user who
 // opened the report reaches (the values PreparedReport::SetReach binds); @EmployeeFilter(m) narrows
 // them further by the catalogue's filters; @DateRange(x) keeps x within DateFrom..DateTo (a missing
-// end lets all pass).
+// end lets all pass), @YearToDate(x) within January 1 of DateFrom's year..DateTo.
+// The leave reports count days by one rule, whatever a day's number of rows: a day's share of a
+// leave is the leave rows' scheduled minutes over all the day's scheduled minutes (a whole day on
+// a split shift is 1, a half day 0.5, a day without scheduled minutes 1). A processed day (one
+// with any processed row) counts from its processed working rows; a day without one (an employee
+// or a day not processed) from its schedule. @LeaveDays is the table of the range's leave days by
+// that rule, one row for each employee, day and leave code (Empnum, Day as "yyyy-MM-dd 00:00:00",
+// Code); @LeaveDaysOfTheYear the same from January 1 of DateFrom's year to DateTo;
+// @LeaveShare(e, d, c) is the share of leave code c in employee e's day d.
+const char* const kLeaveDays =
+    "(SELECT x.Empnum AS Empnum, date(x.TransDate) || ' 00:00:00' AS Day, x.ShiftCode AS Code "
+    "FROM tbtDataMonth x JOIN tbcShifts xk ON xk.Code = x.ShiftCode "
+    "WHERE x.Kind = 'W' AND xk.PayType = '2' AND @Range(x.TransDate) "
+    "UNION "
+    "SELECT s.Empnum, date(s.sDate) || ' 00:00:00', s.Code "
+    "FROM tbtMultiSched s JOIN tbcShifts sk ON sk.Code = s.Code "
+    "WHERE sk.PayType = '2' AND @Range(s.sDate) "
+    "AND NOT EXISTS (SELECT 1 FROM tbtDataMonth z WHERE z.Empnum = s.Empnum AND z.TransDate >= date(s.sDate) "
+    "AND z.TransDate < date(s.sDate, '+1 day')))";
+// (\1 employee, \2 day, \3 code; the aliases are the shorthand's own, so that the caller's do
+// not shadow them)
+#define TALLORA_SCHEDULED_MINUTES                                                                   \
+    "CASE WHEN lss.TimeIn IS NULL OR lss.TimeOut IS NULL OR lss.TimeOut <= lss.TimeIn THEN 0 "      \
+    "ELSE (julianday(lss.TimeOut) - julianday(lss.TimeIn)) * 1440 END"
+const char* const kLeaveShare =
+    "(CASE WHEN EXISTS (SELECT 1 FROM tbtDataMonth lsz WHERE lsz.Empnum = \\1 AND lsz.TransDate >= date(\\2) "
+    "AND lsz.TransDate < date(\\2, '+1 day')) "
+    "THEN (SELECT CASE WHEN SUM(lsx.SchedMin) > 0 "
+    "THEN SUM(CASE WHEN lsx.ShiftCode = \\3 THEN lsx.SchedMin ELSE 0 END) * 1.0 / SUM(lsx.SchedMin) "
+    "ELSE MAX(CASE WHEN lsx.ShiftCode = \\3 THEN 1.0 ELSE 0 END) END "
+    "FROM tbtDataMonth lsx WHERE lsx.Empnum = \\1 AND lsx.Kind = 'W' AND lsx.TransDate >= date(\\2) "
+    "AND lsx.TransDate < date(\\2, '+1 day')) "
+    "ELSE (SELECT CASE WHEN SUM(" TALLORA_SCHEDULED_MINUTES ") > 0 "
+    "THEN SUM(CASE WHEN lss.Code = \\3 THEN " TALLORA_SCHEDULED_MINUTES " ELSE 0 END) * 1.0 / SUM(" TALLORA_SCHEDULED_MINUTES ") "
+    "ELSE MAX(CASE WHEN lss.Code = \\3 THEN 1.0 ELSE 0 END) END "
+    "FROM tbtMultiSched lss WHERE lss.Empnum = \\1 AND lss.sDate >= date(\\2) AND lss.sDate < date(\\2, '+1 day')) END)";
+#undef TALLORA_SCHEDULED_MINUTES
+
 QString ExpandQuery(QString q)
 {
     static const QRegularExpression reach(QStringLiteral("@Reach\\((\\w+)\\)"));
     static const QRegularExpression employee(QStringLiteral("@EmployeeFilter\\((\\w+)\\)"));
     static const QRegularExpression range(QStringLiteral("@DateRange\\(([^)]+)\\)"));
+    static const QRegularExpression yearToDate(QStringLiteral("@YearToDate\\(([^)]+)\\)"));
+    static const QRegularExpression leaveDays(QStringLiteral("@LeaveDays\\b"));
+    static const QRegularExpression leaveYear(QStringLiteral("@LeaveDaysOfTheYear\\b"));
+    static const QRegularExpression leaveShare(
+        QStringLiteral("@LeaveShare\\(\\s*([\\w.]+)\\s*,\\s*([\\w.]+)\\s*,\\s*([\\w.]+)\\s*\\)"));
+    const QString days = QLatin1String(kLeaveDays);
+    q.replace(leaveYear, QString(days).replace(QLatin1String("@Range("), QLatin1String("@YearToDate(")));
+    q.replace(leaveDays, QString(days).replace(QLatin1String("@Range("), QLatin1String("@DateRange(")));
+    q.replace(leaveShare, QLatin1String(kLeaveShare));
     q.replace(employee, QStringLiteral(
         "@Reach(\\1) AND (IFNULL(:Empnum,'') = '' OR \\1.Empnum = :Empnum) AND (IFNULL(:Status,'') = '' OR \\1.EmployeeStatusCode = :Status) "
         "AND (IFNULL(:Department,'') = '' OR \\1.DepartmentCode = :Department) "
@@ -66,6 +112,9 @@ QString ExpandQuery(QString q)
         q.replace(m.capturedStart(), m.capturedLength(), UserReach::BoundEmployeeCondition(m.captured(1)));
     q.replace(range, QStringLiteral(
         "(IFNULL(:DateFrom,'') = '' OR \\1 >= :DateFrom) AND (IFNULL(:DateTo,'') = '' OR \\1 < datetime(:DateTo, '+1 day'))"));
+    q.replace(yearToDate, QStringLiteral(
+        "(IFNULL(:DateFrom,'') = '' OR \\1 >= strftime('%Y', :DateFrom) || '-01-01') "
+        "AND (IFNULL(:DateTo,'') = '' OR \\1 < datetime(:DateTo, '+1 day'))"));
     return q;
 }
 

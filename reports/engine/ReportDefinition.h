@@ -12,7 +12,10 @@
 //   table Tallora.dbo.tbtDataMonth         the tables the query reads (database.owner.object)
 //   query                                  the query: one SELECT, parameters as :Name
 //   SELECT ... WHERE d.Empnum = :Empnum     @EmployeeFilter(m) and @DateRange(column) stand
-//   end                                    for the catalogue's employee and date filters
+//   end                                    for the catalogue's employee and date filters;
+//                                          @LeaveDays, @LeaveDaysOfTheYear and
+//                                          @LeaveShare(emp, day, code) for the leave days
+//                                          (ReportDefinition.cpp says how they count)
 //   orientation landscape                  portrait when not given
 //   title {Title}                          texts; {Name} is a parameter field or, in group and
 //   subtitle {PeriodText}                  detail texts, a column of the query

@@ -15,7 +15,9 @@ using Result = std::optional<ResultSet>;
 // The rows the preparation procedures leave for the reports live in temporary tables: each
 // session has its own, so two users preparing reports at once do not mix their rows.
 // tbrReportDTR: the days of the DTR reports, every processed row of the chosen employees and
-// range and one empty row for each of their days without one. tbrFailedLogs: the days of a range
+// range and one empty row for each of their days without one; its night minutes are those of
+// ordinary days (NPMin) and those on holidays, legal and special together (NPHolidayMin), as its
+// holiday minutes are the two kinds together. tbrFailedLogs: the days of a range
 // whose punches do not pair and the scheduled working days without any punch.
 const char* const kScratchTables =
     "CREATE TEMP TABLE IF NOT EXISTS tbrReportDTR (\n"
@@ -30,6 +32,7 @@ const char* const kScratchTables =
     "    WorkMin      INTEGER DEFAULT 0,\n"
     "    OTMin        INTEGER DEFAULT 0,\n"
     "    NPMin        INTEGER DEFAULT 0,\n"
+    "    NPHolidayMin INTEGER DEFAULT 0,\n"
     "    HolidayMin   INTEGER DEFAULT 0,\n"
     "    Type         VARCHAR(5),\n"
     "    ShiftCode    VARCHAR(7),\n"
@@ -121,14 +124,15 @@ Result ReportDtrInitialized(Server& s, const ProcArgs& a)
         db.execute(QStringLiteral("DELETE FROM tbrReportDTR"));
         db.execute(QStringLiteral(
                        "INSERT INTO tbrReportDTR (Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, WorkMin, "
-                       "OTMin, NPMin, HolidayMin, Type, ShiftCode, Kind) "
+                       "OTMin, NPMin, NPHolidayMin, HolidayMin, Type, ShiftCode, Kind) "
                        "SELECT d.Empnum, date(d.TransDate) || ' 00:00:00', d.TimeIn, d.TimeOut, "
                        "CASE WHEN d.Kind = 'W' THEN IFNULL(d.SchedMin,0) ELSE 0 END, "
                        "CASE WHEN d.Kind = 'W' THEN IFNULL(d.TardyMin,0) ELSE 0 END, "
                        "CASE WHEN d.Kind = 'W' THEN IFNULL(d.UndertimeMin,0) ELSE 0 END, "
                        "CASE WHEN d.Kind = 'W' THEN IFNULL(d.WorkMin,0) ELSE 0 END, "
                        "CASE WHEN d.Kind = 'O' THEN IFNULL(d.WorkMin,0) ELSE 0 END, "
-                       "IFNULL(d.NPMin,0), IFNULL(d.HolidayMin,0) + IFNULL(d.Holiday2Min,0), d.Type, d.ShiftCode, d.Kind "
+                       "IFNULL(d.NPMin,0), IFNULL(d.NP2Min,0) + IFNULL(d.NP3Min,0), IFNULL(d.HolidayMin,0) + IFNULL(d.Holiday2Min,0), "
+                       "d.Type, d.ShiftCode, d.Kind "
                        "FROM tbtDataMonth d JOIN tbcMaster m ON m.Empnum = d.Empnum "
                        "WHERE d.TransDate >= ?6 AND d.TransDate < ?7 AND ") +
                        QLatin1String(kEmployeeFilter),

@@ -145,7 +145,7 @@ TEST_F(DemoReports, TheDtrTotalsOfEachEmployeeEqualTheSumsOfHisProcessedRows)
         SCOPED_TRACE(s[0].toStdString());
         ASSERT_TRUE(totals.contains(s[0]));
         const QStringList& t = totals[s[0]];
-        // columns: DATE DAY SHIFT IN OUT TARDY UNDERTIME WORK OVERTIME NIGHT HOLIDAY REMARKS
+        // columns: DATE DAY SHIFT IN OUT TARDY UNDERTIME WORK OVERTIME NIGHT HOL NIGHT HOLIDAY REMARKS
         EXPECT_EQ(t.value(5), hhmm(s[1]));
         EXPECT_EQ(t.value(6), hhmm(s[2]));
         EXPECT_EQ(t.value(7), hhmm(s[3]));

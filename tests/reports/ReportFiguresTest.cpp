@@ -4,7 +4,9 @@
 // tardiness shows the punch it counted from; an empty report's files say so; the workbook holds
 // the DTR's times as times.
 #include "core/clsPayrollSetup.h"
+#include "reports/ReportCatalogue.h"
 #include "reports/engine/PreparedReport.h"
+#include "reports/engine/ReportDefinition.h"
 #include "reports/engine/ReportExport.h"
 #include "tests/reports/DemoReportsFixture.h"
 #include "tests/reports/WorkbookCells.h"
@@ -16,6 +18,10 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <array>
+#include <functional>
+#include <map>
+#include <set>
+#include <tuple>
 #include <cmath>
 
 using namespace tallora;
@@ -60,6 +66,302 @@ int Minutes(const QString& hhmm) { return hhmm.isEmpty() ? 0 : int(DurationMinut
 QString Days(double d) { return QString::number(d, 'f', 2); }
 bool IsEmployee(const QString& cell) { return QRegularExpression(QStringLiteral("^\\d{6}$")).match(cell).hasMatch(); }
 
+// The stored rows, read plainly, and what each report's figures should be, worked out here from
+// them: the crawl below compares every figure of every report over processed days or leave rows
+// with these.
+struct StoredRow {
+    QString emp, day, kind;   // day as yyyy-MM-dd
+    QString code;
+    bool leave = false;
+    int sched = 0, tardy = 0, under = 0, work = 0, night = 0, holidayNight = 0, holiday = 0;
+};
+struct ScheduleRow {
+    QString emp, day, code;
+    bool leave = false;
+    double minutes = 0;
+    QDateTime encoded;
+};
+using PerEmployee = QMap<QString, double>;
+
+class StoredFigures {
+public:
+    using Query = std::function<std::vector<QStringList>(const QString&)>;
+    StoredFigures(const Query& query, QDate from, QDate to) : from_(from), to_(to)
+    {
+        auto read = [&](const char* table) {
+            std::vector<StoredRow> out;
+            for (const QStringList& r : query(QStringLiteral(
+                     "SELECT d.Empnum, substr(d.TransDate, 1, 10), d.Kind, IFNULL(d.ShiftCode, ''), IFNULL(s.PayType, '1'), "
+                     "IFNULL(d.SchedMin, 0), IFNULL(d.TardyMin, 0), IFNULL(d.UndertimeMin, 0), IFNULL(d.WorkMin, 0), IFNULL(d.NPMin, 0), "
+                     "IFNULL(d.NP2Min, 0) + IFNULL(d.NP3Min, 0), IFNULL(d.HolidayMin, 0) + IFNULL(d.Holiday2Min, 0) "
+                     "FROM %1 d LEFT JOIN tbcShifts s ON s.Code = d.ShiftCode").arg(QLatin1String(table))))
+                out.push_back({r[0], r[1], r[2], r[3], r[4] == QLatin1String("2"), r[5].toInt(), r[6].toInt(), r[7].toInt(),
+                               r[8].toInt(), r[9].toInt(), r[10].toInt(), r[11].toInt()});
+            return out;
+        };
+        rows_ = read("tbtDataMonth");
+        late_ = read("tbtDataMonth_LatePayroll");
+        const QString stamp = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+        for (const QStringList& r : query(QStringLiteral(
+                 "SELECT s.Empnum, substr(s.sDate, 1, 10), s.Code, IFNULL(k.PayType, '1'), IFNULL(s.TimeIn, ''), IFNULL(s.TimeOut, ''), "
+                 "IFNULL(s.EncodedDate, '') FROM tbtMultiSched s LEFT JOIN tbcShifts k ON k.Code = s.Code"))) {
+            const QDateTime in = QDateTime::fromString(r[4], stamp), out = QDateTime::fromString(r[5], stamp);
+            const double minutes = in.isValid() && out.isValid() && out > in ? in.secsTo(out) / 60.0 : 0;
+            schedules_.push_back({r[0], r[1], r[2], r[3] == QLatin1String("2"), minutes, QDateTime::fromString(r[6], stamp)});
+        }
+        for (const StoredRow& r : rows_) processedDays_[Key(r.emp, r.day)].push_back(&r);
+        for (const ScheduleRow& s : schedules_) scheduledDays_[Key(s.emp, s.day)].push_back(&s);
+    }
+
+    const std::vector<StoredRow>& Rows() const { return rows_; }
+    bool InRange(const QString& day) const { return day >= from_.toString(Qt::ISODate) && day <= to_.toString(Qt::ISODate); }
+
+    // The share of leave `code` in an employee's day: its leave minutes over all its scheduled
+    // minutes (1 for a day without any), from the processed working rows on a day with a
+    // processed row, else from the schedule.
+    double Share(const QString& emp, const QString& day, const QString& code) const
+    {
+        double all = 0, leave = 0;
+        bool has = false;
+        const auto processed = processedDays_.find(Key(emp, day));
+        if (processed != processedDays_.end()) {
+            for (const StoredRow* r : processed->second)
+                if (r->kind == QLatin1String("W")) {
+                    all += r->sched;
+                    if (r->code == code) leave += r->sched, has = true;
+                }
+        } else if (const auto s = scheduledDays_.find(Key(emp, day)); s != scheduledDays_.end()) {
+            for (const ScheduleRow* r : s->second) {
+                all += r->minutes;
+                if (r->code == code) leave += r->minutes, has = true;
+            }
+        }
+        return all > 0 ? leave / all : (has ? 1 : 0);
+    }
+    // The leave days from `lo` to `hi`: employee, day and code, a processed day's from its rows.
+    std::set<std::tuple<QString, QString, QString>> LeaveDays(const QString& lo, const QString& hi) const
+    {
+        std::set<std::tuple<QString, QString, QString>> out;
+        for (const StoredRow& r : rows_)
+            if (r.kind == QLatin1String("W") && r.leave && r.day >= lo && r.day <= hi) out.insert({r.emp, r.day, r.code});
+        for (const ScheduleRow& s : schedules_)
+            if (s.leave && s.day >= lo && s.day <= hi && !processedDays_.count(Key(s.emp, s.day))) out.insert({s.emp, s.day, s.code});
+        return out;
+    }
+    PerEmployee LeaveDaysOf(const std::set<std::tuple<QString, QString, QString>>& days, const QStringList& codes = {},
+                            bool others = false) const
+    {
+        PerEmployee out;
+        for (const auto& [emp, day, code] : days) {
+            const bool named = codes.contains(code);
+            if (codes.isEmpty() || named != others) out[emp] += Share(emp, day, code);
+        }
+        return out;
+    }
+    // The late-filed leave days: filed after their day, up to the end of the range, within the
+    // month before it.
+    std::set<std::tuple<QString, QString, QString>> LateFiledLeaveDays() const
+    {
+        std::set<std::tuple<QString, QString, QString>> out;
+        const QDateTime since(from_.addDays(-31), QTime(0, 0));
+        for (const ScheduleRow& s : schedules_)
+            if (s.leave && s.encoded.isValid() && s.encoded.date().toString(Qt::ISODate) > s.day &&
+                s.day <= to_.toString(Qt::ISODate) && s.encoded >= since)
+                out.insert({s.emp, s.day, s.code});
+        return out;
+    }
+
+    // Sums a value of the range's rows that pass, per employee (listing each employee with one).
+    template <class Pass, class Value>
+    static PerEmployee Sum(const std::vector<StoredRow>& rows, const StoredFigures& f, Pass pass, Value value)
+    {
+        PerEmployee out;
+        for (const StoredRow& r : rows)
+            if (f.InRange(r.day) && pass(r)) out[r.emp] += value(r);
+        return out;
+    }
+    // Counts the range's days whose rows pass, per employee.
+    template <class Pass>
+    PerEmployee DaysWhere(Pass pass) const
+    {
+        PerEmployee out;
+        for (const auto& [key, rows] : processedDays_)
+            if (InRange(rows.front()->day) && pass(rows)) out[rows.front()->emp] += 1;
+        return out;
+    }
+    // Calls fn with the rows of each processed day of the range.
+    template <class Fn>
+    void ForEachDay(Fn fn) const
+    {
+        for (const auto& [key, rows] : processedDays_)
+            if (InRange(rows.front()->day)) fn(rows);
+    }
+    // Per employee and day, the tardy minutes of the days late within lo..hi.
+    std::map<QString, std::map<QString, int>> TardyDays(const QString& lo, const QString& hi) const
+    {
+        std::map<QString, std::map<QString, int>> out;
+        for (const StoredRow& r : rows_)
+            if (r.kind == QLatin1String("W") && r.tardy > 0 && r.day >= lo && r.day <= hi) out[r.emp][r.day] += r.tardy;
+        return out;
+    }
+
+    QDate From() const { return from_; }
+    QDate To() const { return to_; }
+    const std::vector<StoredRow>& Late() const { return late_; }
+
+private:
+    static QString Key(const QString& emp, const QString& day) { return emp + QLatin1Char(' ') + day; }
+    QDate from_, to_;
+    std::vector<StoredRow> rows_, late_;
+    std::vector<ScheduleRow> schedules_;
+    std::map<QString, std::vector<const StoredRow*>> processedDays_;
+    std::map<QString, std::vector<const ScheduleRow*>> scheduledDays_;
+};
+
+// Every figure of every report that takes processed days or leave rows, per employee, as the
+// stored rows give it: by report code and column caption.
+std::map<int, std::map<QString, PerEmployee>> ExpectedFigures(const StoredFigures& f)
+{
+    using R = StoredRow;
+    using Day = std::vector<const StoredRow*>;
+    auto W = [](const R& r) { return r.kind == QLatin1String("W"); };
+    auto O = [](const R& r) { return r.kind == QLatin1String("O"); };
+    auto any = [](const R&) { return true; };
+    auto sum = [&](auto pass, int R::*value) { return StoredFigures::Sum(f.Rows(), f, pass, [value](const R& r) { return r.*value; }); };
+    auto lateSum = [&](auto pass, int R::*value) { return StoredFigures::Sum(f.Late(), f, pass, [value](const R& r) { return r.*value; }); };
+    auto daysWith = [&](int R::*value) {
+        return f.DaysWhere([&](const Day& d) {
+            return std::any_of(d.begin(), d.end(), [&](const R* r) { return r->kind == QLatin1String("W") && r->*value > 0; });
+        });
+    };
+    // A processed working day (not a paid leave) with scheduled minutes and no minute of work.
+    auto absent = [](const Day& d) {
+        int sched = 0, work = 0;
+        for (const R* r : d)
+            if (r->kind == QLatin1String("W") && !r->leave) sched += r->sched, work += r->work;
+        return sched > 0 && work == 0;
+    };
+    const QString from = f.From().toString(Qt::ISODate), to = f.To().toString(Qt::ISODate);
+
+    const PerEmployee tardy = sum(W, &R::tardy), timesTardy = daysWith(&R::tardy);
+    const PerEmployee under = sum(W, &R::under), timesUnder = daysWith(&R::under);
+    PerEmployee absentMinutes, absentShare;
+    const PerEmployee absentDays = f.DaysWhere(absent);
+    // (the absent day's minutes, and its share of the day: a half-day leave leaves one half)
+    f.ForEachDay([&](const Day& d) {
+        if (!absent(d)) return;
+        int all = 0, absentSched = 0;
+        for (const R* r : d)
+            if (r->kind == QLatin1String("W")) all += r->sched, absentSched += r->leave ? 0 : r->sched;
+        absentMinutes[d.front()->emp] += absentSched;
+        absentShare[d.front()->emp] += double(absentSched) / all;
+    });
+    const PerEmployee worked = f.DaysWhere([](const Day& d) {
+        return std::any_of(d.begin(), d.end(), [](const R* r) { return r->kind == QLatin1String("W") && r->work > 0; });
+    });
+
+    const auto leaveDays = f.LeaveDays(from, to);
+    const auto lateFiled = f.LateFiledLeaveDays();
+    const PerEmployee allLeave = f.LeaveDaysOf(leaveDays);
+    // the year to the end of the range, for the employees on leave in the range
+    const auto yearDays = f.LeaveDays(QDate(f.From().year(), 1, 1).toString(Qt::ISODate), to);
+    auto ofListed = [&](PerEmployee year) {
+        for (auto it = year.begin(); it != year.end();) it = allLeave.contains(it.key()) ? std::next(it) : year.erase(it);
+        return year;
+    };
+
+    // Months: the days late within lo..hi, per employee and month, of the months over a limit (two
+    // hours late, or ten days), from the month `since` on.
+    auto months = [&](const QString& lo, bool tenDays, const QString& since, bool minutes) {
+        PerEmployee out;
+        for (const auto& [emp, days] : f.TardyDays(lo, to)) {
+            std::map<QString, std::pair<int, int>> byMonth;
+            for (const auto& [day, m] : days) byMonth[day.left(7)].first += 1, byMonth[day.left(7)].second += m;
+            for (const auto& [month, v] : byMonth)
+                if (month >= since && (tenDays ? v.first >= 10 : v.second >= 120)) out[emp] += minutes ? v.second : v.first;
+        }
+        return out;
+    };
+    // Windows: the most of `what` within `span` days from a day late, of the employees whose most
+    // reaches `limit`.
+    enum What { Times, Over10, Minutes };
+    auto windows = [&](int span, What what, int limit) {
+        PerEmployee out;
+        for (const auto& [emp, days] : f.TardyDays(from, to)) {
+            int most = 0;
+            for (auto first = days.begin(); first != days.end(); ++first) {
+                const QString& start = first->first;
+                const QString end = QDate::fromString(start, Qt::ISODate).addDays(span).toString(Qt::ISODate);
+                int v = 0;
+                for (const auto& [day, m] : days)
+                    if (day >= start && day < end) v += what == Times ? 1 : what == Over10 ? (m > 10 ? 1 : 0) : m;
+                most = std::max(most, v);
+            }
+            if (most >= limit) out[emp] = most;
+        }
+        return out;
+    };
+    const QString month = from.left(7), yearStart = QDate(f.From().year(), 1, 1).toString(Qt::ISODate);
+    PerEmployee withoutTardy;
+    for (auto it = worked.cbegin(); it != worked.cend(); ++it)
+        if (tardy.value(it.key()) == 0 && it.value() > 0) withoutTardy[it.key()] = it.value();
+    auto both = [](PerEmployee a, const PerEmployee& b) {   // a's figures, listing b's employees too
+        for (auto it = b.cbegin(); it != b.cend(); ++it) a[it.key()] += 0;
+        return a;
+    };
+
+    std::map<QString, PerEmployee> dtr = {
+        {QStringLiteral("TARDY"), tardy},
+        {QStringLiteral("UNDERTIME"), under},
+        {QStringLiteral("WORK"), sum(W, &R::work)},
+        {QStringLiteral("OVERTIME"), sum(O, &R::work)},
+        {QStringLiteral("NIGHT"), sum(any, &R::night)},
+        {QStringLiteral("HOL NIGHT"), sum(any, &R::holidayNight)},
+        {QStringLiteral("HOLIDAY"), sum(any, &R::holiday)},
+    };
+    std::map<QString, PerEmployee> summary = dtr;
+    summary[QStringLiteral("WORKED")] = worked;
+    summary[QStringLiteral("ABSENT")] = absentDays;
+    summary[QStringLiteral("SCHEDULED")] = sum(W, &R::sched);
+
+    return {
+        {2, {{QStringLiteral("SCHEDULED (H:MM)"), absentMinutes}, {QStringLiteral("DAYS"), absentDays}}},
+        {3, {{QStringLiteral("TIMES TARDY"), timesTardy}, {QStringLiteral("TOTAL TARDINESS (H:MM)"), tardy}}},
+        {4, {{QStringLiteral("OVERTIME"), sum(O, &R::work)}, {QStringLiteral("NIGHT"), sum(O, &R::night)},
+             {QStringLiteral("HOL NIGHT"), sum(O, &R::holidayNight)}, {QStringLiteral("HOLIDAY"), sum(O, &R::holiday)}}},
+        {9, {{QStringLiteral("DAYS"), allLeave}}},
+        {12, dtr},
+        {13, {{QStringLiteral("TIMES UNDERTIME"), timesUnder}, {QStringLiteral("TOTAL UNDERTIME (H:MM)"), under}}},
+        {17, {{QStringLiteral("TIMES TARDY"), months(from, false, month, false)}, {QStringLiteral("TARDINESS (H:MM)"), months(from, false, month, true)}}},
+        {18, {{QStringLiteral("DAYS"), allLeave}}},
+        {21, {{QStringLiteral("DAYS"), f.LeaveDaysOf(leaveDays, {QStringLiteral("VL")})}}},
+        {24, {{QStringLiteral("DAYS"), f.LeaveDaysOf(lateFiled)}}},
+        {25, {{QStringLiteral("DAYS"), f.LeaveDaysOf(lateFiled, {QStringLiteral("VL")})}}},
+        {28, {{QStringLiteral("TARDY"), lateSum(any, &R::tardy)}, {QStringLiteral("UNDERTIME"), lateSum(any, &R::under)},
+              {QStringLiteral("WORK"), lateSum(W, &R::work)}, {QStringLiteral("OVERTIME"), lateSum(O, &R::work)},
+              {QStringLiteral("NIGHT"), lateSum(any, &R::night)}, {QStringLiteral("HOL NIGHT"), lateSum(any, &R::holidayNight)},
+              {QStringLiteral("HOLIDAY"), lateSum(any, &R::holiday)}}},
+        {29, {{QStringLiteral("TIMES TARDY"), both(timesTardy, timesUnder)}, {QStringLiteral("TARDINESS"), both(tardy, under)},
+              {QStringLiteral("TIMES UNDERTIME"), both(timesUnder, timesTardy)}, {QStringLiteral("UNDERTIME"), both(under, tardy)}}},
+        {30, {{QStringLiteral("DAYS WORKED"), withoutTardy}}},
+        {34, {{QStringLiteral("TIMES TARDY"), months(from, true, month, false)}, {QStringLiteral("TARDINESS (H:MM)"), months(from, true, month, true)}}},
+        {35, {{QStringLiteral("TIMES TARDY"), months(yearStart, false, month, false)}, {QStringLiteral("TARDINESS (H:MM)"), months(yearStart, false, month, true)}}},
+        {36, {{QStringLiteral("TIMES TARDY"), months(yearStart, true, month, false)}, {QStringLiteral("TARDINESS (H:MM)"), months(yearStart, true, month, true)}}},
+        {37, {{QStringLiteral("TIMES OVER 10 MINS"), windows(15, Over10, 3)}}},
+        {38, {{QStringLiteral("TIMES TARDY"), windows(30, Times, 5)}}},
+        {39, {{QStringLiteral("TARDINESS (H:MM)"), windows(15, Minutes, 45)}}},
+        {40, {{QStringLiteral("TARDY"), tardy}, {QStringLiteral("TIMES"), timesTardy}}},
+        {41, {{QStringLiteral("UNDERTIME"), under}, {QStringLiteral("TIMES"), timesUnder}}},
+        {42, {{QStringLiteral("LEAVE"), allLeave}, {QStringLiteral("ABSENT"), absentShare}}},
+        {46, {{QStringLiteral("VL"), f.LeaveDaysOf(leaveDays, {QStringLiteral("VL")})},
+              {QStringLiteral("SL"), f.LeaveDaysOf(leaveDays, {QStringLiteral("SL")})},
+              {QStringLiteral("OTHER"), f.LeaveDaysOf(leaveDays, {QStringLiteral("VL"), QStringLiteral("SL")}, true)},
+              {QStringLiteral("VL IN THE YEAR"), ofListed(f.LeaveDaysOf(yearDays, {QStringLiteral("VL")}))},
+              {QStringLiteral("SL IN THE YEAR"), ofListed(f.LeaveDaysOf(yearDays, {QStringLiteral("SL")}))}}},
+        {47, summary},
+    };
+}
+
 class ReportFigures : public test::DemoReports {
 protected:
     QDate From() const { return QDate::fromString(Ctx().gPayrollSetup().StartDate(), QStringLiteral("MM/dd/yyyy")); }
@@ -68,7 +370,8 @@ protected:
     QString Lo() const { return From().toString(Qt::ISODate); }
     QString Hi() const { return To().addDays(1).toString(Qt::ISODate); }
 
-    // Opens a catalogued report through the parameter screen for the range.
+    // Opens a catalogued report through the parameter screen for the range (the reports of one
+    // leave code for vacation leave).
     const PreparedReport& Open(int code, QDate from, QDate to)
     {
         frmReportOption& r = frmReportOption::Instance();
@@ -77,7 +380,12 @@ protected:
         r.setReportCode(code);
         r.Show();
         const size_t before = Reports().Viewers().size();
-        Screens().Find<frmReportOptionForm>()->cmdOK_Click();
+        auto* form = Screens().Find<frmReportOptionForm>();
+        if (FindReport(code)->needsScheduleCode) {
+            form->txtReport[4]->setText(QStringLiteral("VL"));
+            form->lblDescription[4]->setText(QStringLiteral("Vacation Leave"));
+        }
+        form->cmdOK_Click();
         // closed, so that the next report takes its own dates (an open screen keeps its pickers')
         Screens().Unload<frmReportOptionForm>();
         const auto viewers = Reports().Viewers();
@@ -126,6 +434,20 @@ protected:
         return {};
     }
 
+    // 001001 takes the morning of 12/02 as vacation leave (a half day); 001003, with two days of
+    // vacation leave, is not processed: his leave days count from his schedule.
+    void HalfDayLeaveAndAnEmployeeNotProcessed()
+    {
+        const QString day = From().addDays(1).toString(Qt::ISODate);
+        Sql(QStringLiteral("UPDATE tbtDataMonth SET ShiftCode = 'VL', Type = '2' WHERE Empnum = '001001' AND Kind = 'W' "
+                           "AND TransDate = '%1 00:00:00' AND TimeIn = '%1 08:00:00'").arg(day));
+        ASSERT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = '001001' AND ShiftCode = 'VL' "
+                                       "AND TransDate = '%1 00:00:00'").arg(day)), 1);
+        ASSERT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '001003' AND Code = 'VL' "
+                                       "AND sDate >= '%1' AND sDate < '%2'").arg(Lo(), Hi())), 0);
+        Sql(QStringLiteral("DELETE FROM tbtDataMonth WHERE Empnum = '001003'"));
+    }
+
     QTemporaryDir dir;
 };
 
@@ -134,16 +456,9 @@ protected:
 // counts his leave days from the schedule, the same way.
 TEST_F(ReportFigures, TheLeaveSummaryCountsDaysNotRows)
 {
-    // 001001 takes the morning of 12/02 as vacation leave; 001003 (two days of vacation leave) is
-    // not processed.
-    const QString day = From().addDays(1).toString(Qt::ISODate);
-    Sql(QStringLiteral("UPDATE tbtDataMonth SET ShiftCode = 'VL', Type = '2' WHERE Empnum = '001001' AND Kind = 'W' "
-                       "AND TransDate = '%1 00:00:00' AND TimeIn = '%1 08:00:00'").arg(day));
-    ASSERT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = '001001' AND ShiftCode = 'VL'")), 1);
     const int scheduledVl = Count(QStringLiteral("SELECT COUNT(DISTINCT substr(sDate, 1, 10)) FROM tbtMultiSched "
                                                  "WHERE Empnum = '001003' AND Code = 'VL' AND sDate >= '%1' AND sDate < '%2'").arg(Lo(), Hi()));
-    ASSERT_GT(scheduledVl, 0);
-    Sql(QStringLiteral("DELETE FROM tbtDataMonth WHERE Empnum = '001003'"));
+    HalfDayLeaveAndAnEmployeeNotProcessed();
 
     // The processed days: each leave's scheduled minutes over the day's.
     QMap<QString, std::array<double, 3>> expected;   // VL, SL, other
@@ -170,6 +485,9 @@ TEST_F(ReportFigures, TheLeaveSummaryCountsDaysNotRows)
         EXPECT_EQ(l.value(summary.Col("VL")), Days(it.value()[0]));
         EXPECT_EQ(l.value(summary.Col("SL")), Days(it.value()[1]));
         EXPECT_EQ(l.value(summary.Col("OTHER")), Days(it.value()[2]));
+        // the year's figures include the period's
+        EXPECT_GE(l.value(summary.Col("VL IN THE YEAR")).toDouble(), it.value()[0]);
+        EXPECT_GE(l.value(summary.Col("SL IN THE YEAR")).toDouble(), it.value()[1]);
         for (int k = 0; k < 3; ++k) grand[size_t(k)] += it.value()[size_t(k)];
     }
     EXPECT_EQ(lines.value(QStringLiteral("001001")).value(summary.Col("VL")), QStringLiteral("0.50"));
@@ -183,6 +501,37 @@ TEST_F(ReportFigures, TheLeaveSummaryCountsDaysNotRows)
     const auto totals = TotalsByEmployee(both);
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         EXPECT_EQ(totals.value(it.key()).value(both.Col("LEAVE")), Days(it.value()[0] + it.value()[1] + it.value()[2])) << it.key().toStdString();
+
+    // So do the leaves reports: one line for each day and leave (001001's split-shift vacation
+    // leave day is one line of 1.00), the vacation leave report the vacation leave, and the
+    // frequency each employee's leave days.
+    ASSERT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM tbtDataMonth d JOIN tbcShifts s ON s.Code = d.ShiftCode "
+                                   "WHERE d.Kind = 'W' AND s.PayType = '2' AND d.TransDate >= '%1' AND d.TransDate < '%2' "
+                                   "GROUP BY d.Empnum, d.TransDate HAVING COUNT(*) > 1) x").arg(Lo(), Hi())), 0);
+    const Exported leaves = Csv(18);
+    const auto leaveTotals = TotalsByEmployee(leaves);
+    QSet<QString> printed;
+    for (const QStringList& l : leaves.lines) {
+        if (l.value(leaves.Col("DATE")).isEmpty()) continue;
+        const QString key = l.value(0).section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ') + l.value(leaves.Col("DATE")) +
+                            QLatin1Char(' ') + l.value(leaves.Col("CODE"));
+        EXPECT_FALSE(printed.contains(key)) << key.toStdString();
+        printed << key;
+    }
+    const Exported vl = Csv(21);
+    const auto vlTotals = TotalsByEmployee(vl);
+    const Exported frequency = Csv(9);
+    QMap<QString, double> frequencyDays;
+    for (const QStringList& l : frequency.lines)
+        if (IsEmployee(l.value(frequency.Col("EMPLOYEE NO.")))) frequencyDays[l.value(frequency.Col("EMPLOYEE NO."))] += l.value(frequency.Col("DAYS")).toDouble();
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        const QString all = Days(it.value()[0] + it.value()[1] + it.value()[2]);
+        EXPECT_EQ(leaveTotals.value(it.key()).value(leaves.Col("DAYS")), all);
+        EXPECT_EQ(Days(frequencyDays.value(it.key())), all);
+        if (it.value()[0] > 0) EXPECT_EQ(vlTotals.value(it.key()).value(vl.Col("DAYS")), Days(it.value()[0]));
+    }
+    EXPECT_EQ(GrandTotal(leaves).value(leaves.Col("DAYS")), Days(grand[0] + grand[1] + grand[2]));
 }
 
 // A day late (or short) on both halves of a split shift is one day on every report that counts
@@ -385,6 +734,119 @@ TEST_F(ReportFigures, TheFilesSayNoRecordsAndHoldTheDtrTimesAsTimes)
         }
     }
     EXPECT_GT(times, 100);
+}
+
+// Processing keeps night minutes on holidays apart from the others (legal and special); the
+// payroll upload carries all three. The DTR, the payroll summary and the overtime report show
+// them all: their night columns together hold every stored night minute, employee by employee.
+TEST_F(ReportFigures, EveryNightMinuteIsShownHolidaysIncluded)
+{
+    const QString kinds[] = {QStringLiteral("1 = 1"), QStringLiteral("Kind = 'O'")};
+    for (const auto& [code, rows] : {std::pair{12, kinds[0]}, std::pair{47, kinds[0]}, std::pair{4, kinds[1]}}) {
+        SCOPED_TRACE(code);
+        QMap<QString, int> stored;
+        int onHolidays = 0;
+        for (const QStringList& r : Rows(QStringLiteral("SELECT Empnum, SUM(IFNULL(NPMin, 0) + IFNULL(NP2Min, 0) + IFNULL(NP3Min, 0)), "
+                                                        "SUM(IFNULL(NP2Min, 0) + IFNULL(NP3Min, 0)) FROM tbtDataMonth "
+                                                        "WHERE %1 AND TransDate >= '%2' AND TransDate < '%3' GROUP BY Empnum")
+                                             .arg(rows, Lo(), Hi()))) {
+            if (r[1].toInt() > 0) stored[r[0]] = r[1].toInt();
+            onHolidays += r[2].toInt();
+        }
+        if (code == 12) ASSERT_GT(onHolidays, 0) << "a night shift into a holiday";
+        const Exported e = Csv(code);
+        const auto lines = code == 47 ? ByEmployee(e) : TotalsByEmployee(e);
+        QMap<QString, int> shown;
+        for (auto it = lines.cbegin(); it != lines.cend(); ++it)
+            for (int c = 0; c < e.header.size(); ++c)
+                if (e.header[c].contains(QLatin1String("NIGHT"))) shown[it.key()] += Minutes(it.value().value(c));
+        for (auto it = shown.begin(); it != shown.end();) it = it.value() == 0 ? shown.erase(it) : std::next(it);
+        EXPECT_EQ(shown, stored);
+    }
+}
+
+// The crawl over the catalogue: every report whose query reads the processed days or the leave
+// days has each of its figures (its columns of minutes, numbers and days, and the counts of a
+// report grouped by employee) equal, employee by employee and in the grand total, to what the
+// stored rows give. The fixture holds a night shift into a holiday (night minutes on a holiday),
+// a split-shift leave day (two leave rows of one day), a half-day leave and an employee whose
+// leave days are not processed. A report over the log sheet counts punches, not processed
+// figures: the logs reports are checked against the punches elsewhere.
+TEST_F(ReportFigures, EveryFigureOfTheReportsOverProcessedDaysIsTheStoredRows)
+{
+    HalfDayLeaveAndAnEmployeeNotProcessed();
+    // One employee late a quarter of an hour on each day he works, so that the reports of times
+    // and minutes late over a limit list him; the night shift into a holiday and the day before
+    // it paid on a late payroll.
+    const QString late = Scalar(QStringLiteral("SELECT Empnum FROM tbtDataMonth WHERE Kind = 'W' AND WorkMin > 0 AND TransDate >= '%1' "
+                                               "AND TransDate < '%2' GROUP BY Empnum ORDER BY COUNT(DISTINCT TransDate) DESC, Empnum LIMIT 1")
+                                    .arg(Lo(), Hi()));
+    Sql(QStringLiteral("UPDATE tbtDataMonth SET TardyMin = 15 WHERE Empnum = '%1' AND Kind = 'W' AND WorkMin > 0").arg(late));
+    Sql(QStringLiteral("INSERT INTO tbtDataMonth_LatePayroll (PayrollDate, Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, "
+                       "UndertimeMin, WorkMin, Type, ShiftCode, NPMin, Kind, HolidayMin, Holiday2Min, NP2Min, NP3Min) "
+                       "SELECT '%2 00:00:00', d.Empnum, d.TransDate, d.TimeIn, d.TimeOut, d.SchedMin, d.TardyMin, d.UndertimeMin, d.WorkMin, "
+                       "d.Type, d.ShiftCode, d.NPMin, d.Kind, d.HolidayMin, d.Holiday2Min, d.NP2Min, d.NP3Min FROM tbtDataMonth d "
+                       "WHERE d.Empnum = (SELECT Empnum FROM tbtDataMonth WHERE NP2Min + NP3Min > 0 ORDER BY Empnum LIMIT 1) "
+                       "AND d.TransDate >= '%1'").arg(Lo(), To().addDays(10).toString(Qt::ISODate)));
+    const StoredFigures stored([this](const QString& q) { return Rows(q); }, From(), To());
+    ASSERT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth d JOIN tbcHoliday h ON date(h.HolidayDate) = date(d.TimeOut) "
+                                   "WHERE d.Kind = 'W' AND date(d.TimeOut) > date(d.TimeIn) AND d.NP2Min + d.NP3Min > 0 "
+                                   "AND d.TransDate >= '%1' AND d.TransDate < '%2'").arg(Lo(), Hi())), 0)
+        << "a night shift into a holiday";
+    ASSERT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM tbtDataMonth d JOIN tbcShifts s ON s.Code = d.ShiftCode "
+                                   "WHERE d.Kind = 'W' AND s.PayType = '2' AND d.TransDate >= '%1' AND d.TransDate < '%2' "
+                                   "GROUP BY d.Empnum, d.TransDate HAVING COUNT(*) > 1) x").arg(Lo(), Hi())), 0)
+        << "a split-shift leave day";
+    const auto expected = ExpectedFigures(stored);
+
+    static const QRegularExpression processed(QStringLiteral("tbtDataMonth|tbrReportDTR"), QRegularExpression::CaseInsensitiveOption);
+    int reports = 0, figures = 0;
+    for (const CatalogueEntry& entry : ReportCatalogue()) {
+        const ReportDefinition def = LoadDefinition(QStringLiteral(TALLORA_REPORTS_DIR "/") + entry.file);
+        if (!def.query.contains(processed) || def.query.contains(QLatin1String("tbtLogSheet"), Qt::CaseInsensitive)) continue;
+        SCOPED_TRACE(QStringLiteral("report %1 %2").arg(entry.code).arg(entry.file).toStdString());
+        ++reports;
+        const auto checks = expected.find(entry.code);
+        ASSERT_NE(checks, expected.end()) << "no figures worked out for the report";
+        const Exported e = Csv(entry.code);
+        const int employeeColumn = e.Col("EMPLOYEE NO.");
+        const QStringList grand = GrandTotal(e);
+        for (const ReportColumn& c : def.columns) {
+            const bool counted = c.total == QLatin1String("count");
+            const bool figure = c.format == QLatin1String("hhmm") || c.format == QLatin1String("number") ||
+                                c.format == QLatin1String("decimal") || (counted && employeeColumn < 0);
+            if (!figure) continue;
+            SCOPED_TRACE(c.caption.toStdString());
+            const auto check = checks->second.find(c.caption);
+            ASSERT_NE(check, checks->second.end()) << "no figure worked out for the column";
+            const PerEmployee& want = check->second;
+            const int col = e.Col(c.caption.toLatin1().constData());
+            ASSERT_GE(col, 0);
+            auto value = [&](const QString& cell) { return c.format == QLatin1String("hhmm") ? double(Minutes(cell)) : cell.toDouble(); };
+            auto text = [&](double v) { return c.format == QLatin1String("decimal") ? Days(v) : c.format == QLatin1String("hhmm") ? Hhmm(int(std::lround(v))) : QString::number(std::lround(v)); };
+            // the employee's lines added up, or his group's totals line
+            PerEmployee got;
+            if (employeeColumn >= 0) {
+                for (const QStringList& l : e.lines)
+                    if (IsEmployee(l.value(employeeColumn))) got[l.value(employeeColumn)] += value(l.value(col));
+            } else {
+                const auto totals = TotalsByEmployee(e);
+                for (auto it = totals.cbegin(); it != totals.cend(); ++it) got[it.key()] = value(it.value().value(col));
+            }
+            for (auto it = want.cbegin(); it != want.cend(); ++it)
+                if (it.value() != 0) EXPECT_TRUE(got.contains(it.key())) << it.key().toStdString() << " not listed";
+            double total = 0;
+            for (auto it = got.cbegin(); it != got.cend(); ++it) {
+                EXPECT_EQ(text(it.value()), text(want.value(it.key()))) << it.key().toStdString();
+                total += want.value(it.key());
+                ++figures;
+            }
+            EXPECT_FALSE(got.isEmpty()) << "the fixture gives the report no line";
+            if (!c.total.isEmpty() && !def.grandTotal.isEmpty() && !got.isEmpty()) EXPECT_EQ(grand.value(col), text(total)) << "grand total";
+        }
+    }
+    EXPECT_GE(reports, 25);
+    EXPECT_GT(figures, 300);
 }
 
 } // namespace
