@@ -191,8 +191,8 @@ Result ReportFailedLogsInitialized(Server& s, const ProcArgs& a)
                        "FROM (SELECT p.Empnum AS Empnum, p.LogDay AS Day, COUNT(*) AS Punches, "
                        "SUM(CASE WHEN p.Direction = 'I' THEN 1 ELSE 0 END) AS InPunches, "
                        "SUM(CASE WHEN p.Direction = 'O' THEN 1 ELSE 0 END) AS OutPunches "
-                       "FROM vwPunchDay p WHERE p.LogDate >= ?3 AND p.LogDate < ?4 AND p.LogDay >= ?1 AND p.LogDay < ?2 "
-                       "GROUP BY p.Empnum, p.LogDay) g "
+                       "FROM vwPunchDay p WHERE p.LogDate >= ?3 AND p.LogDate < ?4 "
+                       "GROUP BY p.Empnum, p.LogDay HAVING p.LogDay >= ?1 AND p.LogDay < ?2) g "
                        "WHERE g.Punches % 2 = 1 OR g.InPunches = 0 OR g.OutPunches = 0 "
                        "ORDER BY g.Empnum, g.Day"),
                    range);
