@@ -1,6 +1,7 @@
 #include "reports/engine/ReportExport.h"
 #include "reports/engine/ReportError.h"
 
+#include <QDate>
 #include <QFile>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -131,6 +132,17 @@ std::optional<double> ClockMinutes(const QString& text)
     return m.captured(1).toInt() * 60.0 + m.captured(2).toInt();
 }
 
+std::optional<double> DaySerial(const QString& text)
+{
+    static const QRegularExpression dated(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{4})(?: ([01]\\d|2[0-3]):([0-5]\\d))?$"));
+    const auto m = dated.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    const QDate date(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
+    if (!date.isValid()) return std::nullopt;
+    const double minutes = m.captured(4).isEmpty() ? 0.0 : m.captured(4).toInt() * 60.0 + m.captured(5).toInt();
+    return double(QDate(1899, 12, 30).daysTo(date)) + minutes / 1440.0;
+}
+
 // ---- CSV ----
 
 bool ExportCsv(const PreparedReport& report, const QString& file, const ExportProgress& progress)
@@ -188,6 +200,10 @@ bool ExportXlsx(const PreparedReport& report, const QString& file, const ExportP
     format_set_bold(boldHours);
     lxw_format* clock = workbook_add_format(book);
     format_set_num_format(clock, "hh:mm");
+    lxw_format* day = workbook_add_format(book);
+    format_set_num_format(day, "mm/dd/yyyy");
+    lxw_format* dayTime = workbook_add_format(book);
+    format_set_num_format(dayTime, "mm/dd/yyyy hh:mm");
     lxw_format* decimal = workbook_add_format(book);
     format_set_num_format(decimal, "0.00");
     lxw_format* boldDecimal = workbook_add_format(book);
@@ -209,13 +225,16 @@ bool ExportXlsx(const PreparedReport& report, const QString& file, const ExportP
         put(4, c, header[c], bold);
         worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), c < groups ? 36 : 14, nullptr);
     }
-    // What each report column holds: a duration, a number, or a text the page prints.
-    enum class Kind { Text, Number, Decimal, Duration, Clock };
+    // What each report column holds: a duration, a number, a time of day, a date, a date and
+    // time, or a text the page prints.
+    enum class Kind { Text, Number, Decimal, Duration, Clock, Date, DateTime };
     std::vector<Kind> kinds(size_t(groups), Kind::Text);
     for (const ReportColumn& c : report.Definition().columns) {
         if (c.total == QLatin1String("count")) kinds.push_back(Kind::Number);   // its totals count
         else if (c.format == QLatin1String("hhmm")) kinds.push_back(Kind::Duration);
         else if (c.format == QLatin1String("time")) kinds.push_back(Kind::Clock);
+        else if (c.format == QLatin1String("date")) kinds.push_back(Kind::Date);
+        else if (c.format == QLatin1String("datetime")) kinds.push_back(Kind::DateTime);
         else if (c.format == QLatin1String("decimal")) kinds.push_back(Kind::Decimal);
         else if (c.format == QLatin1String("number")) kinds.push_back(Kind::Number);
         else kinds.push_back(Kind::Text);
@@ -243,6 +262,11 @@ bool ExportXlsx(const PreparedReport& report, const QString& file, const ExportP
                 } else if (kind == Kind::Clock) {
                     if (const auto minutes = ClockMinutes(cell)) {
                         worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), *minutes / 1440.0, clock);
+                        continue;
+                    }
+                } else if (kind == Kind::Date || kind == Kind::DateTime) {
+                    if (const auto serial = DaySerial(cell)) {
+                        worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), *serial, kind == Kind::Date ? day : dayTime);
                         continue;
                     }
                 } else if (kind != Kind::Text) {

@@ -60,6 +60,10 @@ std::optional<double> DurationMinutes(const QString& text);
 // A time-of-day cell as the time format prints it ("08:11") in minutes after midnight; nullopt
 // for any other text.
 std::optional<double> ClockMinutes(const QString& text);
+// A date or date-time cell as the date and datetime formats print it ("12/01/2026",
+// "12/01/2026 22:00") as a workbook's serial day (days since 12/30/1899, the time of day as the
+// fraction); nullopt for any other text.
+std::optional<double> DaySerial(const QString& text);
 
 // Each returns true when the file was written, false when `progress` stopped it; throws
 // ReportError with the reason when the file cannot be written.

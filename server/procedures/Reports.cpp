@@ -163,7 +163,8 @@ Result ReportDtrInitialized(Server& s, const ProcArgs& a)
 
 // proc_TIMEKEEPING_ReportFailedLogs_Initialized 'from' , 'to'
 // Lists in tbrFailedLogs the days of the range whose punches do not pair (an odd count, or no
-// punch of one direction) and the scheduled working days without any punch.
+// punch of one direction) and the scheduled working days without any punch. A day's punches are
+// the ones vwPunchDay gives it: a night shift's morning punch belongs to the night's day.
 Result ReportFailedLogsInitialized(Server& s, const ProcArgs& a)
 {
     const QVariant fromArg = DateArg(a, 0);
@@ -174,7 +175,10 @@ Result ReportFailedLogsInitialized(Server& s, const ProcArgs& a)
     if (to < from) std::swap(from, to);
     Engine& db = s.engine();
     EnsureScratchTables(db);
-    const QVariantList range{StoredText(from), StoredText(to.addDays(1))};
+    // the range's days, and the punches that may belong to them (from the day before to the day
+    // after)
+    const QVariantList range{StoredText(from), StoredText(to.addDays(1)), StoredText(from.addDays(-1)),
+                             StoredText(to.addDays(2))};
     const bool own = !db.inTransaction();
     if (own) db.begin();
     try {
@@ -183,16 +187,16 @@ Result ReportFailedLogsInitialized(Server& s, const ProcArgs& a)
                        "INSERT INTO tbrFailedLogs (Empnum, LogDay, ShiftCode, Punches, InPunches, OutPunches, Remarks) "
                        // (the day's shift is looked up over the grouped days: a subquery may not
                        // reach into the rows of a group)
-                       "SELECT g.Empnum, g.Day || ' 00:00:00', "
-                       "(SELECT s.Code FROM tbtMultiSched s WHERE s.Empnum = g.Empnum AND date(s.sDate) = g.Day "
+                       "SELECT g.Empnum, g.Day, "
+                       "(SELECT s.Code FROM tbtMultiSched s WHERE s.Empnum = g.Empnum AND date(s.sDate) = date(g.Day) "
                        " ORDER BY s.TimeIn LIMIT 1), g.Punches, g.InPunches, g.OutPunches, "
                        "CASE WHEN g.InPunches = 0 THEN 'NO TIME IN' WHEN g.OutPunches = 0 THEN 'NO TIME OUT' "
                        "ELSE 'UNPAIRED LOGS' END "
-                       "FROM (SELECT l.Empnum AS Empnum, date(l.LogDate) AS Day, COUNT(*) AS Punches, "
-                       "SUM(CASE WHEN l.Direction = 'I' THEN 1 ELSE 0 END) AS InPunches, "
-                       "SUM(CASE WHEN l.Direction = 'O' THEN 1 ELSE 0 END) AS OutPunches "
-                       "FROM tbtLogSheet l WHERE l.LogDate >= ?1 AND l.LogDate < ?2 "
-                       "GROUP BY l.Empnum, date(l.LogDate)) g "
+                       "FROM (SELECT p.Empnum AS Empnum, p.LogDay AS Day, COUNT(*) AS Punches, "
+                       "SUM(CASE WHEN p.Direction = 'I' THEN 1 ELSE 0 END) AS InPunches, "
+                       "SUM(CASE WHEN p.Direction = 'O' THEN 1 ELSE 0 END) AS OutPunches "
+                       "FROM vwPunchDay p WHERE p.LogDate >= ?3 AND p.LogDate < ?4 "
+                       "GROUP BY p.Empnum, p.LogDay HAVING p.LogDay >= ?1 AND p.LogDay < ?2) g "
                        "WHERE g.Punches % 2 = 1 OR g.InPunches = 0 OR g.OutPunches = 0 "
                        "ORDER BY g.Empnum, g.Day"),
                    range);
@@ -201,10 +205,11 @@ Result ReportFailedLogsInitialized(Server& s, const ProcArgs& a)
                        "SELECT s.Empnum, date(s.sDate) || ' 00:00:00', MIN(s.Code), 0, 0, 0, 'NO LOGS' "
                        "FROM tbtMultiSched s JOIN tbcShifts sh ON sh.Code = s.Code "
                        "WHERE s.sDate >= ?1 AND s.sDate < ?2 AND IFNULL(sh.RestDay,0) = 0 AND IFNULL(sh.PayType,'1') <> '2' "
-                       "AND NOT EXISTS (SELECT 1 FROM tbtLogSheet l WHERE l.Empnum = s.Empnum "
-                       "AND date(l.LogDate) = date(s.sDate)) "
+                       "AND NOT EXISTS (SELECT 1 FROM vwPunchDay p WHERE p.Empnum = s.Empnum "
+                       "AND p.LogDate >= date(s.sDate, '-1 day') AND p.LogDate < date(s.sDate, '+2 days') "
+                       "AND p.LogDay = date(s.sDate) || ' 00:00:00') "
                        "GROUP BY s.Empnum, date(s.sDate)"),
-                   range);
+                   {range[0], range[1]});
         if (own) db.commit();
     } catch (...) {
         if (own) db.rollback();

@@ -5,13 +5,18 @@
 #include "reports/ReportCatalogue.h"
 #include "platform/db/DbError.h"
 #include "reports/engine/PreparedReport.h"
+#include "reports/engine/ReportExport.h"
 #include "tests/reports/FixedContext.h"
+#include "tests/reports/WorkbookCells.h"
 #include "tests/support/ScreenFixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 
 using namespace tallora;
 using namespace tallora::reports;
@@ -79,6 +84,7 @@ INSERT INTO tbtDataMonth_LatePayroll (PayrollDate, Empnum, TransDate, TimeIn, Ti
 INSERT INTO tbpPassSlipUpload (PayrollDate, PeriodStart, PeriodEnd, UploadedDate) VALUES
   ('2021-01-25 00:00:00', '2021-01-16 00:00:00', '2021-01-31 00:00:00', '2021-01-26 14:00:00');
 INSERT INTO tbtLeaveUsage (Empnum, LeaveYear, VLDays, SLDays) VALUES ('000001', 2021, 3, 1.5);
+INSERT INTO tbcFingerPrint (Empnum, Finger, FingerPrint) VALUES ('000001', 'LT', 'a1'), ('000001', 'RI', 'b2'), ('000004', 'LT', 'c3');
 )";
 
 const QString kReports = QStringLiteral(TALLORA_REPORTS_DIR);
@@ -156,6 +162,171 @@ TEST_F(GoldenReports, TheReportsOutsideTheCatalogueMatchTheirReferences)
     logs[15] = QStringLiteral("01/31/2021");
     logs[18] = QStringLiteral("1");
     Check(QStringLiteral("LOGS.RPT"), logs, QStringLiteral("LOGS.csv"));
+}
+
+// A catalogued report's detail lines, the report's own cells, of one employee (the group text
+// begins with his number).
+std::vector<QStringList> LinesOf(const PreparedReport& report, const QString& empnum)
+{
+    std::vector<QStringList> out;
+    ExportLines lines(report);
+    for (const ExportLine& l : lines.All())
+        if (l.kind == ReportLine::Detail && l.cells.value(0).startsWith(empnum)) out.push_back(l.cells.mid(lines.GroupColumns()));
+    return out;
+}
+
+// A night shift's morning punch belongs to the night's day: a night paired in full is no failed
+// punch on either calendar day, the one without its time out is, and the punch that ends the
+// night before a rest day is no log on the rest day. Failed Logs, Failure to Punch, Incomplete
+// Logs and the rest-day logs read the same days.
+TEST_F(GoldenReports, ANightShiftsPunchesBelongToItsDay)
+{
+    // 000003 works 22:00-06:00 on 01/25, 01/26, 01/27 and 01/29, rests on 01/28 and 01/30. The
+    // night of 01/26 has no time out; on the rest day 01/28 he comes in from 13:00 to 17:00.
+    Sql(QStringLiteral(R"(
+INSERT INTO tbcShifts (Code, Description, InHH, InMM, BoutHH, BoutMM, BinHH, BinMM, OutHH, OutMM, PayType, RestDay) VALUES
+  ('N8', 'Night 22:00-06:00', 22, 0, 2, 0, 2, 0, 6, 0, '1', 0);
+INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, DepartmentCode, Posted) VALUES
+  ('000003', '2021-01-25 00:00:00', 'N8', '2021-01-25 22:00:00', '2021-01-26 06:00:00', 'D01', '1'),
+  ('000003', '2021-01-26 00:00:00', 'N8', '2021-01-26 22:00:00', '2021-01-27 06:00:00', 'D01', '1'),
+  ('000003', '2021-01-27 00:00:00', 'N8', '2021-01-27 22:00:00', '2021-01-28 06:00:00', 'D01', '1'),
+  ('000003', '2021-01-28 00:00:00', 'R', NULL, NULL, 'D01', '1'),
+  ('000003', '2021-01-29 00:00:00', 'N8', '2021-01-29 22:00:00', '2021-01-30 06:00:00', 'D01', '1'),
+  ('000003', '2021-01-30 00:00:00', 'R', NULL, NULL, 'D01', '1');
+INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Source) VALUES
+  ('3', '000003', '2021-01-25 21:55:00', 'I', 'C', 'CLOCK-3'), ('3', '000003', '2021-01-26 06:03:00', 'O', 'C', 'CLOCK-3'),
+  ('3', '000003', '2021-01-26 21:58:00', 'I', 'C', 'CLOCK-3'),
+  ('3', '000003', '2021-01-27 22:01:00', 'I', 'C', 'CLOCK-3'), ('3', '000003', '2021-01-28 06:00:00', 'O', 'C', 'CLOCK-3'),
+  ('3', '000003', '2021-01-28 13:00:00', 'I', 'C', 'CLOCK-3'), ('3', '000003', '2021-01-28 17:00:00', 'O', 'C', 'CLOCK-3'),
+  ('3', '000003', '2021-01-29 21:50:00', 'I', 'C', 'CLOCK-3'), ('3', '000003', '2021-01-30 06:10:00', 'O', 'C', 'CLOCK-3');
+)"));
+    ReportFilters f;
+    f.dateFrom = QDate(2021, 1, 16);
+    f.dateTo = QDate(2021, 1, 31);
+    auto run = [&](int code) {
+        const CatalogueEntry* entry = nullptr;
+        for (const CatalogueEntry& e : ReportCatalogue())
+            if (e.code == code) entry = &e;
+        const QStringList values = BuildReportValues(code, f, test::FixedContext());
+        const QString prepare = PreparationCommand(code, values);
+        if (!prepare.isEmpty()) Ctx().SQLConnection().Execute(prepare);
+        auto report = PreparedReport::Open(kReports + QLatin1Char('/') + entry->file);
+        report->SetValues(values);
+        report->Read(Ctx().SQLConnection());
+        report->Layout();
+        return LinesOf(*report, QStringLiteral("000003"));
+    };
+    const QString night = QStringLiteral("01/26/2021");
+    // columns: DATE DAY SHIFT INS OUTS REMARKS DAYS
+    EXPECT_EQ(run(5), (std::vector<QStringList>{{night, QStringLiteral("Tue"), QStringLiteral("N8"), QStringLiteral("1"),
+                                                 QStringLiteral("0"), QStringLiteral("NO TIME OUT"), QString()}}));
+    // columns: DATE DAY INS OUTS REMARKS DAYS
+    EXPECT_EQ(run(33), (std::vector<QStringList>{{night, QStringLiteral("Tue"), QStringLiteral("1"), QStringLiteral("0"),
+                                                  QStringLiteral("NO TIME OUT"), QString()}}));
+    // columns: DATE DAY SHIFT EXPECTED PUNCHES DAYS
+    EXPECT_EQ(run(31), (std::vector<QStringList>{{night, QStringLiteral("Tue"), QStringLiteral("N8"), QStringLiteral("2"),
+                                                  QStringLiteral("1"), QString()}}));
+    // columns: DATE DAY SHIFT FIRST LOG LAST LOG PUNCHES
+    EXPECT_EQ(run(44), (std::vector<QStringList>{{QStringLiteral("01/28/2021"), QStringLiteral("Thu"), QStringLiteral("R"),
+                                                  QStringLiteral("13:00"), QStringLiteral("17:00"), QStringLiteral("2")}}));
+}
+
+// The fingerprint report lists the employees with an enrolled print, with their fingers, under
+// the catalogue's title for its code.
+TEST_F(GoldenReports, TheFingerprintReportListsTheEnrolledEmployees)
+{
+    const QStringList values = BuildReportValues(45, ReportFilters{}, test::FixedContext());
+    EXPECT_EQ(values.value(2), QStringLiteral("EMPLOYEES WITH LOGS ON REST DAY(R) REPORT"));
+    auto report = PreparedReport::Open(kReports + QStringLiteral("/RegisteredFingerPrint.rpt"));
+    report->SetValues(values);
+    report->Read(Ctx().SQLConnection());
+    report->Layout();
+    QMap<QString, QString> fingers;
+    for (const QStringList& r : Rows(QStringLiteral("SELECT Empnum, COUNT(*) FROM tbcFingerPrint GROUP BY Empnum"))) fingers[r[0]] = r[1];
+    ASSERT_EQ(fingers.size(), 2);
+    ASSERT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM tbcMaster WHERE IFNULL(MachineNum, '') <> ''")), 2);
+    QMap<QString, QString> listed;
+    // columns: EMPLOYEE NO. NAME MACHINE NO. STATUS FINGERS EMPLOYEES
+    for (const QStringList& l : LinesOf(*report, QString())) listed[l.value(0)] = l.value(4);
+    EXPECT_EQ(listed, fingers);
+    EXPECT_EQ(report->Fill(report->Definition().subtitle), QStringLiteral("REGISTERED FINGERPRINTS AS OF 01/25/2021"));
+}
+
+// In the workbook every date and date-time a report prints (the DATE columns, the overtime's
+// FROM and TO, the schedules' TIME IN and TIME OUT, the encoding dates) is a date value in a date
+// format, the same day and time the page prints; the weekday stays a text.
+TEST_F(GoldenReports, TheWorkbooksHoldDatesAsDates)
+{
+    if (!CanExportXlsx() || !test::CanReadWorkbooks()) GTEST_SKIP() << "no workbook export or no unzip";
+    ReportFilters f;
+    f.dateFrom = QDate(2021, 1, 16);
+    f.dateTo = QDate(2021, 1, 31);
+    auto letters = [](int c) {
+        QString s;
+        for (++c; c > 0; c = (c - 1) / 26) s.prepend(QChar(u'A' + (c - 1) % 26));
+        return s;
+    };
+    int dates = 0, stamps = 0, days = 0;
+    QSet<QString> seen;
+    for (const CatalogueEntry& e : ReportCatalogue()) {
+        if (seen.contains(e.file.toUpper())) continue;
+        seen << e.file.toUpper();
+        SCOPED_TRACE(e.file.toStdString());
+        ReportFilters filters = f;
+        if (e.needsScheduleCode) filters.scheduleCode = QStringLiteral("VL");
+        const QStringList values = BuildReportValues(e.code, filters, test::FixedContext());
+        const QString prepare = PreparationCommand(e.code, values);
+        if (!prepare.isEmpty()) Ctx().SQLConnection().Execute(prepare);
+        auto report = PreparedReport::Open(kReports + QLatin1Char('/') + e.file);
+        report->SetValues(values);
+        report->Read(Ctx().SQLConnection());
+        report->Layout();
+        const auto& columns = report->Definition().columns;
+        const bool dated = std::any_of(columns.begin(), columns.end(), [](const ReportColumn& c) {
+            return c.format == QLatin1String("date") || c.format == QLatin1String("datetime");
+        });
+        if (!dated || report->Rows().empty()) continue;
+        const QString book = dir.filePath(QStringLiteral("report.xlsx"));
+        ASSERT_TRUE(ExportXlsx(*report, book));
+        const auto cells = test::SheetCells(book);
+        ExportLines lines(*report);
+        const auto all = lines.All();
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const QString& format = columns[c].format;
+            if (!columns[c].total.isEmpty()) continue;
+            const int column = lines.GroupColumns() + int(c);
+            for (size_t i = 0; i < all.size(); ++i) {
+                const QString text = all[i].cells.value(column);
+                if (text.isEmpty() || all[i].kind != ReportLine::Detail) continue;
+                // the lines start on the workbook's row 6, in export order
+                const QString ref = letters(column) + QString::number(6 + int(i));
+                const auto it = cells.find(ref);
+                ASSERT_NE(it, cells.end()) << ref.toStdString();
+                SCOPED_TRACE((ref + QLatin1Char(' ') + text).toStdString());
+                if (format == QLatin1String("day")) {
+                    EXPECT_EQ(it->second.kind, QStringLiteral("s"));
+                    ++days;
+                    continue;
+                }
+                if (format != QLatin1String("date") && format != QLatin1String("datetime")) continue;
+                EXPECT_EQ(it->second.kind, QStringLiteral("n"));
+                const bool stamp = format == QLatin1String("datetime");
+                EXPECT_EQ(it->second.format, stamp ? QStringLiteral("mm/dd/yyyy hh:mm") : QStringLiteral("mm/dd/yyyy"));
+                // the serial day back to the text the page prints
+                const double serial = it->second.value.toDouble();
+                const QDate day = QDate(1899, 12, 30).addDays(qint64(std::floor(serial)));
+                const int minutes = int(std::lround((serial - std::floor(serial)) * 1440));
+                const QString back = day.toString(QStringLiteral("MM/dd/yyyy")) +
+                                     (stamp ? QTime(0, 0).addSecs(60 * minutes).toString(QStringLiteral(" HH:mm")) : QString());
+                EXPECT_EQ(back, text);
+                if (!stamp) EXPECT_EQ(minutes, 0);
+                ++(stamp ? stamps : dates);
+            }
+        }
+    }
+    EXPECT_GT(dates, 50);
+    EXPECT_GT(stamps, 10);
+    EXPECT_GT(days, 20);
 }
 
 // Every file of the REPORTS folder is one of the reports above: no definition goes untested.
