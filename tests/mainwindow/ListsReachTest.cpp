@@ -3,7 +3,8 @@
 // section LAB1 only, the head of Security his department whole. Each list shows exactly what the
 // user's access rows reach of what the list itself holds (its report group, its active employees,
 // the employees with a fixed schedule ...): an employee of a department held whole, or of a section
-// held; a department of an access row; a section of a department held whole, or held itself.
+// held; a department of an access row; a section of a department held whole, or held itself. And
+// the crawl: every screen his menu opens and every report, read whole, shows nothing else.
 #include "core/CommandTable.h"
 #include "core/UserContext.h"
 #include "latepayroll/Registration.h"
@@ -361,23 +362,23 @@ protected:
     }
 
     // The keys a crawl cannot open with nobody at the screen, and why. None today: every screen of
-    // the two users' menus opens headless, and a dialog one opens (a file to choose, a date to
-    // give) is read and closed by the crawl. The fingerprint registration, which would need a
-    // reader, is in no menu.
+    // the two users' menus opens headless, and a modal dialog one opens is read and closed by the
+    // crawl (the report viewers open apart and are read as reports).
     const std::map<QString, QString> kNotHeadless = {};
     // Screens that show the whole organisation by design.
     const std::map<QString, QString> kOrganisationWide = {
         {"keyImportDTR", "the import reads the clocks' punches of every employee, as the site's clock pull; its corrections "
                          "answer to the reach"}};
-    // Screens whose leaks are being mended elsewhere at this time: opened and read, their findings
+    // Screens with known leaks that are being mended: opened and read, their findings counted but
     // not yet held against them.
     const std::map<QString, QString> kMendedElsewhere = {
         {"keyBatchUpdateSchedule", "Batch Update Schedule: its department and section lists and its employees"},
         {"keyLateFiledOvertimeEntry", "Late Filed Overtime: the filings of every employee of the report group"}};
 
-    // As the logged-in user: every screen a command key of his menu opens, from the dispatcher's
-    // own table, is opened (as the menu and the toolbar open it) and read (its grids, lists, boxes and labels, every pick list its "..." buttons offer,
-    // closed, then answered with their first and their last row, what its view and search buttons
+    // As the logged-in user, under every report group he may switch to: every screen a command key
+    // of his menu opens, from the dispatcher's own table, is opened (as the menu and the toolbar
+    // open it) and read (its grids, lists, boxes and labels, every pick list its "..." buttons
+    // offer, closed, then answered with their first and their last row, what its view and search buttons
     // show, every message and dialog); every report of the catalogue is run from its parameter
     // screen for each department the user holds, and every report shown directly is shown. No
     // employee number, department or section the user does not reach may appear. A key his rights
