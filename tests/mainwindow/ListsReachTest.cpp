@@ -369,11 +369,6 @@ protected:
     const std::map<QString, QString> kOrganisationWide = {
         {"keyImportDTR", "the import reads the clocks' punches of every employee, as the site's clock pull; its corrections "
                          "answer to the reach"}};
-    // Screens with known leaks that are being mended: opened and read, their findings counted but
-    // not yet held against them.
-    const std::map<QString, QString> kMendedElsewhere = {
-        {"keyBatchUpdateSchedule", "Batch Update Schedule: its department and section lists and its employees"},
-        {"keyLateFiledOvertimeEntry", "Late Filed Overtime: the filings of every employee of the report group"}};
 
     // As the logged-in user, under every report group he may switch to: every screen a command key
     // of his menu opens, from the dispatcher's own table, is opened (as the menu and the toolbar
@@ -434,7 +429,6 @@ protected:
                 ASSERT_EQ(Ctx().gReportGroupCode, group);
             }
             where = c.key;
-            if (auto m = kMendedElsewhere.find(c.key); m != kMendedElsewhere.end()) where = QStringLiteral("[mended elsewhere] ") + where;
             where += QStringLiteral(" (group ") + group + QLatin1Char(')');
             const qsizetype lists0 = chooser.shown.size(), messages0 = messages.shown.size(), viewers0 = Reports().Viewers().size();
             chooser.answer = CrawlChooser::Answer::Close;
@@ -515,15 +509,9 @@ protected:
         }
         closer.stop();
 
-        QStringList found = leaks.values(), mended;
+        QStringList found = leaks.values();
         found.sort();
-        for (qsizetype i = found.size() - 1; i >= 0; --i)
-            if (found[i].startsWith(QLatin1String("[mended elsewhere]"))) mended << found.takeAt(i);
         EXPECT_EQ(found, QStringList()) << "shown outside the user's reach";
-        for (const auto& [key, what] : kMendedElsewhere) {
-            const qsizetype n = mended.filter(QStringLiteral("] ") + key + QLatin1Char(' ')).size();
-            if (n > 0) std::cout << "Not yet held against " << key.toStdString() << " (" << what.toStdString() << "): " << n << " findings\n";
-        }
         std::cout << "Screens not his to open: " << notHis.join(", ").toStdString() << "\n";
         std::cout << "Screens that refused him: " << refused.join(", ").toStdString() << "\n";
         // the crawl read something: reached employees, departments or sections, and report rows
