@@ -63,7 +63,6 @@ public:
     static QString CopyText(const QString& empnum, const QString& userId, bool keepPosted);
     static QString CopyRangeText(const QString& empnum, const QDate& from, const QDate& to, const QString& userId,
                                  bool keepPosted);
-    DatedWrite Copy(const QString& copyText) { return RunDatedWrite(m_cn, copyText); }
     // The copy and, only when it wrote a day, its user-log row (LogCopy), in one transaction.
     DatedWrite CopyLogged(const QString& copyText, const QString& withUserLogs, const QString& userId, const QString& empnum,
                           const QString& start, const QString& end);
