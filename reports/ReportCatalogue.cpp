@@ -63,8 +63,9 @@ std::vector<CatalogueEntry> BuildCatalogue()
         Row(42, "LEAVES AND ABSENCES REPORT", "LeavesAbsences.rpt"),
         Row(43, "EMPLOYEES WITH COMPUTED REST DAYS REPORT", "RestDay.rpt"),
         Row(44, "EMPLOYEES WITH LOGS ON REST DAY(R) REPORT", "NoRestDaysWithoutLogs.rpt"),
-        // (the fingerprint report's title is the rest-day report's; its page says what it lists)
-        Row(45, "EMPLOYEES WITH LOGS ON REST DAY(R) REPORT", "RegisteredFingerPrint.rpt"),
+        // The fingerprint report has a title of its own: it lists the employees with enrolled
+        // prints, not logs on rest days.
+        Row(45, "REGISTERED FINGERPRINTS REPORT", "RegisteredFingerPrint.rpt"),
         Row(46, "Leave Summary", "Leaves_Summary.RPT"),
         Row(47, "DTR SUMMARY", "DTR_Payroll_Summary.RPT"),
     };

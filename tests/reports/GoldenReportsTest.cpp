@@ -236,7 +236,7 @@ INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Sour
 TEST_F(GoldenReports, TheFingerprintReportListsTheEnrolledEmployees)
 {
     const QStringList values = BuildReportValues(45, ReportFilters{}, test::FixedContext());
-    EXPECT_EQ(values.value(2), QStringLiteral("EMPLOYEES WITH LOGS ON REST DAY(R) REPORT"));
+    EXPECT_EQ(values.value(2), QStringLiteral("REGISTERED FINGERPRINTS REPORT"));
     auto report = PreparedReport::Open(kReports + QStringLiteral("/RegisteredFingerPrint.rpt"));
     report->SetValues(values);
     report->Read(Ctx().SQLConnection());

@@ -60,7 +60,7 @@ const Row kCatalogue[] = {
     {42, "LEAVES AND ABSENCES REPORT", "LeavesAbsences.rpt", "", "", 'p', true},
     {43, "EMPLOYEES WITH COMPUTED REST DAYS REPORT", "RestDay.rpt", "", "", '-', true},
     {44, "EMPLOYEES WITH LOGS ON REST DAY(R) REPORT", "NoRestDaysWithoutLogs.rpt", "", "", 'p', true},
-    {45, "EMPLOYEES WITH LOGS ON REST DAY(R) REPORT", "RegisteredFingerPrint.rpt", "", "", '-', true},
+    {45, "REGISTERED FINGERPRINTS REPORT", "RegisteredFingerPrint.rpt", "", "", '-', true},
     {46, "Leave Summary", "Leaves_Summary.RPT", "", "", 'p', true},
     {47, "DTR SUMMARY", "DTR_Payroll_Summary.RPT", "", "", 'p', true},
 };
