@@ -235,6 +235,14 @@ TEST_F(ReachWriteRoads, UnpostingUnderTheLockAsksForTheScheduleLockRightAndEvery
 
 TEST_F(ReachWriteRoads, TheReportScreenNamesNoEmployeeOutOfReachAndPassSlipsListOnlyReachedOnes)
 {
+    // Pass slips of the period for a nurse and for an employee of LAB2 of his group, as the demo's first.
+    for (const QString& empnum : {EmployeeOfHisGroup(QStringLiteral("m.DepartmentCode = 'NUR'")),
+                                  EmployeeOfHisGroup(QStringLiteral("m.SectionCode = 'LAB2'"))})
+        srv->engine().execute(QStringLiteral(
+            "INSERT INTO tbtPassSlip (Empnum, PassDate, Destination, Purpose, Departure, ExpectedArrival, ActualArrival, PassType, "
+            "FiledDate) SELECT ?1, PassDate, Destination, Purpose, Departure, ExpectedArrival, ActualArrival, PassType, FiledDate "
+            "FROM tbtPassSlip ORDER BY PassSlipId LIMIT 1"),
+            {empnum});
     ASSERT_TRUE(LogInAsNursingTimekeeper());
     // An employee of the laboratory's other section, typed into the report screen's box: no name,
     // and printing is refused.
@@ -262,8 +270,10 @@ TEST_F(ReachWriteRoads, TheReportScreenNamesNoEmployeeOutOfReachAndPassSlipsList
     // The pass slips of the period: of his group, those of the employees he reaches.
     const QString slips = QStringLiteral("SELECT p.Empnum FROM tbtPassSlip p JOIN tbcMaster g ON g.Empnum = p.Empnum "
                                          "WHERE g.ReportGroupCode = '%1'").arg(group);
+    ASSERT_GT(Column(slips).size(), Reached(slips).size());
     auto* passSlips = Run<frmPassSlip>("keyPassSlip");
     ASSERT_TRUE(passSlips);
+    ASSERT_FALSE(Shown(passSlips->mshlist).isEmpty());
     EXPECT_EQ(Shown(passSlips->mshlist), Reached(slips));
     EXPECT_EQ(msgs.Pending(), 0);
 }
