@@ -212,6 +212,7 @@ INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Sour
         if (!prepare.isEmpty()) Ctx().SQLConnection().Execute(prepare);
         auto report = PreparedReport::Open(kReports + QLatin1Char('/') + entry->file);
         report->SetValues(values);
+        report->SetReach(UserReach(true, QStringLiteral("ADMIN"), {}));
         report->Read(Ctx().SQLConnection());
         report->Layout();
         return LinesOf(*report, QStringLiteral("000003"));
@@ -239,6 +240,7 @@ TEST_F(GoldenReports, TheFingerprintReportListsTheEnrolledEmployees)
     EXPECT_EQ(values.value(2), QStringLiteral("REGISTERED FINGERPRINTS REPORT"));
     auto report = PreparedReport::Open(kReports + QStringLiteral("/RegisteredFingerPrint.rpt"));
     report->SetValues(values);
+    report->SetReach(UserReach(true, QStringLiteral("ADMIN"), {}));
     report->Read(Ctx().SQLConnection());
     report->Layout();
     QMap<QString, QString> fingers;
@@ -279,6 +281,7 @@ TEST_F(GoldenReports, TheWorkbooksHoldDatesAsDates)
         if (!prepare.isEmpty()) Ctx().SQLConnection().Execute(prepare);
         auto report = PreparedReport::Open(kReports + QLatin1Char('/') + e.file);
         report->SetValues(values);
+        report->SetReach(UserReach(true, QStringLiteral("ADMIN"), {}));
         report->Read(Ctx().SQLConnection());
         report->Layout();
         const auto& columns = report->Definition().columns;

@@ -800,10 +800,12 @@ TEST_F(ReportFigures, EveryFigureOfTheReportsOverProcessedDaysIsTheStoredRows)
     const auto expected = ExpectedFigures(stored);
 
     static const QRegularExpression processed(QStringLiteral("tbtDataMonth|tbrReportDTR"), QRegularExpression::CaseInsensitiveOption);
+    // the log sheet, read directly or through the view that gives each punch its day
+    static const QRegularExpression punches(QStringLiteral("tbtLogSheet|vwPunchDay"), QRegularExpression::CaseInsensitiveOption);
     int reports = 0, figures = 0;
     for (const CatalogueEntry& entry : ReportCatalogue()) {
         const ReportDefinition def = LoadDefinition(QStringLiteral(TALLORA_REPORTS_DIR "/") + entry.file);
-        if (!def.query.contains(processed) || def.query.contains(QLatin1String("tbtLogSheet"), Qt::CaseInsensitive)) continue;
+        if (!def.query.contains(processed) || def.query.contains(punches)) continue;
         SCOPED_TRACE(QStringLiteral("report %1 %2").arg(entry.code).arg(entry.file).toStdString());
         ++reports;
         const auto checks = expected.find(entry.code);
