@@ -3,7 +3,8 @@
 // schema scripts themselves, and the server's refusal of longer text. Neither engine keeps the
 // declared length (SQLite stores any length; on PostgreSQL the columns are citext), so the server
 // holds every write to it: on a file by triggers of the connection's own (made at each open, not
-// stored in the file), on PostgreSQL by a check constraint of each column.
+// stored in the file), on PostgreSQL by a trigger of each table (made when the database is brought
+// up to date). Both judge the values an insert gives and those an update changes.
 #include "server/SchemaScripts.h"
 
 #include <QString>

@@ -1,4 +1,5 @@
 #include "server/pg/PgEngine.h"
+#include <QMap>
 
 #if defined(TALLORA_HAVE_LIBPQ)
 
@@ -555,20 +556,33 @@ void PgEngine::grantLogin(const QString& role)
 void PgEngine::holdTextLengths(const std::vector<TextColumn>& columns, bool upgraded)
 {
     if (!upgraded) return;
+    // A trigger of each table judges the values an insert gives and those an update changes (a
+    // row stored longer before keeps its other columns changeable), as the file's triggers do.
     const auto literal = [](QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); };
-    QString sql = QString::fromUtf8(kTooLongFunction);
+    QMap<QString, std::vector<const TextColumn*>> byTable;
+    QHash<QString, QString> tableName;
     for (const TextColumn& c : columns) {
-        if (!hasTable(c.table)) continue;
-        // (a name longer than the server's 63 characters is cut there, the same each time)
-        const QString name = QStringLiteral("fits_%1_%2").arg(c.table, c.column).toLower();
-        sql += QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT IF EXISTS %2, ADD CONSTRAINT %2 CHECK (length(%3) <= %4 OR "
-                              "tallora_text_too_long(%5)) NOT VALID;\n")
-                   .arg(c.table, name, c.column)
-                   .arg(c.length)
-                   .arg(literal(TooLongText(c)));
+        byTable[c.table.toLower()].push_back(&c);
+        tableName.insert(c.table.toLower(), c.table);
+    }
+    QString sql = QString::fromUtf8(kTooLongFunction);
+    for (auto it = byTable.cbegin(); it != byTable.cend(); ++it) {
+        const QString table = tableName.value(it.key());
+        if (!hasTable(table)) continue;
+        const QString name = QStringLiteral("fits_") + it.key();
+        QString body;
+        for (const TextColumn* c : it.value())
+            body += QStringLiteral("IF length(NEW.%1) > %2 AND (TG_OP = 'INSERT' OR NEW.%1 IS DISTINCT FROM OLD.%1) THEN "
+                                   "RAISE EXCEPTION '%', %3; END IF;\n")
+                        .arg(c->column)
+                        .arg(c->length)
+                        .arg(literal(TooLongText(*c)));
+        sql += QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $fits$\nBEGIN\n%2RETURN NEW;\nEND "
+                              "$fits$;\nDROP TRIGGER IF EXISTS %1 ON %3;\nCREATE TRIGGER %1 BEFORE INSERT OR UPDATE ON %3 FOR EACH ROW "
+                              "EXECUTE FUNCTION %1();\n")
+                   .arg(name, body, table);
     }
     m_session->execNative(sql);
-    m_tablesFound.clear();
 }
 
 QString PgEngine::upgradeRefusal() const

@@ -48,8 +48,7 @@ public:
     bool mayUpgrade() override;
     void upgradeFunctions() override;
     QString upgradeRefusal() const override;
-    // A check constraint of each column (made NOT VALID: rows stored before are not judged),
-    // made again when the database is brought up to date.
+    // A trigger of each table, made again when the database is brought up to date.
     void holdTextLengths(const std::vector<TextColumn>& columns, bool upgraded) override;
     // Gives the login role `role` the rights the program needs (LoginRoleGrants), as the
     // database's owner.

@@ -3,6 +3,7 @@
 // manual changes (which it also applies) and the machine-number look-up.
 #include "server/PunchFile.h"
 #include "server/Server.h"
+#include "server/TextLengths.h"
 
 
 #include <QDateTime>
@@ -581,9 +582,12 @@ bool AddToLogSheet(Engine& db, const QString& machine, const QString& empnum, co
     const int there = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet WHERE Empnum = ?1 AND LogDate = ?2 AND Direction = ?3"),
                                 {empnum, when, direction}).toInt();
     if (there > 0) return false;
+    // (the log sheet's Source holds 100 characters; a correction's whole remark, up to 255, is
+    // kept by its row of the altered logs)
     db.execute(QStringLiteral("INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Source, EncodedBy, EncodedDate) "
                               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
-               {machine, empnum, when, direction, mode, source, user, StoredNow()});
+               {machine, empnum, when, direction, mode, source.left(TextLength(QStringLiteral("tbtLogSheet"), QStringLiteral("Source"))),
+                user, StoredNow()});
     return true;
 }
 

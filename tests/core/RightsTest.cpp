@@ -12,7 +12,7 @@ protected:
     {
         CoreTest::SetUp();
         Sql(QStringLiteral("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode) VALUES "
-                           "('U1', ' 04 ', 'D01', ''), ('U1', '02', 'D02', 'S02'), ('U2', '02', 'D10', '')"));
+                           "('U1', '04', 'D01', ''), ('U1', '02', 'D02', 'S02'), ('U2', '02', 'D10', '')"));
     }
 };
 

@@ -440,6 +440,7 @@ TEST_F(UserSettingsTest, ClosingAChangedScreenAsksFirst)
          [](frmUserSettings& s) {
              ClickCell(s.mshDepartment, 1, 2);
              s.cmdFileValue[kEdit]->click();
+             s.txtEntry[2]->selectAll();   // (the box holds the column's two characters already)
              QTest::keyClicks(s.txtEntry[2], QStringLiteral("9"));
          }},
     };
