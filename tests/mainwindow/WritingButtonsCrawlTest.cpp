@@ -48,17 +48,6 @@ const std::map<QString, const char*> kNotHeadless = {
     {"keyMenuPasswordSetting", "a modal window of its own that first asks for the menu password"},
 };
 
-// Buttons whose road another piece of work is mending at the same time: pressed, but what they
-// do is not judged here until that work is in (remove the entry then).
-const std::map<QString, const char*> kMendedElsewhere = {
-    {"frmImportDTR/cmdUpload", "the import's upload from a stale preview"},
-    {"frmUploadToPayrollIndividual/cmdUpload", "the individual upload's message when nothing was processed"},
-    {"frmFixedScheduleMultiple/cmdCopy", "copies that count employees for whom nothing was copied"},
-    {"frmBuildFixedSchedule/cmdCopy", "copies that count employees for whom nothing was copied"},
-    {"frmOvertimeEntry/*", "the overtime grid's save"},
-    {"frmLateOvertimeEntry/*", "the late-filed overtime's save"},
-};
-
 // Buttons that only edit the screen (a row taken off its grid or list, written by the screen's
 // Save): they must write nothing and claim no success; with nothing to take off they do nothing.
 const QSet<QString> kEditsOfTheScreen = {
@@ -146,13 +135,6 @@ protected:
         return found;
     }
 
-    static QString MendedElsewhere(const QString& screen, const QString& button)
-    {
-        for (const QString& key : {screen + QLatin1Char('/') + button, screen + QStringLiteral("/*")})
-            if (kMendedElsewhere.count(key)) return key;
-        return {};
-    }
-
     static void Close(QWidget* screen)
     {
         if (!screen) return;
@@ -178,7 +160,7 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
     });
     closer.start(50);
 
-    QStringList faults, crawled, mendedPressed;
+    QStringList faults, crawled;
     QSet<QString> seen;
     for (const CommandInfo& c : CommandTable::Rows()) {
         if (c.kind != CommandKind::Screen || seen.contains(c.screen)) continue;
@@ -203,10 +185,6 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
             }
             QApplication::processEvents();
             const auto after = test::DumpTables(db);
-            if (!MendedElsewhere(c.screen, button->objectName()).isEmpty()) {
-                mendedPressed << name;
-                continue;
-            }
             // The rows written: for each table changed, the rows it gained or lost (a row
             // written over counts once); the user log is the record of the work, not the work.
             int written = 0;
@@ -253,9 +231,8 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
         Screens().UnloadAll();
     }
     closer.stop();
-    std::printf("crawled %d buttons: %s\nmodal windows closed unanswered: %s\nroads mended elsewhere (pressed, not judged): %s\n",
-                int(crawled.size()), qPrintable(crawled.join(' ')), qPrintable(modals.join(' ')),
-                qPrintable(mendedPressed.join(' ')));
+    std::printf("crawled %d buttons: %s\nmodal windows closed unanswered: %s\n", int(crawled.size()),
+                qPrintable(crawled.join(' ')), qPrintable(modals.join(' ')));
     EXPECT_GT(crawled.size(), 10);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
