@@ -199,7 +199,14 @@ void frmBatchUpdateSchedule::CodeEntered(int index)
         return;
     }
     const QString description = ListOf(index).GetItem(txtReport[index]->text());
-    if (description == QLatin1String("UNKNOWN")) {
+    // A typed code is checked as a picked one is: a department or section out of the user's reach
+    // opens the pick of those he reaches.
+    const UserReach reach = UserReach::Current();
+    const QString typed = txtReport[index]->text().trimmed();
+    const QString department = txtReport[kDepartment]->isEnabled() ? txtReport[kDepartment]->text().trimmed() : QString();
+    const bool outOfReach = (index == kDepartment && !reach.ReachesDepartment(typed)) ||
+                            (index == kSection && !department.isEmpty() && !reach.Reaches(department, typed));
+    if (description == QLatin1String("UNKNOWN") || outOfReach) {
         cmdShowList_Click(index);
         return;
     }
@@ -224,7 +231,15 @@ void frmBatchUpdateSchedule::cmdShowList_Click(int index)
     }
     optOne[index]->setChecked(true);
     ChooseOne(index);
-    if (!list.ShowList(index == kSection ? QString() : txtReport[index]->text(), true, false)) return;
+    // The department and section picks offer only what the user's access rows reach (of a chosen
+    // department, its sections he reaches).
+    const UserReach reach = UserReach::Current();
+    const QString department = txtReport[kDepartment]->isEnabled() ? txtReport[kDepartment]->text().trimmed() : QString();
+    const bool picked = index == kDepartment ? reach.ShowList(list, txtReport[index]->text())
+                        : index == kSection   ? (department.isEmpty() ? reach.ShowList(list, QString())
+                                                                      : reach.ShowSectionList(list, QString(), department))
+                                              : list.ShowList(txtReport[index]->text(), true, false);
+    if (!picked) return;
     txtReport[index]->setText(list.Code());
     lblDescription[index]->setText(list.GetItem(list.Code()));
 }

@@ -812,7 +812,13 @@ void frmFixedScheduleMultiple::cmdCopy_Click()
 {
     if (RefuseWhenLockedByUpload(QStringLiteral(" If you want to make changes on the schedule, please contact payroll master.")))
         return;
-    if (!chkSelectAll->isChecked() && txtEmpnum->text().trimmed().isEmpty()) return;
+    if (!chkSelectAll->isChecked() && txtEmpnum->text().trimmed().isEmpty()) {
+        // Nothing to copy is said, not passed over in silence.
+        ShowMessage(QStringLiteral("Please choose the employee whose timetable is to be copied, or tick \"Select All\". "
+                                   "Nothing was copied."),
+                    vbExclamation + vbOKOnly, kMessage);
+        return;
+    }
     if (cboSchoolYear->currentText().trimmed().isEmpty()) {
         ShowMessage(QStringLiteral("Please select the School Year to copy."), vbExclamation + vbOKOnly, kMessage);
         cboSchoolYear->setEnabled(true);
