@@ -22,7 +22,7 @@ void AddScheduleGridDemo(DemoContext& ctx)
                    {empnum, head.rows[0][1].toString() + QLatin1Char(' ') + head.rows[0][2].toString(), QStringLiteral("07"),
                     HashPassword(ctx.options.adminPassword)});
         db.execute(QStringLiteral("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode, RightCode1, "
-                                  "RightCode2, Status) VALUES (?, '02', 'SEC', '', '', '', '1')"),
+                                  "RightCode2, Status) VALUES (?, '02', 'SEC', '', 'keyDTRInquiry', 'keyImportDTR', '1')"),
                    {empnum});
         db.execute(QStringLiteral("INSERT INTO tbTimekeepingUserRights (UserID, GroupNo, Code, Status) "
                                   "SELECT ?, GroupNo, Code, CASE WHEN GroupNo = 5 OR Code IN "

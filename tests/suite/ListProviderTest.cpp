@@ -43,7 +43,8 @@ TEST_F(ListProviderTest, LookUpAndDescriptionOfACode)
 TEST_F(ListProviderTest, AListWhoseTableIsMissingIsEmpty)
 {
     // a site whose database has no shift or user-level table
-    db.server->engine().exec("DROP TABLE tbcShifts; DROP VIEW IF EXISTS tbcUserRights; DROP TABLE tbcUserLevel");
+    // (the punch-day view reads the shift table: it goes first)
+    db.server->engine().exec("DROP VIEW IF EXISTS vwPunchDay; DROP TABLE tbcShifts; DROP VIEW IF EXISTS tbcUserRights; DROP TABLE tbcUserLevel");
     ScriptedChooser chooser;
     chooser.Close();
     auto shifts = lists.objShift();
