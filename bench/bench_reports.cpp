@@ -6,6 +6,7 @@
 // catalogue order, so the first report of the process also shows what a cold start costs.
 // Prints each report's median and its first run, slowest first, with the median of each step
 // (preparation, query, layout, first page drawn), and the slowest median as a counter.
+#include "core/UserReach.h"
 #include "bench/BenchSupport.h"
 #include "processing/frmProcessDTR.h"
 #include "reports/ReportCatalogue.h"
@@ -104,6 +105,8 @@ double FirstPage(Connection& cn, ReportRun& r)
     step(0);
     auto report = reports::PreparedReport::Open(QStringLiteral(TALLORA_REPORTS_DIR "/") + r.file);
     report->SetValues(r.values);
+    // the administrator's reach: every employee, as the report screen opens them for him
+    report->SetReach(UserReach(true, QStringLiteral("ADMIN"), {}));
     report->Read(cn);
     step(1);
     report->Layout();
@@ -135,6 +138,15 @@ void BM_EveryReportFirstPage(benchmark::State& state)
     for (auto _ : state)
         for (int run = Runs(); run > 0; --run)
             for (ReportRun& r : reports) r.seconds.push_back(FirstPage(cn, r));
+
+    // A report read without the user's reach shows nobody: a run whose employee reports are all
+    // empty measured nothing.
+    size_t rows = 0;
+    for (const ReportRun& r : reports)
+        if (r.file.compare(QLatin1String("HOLIDAYS.RPT"), Qt::CaseInsensitive) != 0 &&
+            r.file.compare(QLatin1String("HolidayList.rpt"), Qt::CaseInsensitive) != 0)
+            rows += r.rows;
+    if (rows == 0) state.SkipWithError("every employee report came out empty");
 
     std::vector<std::pair<double, const ReportRun*>> order;
     for (const ReportRun& r : reports) order.emplace_back(Median(r.seconds), &r);
