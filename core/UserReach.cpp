@@ -87,14 +87,6 @@ QString UserReach::EmployeeCondition(const QString& userId, const QString& alias
            QStringLiteral(" ");
 }
 
-QString UserReach::BoundEmployeeCondition(const QString& alias)
-{
-    return QStringLiteral("(:ReachAll = '1' OR EXISTS (SELECT 1 FROM tbUserSettings ru WHERE ru.UserID = :ReachUser "
-                          "AND ru.DepartmentCode = %1.DepartmentCode "
-                          "AND (COALESCE(ru.SectionCode, '') = '' OR ru.SectionCode = %1.SectionCode)))")
-        .arg(alias);
-}
-
 QStringList UserReach::ReachValues() const
 {
     return {QStringLiteral("ReachAll"), m_everything ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("ReachUser"),

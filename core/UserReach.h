@@ -51,7 +51,15 @@ public:
     // The same condition for a statement that binds its values by name (the reports' queries):
     // true when :ReachAll is "1", else when an access row of the user :ReachUser reaches the
     // employee of table `alias`. ReachValues() gives the two values for this user.
-    static QString BoundEmployeeCondition(const QString& alias);
+    // (Defined here: the report engine's query reader, built alone into its fuzz target, expands
+    // it without the rest of this class.)
+    static QString BoundEmployeeCondition(const QString& alias)
+    {
+        return QStringLiteral("(:ReachAll = '1' OR EXISTS (SELECT 1 FROM tbUserSettings ru WHERE ru.UserID = :ReachUser "
+                              "AND ru.DepartmentCode = %1.DepartmentCode "
+                              "AND (COALESCE(ru.SectionCode, '') = '' OR ru.SectionCode = %1.SectionCode)))")
+            .arg(alias);
+    }
     // {"ReachAll", "1" or "0", "ReachUser", the user's id}: the names and values the bound
     // condition takes.
     QStringList ReachValues() const;
