@@ -211,18 +211,6 @@ protected:
                                      "WHERE u.UserID = ?1 AND u.DepartmentCode = s.DepartmentCode "
                                      "AND (ifnull(u.SectionCode, '') = '' OR u.SectionCode = s.Code))"));
     }
-    // The employee numbers a grid shows (in whichever column it keeps them).
-    QStringList Shown(const FlexGrid* grid)
-    {
-        const QStringList every = Column(QStringLiteral("SELECT Empnum FROM tbcMaster"));
-        QStringList out;
-        for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
-            for (int c = 0; c < grid->Cols(); ++c)
-                if (every.contains(grid->TextMatrix(r, c))) out << grid->TextMatrix(r, c);
-        out.sort();
-        out.removeDuplicates();
-        return out;
-    }
     // The codes the last pick list offered.
     QStringList Offered()
     {

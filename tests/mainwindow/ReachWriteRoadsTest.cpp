@@ -76,18 +76,6 @@ protected:
         out.sort();
         return out;
     }
-    // The employee numbers a grid shows, each once.
-    QStringList Shown(const FlexGrid* grid)
-    {
-        const QStringList every = Column(QStringLiteral("SELECT Empnum FROM tbcMaster"));
-        QStringList out;
-        for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
-            for (int c = 0; c < grid->Cols(); ++c)
-                if (every.contains(grid->TextMatrix(r, c))) out << grid->TextMatrix(r, c);
-        out.sort();
-        out.removeDuplicates();
-        return out;
-    }
     // The employees among `empnums` (a query of numbers) that the user reaches.
     QStringList Reached(const QString& empnums)
     {

@@ -6,6 +6,7 @@
 #include "core/UserContext.h"
 #include "core/CommandTable.h"
 #include "core/modStartUp.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/ScriptedMessages.h"
 #include "server/Engine.h"
@@ -51,6 +52,20 @@ protected:
     QString Scalar(const QString& sqlite, const QVariantList& values = {})
     {
         return srv->engine().scalar(sqlite, values).toString();
+    }
+    // The employee numbers a grid shows (in whichever column it keeps them), each once, sorted.
+    QStringList Shown(const FlexGrid* grid)
+    {
+        QStringList every;
+        for (const QVariantList& r : srv->engine().query(QStringLiteral("SELECT Empnum FROM tbcMaster"), {}).rows)
+            every << r[0].toString();
+        QStringList out;
+        for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+            for (int c = 0; c < grid->Cols(); ++c)
+                if (every.contains(grid->TextMatrix(r, c))) out << grid->TextMatrix(r, c);
+        out.sort();
+        out.removeDuplicates();
+        return out;
     }
 
     std::shared_ptr<server::Server> srv;
