@@ -1,4 +1,5 @@
 #include "core/EmployeeListHint.h"
+#include "core/UserReach.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/db/Connection.h"
@@ -33,8 +34,8 @@ QString GroupEmployeeCountText(const QString& department)
                             ctx.gReportGroupCode);
     if (!department.trimmed().isEmpty())
         text += sql::Cmd(u"And DepartmentCode = '{1}' ", department.trimmed());
-    else if (!ctx.SeesAllDepartments())
-        text += QStringLiteral("And DepartmentCode In ('") + sql::InList(ctx.gUserDepartments) + QStringLiteral("') ");
+    // of them those the user reaches
+    text += UserReach::Current().EmployeeCondition(QStringLiteral("tbcMaster"));
     return text;
 }
 

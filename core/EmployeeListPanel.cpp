@@ -1,4 +1,5 @@
 #include "core/EmployeeListPanel.h"
+#include "core/UserReach.h"
 #include "core/UserContext.h"
 #include "core/clsSetup.h"
 #include "platform/ui/FlexGrid.h"
@@ -111,9 +112,7 @@ void EmployeeListPanel::ToggleAll(int fromRow)
 
 bool EmployeeListPanel::MayView(const QString& department)
 {
-    UserContext& ctx = Ctx();
-    return Fenwood::IsInCodeList(ctx.gUserDepartments, department) ||
-           ctx.gSetup().CheckUserLevel(ctx.gUserId, QStringLiteral("04"));
+    return UserReach::Current().ReachesDepartment(department);
 }
 
 } // namespace tallora

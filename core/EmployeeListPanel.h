@@ -69,8 +69,7 @@ public:
     void TickAll(bool ticked, int fromRow = 1);
     void ToggleAll(int fromRow = kFixedRows);
 
-    // The rights filter: the user may see a department in his own department list (an exact
-    // element of it) or with level 04.
+    // The rights filter: the user may see a department his reach names (UserReach).
     static bool MayView(const QString& department);
 
     FlexGrid* List() const { return m_list; }

@@ -93,9 +93,17 @@ QStringList UserReach::ReachValues() const
             m_userId};
 }
 
-bool UserReach::ShowList(Fenwood::clsList& list, const QString& text, const QString& mode) const
+bool UserReach::ShowList(Fenwood::clsList& list, const QString& text, const QString& mode, const QString& companyCode) const
 {
-    return list.ShowList(text, true, ListDepartments(), mode, m_userId);
+    return Find(list, text, true, mode, companyCode);
+}
+
+bool UserReach::Find(Fenwood::clsList& list, const QString& text, bool show, const QString& mode, const QString& companyCode) const
+{
+    // The list applies the access rows of a user id it is given; a user who reaches everything
+    // gives none.
+    return list.ShowList(text, show, ListDepartments(), mode, m_everything ? QString() : m_userId, !companyCode.isEmpty(),
+                         companyCode);
 }
 
 bool UserReach::ShowSectionList(Fenwood::clsList& list, const QString& text, const QString& department) const

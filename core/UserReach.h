@@ -65,7 +65,13 @@ public:
     QStringList ReachValues() const;
     // Opens a pick list of employees (active ones, or every one with mode "3"), departments or
     // sections showing only those the user reaches: true when he picked one (list.Code()).
-    bool ShowList(Fenwood::clsList& list, const QString& text, const QString& mode = QStringLiteral("1")) const;
+    // With a company code, only that company's employees.
+    bool ShowList(Fenwood::clsList& list, const QString& text, const QString& mode = QStringLiteral("1"),
+                  const QString& companyCode = QString()) const;
+    // The same list with `show` false looks the typed text up as a code among those it would
+    // offer: true when it is one (list.Code()).
+    bool Find(Fenwood::clsList& list, const QString& text, bool show, const QString& mode = QStringLiteral("1"),
+              const QString& companyCode = QString()) const;
     // The section pick of one department: only its sections that the user reaches (every one of
     // it when he holds it whole): true when he picked one (list.Code()).
     bool ShowSectionList(Fenwood::clsList& list, const QString& text, const QString& department) const;

@@ -53,15 +53,16 @@ QString EntryData::EmployeeListText(const EmployeeListArgs& a)
         sql += sql::Cmd(u" Where A.Employeestatuscode = '1' and A.CompanyCode = '{1}' ", a.companyCode);
     else
         sql += sql::Cmd(u" Where A.Employeestatuscode = '1' and (A.ReportGroupCode = '{1}' OR '{1}' = '') ", a.reportGroup);
-    if (!a.userLevel.contains(QLatin1String("04")) && !a.userDepartments.isEmpty())
-        sql += QStringLiteral(" And A.DepartmentCode in ('") + sql::InList(a.userDepartments) + QStringLiteral("') ");
+    // A user of level 04 reaches every employee; any other user those of his access rows (none
+    // without a row), in the employee mode as well.
+    if (!a.userLevel.contains(QLatin1String("04"))) sql += UserReach::EmployeeCondition(a.userId, QStringLiteral("A"));
     if (a.employeeMode) return sql + QStringLiteral(" Order by Lastname, Firstname ");
+    // The list narrows to the department in the box, else to the user's own (within his reach,
+    // above, in either case).
     if (a.userDepartments.size() > 1) {
         const QString box = a.departmentBox.trimmed().isEmpty() ? a.userDepartments : a.departmentBox;
         sql += QStringLiteral(" And  A.Departmentcode in ( '") + sql::InList(box) + QStringLiteral("') ");
     }
-    // A user of level 04 reaches every section; any other user the sections of his access rows.
-    if (!a.userLevel.contains(QLatin1String("04"))) sql += UserReach::EmployeeCondition(a.userId, QStringLiteral("A"));
     return sql + QStringLiteral(" Order by Lastname, FirstName ");
 }
 

@@ -1,4 +1,5 @@
 #include "latepayroll/ChangeRequestData.h"
+#include "core/UserReach.h"
 #include "entrykit/EntryChecks.h"
 #include "latepayroll/PendingRequests.h"
 #include "platform/db/Connection.h"
@@ -193,7 +194,9 @@ QString ChangeRequestData::Save(const LoadedRequest& loaded, const QString& user
 
 std::vector<PendingRow> ChangeRequestData::Pending() const
 {
-    const RecordsetPtr rs = m_cn.OpenRecordset(PendingText(), adOpenForwardOnly, adLockReadOnly);
+    // the requests of the employees the user reaches
+    const RecordsetPtr rs =
+        UserReach::Current().ReachedRows(m_cn.OpenRecordset(PendingText(), adOpenForwardOnly, adLockReadOnly), QStringLiteral("Empnum"));
     const auto text = [&](const char* name) { return rs->Fields(QString::fromLatin1(name)).Text(); };
     std::vector<PendingRow> rows;
     for (; !rs->AtEnd(); rs->MoveNext())

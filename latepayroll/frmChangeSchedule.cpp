@@ -2,6 +2,7 @@
 #include "core/UserContext.h"
 #include "core/clsEmployeeProfile.h"
 #include "core/clsPayrollSetup.h"
+#include "core/UserReach.h"
 #include "entrykit/CursorGrid.h"
 #include "entrykit/EntryController.h"
 #include "entrykit/EntryLookups.h"
@@ -206,8 +207,7 @@ void frmChangeSchedule::cmdDepartment_Click()
     m_cursor->HideEditors();
     UserContext& ctx = Ctx();
     Fenwood::clsList employees = ctx.gListProvider->objEmployee();
-    const QString departments = ctx.gUserLevel.contains(QLatin1String("04")) ? QString() : ctx.gUserDepartments;
-    if (!employees.ShowList(QString(), true, departments, QStringLiteral("1"), ctx.gUserId)) return;
+    if (!UserReach::Current().ShowList(employees, QString())) return;
     ShowEmployee(employees.Code());
 }
 

@@ -206,9 +206,8 @@ void frmLateOvertimeEntry::PickLateOvertimeEmployee()
     UserContext& ctx = Ctx();
     const QString name = txtName->text();
     const QString searchText = name.trimmed().isEmpty() ? QString() : name.section(QLatin1Char(','), 0, 0);
-    const QString departments = ctx.gUserLevel.contains(QLatin1String("04")) ? QString() : ctx.gUserDepartments;
     auto list = ctx.gListProvider->objEmployee();
-    if (!list.ShowList(searchText, true, departments, QStringLiteral("1"), ctx.gUserId)) return;
+    if (!UserReach::Current().ShowList(list, searchText)) return;
     txtEmpnum->setText(list.Code());
     ShowEmployee(list.Code());
     if (ctx.gPayrollSetup().WithSelectionByReportGroup() == QLatin1String("1") &&

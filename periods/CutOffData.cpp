@@ -1,4 +1,5 @@
 #include "periods/CutOffData.h"
+#include "core/UserReach.h"
 #include "core/UserContext.h"
 #include "core/clsSetup.h"
 #include "platform/db/ListSave.h"
@@ -9,15 +10,6 @@
 namespace tallora {
 
 CutOffData::CutOffData() : m_cn(Ctx().SQLConnection()) {}
-
-namespace {
-
-bool UserMayUse(const QString& ownCodes, const QString& code)
-{
-    return Fenwood::IsInCodeList(ownCodes, code) || CutOffData::UserCoversAllDepartments();
-}
-
-}   // namespace
 
 QString CutOffData::StatusText(const QString& department, const QString& section, const CutOff& c, const QString& scope)
 {
@@ -99,11 +91,11 @@ bool CutOffData::UserCoversAllDepartments()
     return ctx.gSetup().CheckUserLevel(ctx.gUserId, QStringLiteral("04"));
 }
 
-bool CutOffData::UserMayUseDepartment(const QString& code) { return UserMayUse(Ctx().gUserDepartments, code); }
+bool CutOffData::UserMayUseDepartment(const QString& code) { return UserReach::Current().ReachesDepartment(code); }
 
 bool CutOffData::UserMayUseSection(const QString& code, const QString& department)
 {
-    return UserCoversAllDepartments() || Ctx().gSetup().AllowedSectCode(code.trimmed(), department.trimmed());
+    return UserReach::Current().Reaches(department, code);
 }
 
 }   // namespace tallora

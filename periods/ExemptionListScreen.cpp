@@ -1,6 +1,7 @@
 #include "periods/ExemptionListScreen.h"
 #include "core/UserContext.h"
 #include "core/clsEmployeeProfile.h"
+#include "core/UserReach.h"
 #include "platform/db/NamedRows.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormBuilder.h"
@@ -70,7 +71,7 @@ void ExemptionListScreen::cmdAdd_Click()
     clsEmployeeProfile& profile = ctx.gEmployeeProfile();
     for (;;) {
         Fenwood::clsList employees = ctx.gListProvider->objEmployee();
-        if (!employees.ShowList(QString(), true, ctx.DepartmentFilter(), QStringLiteral("1"), ctx.gUserId)) return;
+        if (!UserReach::Current().ShowList(employees, QString())) return;
         profile.GetEmployeeProfile(employees.Code());
         if (!IsEmployeeListed(profile.Empnum())) break;
         ShowMessage(QStringLiteral("Employee already exists in the list. Please select another employee"), vbInformation,

@@ -168,21 +168,7 @@ void frmDepartmentCutOff::cmdShowList_Click(int index)
             ShowMessage(QStringLiteral("You are not allowed to view this department"), vbCritical, QStringLiteral("Warning!"));
             return;
         }
-        txtFileValue[kDepartment]->setText(code);
-        lblDescription[kDepartment]->setText(list.GetItem(code));
-        txtFileValue[kSection]->clear();
-        lblDescription[kSection]->clear();
-        SetSectionEnabled(true);
-        txtFileValue[kSection]->setFocus();
-        // A department held by some sections only opens on the first of them: every section of
-        // it (the empty box) is not his.
-        const QString held = reach.HoldsWholeDepartment(code) ? QString() : reach.SectionsOf(code).value(0);
-        if (!held.isEmpty()) {
-            OpenHeldSection(code, held);
-            return;
-        }
-        LoadDepartmentCutOff(code, QString(), QStringLiteral("1"));
-        ShowPostingStatus(code, QString(), Dates(), QStringLiteral("1"));
+        OpenDepartment(code, list.GetItem(code), reach);
         return;
     }
     const QString department = txtFileValue[kDepartment]->text();
@@ -211,6 +197,26 @@ void frmDepartmentCutOff::cmdShowList_Click(int index)
     ShowPostingStatus(department, code, Dates(), QStringLiteral("2"));
 }
 
+// A department the user reaches, picked or typed: its section box opens, on the first section he
+// holds of it when he does not hold it whole (every section of it, the empty box, is not his).
+void frmDepartmentCutOff::OpenDepartment(const QString& code, const QString& name, const UserReach& reach)
+{
+    m_openDepartment = code;
+    txtFileValue[kDepartment]->setText(code);
+    lblDescription[kDepartment]->setText(name);
+    txtFileValue[kSection]->clear();
+    lblDescription[kSection]->clear();
+    SetSectionEnabled(true);
+    txtFileValue[kSection]->setFocus();
+    const QString held = reach.HoldsWholeDepartment(code) ? QString() : reach.SectionsOf(code).value(0);
+    if (!held.isEmpty()) {
+        OpenHeldSection(code, held);
+        return;
+    }
+    LoadDepartmentCutOff(code, QString(), QStringLiteral("1"));
+    ShowPostingStatus(code, QString(), Dates(), QStringLiteral("1"));
+}
+
 // A section of a department the user holds by sections only: its own cut-off, else the
 // department's dates for it (the section stays: the department's other sections are not his).
 void frmDepartmentCutOff::OpenHeldSection(const QString& department, const QString& section)
@@ -231,6 +237,17 @@ void frmDepartmentCutOff::txtFileValue_LostFocus(int index)
     } else {
         txtFileValue[index]->clear();
         lblDescription[index]->clear();
+    }
+    if (index != kDepartment) return;
+    // A department typed rather than picked opens as a picked one, once (the boxes keep what is
+    // typed into them after); one he does not reach or that is none keeps the section box shut.
+    const QString code = txtFileValue[kDepartment]->text().trimmed();
+    const UserReach reach = UserReach::Current();
+    if (code.isEmpty() || !reach.ReachesDepartment(code)) {
+        m_openDepartment.clear();
+        SetSectionEnabled(false);
+    } else if (code.compare(m_openDepartment, Qt::CaseInsensitive) != 0) {
+        OpenDepartment(code, name, reach);
     }
 }
 

@@ -12,6 +12,7 @@ class QPushButton;
 namespace tallora {
 
 class DTPicker;
+class UserReach;
 
 class frmDepartmentCutOff : public EditScreen {
     Q_OBJECT
@@ -44,6 +45,7 @@ private:
     void ShowPostingStatus(const QString& department, const QString& section, const CutOff& c, const QString& scope);
     void ShowStatusOfBoxes();
     void OpenHeldSection(const QString& department, const QString& section);
+    void OpenDepartment(const QString& code, const QString& name, const UserReach& reach);
     void SetSectionEnabled(bool enabled);
     bool HasValidDepartment() const;
     bool AllDepartments() const;
@@ -51,6 +53,7 @@ private:
     void PostSchedules(bool post);
 
     CutOffData m_data;
+    QString m_openDepartment;   // the department last opened, picked or typed
     // The cut-off the dates were loaded from, as stored, and its department and section.
     std::optional<CutOff> m_stored;
     QStringList m_storedFor;

@@ -1,4 +1,5 @@
 #include "processing/AbsentForCheckData.h"
+#include "core/UserReach.h"
 #include "core/UserContext.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -18,8 +19,10 @@ QString AbsentForCheckData::SettingsPayrollDate() const
 
 std::vector<AbsenceRow> AbsentForCheckData::Absences(const QString& payrollDate) const
 {
-    auto rs = m_cn.OpenRecordset(sql::Cmd(u"proc_TIMEKEEPING_Get_AbsentForCheck'{1}'", payrollDate), adOpenStatic,
-                                 adLockReadOnly);
+    // the absences of the employees the user reaches
+    auto rs = UserReach::Current().ReachedRows(
+        m_cn.OpenRecordset(sql::Cmd(u"proc_TIMEKEEPING_Get_AbsentForCheck'{1}'", payrollDate), adOpenStatic, adLockReadOnly),
+        QStringLiteral("Empnum"));
     const auto text = [&](const char* name) { return rs->Fields(QString::fromLatin1(name)).Text(); };
     std::vector<AbsenceRow> rows;
     for (; !rs->AtEnd(); rs->MoveNext())

@@ -4,6 +4,7 @@
 #include "core/PeriodRun.h"
 #include "core/UploadLock.h"
 #include "core/UserContext.h"
+#include "core/UserReach.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DoEvents.h"
@@ -67,7 +68,7 @@ void frmUploadToPayrollIndividual::LoadEmployeeChecklist()
     UserContext& ctx = Ctx();
     const clsPayrollSetup& setup = ctx.gPayrollSetup();
     std::optional<QString> departments;
-    if (!ctx.SeesAllDepartments()) departments = ctx.gUserDepartments;
+    if (const UserReach reach = UserReach::Current(); !reach.Everything()) departments = reach.ListDepartments();
     m_rows = UploadIndividualData().Checklist(
         {setup.WithSelectionByReportGroup(), setup.IsMultipleCompany(), ctx.gReportGroupCode, ctx.gCompanyCode, departments,
          ctx.gUserId});

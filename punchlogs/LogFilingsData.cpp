@@ -35,17 +35,19 @@ std::vector<InquiryPunch> LogFilingsData::Inquiry(const QDate& from, const QDate
     return punches;
 }
 
-QString LogFilingsData::InquiryEmployee(const QString& number)
+QStringList LogFilingsData::InquiryEmployees(const QString& number)
 {
     const QString n = number.trimmed();
+    QStringList empnums;
+    if (n.isEmpty()) return empnums;
     for (const char16_t* statement : {u"Select Empnum From tbcMaster Where MachineNum = '{1}' Order By Empnum",
                                       u"Select Empnum From tbcMaster Where Empnum = '{1}'"}) {
         RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(statement, n), adOpenForwardOnly, adLockReadOnly);
-        const QString empnum = rs->AtEnd() ? QString() : rs->Fields(QStringLiteral("Empnum")).Text();
+        for (; !rs->AtEnd(); rs->MoveNext()) empnums << rs->Fields(QStringLiteral("Empnum")).Text();
         rs->Close();
-        if (!empnum.isEmpty()) return empnum;
+        if (!empnums.isEmpty()) return empnums;
     }
-    return QString();
+    return empnums;
 }
 
 QString LogFilingsData::MachineNumber(const QString& value, const QString& flag)

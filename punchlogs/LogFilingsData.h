@@ -79,9 +79,9 @@ public:
     // --- DTR inquiry ----------------------------------------------------------------------------
     static QString InquiryCommand(const QDate& from, const QDate& to, const QString& number);
     std::vector<InquiryPunch> Inquiry(const QDate& from, const QDate& to, const QString& number);
-    // The employee whose punches the inquiry of a machine or employee number shows (a machine
-    // number first, the lowest employee number of those carrying it); "" when none.
-    QString InquiryEmployee(const QString& number);
+    // The employees a typed number names: those who carry it as machine number (several may),
+    // else the employee of that number; by employee number, empty when none.
+    QStringList InquiryEmployees(const QString& number);
     // The machine number the server gives for a typed number (flag "1"; "UNKNOWN" when it does
     // not know it) or for a picked employee code (flag "0"); "" when no row comes back.
     QString MachineNumber(const QString& value, const QString& flag);

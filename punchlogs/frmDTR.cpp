@@ -1,5 +1,6 @@
 #include "punchlogs/frmDTR.h"
 #include "core/UserContext.h"
+#include "core/UserReach.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/db/DbError.h"
 #include "platform/db/NamedRows.h"
@@ -96,48 +97,48 @@ bool frmDTR::NotFound()
 
 bool frmDTR::ValidateInquiryEmployee()
 {
+    // The inquiry asks for the employee the user chose, by his employee number: a machine number
+    // several employees carry would give the server's choice of them.
     UserContext& ctx = Ctx();
+    const UserReach reach = UserReach::Current();
     Fenwood::clsList employees = ctx.gListProvider->objEmployee();
-    const QString filter = ctx.DepartmentFilter();
     const QString typed = txtFileValue0->text();
+    QString empnum;
     if (typed.trimmed().isEmpty()) {
-        if (!employees.ShowList(typed, true, filter, QStringLiteral("1"), ctx.gUserId)) return NotFound();
-        const QString code = employees.Code();
-        txtFileValue0->setText(m_data.MachineNumber(code, QStringLiteral("0")));
-        txtFileValue3->setText(employees.GetItem(code));
-        modDTR::gCurrentMachineNumber = code;
-        return true;
-    }
-    const QString answer = m_data.MachineNumber(typed, QStringLiteral("1"));
-    if (answer != QLatin1String("UNKNOWN")) {
-        // a typed number reaches only the employees the list would offer the user
-        if (!filter.isEmpty()) {
-            const QString empnum = m_data.InquiryEmployee(typed);
-            if (empnum.isEmpty() || !employees.ShowList(empnum, false, filter, QStringLiteral("3"), ctx.gUserId)) {
-                MsgBox(QStringLiteral("You are not allowed to view this employee"), vbCritical + vbOKOnly, QStringLiteral("Warning!"));
-                txtFileValue3->clear();
-                txtFileValue0->setFocus();
-                return false;
-            }
-        }
-        modDTR::gCurrentMachineNumber = answer;
-        txtFileValue3->setText(employees.GetItem(answer));
-        return true;
-    }
-    if (!employees.ShowList(typed, false, filter, QStringLiteral("1"), ctx.gUserId)) return NotFound();
-    QString code = employees.Code();
-    txtFileValue0->setText(m_data.MachineNumber(code, QStringLiteral("0")));
-    if (txtFileValue0->text().compare(QLatin1String("UNKNOWN"), Qt::CaseInsensitive) == 0) {
-        if (!employees.ShowList(txtFileValue0->text(), true, filter, QStringLiteral("1"), ctx.gUserId)) {
-            txtFileValue0->clear();
+        if (!reach.ShowList(employees, typed)) return NotFound();
+        empnum = employees.Code();
+    } else {
+        // A machine number, else an employee number: of the employees it names, those he reaches.
+        const QStringList named = m_data.InquiryEmployees(typed);
+        if (named.isEmpty()) return NotFound();
+        const auto reaches = reach.EmployeeTest();
+        QStringList reached;
+        for (const QString& e : named)
+            if (reaches(e)) reached << e;
+        if (reached.isEmpty()) {
+            MsgBox(UserReach::RefusedEmployeeText(), vbCritical + vbOKOnly, QStringLiteral("Warning!"));
             txtFileValue3->clear();
+            txtFileValue0->setFocus();
             return false;
         }
-        code = employees.Code();
-        txtFileValue0->setText(m_data.MachineNumber(code, QStringLiteral("0")));
+        empnum = reached.front();
+        if (reached.size() > 1) {
+            // a machine number of several employees he reaches: he chooses whose punches
+            if (!reach.ShowList(employees, QString())) {
+                txtFileValue0->clear();
+                txtFileValue3->clear();
+                return false;
+            }
+            empnum = employees.Code();
+        }
     }
-    txtFileValue3->setText(employees.GetItem(code));
-    modDTR::gCurrentMachineNumber = code;
+    // The number box shows the employee's machine number when it is his alone, else his
+    // employee number (a second search asks for him again).
+    const QString machine = m_data.MachineNumber(empnum, QStringLiteral("0"));
+    const bool own = !machine.trimmed().isEmpty() && m_data.InquiryEmployees(machine).size() == 1;
+    if (typed.trimmed().isEmpty() || typed.trimmed() != machine.trimmed() || !own) txtFileValue0->setText(own ? machine : empnum);
+    txtFileValue3->setText(employees.GetItem(empnum));
+    modDTR::gCurrentMachineNumber = empnum;
     return true;
 }
 

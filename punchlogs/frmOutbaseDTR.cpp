@@ -2,6 +2,7 @@
 #include "core/UploadLock.h"
 #include "core/UserContext.h"
 #include "core/clsEmployeeProfile.h"
+#include "core/UserReach.h"
 #include "platform/db/DbError.h"
 #include "platform/db/NamedRows.h"
 #include "platform/db/Recordset.h"
@@ -258,7 +259,7 @@ void frmOutbaseDTR::cmdShowList_Click()
     const int comma = name.indexOf(QLatin1Char(','));
     QString search = !name.trimmed().isEmpty() && comma >= 0 ? name.left(comma) : QString();
     Fenwood::clsList employees = ctx.gListProvider->objEmployee();
-    if (!employees.ShowList(search, true, ctx.DepartmentFilter(), QStringLiteral("1"), ctx.gUserId)) return;
+    if (!UserReach::Current().ShowList(employees, search)) return;
     if (IsChanged() && !DisregardChanges()) return;
 
     txtFileValue[0]->setText(employees.Code());

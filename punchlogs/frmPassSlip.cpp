@@ -234,7 +234,7 @@ void frmPassSlip::cmdShowList_Click()
     const QString name = txtName->text();
     const QString search = name.trimmed().isEmpty() ? QString() : name.section(QLatin1Char(','), 0, 0);
     Fenwood::clsList employees = ctx.gListProvider->objEmployee();
-    if (!employees.ShowList(search, true, ctx.DepartmentFilter(), QStringLiteral("1"), ctx.gUserId, true, ctx.gCompanyCode)) return;
+    if (!UserReach::Current().ShowList(employees, search, QStringLiteral("1"), ctx.gCompanyCode)) return;
     if (IsChanged() && !DisregardChanges()) return;
     ShowEmployee(employees.Code());
 

@@ -1,6 +1,7 @@
 #include "punchlogs/frmRegisterFingerPrint.h"
 #include "core/UserContext.h"
 #include "core/clsEmployeeProfile.h"
+#include "core/UserReach.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/Messages.h"
@@ -173,7 +174,7 @@ void frmRegisterFingerPrint::cmdShowList_Click()
 {
     UserContext& ctx = Ctx();
     Fenwood::clsList employees = ctx.gListProvider->objEmployee();
-    if (!employees.ShowList(txtEmpnum->text(), true, ctx.DepartmentFilter(), QStringLiteral("1"), ctx.gUserId)) return;
+    if (!UserReach::Current().ShowList(employees, txtEmpnum->text())) return;
     if (employees.Code() != txtEmpnum->text()) EmployeeChanged();
     txtEmpnum->setText(employees.Code());
     clsEmployeeProfile& profile = ctx.gEmployeeProfile();
@@ -235,9 +236,13 @@ void frmRegisterFingerPrint::cmdSave_Click()
     // Only a capture taken while this employee was shown is stored under his number.
     if (!m_template || m_captureFor != empnum) return;
     try {
-        // A typed number is stored only for an employee on file.
+        // A typed number is stored only for an employee on file whom the user reaches.
         if (!Ctx().gEmployeeProfile().GetEmployeeProfile(empnum)) {
             MsgBox(QStringLiteral("Employee # not found."), vbCritical + vbOKOnly, ApplicationTitle());
+            return;
+        }
+        if (!UserReach::Current().ReachesEmployee(empnum)) {
+            MsgBox(UserReach::RefusedEmployeeText(), vbCritical + vbOKOnly, QStringLiteral("Warning!"));
             return;
         }
         m_data.SaveFingerPrint(empnum, txtFinger->text(), m_template->bytes);

@@ -39,13 +39,6 @@ Fenwood::clsFenwood& Lists() { return Ctx().ListProvider(); }
 // The first element of a comma list, trimmed.
 QString FirstOf(const QString& list) { return list.split(QLatin1Char(',')).value(0).trimmed(); }
 
-bool InList(const QString& list, const QString& code)
-{
-    for (const QString& e : list.split(QLatin1Char(',')))
-        if (e.trimmed().compare(code.trimmed(), Qt::CaseInsensitive) == 0 && !code.trimmed().isEmpty()) return true;
-    return false;
-}
-
 } // namespace
 
 frmReportOptionForm::ReturnOpener frmReportOptionForm::SetReturnOpener(ReturnOpener opener)
@@ -160,8 +153,6 @@ void frmReportOptionForm::Form_Load()
     SSTab1->setCurrentIndex(0);
 }
 
-bool frmReportOptionForm::IsLevel(const QString& level) const { return Ctx().gSetup().CheckUserLevel(Ctx().gUserId, level); }
-
 void frmReportOptionForm::Option(int filter, int index)
 {
     const int k = filter == kEmployee ? 0 : filter == kStatus ? 1 : filter == kDepartment ? 2 : filter == kGroup ? 3 : 5;
@@ -193,8 +184,8 @@ void frmReportOptionForm::Option(int filter, int index)
 void frmReportOptionForm::ShowEmployeeName(const QString& empnum)
 {
     // The name of an employee the user does not reach is not shown: printing refuses him
-    // (CheckReach holds level-02 users to their reach).
-    if (!IsLevel(QStringLiteral("04")) && IsLevel(QStringLiteral("02")) && !UserReach::Current().ReachesEmployee(empnum)) {
+    // (CheckReach holds every user to his reach).
+    if (!UserReach::Current().ReachesEmployee(empnum)) {
         lblDescription[0]->clear();
         return;
     }
@@ -230,7 +221,6 @@ void frmReportOptionForm::Activate()
 
 void frmReportOptionForm::Fill()
 {
-    UserContext& ctx = Ctx();
     const frmReportOption& values = frmReportOption::Instance();
     // 1, 2
     Option(kEmployee, 1);
@@ -262,23 +252,25 @@ void frmReportOptionForm::Fill()
             lblDescription[3]->setText(groups.GetItem(groups.Code()));
         }
     }
-    // 7, 8: the caller's department and section are kept when the user may see them; a user of
-    // level "02" otherwise starts on the first of his departments, with every section of it when
-    // he holds it whole, else with the first of his sections of it.
+    // 7, 8: the caller's department and section are kept when the user may see them; a user
+    // whose level does not reach every department otherwise starts on the first of his
+    // departments, with every section of it when he holds it whole, else with the first of his
+    // sections of it (none without an access row: printing then refuses).
     const QString callerDept = values.DepartmentCode().trimmed();
     const QString callerSect = values.SectionCode().trimmed();
     OptDepartment[1]->setEnabled(true);
     optSection[1]->setEnabled(true);
     fraSection->setEnabled(true);
     QString dept, sect;
-    if (IsLevel(QStringLiteral("04"))) {
+    const UserReach reach = UserReach::Current();
+    if (reach.Everything()) {
         dept = callerDept;
         sect = callerSect;
-    } else if (IsLevel(QStringLiteral("02"))) {
+    } else {
         OptDepartment[1]->setEnabled(false);
-        dept = InList(ctx.gUserDepartments, callerDept) ? callerDept : FirstOf(ctx.gUserDepartments);
+        dept = reach.ReachesDepartment(callerDept) ? callerDept : FirstOf(reach.ListDepartments());
     }
-    if (IsLevel(QStringLiteral("04")) || IsLevel(QStringLiteral("02"))) {
+    {
         if (dept.isEmpty() && OptDepartment[1]->isEnabled()) {
             Option(kDepartment, 1);
         } else {
@@ -286,7 +278,7 @@ void frmReportOptionForm::Fill()
             txtReport[2]->setText(dept);
             if (!dept.isEmpty()) lblDescription[2]->setText(Lists().objDepartment().GetItem(dept));
         }
-        if (!IsLevel(QStringLiteral("04"))) {
+        if (!reach.Everything()) {
             ShowReachedSection(dept, dept == callerDept ? callerSect : QString());
         } else if (sect.isEmpty()) {
             Option(kSection, 1);
@@ -333,24 +325,24 @@ void frmReportOptionForm::ShowReachedSection(const QString& dept, const QString&
 bool frmReportOptionForm::CheckReach()
 {
     // Typed codes answer to the same rights as picked ones.
-    if (IsLevel(QStringLiteral("04")) || !IsLevel(QStringLiteral("02"))) return true;
-    clsSetup& setup = Ctx().gSetup();
+    const UserReach reach = UserReach::Current();
+    if (reach.Everything()) return true;
     const QString dept = txtReport[2]->text().trimmed();
-    if (!setup.AllowedDeptCode(dept)) {
+    if (!reach.ReachesDepartment(dept)) {
         ShowMessage(QStringLiteral("You are not allowed to view this department"), vbCritical, QStringLiteral("Warning!"));
         return false;
     }
     const QString empnum = txtReport[0]->text().trimmed();
     if (!empnum.isEmpty()) {
         clsEmployeeProfile& profile = Ctx().gEmployeeProfile();
-        if (!profile.GetEmployeeProfile(empnum) || !UserReach::Current().Reaches(profile.DepartmentCode(), profile.SectionCode())) {
+        if (!profile.GetEmployeeProfile(empnum) || !reach.Reaches(profile.DepartmentCode(), profile.SectionCode())) {
             ShowMessage(QStringLiteral("You are not allowed to view this employee"), vbCritical, QStringLiteral("Warning!"));
             return false;
         }
     }
     // An empty section box is every section of the department: only for a user who holds it whole.
     const QString sect = txtReport[5]->text().trimmed();
-    if (!setup.AllowedSectCode(sect, dept)) {
+    if (!reach.Reaches(dept, sect)) {
         ShowMessage(QStringLiteral("You are not allowed to view this section"), vbCritical, QStringLiteral("Warning!"));
         return false;
     }
@@ -421,7 +413,6 @@ void frmReportOptionForm::closeEvent(QCloseEvent* event)
 
 void frmReportOptionForm::cmdShowList_Click(int k)
 {
-    UserContext& ctx = Ctx();
     QLineEdit* box = txtReport[size_t(k)];
     switch (k) {
     case 0: {
@@ -449,12 +440,18 @@ void frmReportOptionForm::cmdShowList_Click(int k)
     case 5: {
         Option(k == 2 ? kDepartment : kSection, 2);
         Fenwood::clsList list = k == 2 ? Lists().objDepartment() : Lists().objsectioncode();
-        // The lists offer what the user may choose: a level "02" user his own departments and sections.
-        if (!UserReach::Current().ShowList(list, k == 2 ? box->text() : QString())) break;
+        // The lists offer what the user may choose: the departments he reaches, the sections he
+        // reaches of the department in its box.
+        const UserReach reach = UserReach::Current();
+        const QString department = txtReport[2]->text().trimmed();
+        const bool picked = k == 2 || (department.isEmpty() && reach.Everything())
+                                ? reach.ShowList(list, k == 2 ? box->text() : QString())
+                                : reach.ShowSectionList(list, QString(), department);
+        if (!picked) break;
         const QString code = list.Code();
-        bool allowed = IsLevel(QStringLiteral("04"));
-        if (!allowed && IsLevel(QStringLiteral("02"))) {
-            allowed = k == 2 ? ctx.gSetup().AllowedDeptCode(code) : ctx.gSetup().AllowedSectCode(code, txtReport[2]->text());
+        bool allowed = reach.Everything();
+        if (!allowed) {
+            allowed = k == 2 ? reach.ReachesDepartment(code) : reach.Reaches(department, code);
             if (!allowed)
                 ShowMessage(k == 2 ? QStringLiteral("You are not allowed to view this department")
                                    : QStringLiteral("You are not allowed to view this section"),
@@ -465,7 +462,7 @@ void frmReportOptionForm::cmdShowList_Click(int k)
             lblDescription[size_t(k)]->setText(list.GetItem(code));
             // The sections follow the department: every section of one he holds whole, else the
             // one he holds of it, rather than "Any Section", which printing would refuse.
-            if (k == 2 && !IsLevel(QStringLiteral("04"))) ShowReachedSection(code, QString());
+            if (k == 2 && !reach.Everything()) ShowReachedSection(code, QString());
         }
         break;
     }

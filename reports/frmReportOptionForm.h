@@ -68,7 +68,6 @@ private:
     void Option(int filter, int index);
     void RefreshDescription(int k);
     void ShowEmployeeName(const QString& empnum);
-    bool IsLevel(const QString& level) const;
     bool CheckReach();
     void ShowReachedSection(const QString& dept, const QString& wanted);
     static void Highlight(QPushButton* button, bool on);

@@ -485,8 +485,14 @@ void frmScheduleENtryTabular_New::cmdShowList_Click(int index)
     if (!DisregardChanges()) return;
     Fenwood::clsList list = ListOf(index);
     const QString shown = lblDescription[index]->text();
-    // The lists offer only the departments and sections the user may open.
-    const bool picked = UserReach::Current().ShowList(list, shown == kUnknown ? QString() : shown);
+    // The lists offer only the departments the user may open, and of the department in its box
+    // the sections he may open.
+    const UserReach reach = UserReach::Current();
+    const QString department = txtFileValue[kDepartment]->text().trimmed();
+    const QString position = shown == kUnknown ? QString() : shown;
+    const bool picked = index == kDepartment || (department.isEmpty() && reach.Everything())
+                            ? reach.ShowList(list, position)
+                            : reach.ShowSectionList(list, position, department);
     const QString code = list.Code();
     if (index == kDepartment) {
         if (!picked) {

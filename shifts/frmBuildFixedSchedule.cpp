@@ -317,8 +317,7 @@ void frmBuildFixedSchedule::cmdNew_Click()
     QString filter = txtSearch->text().trimmed().isEmpty() ? QString() : txtSearch->text();
     Fenwood::clsList employees = Lists().objEmployee();
     for (;;) {
-        if (!employees.ShowList(filter, true, ctx.DepartmentFilter(), QStringLiteral("1"), ctx.gUserId, true,
-                                ctx.gCompanyCode)) {
+        if (!UserReach::Current().ShowList(employees, filter, QStringLiteral("1"), ctx.gCompanyCode)) {
             ClearEmployee();
             ClearDayInputs();
             cmdSave->setEnabled(false);

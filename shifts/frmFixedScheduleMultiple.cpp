@@ -570,8 +570,7 @@ void frmFixedScheduleMultiple::cmdNew_Click()
     const QString filter = txtSearch->text().trimmed().isEmpty() ? QString() : txtSearch->text();
     Fenwood::clsList employees = Lists().objEmployee();
     for (;;) {
-        if (!employees.ShowList(filter, true, ctx.DepartmentFilter(), QStringLiteral("1"), ctx.gUserId, true,
-                                ctx.gCompanyCode)) {
+        if (!UserReach::Current().ShowList(employees, filter, QStringLiteral("1"), ctx.gCompanyCode)) {
             ClearEmployee();
             for (QPushButton* b : {cmdSave, cmdEdit, cmdDelete}) b->setEnabled(false);
             return;

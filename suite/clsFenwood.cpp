@@ -64,8 +64,11 @@ RecordsetPtr clsList::open(const QString& sql) const
 
 QString clsList::where(const EmployeeFilter& f) const
 {
+    // A user id keeps the list to what his access rows reach, whatever the department filter: a
+    // user without a row reaches nothing. Without one the list is the organisation's (the
+    // department filter, "" for every department), as for a user whose level reaches them all.
     QStringList terms;
-    const bool reached = !f.departments.trimmed().isEmpty() && !f.userId.trimmed().isEmpty();
+    const bool reached = !f.userId.trimmed().isEmpty();
     switch (m_def.reach) {
     case ListDefinition::Reach::None: return QString();
     case ListDefinition::Reach::Departments:
@@ -80,12 +83,10 @@ QString clsList::where(const EmployeeFilter& f) const
     case ListDefinition::Reach::Employees: break;
     }
     if (f.mode.trimmed() != QLatin1String("3")) terms << QStringLiteral("A.EmployeeStatusCode = '1'");
-    if (!f.departments.trimmed().isEmpty()) {
+    if (!f.departments.trimmed().isEmpty())
         terms << QStringLiteral("A.DepartmentCode In ('") + sql::InList(f.departments) + QStringLiteral("')");
-        // The user's own sections of those departments (a row without a section is the whole
-        // department).
-        if (reached) terms << AccessRowCondition(f.userId, QStringLiteral("A.DepartmentCode"), QStringLiteral("A.SectionCode"));
-    }
+    // The user's own sections of his departments (a row without a section is the whole department).
+    if (reached) terms << AccessRowCondition(f.userId, QStringLiteral("A.DepartmentCode"), QStringLiteral("A.SectionCode"));
     if (!f.companyCode.trimmed().isEmpty())
         terms << QStringLiteral("A.CompanyCode = '") + sql::Esc(f.companyCode.trimmed()) + QStringLiteral("'");
     return terms.join(QStringLiteral(" And "));

@@ -38,7 +38,7 @@ struct ListDefinition {
 struct EmployeeFilter {
     QString departments;   // comma list of department codes; "" = every department
     QString mode;          // "3" = every employee; anything else = active employees only
-    QString userId;        // when given with departments: only what the user's access rows reach of them
+    QString userId;        // when given: only what the user's access rows reach (no row: nothing)
     QString companyCode;   // when given: only that company's employees
 };
 

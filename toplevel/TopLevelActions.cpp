@@ -1,4 +1,5 @@
 #include "toplevel/TopLevelActions.h"
+#include "core/modStartUp.h"
 #include "core/PeriodRun.h"
 #include "core/UploadLock.h"
 #include "core/SharedRoutines.h"
@@ -310,8 +311,18 @@ void SwitchReportGroup()
     if (!ctx.gListProvider)
         throw DbError(QStringLiteral("The pick-list component has not been started."), ApplicationTitle());
     Fenwood::clsList groups = ctx.gListProvider->objRepGroup();
-    if (groups.ShowList(QString(), true, false))
-        ctx.gReportGroupCode = groups.Code();
+    if (groups.ShowList(QString(), true, false)) {
+        // A group whose timekeeping is locked for the payroll date is not worked in, as at
+        // start-up, unless the user may unlock: the group worked in stays.
+        clsPayrollSetup& setup = ctx.gPayrollSetup();
+        setup.Load_LockSettings(setup.PayrollDate(), groups.Code());
+        if (setup.IsLocked() && ctx.gUserSettings().ActivitiesUnLockTimekeeping() != QLatin1String("1")) {
+            ShowMessage(LockedReportGroupText(groups.GetItem(groups.Code())), vbCritical, QStringLiteral("Message"));
+            setup.Load_LockSettings(setup.PayrollDate(), ctx.gReportGroupCode);
+        } else {
+            ctx.gReportGroupCode = groups.Code();
+        }
+    }
     MainWindow().ShowReportGroupPanel();
 }
 

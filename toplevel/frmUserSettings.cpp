@@ -669,6 +669,12 @@ void frmUserSettings::cmdSave_Click()
     ShowMessage(QStringLiteral("Data has been successfully saved."), vbInformation + vbOKOnly, ApplicationTitle());
 }
 
+QString frmUserSettings::NoAccessRowText(const QString& userId)
+{
+    return QStringLiteral("User ") + userId +
+           QStringLiteral(" has no access row left: he can see and change no employee until a department is given to him.");
+}
+
 void frmUserSettings::cmdDelete_Click()
 {
     if (!m_keptShown)
@@ -688,9 +694,13 @@ void frmUserSettings::cmdDelete_Click()
         return;
     }
     MarkSaved();
-    if (deleted > 0)
+    if (deleted > 0) {
         ShowMessage(QStringLiteral("Data was successfully deleted."), vbInformation + vbOKOnly, ApplicationTitle());
-    else
+        // A user whose level does not reach every department reaches what his access rows name:
+        // without one, no employee at all.
+        if (!kept.level.contains(QLatin1String("04")) && m_data.AccessRows(kept.userId.trimmed()).empty())
+            ShowMessage(NoAccessRowText(kept.userId.trimmed()), vbExclamation + vbOKOnly, ApplicationTitle());
+    } else
         ShowMessage(QStringLiteral("Nothing was deleted: the record is no longer there."), vbExclamation + vbOKOnly,
                     ApplicationTitle());
 

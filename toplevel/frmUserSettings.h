@@ -29,6 +29,9 @@ class FlexGrid;
 class frmUserSettings : public EditScreen {
     Q_OBJECT
 public:
+    // What deleting the last access row of a user below the level that reaches every department
+    // says: he reaches no one now.
+    static QString NoAccessRowText(const QString& userId);
     explicit frmUserSettings(QWidget* parent = nullptr);
 
     void Form_Load();

@@ -31,5 +31,6 @@ void AddSchoolYearDemo(DemoContext& ctx);   // school-year timetables of the cur
 void AddScheduleGridDemo(DemoContext& ctx); // the head of a department, a half-posted cut-off
 void AddSpecialPayrollDemo(DemoContext& ctx);   // late schedules and late-filed overtime of a special payroll
 void AddChangeScheduleDemo(DemoContext& ctx);   // a later late payroll date's schedules, pending change requests
+void AddSharedBadgeDemo(DemoContext& ctx);      // a machine number two active employees carry
 
 } // namespace tallora::server

@@ -103,6 +103,31 @@ bool IsEmptyDatabase(Server& server)
     return server.engine().scalar(QStringLiteral("SELECT COUNT(*) FROM tbcMaster")).toInt() == 0;
 }
 
+// A visiting pathologist of the diagnostics company works in the clinical laboratory from the
+// next period on. He is exempted from logging, and the badge he was handed is a spare whose
+// number the personnel office never took off the record of a radiology employee who still uses
+// it: two active employees, of two sections, carry one machine number. The clock's punches of the
+// number are the radiology employee's.
+void AddSharedBadgeDemo(DemoContext& ctx)
+{
+    Engine& db = ctx.db;
+    const ResultSet holder = db.query(QStringLiteral(
+        "SELECT MachineNum FROM tbcMaster WHERE SectionCode = 'LAB2' AND EmployeeStatusCode = '1' AND CompanyCode = '01' "
+        "AND MachineNum IS NOT NULL ORDER BY Empnum LIMIT 1"));
+    const ResultSet next = db.query(QStringLiteral(
+        "SELECT PeriodEnd FROM tbcPayrollPeriod WHERE IsCurrent = '1' ORDER BY PayrollDate DESC LIMIT 1"));
+    if (holder.rows.empty() || next.rows.empty()) return;
+    const QString empnum = QStringLiteral("%1").arg(db.scalar(QStringLiteral("SELECT MAX(CAST(Empnum AS INTEGER)) FROM tbcMaster")).toInt() + 1,
+                                                    6, 10, QLatin1Char('0'));
+    const QDate hired = NaiveDateTime(next.rows[0][0].toString()).date().addDays(1);
+    db.execute(QStringLiteral(
+        "INSERT INTO tbcMaster (Empnum, Lastname, Firstname, Middlename, DepartmentCode, SectionCode, PositionCode, "
+        "GenderCode, EmployeeStatusCode, CompanyCode, ReportGroupCode, MachineNum, DateHired) "
+        "VALUES (?, 'Lacson', 'Renato', 'Galang', 'LAB', 'LAB1', 'P05', 'M', '1', '02', 'RG4', ?, ?)"),
+               {empnum, holder.rows[0][0], hired.toString(Qt::ISODate) + QStringLiteral(" 00:00:00")});
+    db.execute(QStringLiteral("INSERT INTO tbtExemptedToLog (Empnum) VALUES (?)"), {empnum});
+}
+
 DemoPunchFile CreateDemoData(Server& server, const DemoOptions& options)
 {
     if (options.adminPassword.isEmpty()) throw ServerError(QStringLiteral("The administrator's password is required."));
@@ -183,6 +208,7 @@ DemoPunchFile CreateDemoData(Server& server, const DemoOptions& options)
         AddScheduleGridDemo(ctx);
         AddSpecialPayrollDemo(ctx);
         AddChangeScheduleDemo(ctx);
+        AddSharedBadgeDemo(ctx);
         db.commit();
     } catch (...) {
         db.rollback();

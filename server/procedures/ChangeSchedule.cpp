@@ -100,7 +100,7 @@ Result LoadChangeSchedule(Server& s, const ProcArgs& a)
         "ifnull(o.TimeIn, '') AS OldTimeInValue, %2 AS OldTimeOut, ifnull(o.TimeOut, '') AS OldTimeOutValue, "
         "ifnull(ot.Description, '') AS OldType, ifnull(n.Code, '') AS NewCode, %3 AS NewTimeIn, "
         "ifnull(n.TimeIn, '') AS NewTimeInValue, %4 AS NewTimeOut, ifnull(n.TimeOut, '') AS NewTimeOutValue, "
-        "ifnull(nt.Description, '') AS NewType, ifnull(h.Reason, '') AS Reason "
+        "ifnull(nt.Description, '') AS NewType, ifnull(h.Reason, '') AS Reason, keys.Empnum AS Empnum "
         "FROM keys JOIN tbtChangeScheduleRequest h ON h.Refnum = keys.Refnum "
         "LEFT JOIN n ON n.Refnum = keys.Refnum AND n.Empnum = keys.Empnum AND date(n.TransDate) = keys.Day AND n.k = keys.k "
         "LEFT JOIN o ON o.Refnum = keys.Refnum AND o.Empnum = keys.Empnum AND date(o.sDate) = keys.Day AND o.k = keys.k "

@@ -75,7 +75,15 @@ QString CompanyFilter(const char* machineColumn, int param)
         .arg(QLatin1String(machineColumn));
 }
 
-// Every machine number's employee (the first by employee number when two carry it).
+// The employee a machine number's punches belong to: its holder, and of several holders the first
+// by employee number (a clock cannot tell them apart). Every road that turns a machine number
+// into an employee gives that same one: `machine` is the SQL of the number.
+QString PunchOwner(const QString& machine)
+{
+    return QStringLiteral("(SELECT o.Empnum FROM tbcMaster o WHERE o.MachineNum = %1 ORDER BY o.Empnum LIMIT 1)").arg(machine);
+}
+
+// Every machine number's employee (the first by employee number when two carry it: PunchOwner).
 struct Carrier {
     QString empnum, name;
 };
@@ -330,7 +338,7 @@ Result InitializedImportDTR(Server& s, const ProcArgs& a)
 {
     const DayRange range = Days(a, 0);
     s.engine().execute(QStringLiteral("INSERT INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType, Uploaded) "
-                                      "SELECT c.MachineNum, (SELECT m.Empnum FROM tbcMaster m WHERE m.MachineNum = c.MachineNum LIMIT 1), "
+                                      "SELECT c.MachineNum, ") + PunchOwner(QStringLiteral("c.MachineNum")) + QStringLiteral(", "
                                       "c.TransDate, c.Direction, '0' FROM tbtClockTransaction c "
                                       "WHERE c.TransDate >= ?1 AND c.TransDate < ?2 AND c.Voided = '0' "
                                       "AND NOT EXISTS (SELECT 1 FROM tbtHandpunch h WHERE h.Transdate = c.TransDate "
@@ -340,14 +348,14 @@ Result InitializedImportDTR(Server& s, const ProcArgs& a)
     return std::nullopt;
 }
 
-// One employee's punches of a range for the DTR inquiry (machine number or employee code): the
-// log sheet's rows (clock, manual and outbase) and the staged punches not uploaded yet, in the
-// staged punches' columns and time order.
+// One employee's punches of a range for the DTR inquiry (an employee code, or a machine number:
+// its punches' employee, PunchOwner): the log sheet's rows (clock, manual and outbase) and the
+// staged punches of that employee not uploaded yet, in the staged punches' columns and time order.
 ResultSet InquiryPunches(Engine& db, const DayRange& range, const QString& number)
 {
     const ResultSet who = db.query(QStringLiteral("SELECT Empnum, coalesce(MachineNum, ''), %1 FROM tbcMaster m "
                                                   "WHERE MachineNum = ?1 OR Empnum = ?1 "
-                                                  "ORDER BY CASE WHEN MachineNum = ?1 THEN 0 ELSE 1 END, Empnum LIMIT 1")
+                                                  "ORDER BY CASE WHEN Empnum = ?1 THEN 0 ELSE 1 END, Empnum LIMIT 1")
                                        .arg(QLatin1String(kName)),
                                    {number});
     const QString empnum = who.rows.empty() ? QString() : who.rows[0][0].toString();
@@ -356,7 +364,8 @@ ResultSet InquiryPunches(Engine& db, const DayRange& range, const QString& numbe
     const ResultSet src = db.query(
         QStringLiteral("SELECT LogDate || '' AS t, Direction FROM tbtLogSheet WHERE Empnum = ?1 AND LogDate >= ?2 AND LogDate < ?3 "
                        "UNION SELECT h.Transdate || '', h.PunchType FROM tbtHandpunch h WHERE h.MachineNum = ?4 AND ?4 <> '' "
-                       "AND h.Uploaded = '0' AND h.Transdate >= ?2 AND h.Transdate < ?3 ORDER BY 1"),
+                       "AND h.Uploaded = '0' AND h.Transdate >= ?2 AND h.Transdate < ?3 AND ") +
+            PunchOwner(QStringLiteral("h.MachineNum")) + QStringLiteral(" = ?1 ORDER BY 1"),
         {empnum, range.from, range.until, machine});
     ResultSet out;
     out.columns = QStringList{QStringLiteral("MACH. NO."), QStringLiteral("EMPLOYEE NAME"), QStringLiteral("DATE"),
@@ -542,9 +551,8 @@ Result InitializedImportedData(Server& s, const ProcArgs& a)
 {
     const bool ranged = !a.code(0).isEmpty();
     const DayRange range = ranged ? Days(a, 0) : DayRange{QStringLiteral("1900-01-01 00:00:00"), QStringLiteral("9999-12-31 00:00:00")};
-    s.engine().execute(QStringLiteral("UPDATE tbtHandpunch SET Empnum = (SELECT m.Empnum FROM tbcMaster m "
-                                      "WHERE m.MachineNum = tbtHandpunch.MachineNum LIMIT 1) "
-                                      "WHERE Transdate >= ?1 AND Transdate < ?2 AND Empnum IS NULL"),
+    s.engine().execute(QStringLiteral("UPDATE tbtHandpunch SET Empnum = ") + PunchOwner(QStringLiteral("tbtHandpunch.MachineNum")) +
+                           QStringLiteral(" WHERE Transdate >= ?1 AND Transdate < ?2 AND Empnum IS NULL"),
                        {range.from, range.until});
     return std::nullopt;
 }
@@ -572,7 +580,7 @@ Result SaveToLogSheetInitialize(Server& s, const ProcArgs& a)
 
 QString EmployeeOfMachine(Engine& db, const QString& machine)
 {
-    return db.scalar(QStringLiteral("SELECT Empnum FROM tbcMaster WHERE MachineNum = ?1 LIMIT 1"), {machine}).toString();
+    return db.scalar(QStringLiteral("SELECT ") + PunchOwner(QStringLiteral("?1")), {machine}).toString();
 }
 
 // Adds one punch to the log sheet unless it holds it already; true when added.
@@ -609,7 +617,7 @@ Result SaveToLogSheetNEW(Server& s, const ProcArgs& a)
     Engine& db = s.engine();
     if (a.count() == 0) {
         const ResultSet staged = db.query(QStringLiteral(
-            "SELECT h.HandpunchId, h.MachineNum, (SELECT m.Empnum FROM tbcMaster m WHERE m.MachineNum = h.MachineNum LIMIT 1), "
+            "SELECT h.HandpunchId, h.MachineNum, ") + PunchOwner(QStringLiteral("h.MachineNum")) + QStringLiteral(", "
             "h.Transdate, h.PunchType FROM tbtHandpunch h WHERE h.Uploaded = '0' ORDER BY h.MachineNum, h.Transdate"));
         WholeOrNothing(db, [&] {
             for (const QVariantList& r : staged.rows) {
@@ -636,8 +644,10 @@ Result SaveToLogSheetNEW(Server& s, const ProcArgs& a)
     // its one row through a temporary table on every call.
     const Engine::Param look[] = {Engine::Param::Of(machine), Engine::Param::Of(minute.first), Engine::Param::Of(minute.second),
                                   Engine::Param::Of(direction)};
-    const QVariant found = db.scalar(QStringLiteral("SELECT m.Empnum FROM tbcMaster m WHERE m.MachineNum = ?1 "
-                                                    "AND NOT EXISTS (SELECT 1 FROM tbtLogSheet l WHERE l.Empnum = m.Empnum "
+    // (the punch's employee, PunchOwner: of a number several employees hold, another holder never
+    // takes it because the first holds it already)
+    const QVariant found = db.scalar(QStringLiteral("SELECT m.Empnum FROM tbcMaster m WHERE m.Empnum = ") +
+                                         PunchOwner(QStringLiteral("?1")) + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM tbtLogSheet l WHERE l.Empnum = m.Empnum "
                                                     "AND l.LogDate >= ?2 AND l.LogDate <= ?3 AND l.Direction = ?4) LIMIT 1"),
                                      look);
     if (found.isNull()) return std::nullopt;   // (an employee number is never NULL)

@@ -308,7 +308,7 @@ Result GetLiveLogs(Server& s, const ProcArgs&)
         "SELECT SUBSTR(L.LogDate, 12, 5) AS \"Time\", "
         "COALESCE(M.Lastname, '') || ', ' || COALESCE(M.Firstname, '') AS \"Employee Name\", "
         "CASE L.Direction WHEN 'I' THEN 'IN' WHEN 'O' THEN 'OUT' ELSE '?' END AS \"Status\", "
-        "COALESCE(D.Description, '') AS \"Department\" "
+        "COALESCE(D.Description, '') AS \"Department\", L.Empnum AS \"Empnum\" "
         "FROM tbtLogSheet L "
         "LEFT OUTER JOIN tbcMaster M ON M.Empnum = L.Empnum "
         "LEFT OUTER JOIN tbcDepartment D ON D.Code = M.DepartmentCode "

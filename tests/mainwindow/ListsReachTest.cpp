@@ -38,6 +38,7 @@
 #include "toplevel/Registration.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -48,8 +49,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <iostream>
@@ -174,6 +177,29 @@ protected:
     {
         user = Scalar(QStringLiteral("SELECT UserID FROM tbUserSettings WHERE UserLevel = '02' AND DepartmentCode = ?1"), {department});
         group = Scalar(QStringLiteral("SELECT ReportGroupCode FROM tbcMaster WHERE Empnum = ?1"), {user});
+        return LogIn();
+    }
+    // Logs in an engineering employee made a user below the level that reaches every department,
+    // whose access rows were all deleted (his password and menu rights stay, as the nursing
+    // timekeeper's), in the nursing timekeeper's report group.
+    frmMDIMain* LogInWithoutAccessRow()
+    {
+        const QString timekeeper =
+            Scalar(QStringLiteral("SELECT UserID FROM tbUserSettings WHERE UserLevel = '02' AND DepartmentCode = 'NUR'"));
+        user = Scalar(QStringLiteral("SELECT MIN(Empnum) FROM tbcMaster WHERE DepartmentCode = 'ENG' AND EmployeeStatusCode = '1'"));
+        group = Scalar(QStringLiteral("SELECT ReportGroupCode FROM tbcMaster WHERE Empnum = ?1"), {timekeeper});
+        srv->engine().execute(QStringLiteral("INSERT INTO tbPasswordMain (EmployeeID, Name, AccessGroup, PasswordHash, IsActive) "
+                                             "SELECT ?1, 'Engineering Clerk', AccessGroup, PasswordHash, IsActive FROM tbPasswordMain "
+                                             "WHERE EmployeeID = ?2"),
+                              {user, timekeeper});
+        srv->engine().execute(QStringLiteral("INSERT INTO tbTimekeepingUserRights (UserID, GroupNo, Code, Status) "
+                                             "SELECT ?1, GroupNo, Code, Status FROM tbTimekeepingUserRights WHERE UserID = ?2"),
+                              {user, timekeeper});
+        if (Scalar(QStringLiteral("SELECT COUNT(*) FROM tbUserSettings WHERE UserID = ?1"), {user}) != QLatin1String("0")) return nullptr;
+        return LogIn();
+    }
+    frmMDIMain* LogIn()
+    {
         if (user.isEmpty()) return nullptr;
         login.Enter(user, kListsPassword);
         lists.Pick(group);
@@ -210,6 +236,15 @@ protected:
         return Column(QStringLiteral("SELECT s.Code FROM tbcSectionCode s WHERE EXISTS (SELECT 1 FROM tbUserSettings u "
                                      "WHERE u.UserID = ?1 AND u.DepartmentCode = s.DepartmentCode "
                                      "AND (ifnull(u.SectionCode, '') = '' OR u.SectionCode = s.Code))"));
+    }
+    QStringList ReachedSectionsOf(const QString& department)
+    {
+        QStringList sections = ReachedSections();
+        const QStringList of = Column(QStringLiteral("SELECT Code FROM tbcSectionCode WHERE DepartmentCode = '") + department +
+                                      QStringLiteral("'"));
+        sections.erase(std::remove_if(sections.begin(), sections.end(), [&](const QString& c) { return !of.contains(c); }),
+                       sections.end());
+        return sections;
     }
     // The codes the last pick list offered.
     QStringList Offered()
@@ -273,9 +308,10 @@ protected:
             grid->cmdSearch_Click();
             EXPECT_EQ(Shown(grid->mshlist), expected);
         }
+        // the section pick offers the sections he reaches of the department in the box
         lists.Close();
         grid->cmdShowList_Click(0);
-        EXPECT_EQ(Offered(), ReachedSections());
+        EXPECT_EQ(Offered(), ReachedSectionsOf(grid->txtFileValue[2]->text()));
 
         // The department and section picks of the report screen and of the cut-off screen.
         auto* report = Run<frmReportOptionForm>("keyDTR");
@@ -286,7 +322,8 @@ protected:
             QStringList expected;
         };
         for (const Pick& p : {Pick{"report departments", [&] { report->cmdShowList_Click(2); }, ReachedDepartments()},
-                              Pick{"report sections", [&] { report->cmdShowList_Click(5); }, ReachedSections()},
+                              Pick{"report sections", [&] { report->cmdShowList_Click(5); },
+                                   ReachedSectionsOf(report->txtReport[2]->text())},
                               Pick{"cut-off departments", [&] { cutOff->cmdShowList_Click(2); }, ReachedDepartments()}}) {
             SCOPED_TRACE(p.list);
             lists.Close();
@@ -395,14 +432,26 @@ protected:
 
         QStringList unregistered, notHis, refused;
         KeyedMenu* menu = MainForm()->xpTimekeepingMenu;
+        // the machine number two employees carry, and of its holders one he does not reach
+        const QString shared = Scalar(QStringLiteral("SELECT MachineNum FROM tbcMaster GROUP BY MachineNum HAVING COUNT(*) > 1"));
+        ASSERT_FALSE(shared.isEmpty());
+        QString unreached;
+        for (const QString& e : Column(QStringLiteral("SELECT Empnum FROM tbcMaster WHERE MachineNum = '") + shared + "'"))
+            if (!codes.value(e)) unreached = e;
+        ASSERT_FALSE(unreached.isEmpty());
+        int typedInto = 0;
         // Under every report group he may switch to (each screen lists the group worked in).
         const CommandAction switchGroup = ActionOf(QStringLiteral("keySwitchReportGroup"));
         ASSERT_TRUE(switchGroup);
         chooser.answer = CrawlChooser::Answer::Close;
         switchGroup();
+        // (a group whose timekeeping is locked for the payroll date is not his to switch to)
         const QStringList groups = [&] {
             QStringList codes;
-            for (const QStringList& row : chooser.shown.back().rows) codes << row.value(0);
+            for (const QStringList& row : chooser.shown.back().rows)
+                if (Scalar(QStringLiteral("SELECT COUNT(*) FROM tbtlocksettings WHERE ReportGroupCode = ?2 AND Status = 'A'"),
+                           {user, row.value(0)}) == QLatin1String("0"))
+                    codes << row.value(0);
             return codes;
         }();
         ASSERT_GT(groups.size(), 1);
@@ -447,12 +496,42 @@ protected:
                     if (screen) Read(where, TextsOf(screen));
                 }
             }
+            // Every box he can type into, once a screen: an employee he does not reach, and the
+            // machine number two employees carry, then the screen's own searches.
+            for (const QString& typed : {unreached, shared}) {
+                if (group != groups.front()) break;
+                for (QLineEdit* found : screen ? screen->findChildren<QLineEdit*>() : QList<QLineEdit*>()) {
+                    QPointer<QLineEdit> box = found;
+                    if (!screen || !box || !box->isEnabled() || box->isReadOnly() || !box->isVisibleTo(screen) ||
+                        box->echoMode() != QLineEdit::Normal || qobject_cast<QComboBox*>(box->parentWidget()) ||
+                        qobject_cast<QAbstractSpinBox*>(box->parentWidget()))
+                        continue;
+                    const QString before = box->text();
+                    box->setText(typed);
+                    emit box->editingFinished();
+                    ++typedInto;
+                    for (QPushButton* b : screen ? screen->findChildren<QPushButton*>() : QList<QPushButton*>()) {
+                        if (!screen) break;
+                        const QString caption = b->text().remove(QLatin1Char('&'));
+                        const bool search = caption == QLatin1String("Search") || caption == QLatin1String("View") ||
+                                            caption == QLatin1String("Print/View") || caption == QLatin1String("Refresh") ||
+                                            b->objectName() == QLatin1String("cmdFind") || b->objectName() == QLatin1String("cmdSearch");
+                        if (search && b->isEnabled()) b->click();
+                    }
+                    if (box) {
+                        const QSignalBlocker quiet(box.data());
+                        box->setText(before);
+                    }
+                    if (screen) Read(where + QStringLiteral(" (typed ") + typed + QLatin1Char(')'), TextsOf(screen));
+                }
+            }
             readChoices(lists0);
             readMessages(messages0);
             ReadNewViewers(where, viewers0);
             Screens().UnloadAll();
         }
         EXPECT_EQ(unregistered, QStringList()) << "keys whose screen is not registered";
+        EXPECT_GT(typedInto, 20);
 
         // Every report of the catalogue, from its menu key, for each department the user holds.
         for (const CatalogueEntry& e : ReportCatalogue()) {
@@ -502,9 +581,15 @@ protected:
         EXPECT_EQ(found, QStringList()) << "shown outside the user's reach";
         std::cout << "Screens not his to open: " << notHis.join(", ").toStdString() << "\n";
         std::cout << "Screens that refused him: " << refused.join(", ").toStdString() << "\n";
-        // the crawl read something: reached employees, departments or sections, and report rows
-        EXPECT_GT(seen, 100);
-        EXPECT_GT(rowsRead, 100);
+        // the crawl read something: reached employees, departments or sections, and report rows;
+        // a user without an access row nothing at all
+        if (ReachedDepartments().isEmpty()) {
+            EXPECT_EQ(seen, 0);
+            EXPECT_EQ(rowsRead, 0);
+        } else {
+            EXPECT_GT(seen, 100);
+            EXPECT_GT(rowsRead, 100);
+        }
     }
 
     QHash<QString, bool> codes, names;
@@ -533,7 +618,15 @@ TEST_F(ListsReach, TheHeadOfSecuritySeesHisWholeDepartment)
     EveryListShowsWhatTheAccessRowsReach();
 }
 
-// The crawl: every screen a command key opens and every report, read as each level-02 user.
+TEST_F(ListsReach, AUserWithoutAnAccessRowSeesNoOne)
+{
+    ASSERT_TRUE(LogInWithoutAccessRow());
+    EXPECT_EQ(ReachedDepartments(), QStringList());
+    EveryListShowsWhatTheAccessRowsReach();
+}
+
+// The crawl: every screen a command key opens and every report, read as each level-02 user and
+// as a user without an access row.
 TEST_F(ListsReach, TheCrawlOfEveryScreenAndReportShowsTheNursingTimekeeperOnlyWhatHeReaches)
 {
     ASSERT_TRUE(LogInAsHeadOf(QStringLiteral("NUR")));
@@ -543,6 +636,12 @@ TEST_F(ListsReach, TheCrawlOfEveryScreenAndReportShowsTheNursingTimekeeperOnlyWh
 TEST_F(ListsReach, TheCrawlOfEveryScreenAndReportShowsTheHeadOfSecurityOnlyWhatHeReaches)
 {
     ASSERT_TRUE(LogInAsHeadOf(QStringLiteral("SEC")));
+    CrawlEveryScreenAndReport();
+}
+
+TEST_F(ListsReach, TheCrawlOfEveryScreenAndReportShowsAUserWithoutAnAccessRowNoOne)
+{
+    ASSERT_TRUE(LogInWithoutAccessRow());
     CrawlEveryScreenAndReport();
 }
 

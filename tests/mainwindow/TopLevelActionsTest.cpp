@@ -2,6 +2,7 @@
 #include "TopLevelFixture.h"
 
 #include "core/PeriodRun.h"
+#include "core/clsUserSettings.h"
 #include "mainwindow/StatusPanels.h"
 #include "suite/ScriptedChooser.h"
 
@@ -228,6 +229,36 @@ TEST_F(ActionsTest, SwitchReportGroupShowsTheGroupPickedOrKeepsTheOld)
     EXPECT_EQ(Ctx().gReportGroupCode, "RG2");
     EXPECT_TRUE(bar.Visible(key));
     EXPECT_EQ(bar.Text(key), "Selected Report Group : Medical Staff ( RG2 ) ");
+}
+
+// A report group whose timekeeping is locked for the payroll date (the demo's support services)
+// is worked in only by a user who may unlock it, as at start-up: for any other the switch says so
+// and the group worked in stays.
+TEST_F(ActionsTest, SwitchingToAReportGroupLockedForThePayrollDateNeedsTheRightToUnlock)
+{
+    ASSERT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtlocksettings WHERE ReportGroupCode = 'RG3' AND Status = 'A'")), 1);
+    Fenwood::ScriptedChooser lists;
+    lists.Pick(QStringLiteral("RG2")).Pick(QStringLiteral("RG3")).Pick(QStringLiteral("RG3"));
+    Run(QStringLiteral("keySwitchReportGroup"));
+    ASSERT_EQ(Ctx().gReportGroupCode, "RG2");
+    srv->engine().execute(QStringLiteral("UPDATE tbTimekeepingUserRights SET Status = '0' WHERE UserID = ?1 "
+                                         "AND Code = 'keyUnLockTimekeeping'"),
+                          {Ctx().gUserId});
+    Ctx().gUserSettings().Refresh_UserSettings();
+    msgs.Expect(QStringLiteral("Timekeeping for Support Services has already locked.\r\n If you want to modify something please "
+                               "contact EDP/MIS."),
+                vbOK, vbCritical, QStringLiteral("Message"));
+    Run(QStringLiteral("keySwitchReportGroup"));
+    EXPECT_EQ(Ctx().gReportGroupCode, "RG2");
+    EXPECT_EQ(Main().stbMenu->Text(QStringLiteral("keyReportGroup")), "Selected Report Group : Medical Staff ( RG2 ) ");
+    // with the right back, he may
+    srv->engine().execute(QStringLiteral("UPDATE tbTimekeepingUserRights SET Status = '1' WHERE UserID = ?1 "
+                                         "AND Code = 'keyUnLockTimekeeping'"),
+                          {Ctx().gUserId});
+    Ctx().gUserSettings().Refresh_UserSettings();
+    Run(QStringLiteral("keySwitchReportGroup"));
+    EXPECT_EQ(Ctx().gReportGroupCode, "RG3");
+    EXPECT_EQ(msgs.Pending(), 0);
 }
 
 TEST(TopLevelTexts, EachTextAsTheServerReadsItWithItsValuesQuoted)

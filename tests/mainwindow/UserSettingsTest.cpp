@@ -271,6 +271,29 @@ TEST_F(UserSettingsTest, DeleteRemovesExactlyTheRowShown)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbUserSettings WHERE UserID = ?"), {timekeeper}), 1);
 }
 
+// Deleting the last access row of a level-02 user is allowed, and says that he now reaches no
+// one; deleting one of several says nothing more.
+TEST_F(UserSettingsTest, DeletingTheLastAccessRowOfALevel02UserSaysHeReachesNoOne)
+{
+    frmUserSettings& s = Open();
+    PickUser(s, timekeeperLastname.left(2));
+    ASSERT_EQ(s.mshDepartment->Rows(), 3);   // NUR and LAB1
+    for (int left : {1, 0}) {
+        SCOPED_TRACE(left);
+        ClickCell(s.mshDepartment, 1, 2);
+        msgs.Expect(QStringLiteral("Are you sure you want to delete this record?"), vbYes);
+        msgs.Expect(QStringLiteral("Data was successfully deleted."));
+        if (left == 0)
+            msgs.Expect(QStringLiteral("User ") + timekeeper +
+                            QStringLiteral(" has no access row left: he can see and change no employee until a department is given "
+                                           "to him."),
+                        vbOK, vbExclamation + vbOKOnly, QStringLiteral("Tallora"));
+        s.cmdFileValue[kDelete]->click();
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbUserSettings WHERE UserID = ?"), {timekeeper}), left);
+        EXPECT_EQ(msgs.Pending(), 0);
+    }
+}
+
 // A change of a row that is no longer there is an error, and nothing of the save lands.
 TEST_F(UserSettingsTest, AFailedSaveWritesNoRight)
 {

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <QMap>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QSet>
 
 using namespace tallora;
 using namespace tallora::reports;
@@ -153,6 +155,95 @@ TEST_F(DemoReports, TheDtrTotalsOfEachEmployeeEqualTheSumsOfHisProcessedRows)
         EXPECT_EQ(t.value(9), hhmm(s[5]));
     }
     EXPECT_EQ(r.PageCount(), int(totals.size()));   // a sheet per employee
+}
+
+} // namespace
+
+namespace {
+
+// Every report's query, as each user below the level that reaches every department reads it:
+// the demo's two level-02 users and one without an access row. With the department and section
+// left empty, and again with each department and section he holds, over the processed period,
+// no row names an employee he does not reach, by number or by name. A report that trusted the
+// parameter screen to narrow it (its own query without the reach) shows every employee with the
+// boxes left empty, and fails here.
+TEST_F(DemoReports, EveryReportQueryShowsEachLimitedUserOnlyTheEmployeesHeReaches)
+{
+    auto& db = Engine();
+    ASSERT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth")), 0);
+    QStringList users;
+    for (const QVariantList& r : db.query(QStringLiteral("SELECT DISTINCT UserID FROM tbUserSettings WHERE UserLevel = '02' "
+                                                         "ORDER BY UserID")).rows)
+        users << r[0].toString();
+    ASSERT_EQ(users.size(), 2);
+    // an employee who is a user of the program but holds no access row
+    users << Scalar(QStringLiteral("SELECT MIN(Empnum) FROM tbcMaster WHERE DepartmentCode = 'ENG'"));
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM tbUserSettings WHERE UserID = '" + users.back() + "'"), 0);
+
+    const clsPayrollSetup& setup = Ctx().gPayrollSetup();
+    ReportFilters period;
+    period.dateFrom = QDate::fromString(setup.StartDate(), QStringLiteral("MM/dd/yyyy"));
+    period.dateTo = QDate::fromString(setup.EndDate(), QStringLiteral("MM/dd/yyyy"));
+    const auto staff = db.query(QStringLiteral(
+        "SELECT Empnum, DepartmentCode, ifnull(SectionCode, ''), upper(Lastname || ', ' || Firstname) FROM tbcMaster"));
+    static const QRegularExpression words(QStringLiteral("[^0-9]+"));
+    qsizetype rowsRead = 0;
+    for (const QString& user : users) {
+        std::vector<UserReach::Row> rows;
+        for (const QVariantList& r : db.query(QStringLiteral("SELECT DepartmentCode, ifnull(SectionCode, '') FROM tbUserSettings "
+                                                             "WHERE UserID = ?1"),
+                                              {user})
+                 .rows)
+            rows.push_back({r[0].toString(), r[1].toString()});
+        const UserReach reach(false, user, rows);
+        // the employees he does not reach, and the names only they carry
+        QSet<QString> outside, reachedNames, outsideNames;
+        for (const QVariantList& e : staff.rows) {
+            const bool reached = reach.Reaches(e[1].toString(), e[2].toString());
+            if (!reached) outside.insert(e[0].toString());
+            (reached ? reachedNames : outsideNames).insert(e[3].toString());
+        }
+        outsideNames.subtract(reachedNames);
+        ASSERT_FALSE(outside.isEmpty());
+        // the boxes left empty, then each department and section he holds
+        std::vector<std::pair<QString, QString>> boxes{{QString(), QString()}};
+        for (const UserReach::Row& r : rows) boxes.push_back({r.department, r.section});
+        Ctx().gUserId = user;
+        QStringList found;
+        for (const CatalogueEntry& e : ReportCatalogue())
+            for (const auto& [department, section] : boxes) {
+                ReportFilters f = period;
+                f.department = department;
+                f.section = section;
+                if (e.needsScheduleCode) {
+                    f.scheduleCode = QStringLiteral("VL");
+                    f.scheduleDescription = QStringLiteral("Vacation Leave");
+                }
+                const QStringList values = BuildReportValues(e.code, f, ReportContextValues::FromUser());
+                if (const QString prepare = PreparationCommand(e.code, values); !prepare.isEmpty())
+                    Ctx().SQLConnection().Execute(prepare);
+                auto r = PreparedReport::Open(QStringLiteral(TALLORA_REPORTS_DIR "/") + e.file);
+                r->SetValues(values);
+                r->SetReach(reach);
+                r->Read(Ctx().SQLConnection());
+                rowsRead += qsizetype(r->Rows().size());
+                const QString where = QStringLiteral("%1 (%2) as %3, department '%4' section '%5'")
+                                          .arg(e.code)
+                                          .arg(e.file, user, department, section);
+                for (const QVariantList& row : r->Rows())
+                    for (const QVariant& cell : row) {
+                        const QString text = cell.toString();
+                        for (const QString& number : text.split(words, Qt::SkipEmptyParts))
+                            if (outside.contains(number)) found << where + QStringLiteral(": ") + number;
+                        for (const QString& name : outsideNames)
+                            if (text.toUpper().contains(name)) found << where + QStringLiteral(": ") + name;
+                    }
+            }
+        found.removeDuplicates();
+        EXPECT_EQ(found, QStringList()) << "shown to " << user.toStdString() << " outside his reach";
+    }
+    // the level-02 users' reports read rows: the crawl had something to look at
+    EXPECT_GT(rowsRead, 100);
 }
 
 } // namespace

@@ -91,9 +91,12 @@ TEST_F(ListProviderTest, EmployeeListsKeepToTheFilters)
         {"mode 3 adds inactive", [](auto& l) { return l.ShowList("", true, "D01", "3", ""); },
          {"000003", "000001", "000002", "000009"}},
         {"user's sections", [](auto& l) { return l.ShowList("", true, "D01", "1", "U1"); }, {"000001", "000002"}},
-        {"integer mode", [](auto& l) { return l.ShowList("", true, QString(), 0, "U1"); },
+        {"integer mode", [](auto& l) { return l.ShowList("", true, QString(), 0, ""); },
          {"000010", "000004", "000003", "000001", "000002", "000011"}},
-        {"company", [](auto& l) { return l.ShowList("", true, "", "1", "U1", true, "02"); }, {"000010", "000011"}},
+        // a user id keeps the list to his access rows with or without departments: none, nobody
+        {"user's rows without departments", [](auto& l) { return l.ShowList("", true, QString(), 0, "U1"); }, {"000001", "000002"}},
+        {"user without an access row", [](auto& l) { return l.ShowList("", true, QString(), "1", "U9"); }, {}},
+        {"company", [](auto& l) { return l.ShowList("", true, "", "1", "", true, "02"); }, {"000010", "000011"}},
     };
     for (const Case& c : cases) {
         ScriptedChooser chooser;
