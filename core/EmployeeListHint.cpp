@@ -34,8 +34,9 @@ QString GroupEmployeeCountText(const QString& department)
                             ctx.gReportGroupCode);
     if (!department.trimmed().isEmpty())
         text += sql::Cmd(u"And DepartmentCode = '{1}' ", department.trimmed());
-    // of them those the user reaches
-    text += UserReach::Current().EmployeeCondition(QStringLiteral("tbcMaster"));
+    // of the departments the user reaches (a list his sections empty says nothing of the group)
+    else if (const UserReach reach = UserReach::Current(); !reach.Everything())
+        text += QStringLiteral("And DepartmentCode In ('") + sql::InList(reach.ListDepartments()) + QStringLiteral("') ");
     return text;
 }
 

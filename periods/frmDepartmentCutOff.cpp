@@ -245,6 +245,8 @@ void frmDepartmentCutOff::txtFileValue_LostFocus(int index)
     const UserReach reach = UserReach::Current();
     if (code.isEmpty() || !reach.ReachesDepartment(code)) {
         m_openDepartment.clear();
+        txtFileValue[kSection]->clear();
+        lblDescription[kSection]->clear();
         SetSectionEnabled(false);
     } else if (code.compare(m_openDepartment, Qt::CaseInsensitive) != 0) {
         OpenDepartment(code, name, reach);

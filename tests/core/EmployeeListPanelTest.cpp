@@ -158,30 +158,32 @@ TEST_F(EmployeeListPanelTest, SelectAllTicksEveryRowAndLeavesTheCurrentCell)
     EXPECT_FALSE(panel.IsTicked(1));
 }
 
-TEST_F(EmployeeListPanelTest, RightsFilterIsAnExactDepartmentOfTheUserOrLevel04)
+// The rights filter is the user's reach: a department one of his access rows names (the whole
+// code), every department for a level that reaches them all, none without an access row.
+TEST_F(EmployeeListPanelTest, RightsFilterIsADepartmentOfTheUsersAccessRowsOrLevel04)
 {
     Sql(QStringLiteral("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode) VALUES "
-                       "('HEAD', '02', 'D01', ''), ('BOSS', '04', 'D01', '')"));
+                       "('HEAD', '02', 'D01', ''), ('HEAD', '02', 'D02', 'S02'), ('BOSS', '04', 'D01', '')"));
     struct Case {
         const char* user;
-        const char* departments;
+        const char* level;
         const char* department;
         bool mayView;
     };
     const Case cases[] = {
-        {"HEAD", "D01, D02", "D01", true},
-        {"HEAD", "D01, D02", "D02", true},    // blanks after the comma
-        {"HEAD", "D01, D02", "D0", false},    // never a part of a code
-        {"HEAD", "D01, D02", "D010", false},
-        {"HEAD", "D01, D02", "D03", false},
-        {"HEAD", "", "D01", false},
-        {"BOSS", "D01", "D99", true},         // level 04 sees every department
+        {"HEAD", "02", "D01", true},
+        {"HEAD", "02", "d02 ", true},    // a row of one of its sections, the code as typed
+        {"HEAD", "02", "D0", false},     // never a part of a code
+        {"HEAD", "02", "D010", false},
+        {"HEAD", "02", "D03", false},
+        {"NONE", "02", "D01", false},    // no access row: no department
+        {"BOSS", "04", "D99", true},     // level 04 sees every department
     };
     for (const Case& c : cases) {
         Ctx().gUserId = QString::fromLatin1(c.user);
-        Ctx().gUserDepartments = QString::fromLatin1(c.departments);
+        Ctx().gUserLevel = QString::fromLatin1(c.level);
         EXPECT_EQ(EmployeeListPanel::MayView(QString::fromLatin1(c.department)), c.mayView)
-            << c.user << " " << c.departments << " / " << c.department;
+            << c.user << " " << c.level << " / " << c.department;
     }
 }
 

@@ -23,7 +23,10 @@
 #include "tests/mainwindow/RealStartUpFixture.h"
 #include "tests/support/TableDump.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -175,6 +178,41 @@ TEST_F(ReachWriteRoads, TheCutOffScreenOpensADepartmentHeldBySectionsOnTheSectio
     lists.Close();
     f->cmdShowList_Click(0);
     EXPECT_EQ(Offered(), Column(QStringLiteral("SELECT Code FROM tbcSectionCode WHERE DepartmentCode = 'NUR'")));
+    EXPECT_EQ(msgs.Pending(), 0);
+}
+
+// A department typed into its box, rather than picked, opens as a picked one when the box is left:
+// the section box opens, on the section he holds of a department he holds by sections only; a
+// department he does not reach keeps it shut.
+TEST_F(ReachWriteRoads, TheCutOffScreenOpensATypedDepartmentAsAPickedOne)
+{
+    ASSERT_TRUE(LogInAsNursingTimekeeper());
+    auto* f = Run<frmDepartmentCutOff>("keyDepartmentCutoff");
+    ASSERT_TRUE(f);
+    const auto typeAndLeave = [&](const QString& department) {
+        f->txtFileValue[2]->setText(department);
+        QFocusEvent left(QEvent::FocusOut);
+        QApplication::sendEvent(f->txtFileValue[2], &left);
+    };
+    struct Case {
+        const char* typed;
+        bool open;
+        const char* section;
+    };
+    for (const Case& c : {Case{"LAB", true, "LAB1"}, Case{"SEC", false, ""}, Case{"NUR", true, ""}}) {
+        SCOPED_TRACE(c.typed);
+        typeAndLeave(QString::fromLatin1(c.typed));
+        EXPECT_EQ(f->txtFileValue[0]->isEnabled(), c.open);
+        EXPECT_EQ(f->cmdShowList[0]->isEnabled(), c.open);
+        EXPECT_EQ(f->txtFileValue[0]->text(), c.section);
+    }
+    // the post it asks for can be made: of the nursing service, typed
+    const QString nursing = f->lblDescription[2]->text();
+    msgs.Expect(QStringLiteral("Are you sure you want to POST the schedules of the department ") + nursing +
+                    QStringLiteral("\n from ") + f->Dates().start.toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral(" to ") +
+                    f->Dates().end.toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral("?"),
+                vbNo);
+    f->cmdButton_Click(5);
     EXPECT_EQ(msgs.Pending(), 0);
 }
 

@@ -226,6 +226,7 @@ TEST(EmployeeList, TheQueryForEachLevelAndCompanySetting)
 {
     const QString reportGroup = QStringLiteral(" Where A.Employeestatuscode = '1' and (A.ReportGroupCode = 'RG1' OR 'RG1' = '') ");
     const QString company = QStringLiteral(" Where A.Employeestatuscode = '1' and A.CompanyCode = '01' ");
+    // (the user's departments are not a filter of their own: his access rows are, "sections")
     const QString userDepts = QStringLiteral(" And A.DepartmentCode in ('D01','D02') ");
     const QString sections = QStringLiteral(
         " And Exists (Select U.UserID From tbUserSettings U Where U.UserID = 'U''1' And U.DepartmentCode = A.DepartmentCode"
@@ -238,10 +239,12 @@ TEST(EmployeeList, TheQueryForEachLevelAndCompanySetting)
         {"level 04, by department", "04", "D01,D02", false, false, "D02", {" And  A.Departmentcode in ( 'D02') "},
          {userDepts, sections}},
         {"level 02, several departments", "02", "D01, D02", false, false, "D01,D02",
-         {userDepts, " And  A.Departmentcode in ( 'D01','D02') ", sections}, {company}},
+         {" And  A.Departmentcode in ( 'D01','D02') ", sections}, {company, userDepts}},
         {"level 02, one department picked", "02", "D01,D02", true, false, "D02",
-         {company, userDepts, " And  A.Departmentcode in ( 'D02') "}, {reportGroup}},
-        {"other level", "03", "D01", false, false, "", {" And A.DepartmentCode in ('D01') ", " And  A.Departmentcode in ( 'D01') ", sections}, {company}},
+         {company, sections, " And  A.Departmentcode in ( 'D02') "}, {reportGroup, userDepts}},
+        {"other level", "03", "D01", false, false, "", {" And  A.Departmentcode in ( 'D01') ", sections}, {company}},
+        // a user without an access row: the rows still apply in the employee mode (none, nobody)
+        {"level 02, employee mode, no departments", "02", "", false, true, "", {sections}, {}},
         {"other level, one-letter list", "01", "D", false, false, "", {sections}, {"Departmentcode in ( '"}},
     };
     for (const ListCase& c : cases) {
