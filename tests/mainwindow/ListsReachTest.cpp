@@ -10,6 +10,11 @@
 #include "latepayroll/Registration.h"
 #include "latepayroll/frmLateScheduleEntry.h"
 #include "mainwindow/frmMDIMain.h"
+#include "latepayroll/frmPendingChangeSchedule.h"
+#include "processing/frmAbsentForCheck.h"
+#include "punchlogs/frmRegisterFingerPrint.h"
+#include "toplevel/FrmLiveLogs.h"
+#include "toplevel/TopLevelActions.h"
 #include "overtime/Registration.h"
 #include "overtime/frmOvertimeEntry.h"
 #include "periods/Registration.h"
@@ -616,6 +621,87 @@ TEST_F(ListsReach, TheHeadOfSecuritySeesHisWholeDepartment)
     ASSERT_TRUE(LogInAsHeadOf(QStringLiteral("SEC")));
     EXPECT_EQ(ReachedDepartments(), QStringList{QStringLiteral("SEC")});
     EveryListShowsWhatTheAccessRowsReach();
+}
+
+// The screens no menu opens (so that a menu entry added later opens no hole): the pending change
+// requests, the live logs, the absences for checking and the fingerprint enrolment's employee
+// list show the nursing timekeeper the employees he reaches, and no other.
+TEST_F(ListsReach, TheScreensNoMenuOpensShowOnlyTheEmployeesTheUserReaches)
+{
+    ASSERT_TRUE(LogInAsHeadOf(QStringLiteral("NUR")));
+    RegisterTopLevel();
+    RegisterPunchLogs();
+    const QStringList reached = ReachedEmployees(QStringLiteral("1 = 1"));
+    // each employee's name as the screens show it; names two employees carry are left out
+    QHash<QString, QString> nameOf;
+    QSet<QString> twice;
+    for (const QVariantList& r : srv->engine().query(QStringLiteral("SELECT Empnum, Lastname || ', ' || Firstname FROM tbcMaster")).rows) {
+        const QString name = r[1].toString();
+        for (auto it = nameOf.cbegin(); it != nameOf.cend(); ++it)
+            if (it.value() == name) twice.insert(name);
+        nameOf.insert(r[0].toString(), name);
+    }
+    // the employees a grid names: by number in column `empnumCol`, else by name
+    const auto named = [&](FlexGrid* grid, int empnumCol, int nameCol) {
+        QSet<QString> out;
+        for (int row = grid->FixedRows(); row < grid->Rows(); ++row)
+            for (auto it = nameOf.cbegin(); it != nameOf.cend(); ++it) {
+                const bool byNumber = empnumCol >= 0 && grid->TextMatrix(row, empnumCol).trimmed() == it.key();
+                const bool byName = nameCol >= 0 && !twice.contains(it.value()) && grid->TextMatrix(row, nameCol).startsWith(it.value());
+                if (byNumber || byName) out.insert(it.key());
+            }
+        return out;
+    };
+    const auto outside = [&](const QSet<QString>& employees) {
+        QStringList out;
+        for (const QString& e : employees)
+            if (!reached.contains(e)) out << e;
+        return out;
+    };
+    const auto from = [&](const QString& sqlite) {
+        QSet<QString> out;
+        for (const QString& e : Column(sqlite)) out.insert(e);
+        return out;
+    };
+
+    struct Screen {
+        const char* name;
+        std::function<FlexGrid*()> open;
+        int empnumCol, nameCol;
+        QString holds;   // the employees the screen's source holds, before the reach
+    };
+    const std::vector<Screen> screens = {
+        {"pending change requests", [&] { return Screens().Show<frmPendingChangeSchedule>()->mshlist; }, -1, 1,
+         QStringLiteral("SELECT DISTINCT n.Empnum FROM tbtNewSchedule n JOIN tbtChangeScheduleRequest h ON h.Refnum = n.Refnum "
+                        "WHERE h.Status = 'P'")},
+        {"live logs", [&] { ShowLiveLogs(); return Screens().Find<FrmLiveLogs>()->mshlist; }, -1, 2,
+         QStringLiteral("SELECT DISTINCT Empnum FROM tbtLogSheet WHERE date(LogDate) = (SELECT date(MAX(LogDate)) FROM tbtLogSheet)")},
+        {"absences for checking", [&] { return Screens().Show<frmAbsentForCheck>()->mshList1; }, 1, -1, QString()},
+    };
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        FlexGrid* grid = screen.open();
+        ASSERT_TRUE(grid);
+        const QSet<QString> shown = named(grid, screen.empnumCol, screen.nameCol);
+        EXPECT_EQ(outside(shown), QStringList());
+        if (!screen.holds.isEmpty()) {
+            // the source holds employees on both sides: the screen has someone to leave out, and
+            // shows every reached one whose name is his alone
+            const QSet<QString> held = from(screen.holds);
+            ASSERT_FALSE(outside(held).isEmpty());
+            for (const QString& e : held)
+                if (reached.contains(e) && !twice.contains(nameOf.value(e))) EXPECT_TRUE(shown.contains(e)) << e.toStdString();
+        }
+        Screens().UnloadAll();
+    }
+
+    // the fingerprint enrolment's employee list
+    auto* enrol = Screens().Show<frmRegisterFingerPrint>();
+    ASSERT_TRUE(enrol);
+    lists.Close();
+    enrol->cmdShowList_Click();
+    EXPECT_EQ(Offered(), ReachedEmployees(QStringLiteral("m.EmployeeStatusCode = '1'")));
+    EXPECT_EQ(lists.Pending(), 0);
 }
 
 TEST_F(ListsReach, AUserWithoutAnAccessRowSeesNoOne)
