@@ -521,6 +521,25 @@ TEST_F(UploadToLogSheet, ClientTypeSevenSendsOneCallWithoutValues)
 
 // A punch of a type in a minute is one punch: the log sheet keeps the first it gets (a correction
 // stored to the second included); every row one upload adds carries the upload's one time.
+// A machine number two employees carry (000004 given 000001's number 1): the clock cannot tell
+// them apart, and its punches are its first holder's on every road that turns the number into an
+// employee: the staging, the upload of the previewed rows (a second upload gives the other holder
+// nothing), the upload of everything staged.
+TEST_F(UploadToLogSheet, AMachineNumberTwoEmployeesCarryGivesItsPunchesToItsFirstHolderOnly)
+{
+    Sql(QStringLiteral("UPDATE tbcMaster SET MachineNum = '1' WHERE Empnum = '000004'"));
+    Clock("1", "2027-01-05 07:55:00", "I");
+    Clock("1", "2027-01-05 17:02:00", "O");
+    Imported(2);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT DISTINCT Empnum FROM tbtHandpunch")), (std::vector<QStringList>{{"000001"}}));
+    const std::vector<LogSheetRow> rows = {{"1", "01/05/2027", "07:55 AM", "I"}, {"1", "01/05/2027", "05:02 PM", "O"}};
+    ImportDtrData data(*db.rec);
+    for (int upload = 0; upload < 2; ++upload) data.UploadToLogSheet(rows, QStringLiteral("1"), false, QString(), {});
+    Ctx().SQLConnection().Execute(QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheetNEW "));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Empnum, Direction FROM tbtLogSheet ORDER BY LogDate")),
+              (std::vector<QStringList>{{"000001", "I"}, {"000001", "O"}}));
+}
+
 TEST_F(UploadToLogSheet, KeepsOnePunchOfATypeAMinuteAndStampsTheUploadOnce)
 {
     Sql(QStringLiteral("INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Source, EncodedDate) "
