@@ -354,6 +354,17 @@ protected:
             codes.insert(r[0].toString(), sections.contains(r[0].toString()));
             names.insert(r[1].toString(), sections.contains(r[0].toString()));
         }
+        // Employees by their names as the screens show them ("Lastname, Firstname Middlename"); a
+        // name two employees on both sides of the reach carry says nothing.
+        QSet<QString> both;
+        for (const QVariantList& r : srv->engine().query(QStringLiteral(
+                 "SELECT Empnum, ifnull(Lastname, '') || ', ' || ifnull(Firstname, '') || ' ' || ifnull(Middlename, '') FROM tbcMaster")).rows) {
+            const QString name = r[1].toString().trimmed();
+            const bool reached = employees.contains(r[0].toString());
+            if (names.contains(name) && names.value(name) != reached) both.insert(name);
+            names.insert(name, reached);
+        }
+        for (const QString& name : both) names.remove(name);
         // A code that is also a holiday's or a shift's ("LAB", Labor Day) says nothing by itself:
         // such a department is known by its name.
         for (const QString& other : Column(QStringLiteral("SELECT Code FROM tbcHoliday UNION SELECT Code FROM tbcShifts")))
@@ -538,12 +549,18 @@ protected:
         EXPECT_EQ(unregistered, QStringList()) << "keys whose screen is not registered";
         EXPECT_GT(typedInto, 20);
 
-        // Every report of the catalogue, from its menu key, for each department the user holds.
+        // Every report of the catalogue, from its menu key, for each department the user holds
+        // (a user who holds none with the department box as the screen leaves it: printing is
+        // refused). On the first, the employee box is typed into: an employee he does not reach,
+        // and the machine number two employees carry.
+        QStringList departments = ReachedDepartments();
+        const bool holdsNone = departments.isEmpty();
+        if (holdsNone) departments << QString();
         for (const CatalogueEntry& e : ReportCatalogue()) {
             QString key;
             for (const CommandInfo& c : CommandTable::Rows())
                 if (c.kind == CommandKind::Report && c.reportCode == e.code && key.isEmpty()) key = c.key;
-            for (const QString& department : ReachedDepartments()) {
+            for (const QString& department : departments) {
                 where = QStringLiteral("report %1 %2, %3").arg(e.code).arg(e.title, department);
                 SCOPED_TRACE(where.toStdString());
                 const qsizetype lists0 = chooser.shown.size(), messages0 = messages.shown.size(), viewers0 = Reports().Viewers().size();
@@ -559,11 +576,24 @@ protected:
                     f->txtReport[4]->setText(QStringLiteral("VL"));
                     f->lblDescription[4]->setText(QStringLiteral("Vacation Leave"));
                 }
-                chooser.codes = {department};
-                f->cmdShowList_Click(2);
+                if (!department.isEmpty()) {
+                    chooser.codes = {department};
+                    f->cmdShowList_Click(2);
+                }
                 Read(where, TextsOf(f));
+                if (&e == &ReportCatalogue().front() && department == departments.front())
+                    for (const QString& typed : {unreached, shared}) {
+                        chooser.answer = CrawlChooser::Answer::Close;
+                        f->cmdShowList_Click(0);   // the employee option, its list closed
+                        f->txtReport[0]->setText(typed);
+                        emit f->txtReport[0]->editingFinished();
+                        ++typedInto;
+                        f->txtReport[0]->clear();
+                        Read(where + QStringLiteral(" (typed ") + typed + QLatin1Char(')'), TextsOf(f));
+                    }
                 f->cmdOK_Click();
-                EXPECT_EQ(Reports().Viewers().size(), viewers0 + 1) << messages.shown.mid(messages0).join(" / ").toStdString();
+                EXPECT_EQ(Reports().Viewers().size(), viewers0 + (holdsNone ? 0 : 1))
+                    << messages.shown.mid(messages0).join(" / ").toStdString();
                 readChoices(lists0);
                 readMessages(messages0);
                 ReadNewViewers(where, viewers0);
