@@ -275,6 +275,10 @@ OvertimeRow frmLateOvertimeEntry::Details() const
 
 bool frmLateOvertimeEntry::ValidateLateOvertime()
 {
+    if (!m_data.DayUploaded(dtpOTDate->Value())) {
+        ShowMessage(OvertimeData::NotUploadedDayText(dtpOTDate->Value()), vbExclamation, ApplicationTitle());
+        return false;
+    }
     if (dtpTimeIn->Value() >= dtpTimeOut->Value()) {
         ShowMessage(QStringLiteral("Time in must be lesser than the time out.\r\nData has NOT been saved."), vbExclamation,
                     ApplicationTitle());
@@ -306,19 +310,23 @@ void frmLateOvertimeEntry::cmdSave_Click()
     const QString empnum = txtEmpnum->text();
     // Inside the save's transaction: no overlapping filing came meanwhile, and the filing edited
     // is still stored as it was shown.
-    bool overlaps = false;
+    bool overlaps = false, notLate = false;
     const std::optional<OvertimeRow> edited = m_newFiling ? std::nullopt : m_shown;
     const QString user = Ctx().gUserId;
     const QString text = m_newFiling ? OvertimeData::LateFiledText(empnum, row, payroll, user)
                                      : OvertimeData::LateUpdateText(empnum, row, payroll, m_oldDate, m_oldIn, m_oldOut, user);
     const bool written = m_data.SaveIfUnchanged(
         [&] {
+            notLate = !m_data.DayUploaded(dtpOTDate->Value());
+            if (notLate) return false;
             overlaps = m_data.LateOverlaps(empnum, dtpOTDate->Value(), dtpTimeIn->Value(), dtpTimeOut->Value(), edited);
             return !overlaps && (!edited || m_data.LateStoredAsShown(empnum, *edited, m_shownPayroll));
         },
         {text});
     if (!written) {
-        if (overlaps)
+        if (notLate)
+            ShowMessage(OvertimeData::NotUploadedDayText(dtpOTDate->Value()), vbExclamation, ApplicationTitle());
+        else if (overlaps)
             ShowMessage(QStringLiteral("Time of departure or actual arrival is conflict with the previous filed overtime. \r\n"
                                        "Data has NOT been saved."),
                         vbExclamation, ApplicationTitle());

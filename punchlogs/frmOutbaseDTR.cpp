@@ -421,9 +421,11 @@ void frmOutbaseDTR::cmdSave_Click()
     const QStringList commands = LogFilingsData::SaveOutbaseCommands(empnum, in, out, m_isNew, Ctx().gUserId);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool written = true;
+    int verdict = 0;
     try {
-        // a change goes only onto the pair as it was listed
-        if (m_isNew) m_data.RunTogether(commands);
+        // a new pair: the lock and the overlap checked again in the save (the question was
+        // open meanwhile); a change goes only onto the pair as it was listed
+        if (m_isNew) verdict = m_data.SaveNewPair(empnum, in.when, out.when, commands, LockedByUploadNow);
         else written = m_data.RunOnStoredPair(empnum, m_shownIn, m_shownOut, commands);
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
@@ -431,6 +433,16 @@ void frmOutbaseDTR::cmdSave_Click()
         return;
     }
     QApplication::restoreOverrideCursor();
+    if (verdict == -2) {
+        WarnAlreadyUploaded(QString::fromLatin1(kLockLine));
+        return;
+    }
+    if (verdict != 0) {
+        Refuse(verdict < 0 ? QStringLiteral("The logs could not be checked for an overlap. Data has NOT been saved.")
+                           : QStringLiteral("Conflict with previous entry. Data has NOT been saved."),
+               -1);
+        return;
+    }
     if (!written) {
         StalePair(QStringLiteral("saved"));
         return;

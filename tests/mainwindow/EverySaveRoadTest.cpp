@@ -101,15 +101,14 @@ protected:
     // One road: the screen opened with rows shown; a save with nothing edited; one row changed
     // and saved (the table it writes comes back); a change of the same row by the second
     // client; the screen's change of that row saved after it (the message is expected there).
-    // That last save writes nothing, except on a screen that saves one row by its key: there
-    // the last writer wins on that row, and the table it writes comes back.
+    // That last save writes nothing: the other user's change stays.
     struct Road {
         const char* name;
         std::function<void()> open;
         std::function<void()> saveUnchanged;
         std::function<QString()> changeOneAndSave;
         std::function<QString()> otherClientsChange;
-        std::function<QString()> saveOverIt;
+        std::function<void()> saveOverIt;
         // Tables the one change rewrites besides its row, by design (none but for the payroll
         // period: its days' work table and every department's cut-off).
         QSet<QString> rewrittenByDesign = {};
@@ -218,8 +217,8 @@ protected:
                 }};
     }
 
-    // Holidays: the first listed holiday's description; the stale screen's holiday was deleted by
-    // another user.
+    // Holidays: the first listed holiday's description; another user makes that holiday a special
+    // one on the next day meanwhile.
     Road Holidays()
     {
         auto screen = std::make_shared<QPointer<frmHolidays>>();
@@ -252,24 +251,26 @@ protected:
                     return QStringLiteral("tbcHoliday");
                 },
                 [screen] {
-                    return QStringLiteral("DELETE FROM tbcHoliday WHERE Code = '%1'").arg((*screen)->mshFileValue->TextMatrix(1, 0));
+                    return QStringLiteral("UPDATE tbcHoliday SET HolidayType = CASE WHEN HolidayType = '1' THEN '0' ELSE '1' END, "
+                                          "HolidayDate = DateAdd(day, 1, HolidayDate) WHERE Code = '%1'")
+                        .arg((*screen)->mshFileValue->TextMatrix(1, 0));
                 },
                 [this, editFirst] {
                     frmHolidays* f = editFirst(QStringLiteral(" B"));
                     msgs.Expect("Are you sure you want to save the changes?", vbYes);
-                    msgs.Expect("Nothing was saved: the holiday is no longer on file (another user deleted it).", vbOK,
-                                vbExclamation);
+                    msgs.Expect("Nothing was saved: another user changed this holiday since it was shown (Date, Holiday Type).\n"
+                                "The list shows the holidays as stored now.",
+                                vbOK, vbExclamation);
                     f->cmdFileValue_Click(3);
                     return QString();
                 }};
     }
 
-    // Shifts: the first listed shift's description; the stale screen adds a code another user
-    // saved after the list was loaded.
+    // Shifts: the first listed shift's description; another user changes that shift's time out and
+    // working hours meanwhile.
     Road Shifts()
     {
         auto screen = std::make_shared<QPointer<frmShiftSchedules>>();
-        const QString theirs = QStringLiteral("QQ7");
         return {"shifts",
                 [this, screen] {
                     auto* f = Open<frmShiftSchedules>();
@@ -294,22 +295,19 @@ protected:
                     f->cmdSave_Click();
                     return QStringLiteral("tbcShifts");
                 },
-                [theirs] {
-                    return QStringLiteral("INSERT INTO tbcShifts (Code, Description, InHH, InMM, OutHH, OutMM, Status, WorkingHrs) "
-                                          "VALUES ('%1', 'THEIRS', 6, 0, 14, 0, '1', 8)")
-                        .arg(theirs);
+                [screen] {
+                    return QStringLiteral("UPDATE tbcShifts SET OutHH = OutHH + 1, WorkingHrs = WorkingHrs + 1 WHERE Code = '%1'")
+                        .arg((*screen)->mshPeriodList->TextMatrix(1, 0).trimmed());
                 },
-                [this, screen, theirs] {
+                [this, screen] {
                     frmShiftSchedules* f = *screen;
-                    f->cmdAdd_Click();
-                    QTest::keyClicks(f->txtShift, theirs.toLower());
-                    QTest::keyClicks(f->txtDescription, QStringLiteral("MINE"));
-                    const char* hours[] = {"08", "17", "13", "12"};   // in, out, end and start of the break
-                    for (int i = 0; i < 4; ++i) f->cmbHour[i]->setEditText(QString::fromLatin1(hours[i]));
-                    EXPECT_TRUE(f->Compute_WorkingHR());
-                    msgs.Expect("The Shift Code you entered is in use.\r\nAnother user has saved a shift with this code "
-                                "since the list was shown. Nothing was saved.",
-                                vbOK, vbCritical);
+                    f->mshPeriodList->setRow(1);
+                    f->mshPeriodList_Click();
+                    f->cmdEdit_Click();
+                    QTest::keyClicks(f->txtDescription, QStringLiteral(" B"));
+                    msgs.Expect("Nothing was saved: another user changed this shift since it was shown (Time Out, Working "
+                                "Hours).\nThe list shows the shifts as stored now.",
+                                vbOK, vbExclamation);
                     f->cmdSave_Click();
                     return QString();
                 }};
@@ -385,8 +383,8 @@ protected:
                 }};
     }
 
-    // DTR computer names: the first listed computer's Save As name; the stale screen's computer
-    // was deleted by another user.
+    // DTR computer names: the first listed computer's Save As name; another user renames it
+    // meanwhile.
     Road DTRComputerName()
     {
         auto screen = std::make_shared<QPointer<frmDTRComputerName>>();
@@ -421,19 +419,21 @@ protected:
                     return QStringLiteral("tbcComputerName");
                 },
                 [screen] {
-                    return QStringLiteral("DELETE FROM tbcComputerName WHERE ComputerName = '%1'")
+                    return QStringLiteral("UPDATE tbcComputerName SET SaveAs = 'THEIRS' WHERE ComputerName = '%1'")
                         .arg((*screen)->mshlist->TextMatrix(1, 0));
                 },
                 [this, editFirst] {
                     frmDTRComputerName* f = editFirst(QStringLiteral(" b"));
                     msgs.Expect("Are you sure you want to save?", vbYes);
-                    msgs.Expect("Nothing was saved: the computer name is no longer on file.", vbOK, vbExclamation);
+                    msgs.Expect("Nothing was saved: another user changed this computer name since it was shown (Save As).", vbOK,
+                                vbExclamation);
                     f->cmdSave_Click();
                     return QString();
                 }};
     }
 
-    // Pass slips: the first listed slip's purpose, corrected through Edit.
+    // Pass slips: the first listed slip's purpose, corrected through Edit; another user changes its
+    // destination meanwhile.
     Road PassSlip()
     {
         auto screen = std::make_shared<QPointer<frmPassSlip>>();
@@ -476,7 +476,18 @@ protected:
                                           "WHERE Empnum = '%1' AND Purpose = '%2'")
                         .arg((*screen)->txtEmpnum->text(), (*screen)->txtPurpose->text());
                 },
-                [editFirstAndSave] { return editFirstAndSave(QStringLiteral(" B")); }};
+                [this, screen, editFirst] {
+                    frmPassSlip* f = *screen;
+                    editFirst();
+                    f->txtPurpose->setFocus();
+                    f->txtPurpose->end(false);
+                    QTest::keyClicks(f->txtPurpose, QStringLiteral(" B"));
+                    msgs.Expect("Are you sure you want to save?", vbYes);
+                    msgs.Expect("Nothing was saved: another user changed this pass slip since it was shown (Destination).", vbOK,
+                                vbExclamation);
+                    f->cmdSave_Click();
+                    return QString();
+                }};
     }
 
     // The payroll period: the current period (not yet uploaded) reopened, its end date. The stale
@@ -610,7 +621,16 @@ protected:
                                           "WHERE DepartmentCode = '%1' AND SectionCode = ''")
                         .arg(*department);
                 },
-                endADayEarlierAndSave};
+                [this, screen] {
+                    frmDepartmentCutOff* f = *screen;
+                    f->dtpEndDate->setValue(f->dtpEndDate->Date().addDays(-1));
+                    msgs.Expect("Are you sure you want to save the new cutoff?", vbYes, vbYesNo + vbQuestion);
+                    msgs.Expect("Nothing was saved: another user changed this cut-off since it was shown (End Date).\n"
+                                "The stored cut-off is shown now.",
+                                vbOK, vbExclamation);
+                    f->cmdButton_Click(0);
+                    return QString();
+                }};
     }
 
     // Import DTR's "Upload to Log Sheet": a preview whose punches the log sheet holds already
@@ -705,15 +725,11 @@ TEST_F(EverySaveRoad, NothingEditedWritesNothingOneChangeWritesOneRowAStaleScree
         EXPECT_EQ(test::RowsAdded(before, after, table.toLower()).size(), 1);
         EXPECT_LE(test::RowsRemoved(before, after, table.toLower()).size(), 1);
 
+        // the other user's change is kept: the stale save writes nothing at all
         other->Execute(road.otherClientsChange());
         before = test::DumpTables(db);
-        const QString lastWriter = road.saveOverIt();
-        const auto over = test::DumpTables(db);
-        test::ExpectSameTables(before, over, kRoadUserLog + QSet<QString>{lastWriter});
-        if (!lastWriter.isEmpty()) {   // that row written over, no other
-            EXPECT_EQ(test::RowsAdded(before, over, lastWriter.toLower()).size(), 1);
-            EXPECT_EQ(test::RowsRemoved(before, over, lastWriter.toLower()).size(), 1);
-        }
+        road.saveOverIt();
+        test::ExpectSameTables(before, test::DumpTables(db), kRoadUserLog);
         EXPECT_TRUE(msgs.Failures.isEmpty());
     }
 }
