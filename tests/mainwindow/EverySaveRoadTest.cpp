@@ -1,60 +1,35 @@
 // The rule every save and upload of the program keeps, road by road, on the demo: a save with
 // nothing edited leaves every table as it was; one change writes that row alone; a save made
-// after a second client changed the same rows writes nothing and says why. The demo is on a
-// file, so that a second client can open it (or on PostgreSQL, with TALLORA_TEST_ENGINE=postgres).
+// after a second client changed the same rows writes nothing and says why, and the second
+// client's change stays. The demo is on a file, so that a second client can open it (or on
+// PostgreSQL, with TALLORA_TEST_ENGINE=postgres).
 //
-// The roads, and where each is held to the rule:
-// - driven here (the table below): the two exemption lists (Exempted to Log, Without Holiday
-//   Privilege), the weekly fixed schedule, holidays, department cut-offs, shifts, User
-//   Settings, DTR computer names, pass slips, undertime exemptions, a reopened payroll
-//   period and Import DTR's upload to the log sheet.
-//   - Cut-offs and pass slips save one row by its key: there the last writer wins on that same
-//     row (a change of it by the second client is written over, as the table checks) and no
-//     other row is touched. (A pass slip whose dates or times another user changed is no longer
-//     found by the correction, which the server refuses.)
-//   - Holidays and DTR computer names save one row by its key too, and a change of one another
-//     user deleted since the list was loaded is refused (the table's stale step); a change of
-//     it by another user is written over, the last writer winning on that row alone.
-//   - A shift is saved by its key too; its stale screen is a new code that another user saved
-//     after the list was loaded, which is refused, not written over.
+// Every screen of the dispatcher's table is named in kRoads below: the road driven here, or the
+// test that drives its two clients, or why it has none (no button that saves, deletes, posts or
+// corrects a row shown). A screen added to the table without an entry fails
+// EveryScreenOfTheDispatchersTableHasItsRoad.
+//
+// The roads driven here (the table in the first test): the two exemption lists (Exempted to
+// Log, Without Holiday Privilege), the weekly fixed schedule, holidays, department cut-offs,
+// shifts, User Settings, DTR computer names, pass slips, undertime exemptions, a reopened
+// payroll period and Import DTR's upload to the log sheet.
+//   - Holidays, cut-offs, shifts, DTR computer names and pass slips save one row by its key:
+//     the stored row is compared whole with the row the screen loaded, and another user's
+//     change of any of its fields refuses the save, naming the fields.
 //   - User Settings: one tick changed writes that right alone; a save over another user's
 //     change of the user's rights is refused (tests/mainwindow/UserSettingsTest.cpp holds the
 //     access row and the menu).
 //   - Undertime exemptions: a change of a period another user deleted or changed since the
 //     list was loaded is refused.
 //   - The reopened payroll period: its one change also rewrites, by design, the work table of
-//     the period's days and every department's cut-off; a save after another user saved a
-//     period is refused (the stored periods compared inside the save's transaction), saying
-//     so, and the screen shows the periods as stored;
-// - the dated schedule, the overtime entry, the late-payroll schedule and the late-filed
-//   overtime: tests/mainwindow/EntrySaveRuleTest.cpp, the same three steps on the same demo;
-// - the school-year timetable: its save writes only the rows changed and compares the stored
-//   semester inside its transaction (tests/shifts/SchoolYearSaveTest.cpp);
-// - the department grid (one employee-day per cell, per-day fingerprints): tests/scheduleentry;
-// - change-of-schedule requests: only what changed is written, and a date another timekeeper
-//   changed meanwhile is refused (tests/latepayroll/ChangeRequestTest.cpp);
+//     the period's days and every department's cut-off; a save after another user changed the
+//     period is refused (its stored row compared whole inside the save's transaction), saying
+//     so, and the screen shows the periods as stored.
 //   - The import's upload: a preview whose punches are all in the log sheet writes nothing;
 //     one refreshed after the clocks gave a punch writes that punch; a preview older than
 //     another user's deletion of it writes nothing and names it (the Refresh stages what the
 //     clocks gave, as every import does).
-// - Upload to Payroll, the individual upload, the outbase DTR and the import preview's
-//   corrections: their own screens' tests (tests/mainwindow/UploadTest.cpp,
-//   tests/processing/UploadIndividualScreenTest.cpp, tests/punchlogs);
-// - Lock and Unlock Timekeeping, the special payroll and pass slip uploads, and the menu
-//   password: tests/mainwindow/TopLevelActionsTest.cpp and MenuPasswordTest.cpp.
-// Left out of the table, and why:
-// - fingerprint registration: a capture replaces the one finger's template by design (the
-//   reader's samples are no edit of a row shown; tests/punchlogs/RegisterFingerPrintTest.cpp);
-// - the company profile's entry and processing flags: written by the import of punch files as
-//   its status, not by an edit;
-// - a cut-off saved with no department (every department's cut-off at once, for a user whose
-//   rights cover them all), Copy of the weekly and of the school-year fixed schedule, Batch
-//   Update Schedule, Retrieve Prev. Month, the posting of cut-offs, and the save of a new
-//   payroll period (the next one proposed): actions that overwrite the dated schedules (or every
-//   cut-off) of their range by design, not edits of rows shown;
-// - Process DTR, the import of punch files and the reports: they rewrite work tables
-//   (tbtDataMonth, tbtHandpunch, tmpPayrollPeriod, the reports' own) from the stored data, by
-//   design.
+#include "core/CommandTable.h"
 #include "core/UserContext.h"
 #include "core/clsCompanySetup.h"
 #include "core/clsPayrollSetup.h"
@@ -87,6 +62,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace tallora;
@@ -94,6 +70,40 @@ using namespace tallora;
 namespace {
 
 const QSet<QString> kRoadUserLog{QStringLiteral("tbtUserLogs")};
+
+// Each screen of the dispatcher's table, and where its two-client road is driven (or why it
+// has none).
+const std::map<QString, const char*> kRoads = {
+    {"frmExemptedToLog", "here"},
+    {"frmWithoutHolidayPrivilege", "here"},
+    {"frmBuildFixedSchedule", "here (its Copy: an action over a range, tests/shifts/PostedDaysKeptTest.cpp)"},
+    {"frmHolidays", "here"},
+    {"frmDepartmentCutOff", "here (posting: tests/mainwindow/EntrySaveRuleTest.cpp's posted days)"},
+    {"frmShiftSchedules", "here"},
+    {"frmUserSettings", "here"},
+    {"frmDTRComputerName", "here"},
+    {"frmPassSlip", "here"},
+    {"frmPayrollPeriod", "here"},
+    {"frmUndertimeExemption", "here"},
+    {"frmImportDTR", "here (the corrections: tests/punchlogs/CorrectionsTest.cpp)"},
+    {"frmMultipleScheduleEntry", "tests/mainwindow/EntrySaveRuleTest.cpp"},
+    {"frmOvertimeEntry", "tests/mainwindow/EntrySaveRuleTest.cpp"},
+    {"frmLateScheduleEntry", "tests/mainwindow/EntrySaveRuleTest.cpp"},
+    {"frmLateOvertimeEntry", "tests/mainwindow/EntrySaveRuleTest.cpp"},
+    {"frmScheduleENtryTabular_New", "tests/scheduleentry/ScheduleGridKeepsDaysTest.cpp"},
+    {"frmOutbaseDTR", "tests/punchlogs/OutbaseDTRTest.cpp"},
+    {"frmProcessDTR", "tests/processing/ProcessDTRScreenTest.cpp (the deletes under the lock read again)"},
+    {"frmUploadToPayrollIndividual", "tests/processing/UploadIndividualScreenTest.cpp"},
+    {"frmFixedScheduleMultiple", "none: Copy writes the weekly schedule over a range by design"},
+    {"frmBatchUpdateSchedule", "none: Batch Update writes a range by design"},
+    {"frmRetrieveSchedule", "none: Retrieve Prev. Month writes a range by design"},
+    {"frmProcessLateOT", "none: processing rewrites its work table from the stored rows"},
+    {"frmRegisterFingerPrint", "none: a capture replaces the finger's template"},
+    {"frmMenuPasswordSetting", "tests/mainwindow/MenuPasswordTest.cpp"},
+    {"frmDTR", "none: an inquiry"},
+    {"frmReportDate", "none: a report's dates"},
+    {"frmSelectCompany", "none: a choice of the company worked in"},
+};
 
 class EverySaveRoad : public test::DemoSaveTest {
 protected:
@@ -819,6 +829,16 @@ TEST_F(EverySaveRoad, AfterASaveOrARefusalTheScreenShowsWhatIsStored)
         EXPECT_FALSE(f->EditMode());
     }
     EXPECT_TRUE(msgs.Failures.isEmpty());
+}
+
+// Every screen the dispatcher opens has its entry in kRoads: a screen added to the table without
+// one fails here.
+TEST(EverySaveRoadTable, EveryScreenOfTheDispatchersTableHasItsRoad)
+{
+    QStringList missing;
+    for (const CommandInfo& c : CommandTable::Rows())
+        if (c.kind == CommandKind::Screen && !kRoads.count(c.screen) && !missing.contains(c.screen)) missing << c.screen;
+    EXPECT_TRUE(missing.isEmpty()) << "screens without a save road: " << missing.join(", ").toStdString();
 }
 
 } // namespace
