@@ -548,8 +548,8 @@ protected:
         return road;
     }
 
-    // Undertime exemption: the first listed period's remarks; the stale screen's period was
-    // deleted by another user.
+    // Undertime exemption: the first listed period's remarks; another user changes its remarks
+    // meanwhile.
     Road UndertimeExemption()
     {
         auto screen = std::make_shared<QPointer<frmUndertimeExemption>>();
@@ -582,7 +582,7 @@ protected:
                     return QStringLiteral("tbtUndertimeExemption");
                 },
                 [screen] {
-                    return QStringLiteral("DELETE FROM tbtUndertimeExemption WHERE Remarks = '%1'")
+                    return QStringLiteral("UPDATE tbtUndertimeExemption SET Remarks = 'Theirs' WHERE Remarks = '%1'")
                         .arg((*screen)->txtRemarks->text());
                 },
                 [this, screen, editFirst] {

@@ -4,6 +4,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MaskEdBox.h"
 #include "tests/periods/PeriodsFixture.h"
+#include "tests/support/WhileAsked.h"
 
 #include <QPushButton>
 #include <algorithm>
@@ -320,6 +321,36 @@ TEST_F(PeriodScreen, TheAutomaticCopySaysHowManyDaysOfAnUploadedPeriodItKept)
     EXPECT_EQ(Count("SELECT COUNT(DISTINCT sDate) FROM tbtMultiSched WHERE Empnum = '000001' AND sDate IN "
                     "('2027-01-18 00:00:00', '2027-01-25 00:00:00')"),
               2);
+    EXPECT_TRUE(msgs.Failures.isEmpty());
+}
+
+// The stored period is compared whole with the one the list loaded inside the save's
+// transaction, after the copy's question: the period uploaded by another user while the
+// question is open refuses the save, and the uploaded period stays as it was.
+TEST_F(PeriodScreen, AReopenedPeriodChangedByAnotherUserWhileTheQuestionIsOpenIsNotSaved)
+{
+    Setting("AutoCopyFixedSchedule", "1");
+    Ctx().gPayrollSetup().PayrollSetup();
+    auto* f = Open<frmPayrollPeriod>();
+    ClickRow(f, 1);   // 01/20/2027, not yet uploaded
+    Click(f, "cmdEdit");
+    f->dtpNewEndDate->setValue(D("01/14/2027"));
+    const QString theirs =
+        QStringLiteral("SELECT PeriodStart, PeriodEnd, IsUploaded FROM tbcPayrollPeriod WHERE PayrollDate = '2027-01-20 00:00:00'");
+    std::vector<QStringList> after;
+    {
+        test::WhileAsked during(msgs, "Do you want to update employees with fixed schedule?", [&] {
+            Sql("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y' WHERE PayrollDate = '2027-01-20 00:00:00'");
+            after = Rows(theirs);
+        });
+        msgs.Expect("Do you want to update employees with fixed schedule? ", vbNo);
+        msgs.Expect("Another user has saved a payroll period since the list was shown.\nData has NOT been saved. The periods are "
+                    "shown as they are stored now.",
+                    vbOK, vbInformation, " Message ");
+        Click(f, "cmdSave");
+    }
+    EXPECT_EQ(Rows(theirs), after);
+    EXPECT_EQ(Rows(theirs), (std::vector<QStringList>{{"2027-01-01 00:00:00", "2027-01-15 00:00:00", "Y"}}));
     EXPECT_TRUE(msgs.Failures.isEmpty());
 }
 
