@@ -66,12 +66,6 @@ QString UndertimeExemptionData::UpdateText(const ExemptionPeriod& p, const QStri
                     Stamp(p.start), Stamp(p.end), remarks, Stamp(key.start), Stamp(key.end));
 }
 
-QString UndertimeExemptionData::CountText(const ExemptionPeriod& key)
-{
-    return sql::Cmd(u"Select Count(*) [Periods] From tbtUndertimeExemption Where DateStart = '{1}' And DateEnd = '{2}' ",
-                    Stamp(key.start), Stamp(key.end));
-}
-
 LoadedRow UndertimeExemptionData::Loaded(const ExemptionPeriod& key) const
 {
     const auto it = m_loaded.find(Stamp(key.start) + QLatin1Char('|') + Stamp(key.end));

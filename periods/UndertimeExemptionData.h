@@ -54,7 +54,6 @@ public:
     // Deletes the period when it is stored as listed; false when another user deleted or changed
     // it meanwhile (nothing is sent then).
     bool Delete(const ExemptionPeriod& key);
-    static QString CountText(const ExemptionPeriod& key);
 
 private:
     LoadedRow Loaded(const ExemptionPeriod& key) const;

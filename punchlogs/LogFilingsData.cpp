@@ -300,6 +300,11 @@ QString LogFilingsData::SearchPassSlipCommand(const PassSlipValues& v)
     return sql::Cmd(u"proc_TIMEKEEPING_Search_PassSlip '{1}', '{2}', '{3}' , '{4}' ", v.empnum, v.date, v.departure, v.actualArrival);
 }
 
+bool LogFilingsData::SaveNewPassSlip(const PassSlipValues& v)
+{
+    return WriteIfStill(m_cn, [&] { return !FindPassSlipConflict(v); }, {SavePassSlipCommand(v)});
+}
+
 bool LogFilingsData::FindPassSlipConflict(const PassSlipValues& v)
 {
     RecordsetPtr rs = m_cn.OpenRecordset(SearchPassSlipCommand(v), adOpenForwardOnly, adLockReadOnly);

@@ -149,6 +149,9 @@ public:
     std::vector<PassSlipRow> PassSlips(const QString& start, const QString& end, bool byReportGroup, const QString& reportGroup,
                                        bool multipleCompany, const QString& company);
     void SavePassSlip(const PassSlipValues& v);
+    // A new slip, in one transaction that searches the employee's slips for a conflict again
+    // first: false, and nothing written, when another user filed one meanwhile.
+    bool SaveNewPassSlip(const PassSlipValues& v);
     // The slip as listed (`old`, its row as loaded `stored`) written over, or deleted; nothing
     // sent when its stored row is no longer as loaded (another user changed or deleted it).
     RowSaved UpdatePassSlip(const PassSlipValues& v, const PassSlipKey& old, const LoadedRow& stored);

@@ -339,7 +339,13 @@ void frmPassSlip::cmdSave_Click()
     if (MsgBox(QStringLiteral("Are you sure you want to save?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes) return;
     const PassSlipValues v = Shown();
     if (m_isNew) {
-        m_data.SavePassSlip(v);
+        // the conflict looked for again in the save: a slip another user filed while the question was open
+        if (!m_data.SaveNewPassSlip(v)) {
+            MsgBox(QStringLiteral("Time of departure or actual arrival is conflict with the previous filed pass slip. ") +
+                       QString::fromLatin1(kNotSaved),
+                   vbExclamation + vbOKOnly, ApplicationTitle());
+            return;
+        }
         MsgBox(QStringLiteral("Data has been successfully saved."), vbInformation + vbOKOnly, ApplicationTitle());
     } else if (const RowSaved saved = m_data.UpdatePassSlip(v, m_old, m_stored); saved.written) {
         MsgBox(QStringLiteral("Data has been successfully updated."), vbInformation + vbOKOnly, ApplicationTitle());

@@ -119,19 +119,6 @@ QString StaleRowText(const QString& what, const RowSaved& r, const FieldLabels& 
         .arg(what, ChangedFieldsText(r, labels));
 }
 
-bool ExecuteIfFound(Connection& cn, const QString& countQuery, const QString& statement)
-{
-    return WriteIfStill(
-        cn,
-        [&] {
-            RecordsetPtr rs = cn.OpenRecordset(countQuery, adOpenForwardOnly, adLockReadOnly);
-            const bool found = !rs->AtEnd() && rs->Fields(0).Int() > 0;
-            rs->Close();
-            return found;
-        },
-        {statement});
-}
-
 RowsChange SaveChanges(Connection& cn, const LoadedRows& loaded, const std::function<LoadedRows()>& readAgain,
                        const QStringList& statements, const std::optional<QStringList>& watched)
 {

@@ -71,11 +71,6 @@ bool WriteIfStill(Connection& cn, const std::function<bool()>& stillAllowed, con
 // tells whether it landed (Connection::CommitTransLater).
 void InTransaction(Connection& cn, const std::function<void()>& work, bool confirmLater = false);
 
-// Runs `statement` in one transaction only when `countQuery` (one row, a count first) finds the
-// rows it acts on: a delete of a row another user deleted already sends nothing. Returns whether
-// it ran. (A save or delete of one row by its key uses WriteIfUnchanged.)
-bool ExecuteIfFound(Connection& cn, const QString& countQuery, const QString& statement);
-
 // Commits the open transaction; when the commit fails, rolls it back and rethrows its error.
 void CommitOrRollBack(Connection& cn);
 
