@@ -115,7 +115,8 @@ void frmLateOvertimeEntry::Form_Load()
     UserContext& ctx = Ctx();
     ctx.gPayrollSetup().Load_CurrentTimekeepingSettings();
     dtpPayrollDate->setValue(ReadDateTime(ctx.gCompanySetup().GetCurrentPayrollDate()));
-    dtpOTDate->setValue(ReadDateTime(ctx.gPayrollSetup().StartDate()));
+    // the day before the current period: overtime of the period itself is filed on the Overtime screen
+    dtpOTDate->setValue(ReadDateTime(ctx.gPayrollSetup().StartDate()).addDays(-1));
     dtpTimeIn->setValue(dtpOTDate->Value());
     dtpTimeOut->setValue(dtpOTDate->Value());
     EnableLateOvertimeFields(false);
@@ -220,7 +221,8 @@ void frmLateOvertimeEntry::PickLateOvertimeEmployee()
         return;
     }
     EnableLateOvertimeFields(true);
-    dtpOTDate->setValue(ReadDateTime(ctx.gPayrollSetup().StartDate()));
+    // the day before the current period: overtime of the period itself is filed on the Overtime screen
+    dtpOTDate->setValue(ReadDateTime(ctx.gPayrollSetup().StartDate()).addDays(-1));
     dtpTimeIn->setValue(dtpOTDate->Value());
     dtpTimeOut->setValue(dtpOTDate->Value());
     dtpOTDate->setFocus();

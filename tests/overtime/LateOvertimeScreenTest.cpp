@@ -101,7 +101,7 @@ TEST_F(LateOvertimeScreen, ANewFilingIsCheckedAndSavedForThePayrollDate)
     lists.Pick("000001");
     f->cmdNew_Click();
     ASSERT_TRUE(f->cmdSave->isEnabled());
-    EXPECT_EQ(f->dtpOTDate->Value(), QDateTime(QDate(2027, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(f->dtpOTDate->Value(), QDateTime(QDate(2026, 12, 31), QTime(0, 0)));   // the day before the period
     f->dtpOTDate->setValue(QDate(2026, 12, 29));
     f->dtpTimeIn->setValue(QDateTime(QDate(2026, 12, 29), QTime(20, 0)));
     f->dtpTimeOut->setValue(QDateTime(QDate(2026, 12, 29), QTime(20, 0)));
