@@ -164,9 +164,16 @@ bool LogFilingsData::OutbasePairStored(const QString& empnum, const OutbaseLogRo
 }
 
 bool LogFilingsData::RunOnStoredPair(const QString& empnum, const OutbaseLogRow& in, const OutbaseLogRow& out,
-                                     const QStringList& commands)
+                                     const QStringList& commands, const std::function<bool()>& lockedNow, bool* locked)
 {
-    return WriteIfStill(m_cn, [&] { return OutbasePairStored(empnum, in, out); }, commands);
+    return WriteIfStill(
+        m_cn,
+        [&] {
+            const bool closed = lockedNow && lockedNow();
+            if (locked) *locked = closed;
+            return !closed && OutbasePairStored(empnum, in, out);
+        },
+        commands);
 }
 
 // --- DTR computers ------------------------------------------------------------------------------------

@@ -123,9 +123,11 @@ public:
     // stored date-time, with its type).
     bool OutbasePairStored(const QString& empnum, const OutbaseLogRow& in, const OutbaseLogRow& out);
     // The commands of a change or deletion of a listed pair, in one transaction that first reads
-    // the employee's logs again: when another user changed or deleted either log of the pair
-    // since it was listed, nothing is written and the answer is false.
-    bool RunOnStoredPair(const QString& empnum, const OutbaseLogRow& in, const OutbaseLogRow& out, const QStringList& commands);
+    // the upload lock (`lockedNow`, when given: `locked` then tells) and the employee's logs
+    // again: when the period is locked, or another user changed or deleted either log of the
+    // pair since it was listed, nothing is written and the answer is false.
+    bool RunOnStoredPair(const QString& empnum, const OutbaseLogRow& in, const OutbaseLogRow& out, const QStringList& commands,
+                         const std::function<bool()>& lockedNow = {}, bool* locked = nullptr);
 
     // --- DTR computers --------------------------------------------------------------------------
     // The list; each computer's stored row is kept as loaded, for its save and delete.

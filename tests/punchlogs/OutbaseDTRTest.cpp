@@ -462,6 +462,21 @@ TEST_F(OutbaseDTR, TheOverlapAndTheLockAreCheckedAgainInTheSave)
     }
     EXPECT_EQ(Outbase().size(), before.size() + 2);
     EXPECT_TRUE(Journal().empty());
+
+    // the deletion of a listed pair likewise: the period uploaded while its question is open
+    Sql(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'N'"));
+    Reload();
+    Choose(f, 3);
+    {
+        test::WhileAsked during(msgs, "Are you sure you want to delete the selected logs?", [&] { Uploaded(); });
+        msgs.Expect("Are you sure you want to delete the selected logs?", vbYes);
+        msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to make changes on the logs, please "
+                    "contact payroll master.",
+                    vbOK, vbCritical, "Message");
+        Click(f, "cmdDelete");
+    }
+    EXPECT_EQ(Outbase().size(), before.size() + 2);
+    EXPECT_TRUE(Journal().empty());
     EXPECT_TRUE(msgs.Failures.isEmpty());
 }
 
