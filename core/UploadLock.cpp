@@ -1,6 +1,7 @@
 #include "core/UploadLock.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
+#include "platform/db/SqlText.h"
 #include "platform/ui/Messages.h"
 
 namespace tallora {
@@ -46,6 +47,15 @@ bool RefuseWhenLockedByUpload(const QString& secondLine)
 }
 
 bool UploadAgainRefusedNow() { return IsUploadAgainRefused(ReloadedPeriod()); }
+
+bool LockedByUploadNow() { return IsLockedByUpload(ReloadedPeriod()); }
+
+QString ReceivedByPayrollCondition(const QString& day)
+{
+    return sql::Cmd(u"(Not Exists (Select 1 From tbcPayrollPeriod Where PeriodStart <= '{1}' and PeriodEnd >= '{1}' and "
+                    u"IsNull(IsUploaded, 'N') <> 'Y') and Exists (Select 1 From tbcPayrollPeriod Where PeriodEnd >= '{1}'))",
+                    day);
+}
 
 bool RefuseUploadAgain()
 {

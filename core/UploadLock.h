@@ -32,5 +32,13 @@ bool RefuseUploadAgain();
 // The same without the warning: read again inside the upload's own transaction, so that of two
 // timekeepers uploading one period at once, the second finds the first one's mark.
 bool UploadAgainRefusedNow();
+// Rereads the current period, no warning: whether its timekeeping is locked by its upload now
+// (read again inside a save's own transaction, after its question).
+bool LockedByUploadNow();
+
+// The condition (SQL text, in parentheses) that payroll has received the day ("MM/dd/yyyy"): no
+// payroll period not yet uploaded holds it, and it is not later than every period. Only such a
+// day's overtime is filed late, and only such a day's regular processed rows give way to it.
+QString ReceivedByPayrollCondition(const QString& day);
 
 } // namespace tallora

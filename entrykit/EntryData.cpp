@@ -15,7 +15,7 @@ std::optional<entrygrid::ShiftTimes> EntryData::Shift(const QString& code) const
 
 bool EntryData::SaveIfUnchanged(const std::function<bool()>& unchanged, const QStringList& statements)
 {
-    return WriteIfUnchanged(m_cn, unchanged, statements);
+    return WriteIfStill(m_cn, unchanged, statements);
 }
 
 EmployeeListArgs CurrentEmployeeListArgs(bool employeeMode, const QString& departmentBox)

@@ -1,4 +1,5 @@
 #include "overtime/OvertimeData.h"
+#include "core/UploadLock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DateText.h"
@@ -91,6 +92,23 @@ bool OvertimeData::LateStoredAsShown(const QString& empnum, const OvertimeRow& s
             text("Remarks") == shown.remarks)
             return true;
     return false;
+}
+
+bool OvertimeData::DayUploaded(const QDateTime& day) const
+{
+    const RecordsetPtr rs = m_cn.OpenRecordset(QStringLiteral("Select Case When ") + ReceivedByPayrollCondition(DateText(day)) +
+                                                   QStringLiteral(" Then 1 Else 0 End [Received]"),
+                                               adOpenForwardOnly, adLockReadOnly);
+    const bool uploaded = !rs->AtEnd() && rs->Fields(0).Int() > 0;
+    rs->Close();
+    return uploaded;
+}
+
+QString OvertimeData::NotUploadedDayText(const QDateTime& day)
+{
+    return QStringLiteral("The overtime date %1 is in a payroll period not yet uploaded to payroll: its overtime is not "
+                          "late. File it on the Overtime screen.\r\nData has NOT been saved.")
+        .arg(DateText(day));
 }
 
 QString OvertimeData::LateUpdateText(const QString& empnum, const OvertimeRow& r, const QString& payrollDate,

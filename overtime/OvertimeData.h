@@ -59,6 +59,10 @@ public:
     // Whether the employee's late filing of that date and times is stored as shown: with that
     // code, type, remarks and payroll date ("MM/dd/yyyy").
     bool LateStoredAsShown(const QString& empnum, const OvertimeRow& shown, const QString& payrollDate) const;
+    // Whether payroll has received the day (core/UploadLock.h): only such a day's overtime is
+    // filed late (a day payroll has not received is filed on the Overtime screen).
+    bool DayUploaded(const QDateTime& day) const;
+    static QString NotUploadedDayText(const QDateTime& day);
 };
 
 } // namespace tallora

@@ -115,7 +115,8 @@ void frmLateOvertimeEntry::Form_Load()
     UserContext& ctx = Ctx();
     ctx.gPayrollSetup().Load_CurrentTimekeepingSettings();
     dtpPayrollDate->setValue(ReadDateTime(ctx.gCompanySetup().GetCurrentPayrollDate()));
-    dtpOTDate->setValue(ReadDateTime(ctx.gPayrollSetup().StartDate()));
+    // the day before the current period: overtime of the period itself is filed on the Overtime screen
+    dtpOTDate->setValue(ReadDateTime(ctx.gPayrollSetup().StartDate()).addDays(-1));
     dtpTimeIn->setValue(dtpOTDate->Value());
     dtpTimeOut->setValue(dtpOTDate->Value());
     EnableLateOvertimeFields(false);
@@ -219,7 +220,8 @@ void frmLateOvertimeEntry::PickLateOvertimeEmployee()
         return;
     }
     EnableLateOvertimeFields(true);
-    dtpOTDate->setValue(ReadDateTime(ctx.gPayrollSetup().StartDate()));
+    // the day before the current period: overtime of the period itself is filed on the Overtime screen
+    dtpOTDate->setValue(ReadDateTime(ctx.gPayrollSetup().StartDate()).addDays(-1));
     dtpTimeIn->setValue(dtpOTDate->Value());
     dtpTimeOut->setValue(dtpOTDate->Value());
     dtpOTDate->setFocus();
@@ -274,6 +276,10 @@ OvertimeRow frmLateOvertimeEntry::Details() const
 
 bool frmLateOvertimeEntry::ValidateLateOvertime()
 {
+    if (!m_data.DayUploaded(dtpOTDate->Value())) {
+        ShowMessage(OvertimeData::NotUploadedDayText(dtpOTDate->Value()), vbExclamation, ApplicationTitle());
+        return false;
+    }
     if (dtpTimeIn->Value() >= dtpTimeOut->Value()) {
         ShowMessage(QStringLiteral("Time in must be lesser than the time out.\r\nData has NOT been saved."), vbExclamation,
                     ApplicationTitle());
@@ -305,19 +311,23 @@ void frmLateOvertimeEntry::cmdSave_Click()
     const QString empnum = txtEmpnum->text();
     // Inside the save's transaction: no overlapping filing came meanwhile, and the filing edited
     // is still stored as it was shown.
-    bool overlaps = false;
+    bool overlaps = false, notLate = false;
     const std::optional<OvertimeRow> edited = m_newFiling ? std::nullopt : m_shown;
     const QString user = Ctx().gUserId;
     const QString text = m_newFiling ? OvertimeData::LateFiledText(empnum, row, payroll, user)
                                      : OvertimeData::LateUpdateText(empnum, row, payroll, m_oldDate, m_oldIn, m_oldOut, user);
     const bool written = m_data.SaveIfUnchanged(
         [&] {
+            notLate = !m_data.DayUploaded(dtpOTDate->Value());
+            if (notLate) return false;
             overlaps = m_data.LateOverlaps(empnum, dtpOTDate->Value(), dtpTimeIn->Value(), dtpTimeOut->Value(), edited);
             return !overlaps && (!edited || m_data.LateStoredAsShown(empnum, *edited, m_shownPayroll));
         },
         {text});
     if (!written) {
-        if (overlaps)
+        if (notLate)
+            ShowMessage(OvertimeData::NotUploadedDayText(dtpOTDate->Value()), vbExclamation, ApplicationTitle());
+        else if (overlaps)
             ShowMessage(QStringLiteral("Time of departure or actual arrival is conflict with the previous filed overtime. \r\n"
                                        "Data has NOT been saved."),
                         vbExclamation, ApplicationTitle());

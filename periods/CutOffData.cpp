@@ -11,6 +11,35 @@ namespace tallora {
 
 CutOffData::CutOffData() : m_cn(Ctx().SQLConnection()) {}
 
+namespace {
+
+LoadedRow::Key CutOffKey(const QString& department, const QString& section)
+{
+    return {{QStringLiteral("DepartmentCode"), department.trimmed()}, {QStringLiteral("SectionCode"), section.trimmed()}};
+}
+
+} // namespace
+
+std::optional<CutOff> CutOffData::Load(const QString& department, const QString& section, const QString& scope)
+{
+    const QString stored = scope == QLatin1String("2") ? section : QString();
+    m_loaded[department.trimmed() + QLatin1Char('|') + stored.trimmed()] =
+        LoadedRow::Read(m_cn, QStringLiteral("tbcDepartmentCutOff"), CutOffKey(department, stored));
+    return ReadDepartmentCutOff(m_cn, department, section, scope);
+}
+
+RowSaved CutOffData::SaveLoaded(const QString& department, const QString& section, const CutOff& c)
+{
+    // a row this screen did not load (none shown for that key) is compared as it stands now
+    const QString key = department.trimmed() + QLatin1Char('|') + section.trimmed();
+    const auto it = m_loaded.find(key);
+    const LoadedRow loaded = it != m_loaded.end() ? it->second
+                                                  : LoadedRow::Read(m_cn, QStringLiteral("tbcDepartmentCutOff"), CutOffKey(department, section));
+    const RowSaved saved = WriteIfUnchanged(m_cn, loaded, {SaveText(department, section, c)});
+    if (saved.written) m_loaded[key] = loaded.ReadAgain(m_cn);
+    return saved;
+}
+
 QString CutOffData::StatusText(const QString& department, const QString& section, const CutOff& c, const QString& scope)
 {
     return sql::Cmd(u" proc_TIMEKEEPING_Search_ScheduleEntryStatus '{1}','{2}','{3}', '{4}', '{5}'", department, section,

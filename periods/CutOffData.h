@@ -4,9 +4,12 @@
 // as a whole, "2" the department's section. Widget-free.
 #include "core/DepartmentCutOff.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ListSave.h"
+#include "platform/db/LoadedRows.h"
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <optional>
 
 namespace tallora {
@@ -18,11 +21,9 @@ public:
     explicit CutOffData(Connection& cn) : m_cn(cn) {}
     CutOffData();   // on the program's connection
 
-    // The cut-off as stored (core/DepartmentCutOff.h reads it for every area).
-    std::optional<CutOff> Load(const QString& department, const QString& section, const QString& scope)
-    {
-        return ReadDepartmentCutOff(m_cn, department, section, scope);
-    }
+    // The cut-off as stored (core/DepartmentCutOff.h reads it for every area); its stored row is
+    // kept as loaded, for its save.
+    std::optional<CutOff> Load(const QString& department, const QString& section, const QString& scope);
 
     static QString StatusText(const QString& department, const QString& section, const CutOff& c, const QString& scope);
     PostingStatus Status(const QString& department, const QString& section, const CutOff& c, const QString& scope);
@@ -34,6 +35,12 @@ public:
     {
         m_cn.Execute(SaveText(department, section, c));
     }
+    // Saves one department's (or section's) cut-off when its row is stored as Load() read it
+    // (none stored then: none now); nothing is sent when another user changed, deleted or added
+    // it since (the result says which).
+    RowSaved SaveLoaded(const QString& department, const QString& section, const CutOff& c);
+    static inline const FieldLabels kFields{{"DepartmentCode", "Department"}, {"SectionCode", "Section"},
+                                            {"StartDate", "Start Date"},      {"EndDate", "End Date"}};
     // The posting log's row of a posting (or an unposting) by the user.
     static QString PostLogText(const QString& user, const QString& department, const QString& section, const CutOff& c,
                                bool post);
@@ -65,6 +72,7 @@ public:
 
 private:
     Connection& m_cn;
+    std::map<QString, LoadedRow> m_loaded;   // by department and section
 };
 
 }   // namespace tallora

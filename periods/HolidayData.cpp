@@ -19,6 +19,7 @@ QString HolidayData::ListText() { return QStringLiteral("sp_GetHolidayFile '', '
 std::vector<Holiday> HolidayData::List()
 {
     auto rs = m_cn.OpenRecordset(ListText(), adOpenStatic, adLockReadOnly);
+    m_loaded = LoadedRow::ReadAll(m_cn, QStringLiteral("tbcHoliday"), QStringLiteral("Code"));
     std::vector<Holiday> list;
     for (; !rs->AtEnd(); rs->MoveNext()) {
         Holiday h;
@@ -66,15 +67,18 @@ QString HolidayData::SaveNew(Holiday h, const QString& proposed)
     return h.code;
 }
 
-bool HolidayData::SaveListed(const Holiday& h)
+LoadedRow HolidayData::Loaded(const QString& code) const
 {
-    return WriteIfUnchanged(m_cn, [&] { return Exists(h.code); }, {SaveText(h)});
+    const auto it = m_loaded.find(code);
+    return it != m_loaded.end() ? it->second : LoadedRow::NotStored(QStringLiteral("tbcHoliday"), {{QStringLiteral("Code"), code}});
 }
 
-bool HolidayData::Delete(const Holiday& h)
+RowSaved HolidayData::SaveListed(const Holiday& h) { return WriteIfUnchanged(m_cn, Loaded(h.code), {SaveText(h)}); }
+
+RowSaved HolidayData::Delete(const Holiday& h)
 {
-    if (h.code.trimmed().isEmpty()) return false;
-    return WriteIfUnchanged(m_cn, [&] { return Exists(h.code); }, {DeleteText(h)});
+    if (h.code.trimmed().isEmpty()) return {};
+    return WriteIfUnchanged(m_cn, Loaded(h.code), {DeleteText(h)});
 }
 
 QString HolidayData::CallText(const Holiday& h, const QString& description, const QString& greeting, const char* action)

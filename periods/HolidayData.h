@@ -2,6 +2,9 @@
 // The holiday file as the holiday screen reads and writes it, through the server's three
 // holiday procedures. Widget-free.
 #include "platform/db/Connection.h"
+#include "platform/db/ListSave.h"
+#include "platform/db/LoadedRows.h"
+#include <map>
 #include <QDate>
 #include <QString>
 #include <vector>
@@ -25,7 +28,8 @@ public:
     explicit HolidayData(Connection& cn) : m_cn(cn) {}
     HolidayData();   // on the program's connection
 
-    // The list, every holiday in code order (inactive ones too).
+    // The list, every holiday in code order (inactive ones too). Each holiday's stored row is
+    // kept as loaded, for its save and delete.
     static QString ListText();   // "sp_GetHolidayFile '', '0'"
     std::vector<Holiday> List();
     // The next free code; "" when the server proposes none.
@@ -43,16 +47,21 @@ public:
     // gets the next free code. The code it was saved under comes back.
     QString SaveNew(Holiday h, const QString& proposed);
     bool Exists(const QString& code);
-    // Saves a listed holiday's changes when it is still on file; false when another timekeeper
-    // deleted it since (nothing is sent then).
-    bool SaveListed(const Holiday& h);
-    // Deletes the holiday when it is still on file; false when another timekeeper deleted it
-    // already (nothing is sent then).
-    bool Delete(const Holiday& h);
+    // Saves a listed holiday's changes when it is stored as the list loaded it; nothing is sent
+    // when another timekeeper changed or deleted it since (the result says which).
+    RowSaved SaveListed(const Holiday& h);
+    // Deletes the listed holiday when it is stored as the list loaded it, the same way.
+    RowSaved Delete(const Holiday& h);
+    // The holiday's row as the list loaded it (a row not stored for a code the list lacked).
+    LoadedRow Loaded(const QString& code) const;
+    static inline const FieldLabels kFields{{"Code", "Code"},       {"Description", "Description"}, {"Greetings", "Greetings"},
+                                            {"Fixed", "Fixed"},     {"HolidayDate", "Date"},        {"HolidayType", "Holiday Type"},
+                                            {"Status", "Status"}};
 
 private:
     static QString CallText(const Holiday& h, const QString& description, const QString& greeting, const char* action);
     Connection& m_cn;
+    std::map<QString, LoadedRow> m_loaded;
 };
 
 }   // namespace tallora

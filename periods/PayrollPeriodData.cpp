@@ -84,6 +84,13 @@ std::vector<StoredPeriod> PayrollPeriodData::List()
     return list;
 }
 
+std::vector<StoredPeriod> PayrollPeriodData::LoadList()
+{
+    std::vector<StoredPeriod> list = List();
+    m_loaded = LoadedRow::ReadAll(m_cn, QStringLiteral("tbcPayrollPeriod"), QStringLiteral("PayrollDate"));
+    return list;
+}
+
 QString PayrollPeriodData::CopyFixedSchedulesText(const QString& userId, bool keepPosted)
 {
     return QStringLiteral(" proc_TIMEKEEPING_AutoCopy_FixedSchedule ") + WriterValues(userId, keepPosted).mid(1);
@@ -123,22 +130,30 @@ PayrollPeriodData::Outcome PayrollPeriodData::Save(const PayrollPeriod& p, const
     const QStringList commands = SaveCommands(p, edited, copyFixedSchedules, userId, keepPosted);
     const QString copy = copyFixedSchedules ? CopyFixedSchedulesText(userId, keepPosted) : QString();
     Outcome outcome;
-    InTransaction(m_cn, [&] {
-        if (List() != shown) {
-            outcome.refused = OtherUsersPeriodText();
-            return;
-        }
-        if (!overlapsAllowed && Collides(p, edited)) {
-            outcome.refused = QStringLiteral("New setting conflicts on previous settings.\nData has NOT been saved.");
-            return;
-        }
-        for (const QString& c : commands) {
-            if (c == copy)
-                outcome.copied = RunDatedWrite(m_cn, c);
-            else
-                m_cn.Execute(c);
-        }
-    });
+    const QString payrollDate = edited ? edited->payrollDate : FormatDate(p.payrollDate, kDateForm);
+    const auto it = m_loaded.find(payrollDate);
+    const LoadedRow loaded = it != m_loaded.end()
+                                 ? it->second
+                                 : LoadedRow::NotStored(QStringLiteral("tbcPayrollPeriod"), {{QStringLiteral("PayrollDate"), payrollDate}});
+    const RowSaved saved = WriteIfUnchanged(
+        m_cn, loaded,
+        [&] {
+            for (const QString& c : commands) {
+                if (c == copy)
+                    outcome.copied = RunDatedWrite(m_cn, c);
+                else
+                    m_cn.Execute(c);
+            }
+        },
+        [&] {
+            if (List() != shown) return OtherUsersPeriodText();
+            if (!overlapsAllowed && Collides(p, edited))
+                return QStringLiteral("New setting conflicts on previous settings.\nData has NOT been saved.");
+            return QString();
+        },
+        &outcome.refused);
+    if (saved.Stale()) outcome.refused = OtherUsersPeriodText();
+    if (saved.written) m_loaded = LoadedRow::ReadAll(m_cn, QStringLiteral("tbcPayrollPeriod"), QStringLiteral("PayrollDate"));
     return outcome;
 }
 

@@ -4,6 +4,8 @@
 // Widget-free.
 #include "core/ScheduleWriter.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRows.h"
+#include <map>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -56,6 +58,8 @@ public:
     // Every stored period, newest payroll date first.
     static QString ListText();
     std::vector<StoredPeriod> List();
+    // The same for the screen's list: every period's stored row is kept as loaded, for the save.
+    std::vector<StoredPeriod> LoadList();
 
     // The copy of every fixed week into the current period, written by the user.
     static QString CopyFixedSchedulesText(const QString& userId, bool keepPosted);
@@ -67,9 +71,10 @@ public:
                                     bool copyFixedSchedules, const QString& userId, bool keepPosted);
     // Runs them in one transaction: the period lands whole or not at all. What the copy of the
     // fixed schedules did comes back (nothing when there was none). Inside the transaction the
-    // stored periods are compared with `shown` (the list the user saw) and the collision looked
-    // for again: when another user saved a period meanwhile, or the period now collides, nothing
-    // is written and the reason comes back instead.
+    // period's stored row (the edited one, else the one under the new payroll date) is compared
+    // whole with the row LoadList() read, the stored periods with `shown` (the list the user
+    // saw), and the collision looked for again: when another user saved a period meanwhile, or
+    // the period now collides, nothing is written and the reason comes back instead.
     struct Outcome {
         DatedWrite copied;
         QString refused;   // empty: saved
@@ -81,6 +86,7 @@ public:
 
 private:
     Connection& m_cn;
+    std::map<QString, LoadedRow> m_loaded;   // by payroll date, "MM/dd/yyyy"
 };
 
 }   // namespace tallora

@@ -42,6 +42,14 @@ std::vector<ListedExemption> UndertimeExemptionData::List()
         list.push_back({rs->Fields(QStringLiteral("DATE START")).Text(), rs->Fields(QStringLiteral("DATE END")).Text(),
                         rs->Fields(QStringLiteral("Remarks")).Text()});
     rs->Close();
+    // each period's stored row, whole, for its change and deletion
+    m_loaded.clear();
+    for (const ListedExemption& e : list) {
+        const auto start = ParseDateTime(e.start), end = ParseDateTime(e.end);
+        if (!start || !end) continue;
+        const ExemptionPeriod key{*start, *end};
+        m_loaded[Stamp(key.start) + QLatin1Char('|') + Stamp(key.end)] = Loaded(key);
+    }
     return list;
 }
 
@@ -58,15 +66,24 @@ QString UndertimeExemptionData::UpdateText(const ExemptionPeriod& p, const QStri
                     Stamp(p.start), Stamp(p.end), remarks, Stamp(key.start), Stamp(key.end));
 }
 
-QString UndertimeExemptionData::CountText(const ExemptionPeriod& key)
+LoadedRow UndertimeExemptionData::Loaded(const ExemptionPeriod& key) const
 {
-    return sql::Cmd(u"Select Count(*) [Periods] From tbtUndertimeExemption Where DateStart = '{1}' And DateEnd = '{2}' ",
-                    Stamp(key.start), Stamp(key.end));
+    const auto it = m_loaded.find(Stamp(key.start) + QLatin1Char('|') + Stamp(key.end));
+    if (it != m_loaded.end()) return it->second;
+    return LoadedRow::Read(m_cn, QStringLiteral("tbtUndertimeExemption"),
+                           {{QStringLiteral("DateStart"), Stamp(key.start)}, {QStringLiteral("DateEnd"), Stamp(key.end)}});
+}
+
+bool UndertimeExemptionData::Update(const ExemptionPeriod& p, const QString& remarks, const ExemptionPeriod& key)
+{
+    const LoadedRow loaded = Loaded(key);
+    return loaded.Stored() && WriteIfUnchanged(m_cn, loaded, {UpdateText(p, remarks, key)}).written;
 }
 
 bool UndertimeExemptionData::Delete(const ExemptionPeriod& key)
 {
-    return ExecuteIfFound(m_cn, CountText(key), DeleteText(key));
+    const LoadedRow loaded = Loaded(key);
+    return loaded.Stored() && WriteIfUnchanged(m_cn, loaded, {DeleteText(key)}).written;
 }
 
 QString UndertimeExemptionData::DeleteText(const ExemptionPeriod& key)

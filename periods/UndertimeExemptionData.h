@@ -3,6 +3,8 @@
 // The undertime exemption periods: spans of date and time during which the server's procedures
 // count no undertime. A period is found by its start and end together. Widget-free.
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRows.h"
+#include <map>
 #include <QDateTime>
 #include <QString>
 #include <optional>
@@ -47,17 +49,16 @@ public:
     void Insert(const ExemptionPeriod& p, const QString& remarks) { m_cn.Execute(InsertText(p, remarks)); }
     // Changes the period `key` while it is still on file; false when another user deleted or
     // changed it meanwhile (nothing is sent then).
-    bool Update(const ExemptionPeriod& p, const QString& remarks, const ExemptionPeriod& key)
-    {
-        return ExecuteIfFound(m_cn, CountText(key), UpdateText(p, remarks, key));
-    }
-    // Deletes the period when it is still on file; false when another user deleted it already
-    // (nothing is sent then).
+    // (The period's row as List() loaded it is compared whole, its remarks too.)
+    bool Update(const ExemptionPeriod& p, const QString& remarks, const ExemptionPeriod& key);
+    // Deletes the period when it is stored as listed; false when another user deleted or changed
+    // it meanwhile (nothing is sent then).
     bool Delete(const ExemptionPeriod& key);
-    static QString CountText(const ExemptionPeriod& key);
 
 private:
+    LoadedRow Loaded(const ExemptionPeriod& key) const;
     Connection& m_cn;
+    std::map<QString, LoadedRow> m_loaded;   // by start and end
 };
 
 }   // namespace tallora

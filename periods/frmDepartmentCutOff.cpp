@@ -338,7 +338,17 @@ void frmDepartmentCutOff::SaveCutOff()
     if (ShowMessage(QStringLiteral("Are you sure you want to save the new cutoff?"), vbYesNo + vbQuestion,
                     ApplicationTitle()) != vbYes)
         return;
-    m_data.Save(txtFileValue[kDepartment]->text(), txtFileValue[kSection]->text(), dates);
+    if (!HasValidDepartment()) {
+        m_data.Save(txtFileValue[kDepartment]->text(), txtFileValue[kSection]->text(), dates);   // every department
+    } else if (const RowSaved saved = m_data.SaveLoaded(txtFileValue[kDepartment]->text(), txtFileValue[kSection]->text(), dates);
+               !saved.written) {
+        ShowMessage(StaleRowText(QStringLiteral("cut-off"), saved, CutOffData::kFields) + QStringLiteral("\nThe stored cut-off is shown now."),
+                    vbExclamation, ApplicationTitle());
+        const QString section = txtFileValue[kSection]->text();   // the stored cut-off read again
+        LoadDepartmentCutOff(txtFileValue[kDepartment]->text(), section, section.isEmpty() ? QStringLiteral("1") : QStringLiteral("2"));
+        ShowStatusOfBoxes();
+        return;
+    }
     if (HasValidDepartment()) {
         m_stored = dates;
         m_storedFor = scope;

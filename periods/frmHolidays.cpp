@@ -347,9 +347,18 @@ void frmHolidays::SaveRecord()
                             .arg(shown.code, saved),
                         vbInformation, ApplicationTitle());
         m_proposedCode = QString();
-    } else if (!m_data.SaveListed(shown)) {
-        ShowMessage(QStringLiteral("Nothing was saved: the holiday is no longer on file (another user deleted it)."),
+    } else if (const RowSaved saved = m_data.SaveListed(shown); !saved.written) {
+        ShowMessage(saved.removed ? QStringLiteral("Nothing was saved: the holiday is no longer on file (another user deleted it).")
+                                  : StaleRowText(QStringLiteral("holiday"), saved, HolidayData::kFields) +
+                                        QStringLiteral("\nThe list shows the holidays as stored now."),
                     vbExclamation, ApplicationTitle());
+        if (!saved.removed) {   // the stored holiday shown, what was typed dropped
+            MarkSaved();
+            SetButtons(true, false, false);
+            ClearData();
+            Initialize_Grid();
+            LoadDataGrid();
+        }
         return;
     }
     MarkSaved();
@@ -365,10 +374,14 @@ void frmHolidays::DeleteRecord()
     if (ShowMessage(QStringLiteral("Record will be permanently deleted from the database.\nAre you sure?"),
                     vbYesNo + vbCritical, QStringLiteral("Warning!")) != vbYes)
         return;
-    const bool deleted = m_data.Delete(ShownHoliday());
+    const RowSaved deleted = m_data.Delete(ShownHoliday());
     MarkSaved();
-    if (deleted)
+    if (deleted.written)
         ShowMessage(QStringLiteral("Holiday record was successfully deleted."), vbInformation, ApplicationTitle());
+    else if (deleted.Stale() && !deleted.removed)
+        ShowMessage(QStringLiteral("Nothing was deleted: another user changed this holiday since it was shown (%1).")
+                        .arg(ChangedFieldsText(deleted, HolidayData::kFields)),
+                    vbExclamation, ApplicationTitle());
     else
         ShowMessage(QStringLiteral("Nothing was deleted: the holiday is no longer on file (another user deleted it)."),
                     vbExclamation, ApplicationTitle());

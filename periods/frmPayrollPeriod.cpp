@@ -130,7 +130,7 @@ void frmPayrollPeriod::LoadCurrentSettings()
 
 void frmPayrollPeriod::LoadPeriodList()
 {
-    m_list = m_data.List();
+    m_list = m_data.LoadList();
     mshlist->BindRows(ColumnRows(m_list, kListColumns));
     mshlist->setColWidth(0, 300);
     for (int c = 1; c < mshlist->Cols(); ++c) {
@@ -204,8 +204,9 @@ void frmPayrollPeriod::cmdSave_Click()
     m_selectedKey.reset();
     MarkSaved();
     MainWindow().RefreshCutOffPanel();
-    ShowMessage(QStringLiteral("Data has been successfully saved.") + KeptPostedLine(saved.copied.kept), vbInformation,
-                ApplicationTitle());
+    ShowMessage(QStringLiteral("Data has been successfully saved.") + KeptPostedLine(saved.copied.kept) +
+                    KeptUploadedLine(saved.copied.uploaded),
+                vbInformation, ApplicationTitle());
     // what is stored now: the period saved is the current one, the next one proposed
     ShowStored();
 }

@@ -193,7 +193,7 @@ QString DtrProcessScreen::CurrentEmployeeName() const
 void DtrProcessScreen::ShowDone()
 {
     const bool skipped = !m_skipped.isEmpty();
-    ShowMessage(ProcessingDoneText(m_skipped), skipped ? vbExclamation : vbInformation, ApplicationTitle());
+    ShowMessage(ProcessingDoneText(m_skipped) + DoneNote(), skipped ? vbExclamation : vbInformation, ApplicationTitle());
 }
 
 bool DtrProcessScreen::ProcessCurrentEmployee(QString* failure)
@@ -249,6 +249,7 @@ void DtrProcessScreen::cmdCompute_Click()
     std::optional<PeriodRunLock> elsewhere;
     if (!TakeRunLock(elsewhere)) return;
     m_skipped.clear();
+    StartRunNotes();
     const bool processed = ProcessCurrentEmployee();
     MainWindow().RefreshLastProcessedPanel();   // the status bar follows the run
     if (processed) ShowDone();
@@ -330,6 +331,7 @@ void DtrProcessScreen::cmdProcessAll_Click()
     m_runningAll = true;
     m_cancel = false;
     m_skipped.clear();
+    StartRunNotes();
     cmdProcessAll->setText(QStringLiteral("Cancel"));
     ShowProgressArea(true, m_shape.height);
     const int count = mshEmpList->Rows() - 1;

@@ -105,6 +105,10 @@ protected:
     virtual std::optional<RunKey> RunLockKey() const { return std::nullopt; }
     // The special payroll whose processed days Details shows; none for the regular payroll.
     virtual std::optional<QString> DetailsPayrollDate() const { return std::nullopt; }
+    // What a run noted besides its rows, added to the message at its end (forgotten when a run
+    // starts).
+    virtual void StartRunNotes() {}
+    virtual QString DoneNote() const { return {}; }
     // True, after the message, when processing must not start (one employee or all).
     virtual bool RefuseProcessing(bool all) const
     {

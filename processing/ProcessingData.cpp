@@ -1,4 +1,5 @@
 #include "processing/ProcessingData.h"
+#include "core/UploadLock.h"
 #include "core/UserReach.h"
 #include "core/UserContext.h"
 #include "platform/db/Connection.h"
@@ -249,7 +250,8 @@ QList<DtrLogRow> ProcessingData::ReadPunches(const QString& text, QString* direc
 
 void ProcessingData::PrefetchEmployeeInput(const QString& empnum, const DataMonthPeriod& period, bool ahead) const
 {
-    for (const QString& text : {ScheduleText(empnum, period), OvertimeText(empnum, period), PunchesText(empnum, period)}) {
+    for (const QString& text : {ScheduleText(empnum, period), OvertimeText(empnum, period), PunchesText(empnum, period),
+                                ExemptedToLogText(empnum)}) {
         if (ahead)
             m_cn.PrefetchAhead(text);
         else
@@ -298,6 +300,7 @@ DtrEmployeeInput ProcessingData::EmployeeInput(const QString& empnum, const Data
     input.overtime = FiledOvertime(empnum, period);
     input.logs = Punches(empnum, period, &input.logDirectionHeader);
     input.schedules = WithLeaveDays(empnum, input.schedules);
+    input.exemptedToLog = ExemptedToLog(empnum);
     return input;
 }
 
@@ -318,6 +321,51 @@ void ProcessingData::DeleteProcessed(const QList<QString>& empnums) const
     QStringList quoted;
     for (const QString& e : empnums) quoted << sql::Quote(e);
     m_cn.Execute(QStringLiteral(" Delete tbtDataMonth where Empnum In (") + quoted.join(QLatin1Char(',')) + QStringLiteral(")"));
+}
+
+ProcessingData::Deletion ProcessingData::DeleteProcessedUnlessLocked(const QList<QString>& empnums,
+                                                                    const std::function<bool()>& lockedNow) const
+{
+    Deletion done;
+    if (empnums.isEmpty()) return done;
+    QStringList quoted;
+    for (const QString& e : empnums) quoted << sql::Quote(e);
+    const bool written = WriteIfStill(
+        m_cn,
+        [&] {
+            done.locked = lockedNow && lockedNow();
+            if (done.locked) return false;
+            done.rows = ProcessedRows(empnums);
+            return done.rows > 0;
+        },
+        {QStringLiteral(" Delete tbtDataMonth where Empnum In (") + quoted.join(QLatin1Char(',')) + QStringLiteral(")")});
+    if (!written) done.rows = 0;
+    return done;
+}
+
+QString ProcessingData::ExemptedToLogText(const QString& empnum)
+{
+    return sql::Cmd(u"Select Count(*) [Rows] From tbtExemptedToLog Where Empnum = '{1}'", empnum);
+}
+
+bool ProcessingData::ExemptedToLog(const QString& empnum) const
+{
+    auto rs = m_cn.OpenRecordset(ExemptedToLogText(empnum), adOpenForwardOnly, adLockReadOnly);
+    const bool exempted = !rs->AtEnd() && rs->Fields(0).Int() > 0;
+    rs->Close();
+    return exempted;
+}
+
+QStringList ProcessingData::DaysNotUploaded(const QStringList& days) const
+{
+    QStringList out;
+    for (const QString& day : days) {
+        auto rs = m_cn.OpenRecordset(QStringLiteral("Select Case When ") + ReceivedByPayrollCondition(day) + QStringLiteral(" Then 1 Else 0 End [Received]"),
+                                     adOpenForwardOnly, adLockReadOnly);
+        if (rs->AtEnd() || rs->Fields(0).Int() == 0) out << day;
+        rs->Close();
+    }
+    return out;
 }
 
 int ProcessingData::ProcessedRows(const QList<QString>& empnums) const
@@ -431,8 +479,11 @@ QStringList LatePayrollSaveStatements(const QString& empnum, const QList<DtrResu
         const DtrDateTime date = DtrDateTime::Parse(row[kDtrTransDate]);
         if (!date.isValid())
             throw DataMonthRowError(QStringLiteral("The row's date \"%1\" is not a date.").arg(row[kDtrTransDate]));
-        // the late overtime pays the day again: the day's regular processed rows go
-        out << sql::Cmd(u" Delete tbtDataMonth where Empnum = '{1}' and TransDate = '{2}' ", empnum, date.toDateText());
+        // the late overtime pays a day payroll has received again: that day's regular processed
+        // rows go, so that they are not paid twice. A day of a period not yet uploaded keeps them
+        // (payroll has not received them; the upload hands them over).
+        out << sql::Cmd(u" Delete tbtDataMonth where Empnum = '{1}' and TransDate = '{2}' and ", empnum, date.toDateText()) +
+                   ReceivedByPayrollCondition(date.toDateText()) + QLatin1Char(' ');
         out << LatePayrollSaveStatement(empnum, row, true, payrollDate);
     }
     return out;

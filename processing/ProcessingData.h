@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace tallora {
@@ -145,6 +146,19 @@ public:
     void DeleteProcessed(const QList<QString>& empnums) const;
     // How many processed rows the employees have (0 for none listed).
     int ProcessedRows(const QList<QString>& empnums) const;
+    // Whether the employee is on the Exempted to Log list.
+    static QString ExemptedToLogText(const QString& empnum);
+    bool ExemptedToLog(const QString& empnum) const;
+    // Of these days ("MM/dd/yyyy"), those payroll has not received (core/UploadLock.h).
+    QStringList DaysNotUploaded(const QStringList& days) const;
+    // The employees' processed rows deleted in one transaction that first asks `lockedNow`
+    // (the upload lock read again) and counts them: nothing is deleted under the lock or when
+    // there is nothing. What was found comes back.
+    struct Deletion {
+        bool locked = false;
+        int rows = 0;   // the rows deleted
+    };
+    Deletion DeleteProcessedUnlessLocked(const QList<QString>& empnums, const std::function<bool()>& lockedNow) const;
 
     // One employee's processed days as the server returns them, for the details window's grid:
     // of the regular payroll, or of the special payroll of the given date ("MM/dd/yyyy").

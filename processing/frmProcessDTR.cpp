@@ -95,13 +95,18 @@ void frmProcessDTR::cmdDelete_Click()
     if (ShowMessage(QStringLiteral("Are you sure you want to delete the processed logs of the selected employee?"),
                     vbQuestion + vbYesNo, ApplicationTitle()) != vbYes)
         return;
-    // Deleting what is not there is said as such, not as a success.
-    if (Data().ProcessedRows({CurrentEmployee()}) == 0) {
+    // The lock and the rows read again in the delete's transaction: the period may have been
+    // uploaded while the question was open. Deleting what is not there is said as such.
+    const ProcessingData::Deletion done = Data().DeleteProcessedUnlessLocked({CurrentEmployee()}, LockedByUploadNow);
+    if (done.locked) {
+        WarnAlreadyUploaded(QStringLiteral(" If you want to process again the DTR, please contact payroll master."));
+        return;
+    }
+    if (done.rows == 0) {
         ShowMessage(QStringLiteral("Nothing was deleted: the selected employee has no processed logs."), vbInformation,
                     ApplicationTitle());
         return;
     }
-    Data().DeleteProcessed(CurrentEmployee());
     ShowMessage(QStringLiteral("Processed logs of the selected employee have been successfully deleted."), vbInformation,
                 ApplicationTitle());
 }
@@ -114,12 +119,16 @@ void frmProcessDTR::cmdDeleteAll_Click()
                     vbQuestion + vbYesNo, ApplicationTitle()) != vbYes)
         return;
     // Only the employees of this list: other report groups and companies keep their rows.
-    if (Data().ProcessedRows(ListedEmployees()) == 0) {
+    const ProcessingData::Deletion done = Data().DeleteProcessedUnlessLocked(ListedEmployees(), LockedByUploadNow);
+    if (done.locked) {
+        WarnAlreadyUploaded(QStringLiteral(" If you want to make process again the DTR, please contact payroll master."));
+        return;
+    }
+    if (done.rows == 0) {
         ShowMessage(QStringLiteral("Nothing was deleted: none of the listed employees has processed logs."), vbInformation,
                     ApplicationTitle());
         return;
     }
-    Data().DeleteProcessed(ListedEmployees());
     ShowMessage(QStringLiteral("Processed logs of all employees has been successfully deleted."), vbInformation,
                 ApplicationTitle());
 }

@@ -313,8 +313,9 @@ QString ImportDtrData::DeleteLogCommand(const QString& number, const QDateTime& 
 
 namespace {
 
-// The old punch's code as the altered-log record sends it: 1 for a type that begins with "I", else 3.
-int OldPunchCode(const AlteredLogEntry& e) { return e.oldPunchType.startsWith(QLatin1Char('I')) ? 1 : 3; }
+// The old punch's code as the altered-log record sends it: its own type's (1 in, 3 out, 2 any
+// other), so that the punch corrected is the one shown.
+int OldPunchCode(const AlteredLogEntry& e) { return ImportDtrData::EntryPunchCode(e.oldPunchType.trimmed().left(1)); }
 
 } // namespace
 

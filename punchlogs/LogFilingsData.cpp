@@ -139,6 +139,21 @@ void LogFilingsData::RunTogether(const QStringList& commands)
     });
 }
 
+int LogFilingsData::SaveNewPair(const QString& empnum, const QDateTime& in, const QDateTime& out, const QStringList& commands,
+                                const std::function<bool()>& lockedNow)
+{
+    int verdict = 0;
+    WriteIfStill(
+        m_cn,
+        [&] {
+            if (lockedNow && lockedNow()) verdict = -2;
+            else verdict = SearchLogs(empnum, in, out);
+            return verdict == 0;
+        },
+        commands);
+    return verdict;
+}
+
 bool LogFilingsData::OutbasePairStored(const QString& empnum, const OutbaseLogRow& in, const OutbaseLogRow& out)
 {
     bool inStored = false, outStored = false;
@@ -151,9 +166,16 @@ bool LogFilingsData::OutbasePairStored(const QString& empnum, const OutbaseLogRo
 }
 
 bool LogFilingsData::RunOnStoredPair(const QString& empnum, const OutbaseLogRow& in, const OutbaseLogRow& out,
-                                     const QStringList& commands)
+                                     const QStringList& commands, const std::function<bool()>& lockedNow, bool* locked)
 {
-    return WriteIfUnchanged(m_cn, [&] { return OutbasePairStored(empnum, in, out); }, commands);
+    return WriteIfStill(
+        m_cn,
+        [&] {
+            const bool closed = lockedNow && lockedNow();
+            if (locked) *locked = closed;
+            return !closed && OutbasePairStored(empnum, in, out);
+        },
+        commands);
 }
 
 // --- DTR computers ------------------------------------------------------------------------------------
@@ -162,6 +184,7 @@ std::vector<ComputerName> LogFilingsData::ComputerNames()
 {
     std::vector<ComputerName> names;
     RecordsetPtr rs = m_cn.OpenRecordset(QStringLiteral("proc_TIMEKEEPING_Load_ComputerName"), adOpenForwardOnly, adLockReadOnly);
+    m_loadedComputers = LoadedRow::ReadAll(m_cn, QStringLiteral("tbcComputerName"), QStringLiteral("ComputerName"));
     for (; !rs->AtEnd(); rs->MoveNext())
         names.push_back({rs->Fields(QStringLiteral("Computer Name")).Text(), rs->Fields(QStringLiteral("Save As")).Text()});
     rs->Close();
@@ -173,19 +196,29 @@ void LogFilingsData::SaveComputerName(const ComputerName& computer)
     m_cn.Execute(SaveComputerNameCommand(computer.name, computer.saveAs));
 }
 
-bool LogFilingsData::SaveListedComputerName(const ComputerName& computer)
+namespace {
+
+LoadedRow LoadedComputer(const std::map<QString, LoadedRow>& loaded, const QString& name)
 {
-    return ExecuteIfFound(m_cn,
-                          sql::Cmd(u"Select Count(*) [Names] From tbcComputerName Where ComputerName = '{1}'",
-                                   computer.name.trimmed().toUpper()),
-                          SaveComputerNameCommand(computer.name, computer.saveAs));
+    const QString key = name.trimmed().toUpper();
+    const auto it = loaded.find(key);
+    return it != loaded.end() ? it->second
+                              : LoadedRow::NotStored(QStringLiteral("tbcComputerName"), {{QStringLiteral("ComputerName"), key}});
 }
 
-bool LogFilingsData::DeleteComputerName(const QString& name)
+} // namespace
+
+RowSaved LogFilingsData::SaveListedComputerName(const ComputerName& computer)
 {
-    return ExecuteIfFound(
-        m_cn, sql::Cmd(u"Select Count(*) [Names] From tbcComputerName Where ComputerName = '{1}'", name.trimmed().toUpper()),
-        DeleteComputerNameCommand(name));
+    return WriteIfUnchanged(m_cn, LoadedComputer(m_loadedComputers, computer.name),
+                            {SaveComputerNameCommand(computer.name, computer.saveAs)});
+}
+
+RowSaved LogFilingsData::DeleteComputerName(const QString& name)
+{
+    const LoadedRow loaded = LoadedComputer(m_loadedComputers, name);
+    if (!loaded.Stored()) return {};   // not listed: nothing to delete
+    return WriteIfUnchanged(m_cn, loaded, {DeleteComputerNameCommand(name)});
 }
 
 QString LogFilingsData::SaveComputerNameCommand(const QString& name, const QString& saveAs)
@@ -218,33 +251,38 @@ std::vector<PassSlipRow> LogFilingsData::PassSlips(const QString& start, const Q
     for (; !rs->AtEnd(); rs->MoveNext())
         slips.push_back({text("Employee Name"), text("Empnum"), text("Date"), text("Destination"), text("Purpose"),
                          text("Departure"), text("Expected Arrival"), text("Actual Arrival"), text("Type"),
-                         text("DepartureTime"), text("ExpectedArrivalTime"), text("ActualArrivalTime")});
+                         text("DepartureTime"), text("ExpectedArrivalTime"), text("ActualArrivalTime"), LoadedRow()});
     rs->Close();
+    for (PassSlipRow& slip : slips)
+        slip.stored = LoadedRow::Read(m_cn, QStringLiteral("tbtPassSlip"),
+                                      {{QStringLiteral("Empnum"), slip.empnum},
+                                       {QStringLiteral("PassDate"), slip.date},
+                                       {QStringLiteral("Departure"), slip.departureTime},
+                                       {QStringLiteral("ExpectedArrival"), slip.expectedArrivalTime},
+                                       {QStringLiteral("ActualArrival"), slip.actualArrivalTime}});
     return slips;
 }
 
 void LogFilingsData::SavePassSlip(const PassSlipValues& v) { m_cn.Execute(SavePassSlipCommand(v)); }
 
-namespace {
-
-// The slips stored under the key a listed slip was shown with.
-QString PassSlipCountQuery(const QString& empnum, const PassSlipKey& old)
+RowSaved LogFilingsData::UpdatePassSlip(const PassSlipValues& v, const PassSlipKey& old, const LoadedRow& stored)
 {
-    return sql::Cmd(u"Select Count(*) [Slips] From tbtPassSlip Where Empnum = '{1}' And PassDate = '{2}' And Departure = '{3}' "
-                    u"And ExpectedArrival = '{4}' And ActualArrival = '{5}'",
-                    empnum, old.date, old.departure, old.expectedArrival, old.actualArrival);
+    if (!stored.Loaded() || !stored.Stored()) {
+        RowSaved gone;
+        gone.removed = true;
+        return gone;
+    }
+    return WriteIfUnchanged(m_cn, stored, {UpdatePassSlipCommand(v, old)});
 }
 
-} // namespace
-
-bool LogFilingsData::UpdatePassSlip(const PassSlipValues& v, const PassSlipKey& old)
+RowSaved LogFilingsData::DeletePassSlip(const QString& empnum, const PassSlipKey& old, const LoadedRow& stored)
 {
-    return ExecuteIfFound(m_cn, PassSlipCountQuery(v.empnum, old), UpdatePassSlipCommand(v, old));
-}
-
-bool LogFilingsData::DeletePassSlip(const QString& empnum, const PassSlipKey& old)
-{
-    return ExecuteIfFound(m_cn, PassSlipCountQuery(empnum, old), DeletePassSlipCommand(empnum, old));
+    if (!stored.Loaded() || !stored.Stored()) {
+        RowSaved gone;
+        gone.removed = true;
+        return gone;
+    }
+    return WriteIfUnchanged(m_cn, stored, {DeletePassSlipCommand(empnum, old)});
 }
 
 QString LogFilingsData::SavePassSlipCommand(const PassSlipValues& v)
@@ -269,6 +307,11 @@ QString LogFilingsData::DeletePassSlipCommand(const QString& empnum, const PassS
 QString LogFilingsData::SearchPassSlipCommand(const PassSlipValues& v)
 {
     return sql::Cmd(u"proc_TIMEKEEPING_Search_PassSlip '{1}', '{2}', '{3}' , '{4}' ", v.empnum, v.date, v.departure, v.actualArrival);
+}
+
+bool LogFilingsData::SaveNewPassSlip(const PassSlipValues& v)
+{
+    return WriteIfStill(m_cn, [&] { return !FindPassSlipConflict(v); }, {SavePassSlipCommand(v)});
 }
 
 bool LogFilingsData::FindPassSlipConflict(const PassSlipValues& v)

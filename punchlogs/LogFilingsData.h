@@ -4,12 +4,16 @@
 // slips and enrolled fingerprints. Runs its own commands and gives lists back as named rows; the
 // command texts stay public for the tests that compare them. Widget-free.
 #include "platform/db/Connection.h"
+#include "platform/db/ListSave.h"
+#include "platform/db/LoadedRows.h"
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <map>
 #include <vector>
 
 namespace tallora {
@@ -69,6 +73,7 @@ struct PassSlipRow {
     QString departure, expectedArrival, actualArrival;            // "hh:mm AM"
     QString type;                                                 // "OFFICIAL" or "PERSONAL"
     QString departureTime, expectedArrivalTime, actualArrivalTime;   // "MM/dd/yyyy HH:mm"
+    LoadedRow stored;   // the slip's stored row as the list loaded it, every column
 };
 
 class LogFilingsData {
@@ -108,23 +113,33 @@ public:
                                      const QDateTime& old, const QString& mode);
     // Runs the commands in one transaction: all land or none.
     void RunTogether(const QStringList& commands);
+    // The commands of a new pair, in one transaction that first reads the upload lock
+    // (`lockedNow`) and searches the employee's logs for an overlap again: a pair another user
+    // stored meanwhile, or the period uploaded, writes nothing. The overlap search's verdict
+    // comes back (0 saved; -2 refused by the lock).
+    int SaveNewPair(const QString& empnum, const QDateTime& in, const QDateTime& out, const QStringList& commands,
+                    const std::function<bool()>& lockedNow);
     // True when the employee's logs still hold the pair's two outbase logs as listed (each at its
     // stored date-time, with its type).
     bool OutbasePairStored(const QString& empnum, const OutbaseLogRow& in, const OutbaseLogRow& out);
     // The commands of a change or deletion of a listed pair, in one transaction that first reads
-    // the employee's logs again: when another user changed or deleted either log of the pair
-    // since it was listed, nothing is written and the answer is false.
-    bool RunOnStoredPair(const QString& empnum, const OutbaseLogRow& in, const OutbaseLogRow& out, const QStringList& commands);
+    // the upload lock (`lockedNow`, when given: `locked` then tells) and the employee's logs
+    // again: when the period is locked, or another user changed or deleted either log of the
+    // pair since it was listed, nothing is written and the answer is false.
+    bool RunOnStoredPair(const QString& empnum, const OutbaseLogRow& in, const OutbaseLogRow& out, const QStringList& commands,
+                         const std::function<bool()>& lockedNow = {}, bool* locked = nullptr);
 
     // --- DTR computers --------------------------------------------------------------------------
+    // The list; each computer's stored row is kept as loaded, for its save and delete.
     std::vector<ComputerName> ComputerNames();
     void SaveComputerName(const ComputerName& computer);
-    // Saves a listed computer's new Save As name when the computer is still on file; false when
-    // another user deleted it since (nothing is sent then).
-    bool SaveListedComputerName(const ComputerName& computer);
-    // Deletes the computer name when it is still on file; false when it is gone already
-    // (nothing is sent then).
-    bool DeleteComputerName(const QString& name);
+    // Saves a computer's Save As name when its row is stored as the list loaded it (a name the
+    // list lacked: when none is stored under it); nothing is sent when another user changed,
+    // deleted or added it since (the result says which).
+    RowSaved SaveListedComputerName(const ComputerName& computer);
+    // Deletes the computer name when it is stored as the list loaded it, the same way.
+    RowSaved DeleteComputerName(const QString& name);
+    static inline const FieldLabels kComputerFields{{"ComputerName", "Computer Name"}, {"SaveAs", "Save As"}};
     static QString SaveComputerNameCommand(const QString& name, const QString& saveAs);
     static QString DeleteComputerNameCommand(const QString& name);
 
@@ -136,10 +151,18 @@ public:
     std::vector<PassSlipRow> PassSlips(const QString& start, const QString& end, bool byReportGroup, const QString& reportGroup,
                                        bool multipleCompany, const QString& company);
     void SavePassSlip(const PassSlipValues& v);
-    // The slip as listed (`old`) written over, or deleted; false, and nothing sent, when no slip
-    // is stored under that key any more (another user changed its times or deleted it).
-    bool UpdatePassSlip(const PassSlipValues& v, const PassSlipKey& old);
-    bool DeletePassSlip(const QString& empnum, const PassSlipKey& old);
+    // A new slip, in one transaction that searches the employee's slips for a conflict again
+    // first: false, and nothing written, when another user filed one meanwhile.
+    bool SaveNewPassSlip(const PassSlipValues& v);
+    // The slip as listed (`old`, its row as loaded `stored`) written over, or deleted; nothing
+    // sent when its stored row is no longer as loaded (another user changed or deleted it).
+    RowSaved UpdatePassSlip(const PassSlipValues& v, const PassSlipKey& old, const LoadedRow& stored);
+    RowSaved DeletePassSlip(const QString& empnum, const PassSlipKey& old, const LoadedRow& stored);
+    static inline const FieldLabels kPassSlipFields{
+        {"Empnum", "Employee"},         {"PassDate", "Date"},      {"Destination", "Destination"},
+        {"Purpose", "Purpose"},         {"Departure", "Departure"}, {"ExpectedArrival", "Expected Arrival"},
+        {"ActualArrival", "Actual Arrival"}, {"PassType", "Type"},   {"UploadedPayrollDate", "Uploaded Payroll Date"},
+        {"FiledDate", "Filed Date"}};
     static QString SavePassSlipCommand(const PassSlipValues& v);
     static QString UpdatePassSlipCommand(const PassSlipValues& v, const PassSlipKey& old);
     static QString DeletePassSlipCommand(const QString& empnum, const PassSlipKey& old);
@@ -156,6 +179,7 @@ public:
 
 private:
     Connection& m_cn;
+    std::map<QString, LoadedRow> m_loadedComputers;
 };
 
 } // namespace tallora

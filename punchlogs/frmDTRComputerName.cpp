@@ -95,15 +95,13 @@ void frmDTRComputerName::cmdSave_Click()
         return;
     }
     if (MsgBox(QStringLiteral("Are you sure you want to save?"), vbQuestion + vbYesNo, ApplicationTitle()) != vbYes) return;
-    if (m_shown && typed.name == m_shown->name) {
-        // the listed computer's new name: not when another user deleted the computer meanwhile
-        if (!m_data.SaveListedComputerName(typed)) {
-            MsgBox(QStringLiteral("Nothing was saved: the computer name is no longer on file."), vbExclamation + vbOKOnly,
-                   ApplicationTitle());
-            return;
-        }
-    } else {
-        m_data.SaveComputerName(typed);
+    // the computer's row as the list loaded it (none for a new name): not when another user
+    // changed, deleted or added it meanwhile
+    if (const RowSaved saved = m_data.SaveListedComputerName(typed); !saved.written) {
+        MsgBox(saved.removed ? QStringLiteral("Nothing was saved: the computer name is no longer on file.")
+                             : StaleRowText(QStringLiteral("computer name"), saved, LogFilingsData::kComputerFields),
+               vbExclamation + vbOKOnly, ApplicationTitle());
+        return;
     }
     m_shown = typed;
     LoadComputerNames();
@@ -115,14 +113,18 @@ void frmDTRComputerName::cmdDelete_Click()
 {
     if (Empty(txtComputerName, "Computer Name is empty")) return;
     if (MsgBox(QStringLiteral("Are you sure you want to delete?"), vbQuestion + vbYesNo, ApplicationTitle()) != vbYes) return;
-    const bool deleted = m_data.DeleteComputerName(txtComputerName->text().toUpper());
+    const RowSaved deleted = m_data.DeleteComputerName(txtComputerName->text().toUpper());
     LoadComputerNames();
     txtComputerName->clear();
     txtSaveAs->clear();
     m_shown.reset();
     MarkSaved();
-    if (deleted)
+    if (deleted.written)
         MsgBox(QStringLiteral("Data has been successfully deleted."), vbInformation + vbOKOnly, ApplicationTitle());
+    else if (deleted.Stale() && !deleted.removed)
+        MsgBox(QStringLiteral("Nothing was deleted: another user changed this computer name since it was shown (%1).")
+                   .arg(ChangedFieldsText(deleted, LogFilingsData::kComputerFields)),
+               vbExclamation + vbOKOnly, ApplicationTitle());
     else
         MsgBox(QStringLiteral("Nothing was deleted: the computer name is no longer on file."), vbExclamation + vbOKOnly,
                ApplicationTitle());

@@ -1,4 +1,5 @@
 #include "punchlogs/frmImportDTREntry.h"
+#include "platform/db/DbError.h"
 #include "core/ColumnLengths.h"
 #include "core/UserContext.h"
 #include "core/UserReach.h"
@@ -158,7 +159,12 @@ void frmImportDTREntry::SaveDTREntry()
     }
     if (ShowMessage(QStringLiteral("Are you sure you want to save changes?"), vbQuestion + vbYesNo, QStringLiteral("Tallora")) != vbYes)
         return;
-    data.SaveEntryLog(e);
+    try {
+        data.SaveEntryLog(e);
+    } catch (const DbError& error) {   // the punch shown is no longer stored as shown: nothing saved
+        ShowMessage(error.Description(), vbExclamation + vbOKOnly, QStringLiteral("Tallora"));
+        return;
+    }
     ImportDtrEntryValues done = m_values;
     done.TransDate = e.date;
     done.TransTime = QDateTime(e.date, QTime(e.hour.toInt(), e.minute.toInt(), e.second.toInt()));

@@ -421,17 +421,29 @@ void frmOutbaseDTR::cmdSave_Click()
     const QString empnum = txtFileValue[0]->text();
     const QStringList commands = LogFilingsData::SaveOutbaseCommands(empnum, in, out, m_isNew, Ctx().gUserId);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool written = true;
+    bool written = true, locked = false;
+    int verdict = 0;
     try {
-        // a change goes only onto the pair as it was listed
-        if (m_isNew) m_data.RunTogether(commands);
-        else written = m_data.RunOnStoredPair(empnum, m_shownIn, m_shownOut, commands);
+        // a new pair: the lock and the overlap checked again in the save (the question was
+        // open meanwhile); a change goes only onto the pair as it was listed
+        if (m_isNew) verdict = m_data.SaveNewPair(empnum, in.when, out.when, commands, LockedByUploadNow);
+        else written = m_data.RunOnStoredPair(empnum, m_shownIn, m_shownOut, commands, LockedByUploadNow, &locked);
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
         MsgBox(e.Description(), vbCritical + vbOKOnly, ApplicationTitle());
         return;
     }
     QApplication::restoreOverrideCursor();
+    if (verdict == -2 || locked) {
+        WarnAlreadyUploaded(QString::fromLatin1(kLockLine));
+        return;
+    }
+    if (verdict != 0) {
+        Refuse(verdict < 0 ? QStringLiteral("The logs could not be checked for an overlap. Data has NOT been saved.")
+                           : QStringLiteral("Conflict with previous entry. Data has NOT been saved."),
+               -1);
+        return;
+    }
     if (!written) {
         StalePair(QStringLiteral("saved"));
         return;
@@ -468,12 +480,17 @@ void frmOutbaseDTR::cmdDelete_Click()
         commands << LogFilingsData::DeleteOutbaseCommand(Log(r)->empnum, Log(r)->entryDateOrig, Log(r)->type);
     commands << LogFilingsData::OutbaseAlteredLog(empnum, in, 1, user, m_oldIn, QStringLiteral("2"))
              << LogFilingsData::OutbaseAlteredLog(empnum, out, 3, user, m_oldOut, QStringLiteral("2"));
-    bool deleted = false;
+    bool deleted = false, locked = false;
     try {
-        // both logs as listed, or nothing: a pair another user changed or deleted stays as stored
-        deleted = m_data.RunOnStoredPair(empnum, *Log(inRow), *Log(outRow), commands);
+        // both logs as listed, or nothing: a pair another user changed or deleted stays as stored,
+        // and so does every pair of a period uploaded while the question was open
+        deleted = m_data.RunOnStoredPair(empnum, *Log(inRow), *Log(outRow), commands, LockedByUploadNow, &locked);
     } catch (const DbError& e) {
         MsgBox(e.Description(), vbCritical + vbOKOnly, ApplicationTitle());
+        return;
+    }
+    if (locked) {
+        WarnAlreadyUploaded(QString::fromLatin1(kLockLine));
         return;
     }
     if (!deleted) {

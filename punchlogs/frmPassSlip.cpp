@@ -288,6 +288,7 @@ void frmPassSlip::mshlist_Click()
         optType[1]->setAutoExclusive(true);
     }
     m_old = {MinuteOfCell(slip.date), MinuteOfCell(times[0]), MinuteOfCell(times[1]), MinuteOfCell(times[2])};
+    m_stored = slip.stored;
     ShowEmployee(empnum);
     m_shown = Shown();
     MarkSaved();
@@ -338,14 +339,22 @@ void frmPassSlip::cmdSave_Click()
     if (MsgBox(QStringLiteral("Are you sure you want to save?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes) return;
     const PassSlipValues v = Shown();
     if (m_isNew) {
-        m_data.SavePassSlip(v);
+        // the conflict looked for again in the save: a slip another user filed while the question was open
+        if (!m_data.SaveNewPassSlip(v)) {
+            MsgBox(QStringLiteral("Time of departure or actual arrival is conflict with the previous filed pass slip. ") +
+                       QString::fromLatin1(kNotSaved),
+                   vbExclamation + vbOKOnly, ApplicationTitle());
+            return;
+        }
         MsgBox(QStringLiteral("Data has been successfully saved."), vbInformation + vbOKOnly, ApplicationTitle());
-    } else if (m_data.UpdatePassSlip(v, m_old)) {
+    } else if (const RowSaved saved = m_data.UpdatePassSlip(v, m_old, m_stored); saved.written) {
         MsgBox(QStringLiteral("Data has been successfully updated."), vbInformation + vbOKOnly, ApplicationTitle());
-    } else {
+    } else if (saved.removed) {
         MsgBox(QStringLiteral("Nothing was saved: the pass slip is no longer on file as it was listed (another user changed "
                               "its times or deleted it)."),
                vbExclamation + vbOKOnly, ApplicationTitle());
+    } else {
+        MsgBox(StaleRowText(QStringLiteral("pass slip"), saved, LogFilingsData::kPassSlipFields), vbExclamation + vbOKOnly, ApplicationTitle());
     }
     LoadPassSlipList();
     cmdSave->setEnabled(false);
@@ -357,8 +366,12 @@ void frmPassSlip::cmdDelete_Click()
 {
     if (MsgBox(QStringLiteral("Are you sure you want to delete the selected record?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
         return;
-    if (m_data.DeletePassSlip(txtEmpnum->text(), m_old))
+    if (const RowSaved deleted = m_data.DeletePassSlip(txtEmpnum->text(), m_old, m_stored); deleted.written)
         MsgBox(QStringLiteral("Record has been successfully deleted."), vbInformation + vbOKOnly, ApplicationTitle());
+    else if (!deleted.removed)
+        MsgBox(QStringLiteral("Nothing was deleted: another user changed this pass slip since it was shown (%1).")
+                   .arg(ChangedFieldsText(deleted, LogFilingsData::kPassSlipFields)),
+               vbExclamation + vbOKOnly, ApplicationTitle());
     else
         MsgBox(QStringLiteral("Nothing was deleted: the pass slip is no longer on file as it was listed (another user changed "
                               "its times or deleted it)."),

@@ -70,6 +70,7 @@ private:
     std::vector<PassSlipRow> m_slips;   // the list's rows, in the grid's order
     bool m_isNew = true;
     PassSlipKey m_old;
+    LoadedRow m_stored;   // the listed slip's stored row as the list loaded it
     PassSlipValues m_shown;   // the listed slip as the boxes showed it, before any edit
 };
 

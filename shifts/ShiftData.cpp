@@ -34,6 +34,7 @@ ShiftData::ShiftData() : m_cn(Ctx().SQLConnection()) {}
 std::vector<ShiftRecord> ShiftData::List()
 {
     auto rs = m_cn.OpenRecordset(ListText(), adOpenStatic, adLockReadOnly);
+    m_loaded = LoadedRow::ReadAll(m_cn, QStringLiteral("tbcShifts"), QStringLiteral("Code"));
     std::vector<ShiftRecord> list;
     auto text = [&rs](const char* name) { return rs->Fields(QString::fromLatin1(name)).Text(); };
     for (; !rs->AtEnd(); rs->MoveNext()) {
@@ -86,27 +87,29 @@ int ShiftData::Stored(const QString& code)
 
 bool ShiftData::SaveNew(const ShiftRecord& shift)
 {
-    return WriteIfUnchanged(m_cn, [&] { return Stored(shift.code) == 0; }, {SaveText(shift)});
+    // a new code: the check is that no shift holds it, in any letter case
+    return WriteIfStill(m_cn, [&] { return Stored(shift.code) == 0; }, {SaveText(shift)});
 }
 
-bool ShiftData::SaveListed(const ShiftRecord& shift)
+LoadedRow ShiftData::Loaded(const QString& code) const
 {
-    return WriteIfUnchanged(m_cn, [&] { return Stored(shift.code) > 0; }, {SaveText(shift)});
+    for (const auto& [key, row] : m_loaded)
+        if (key.trimmed().compare(code.trimmed(), Qt::CaseInsensitive) == 0) return row;
+    return LoadedRow::NotStored(QStringLiteral("tbcShifts"), {{QStringLiteral("Code"), code.trimmed()}});
 }
+
+RowSaved ShiftData::SaveListed(const ShiftRecord& shift) { return WriteIfUnchanged(m_cn, Loaded(shift.code), {SaveText(shift)}); }
 
 QString ShiftData::DeleteText(const QString& code)
 {
     return sql::Cmd(u"proc_TIMEKEEPING_Shift_Delete '{1}'", code.trimmed());
 }
 
-int ShiftData::Delete(const QString& code)
+RowSaved ShiftData::Delete(const QString& code)
 {
-    int deleted = 0;
-    InTransaction(m_cn, [&] {
-        deleted = Stored(code);
-        if (deleted > 0) m_cn.Execute(DeleteText(code));
-    });
-    return deleted;
+    const LoadedRow loaded = Loaded(code);
+    if (!loaded.Stored()) return {};   // not listed: nothing to delete
+    return WriteIfUnchanged(m_cn, loaded, {DeleteText(code)});
 }
 
 int ShiftData::GracePeriod()

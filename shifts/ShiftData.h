@@ -3,6 +3,9 @@
 // delete commands and the payroll-wide grace period. Widget-free.
 #include "core/ScheduleWriter.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ListSave.h"
+#include "platform/db/LoadedRows.h"
+#include <map>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -37,7 +40,8 @@ public:
 
     static QString ListText() { return QStringLiteral("proc_TIMEKEEPING_Shifts_MainList"); }
     // The shifts in code order, each value as the list procedure shows it as text; the next-day
-    // flag is not listed (the screen works it out from the times).
+    // flag is not listed (the screen works it out from the times). Each shift's stored row is
+    // kept as loaded, for its save and delete.
     std::vector<ShiftRecord> List();
 
     // The save command: code, description and status quoted, every number bare and in its
@@ -48,12 +52,21 @@ public:
     // Saves a new shift unless its code is stored already, in any letter case (the key compares
     // without case): false then, and nothing is written.
     bool SaveNew(const ShiftRecord& shift);
-    // Saves a listed shift's changes when it is still stored; false when another user deleted
-    // it since (nothing is written then).
-    bool SaveListed(const ShiftRecord& shift);
+    // Saves a listed shift's changes when it is stored as the list loaded it; nothing is written
+    // when another user changed or deleted it since (the result says which).
+    RowSaved SaveListed(const ShiftRecord& shift);
     static QString DeleteText(const QString& code);
-    // Deletes the shift; the number of shifts deleted (0 when it is gone already).
-    int Delete(const QString& code);
+    // Deletes the listed shift when it is stored as the list loaded it, the same way.
+    RowSaved Delete(const QString& code);
+    // The shift's row as the list loaded it (the code compared without case and blanks); a row
+    // not stored for a code the list lacked.
+    LoadedRow Loaded(const QString& code) const;
+    static inline const FieldLabels kFields{
+        {"Code", "Code"},           {"Description", "Description"}, {"InHH", "Time In"},     {"InMM", "Time In"},
+        {"BoutHH", "Break Out"},    {"BoutMM", "Break Out"},        {"BinHH", "Break In"},   {"BinMM", "Break In"},
+        {"OutHH", "Time Out"},      {"OutMM", "Time Out"},          {"Status", "Status"},    {"WorkingHrs", "Working Hours"},
+        {"NextDayFlag", "Next Day"}, {"BreakMinutes", "Break Minutes"}, {"PayType", "Pay Type"}, {"RestDay", "Rest Day"},
+        {"FlexiMinutes", "Flexible Minutes"}, {"SectionCode", "Section"}};
 
     // The grace period in minutes: row '010' of tbpBuildPayroll, rounded half to even; 0 without
     // the row.
@@ -64,6 +77,7 @@ private:
     int Stored(const QString& code);
 
     Connection& m_cn;
+    std::map<QString, LoadedRow> m_loaded;
 };
 
 // The schedule types, in code order: the descriptions shown and the codes kept beside them.

@@ -623,10 +623,12 @@ void frmShiftSchedules::cmdSave_Click()
             txtShift->setFocus();
             return;
         }
-    } else if (!m_data.SaveListed(shift)) {
-        ShowMessage(QStringLiteral("Nothing was saved: the shift is no longer there (another user deleted it)."),
+    } else if (const RowSaved saved = m_data.SaveListed(shift); !saved.written) {
+        ShowMessage(saved.removed ? QStringLiteral("Nothing was saved: the shift is no longer there (another user deleted it).")
+                                  : StaleRowText(QStringLiteral("shift"), saved, ShiftData::kFields) +
+                                        QStringLiteral("\nThe list shows the shifts as stored now."),
                     vbExclamation, ApplicationTitle());
-        // what is stored: the list without it, and no details of a shift that is gone
+        // what is stored: the list as it is now, and no details of the shift as it was
         MarkSaved();
         m_adding = false;
         cmdForceRefresh_Click();
@@ -646,10 +648,14 @@ void frmShiftSchedules::cmdDelete_Click()
         txtDescription->setFocus();
         return;
     }
-    const int deleted = m_data.Delete(txtShift->text());
+    const RowSaved deleted = m_data.Delete(txtShift->text());
     MarkSaved();
-    if (deleted > 0)
+    if (deleted.written)
         ShowMessage(QStringLiteral("Record was successfully deleted."), vbInformation, ApplicationTitle());
+    else if (deleted.Stale() && !deleted.removed)
+        ShowMessage(QStringLiteral("Nothing was deleted: another user changed this shift since it was shown (%1).")
+                        .arg(ChangedFieldsText(deleted, ShiftData::kFields)),
+                    vbExclamation, ApplicationTitle());
     else
         ShowMessage(QStringLiteral("Nothing was deleted: the record is no longer there."), vbExclamation, ApplicationTitle());
     cmdForceRefresh_Click();

@@ -61,7 +61,7 @@ void TopLevelData::SaveMenuPassword(const QString& password, const QString& user
 
 bool TopLevelData::SaveLock(const QString& payrollDate, const QString& reportGroup, const QString& userId, bool lock)
 {
-    return WriteIfUnchanged(
+    return WriteIfStill(
         m_cn,
         [&] {
             // A lock is an open (status 'A') row of the payroll date and report group; nothing is

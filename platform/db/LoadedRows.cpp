@@ -1,4 +1,6 @@
 #include "platform/db/LoadedRows.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlText.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -76,6 +78,94 @@ RowsChange LoadedRows::Compared(const LoadedRows& now, const QStringList* ids) c
     };
     std::stable_sort(c.dates.begin(), c.dates.end(), [&](const QString& a, const QString& b) { return order(a) < order(b); });
     return c;
+}
+
+namespace {
+
+QString RowQuery(const QString& table, const LoadedRow::Key& key)
+{
+    QString text = QStringLiteral("SELECT * FROM ") + table;
+    QString glue = QStringLiteral(" WHERE ");
+    for (const auto& [column, value] : key) {
+        text += glue + column + sql::Cmd(u" = '{1}'", value);
+        glue = QStringLiteral(" AND ");
+    }
+    return text;
+}
+
+QStringList Texts(const QVector<QVariant>& row)
+{
+    QStringList texts;
+    for (const QVariant& v : row) texts << Field::TextOf(v);
+    return texts;
+}
+
+} // namespace
+
+LoadedRow LoadedRow::Read(Connection& cn, const QString& table, const Key& key)
+{
+    LoadedRow row;
+    row.m_table = table;
+    row.m_key = key;
+    RecordsetPtr rs = cn.OpenRecordset(RowQuery(table, key), adOpenForwardOnly, adLockReadOnly);
+    row.m_columns = rs->FieldNames();
+    const RowSet& set = rs->Rows();
+    if (!set.rows.empty()) {
+        row.m_stored = true;
+        row.m_values = Texts(set.rows.front());
+        // two rows under one key are one row changed whenever either is: both are compared
+        for (size_t r = 1; r < set.rows.size(); ++r) row.m_values += Texts(set.rows[r]);
+    }
+    rs->Close();
+    return row;
+}
+
+LoadedRow LoadedRow::NotStored(const QString& table, const Key& key)
+{
+    LoadedRow row;
+    row.m_table = table;
+    row.m_key = key;
+    return row;
+}
+
+std::map<QString, LoadedRow> LoadedRow::ReadAll(Connection& cn, const QString& table, const QString& keyColumn)
+{
+    std::map<QString, LoadedRow> rows;
+    RecordsetPtr rs = cn.OpenRecordset(RowQuery(table, {}), adOpenForwardOnly, adLockReadOnly);
+    const QStringList columns = rs->FieldNames();
+    const int keyAt = columns.indexOf(keyColumn);
+    for (const auto& values : rs->Rows().rows) {
+        LoadedRow row;
+        row.m_table = table;
+        row.m_columns = columns;
+        row.m_values = Texts(values);
+        row.m_stored = true;
+        const QString key = row.m_values.value(keyAt);
+        row.m_key = {{keyColumn, key}};
+        rows[key] = std::move(row);
+    }
+    rs->Close();
+    return rows;
+}
+
+QString LoadedRow::Value(const QString& column) const
+{
+    const int c = m_columns.indexOf(column);
+    return c < 0 ? QString() : m_values.value(c);
+}
+
+QStringList LoadedRow::ChangedColumns(const LoadedRow& now) const
+{
+    QStringList changed;
+    if (m_stored != now.m_stored) return m_stored ? m_columns : now.m_columns;
+    const QStringList& columns = m_columns.isEmpty() ? now.m_columns : m_columns;
+    const int n = int(std::max(m_values.size(), now.m_values.size()));
+    for (int i = 0; i < n; ++i)
+        if (m_values.value(i) != now.m_values.value(i) || i >= m_values.size() || i >= now.m_values.size()) {
+            const QString name = columns.isEmpty() ? QString() : columns.value(i % columns.size());
+            if (!changed.contains(name)) changed << name;
+        }
+    return changed;
 }
 
 QString StaleRowsText(const QStringList& dates)

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace tallora {
 
@@ -65,6 +67,44 @@ private:
     QStringList m_columns;
     QString m_dateColumn;
     std::map<QString, QStringList> m_rows;
+};
+
+class Connection;
+
+// One stored row as a screen loaded it, every column of it, and the key it was read by: what a
+// save of that one row compares whole, inside its transaction, with the row stored then
+// (WriteIfUnchanged in platform/db/ListSave.h). A row read under a key nothing is stored under
+// is a row "not stored" (a new one: the save then checks that nobody stored one since).
+class LoadedRow {
+public:
+    using Key = std::vector<std::pair<QString, QString>>;   // column and value, compared with =
+    LoadedRow() = default;
+    // The row of `table` under `key`, read whole now.
+    static LoadedRow Read(Connection& cn, const QString& table, const Key& key);
+    // Every row of `table`, read whole now, each under its `keyColumn` text (the key it is read
+    // again by).
+    static std::map<QString, LoadedRow> ReadAll(Connection& cn, const QString& table, const QString& keyColumn);
+    // A row of `table` that no key `key` was stored under when the screen loaded it (a new row).
+    static LoadedRow NotStored(const QString& table, const Key& key);
+    // The same row (its table and key) read again now.
+    LoadedRow ReadAgain(Connection& cn) const { return Read(cn, m_table, m_key); }
+
+    bool Loaded() const { return !m_table.isEmpty(); }
+    bool Stored() const { return m_stored; }
+    const QString& Table() const { return m_table; }
+    const Key& KeyValues() const { return m_key; }
+    // One column's text ("" for a row not stored or an unknown column).
+    QString Value(const QString& column) const;
+    // The columns whose texts differ between this row and `now` (the same row read later), in
+    // the table's column order; every column of the one that is stored when only one is.
+    QStringList ChangedColumns(const LoadedRow& now) const;
+
+private:
+    QString m_table;
+    Key m_key;
+    bool m_stored = false;
+    QStringList m_columns;
+    QStringList m_values;
 };
 
 // The message of a save that found its rows changed by another user: the rows named (their

@@ -486,6 +486,12 @@ void DtrEngine::WorkRowG(const DtrScheduleRow& s, const Interval& iv)
         row[kDtrHoliday2] = kZero;
         row[kDtrNp2] = kZero;
         row[kDtrNp3] = kZero;
+        // An employee exempted to log is credited his schedule as worked (the server's
+        // finalisation): on a holiday, its minutes too, as if the schedule were punched whole.
+        if (m_input.exemptedToLog && !codeX) {
+            row[kDtrHoliday] = Num(m_ctx.HolidayMinutes(iv.from, iv.to, iv.from, iv.to));
+            row[kDtrHoliday2] = Num(m_ctx.specialHolidayMinutes());
+        }
     }
 }
 

@@ -109,6 +109,9 @@ struct DtrEmployeeInput {
     // The header of the log grid's direction column (the server's column name). Only the special
     // variant's pairing looks at it: an "O" in the first log row counts only when this is "I".
     QString logDirectionHeader;
+    // The employee is exempted to log (his worked minutes are his schedule's, punched or not):
+    // a holiday he did not punch is credited as worked too.
+    bool exemptedToLog = false;
 };
 
 // What one employee's computation gives.

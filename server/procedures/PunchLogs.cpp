@@ -758,7 +758,12 @@ Result AlteredLogSave(Server& s, const ProcArgs& a)
             throw ServerError(QStringLiteral("No %1 punch of %2 at %3 is on file; nothing was deleted.")
                                   .arg(oldDirection, empnum, NaiveDateTime(oldWhen.toString()).toString(QStringLiteral("MM/dd/yyyy HH:mm"))));
     } else if (mode == QLatin1String("1")) {
-        removeOld();
+        // a correction replaces the punch as it was shown: one another user corrected or deleted
+        // meanwhile is not there, and the correction writes nothing (its journal row goes back too)
+        if (removeOld() == 0)
+            throw ServerError(QStringLiteral("The %1 punch of %2 at %3 is no longer on file: another user changed or deleted it. "
+                                             "Nothing was saved.")
+                                  .arg(oldDirection, empnum, NaiveDateTime(oldWhen.toString()).toString(QStringLiteral("MM/dd/yyyy HH:mm"))));
         addNew();
     } else {
         addNew();

@@ -191,7 +191,7 @@ Result ShiftSave(Server& s, const ProcArgs& a)
         "BoutHH = excluded.BoutHH, BoutMM = excluded.BoutMM, Status = excluded.Status, WorkingHrs = excluded.WorkingHrs, "
         "NextDayFlag = excluded.NextDayFlag, BreakMinutes = excluded.BreakMinutes, RestDay = excluded.RestDay, "
         "PayType = excluded.PayType, FlexiMinutes = excluded.FlexiMinutes"),
-        {code, a.text(1).trimmed().left(50), WholeArg(a, 2), WholeArg(a, 3), WholeArg(a, 4), WholeArg(a, 5), WholeArg(a, 6),
+        {code, TextOfAtMost(a, 1, 50, "description").trimmed(), WholeArg(a, 2), WholeArg(a, 3), WholeArg(a, 4), WholeArg(a, 5), WholeArg(a, 6),
          WholeArg(a, 7), WholeArg(a, 8), WholeArg(a, 9), a.code(10), DecimalArg(a, 11), WholeArg(a, 12), WholeArg(a, 13),
          WholeArg(a, 14), QString::number(WholeArg(a, 15)), WholeArg(a, 16)});
     return std::nullopt;

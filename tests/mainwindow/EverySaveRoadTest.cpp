@@ -1,60 +1,35 @@
 // The rule every save and upload of the program keeps, road by road, on the demo: a save with
 // nothing edited leaves every table as it was; one change writes that row alone; a save made
-// after a second client changed the same rows writes nothing and says why. The demo is on a
-// file, so that a second client can open it (or on PostgreSQL, with TALLORA_TEST_ENGINE=postgres).
+// after a second client changed the same rows writes nothing and says why, and the second
+// client's change stays. The demo is on a file, so that a second client can open it (or on
+// PostgreSQL, with TALLORA_TEST_ENGINE=postgres).
 //
-// The roads, and where each is held to the rule:
-// - driven here (the table below): the two exemption lists (Exempted to Log, Without Holiday
-//   Privilege), the weekly fixed schedule, holidays, department cut-offs, shifts, User
-//   Settings, DTR computer names, pass slips, undertime exemptions, a reopened payroll
-//   period and Import DTR's upload to the log sheet.
-//   - Cut-offs and pass slips save one row by its key: there the last writer wins on that same
-//     row (a change of it by the second client is written over, as the table checks) and no
-//     other row is touched. (A pass slip whose dates or times another user changed is no longer
-//     found by the correction, which the server refuses.)
-//   - Holidays and DTR computer names save one row by its key too, and a change of one another
-//     user deleted since the list was loaded is refused (the table's stale step); a change of
-//     it by another user is written over, the last writer winning on that row alone.
-//   - A shift is saved by its key too; its stale screen is a new code that another user saved
-//     after the list was loaded, which is refused, not written over.
+// Every screen of the dispatcher's table is named in kRoads below: the road driven here, or the
+// test that drives its two clients, or why it has none (no button that saves, deletes, posts or
+// corrects a row shown). A screen added to the table without an entry fails
+// EveryScreenOfTheDispatchersTableHasItsRoad.
+//
+// The roads driven here (the table in the first test): the two exemption lists (Exempted to
+// Log, Without Holiday Privilege), the weekly fixed schedule, holidays, department cut-offs,
+// shifts, User Settings, DTR computer names, pass slips, undertime exemptions, a reopened
+// payroll period and Import DTR's upload to the log sheet.
+//   - Holidays, cut-offs, shifts, DTR computer names and pass slips save one row by its key:
+//     the stored row is compared whole with the row the screen loaded, and another user's
+//     change of any of its fields refuses the save, naming the fields.
 //   - User Settings: one tick changed writes that right alone; a save over another user's
 //     change of the user's rights is refused (tests/mainwindow/UserSettingsTest.cpp holds the
 //     access row and the menu).
 //   - Undertime exemptions: a change of a period another user deleted or changed since the
 //     list was loaded is refused.
 //   - The reopened payroll period: its one change also rewrites, by design, the work table of
-//     the period's days and every department's cut-off; a save after another user saved a
-//     period is refused (the stored periods compared inside the save's transaction), saying
-//     so, and the screen shows the periods as stored;
-// - the dated schedule, the overtime entry, the late-payroll schedule and the late-filed
-//   overtime: tests/mainwindow/EntrySaveRuleTest.cpp, the same three steps on the same demo;
-// - the school-year timetable: its save writes only the rows changed and compares the stored
-//   semester inside its transaction (tests/shifts/SchoolYearSaveTest.cpp);
-// - the department grid (one employee-day per cell, per-day fingerprints): tests/scheduleentry;
-// - change-of-schedule requests: only what changed is written, and a date another timekeeper
-//   changed meanwhile is refused (tests/latepayroll/ChangeRequestTest.cpp);
+//     the period's days and every department's cut-off; a save after another user changed the
+//     period is refused (its stored row compared whole inside the save's transaction), saying
+//     so, and the screen shows the periods as stored.
 //   - The import's upload: a preview whose punches are all in the log sheet writes nothing;
 //     one refreshed after the clocks gave a punch writes that punch; a preview older than
 //     another user's deletion of it writes nothing and names it (the Refresh stages what the
 //     clocks gave, as every import does).
-// - Upload to Payroll, the individual upload, the outbase DTR and the import preview's
-//   corrections: their own screens' tests (tests/mainwindow/UploadTest.cpp,
-//   tests/processing/UploadIndividualScreenTest.cpp, tests/punchlogs);
-// - Lock and Unlock Timekeeping, the special payroll and pass slip uploads, and the menu
-//   password: tests/mainwindow/TopLevelActionsTest.cpp and MenuPasswordTest.cpp.
-// Left out of the table, and why:
-// - fingerprint registration: a capture replaces the one finger's template by design (the
-//   reader's samples are no edit of a row shown; tests/punchlogs/RegisterFingerPrintTest.cpp);
-// - the company profile's entry and processing flags: written by the import of punch files as
-//   its status, not by an edit;
-// - a cut-off saved with no department (every department's cut-off at once, for a user whose
-//   rights cover them all), Copy of the weekly and of the school-year fixed schedule, Batch
-//   Update Schedule, Retrieve Prev. Month, the posting of cut-offs, and the save of a new
-//   payroll period (the next one proposed): actions that overwrite the dated schedules (or every
-//   cut-off) of their range by design, not edits of rows shown;
-// - Process DTR, the import of punch files and the reports: they rewrite work tables
-//   (tbtDataMonth, tbtHandpunch, tmpPayrollPeriod, the reports' own) from the stored data, by
-//   design.
+#include "core/CommandTable.h"
 #include "core/UserContext.h"
 #include "core/clsCompanySetup.h"
 #include "core/clsPayrollSetup.h"
@@ -87,6 +62,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace tallora;
@@ -95,21 +71,54 @@ namespace {
 
 const QSet<QString> kRoadUserLog{QStringLiteral("tbtUserLogs")};
 
+// Each screen of the dispatcher's table, and where its two-client road is driven (or why it
+// has none).
+const std::map<QString, const char*> kRoads = {
+    {"frmExemptedToLog", "here"},
+    {"frmWithoutHolidayPrivilege", "here"},
+    {"frmBuildFixedSchedule", "here (its Copy: an action over a range, tests/shifts/PostedDaysKeptTest.cpp)"},
+    {"frmHolidays", "here"},
+    {"frmDepartmentCutOff", "here (posting: tests/mainwindow/EntrySaveRuleTest.cpp's posted days)"},
+    {"frmShiftSchedules", "here"},
+    {"frmUserSettings", "here"},
+    {"frmDTRComputerName", "here"},
+    {"frmPassSlip", "here"},
+    {"frmPayrollPeriod", "here"},
+    {"frmUndertimeExemption", "here"},
+    {"frmImportDTR", "here (the corrections: tests/punchlogs/CorrectionsTest.cpp)"},
+    {"frmMultipleScheduleEntry", "tests/mainwindow/EntrySaveRuleTest.cpp"},
+    {"frmOvertimeEntry", "tests/mainwindow/EntrySaveRuleTest.cpp"},
+    {"frmLateScheduleEntry", "tests/mainwindow/EntrySaveRuleTest.cpp"},
+    {"frmLateOvertimeEntry", "tests/mainwindow/EntrySaveRuleTest.cpp"},
+    {"frmScheduleENtryTabular_New", "tests/scheduleentry/ScheduleGridKeepsDaysTest.cpp"},
+    {"frmOutbaseDTR", "tests/punchlogs/OutbaseDTRTest.cpp"},
+    {"frmProcessDTR", "tests/processing/ProcessDTRScreenTest.cpp (the deletes under the lock read again)"},
+    {"frmUploadToPayrollIndividual", "tests/processing/UploadIndividualScreenTest.cpp"},
+    {"frmFixedScheduleMultiple", "none: Copy writes the weekly schedule over a range by design"},
+    {"frmBatchUpdateSchedule", "none: Batch Update writes a range by design"},
+    {"frmRetrieveSchedule", "none: Retrieve Prev. Month writes a range by design"},
+    {"frmProcessLateOT", "none: processing rewrites its work table from the stored rows"},
+    {"frmRegisterFingerPrint", "none: a capture replaces the finger's template"},
+    {"frmMenuPasswordSetting", "tests/mainwindow/MenuPasswordTest.cpp"},
+    {"frmDTR", "none: an inquiry"},
+    {"frmReportDate", "none: a report's dates"},
+    {"frmSelectCompany", "none: a choice of the company worked in"},
+};
+
 class EverySaveRoad : public test::DemoSaveTest {
 protected:
 
     // One road: the screen opened with rows shown; a save with nothing edited; one row changed
     // and saved (the table it writes comes back); a change of the same row by the second
     // client; the screen's change of that row saved after it (the message is expected there).
-    // That last save writes nothing, except on a screen that saves one row by its key: there
-    // the last writer wins on that row, and the table it writes comes back.
+    // That last save writes nothing: the other user's change stays.
     struct Road {
         const char* name;
         std::function<void()> open;
         std::function<void()> saveUnchanged;
         std::function<QString()> changeOneAndSave;
         std::function<QString()> otherClientsChange;
-        std::function<QString()> saveOverIt;
+        std::function<void()> saveOverIt;
         // Tables the one change rewrites besides its row, by design (none but for the payroll
         // period: its days' work table and every department's cut-off).
         QSet<QString> rewrittenByDesign = {};
@@ -218,8 +227,8 @@ protected:
                 }};
     }
 
-    // Holidays: the first listed holiday's description; the stale screen's holiday was deleted by
-    // another user.
+    // Holidays: the first listed holiday's description; another user makes that holiday a special
+    // one on the next day meanwhile.
     Road Holidays()
     {
         auto screen = std::make_shared<QPointer<frmHolidays>>();
@@ -252,24 +261,26 @@ protected:
                     return QStringLiteral("tbcHoliday");
                 },
                 [screen] {
-                    return QStringLiteral("DELETE FROM tbcHoliday WHERE Code = '%1'").arg((*screen)->mshFileValue->TextMatrix(1, 0));
+                    return QStringLiteral("UPDATE tbcHoliday SET HolidayType = CASE WHEN HolidayType = '1' THEN '0' ELSE '1' END, "
+                                          "HolidayDate = DateAdd(day, 1, HolidayDate) WHERE Code = '%1'")
+                        .arg((*screen)->mshFileValue->TextMatrix(1, 0));
                 },
                 [this, editFirst] {
                     frmHolidays* f = editFirst(QStringLiteral(" B"));
                     msgs.Expect("Are you sure you want to save the changes?", vbYes);
-                    msgs.Expect("Nothing was saved: the holiday is no longer on file (another user deleted it).", vbOK,
-                                vbExclamation);
+                    msgs.Expect("Nothing was saved: another user changed this holiday since it was shown (Date, Holiday Type).\n"
+                                "The list shows the holidays as stored now.",
+                                vbOK, vbExclamation);
                     f->cmdFileValue_Click(3);
                     return QString();
                 }};
     }
 
-    // Shifts: the first listed shift's description; the stale screen adds a code another user
-    // saved after the list was loaded.
+    // Shifts: the first listed shift's description; another user changes that shift's time out and
+    // working hours meanwhile.
     Road Shifts()
     {
         auto screen = std::make_shared<QPointer<frmShiftSchedules>>();
-        const QString theirs = QStringLiteral("QQ7");
         return {"shifts",
                 [this, screen] {
                     auto* f = Open<frmShiftSchedules>();
@@ -294,22 +305,19 @@ protected:
                     f->cmdSave_Click();
                     return QStringLiteral("tbcShifts");
                 },
-                [theirs] {
-                    return QStringLiteral("INSERT INTO tbcShifts (Code, Description, InHH, InMM, OutHH, OutMM, Status, WorkingHrs) "
-                                          "VALUES ('%1', 'THEIRS', 6, 0, 14, 0, '1', 8)")
-                        .arg(theirs);
+                [screen] {
+                    return QStringLiteral("UPDATE tbcShifts SET OutHH = OutHH + 1, WorkingHrs = WorkingHrs + 1 WHERE Code = '%1'")
+                        .arg((*screen)->mshPeriodList->TextMatrix(1, 0).trimmed());
                 },
-                [this, screen, theirs] {
+                [this, screen] {
                     frmShiftSchedules* f = *screen;
-                    f->cmdAdd_Click();
-                    QTest::keyClicks(f->txtShift, theirs.toLower());
-                    QTest::keyClicks(f->txtDescription, QStringLiteral("MINE"));
-                    const char* hours[] = {"08", "17", "13", "12"};   // in, out, end and start of the break
-                    for (int i = 0; i < 4; ++i) f->cmbHour[i]->setEditText(QString::fromLatin1(hours[i]));
-                    EXPECT_TRUE(f->Compute_WorkingHR());
-                    msgs.Expect("The Shift Code you entered is in use.\r\nAnother user has saved a shift with this code "
-                                "since the list was shown. Nothing was saved.",
-                                vbOK, vbCritical);
+                    f->mshPeriodList->setRow(1);
+                    f->mshPeriodList_Click();
+                    f->cmdEdit_Click();
+                    QTest::keyClicks(f->txtDescription, QStringLiteral(" B"));
+                    msgs.Expect("Nothing was saved: another user changed this shift since it was shown (Time Out, Working "
+                                "Hours).\nThe list shows the shifts as stored now.",
+                                vbOK, vbExclamation);
                     f->cmdSave_Click();
                     return QString();
                 }};
@@ -385,8 +393,8 @@ protected:
                 }};
     }
 
-    // DTR computer names: the first listed computer's Save As name; the stale screen's computer
-    // was deleted by another user.
+    // DTR computer names: the first listed computer's Save As name; another user renames it
+    // meanwhile.
     Road DTRComputerName()
     {
         auto screen = std::make_shared<QPointer<frmDTRComputerName>>();
@@ -421,19 +429,21 @@ protected:
                     return QStringLiteral("tbcComputerName");
                 },
                 [screen] {
-                    return QStringLiteral("DELETE FROM tbcComputerName WHERE ComputerName = '%1'")
+                    return QStringLiteral("UPDATE tbcComputerName SET SaveAs = 'THEIRS' WHERE ComputerName = '%1'")
                         .arg((*screen)->mshlist->TextMatrix(1, 0));
                 },
                 [this, editFirst] {
                     frmDTRComputerName* f = editFirst(QStringLiteral(" b"));
                     msgs.Expect("Are you sure you want to save?", vbYes);
-                    msgs.Expect("Nothing was saved: the computer name is no longer on file.", vbOK, vbExclamation);
+                    msgs.Expect("Nothing was saved: another user changed this computer name since it was shown (Save As).", vbOK,
+                                vbExclamation);
                     f->cmdSave_Click();
                     return QString();
                 }};
     }
 
-    // Pass slips: the first listed slip's purpose, corrected through Edit.
+    // Pass slips: the first listed slip's purpose, corrected through Edit; another user changes its
+    // destination meanwhile.
     Road PassSlip()
     {
         auto screen = std::make_shared<QPointer<frmPassSlip>>();
@@ -476,7 +486,18 @@ protected:
                                           "WHERE Empnum = '%1' AND Purpose = '%2'")
                         .arg((*screen)->txtEmpnum->text(), (*screen)->txtPurpose->text());
                 },
-                [editFirstAndSave] { return editFirstAndSave(QStringLiteral(" B")); }};
+                [this, screen, editFirst] {
+                    frmPassSlip* f = *screen;
+                    editFirst();
+                    f->txtPurpose->setFocus();
+                    f->txtPurpose->end(false);
+                    QTest::keyClicks(f->txtPurpose, QStringLiteral(" B"));
+                    msgs.Expect("Are you sure you want to save?", vbYes);
+                    msgs.Expect("Nothing was saved: another user changed this pass slip since it was shown (Destination).", vbOK,
+                                vbExclamation);
+                    f->cmdSave_Click();
+                    return QString();
+                }};
     }
 
     // The payroll period: the current period (not yet uploaded) reopened, its end date. The stale
@@ -527,8 +548,8 @@ protected:
         return road;
     }
 
-    // Undertime exemption: the first listed period's remarks; the stale screen's period was
-    // deleted by another user.
+    // Undertime exemption: the first listed period's remarks; another user changes its remarks
+    // meanwhile.
     Road UndertimeExemption()
     {
         auto screen = std::make_shared<QPointer<frmUndertimeExemption>>();
@@ -561,7 +582,7 @@ protected:
                     return QStringLiteral("tbtUndertimeExemption");
                 },
                 [screen] {
-                    return QStringLiteral("DELETE FROM tbtUndertimeExemption WHERE Remarks = '%1'")
+                    return QStringLiteral("UPDATE tbtUndertimeExemption SET Remarks = 'Theirs' WHERE Remarks = '%1'")
                         .arg((*screen)->txtRemarks->text());
                 },
                 [this, screen, editFirst] {
@@ -610,7 +631,16 @@ protected:
                                           "WHERE DepartmentCode = '%1' AND SectionCode = ''")
                         .arg(*department);
                 },
-                endADayEarlierAndSave};
+                [this, screen] {
+                    frmDepartmentCutOff* f = *screen;
+                    f->dtpEndDate->setValue(f->dtpEndDate->Date().addDays(-1));
+                    msgs.Expect("Are you sure you want to save the new cutoff?", vbYes, vbYesNo + vbQuestion);
+                    msgs.Expect("Nothing was saved: another user changed this cut-off since it was shown (End Date).\n"
+                                "The stored cut-off is shown now.",
+                                vbOK, vbExclamation);
+                    f->cmdButton_Click(0);
+                    return QString();
+                }};
     }
 
     // Import DTR's "Upload to Log Sheet": a preview whose punches the log sheet holds already
@@ -705,15 +735,11 @@ TEST_F(EverySaveRoad, NothingEditedWritesNothingOneChangeWritesOneRowAStaleScree
         EXPECT_EQ(test::RowsAdded(before, after, table.toLower()).size(), 1);
         EXPECT_LE(test::RowsRemoved(before, after, table.toLower()).size(), 1);
 
+        // the other user's change is kept: the stale save writes nothing at all
         other->Execute(road.otherClientsChange());
         before = test::DumpTables(db);
-        const QString lastWriter = road.saveOverIt();
-        const auto over = test::DumpTables(db);
-        test::ExpectSameTables(before, over, kRoadUserLog + QSet<QString>{lastWriter});
-        if (!lastWriter.isEmpty()) {   // that row written over, no other
-            EXPECT_EQ(test::RowsAdded(before, over, lastWriter.toLower()).size(), 1);
-            EXPECT_EQ(test::RowsRemoved(before, over, lastWriter.toLower()).size(), 1);
-        }
+        road.saveOverIt();
+        test::ExpectSameTables(before, test::DumpTables(db), kRoadUserLog);
         EXPECT_TRUE(msgs.Failures.isEmpty());
     }
 }
@@ -803,6 +829,16 @@ TEST_F(EverySaveRoad, AfterASaveOrARefusalTheScreenShowsWhatIsStored)
         EXPECT_FALSE(f->EditMode());
     }
     EXPECT_TRUE(msgs.Failures.isEmpty());
+}
+
+// Every screen the dispatcher opens has its entry in kRoads: a screen added to the table without
+// one fails here.
+TEST(EverySaveRoadTable, EveryScreenOfTheDispatchersTableHasItsRoad)
+{
+    QStringList missing;
+    for (const CommandInfo& c : CommandTable::Rows())
+        if (c.kind == CommandKind::Screen && !kRoads.count(c.screen) && !missing.contains(c.screen)) missing << c.screen;
+    EXPECT_TRUE(missing.isEmpty()) << "screens without a save road: " << missing.join(", ").toStdString();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // A crawl over the dispatcher's own table: every screen a command key opens on the demo, each of
-// its save, post, upload, copy and delete buttons pressed with nothing edited. After each press
+// its save, post, upload, copy and delete buttons pressed with nothing edited, then one edited
+// save (the first box that takes text changed, then Save); a save that writes rows with
+// nothing edited is a fault whatever it says. After each press
 // either every table is byte for byte as it was and the last message says that nothing was done,
 // or rows were written and a success message says so; a success message only when rows were
 // written, and a count it gives equals the rows written. A screen added to the table joins the
@@ -27,6 +29,10 @@
 #include "toplevel/Registration.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 #include <QApplication>
 #include <QDialog>
 #include <QMdiArea>
@@ -54,6 +60,15 @@ const QSet<QString> kEditsOfTheScreen = {
     "frmMultipleScheduleEntry/cmdDelete", "frmLateScheduleEntry/cmdDelete", "frmOvertimeEntry/cmdDelete",
     "frmExemptedToLog/cmdRemove",         "frmWithoutHolidayPrivilege/cmdRemove",
 };
+
+// Saves that write with nothing edited by design: the save of the next payroll period the screen
+// proposes, Batch Update over its range.
+const QSet<QString> kSavesOfAProposal = {"frmPayrollPeriod/cmdSave", "frmBatchUpdateSchedule/cmdSave"};
+
+bool IsSave(const QAbstractButton* b)
+{
+    return b->text().remove(QLatin1Char('&')).trimmed().startsWith(QStringLiteral("Save"), Qt::CaseInsensitive);
+}
 
 // Every question answered Yes, every other box OK; the boxes are kept in order.
 class YesToAll : public MessageService {
@@ -160,8 +175,80 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
     });
     closer.start(50);
 
-    QStringList faults, crawled;
+    QStringList faults, crawled, edited, counted;
     QSet<QString> seen;
+    // One press of `button` on `screen` (named `name`), checked: after it either every table is
+    // as it was and the last message says that nothing was done, or rows were written and a
+    // success message says so, with the count written when it gives one. With nothing edited a
+    // save that writes rows is a fault whatever it says.
+    const auto press = [&](const QString& name, QAbstractButton* button, YesToAll& boxes, bool nothingEdited) {
+        boxes.shown.clear();
+        const auto before = test::DumpTables(db);
+        try {
+            button->click();
+        } catch (const UnexpectedMessageBox&) {
+        }
+        QApplication::processEvents();
+        const auto after = test::DumpTables(db);
+        // The rows written: for each table changed, the rows it gained or lost (a row
+        // written over counts once); the user log is the record of the work, not the work.
+        int written = 0;
+        QSet<QString> employees;   // the employees whose rows were written
+        QStringList tables;
+        for (const auto& [table, rows] : after) {
+            if (table == QLatin1String("tbtuserlogs")) continue;
+            const QStringList added = test::RowsAdded(before, after, table), removed = test::RowsRemoved(before, after, table);
+            const int n = int(std::max(added.size(), removed.size()));
+            if (n == 0) continue;
+            written = std::max(written, n);
+            tables << QStringLiteral("%1 (%2)").arg(table).arg(n);
+            const QStringList columns = db.cn->OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table))->FieldNames();
+            qsizetype empnum = -1;
+            for (qsizetype i = 0; i < columns.size(); ++i)
+                if (columns[i].compare(QLatin1String("Empnum"), Qt::CaseInsensitive) == 0) empnum = i;
+            if (empnum >= 0)
+                for (const QString& row : added + removed) employees.insert(row.split(QLatin1Char('|')).value(empnum));
+        }
+        QStringList said;
+        QString last;
+        for (const YesToAll::Box& b : boxes.shown) {
+            said << b.prompt;
+            if (!IsQuestion(b.style)) last = b.prompt;
+        }
+        const QString heard = said.join(QStringLiteral(" | "));
+        if (kEditsOfTheScreen.contains(name)) {
+            if (written > 0 || last.contains(QStringLiteral("success"), Qt::CaseInsensitive))
+                faults << QStringLiteral("%1: an edit of the screen wrote %2 or claimed success: %3")
+                              .arg(name, tables.join(", "), heard);
+            return;
+        }
+        if (written == 0) {
+            if (last.contains(QStringLiteral("success"), Qt::CaseInsensitive))
+                faults << QStringLiteral("%1: success said, nothing written: %2").arg(name, heard);
+            else if (last.isEmpty() || !SaysNothingWasDone(last))
+                faults << QStringLiteral("%1: nothing written and no message says so: \"%2\"").arg(name, heard);
+            return;
+        }
+        if (nothingEdited && IsSave(button) && !kSavesOfAProposal.contains(name)) {
+            faults << QStringLiteral("%1: a save with nothing edited wrote %2: \"%3\"").arg(name, tables.join(", "), heard);
+            return;
+        }
+        if (!last.contains(QStringLiteral("success"), Qt::CaseInsensitive) &&
+            !last.contains(QStringLiteral("saved"), Qt::CaseInsensitive) &&
+            !last.contains(QStringLiteral("deleted"), Qt::CaseInsensitive)) {
+            faults << QStringLiteral("%1: wrote %2 without saying so: \"%3\"").arg(name, tables.join(", "), heard);
+            return;
+        }
+        // a count of rows, or of the employees' schedules written ("2 schedule(s) ...")
+        static const QRegularExpression count(QStringLiteral(R"(\b(\d+)\b( schedule| employee)?)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        const auto m = count.match(last);
+        if (!m.hasMatch()) return;
+        counted << name;
+        const int expected = m.captured(2).isEmpty() ? written : int(employees.size());
+        if (m.captured(1).toInt() != expected)
+            faults << QStringLiteral("%1: says %2, wrote %3: \"%4\"").arg(name, m.captured(1), tables.join(", "), last);
+    };
     for (const CommandInfo& c : CommandTable::Rows()) {
         if (c.kind != CommandKind::Screen || seen.contains(c.screen)) continue;
         seen.insert(c.screen);
@@ -173,67 +260,63 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
         QApplication::processEvents();
         QPointer<QWidget> screen = OpenScreen(c.screen);
         if (!screen) continue;   // (refused by its guard on the demo: the boxes say why)
+        bool screenEdited = false;   // a row taken off the screen is an edit its Save writes
         for (const QPointer<QAbstractButton>& button : WritingButtons(screen)) {
             if (!screen || !button || !button->isEnabled() || !button->isVisibleTo(screen)) continue;
             const QString name = c.screen + QLatin1Char('/') + button->objectName();
             crawled << name;
-            boxes.shown.clear();
-            const auto before = test::DumpTables(db);
-            try {
-                button->click();
-            } catch (const UnexpectedMessageBox&) {
+            press(name, button, boxes, !screenEdited);
+            screenEdited = screenEdited || kEditsOfTheScreen.contains(name);
+        }
+        // A copy with its employees chosen ("Select All" ticked), pressed again.
+        if (screen)
+            for (auto* all : screen->findChildren<QCheckBox*>())
+                if (all->isEnabled() && all->isVisibleTo(screen) && !all->isChecked() &&
+                    all->text().remove(QLatin1Char('&')).contains(QStringLiteral("Select All"), Qt::CaseInsensitive)) {
+                    all->click();
+                    for (const QPointer<QAbstractButton>& b : WritingButtons(screen))
+                        if (b && b->isEnabled() && b->isVisibleTo(screen) && b->objectName().contains(QStringLiteral("Copy"))) {
+                            const QString name = c.screen + QLatin1Char('/') + b->objectName() + QStringLiteral(" (all chosen)");
+                            edited << name;
+                            press(name, b, boxes, false);
+                        }
+                    break;
+                }
+        // Then one edited save: a field changed (the first box that takes text), then Save.
+        if (screen) {
+            QLineEdit* box = nullptr;
+            for (auto* b : screen->findChildren<QLineEdit*>())
+                if (b->isEnabled() && !b->isReadOnly() && b->isVisibleTo(screen) && !qobject_cast<QComboBox*>(b->parentWidget())) {
+                    box = b;
+                    break;
+                }
+            QPointer<QAbstractButton> save;
+            for (const QPointer<QAbstractButton>& b : WritingButtons(screen))
+                if (b && IsSave(b) && b->isEnabled() && b->isVisibleTo(screen)) {
+                    save = b;
+                    break;
+                }
+            if (box && save) {
+                box->setFocus();
+                box->end(false);
+                QTest::keyClicks(box, QStringLiteral("Z"));
+                const QString name = c.screen + QLatin1Char('/') + save->objectName() + QStringLiteral(" (edited)");
+                edited << name;
+                press(name, save, boxes, false);
             }
-            QApplication::processEvents();
-            const auto after = test::DumpTables(db);
-            // The rows written: for each table changed, the rows it gained or lost (a row
-            // written over counts once); the user log is the record of the work, not the work.
-            int written = 0;
-            QStringList tables;
-            for (const auto& [table, rows] : after) {
-                if (table == QLatin1String("tbtuserlogs")) continue;
-                const int n = int(std::max(test::RowsAdded(before, after, table).size(), test::RowsRemoved(before, after, table).size()));
-                if (n == 0) continue;
-                written = std::max(written, n);
-                tables << QStringLiteral("%1 (%2)").arg(table).arg(n);
-            }
-            QStringList said;
-            QString last;
-            for (const YesToAll::Box& b : boxes.shown) {
-                said << b.prompt;
-                if (!IsQuestion(b.style)) last = b.prompt;
-            }
-            const QString heard = said.join(QStringLiteral(" | "));
-            if (kEditsOfTheScreen.contains(name)) {
-                if (written > 0 || last.contains(QStringLiteral("success"), Qt::CaseInsensitive))
-                    faults << QStringLiteral("%1: an edit of the screen wrote %2 or claimed success: %3")
-                                  .arg(name, tables.join(", "), heard);
-                continue;
-            }
-            if (written == 0) {
-                if (last.contains(QStringLiteral("success"), Qt::CaseInsensitive))
-                    faults << QStringLiteral("%1: success said, nothing written: %2").arg(name, heard);
-                else if (last.isEmpty() || !SaysNothingWasDone(last))
-                    faults << QStringLiteral("%1: nothing written and no message says so: \"%2\"").arg(name, heard);
-                continue;
-            }
-            if (!last.contains(QStringLiteral("success"), Qt::CaseInsensitive) &&
-                !last.contains(QStringLiteral("saved"), Qt::CaseInsensitive) &&
-                !last.contains(QStringLiteral("deleted"), Qt::CaseInsensitive)) {
-                faults << QStringLiteral("%1: wrote %2 without saying so: \"%3\"").arg(name, tables.join(", "), heard);
-                continue;
-            }
-            static const QRegularExpression count(QStringLiteral(R"(\b(\d+)\b)"));
-            const auto m = count.match(last);
-            if (m.hasMatch() && m.captured(1).toInt() != written)
-                faults << QStringLiteral("%1: says %2, wrote %3: \"%4\"").arg(name, m.captured(1), tables.join(", "), last);
         }
         Close(screen);
         Screens().UnloadAll();
     }
     closer.stop();
-    std::printf("crawled %d buttons: %s\nmodal windows closed unanswered: %s\n", int(crawled.size()),
-                qPrintable(crawled.join(' ')), qPrintable(modals.join(' ')));
+    std::printf("crawled %d buttons: %s\nedited saves: %s\ncounts checked: %s\nmodal windows closed unanswered: %s\n",
+                int(crawled.size()), qPrintable(crawled.join(' ')), qPrintable(edited.join(' ')), qPrintable(counted.join(' ')),
+                qPrintable(modals.join(' ')));
     EXPECT_GT(crawled.size(), 10);
+    EXPECT_GT(edited.size(), 5);
+    // the count of a copy's message is held against the rows it wrote
+    EXPECT_TRUE(std::any_of(counted.begin(), counted.end(), [](const QString& n) { return n.contains(QStringLiteral("Copy")); }))
+        << counted.join(' ').toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -2,6 +2,7 @@
 // rule, the checks of a filing (times in order, overlaps with the employee's other late filings),
 // Edit sending the shown filing's old values, Delete of the shown filing only, and the special
 // payroll's processing of a filing made here.
+#include "tests/support/WhileAsked.h"
 #include "core/UserContext.h"
 #include "core/clsCompanySetup.h"
 #include "core/clsPayrollSetup.h"
@@ -100,7 +101,7 @@ TEST_F(LateOvertimeScreen, ANewFilingIsCheckedAndSavedForThePayrollDate)
     lists.Pick("000001");
     f->cmdNew_Click();
     ASSERT_TRUE(f->cmdSave->isEnabled());
-    EXPECT_EQ(f->dtpOTDate->Value(), QDateTime(QDate(2027, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(f->dtpOTDate->Value(), QDateTime(QDate(2026, 12, 31), QTime(0, 0)));   // the day before the period
     f->dtpOTDate->setValue(QDate(2026, 12, 29));
     f->dtpTimeIn->setValue(QDateTime(QDate(2026, 12, 29), QTime(20, 0)));
     f->dtpTimeOut->setValue(QDateTime(QDate(2026, 12, 29), QTime(20, 0)));
@@ -122,6 +123,53 @@ TEST_F(LateOvertimeScreen, ANewFilingIsCheckedAndSavedForThePayrollDate)
     // The filing records who filed it.
     EXPECT_EQ(Rows("SELECT EncodedBy FROM tbtOvertime_LateFiled WHERE Empnum = '000001' AND TimeIn = '2026-12-29 21:00:00'"),
               (std::vector<QStringList>{{"000010"}}));
+}
+
+// A day of a period payroll has not received yet is no late overtime: the Overtime screen files
+// it. Refused before the question, and again in the save (the period reopened meanwhile).
+TEST_F(LateOvertimeScreen, ADayOfAPeriodNotYetUploadedIsRefused)
+{
+    auto* f = OpenScreen();
+    Fenwood::ScriptedChooser lists;
+    lists.Pick("000001");
+    f->cmdNew_Click();
+    ASSERT_TRUE(f->cmdSave->isEnabled());
+    const auto file = [&](QDate day) {
+        f->dtpOTDate->setValue(day);
+        f->dtpTimeIn->setValue(QDateTime(day, QTime(18, 0)));
+        f->dtpTimeOut->setValue(QDateTime(day, QTime(20, 0)));
+        f->txtCode->setText(QStringLiteral("D8"));
+        f->cmdSave_Click();
+    };
+    const int filed = Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled");
+    msgs.Expect("The overtime date 01/05/2027 is in a payroll period not yet uploaded to payroll: its overtime is not late. "
+                "File it on the Overtime screen.\r\nData has NOT been saved.",
+                vbOK, vbExclamation);
+    file(QDate(2027, 1, 5));
+    msgs.Expect("The overtime date 01/20/2027 is in a payroll period not yet uploaded to payroll: its overtime is not late. "
+                "File it on the Overtime screen.\r\nData has NOT been saved.",
+                vbOK, vbExclamation);
+    file(QDate(2027, 1, 20));   // after every period
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled"), filed);
+
+    // uploaded: filed late; reopened while the question is open: refused in the save
+    Sql(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y'"));
+    {
+        test::WhileAsked during(msgs, "Are you sure you want to save?",
+                                [&] { Sql(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'N'")); });
+        msgs.Expect("Are you sure you want to save?", vbYes);
+        msgs.Expect("The overtime date 01/05/2027 is in a payroll period not yet uploaded to payroll: its overtime is not late. "
+                    "File it on the Overtime screen.\r\nData has NOT been saved.",
+                    vbOK, vbExclamation);
+        file(QDate(2027, 1, 5));
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled"), filed);
+    Sql(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y'"));
+    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.Expect("Data has been successfully saved.", vbOK, vbInformation);
+    file(QDate(2027, 1, 5));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled"), filed + 1);
+    EXPECT_TRUE(msgs.Failures.isEmpty());
 }
 
 TEST_F(LateOvertimeScreen, EditSendsTheShownFilingsOldValuesAndMayKeepItsOwnTimes)

@@ -50,7 +50,8 @@ TEST_F(Holidays, TheListComesBackAsNamedHolidays)
 {
     TakeSent();
     const std::vector<Holiday> list = HolidayData(Ctx().SQLConnection()).List();
-    EXPECT_EQ(Sent(), QStringList{"sp_GetHolidayFile '', '0'"});
+    // the list, and every holiday's stored row as loaded (what its save compares)
+    EXPECT_EQ(Sent(), (QStringList{"sp_GetHolidayFile '', '0'", "SELECT * FROM tbcHoliday"}));
     const struct {
         const char *code, *description, *greeting, *date, *type, *fixed, *active;
     } expected[] = {
@@ -88,7 +89,7 @@ TEST_F(Holidays, OpeningListsCodeAndDescriptionAndWaitsForAChoice)
     EXPECT_TRUE(f->optFileValue[0]->isChecked());
     EXPECT_TRUE(f->chkFileValue[1]->isChecked());
     EXPECT_FALSE(f->chkFileValue[0]->isChecked());
-    EXPECT_EQ(Sent(), QStringList{"sp_GetHolidayFile '', '0'"});
+    EXPECT_EQ(Sent(), (QStringList{"sp_GetHolidayFile '', '0'", "SELECT * FROM tbcHoliday"}));
     // The details show no holiday yet, so no row of the list is lit as if it were the one shown.
     EXPECT_EQ(f->mshFileValue->HighLight(), flexHighlightNever);
     EXPECT_TRUE(f->txtFileValue[0]->text().isEmpty());

@@ -4,6 +4,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MaskEdBox.h"
 #include "tests/periods/PeriodsFixture.h"
+#include "tests/support/WhileAsked.h"
 
 #include <QPushButton>
 #include <algorithm>
@@ -293,6 +294,64 @@ TEST_F(PeriodScreen, FixedSchedulesAreCopiedOnlyWhenTheUserAsks)
     ASSERT_NE(copy, sent.begin());
     EXPECT_TRUE(copy[-1].startsWith("proc_TIMEKEEPING_Save_Settings '02/15/2027'"));
     EXPECT_TRUE(copy[1].startsWith("proc_TIMEKEEPING_Save_Settings '02/15/2027'"));
+}
+
+// The automatic copy into a new period that overlaps an uploaded one (a site that allows it)
+// keeps the uploaded days as they are and says how many, as every other copy does.
+TEST_F(PeriodScreen, TheAutomaticCopySaysHowManyDaysOfAnUploadedPeriodItKept)
+{
+    Upload();
+    Setting("ClientType", "7");
+    Setting("AutoCopyFixedSchedule", "1");
+    Setting("LockTimekeepingAfterUploadToPayroll", "1");
+    Ctx().gPayrollSetup().PayrollSetup();
+    // 000001 works the first shift of the table every Monday: 01/11/2027 lies in the uploaded period
+    Sql("INSERT INTO tbtFixedSchedule (Empnum, DayNum, ShiftCode, SchedType) "
+        "SELECT '000001', 2, Code, '1' FROM tbcShifts ORDER BY Code LIMIT 1");
+    const QString uploadedMonday = QStringLiteral("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000001' "
+                                                  "AND sDate = '2027-01-11 00:00:00'");
+    const int before = Count(uploadedMonday);
+    auto* f = Open<frmPayrollPeriod>();
+    SetNew(f, "01/31/2027", "01/10/2027", "01/31/2027");
+    msgs.Expect("Do you want to update employees with fixed schedule? ", vbYes)
+        .Expect("Data has been successfully saved.\r\n1 day(s) of a period already uploaded to payroll were kept as they are.",
+                vbOK, vbInformation, ApplicationTitle());
+    Click(f, "cmdSave");
+    EXPECT_EQ(Count(uploadedMonday), before);
+    EXPECT_EQ(Count("SELECT COUNT(DISTINCT sDate) FROM tbtMultiSched WHERE Empnum = '000001' AND sDate IN "
+                    "('2027-01-18 00:00:00', '2027-01-25 00:00:00')"),
+              2);
+    EXPECT_TRUE(msgs.Failures.isEmpty());
+}
+
+// The stored period is compared whole with the one the list loaded inside the save's
+// transaction, after the copy's question: the period uploaded by another user while the
+// question is open refuses the save, and the uploaded period stays as it was.
+TEST_F(PeriodScreen, AReopenedPeriodChangedByAnotherUserWhileTheQuestionIsOpenIsNotSaved)
+{
+    Setting("AutoCopyFixedSchedule", "1");
+    Ctx().gPayrollSetup().PayrollSetup();
+    auto* f = Open<frmPayrollPeriod>();
+    ClickRow(f, 1);   // 01/20/2027, not yet uploaded
+    Click(f, "cmdEdit");
+    f->dtpNewEndDate->setValue(D("01/14/2027"));
+    const QString theirs =
+        QStringLiteral("SELECT PeriodStart, PeriodEnd, IsUploaded FROM tbcPayrollPeriod WHERE PayrollDate = '2027-01-20 00:00:00'");
+    std::vector<QStringList> after;
+    {
+        test::WhileAsked during(msgs, "Do you want to update employees with fixed schedule?", [&] {
+            Sql("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y' WHERE PayrollDate = '2027-01-20 00:00:00'");
+            after = Rows(theirs);
+        });
+        msgs.Expect("Do you want to update employees with fixed schedule? ", vbNo);
+        msgs.Expect("Another user has saved a payroll period since the list was shown.\nData has NOT been saved. The periods are "
+                    "shown as they are stored now.",
+                    vbOK, vbInformation, " Message ");
+        Click(f, "cmdSave");
+    }
+    EXPECT_EQ(Rows(theirs), after);
+    EXPECT_EQ(Rows(theirs), (std::vector<QStringList>{{"2027-01-01 00:00:00", "2027-01-15 00:00:00", "Y"}}));
+    EXPECT_TRUE(msgs.Failures.isEmpty());
 }
 
 TEST_F(PeriodScreen, ASaveThatFailsHalfwayLeavesTheStoredPeriodsAsTheyWere)

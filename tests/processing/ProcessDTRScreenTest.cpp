@@ -9,6 +9,7 @@
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/Printers.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/WhileAsked.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -82,7 +83,8 @@ TEST_F(ProcessScreen, LoadingListsTheGroupAndChoosingSendsTheThreeLoads)
 
     const QStringList loads{"proc_TIMEKEEPING_LoadSchedule '000001', '01/01/2027', '01/15/2027' ",
                             " proc_TIMEKEEPING_LoadOT '000001', '01/01/2027' , '01/15/2027' ",
-                            " proc_TIMEKEEPING_LoadLogs '000001', '01/01/2027' "};
+                            " proc_TIMEKEEPING_LoadLogs '000001', '01/01/2027' ",
+                            "Select Count(*) [Rows] From tbtExemptedToLog Where Empnum = '000001'"};
     TakeSent();
     f->mshEmpList->setRow(2);   // moving to the row chooses its employee
     EXPECT_EQ(TakeSent(), loads);
@@ -259,6 +261,77 @@ TEST_F(ProcessScreen, DeleteAllRemovesOnlyTheListedEmployeesRows)
     f->cmdDelete_Click();
     EXPECT_EQ(SentCount(" Delete tbtDataMonth"), 0);
     EXPECT_EQ(Rows("SELECT Empnum FROM tbtDataMonth"), (std::vector<QStringList>{{"000004"}}));
+}
+
+// The upload lock is read again in the delete's transaction: the period uploaded while the
+// question is open keeps its processed rows (under the lock they could never be made again).
+TEST_F(ProcessScreen, DeleteAndDeleteAllTestTheUploadLockAgainAfterTheQuestion)
+{
+    Sql(QStringLiteral("INSERT INTO tbtDataMonth (Empnum, TransDate, Kind) VALUES ('000001', '2027-01-05 00:00:00', 'W')"));
+    auto f = Open();
+    const auto upload = [&] { Sql(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y'")); };
+    {
+        test::WhileAsked during(msgs, "Are you sure you want to delete the processed logs of all employees?", upload);
+        msgs.Expect("Are you sure you want to delete the processed logs of all employees?", vbYes);
+        msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to make process again the DTR, please "
+                    "contact payroll master.",
+                    vbOK, vbCritical, "Message");
+        f->cmdDeleteAll_Click();
+    }
+    Sql(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'N'"));
+    f->mshEmpList->setRow(2);
+    f->mshEmpList_DblClick();
+    ASSERT_EQ(f->CurrentEmployee(), "000001");
+    {
+        test::WhileAsked during(msgs, "Are you sure you want to delete the processed logs of the selected employee?", upload);
+        msgs.Expect("Are you sure you want to delete the processed logs of the selected employee?", vbYes);
+        msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to process again the DTR, please contact "
+                    "payroll master.",
+                    vbOK, vbCritical, "Message");
+        f->cmdDelete_Click();
+    }
+    EXPECT_EQ(SentCount(" Delete tbtDataMonth"), 0);
+    EXPECT_EQ(Rows("SELECT Empnum FROM tbtDataMonth"), (std::vector<QStringList>{{"000001"}}));
+    EXPECT_TRUE(msgs.Failures.isEmpty());
+}
+
+// An employee exempted to log is credited his schedule as worked on a day he did not punch; on
+// a holiday its minutes are credited too, as for an employee who punched the schedule whole.
+TEST_F(ProcessScreen, AnEmployeeExemptedToLogGetsTheHolidayMinutesOfADayHeDidNotPunch)
+{
+    Sql(QStringLiteral(R"(
+        INSERT INTO tbcHoliday (Code, Description, Fixed, HolidayDate, HolidayType, Status)
+          VALUES ('SPH', 'Special Day', '0', '2027-01-07 00:00:00', '1', '1');
+        INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type) VALUES
+          ('000003', '2027-01-07 00:00:00', 'D8', '2027-01-07 08:00:00', '2027-01-07 17:00:00', '1'),
+          ('000002', '2027-01-07 00:00:00', 'D8', '2027-01-07 08:00:00', '2027-01-07 17:00:00', '1');
+        INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES
+          ('000002', '2027-01-07 08:00:00', 'I'), ('000002', '2027-01-07 17:00:00', 'O');
+        INSERT INTO tbtExemptedToLog (Empnum) VALUES ('000003');
+    )"));
+    auto f = Open();
+    for (const char* empnum : {"000003", "000002"}) {
+        const int row = [&] {
+            for (int r = 1; r < f->mshEmpList->Rows(); ++r)
+                if (f->mshEmpList->TextMatrix(r, 1) == QLatin1String(empnum)) return r;
+            return -1;
+        }();
+        ASSERT_GT(row, 0) << empnum;
+        f->mshEmpList->setRow(row);
+        f->mshEmpList_DblClick();
+        msgs.Expect("Are you sure you want to process the selected employee?", vbYes);
+        msgs.Expect("Processing done!");
+        f->cmdCompute_Click();
+    }
+    const QString day = QStringLiteral("SELECT WorkMin, SchedMin, HolidayMin, Holiday2Min FROM tbtDataMonth WHERE Empnum = '%1' "
+                                       "AND Kind = 'W' AND TransDate >= '2027-01-07' AND TransDate < '2027-01-08'");
+    const auto exempted = Rows(day.arg("000003")), punched = Rows(day.arg("000002"));
+    ASSERT_EQ(exempted.size(), 1u);
+    ASSERT_EQ(punched.size(), 1u);
+    EXPECT_EQ(exempted[0][0], exempted[0][1]);   // worked: his schedule
+    EXPECT_NE(punched[0][3], "0");
+    EXPECT_EQ(exempted[0].mid(2), punched[0].mid(2));   // the holiday minutes of the schedule punched whole
+    EXPECT_TRUE(msgs.Failures.isEmpty());
 }
 
 TEST_F(ProcessScreen, PrintHidesTheScreenAndHandsTheDtrReportTheDayAfterThePeriod)

@@ -1,3 +1,4 @@
+#include "core/UploadLock.h"
 #include "core/PeriodRun.h"
 #include "core/UserContext.h"
 #include "core/clsCompanySetup.h"
@@ -20,7 +21,7 @@ using namespace tallora;
 
 namespace {
 
-// The regular period 01/01/2027 - 01/15/2027 is processed; a special payroll on 01/25/2027 pays
+// The regular period 01/01/2027 - 01/15/2027 is processed and uploaded; a special payroll on 01/25/2027 pays
 // late schedules of 000001 (the 5th and the 6th, with overtime filed late on the 6th) and of
 // 000002 (the 6th); another on 02/10/2027 pays 000001's 7th.
 class LatePayrollScreen : public test::ScreenTest {
@@ -31,7 +32,7 @@ protected:
         Sql(QStringLiteral(R"(
             INSERT INTO tbcPayrollSetup (Property, Value) VALUES ('NightPremiumStart', '0'), ('ComputeNightPremiumOnOT', '1');
             INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent)
-              VALUES ('2027-01-20 00:00:00', '2027-01-01 00:00:00', '2027-01-15 00:00:00', 'N', '1');
+              VALUES ('2027-01-20 00:00:00', '2027-01-01 00:00:00', '2027-01-15 00:00:00', 'Y', '1');
             UPDATE tbcCompanySetup SET PayrollDate = '2027-01-25 00:00:00', IsSameHalf = 'True';
             INSERT INTO tbcShifts (Code, Description, PayType) VALUES ('D8', 'Day', '1');
             INSERT INTO tbtMultiSched_LatePayroll (Empnum, sDate, PayrollDate, Code, TimeIn, TimeOut, Type) VALUES
@@ -134,8 +135,10 @@ TEST_F(LatePayrollScreen, TheSaveSendsTheFourteenValuesAndLateOvertimeRemovesTha
     EXPECT_EQ(TakeSent(), (QStringList{
         " Delete tbtDataMonth_LatePayroll where Empnum = '000001' and PayrollDate = '01/25/2027'",
         SaveText(r.workRows[0], "W", " , "), SaveText(r.workRows[1], "W", " , "),
-        " Delete tbtDataMonth where Empnum = '000001' and TransDate = '01/06/2027' ",
-        SaveText(r.overtimeRows[0], "O", ", ")}));
+        // (only a day payroll has received gives its regular rows up; which days kept theirs is read after)
+        " Delete tbtDataMonth where Empnum = '000001' and TransDate = '01/06/2027' and " + ReceivedByPayrollCondition("01/06/2027") + " ",
+        SaveText(r.overtimeRows[0], "O", ", "),
+        "Select Case When " + ReceivedByPayrollCondition("01/06/2027") + " Then 1 Else 0 End [Received]"}));
     EXPECT_TRUE(r.overtimeRows[0][kDtrHoliday].isEmpty());   // sent as ''
 
     EXPECT_EQ(LateRows("000001"), (std::vector<QStringList>{{"2027-01-25", "2027-01-05", "W", "0"},
@@ -146,6 +149,24 @@ TEST_F(LatePayrollScreen, TheSaveSendsTheFourteenValuesAndLateOvertimeRemovesTha
     // the other employee's 6th keep theirs
     EXPECT_EQ(Rows("SELECT Empnum, date(TransDate) FROM tbtDataMonth ORDER BY Empnum, TransDate"),
               (std::vector<QStringList>{{"000001", "2027-01-05"}, {"000002", "2027-01-06"}}));
+}
+
+// The regular rows of a day payroll has not received (its period not yet uploaded) stay: the
+// late overtime does not unpay the day, and the message says which days kept them.
+TEST_F(LatePayrollScreen, ALateOvertimeOfADayNotYetUploadedRemovesNothingOfThatDayAndSaysSo)
+{
+    Sql(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'N'"));
+    const auto regular = Rows("SELECT Empnum, date(TransDate), WorkMin FROM tbtDataMonth ORDER BY Empnum, TransDate");
+    auto f = Open();
+    Choose(f, 1);
+    msgs.Expect("Are you sure you want to process the selected employee?", vbYes, vbQuestion + vbYesNo);
+    msgs.Expect("Processing done!\r\nThe regular processed rows of these days were kept, their payroll period not yet uploaded "
+                "to payroll (the regular upload pays them): 000001 01/06/2027.",
+                vbOK, vbInformation);
+    f->cmdCompute_Click();
+    EXPECT_EQ(Rows("SELECT Empnum, date(TransDate), WorkMin FROM tbtDataMonth ORDER BY Empnum, TransDate"), regular);
+    EXPECT_EQ(LateRows("000001").size(), 3u);
+    EXPECT_TRUE(msgs.Failures.isEmpty());
 }
 
 // A whole-day leave scheduled late, stored from 00:00 to 00:00, is one working day here too.

@@ -347,6 +347,49 @@ TEST_F(Corrections, DeletingAnXPunchDeletesThatPunchAndOnlyAFoundPunchIsReported
     EXPECT_EQ(Preview(f).size(), 2);
 }
 
+// A correction replaces the punch as the preview showed it: an X punch is corrected as itself
+// (not looked for as an out, with the new punch added beside it), and one another user moved or
+// deleted since writes nothing, not even its journal row, and says so.
+TEST_F(Corrections, ACorrectionOfAPunchNoLongerStoredAsShownWritesNothing)
+{
+    Clock("1", "2027-01-05 07:55:42", "I");
+    Clock("1", "2027-01-05 12:00:10", "X");
+    Clock("1", "2027-01-05 17:17:00", "O");
+    auto* f = OpenImport();
+    msgs.Answer(vbOK);
+    Click(f, "cmdImport");
+    ASSERT_EQ(Preview(f).size(), 3);
+    const auto correct = [&](int row, const char* minute) {
+        f->mshPreview->setRow(row);
+        f->RunPreviewCommand(QStringLiteral("keyEdit"), true);
+        auto* d = Entry();
+        EXPECT_NE(d, nullptr);
+        if (!d) return;
+        d->cmbMin->setCurrentText(QString::fromLatin1(minute));
+        Click(d, "cmdSave");
+    };
+    msgs.Expect(QStringLiteral("Are you sure you want to save changes?"), vbYes);
+    msgs.Expect(QStringLiteral("DTR was successfully saved."));
+    correct(2, "05");
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Transdate, PunchType FROM tbtHandpunch ORDER BY Transdate")),
+              (std::vector<QStringList>{{"2027-01-05 07:55:42", "I"}, {"2027-01-05 12:05:10", "X"}, {"2027-01-05 17:17:00", "O"}}));
+
+    // another user moves the out to 17:30 behind this preview, which still shows 17:17
+    Sql(QStringLiteral("UPDATE tbtHandpunch SET Transdate = '2027-01-05 17:30:00' WHERE PunchType = 'O'"));
+    const int journal = Count(QStringLiteral("SELECT COUNT(*) FROM tbtAlteredLog"));
+    const auto punches = Rows(QStringLiteral("SELECT Transdate, PunchType FROM tbtHandpunch ORDER BY Transdate"));
+    const auto log = Rows(QStringLiteral("SELECT LogDate, Direction FROM tbtLogSheet ORDER BY LogDate"));
+    msgs.Expect(QStringLiteral("Are you sure you want to save changes?"), vbYes);
+    msgs.Expect(QStringLiteral("The O punch of 000001 at 01/05/2027 17:17 is no longer on file: another user changed or deleted "
+                               "it. Nothing was saved."),
+                vbOK, vbExclamation + vbOKOnly, QStringLiteral("Tallora"));
+    correct(3, "20");
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtAlteredLog")), journal);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Transdate, PunchType FROM tbtHandpunch ORDER BY Transdate")), punches);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT LogDate, Direction FROM tbtLogSheet ORDER BY LogDate")), log);
+    EXPECT_TRUE(msgs.Failures.isEmpty());
+}
+
 // Without the automatic refresh the preview shows each correction in place, and the upload sends
 // what it shows: a deleted punch does not come back, a corrected one is not uploaded beside its
 // correction, an added one goes in its place in the employee's punches.

@@ -81,7 +81,8 @@ TEST_F(DTRComputerName, EmptyNamesAreRefusedAndADeleteEmptiesTheBoxes)
     TakeSent();
     Click(f, "cmdDelete");
     EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Delete_ComputerName"), QStringList{"proc_TIMEKEEPING_Delete_ComputerName 'HR-PC' "});
-    EXPECT_EQ(Sent().last(), "proc_TIMEKEEPING_Load_ComputerName");
+    // the list read again, each computer's row with it
+    EXPECT_EQ(Sent().mid(Sent().size() - 2), (QStringList{"proc_TIMEKEEPING_Load_ComputerName", "SELECT * FROM tbcComputerName"}));
     EXPECT_EQ(GridRows(f->mshlist, {0}), QStringList{"GATE-PC1"});
     EXPECT_TRUE(f->txtComputerName->text().isEmpty());
 

@@ -42,9 +42,15 @@ TEST_F(FilingsData, ListsComeBackAsNamedRows)
 
     TakeSent();
     const std::vector<PassSlipRow> slips = Data().PassSlips("01/01/2027", "01/15/2027", true, "RG1", false, "");
-    EXPECT_EQ(TakeSent(), QStringList{"proc_TIMEKEEPING_Get_PassSlip '01/01/2027', '01/15/2027','RG1' "});
+    // each slip's stored row read whole by the key it is listed with, for its save
+    EXPECT_EQ(TakeSent(), (QStringList{"proc_TIMEKEEPING_Get_PassSlip '01/01/2027', '01/15/2027','RG1' ",
+                                       "SELECT * FROM tbtPassSlip WHERE Empnum = '000002' AND PassDate = '01/05/2027' AND "
+                                       "Departure = '01/05/2027 09:00' AND ExpectedArrival = '01/05/2027 10:00' AND "
+                                       "ActualArrival = '01/05/2027 10:30'"}));
     ASSERT_EQ(slips.size(), 1u);
     const PassSlipRow& s = slips[0];
+    EXPECT_TRUE(s.stored.Stored());
+    EXPECT_EQ(s.stored.Value("Destination"), "City Hall");
     EXPECT_EQ((QStringList{s.name, s.empnum, s.date, s.destination, s.purpose, s.departure, s.expectedArrival, s.actualArrival,
                            s.type, s.departureTime, s.expectedArrivalTime, s.actualArrivalTime}),
               (QStringList{"Santos, Jose Cruz", "000002", "01/05/2027", "City Hall", "Permit", "09:00 AM", "10:00 AM", "10:30 AM",
@@ -60,6 +66,14 @@ TEST_F(FilingsData, SavesAndDeletesRunTheirOwnCommands)
     moved.destination = "City Hall";
     moved.actualArrival = "01/05/2027 11:00";
     const PassSlipKey movedKey{"01/05/2027 00:00", "01/05/2027 09:00", "01/05/2027 10:00", "01/05/2027 11:00"};
+    // the slip's row as a list shows it (read then, before the commands looked at)
+    const auto Listed = [&](const PassSlipKey& k) {
+        const LoadedRow row = LoadedRow::Read(*db.cn, "tbtPassSlip",
+                                              {{"Empnum", "000002"}, {"PassDate", k.date}, {"Departure", k.departure},
+                                               {"ExpectedArrival", k.expectedArrival}, {"ActualArrival", k.actualArrival}});
+        TakeSent();
+        return row;
+    };
     const struct {
         const char* what;
         std::function<void(LogFilingsData&)> run;
@@ -69,23 +83,29 @@ TEST_F(FilingsData, SavesAndDeletesRunTheirOwnCommands)
         {"computer saved", [](LogFilingsData& d) { d.SaveComputerName({"GATE-PC1", "GATE"}); },
          {LogFilingsData::SaveComputerNameCommand("GATE-PC1", "GATE")},
          "SELECT COUNT(*) FROM tbcComputerName WHERE ComputerName = 'GATE-PC1' AND SaveAs = 'GATE'"},
-        {"computer deleted", [](LogFilingsData& d) { d.DeleteComputerName("GATE-PC1"); },
-         // (the name is looked up first: a name another user deleted already sends no delete)
-         {"Select Count(*) [Names] From tbcComputerName Where ComputerName = 'GATE-PC1'",
-          LogFilingsData::DeleteComputerNameCommand("GATE-PC1")},
+        {"computer deleted",
+         [&](LogFilingsData& d) {
+             d.ComputerNames();
+             TakeSent();
+             EXPECT_TRUE(d.DeleteComputerName("GATE-PC1").written);
+         },
+         // (the row as listed is read again first: one another user changed or deleted is not deleted)
+         {"SELECT * FROM tbcComputerName WHERE ComputerName = 'GATE-PC1'", LogFilingsData::DeleteComputerNameCommand("GATE-PC1")},
          "SELECT COUNT(*) = 0 FROM tbcComputerName"},
         {"slip saved", [&](LogFilingsData& d) { d.SavePassSlip(slip); }, {LogFilingsData::SavePassSlipCommand(slip)},
          "SELECT COUNT(*) FROM tbtPassSlip WHERE Destination = 'Bank'"},
         // (a listed slip is looked up by the key it was listed with first: one another user
         // changed or deleted is neither written over nor deleted)
-        {"slip updated", [&](LogFilingsData& d) { EXPECT_TRUE(d.UpdatePassSlip(moved, stored)); },
-         {"Select Count(*) [Slips] From tbtPassSlip Where Empnum = '000002' And PassDate = '01/05/2027 00:00' And "
-          "Departure = '01/05/2027 09:00' And ExpectedArrival = '01/05/2027 10:00' And ActualArrival = '01/05/2027 10:30'",
+        {"slip updated",
+         [&](LogFilingsData& d) { EXPECT_TRUE(d.UpdatePassSlip(moved, stored, Listed(stored)).written); },
+         {"SELECT * FROM tbtPassSlip WHERE Empnum = '000002' AND PassDate = '01/05/2027 00:00' AND "
+          "Departure = '01/05/2027 09:00' AND ExpectedArrival = '01/05/2027 10:00' AND ActualArrival = '01/05/2027 10:30'",
           LogFilingsData::UpdatePassSlipCommand(moved, stored)},
          "SELECT COUNT(*) FROM tbtPassSlip WHERE Destination = 'City Hall' AND ActualArrival = '2027-01-05 11:00:00'"},
-        {"slip deleted", [&](LogFilingsData& d) { EXPECT_TRUE(d.DeletePassSlip("000002", movedKey)); },
-         {"Select Count(*) [Slips] From tbtPassSlip Where Empnum = '000002' And PassDate = '01/05/2027 00:00' And "
-          "Departure = '01/05/2027 09:00' And ExpectedArrival = '01/05/2027 10:00' And ActualArrival = '01/05/2027 11:00'",
+        {"slip deleted",
+         [&](LogFilingsData& d) { EXPECT_TRUE(d.DeletePassSlip("000002", movedKey, Listed(movedKey)).written); },
+         {"SELECT * FROM tbtPassSlip WHERE Empnum = '000002' AND PassDate = '01/05/2027 00:00' AND "
+          "Departure = '01/05/2027 09:00' AND ExpectedArrival = '01/05/2027 10:00' AND ActualArrival = '01/05/2027 11:00'",
           LogFilingsData::DeletePassSlipCommand("000002", movedKey)},
          "SELECT COUNT(*) = 0 FROM tbtPassSlip"},
     };

@@ -6,6 +6,7 @@
 #include "processing/frmProcessDTR.h"
 #include "punchlogs/frmOutbaseDTR.h"
 #include "tests/punchlogs/FilingsFixture.h"
+#include "tests/support/WhileAsked.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -106,8 +107,9 @@ TEST_F(OutbaseDTR, ANewPairIsSavedWithItsFixedTypesAndJournalledInOneGo)
     TakeSent();
     Click(f, "cmdSave");
 
+    // the overlap searched before the question and again in the save
     EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Search_Logs"),
-              QStringList{"proc_TIMEKEEPING_Search_Logs '000001', '01/05/2027 08:00', '01/05/2027 17:00' "});
+              QStringList(2, "proc_TIMEKEEPING_Search_Logs '000001', '01/05/2027 08:00', '01/05/2027 17:00' "));
     QStringList writes = SentStarting("proc_TIMEKEEPING_Save_OutbaseDTR") + SentStarting("proc_TIMEKEEPING_AlteredLog_Save");
     EXPECT_EQ(writes, (QStringList{
                           "proc_TIMEKEEPING_Save_OutbaseDTR '000001','01/05/2027 08:00','I'",
@@ -424,6 +426,58 @@ TEST_F(OutbaseDTR, ALockedPeriodRefusesTheSaveBeforeAnyCheck)
     TakeSent();
     Click(f, "cmdSave");
     EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Search_Logs").isEmpty());
+}
+
+// The checks made before "Are you sure you want to save?" are made again in the save: a pair
+// another user stored while the question was open, or the period uploaded meanwhile, refuses the
+// save, and nothing of this pair is written.
+TEST_F(OutbaseDTR, TheOverlapAndTheLockAreCheckedAgainInTheSave)
+{
+    auto* f = OpenFor("000001");
+    const auto before = Outbase();
+    {
+        Click(f, "cmdNew");
+        Enter(f, "01/05/2027 13:00", "01/05/2027 15:00");
+        test::WhileAsked during(msgs, "Are you sure you want to save?", [&] {
+            Log("000001", "2027-01-05 13:30:00", "I", "B");
+            Log("000001", "2027-01-05 15:30:00", "O", "B");
+        });
+        msgs.Expect("Are you sure you want to save?", vbYes);
+        msgs.Expect("Conflict with previous entry. Data has NOT been saved.", vbOK, vbExclamation, "Tallora");
+        Click(f, "cmdSave");
+        EXPECT_TRUE(during.Ran());
+    }
+    EXPECT_EQ(Outbase().size(), before.size() + 2);   // theirs alone
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtLogSheet WHERE Empnum = '000001' AND LogDate = '2027-01-05 13:00:00'"), 0);
+    EXPECT_TRUE(Journal().empty());
+    {
+        Click(f, "cmdNew");
+        Enter(f, "01/05/2027 08:00", "01/05/2027 10:00");
+        test::WhileAsked during(msgs, "Are you sure you want to save?", [&] { Uploaded(); });
+        msgs.Expect("Are you sure you want to save?", vbYes);
+        msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to make changes on the logs, please "
+                    "contact payroll master.",
+                    vbOK, vbCritical, "Message");
+        Click(f, "cmdSave");
+    }
+    EXPECT_EQ(Outbase().size(), before.size() + 2);
+    EXPECT_TRUE(Journal().empty());
+
+    // the deletion of a listed pair likewise: the period uploaded while its question is open
+    Sql(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'N'"));
+    Reload();
+    Choose(f, 3);
+    {
+        test::WhileAsked during(msgs, "Are you sure you want to delete the selected logs?", [&] { Uploaded(); });
+        msgs.Expect("Are you sure you want to delete the selected logs?", vbYes);
+        msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to make changes on the logs, please "
+                    "contact payroll master.",
+                    vbOK, vbCritical, "Message");
+        Click(f, "cmdDelete");
+    }
+    EXPECT_EQ(Outbase().size(), before.size() + 2);
+    EXPECT_TRUE(Journal().empty());
+    EXPECT_TRUE(msgs.Failures.isEmpty());
 }
 
 TEST_F(OutbaseDTR, ProcessDTRPairsASavedOutbasePair)

@@ -1,6 +1,7 @@
 // Pass slips: opened through the dispatcher key, a slip filed and listed, the checks in their
 // order, a conflicting new slip refused while the same values in edit mode save, the report-group
 // refusal, and the deletion by the slip's old values.
+#include "tests/support/WhileAsked.h"
 #include "core/UserContext.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlText.h"
@@ -68,8 +69,10 @@ TEST_F(PassSlip, TheKeyOpensTheListOfThePeriodAndANewSlipIsFiled)
     Saved();
     TakeSent();
     Click(f, "cmdSave");
-    EXPECT_EQ(Sent().mid(0, 2),
+    // (the conflict searched before the question and again in the save)
+    EXPECT_EQ(Sent().mid(0, 3),
               (QStringList{"proc_TIMEKEEPING_Search_PassSlip '000001', '01/05/2027', '01/05/2027 14:00' , '01/05/2027 15:20' ",
+                           "proc_TIMEKEEPING_Search_PassSlip '000001', '01/05/2027', '01/05/2027 14:00' , '01/05/2027 15:20' ",
                            "proc_TIMEKEEPING_Save_PassSlip'000001','01/05/2027','Mayor`s office','Clearance','01/05/2027 14:00', "
                            "'01/05/2027 15:00','01/05/2027 15:20','1'"}));
     EXPECT_EQ(f->mshlist->Rows(), 3);
@@ -120,6 +123,33 @@ TEST_F(PassSlip, TheChecksRefuseInTheirOrderAndAConflictOnlyForANewSlip)
                           "'01/05/2027 10:00','01/05/2027 10:30','0','01/05/2027 00:00', '01/05/2027 09:00', '01/05/2027 10:00', "
                           "'01/05/2027 10:30' "});
     EXPECT_EQ(Scalar("SELECT Purpose FROM tbtPassSlip WHERE Departure = '2027-01-05 09:00:00'"), "Permit renewal");
+}
+
+// A slip another user filed while the question was open is found again in the save: the new
+// one is refused and his stays alone.
+TEST_F(PassSlip, AConflictFiledWhileTheQuestionIsOpenRefusesTheNewSlip)
+{
+    auto* f = OpenByKey<frmPassSlip>("keyPassSlip");
+    lists.Pick("000001");
+    Click(f, "cmdNew");
+    f->txtDestination->setText("Bank");
+    f->txtPurpose->setText("Deposit");
+    Times(f, QDate(2027, 1, 6), {14, 0}, {15, 0}, {15, 20});
+    {
+        test::WhileAsked during(msgs, "Are you sure you want to save?", [&] {
+            Sql(R"(INSERT INTO tbtPassSlip (Empnum, PassDate, Destination, Purpose, Departure, ExpectedArrival, ActualArrival,
+                   PassType) VALUES ('000001', '2027-01-06 00:00:00', 'Theirs', 'Theirs', '2027-01-06 14:30:00',
+                   '2027-01-06 15:00:00', '2027-01-06 15:10:00', '1'))");
+        });
+        msgs.Expect("Are you sure you want to save?", vbYes);
+        msgs.Expect("Time of departure or actual arrival is conflict with the previous filed pass slip. \r\nData has NOT been saved.",
+                    vbOK, vbExclamation, "Tallora");
+        Click(f, "cmdSave");
+    }
+    EXPECT_EQ(Rows("SELECT Destination FROM tbtPassSlip WHERE Empnum = '000001'"), (std::vector<QStringList>{{"Theirs"}}));
+    EXPECT_TRUE(f->IsChanged());   // the typed slip stays on the screen
+    f->MarkSaved();
+    EXPECT_TRUE(msgs.Failures.isEmpty());
 }
 
 // A destination or purpose takes no more than its column holds (255) in the box; the server

@@ -1,3 +1,4 @@
+#include "platform/db/DbError.h"
 #include "shifts/frmShiftSchedules.h"
 #include "tests/shifts/ShiftsFixture.h"
 #include "tests/support/Screenshots.h"
@@ -185,6 +186,22 @@ TEST_F(ShiftScreen, ANewCodeNeverReplacesAStoredShiftOfAnyCaseOrOneSavedMeanwhil
     EXPECT_EQ(Scalar("SELECT Description || ' ' || InHH FROM tbcShifts WHERE Code = 'ZZ'"), "THEIRS 6");
     EXPECT_TRUE(f->IsChanged());   // what was typed stays, to be saved under another code
     f->MarkSaved();
+}
+
+// A description longer than its column is refused with its length, as every other text is: not
+// cut to fifty characters and stored.
+TEST_F(ShiftScreen, ADescriptionLongerThanItsColumnIsRefusedNotCut)
+{
+    const QString save = QStringLiteral("proc_TIMEKEEPING_Shift_Save 'LD','%1',8,0,17,0,13,0,12,0,'1',8,0,0,0,1,0");
+    try {
+        db.cn->Execute(save.arg(QString(51, QLatin1Char('A'))));
+        ADD_FAILURE() << "a description of 51 characters was taken";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.Description(), "The description is longer than 50 characters (51); nothing was saved.");
+    }
+    EXPECT_TRUE(Rows("SELECT Code FROM tbcShifts WHERE Code = 'LD'").empty());
+    db.cn->Execute(save.arg(QString(50, QLatin1Char('A'))));
+    EXPECT_EQ(Rows("SELECT Description FROM tbcShifts WHERE Code = 'LD'").front(), QStringList{QString(50, QLatin1Char('A'))});
 }
 
 TEST_F(ShiftScreen, ZeroWorkingHoursAreRefusedBeforeBlankCodeAndDescription)

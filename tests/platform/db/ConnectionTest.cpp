@@ -176,6 +176,61 @@ TEST(ListSave, AChangeSetLandsWholeAndOnlyOnRowsAsLoaded)
               (std::vector<QStringList>{{"One"}}));
 }
 
+// The one-row writer compares the row whole: a change of any column by another user (not only
+// its deletion) refuses the save and names that column; a row loaded as not stored refuses when
+// one was stored since; a row left as loaded is written. A save can give it no weaker test: the
+// row as loaded is all it takes.
+TEST(ListSave, AOneRowSaveComparesTheStoredRowWholeWithTheRowAsLoaded)
+{
+    TestDatabase t;
+    t.cn->Execute(QStringLiteral("INSERT INTO tbcHoliday (Code, Description, HolidayDate, HolidayType) "
+                                 "VALUES ('ZZ1', 'Founding', '2026-04-09 00:00:00', '0')"));
+    const QString table = QStringLiteral("tbcHoliday");
+    const LoadedRow::Key key{{QStringLiteral("Code"), QStringLiteral("ZZ1")}};
+    const LoadedRow loaded = LoadedRow::Read(*t.cn, table, key);
+    ASSERT_TRUE(loaded.Stored());
+    EXPECT_EQ(LoadedRow::ReadAll(*t.cn, table, QStringLiteral("Code")).at(QStringLiteral("ZZ1")).ChangedColumns(loaded),
+              QStringList());
+    const QString mine = QStringLiteral("UPDATE tbcHoliday SET Description = 'Mine' WHERE Code = 'ZZ1'");
+    const QString rowText = QStringLiteral("SELECT Description, HolidayType FROM tbcHoliday WHERE Code = 'ZZ1'");
+
+    // another user makes it a special holiday on another date: nothing written, both named
+    t.cn->Execute(QStringLiteral("UPDATE tbcHoliday SET HolidayType = '1', HolidayDate = '2026-04-10 00:00:00' WHERE Code = 'ZZ1'"));
+    RowSaved r = WriteIfUnchanged(*t.cn, loaded, {mine});
+    EXPECT_FALSE(r.written);
+    EXPECT_TRUE(r.Stale());
+    EXPECT_EQ(r.fields.size(), 2);
+    EXPECT_EQ(StaleRowText(QStringLiteral("holiday"), r, {{"HolidayDate", "Date"}, {"HolidayType", "Holiday Type"}}),
+              "Nothing was saved: another user changed this holiday since it was shown (Date, Holiday Type).");
+    EXPECT_EQ(t.rows(rowText), (std::vector<QStringList>{{"Founding", "1"}}));
+
+    // the row read again is the row as loaded now: the save lands
+    r = WriteIfUnchanged(*t.cn, loaded.ReadAgain(*t.cn), {mine});
+    EXPECT_TRUE(r.written);
+    EXPECT_EQ(t.rows(rowText), (std::vector<QStringList>{{"Mine", "1"}}));
+
+    // deleted meanwhile; and a new row another user stored first
+    const LoadedRow now = loaded.ReadAgain(*t.cn);
+    t.cn->Execute(QStringLiteral("DELETE FROM tbcHoliday WHERE Code = 'ZZ1'"));
+    r = WriteIfUnchanged(*t.cn, now, {QStringLiteral("INSERT INTO tbcHoliday (Code, HolidayDate) VALUES ('ZZ1', '2026-01-01')")});
+    EXPECT_TRUE(r.removed);
+    EXPECT_TRUE(t.rows(rowText).empty());
+    const LoadedRow fresh = LoadedRow::NotStored(table, {{QStringLiteral("Code"), QStringLiteral("ZZ2")}});
+    t.cn->Execute(QStringLiteral("INSERT INTO tbcHoliday (Code, Description, HolidayDate) VALUES ('ZZ2', 'Theirs', '2026-05-01')"));
+    r = WriteIfUnchanged(*t.cn, fresh, {QStringLiteral("UPDATE tbcHoliday SET Description = 'Mine' WHERE Code = 'ZZ2'")});
+    EXPECT_TRUE(r.added);
+    EXPECT_EQ(t.rows(QStringLiteral("SELECT Description FROM tbcHoliday WHERE Code = 'ZZ2'")), (std::vector<QStringList>{{"Theirs"}}));
+
+    // a check of its own in the same transaction refuses too, with its reason
+    QString why;
+    r = WriteIfUnchanged(*t.cn, LoadedRow::Read(*t.cn, table, {{QStringLiteral("Code"), QStringLiteral("ZZ2")}}),
+                         {QStringLiteral("DELETE FROM tbcHoliday WHERE Code = 'ZZ2'")}, [] { return QStringLiteral("locked"); }, &why);
+    EXPECT_FALSE(r.written);
+    EXPECT_EQ(why, "locked");
+    EXPECT_EQ(t.rows(QStringLiteral("SELECT Code FROM tbcHoliday WHERE Code = 'ZZ2'")).size(), 1u);
+    EXPECT_THROW(WriteIfUnchanged(*t.cn, LoadedRow(), {mine}), std::logic_error);
+}
+
 TEST(UserLog, StatementTextAndSwitch)
 {
     EXPECT_EQ(UserLogStatement(QStringLiteral("000010"), QStringLiteral("000001"), QStringLiteral("Processed DTR"),
