@@ -52,15 +52,15 @@ const char* const kScratchTables =
     "    Remarks     VARCHAR(100)\n"
     ");\n"
     "CREATE TEMP TABLE IF NOT EXISTS tbrScheduleWindows (\n"
-    "    Empnum  VARCHAR(20) NOT NULL,\n"
+    "    Empnum  VARCHAR(20) COLLATE TSQL NOT NULL,\n"
     "    sDate   DATETIME NOT NULL,\n"
     "    WinFrom DATETIME NOT NULL,\n"
     "    WinTo   DATETIME NOT NULL\n"
     ");\n"
-    "CREATE INDEX IF NOT EXISTS temp.ixScheduleWindowsEmp ON tbrScheduleWindows (Empnum, WinFrom);\n"
+    "CREATE INDEX IF NOT EXISTS temp.ixScheduleWindowsEmp ON tbrScheduleWindows (Empnum, sDate);\n"
     "CREATE TEMP TABLE IF NOT EXISTS tbrPunchDays (\n"
     "    LogId     INTEGER NOT NULL,\n"
-    "    Empnum    VARCHAR(20) NOT NULL,\n"
+    "    Empnum    VARCHAR(20) COLLATE TSQL NOT NULL,\n"
     "    LogDate   DATETIME NOT NULL,\n"
     "    Direction VARCHAR(1) NOT NULL,\n"
     "    LogDay    DATETIME NOT NULL\n"
@@ -214,16 +214,16 @@ Result ReportFailedLogsInitialized(Server& s, const ProcArgs& a)
                        "AND IFNULL(sh.RestDay, 0) = 0 AND IFNULL(sh.PayType, '1') <> '2'"),
                    range);
         // Each punch once, with the day of the working day whose window holds it (an IN the
-        // latest such day, any other punch the earliest), else its calendar day; a punch is
-        // matched to the schedules of the employee it carries.
+        // latest such day, any other punch the earliest), else its calendar day, as vwPunchDay
+        // gives it; a punch is matched to the schedules of the employee it carries.
         db.execute(QStringLiteral(
                        "INSERT INTO tbrPunchDays (LogId, Empnum, LogDate, Direction, LogDay) "
                        "SELECT l.LogId, l.Empnum, l.LogDate, l.Direction, "
-                       "IFNULL(date(CASE WHEN l.Direction = 'I' THEN MAX(w.sDate) ELSE MIN(w.sDate) END), date(l.LogDate)) || ' 00:00:00' "
-                       "FROM tbtLogSheet l LEFT JOIN tbrScheduleWindows w ON w.Empnum = l.Empnum "
-                       "AND w.WinFrom <= l.LogDate AND w.WinTo >= l.LogDate "
-                       "WHERE l.LogDate >= ?3 AND l.LogDate < ?4 "
-                       "GROUP BY l.LogId, l.Empnum, l.LogDate, l.Direction"),
+                       "IFNULL((SELECT date(CASE WHEN l.Direction = 'I' THEN MAX(w.sDate) ELSE MIN(w.sDate) END) "
+                       "FROM tbrScheduleWindows w WHERE w.Empnum = l.Empnum AND w.sDate >= date(l.LogDate, '-1 day') "
+                       "AND w.sDate < date(l.LogDate, '+2 days') AND w.WinFrom <= l.LogDate AND w.WinTo >= l.LogDate), "
+                       "date(l.LogDate)) || ' 00:00:00' "
+                       "FROM tbtLogSheet l WHERE l.LogDate >= ?3 AND l.LogDate < ?4"),
                    range);
         db.execute(QStringLiteral(
                        "INSERT INTO tbrFailedLogs (Empnum, LogDay, ShiftCode, Punches, InPunches, OutPunches, Remarks) "
