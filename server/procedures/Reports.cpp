@@ -184,8 +184,8 @@ Result ReportDtrInitialized(Server& s, const ProcArgs& a)
 // night shift's morning punch belongs to the night's day, the IN of a day shift after it to the
 // day shift); a day's punches pair when its INs and OUTs, in time order, alternate IN, OUT, ...
 // from an IN to an OUT, as processing pairs them (a double-tapped IN leaves an OUT without its
-// IN). The day of each punch is worked out once, in tbrPunchDays, by joining the punches to the
-// windows of the working days' schedule rows (the view's rule, set-based), and read from there.
+// IN). The day of each punch is worked out once, in tbrPunchDays, by the view's rule over the
+// windows of the working days' schedule rows laid out beforehand, and read from there.
 Result ReportFailedLogsInitialized(Server& s, const ProcArgs& a)
 {
     const QVariant fromArg = DateArg(a, 0);
