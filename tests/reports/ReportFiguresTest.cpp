@@ -891,8 +891,10 @@ TEST_F(ReportFigures, ThePunchReportsListWhatTheStoredPunchesGive)
 // days has each of its figures (its columns of minutes, numbers and days, and the counts of a
 // report grouped by employee) equal, employee by employee and in the grand total, to what the
 // stored rows give. The fixture holds a night shift into a holiday (night minutes on a holiday),
-// a split-shift leave day (two leave rows of one day), a half-day leave and an employee whose
-// leave days are not processed. A report over the log sheet counts punches, not processed
+// night overtime on a holiday and on an ordinary day, a split-shift leave day (two leave rows of
+// one day), a half-day leave, an employee whose leave days are not processed, a vacation leave
+// earlier in the year of an employee on vacation leave in the period, and for each limit of the
+// tardiness reports one employee exactly on it and one just under it. A report over the log sheet counts punches, not processed
 // figures: the logs reports are checked against the punches elsewhere.
 TEST_F(ReportFigures, EveryFigureOfTheReportsOverProcessedDaysIsTheStoredRows)
 {
