@@ -21,7 +21,8 @@
 #                        on every address, and gets a certificate of its own when it has none
 #   --allow-plain CIDR   the same without encryption (host lines): only for a network where
 #                        nobody can listen in
-#   --cluster VER/NAME   the cluster to use (default the newest one pg_lsclusters lists)
+#   --cluster VER/NAME   the cluster to use (default: the cluster of the highest version
+#                        pg_lsclusters lists, and of several of that version the last by name)
 #
 # Passwords: the login role's comes from TALLORA_SERVER_PASSWORD, the owner's from
 # TALLORA_OWNER_PASSWORD, the administrator's (of the Tallora login) from TALLORA_ADMIN_PASSWORD;

@@ -51,14 +51,17 @@ const char* const kCatalogueFields[30] = {
 // The query's shorthands: @Reach(m) keeps the employees of the master alias m that the user who
 // opened the report reaches (the values PreparedReport::SetReach binds); @EmployeeFilter(m) narrows
 // them further by the catalogue's filters; @DateRange(x) keeps x within DateFrom..DateTo (a missing
-// end lets all pass), @YearToDate(x) within January 1 of DateFrom's year..DateTo.
+// end lets all pass), @YearToDate(x) within January 1 of DateTo's year (DateFrom's without a
+// DateTo)..DateTo: a range across January 1 counts the year it ends in.
 // The leave reports count days by one rule, whatever a day's number of rows: a day's share of a
 // leave is the leave rows' scheduled minutes over all the day's scheduled minutes (a whole day on
 // a split shift is 1, a half day 0.5, a day without scheduled minutes 1). A processed day (one
 // with any processed row) counts from its processed working rows; a day without one (an employee
 // or a day not processed) from its schedule. @LeaveDays is the table of the range's leave days by
 // that rule, one row for each employee, day and leave code (Empnum, Day as "yyyy-MM-dd 00:00:00",
-// Code); @LeaveDaysOfTheYear the same from January 1 of DateFrom's year to DateTo;
+// Code); @LeaveDaysOfTheYear the same over the range and the year to its end together (from the
+// earlier of DateFrom and @YearToDate's January 1 to DateTo: a range across January 1 begins
+// before the year it ends in);
 // @LeaveShare(e, d, c) is the share of leave code c in employee e's day d.
 const char* const kLeaveDays =
     "(SELECT x.Empnum AS Empnum, date(x.TransDate) || ' 00:00:00' AS Day, x.ShiftCode AS Code "
@@ -95,12 +98,13 @@ QString ExpandQuery(QString q)
     static const QRegularExpression employee(QStringLiteral("@EmployeeFilter\\((\\w+)\\)"));
     static const QRegularExpression range(QStringLiteral("@DateRange\\(([^)]+)\\)"));
     static const QRegularExpression yearToDate(QStringLiteral("@YearToDate\\(([^)]+)\\)"));
+    static const QRegularExpression rangeAndYear(QStringLiteral("@RangeAndYear\\(([^)]+)\\)"));
     static const QRegularExpression leaveDays(QStringLiteral("@LeaveDays\\b"));
     static const QRegularExpression leaveYear(QStringLiteral("@LeaveDaysOfTheYear\\b"));
     static const QRegularExpression leaveShare(
         QStringLiteral("@LeaveShare\\(\\s*([\\w.]+)\\s*,\\s*([\\w.]+)\\s*,\\s*([\\w.]+)\\s*\\)"));
     const QString days = QLatin1String(kLeaveDays);
-    q.replace(leaveYear, QString(days).replace(QLatin1String("@Range("), QLatin1String("@YearToDate(")));
+    q.replace(leaveYear, QString(days).replace(QLatin1String("@Range("), QLatin1String("@RangeAndYear(")));
     q.replace(leaveDays, QString(days).replace(QLatin1String("@Range("), QLatin1String("@DateRange(")));
     q.replace(leaveShare, QLatin1String(kLeaveShare));
     q.replace(employee, QStringLiteral(
@@ -112,8 +116,12 @@ QString ExpandQuery(QString q)
         q.replace(m.capturedStart(), m.capturedLength(), UserReach::BoundEmployeeCondition(m.captured(1)));
     q.replace(range, QStringLiteral(
         "(IFNULL(:DateFrom,'') = '' OR \\1 >= :DateFrom) AND (IFNULL(:DateTo,'') = '' OR \\1 < datetime(:DateTo, '+1 day'))"));
+    q.replace(rangeAndYear, QStringLiteral(
+        "(IFNULL(:DateFrom,'') = '' OR \\1 >= :DateFrom "
+        "OR \\1 >= strftime('%Y', CASE WHEN IFNULL(:DateTo,'') = '' THEN :DateFrom ELSE :DateTo END) || '-01-01') "
+        "AND (IFNULL(:DateTo,'') = '' OR \\1 < datetime(:DateTo, '+1 day'))"));
     q.replace(yearToDate, QStringLiteral(
-        "(IFNULL(:DateFrom,'') = '' OR \\1 >= strftime('%Y', :DateFrom) || '-01-01') "
+        "(IFNULL(:DateFrom,'') = '' OR \\1 >= strftime('%Y', CASE WHEN IFNULL(:DateTo,'') = '' THEN :DateFrom ELSE :DateTo END) || '-01-01') "
         "AND (IFNULL(:DateTo,'') = '' OR \\1 < datetime(:DateTo, '+1 day'))"));
     return q;
 }

@@ -18,7 +18,9 @@ using Result = std::optional<ResultSet>;
 // range and one empty row for each of their days without one; its night minutes are those of
 // ordinary days (NPMin) and those on holidays, legal and special together (NPHolidayMin), as its
 // holiday minutes are the two kinds together. tbrFailedLogs: the days of a range
-// whose punches do not pair and the scheduled working days without any punch.
+// whose punches do not pair and the scheduled working days without any punch; tbrScheduleWindows
+// and tbrPunchDays its working: the windows of the working days' schedule rows (four hours
+// either side of a row's times) and each punch with its day.
 const char* const kScratchTables =
     "CREATE TEMP TABLE IF NOT EXISTS tbrReportDTR (\n"
     "    ReportDTRId  INTEGER PRIMARY KEY AUTOINCREMENT,\n"
@@ -48,7 +50,22 @@ const char* const kScratchTables =
     "    InPunches   INTEGER DEFAULT 0,\n"
     "    OutPunches  INTEGER DEFAULT 0,\n"
     "    Remarks     VARCHAR(100)\n"
-    ");\n";
+    ");\n"
+    "CREATE TEMP TABLE IF NOT EXISTS tbrScheduleWindows (\n"
+    "    Empnum  VARCHAR(20) COLLATE TSQL NOT NULL,\n"
+    "    sDate   DATETIME NOT NULL,\n"
+    "    WinFrom DATETIME NOT NULL,\n"
+    "    WinTo   DATETIME NOT NULL\n"
+    ");\n"
+    "CREATE INDEX IF NOT EXISTS temp.ixScheduleWindowsEmp ON tbrScheduleWindows (Empnum, sDate);\n"
+    "CREATE TEMP TABLE IF NOT EXISTS tbrPunchDays (\n"
+    "    LogId     INTEGER NOT NULL,\n"
+    "    Empnum    VARCHAR(20) COLLATE TSQL NOT NULL,\n"
+    "    LogDate   DATETIME NOT NULL,\n"
+    "    Direction VARCHAR(1) NOT NULL,\n"
+    "    LogDay    DATETIME NOT NULL\n"
+    ");\n"
+    "CREATE INDEX IF NOT EXISTS temp.ixPunchDaysEmp ON tbrPunchDays (Empnum, LogDay);\n";
 
 void EnsureScratchTables(Engine& db) { db.exec(QString::fromUtf8(kScratchTables)); }
 
@@ -162,9 +179,13 @@ Result ReportDtrInitialized(Server& s, const ProcArgs& a)
 }
 
 // proc_TIMEKEEPING_ReportFailedLogs_Initialized 'from' , 'to'
-// Lists in tbrFailedLogs the days of the range whose punches do not pair (an odd count, or no
-// punch of one direction) and the scheduled working days without any punch. A day's punches are
-// the ones vwPunchDay gives it: a night shift's morning punch belongs to the night's day.
+// Lists in tbrFailedLogs the days of the range whose punches do not pair in order and the
+// scheduled working days without any punch. A day's punches are the ones vwPunchDay gives it (a
+// night shift's morning punch belongs to the night's day, the IN of a day shift after it to the
+// day shift); a day's punches pair when its INs and OUTs, in time order, alternate IN, OUT, ...
+// from an IN to an OUT, as processing pairs them (a double-tapped IN leaves an OUT without its
+// IN). The day of each punch is worked out once, in tbrPunchDays, by the view's rule over the
+// windows of the working days' schedule rows laid out beforehand, and read from there.
 Result ReportFailedLogsInitialized(Server& s, const ProcArgs& a)
 {
     const QVariant fromArg = DateArg(a, 0);
@@ -175,38 +196,66 @@ Result ReportFailedLogsInitialized(Server& s, const ProcArgs& a)
     if (to < from) std::swap(from, to);
     Engine& db = s.engine();
     EnsureScratchTables(db);
-    // the range's days, and the punches that may belong to them (from the day before to the day
-    // after)
+    // the range's days; the punches that may belong to them (from the day before to the day
+    // after); the schedule rows whose windows may hold those punches (a day either side more)
     const QVariantList range{StoredText(from), StoredText(to.addDays(1)), StoredText(from.addDays(-1)),
-                             StoredText(to.addDays(2))};
+                             StoredText(to.addDays(2)), StoredText(from.addDays(-2)), StoredText(to.addDays(3))};
     const bool own = !db.inTransaction();
     if (own) db.begin();
     try {
         db.execute(QStringLiteral("DELETE FROM tbrFailedLogs"));
+        db.execute(QStringLiteral("DELETE FROM tbrPunchDays"));
+        db.execute(QStringLiteral("DELETE FROM tbrScheduleWindows"));
+        db.execute(QStringLiteral(
+                       "INSERT INTO tbrScheduleWindows (Empnum, sDate, WinFrom, WinTo) "
+                       "SELECT s.Empnum, s.sDate, datetime(s.TimeIn, '-4 hours'), datetime(s.TimeOut, '+4 hours') "
+                       "FROM tbtMultiSched s JOIN tbcShifts sh ON sh.Code = s.Code "
+                       "WHERE s.sDate >= ?5 AND s.sDate < ?6 AND s.TimeIn IS NOT NULL "
+                       "AND IFNULL(sh.RestDay, 0) = 0 AND IFNULL(sh.PayType, '1') <> '2'"),
+                   range);
+        // Each punch once, with the day of the working day whose window holds it (an IN the
+        // latest such day, any other punch the earliest), else its calendar day, as vwPunchDay
+        // gives it; a punch is matched to the schedules of the employee it carries.
+        db.execute(QStringLiteral(
+                       "INSERT INTO tbrPunchDays (LogId, Empnum, LogDate, Direction, LogDay) "
+                       "SELECT l.LogId, l.Empnum, l.LogDate, l.Direction, "
+                       "IFNULL((SELECT date(CASE WHEN l.Direction = 'I' THEN MAX(w.sDate) ELSE MIN(w.sDate) END) "
+                       "FROM tbrScheduleWindows w WHERE w.Empnum = l.Empnum AND w.sDate >= date(l.LogDate, '-1 day') "
+                       "AND w.sDate < date(l.LogDate, '+2 days') AND w.WinFrom <= l.LogDate AND w.WinTo >= l.LogDate), "
+                       "date(l.LogDate)) || ' 00:00:00' "
+                       "FROM tbtLogSheet l WHERE l.LogDate >= ?3 AND l.LogDate < ?4"),
+                   range);
         db.execute(QStringLiteral(
                        "INSERT INTO tbrFailedLogs (Empnum, LogDay, ShiftCode, Punches, InPunches, OutPunches, Remarks) "
                        // (the day's shift is looked up over the grouped days: a subquery may not
                        // reach into the rows of a group)
                        "SELECT g.Empnum, g.Day, "
-                       "(SELECT s.Code FROM tbtMultiSched s WHERE s.Empnum = g.Empnum AND date(s.sDate) = date(g.Day) "
-                       " ORDER BY s.TimeIn LIMIT 1), g.Punches, g.InPunches, g.OutPunches, "
+                       "(SELECT s.Code FROM tbtMultiSched s WHERE s.Empnum = g.Empnum AND s.sDate >= date(g.Day) "
+                       " AND s.sDate < date(g.Day, '+1 day') ORDER BY s.TimeIn LIMIT 1), g.Punches, g.InPunches, g.OutPunches, "
                        "CASE WHEN g.InPunches = 0 THEN 'NO TIME IN' WHEN g.OutPunches = 0 THEN 'NO TIME OUT' "
                        "ELSE 'UNPAIRED LOGS' END "
                        "FROM (SELECT p.Empnum AS Empnum, p.LogDay AS Day, COUNT(*) AS Punches, "
                        "SUM(CASE WHEN p.Direction = 'I' THEN 1 ELSE 0 END) AS InPunches, "
-                       "SUM(CASE WHEN p.Direction = 'O' THEN 1 ELSE 0 END) AS OutPunches "
-                       "FROM vwPunchDay p WHERE p.LogDate >= ?3 AND p.LogDate < ?4 "
-                       "GROUP BY p.Empnum, p.LogDay HAVING p.LogDay >= ?1 AND p.LogDay < ?2) g "
-                       "WHERE g.Punches % 2 = 1 OR g.InPunches = 0 OR g.OutPunches = 0 "
+                       "SUM(CASE WHEN p.Direction = 'O' THEN 1 ELSE 0 END) AS OutPunches, "
+                       // an IN or OUT out of its turn: the odd places of the day's INs and OUTs
+                       // are INs, the even ones OUTs
+                       "SUM(CASE WHEN (p.Direction = 'I' AND p.Place % 2 = 0) OR (p.Direction = 'O' AND p.Place % 2 = 1) "
+                       "THEN 1 ELSE 0 END) AS OutOfTurn "
+                       "FROM (SELECT d.Empnum, d.LogDay, d.Direction, CASE WHEN d.Direction IN ('I', 'O') THEN "
+                       "ROW_NUMBER() OVER (PARTITION BY d.Empnum, d.LogDay, CASE WHEN d.Direction IN ('I', 'O') THEN 1 ELSE 0 END "
+                       "ORDER BY d.LogDate, d.LogId) END AS Place "
+                       "FROM tbrPunchDays d WHERE d.LogDay >= ?1 AND d.LogDay < ?2) p "
+                       "GROUP BY p.Empnum, p.LogDay) g "
+                       "WHERE g.Punches % 2 = 1 OR g.InPunches = 0 OR g.OutPunches = 0 OR g.InPunches <> g.OutPunches "
+                       "OR g.OutOfTurn > 0 "
                        "ORDER BY g.Empnum, g.Day"),
-                   range);
+                   {range[0], range[1]});
         db.execute(QStringLiteral(
                        "INSERT INTO tbrFailedLogs (Empnum, LogDay, ShiftCode, Punches, InPunches, OutPunches, Remarks) "
                        "SELECT s.Empnum, date(s.sDate) || ' 00:00:00', MIN(s.Code), 0, 0, 0, 'NO LOGS' "
                        "FROM tbtMultiSched s JOIN tbcShifts sh ON sh.Code = s.Code "
                        "WHERE s.sDate >= ?1 AND s.sDate < ?2 AND IFNULL(sh.RestDay,0) = 0 AND IFNULL(sh.PayType,'1') <> '2' "
-                       "AND NOT EXISTS (SELECT 1 FROM vwPunchDay p WHERE p.Empnum = s.Empnum "
-                       "AND p.LogDate >= date(s.sDate, '-1 day') AND p.LogDate < date(s.sDate, '+2 days') "
+                       "AND NOT EXISTS (SELECT 1 FROM tbrPunchDays p WHERE p.Empnum = s.Empnum "
                        "AND p.LogDay = date(s.sDate) || ' 00:00:00') "
                        "GROUP BY s.Empnum, date(s.sDate)"),
                    {range[0], range[1]});

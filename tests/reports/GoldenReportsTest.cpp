@@ -7,6 +7,7 @@
 #include "reports/engine/PreparedReport.h"
 #include "reports/engine/ReportExport.h"
 #include "tests/reports/FixedContext.h"
+#include "tests/reports/PunchDays.h"
 #include "tests/reports/WorkbookCells.h"
 #include "tests/support/ScreenFixture.h"
 
@@ -230,6 +231,80 @@ INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Sour
     // columns: DATE DAY SHIFT FIRST LOG LAST LOG PUNCHES
     EXPECT_EQ(run(44), (std::vector<QStringList>{{QStringLiteral("01/28/2021"), QStringLiteral("Thu"), QStringLiteral("R"),
                                                   QStringLiteral("13:00"), QStringLiteral("17:00"), QStringLiteral("2")}}));
+}
+
+// The five punch reports list what the stored punches and schedules give (tests/reports/
+// PunchDays.h works it out) over a night worker's fortnight: a night paired in full, a missed
+// night whose morning ends the night before, a day shift the morning after a night (its IN opens
+// the day shift, the night's OUT closes the night), a double-tapped IN (I, I, O, O), an IN after
+// the day's pair (I, I, O, I) and punches on a rest day; another employee's punches under the
+// night worker's machine number stay that employee's.
+TEST_F(GoldenReports, ThePunchReportsListWhatTheStoredPunchesGive)
+{
+    Sql(QStringLiteral(R"(
+INSERT INTO tbcShifts (Code, Description, InHH, InMM, BoutHH, BoutMM, BinHH, BinMM, OutHH, OutMM, PayType, RestDay) VALUES
+  ('N8', 'Night 22:00-06:00', 22, 0, 2, 0, 2, 0, 6, 0, '1', 0);
+INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, DepartmentCode, Posted) VALUES
+  ('000003', '2021-01-18 00:00:00', 'N8', '2021-01-18 22:00:00', '2021-01-19 06:00:00', 'D01', '1'),
+  ('000003', '2021-01-19 00:00:00', 'N8', '2021-01-19 22:00:00', '2021-01-20 06:00:00', 'D01', '1'),
+  ('000003', '2021-01-20 00:00:00', 'N8', '2021-01-20 22:00:00', '2021-01-21 06:00:00', 'D01', '1'),
+  ('000003', '2021-01-21 00:00:00', 'D8', '2021-01-21 08:00:00', '2021-01-21 17:00:00', 'D01', '1'),
+  ('000003', '2021-01-22 00:00:00', 'D8', '2021-01-22 08:00:00', '2021-01-22 17:00:00', 'D01', '1'),
+  ('000003', '2021-01-24 00:00:00', 'R', NULL, NULL, 'D01', '1'),
+  ('000003', '2021-01-25 00:00:00', 'D8', '2021-01-25 08:00:00', '2021-01-25 17:00:00', 'D01', '1');
+INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Source) VALUES
+  ('3', '000003', '2021-01-18 21:55:00', 'I', 'C', 'CLOCK-3'), ('3', '000003', '2021-01-19 06:02:00', 'O', 'C', 'CLOCK-3'),
+  ('3', '000003', '2021-01-20 21:58:00', 'I', 'C', 'CLOCK-3'), ('3', '000003', '2021-01-21 06:01:00', 'O', 'C', 'CLOCK-3'),
+  ('3', '000003', '2021-01-21 07:55:00', 'I', 'C', 'CLOCK-3'), ('3', '000003', '2021-01-21 17:02:00', 'O', 'C', 'CLOCK-3'),
+  ('3', '000003', '2021-01-22 07:58:00', 'I', 'C', 'CLOCK-3'), ('3', '000003', '2021-01-22 07:59:00', 'I', 'C', 'CLOCK-3'),
+  ('3', '000003', '2021-01-22 12:00:00', 'O', 'C', 'CLOCK-3'), ('3', '000003', '2021-01-22 17:00:00', 'O', 'C', 'CLOCK-3'),
+  ('3', '000003', '2021-01-24 09:00:00', 'I', 'C', 'CLOCK-3'), ('3', '000003', '2021-01-24 12:00:00', 'O', 'C', 'CLOCK-3'),
+  ('3', '000003', '2021-01-25 07:58:00', 'I', 'C', 'CLOCK-3'), ('3', '000003', '2021-01-25 08:00:00', 'I', 'C', 'CLOCK-3'),
+  ('3', '000003', '2021-01-25 17:00:00', 'O', 'C', 'CLOCK-3'), ('3', '000003', '2021-01-25 17:05:00', 'I', 'C', 'CLOCK-3'),
+  ('3', '000004', '2021-01-19 22:05:00', 'I', 'C', 'CLOCK-3');
+)"));
+    ReportFilters f;
+    f.dateFrom = QDate(2021, 1, 16);
+    f.dateTo = QDate(2021, 1, 31);
+    std::map<int, test::PunchReportLines> listed;
+    for (const int code : {5, 31, 32, 33, 44}) {
+        SCOPED_TRACE(code);
+        const CatalogueEntry* entry = FindReport(code);
+        ASSERT_NE(entry, nullptr);
+        const QStringList values = BuildReportValues(code, f, test::FixedContext());
+        const QString prepare = PreparationCommand(code, values);
+        if (!prepare.isEmpty()) Ctx().SQLConnection().Execute(prepare);
+        auto report = PreparedReport::Open(kReports + QLatin1Char('/') + entry->file);
+        report->SetValues(values);
+        report->SetReach(UserReach(true, QStringLiteral("ADMIN"), {}));
+        report->Read(Ctx().SQLConnection());
+        report->Layout();
+        listed[code] = test::ListedPunchLines(*report, test::PunchReportCells(code));
+    }
+    // the rest days as the DTR preparation (run for 44 above) lays them out
+    std::vector<std::array<QString, 3>> restDays;
+    for (const QStringList& r : Rows(QStringLiteral("SELECT r.Empnum, substr(r.TransDate, 1, 10), r.ShiftCode FROM tbrReportDTR r "
+                                                    "JOIN tbcShifts s ON s.Code = r.ShiftCode WHERE s.RestDay = 1")))
+        restDays.push_back({r[0], r[1], r[2]});
+    auto expected = test::ExpectedPunchReports([this](const QString& q) { return Rows(q); }, f.dateFrom, f.dateTo, restDays);
+
+    // The night worker's days as the rule gives them, so that the comparison below holds them.
+    const auto has = [&](int code, const char* line) { return expected[code].count(QString::fromLatin1(line)) == 1; };
+    EXPECT_TRUE(has(32, "000003|01/19/2021|N8")) << "the missed night";
+    EXPECT_TRUE(has(5, "000003|01/19/2021|N8|0|0|NO LOGS"));
+    EXPECT_TRUE(has(5, "000003|01/22/2021|D8|2|2|UNPAIRED LOGS")) << "the double-tapped IN";
+    EXPECT_TRUE(has(5, "000003|01/25/2021|D8|3|1|UNPAIRED LOGS"));
+    EXPECT_TRUE(has(44, "000003|01/24/2021|R|09:00|12:00|2"));
+    for (const int code : {5, 31, 33})
+        for (const QString& l : expected[code])
+            EXPECT_FALSE(l.startsWith(QLatin1String("000003|01/18")) || l.startsWith(QLatin1String("000003|01/20")) ||
+                         l.startsWith(QLatin1String("000003|01/21"))) << code << " " << l.toStdString();
+
+    for (const int code : {5, 31, 32, 33, 44}) {
+        SCOPED_TRACE(code);
+        EXPECT_FALSE(expected[code].empty());
+        EXPECT_EQ(test::Printed(listed[code]), test::Printed(expected[code]));
+    }
 }
 
 // The fingerprint report lists the employees with an enrolled print, with their fingers, under

@@ -9,6 +9,7 @@
 #include "reports/engine/ReportDefinition.h"
 #include "reports/engine/ReportExport.h"
 #include "tests/reports/DemoReportsFixture.h"
+#include "tests/reports/PunchDays.h"
 #include "tests/reports/WorkbookCells.h"
 #include "tests/support/Printers.h"
 
@@ -263,8 +264,9 @@ std::map<int, std::map<QString, PerEmployee>> ExpectedFigures(const StoredFigure
     const auto leaveDays = f.LeaveDays(from, to);
     const auto lateFiled = f.LateFiledLeaveDays();
     const PerEmployee allLeave = f.LeaveDaysOf(leaveDays);
-    // the year to the end of the range, for the employees on leave in the range
-    const auto yearDays = f.LeaveDays(QDate(f.From().year(), 1, 1).toString(Qt::ISODate), to);
+    // the year to the end of the range (the year the range ends in), for the employees on leave
+    // in the range
+    const auto yearDays = f.LeaveDays(QDate(f.To().year(), 1, 1).toString(Qt::ISODate), to);
     auto ofListed = [&](PerEmployee year) {
         for (auto it = year.begin(); it != year.end();) it = allLeave.contains(it.key()) ? std::next(it) : year.erase(it);
         return year;
@@ -446,6 +448,83 @@ protected:
         ASSERT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '001003' AND Code = 'VL' "
                                        "AND sDate >= '%1' AND sDate < '%2'").arg(Lo(), Hi())), 0);
         Sql(QStringLiteral("DELETE FROM tbtDataMonth WHERE Empnum = '001003'"));
+    }
+
+    // Night overtime: an employee who works on the period's holiday works four hours' overtime
+    // into its night (night minutes on a holiday), and another hour of night overtime on the
+    // ordinary day before it.
+    void NightOvertimeOnAHoliday()
+    {
+        const QString holiday = Scalar(QStringLiteral("SELECT substr(HolidayDate, 1, 10) FROM tbcHoliday WHERE HolidayDate >= '%1' "
+                                                      "AND HolidayDate < '%2' ORDER BY HolidayDate LIMIT 1").arg(Lo(), Hi()));
+        ASSERT_FALSE(holiday.isEmpty()) << "a holiday in the period";
+        const QString before = QDate::fromString(holiday, Qt::ISODate).addDays(-1).toString(Qt::ISODate);
+        const QString emp = Scalar(QStringLiteral("SELECT Empnum FROM tbtDataMonth WHERE Kind = 'W' AND WorkMin > 0 "
+                                                  "AND TransDate = '%1 00:00:00' ORDER BY Empnum LIMIT 1").arg(holiday));
+        ASSERT_FALSE(emp.isEmpty()) << "someone working on the holiday";
+        const QString shift = Scalar(QStringLiteral("SELECT ShiftCode FROM tbtDataMonth WHERE Empnum = '%1' AND Kind = 'W' "
+                                                    "AND TransDate = '%2 00:00:00' LIMIT 1").arg(emp, holiday));
+        Sql(QStringLiteral("INSERT INTO tbtDataMonth (Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, WorkMin, "
+                           "Type, ShiftCode, NPMin, Kind, HolidayMin, Holiday2Min, NP2Min, NP3Min) VALUES "
+                           "('%1', '%2 00:00:00', '%2 20:00:00', '%3 00:00:00', 0, 0, 0, 240, '1', '%5', 0, 'O', 240, 0, 120, 0), "
+                           "('%1', '%4 00:00:00', '%4 22:00:00', '%4 23:00:00', 0, 0, 0, 60, '1', '%5', 60, 'O', 0, 0, 0, 0)")
+                .arg(emp, holiday, QDate::fromString(holiday, Qt::ISODate).addDays(1).toString(Qt::ISODate), before, shift));
+    }
+
+    // A vacation leave day in March of the period's year for an employee with vacation leave in
+    // the period: his vacation leave in the year is more than the period's.
+    QString LeaveEarlierInTheYear()
+    {
+        const QString emp = Scalar(QStringLiteral("SELECT Empnum FROM tbtMultiSched WHERE Code = 'VL' AND sDate >= '%1' AND sDate < '%2' "
+                                                  "ORDER BY Empnum LIMIT 1").arg(Lo(), Hi()));
+        EXPECT_FALSE(emp.isEmpty());
+        const QString day = QDate(To().year(), 3, 10).toString(Qt::ISODate);
+        Sql(QStringLiteral("INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, DepartmentCode, Posted) "
+                           "SELECT Empnum, '%2 00:00:00', 'VL', '%2 08:00:00', '%2 17:00:00', DepartmentCode, '1' FROM tbcMaster "
+                           "WHERE Empnum = '%1'").arg(emp, day));
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '%1' AND sDate = '%2 00:00:00'").arg(emp, day)), 1);
+        return emp;
+    }
+
+    // For each limit of the tardiness reports, one employee exactly on it and one just under it:
+    // five employees' minutes late, one working day after another from the period's first (the
+    // period is within one month and 15 days). Times late, minutes in all, times over 10 minutes:
+    //   A  10 times, 0:10, none over 10      on "10 times"
+    //   B   9 times, 0:45, once over 10      under "10 times", on "45 minutes or more"
+    //   C   5 times, 0:44, 3 times over 10   under "45 minutes", on "3 times over 10" and "5 times"
+    //   D   4 times, 2:00, twice over 10     under "3 times over 10" (one day of 10 minutes) and
+    //                                        "5 times", on "2 hours"
+    //   E   2 times, 1:59                    under "2 hours"
+    // The five are those with the most processed working days (but `taken` and 001003), late on
+    // no other day.
+    std::vector<QString> OnAndUnderEachLimit(const QString& taken)
+    {
+        const std::vector<std::vector<int>> late = {
+            {1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+            {1, 1, 1, 1, 1, 1, 1, 1, 37},
+            {11, 11, 11, 10, 1},
+            {55, 54, 10, 1},
+            {60, 59},
+        };
+        const auto employees = Rows(QStringLiteral("SELECT Empnum FROM tbtDataMonth WHERE Kind = 'W' AND TransDate >= '%1' "
+                                                   "AND TransDate < '%2' AND Empnum NOT IN ('%3', '001003') GROUP BY Empnum "
+                                                   "ORDER BY COUNT(DISTINCT TransDate) DESC, Empnum LIMIT %4")
+                                        .arg(Lo(), Hi(), taken).arg(late.size()));
+        std::vector<QString> out;
+        EXPECT_EQ(employees.size(), late.size());
+        for (size_t i = 0; i < late.size() && i < employees.size(); ++i) {
+            const QString emp = employees[i][0];
+            Sql(QStringLiteral("UPDATE tbtDataMonth SET TardyMin = 0 WHERE Empnum = '%1'").arg(emp));
+            // the first row of each of his working days, in day order
+            const auto rows = Rows(QStringLiteral("SELECT MIN(DataMonthId) FROM tbtDataMonth WHERE Empnum = '%1' AND Kind = 'W' "
+                                                  "AND TransDate >= '%2' AND TransDate < '%3' GROUP BY TransDate ORDER BY TransDate")
+                                       .arg(emp, Lo(), Hi()));
+            EXPECT_GE(rows.size(), late[i].size());
+            for (size_t k = 0; k < late[i].size() && k < rows.size(); ++k)
+                Sql(QStringLiteral("UPDATE tbtDataMonth SET TardyMin = %1 WHERE DataMonthId = %2").arg(late[i][k]).arg(rows[k][0]));
+            out.push_back(emp);
+        }
+        return out;
     }
 
     QTemporaryDir dir;
@@ -741,6 +820,7 @@ TEST_F(ReportFigures, TheFilesSayNoRecordsAndHoldTheDtrTimesAsTimes)
 // them all: their night columns together hold every stored night minute, employee by employee.
 TEST_F(ReportFigures, EveryNightMinuteIsShownHolidaysIncluded)
 {
+    NightOvertimeOnAHoliday();
     const QString kinds[] = {QStringLiteral("1 = 1"), QStringLiteral("Kind = 'O'")};
     for (const auto& [code, rows] : {std::pair{12, kinds[0]}, std::pair{47, kinds[0]}, std::pair{4, kinds[1]}}) {
         SCOPED_TRACE(code);
@@ -753,7 +833,8 @@ TEST_F(ReportFigures, EveryNightMinuteIsShownHolidaysIncluded)
             if (r[1].toInt() > 0) stored[r[0]] = r[1].toInt();
             onHolidays += r[2].toInt();
         }
-        if (code == 12) ASSERT_GT(onHolidays, 0) << "a night shift into a holiday";
+        ASSERT_GT(onHolidays, 0) << "night minutes on a holiday";
+        ASSERT_GT(stored.size(), 0);
         const Exported e = Csv(code);
         const auto lines = code == 47 ? ByEmployee(e) : TotalsByEmployee(e);
         QMap<QString, int> shown;
@@ -765,12 +846,55 @@ TEST_F(ReportFigures, EveryNightMinuteIsShownHolidaysIncluded)
     }
 }
 
+// "IN THE YEAR" of a range across January 1 counts from January 1 of the year the range ends in:
+// neither the leave of the old year's March nor that of its last days.
+TEST_F(ReportFigures, TheYearOfARangeAcrossJanuaryFirstIsTheYearItEndsIn)
+{
+    const QString emp = LeaveEarlierInTheYear();
+    const QDate from(To().year(), 12, 20), to(To().year() + 1, 1, 5);
+    for (const QDate day : {from.addDays(1), to.addDays(-1)})
+        Sql(QStringLiteral("INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, DepartmentCode, Posted) "
+                           "SELECT Empnum, '%2 00:00:00', 'VL', '%2 08:00:00', '%2 17:00:00', DepartmentCode, '1' FROM tbcMaster "
+                           "WHERE Empnum = '%1'").arg(emp, day.toString(Qt::ISODate)));
+    const StoredFigures stored([this](const QString& q) { return Rows(q); }, from, to);
+    const auto want = ExpectedFigures(stored).at(46);
+    ASSERT_LT(want.at(QStringLiteral("VL IN THE YEAR")).value(emp), want.at(QStringLiteral("VL")).value(emp));
+    const Exported e = Csv(46, from, to);
+    const auto lines = ByEmployee(e);
+    ASSERT_TRUE(lines.contains(emp));
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it)
+        for (const auto& [caption, figures] : want)
+            EXPECT_EQ(it.value().value(e.Col(caption.toLatin1().constData())), Days(figures.value(it.key())))
+                << it.key().toStdString() << " " << caption.toStdString();
+}
+
+// The five reports over a day's punches list, on the demo, what its stored punches and schedules
+// give (night shifts among them), line by line.
+TEST_F(ReportFigures, ThePunchReportsListWhatTheStoredPunchesGive)
+{
+    std::map<int, test::PunchReportLines> listed;
+    for (const int code : {5, 31, 32, 33, 44}) listed[code] = test::ListedPunchLines(Open(code, From(), To()), test::PunchReportCells(code));
+    // the rest days as the DTR preparation (run for 44, the last) laid them out
+    std::vector<std::array<QString, 3>> restDays;
+    for (const QStringList& r : Rows(QStringLiteral("SELECT r.Empnum, substr(r.TransDate, 1, 10), r.ShiftCode FROM tbrReportDTR r "
+                                                    "JOIN tbcShifts s ON s.Code = r.ShiftCode WHERE s.RestDay = 1")))
+        restDays.push_back({r[0], r[1], r[2]});
+    auto expected = test::ExpectedPunchReports([this](const QString& q) { return Rows(q); }, From(), To(), restDays);
+    for (const int code : {5, 31, 32, 33, 44}) {
+        SCOPED_TRACE(code);
+        if (code != 44) EXPECT_FALSE(expected[code].empty());   // (nobody comes in on a rest day)
+        EXPECT_EQ(test::Printed(listed[code]), test::Printed(expected[code]));
+    }
+}
+
 // The crawl over the catalogue: every report whose query reads the processed days or the leave
 // days has each of its figures (its columns of minutes, numbers and days, and the counts of a
 // report grouped by employee) equal, employee by employee and in the grand total, to what the
 // stored rows give. The fixture holds a night shift into a holiday (night minutes on a holiday),
-// a split-shift leave day (two leave rows of one day), a half-day leave and an employee whose
-// leave days are not processed. A report over the log sheet counts punches, not processed
+// night overtime on a holiday and on an ordinary day, a split-shift leave day (two leave rows of
+// one day), a half-day leave, an employee whose leave days are not processed, a vacation leave
+// earlier in the year of an employee on vacation leave in the period, and for each limit of the
+// tardiness reports one employee exactly on it and one just under it. A report over the log sheet counts punches, not processed
 // figures: the logs reports are checked against the punches elsewhere.
 TEST_F(ReportFigures, EveryFigureOfTheReportsOverProcessedDaysIsTheStoredRows)
 {
@@ -782,6 +906,10 @@ TEST_F(ReportFigures, EveryFigureOfTheReportsOverProcessedDaysIsTheStoredRows)
                                                "AND TransDate < '%2' GROUP BY Empnum ORDER BY COUNT(DISTINCT TransDate) DESC, Empnum LIMIT 1")
                                     .arg(Lo(), Hi()));
     Sql(QStringLiteral("UPDATE tbtDataMonth SET TardyMin = 15 WHERE Empnum = '%1' AND Kind = 'W' AND WorkMin > 0").arg(late));
+    const std::vector<QString> limits = OnAndUnderEachLimit(late);
+    ASSERT_EQ(limits.size(), 5u);
+    NightOvertimeOnAHoliday();
+    const QString onLeave = LeaveEarlierInTheYear();
     Sql(QStringLiteral("INSERT INTO tbtDataMonth_LatePayroll (PayrollDate, Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, "
                        "UndertimeMin, WorkMin, Type, ShiftCode, NPMin, Kind, HolidayMin, Holiday2Min, NP2Min, NP3Min) "
                        "SELECT '%2 00:00:00', d.Empnum, d.TransDate, d.TimeIn, d.TimeOut, d.SchedMin, d.TardyMin, d.UndertimeMin, d.WorkMin, "
@@ -798,6 +926,22 @@ TEST_F(ReportFigures, EveryFigureOfTheReportsOverProcessedDaysIsTheStoredRows)
                                    "GROUP BY d.Empnum, d.TransDate HAVING COUNT(*) > 1) x").arg(Lo(), Hi())), 0)
         << "a split-shift leave day";
     const auto expected = ExpectedFigures(stored);
+    // The fixture reaches what the reports could get wrong: the overtime report's night columns,
+    // a year's leave beyond the period's, and each limit met by one employee and missed by one.
+    const auto figure = [&](int code, const char* caption) { return expected.at(code).at(QString::fromLatin1(caption)); };
+    ASSERT_GT(figure(4, "NIGHT").size(), 0);
+    ASSERT_GT(figure(4, "HOL NIGHT").size(), 0);
+    ASSERT_GT(figure(46, "VL IN THE YEAR").value(onLeave), figure(46, "VL").value(onLeave));
+    const struct {
+        int code;
+        const char* caption;
+        size_t on, under;   // of the five
+    } limitCases[] = {{34, "TIMES TARDY", 0, 1}, {39, "TARDINESS (H:MM)", 1, 2}, {37, "TIMES OVER 10 MINS", 2, 3},
+                      {38, "TIMES TARDY", 2, 3}, {17, "TARDINESS (H:MM)", 3, 4}};
+    for (const auto& c : limitCases) {
+        EXPECT_TRUE(figure(c.code, c.caption).contains(limits[c.on])) << c.code << " on the limit";
+        EXPECT_FALSE(figure(c.code, c.caption).contains(limits[c.under])) << c.code << " just under it";
+    }
 
     static const QRegularExpression processed(QStringLiteral("tbtDataMonth|tbrReportDTR"), QRegularExpression::CaseInsensitiveOption);
     // the log sheet, read directly or through the view that gives each punch its day
