@@ -474,13 +474,13 @@ void Server::dropFrom(int depth)
 
 void Server::setRowChecksAside(const QString& table)
 {
-    if (m_calling.isEmpty() || !inCallersTransaction()) return;
+    if (m_calling.isEmpty()) return;
+    if (m_checksAsideFor == m_calling && m_tablesAside.contains(table, Qt::CaseInsensitive)) return;   // (the calls after the first)
+    if (!inCallersTransaction()) return;
     if (m_checksAsideFor != m_calling) restoreRowChecks();
-    const QString key = table.toUpper();
-    if (m_tablesAside.contains(key)) return;
     m_engine->setRowChecksAside(table);
     m_checksAsideFor = m_calling;
-    m_tablesAside << key;
+    m_tablesAside << table;
 }
 
 void Server::restoreRowChecks()

@@ -136,7 +136,7 @@ private:
     void restoreRowChecks();
     QString m_calling;           // the upper-case name of the procedure called now (the outermost)
     QString m_checksAsideFor;    // of the procedure whose calls the row checks are set aside for
-    QStringList m_tablesAside;   // (upper-case names)
+    QStringList m_tablesAside;
     quint64 m_requests = 0;
 };
 

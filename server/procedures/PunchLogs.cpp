@@ -75,15 +75,26 @@ QString CompanyFilter(const char* machineColumn, int param)
         .arg(QLatin1String(machineColumn));
 }
 
-// A value for a text column that a writer with the column's row checks set aside gives itself:
-// longer text is refused as the checks would (TooLongText).
-void HoldLength(const QString& table, const QString& column, QStringView value)
-{
-    const int most = TextLength(table, column);
-    if (most < 0 || value.size() <= most) return;
-    if (value.toString().toUcs4().size() <= most) return;   // (SQLite counts characters, not UTF-16 units)
-    throw ServerError(TooLongText({table, column, most}));
-}
+// A text column's length, for a writer with the column's row checks set aside that holds its
+// values to it itself: longer text is refused as the checks would (TooLongText).
+class HeldColumn {
+public:
+    HeldColumn(const char* table, const char* column)
+        : m_column{QString::fromLatin1(table), QString::fromLatin1(column),
+                   TextLength(QString::fromLatin1(table), QString::fromLatin1(column))}
+    {
+    }
+    void Hold(QStringView value) const
+    {
+        if (m_column.length < 0 || value.size() <= m_column.length) return;
+        // (the engines count characters, not UTF-16 units)
+        if (value.toString().toUcs4().size() <= m_column.length) return;
+        throw ServerError(TooLongText(m_column));
+    }
+
+private:
+    TextColumn m_column;
+};
 
 // Every machine number's employee (the first by employee number when two carry it).
 struct Carrier {
@@ -504,8 +515,9 @@ Result ImportPunchFile(Server& s, const ProcArgs& a)
     const Counts counts = WholeOrNothing(db, [&] {
         const QHash<QString, Carrier> carriers = Carriers(db);
         const ImportPageCache cache(db);
-        const QString staging = QStringLiteral("tbtHandpunch");
-        RowChecksAside aside(db, staging);
+        RowChecksAside aside(db, QStringLiteral("tbtHandpunch"));
+        static const HeldColumn stagedMachine("tbtHandpunch", "MachineNum"), stagedEmpnum("tbtHandpunch", "Empnum"),
+            stagedType("tbtHandpunch", "PunchType");
         // The punches a timekeeper voided are left out: a few among the clocks' many, found by
         // their own index, joined rather than looked up by a subquery (which opened its cursors
         // anew for every row). Where none is voided (looked at in the import's own transaction,
@@ -533,10 +545,10 @@ Result ImportPunchFile(Server& s, const ProcArgs& a)
                 if (p.badge != badge) {
                     badge = p.badge;
                     carrier = carriers.constFind(badge);
-                    HoldLength(staging, QStringLiteral("MachineNum"), badge);
-                    if (carrier != carriers.constEnd()) HoldLength(staging, QStringLiteral("Empnum"), carrier->empnum);
+                    stagedMachine.Hold(badge);
+                    if (carrier != carriers.constEnd()) stagedEmpnum.Hold(carrier->empnum);
                 }
-                if (p.type.size() > 1) HoldLength(staging, QStringLiteral("PunchType"), p.type);
+                stagedType.Hold(p.type);
                 stagedRows.Add({Engine::Param::Of(p.badge),
                                 carrier == carriers.constEnd() ? Engine::Param{} : Engine::Param::Of(carrier->empnum),
                                 Engine::Param::Of(p.when), Engine::Param::Of(p.type)});
@@ -643,12 +655,13 @@ class StagedPunchCheck final : public Server::AtCommit {
 public:
     static constexpr const char* kName = "the upload's staged punches";
 
+    // A punch, its minute's first second in the stored form.
     void Add(const QString& machine, const QString& minuteStart, const QString& direction)
     {
-        qint64 minute = MinuteNumber(minuteStart.toLatin1());
-        if (minute < 0) minute = MinuteNumber(StoredText(NaiveDateTime(minuteStart)).toLatin1());
-        const quint32 id = MachineId(Folded(machine.toUtf8()), machine);
-        m_punches.push_back({minute, id, TypeOf(direction.toUtf8())});
+        qint64 minute = MinuteNumber(Utf8(minuteStart));
+        if (minute < 0) minute = MinuteNumber(Utf8(StoredText(NaiveDateTime(minuteStart))));
+        const quint32 id = MachineId(Folded(Utf8(machine)), machine);
+        m_punches.push_back({minute, id, TypeOf(Utf8(direction))});
     }
 
     void run(Server& s) override
@@ -697,6 +710,19 @@ private:
         for (; type != 0; type >>= 8) bytes.prepend(char(type & 0xff));
         return QString::fromUtf8(bytes);
     }
+    // A text in UTF-8, in a buffer of the check's own (valid until the next call).
+    QByteArrayView Utf8(QStringView text)
+    {
+        m_utf8.clear();
+        for (const QChar c : text) {
+            if (c.unicode() >= 0x80) {
+                m_utf8 = text.toUtf8().toStdString();
+                break;
+            }
+            m_utf8 += char(c.unicode());
+        }
+        return QByteArrayView(m_utf8.data(), qsizetype(m_utf8.size()));
+    }
     // A text as the columns compare it: trailing blanks dropped, ASCII letters in capitals (in
     // a buffer of the check's own, valid until the next call).
     std::string_view Folded(QByteArrayView bytes)
@@ -730,7 +756,7 @@ private:
     std::unordered_map<std::string, quint32, ByBytes, std::equal_to<>> m_ids;   // folded machine number: its number
     std::vector<QString> m_machines;   // each machine number as it was first sent, by its number
     std::vector<Key> m_punches;        // in the order uploaded
-    std::string m_folded;
+    std::string m_folded, m_utf8;
 };
 
 // One previewed punch into the log sheet: machine number, date-time, type. A punch of a machine
@@ -778,10 +804,10 @@ Result SaveToLogSheetNEW(Server& s, const ProcArgs& a)
                                      look);
     if (found.isNull()) return std::nullopt;   // (an employee number is never NULL)
     const QString empnum = found.toString(), encoded = db.transactionNow();
-    const QString logSheet = QStringLiteral("tbtLogSheet");
-    HoldLength(logSheet, QStringLiteral("MachineNum"), machine);
-    HoldLength(logSheet, QStringLiteral("Empnum"), empnum);
-    const QString checkName = QLatin1String(StagedPunchCheck::kName);
+    static const HeldColumn logMachine("tbtLogSheet", "MachineNum"), logEmpnum("tbtLogSheet", "Empnum");
+    logMachine.Hold(machine);
+    logEmpnum.Hold(empnum);
+    static const QString checkName = QString::fromLatin1(StagedPunchCheck::kName);
     auto* check = dynamic_cast<StagedPunchCheck*>(s.atCommit(checkName));
     if (!check && s.inCallersTransaction()) {
         auto kept = std::make_unique<StagedPunchCheck>();
@@ -790,7 +816,7 @@ Result SaveToLogSheetNEW(Server& s, const ProcArgs& a)
     }
     if (check) {
         check->Add(machine, minute.first, direction);
-        s.setRowChecksAside(logSheet);
+        s.setRowChecksAside(QStringLiteral("tbtLogSheet"));
     } else {
         StagedPunchCheck alone;
         alone.Add(machine, minute.first, direction);
