@@ -11,6 +11,7 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -669,8 +670,18 @@ public:
         if (m_punches.empty()) return;
         const auto [first, last] = std::minmax_element(m_punches.begin(), m_punches.end(),
                                                        [](const Key& a, const Key& b) { return a.minute < b.minute; });
-        std::vector<Key> staged;
-        staged.reserve(m_punches.size());
+        // the punches added, each once, in a table of their own: a staged punch found there is marked
+        const size_t capacity = std::bit_ceil(2 * m_punches.size());
+        const int shift = 64 - std::countr_zero(capacity);   // (the hash's top bits pick the slot)
+        std::vector<Slot> table(capacity);
+        const auto slotOf = [&](const Key& k) -> Slot& {
+            const quint64 h = (quint64(k.minute) * 0x9E3779B97F4A7C15ull) ^ (quint64(k.machine) * 0xC2B2AE3D27D4EB4Full) ^
+                              (quint64(k.type) * 0x165667B19E3779F9ull);
+            size_t i = shift == 64 ? 0 : size_t(h >> shift);
+            while (table[i].key.minute >= 0 && table[i].key != k) i = (i + 1) & (capacity - 1);
+            return table[i];
+        };
+        for (const Key& p : m_punches) slotOf(p).key = p;
         s.engine().forEachRow(QStringLiteral("SELECT h.MachineNum, h.Transdate || '', h.PunchType FROM tbtHandpunch h "
                                              "WHERE h.Transdate >= ?1 AND h.Transdate <= ?2"),
                               {MinuteText(first->minute, "00"), MinuteText(last->minute, "59")}, [&](const Engine::Row& r) {
@@ -680,11 +691,11 @@ public:
                                   if (minute < 0)
                                       minute = MinuteNumber(
                                           StoredText(NaiveDateTime(QString::fromUtf8(r.utf8(1)))).toLatin1());
-                                  staged.push_back({minute, machine->second, TypeOf(r.utf8(2))});
+                                  Slot& slot = slotOf({minute, machine->second, TypeOf(r.utf8(2))});
+                                  if (slot.key.minute >= 0) slot.staged = true;
                               });
-        std::sort(staged.begin(), staged.end());
         for (const Key& p : m_punches)
-            if (!std::binary_search(staged.begin(), staged.end(), p))
+            if (!slotOf(p).staged)
                 throw ServerError(StalePunchText(m_machines[p.machine], MinuteText(p.minute, "00"), TypeText(p.type)));
     }
 
@@ -693,7 +704,11 @@ private:
         qint64 minute;   // yyyyMMddHHmm
         quint32 machine;
         quint32 type;    // the bytes of its one character (TypeOf)
-        auto operator<=>(const Key&) const = default;
+        bool operator==(const Key&) const = default;
+    };
+    struct Slot {
+        Key key{-1, 0, 0};   // a minute of -1: an empty slot
+        bool staged = false;
     };
     // A punch type (one character, up to four bytes in UTF-8) as a number of its folded bytes.
     quint32 TypeOf(QByteArrayView bytes)
