@@ -671,17 +671,19 @@ public:
         const auto [first, last] = std::minmax_element(m_punches.begin(), m_punches.end(),
                                                        [](const Key& a, const Key& b) { return a.minute < b.minute; });
         // the punches added, each once, in a table of their own: a staged punch found there is marked
-        const size_t capacity = std::bit_ceil(2 * m_punches.size());
+        const size_t capacity = std::bit_ceil(m_punches.size() + m_punches.size() / 2 + 1);
         const int shift = 64 - std::countr_zero(capacity);   // (the hash's top bits pick the slot)
-        std::vector<Slot> table(capacity);
-        const auto slotOf = [&](const Key& k) -> Slot& {
+        std::vector<Key> table(capacity, Key{-1, 0, 0});   // a minute of -1: an empty slot
+        const auto slotOf = [&](const Key& k) -> Key& {
             const quint64 h = (quint64(k.minute) * 0x9E3779B97F4A7C15ull) ^ (quint64(k.machine) * 0xC2B2AE3D27D4EB4Full) ^
                               (quint64(k.type) * 0x165667B19E3779F9ull);
             size_t i = shift == 64 ? 0 : size_t(h >> shift);
-            while (table[i].key.minute >= 0 && table[i].key != k) i = (i + 1) & (capacity - 1);
+            while (table[i].minute >= 0 && (table[i].minute != k.minute || (table[i].machine & ~kStaged) != k.machine ||
+                                            table[i].type != k.type))
+                i = (i + 1) & (capacity - 1);
             return table[i];
         };
-        for (const Key& p : m_punches) slotOf(p).key = p;
+        for (const Key& p : m_punches) slotOf(p) = p;
         s.engine().forEachRow(QStringLiteral("SELECT h.MachineNum, h.Transdate || '', h.PunchType FROM tbtHandpunch h "
                                              "WHERE h.Transdate >= ?1 AND h.Transdate <= ?2"),
                               {MinuteText(first->minute, "00"), MinuteText(last->minute, "59")}, [&](const Engine::Row& r) {
@@ -691,11 +693,11 @@ public:
                                   if (minute < 0)
                                       minute = MinuteNumber(
                                           StoredText(NaiveDateTime(QString::fromUtf8(r.utf8(1)))).toLatin1());
-                                  Slot& slot = slotOf({minute, machine->second, TypeOf(r.utf8(2))});
-                                  if (slot.key.minute >= 0) slot.staged = true;
+                                  Key& slot = slotOf({minute, machine->second, TypeOf(r.utf8(2))});
+                                  if (slot.minute >= 0) slot.machine |= kStaged;
                               });
         for (const Key& p : m_punches)
-            if (!slotOf(p).staged)
+            if (!(slotOf(p).machine & kStaged))
                 throw ServerError(StalePunchText(m_machines[p.machine], MinuteText(p.minute, "00"), TypeText(p.type)));
     }
 
@@ -704,12 +706,9 @@ private:
         qint64 minute;   // yyyyMMddHHmm
         quint32 machine;
         quint32 type;    // the bytes of its one character (TypeOf)
-        bool operator==(const Key&) const = default;
     };
-    struct Slot {
-        Key key{-1, 0, 0};   // a minute of -1: an empty slot
-        bool staged = false;
-    };
+    // (in the check's table, a punch found staged carries this mark on its machine number's number)
+    static constexpr quint32 kStaged = 0x80000000u;
     // A punch type (one character, up to four bytes in UTF-8) as a number of its folded bytes.
     quint32 TypeOf(QByteArrayView bytes)
     {
