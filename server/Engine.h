@@ -161,6 +161,17 @@ public:
     // called once the schema is up to date, at each open; `upgraded` when this open brought the
     // schema or the functions up to date (inside that transaction).
     virtual void holdTextLengths(const std::vector<TextColumn>& columns, bool upgraded) = 0;
+    // The per-row triggers this connection made for itself on `table` (holdTextLengths' and any
+    // other of its own) set aside until restoreRowChecks(), for a bulk writer that has checked
+    // every value it writes itself: a trigger runs for each row, and SQLite stages every
+    // multi-row insert into a table with one through a temporary table first. Only inside a
+    // transaction (outside one nothing is set aside), and for no other writer: the checks come
+    // back with restoreRowChecks() before the transaction ends, and with its rollback.
+    // RowChecksAside is the usual way. Other connections keep their own. A server's checks,
+    // the tables' own, which every session shares, stay.
+    virtual void setRowChecksAside(const QString& table) { (void)table; }
+    // Every check set aside made again (none when they are there: a rollback brought them back).
+    virtual void restoreRowChecks() {}
 
     // The locks a long run (a processing run, an upload) holds across programs and clients, by
     // name: shared or exclusive, never waited for, held until unlockRun or until the connection
@@ -216,6 +227,33 @@ private:
     bool m_waitForServer = false;  // the present wait is for the server's answer
     QString m_path;
     QString m_transactionNow;   // cleared when a transaction ends
+};
+
+// The engine's row checks of a table set aside for the scope (Engine::setRowChecksAside): the
+// caller checks what it writes itself. restore() brings them back where a failure to make them
+// again must fail the work; the destructor brings them back in any case (the transaction's
+// rollback does as well).
+class RowChecksAside {
+public:
+    RowChecksAside(Engine& db, const QString& table) : m_db(db) { m_db.setRowChecksAside(table); }
+    ~RowChecksAside()
+    {
+        try {
+            restore();
+        } catch (...) {
+            // the failing work's rollback brings them back
+        }
+    }
+    void restore()
+    {
+        if (std::exchange(m_aside, false)) m_db.restoreRowChecks();
+    }
+    RowChecksAside(const RowChecksAside&) = delete;
+    RowChecksAside& operator=(const RowChecksAside&) = delete;
+
+private:
+    Engine& m_db;
+    bool m_aside = true;
 };
 
 // Date-times are stored as text "yyyy-MM-dd HH:mm:ss"; this turns the program's

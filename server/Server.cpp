@@ -249,6 +249,7 @@ void Server::runBatch(const QStringList& texts)
             calls.push_back(std::move(more->args));
         }
         m_requests += quint64(calls.size());   // one request a call, as run() counts them
+        if (!m_checksAsideFor.isEmpty() && m_checksAsideFor != key) restoreRowChecks();
         const ProcedureOfMany many = it->many;   // (a copy: the procedure may register others)
         many(*this, calls);
     }
@@ -273,9 +274,13 @@ std::optional<ResultSet> Server::runPacked(const QString& sql)
                                          "nothing was saved. Type the text again without it."));
     const QStringView word = FirstWord(sql);
     if (word.isEmpty()) throw ServerError(QStringLiteral("Incorrect syntax near '%1'.").arg(sql.trimmed().left(20)));
-    if (IsStatementKeyword(word)) return runStatement(sql, word);
+    if (IsStatementKeyword(word)) {
+        restoreRowChecks();
+        return runStatement(sql, word);
+    }
     const auto call = ParseCall(sql);
     if (!call) throw ServerError(QStringLiteral("Incorrect syntax near '%1'.").arg(word.toString()));
+    if (!m_checksAsideFor.isEmpty() && ProcedureKey(call->name) != m_checksAsideFor) restoreRowChecks();
     return runCall(*call);
 }
 
@@ -318,6 +323,16 @@ std::optional<ResultSet> Server::runCall(const ParsedCall& call)
     if (it == m_procedures.constEnd())
         throw ServerError(QStringLiteral("Could not find stored procedure '%1'.").arg(call.name));
     const Registered& registered = it.value();
+    // (the procedure called from outside; one it calls in turn runs on its behalf)
+    struct Calling {
+        QString& calling;
+        bool outermost;
+        ~Calling()
+        {
+            if (outermost) calling.clear();
+        }
+    } calling{m_calling, m_calling.isEmpty()};
+    if (calling.outermost) m_calling = it.key();
     // Each call lands whole or not at all, inside or outside the caller's transaction.
     if (registered.writes == Writes::AtMostOneStatement) return registered.proc(*this, call.args);
     const int depth = m_savepoint;
@@ -358,7 +373,11 @@ std::optional<ResultSet> Server::runCall(const ParsedCall& call)
 void Server::beginTransaction()
 {
     ++m_requests;
-    if (!m_engine->inTransaction()) m_transactionDepth = 0;   // the engine ended it on an error
+    if (!m_engine->inTransaction()) {
+        m_transactionDepth = 0;   // the engine ended it on an error
+        dropFrom(0);
+    }
+    restoreRowChecks();
     if (m_transactionDepth == 0) {
         if (m_engine->inTransaction()) throw ServerError(QStringLiteral("A transaction is already open."));
         m_engine->begin();
@@ -373,8 +392,10 @@ void Server::commitTransaction()
     ++m_requests;
     if (!m_engine->inTransaction() || m_transactionDepth == 0) {
         m_transactionDepth = 0;
+        dropFrom(0);
         throw ServerError(QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."));
     }
+    beforeCommit();
     if (m_transactionDepth == 1)
         m_engine->commit();
     else
@@ -389,6 +410,7 @@ void Server::commitTransactionLater()
         commitTransaction();
         return;
     }
+    beforeCommit();
     m_engine->releaseLater(QStringLiteral("tran%1").arg(m_transactionDepth - 1));
     --m_transactionDepth;
 }
@@ -404,6 +426,7 @@ void Server::rollbackTransaction()
     ++m_requests;
     if (!m_engine->inTransaction() || m_transactionDepth == 0) {
         m_transactionDepth = 0;
+        dropFrom(0);
         throw ServerError(QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."));
     }
     if (m_transactionDepth == 1) {
@@ -413,7 +436,59 @@ void Server::rollbackTransaction()
         m_engine->exec(QStringLiteral("ROLLBACK TO ") + sp);
         m_engine->execute(QStringLiteral("RELEASE ") + sp);
     }
+    dropFrom(m_transactionDepth);
     --m_transactionDepth;
+}
+
+bool Server::inCallersTransaction() const { return m_transactionDepth > 0 && m_engine->inTransaction(); }
+
+Server::AtCommit* Server::atCommit(const QString& name) const
+{
+    for (const Pending& p : m_atCommit)
+        if (p.depth == m_transactionDepth && p.name == name) return p.work.get();
+    return nullptr;
+}
+
+bool Server::addAtCommit(const QString& name, std::unique_ptr<AtCommit> work)
+{
+    if (!inCallersTransaction()) return false;
+    m_atCommit.push_back({m_transactionDepth, name, std::move(work)});
+    return true;
+}
+
+void Server::beforeCommit()
+{
+    const int depth = m_transactionDepth;
+    // (a failing work stays, for a commit tried again; the rollback drops it)
+    for (Pending& p : m_atCommit)
+        if (p.depth >= depth) p.work->run(*this);
+    std::erase_if(m_atCommit, [depth](const Pending& p) { return p.depth >= depth; });
+    restoreRowChecks();
+}
+
+void Server::dropFrom(int depth)
+{
+    std::erase_if(m_atCommit, [depth](const Pending& p) { return p.depth >= depth; });
+    restoreRowChecks();
+}
+
+void Server::setRowChecksAside(const QString& table)
+{
+    if (m_calling.isEmpty()) return;
+    if (m_checksAsideFor == m_calling && m_tablesAside.contains(table, Qt::CaseInsensitive)) return;   // (the calls after the first)
+    if (!inCallersTransaction()) return;
+    if (m_checksAsideFor != m_calling) restoreRowChecks();
+    m_engine->setRowChecksAside(table);
+    m_checksAsideFor = m_calling;
+    m_tablesAside << table;
+}
+
+void Server::restoreRowChecks()
+{
+    if (m_checksAsideFor.isEmpty()) return;
+    m_engine->restoreRowChecks();
+    m_checksAsideFor.clear();
+    m_tablesAside.clear();
 }
 
 QString TextOfAtMost(const ProcArgs& args, int i, int most, const char* what)

@@ -85,6 +85,27 @@ public:
     void confirmCommits();
     void rollbackTransaction();
 
+    // Work a procedure leaves for the end of the caller's transaction (one begun by
+    // beginTransaction), kept by name: it runs just before that transaction commits (or its
+    // nested level is released), and its failure fails the commit with its ServerError, the
+    // transaction left open for the caller's rollback. A rollback drops it. Outside such a
+    // transaction nothing is kept: the procedure does the work at once.
+    class AtCommit {
+    public:
+        virtual ~AtCommit() = default;
+        virtual void run(Server& server) = 0;
+    };
+    bool inCallersTransaction() const;
+    // The work kept by that name for the present level of the transaction, or null.
+    AtCommit* atCommit(const QString& name) const;
+    // Keeps the work; false (nothing kept) outside the caller's transaction.
+    bool addAtCommit(const QString& name, std::unique_ptr<AtCommit> work);
+    // The engine's row checks of `table` set aside (Engine::setRowChecksAside) for the calls of
+    // the procedure running now, inside the caller's transaction, which checks what it writes
+    // itself: any other request (a statement, another procedure's call) and the end of the
+    // transaction bring them back first. Outside the caller's transaction nothing is set aside.
+    void setRowChecksAside(const QString& table);
+
 private:
     std::optional<ResultSet> runStatement(const QString& sql, QStringView firstWord);
     std::optional<ResultSet> runCall(const ParsedCall& call);
@@ -102,6 +123,20 @@ private:
     int m_savepoint = 0;
     QStringList m_savepointTexts;   // "SAVEPOINT procN", "RELEASE procN", "ROLLBACK TO procN" by depth
     int m_transactionDepth = 0;   // transactions begun through beginTransaction and still open
+    struct Pending {
+        int depth;   // the transaction's level when it was kept
+        QString name;
+        std::unique_ptr<AtCommit> work;
+    };
+    std::vector<Pending> m_atCommit;   // in the order kept
+    // Runs the work kept at the present level and deeper, then brings the row checks back.
+    void beforeCommit();
+    // The work kept at `depth` and deeper dropped (a rollback), the row checks brought back.
+    void dropFrom(int depth);
+    void restoreRowChecks();
+    QString m_calling;           // the upper-case name of the procedure called now (the outermost)
+    QString m_checksAsideFor;    // of the procedure whose calls the row checks are set aside for
+    QStringList m_tablesAside;
     quint64 m_requests = 0;
 };
 

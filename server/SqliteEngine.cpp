@@ -528,6 +528,37 @@ void SqliteEngine::holdTextLengths(const std::vector<TextColumn>& columns, bool)
     if (!sql.isEmpty()) exec(sql);
 }
 
+namespace {
+
+// SQLite keeps a TEMP trigger's statement as "CREATE TRIGGER ..." (without TEMP)
+const QLatin1String kKeptTrigger("CREATE TRIGGER ");
+
+} // namespace
+
+void SqliteEngine::setRowChecksAside(const QString& table)
+{
+    if (!inTransaction()) return;
+    const ResultSet triggers = query(QStringLiteral("SELECT name, sql FROM sqlite_temp_master WHERE type = 'trigger' "
+                                                    "AND tbl_name = ?1 COLLATE NOCASE"),
+                                     {table});
+    for (const QVariantList& t : triggers.rows) {
+        const QString name = t.at(0).toString(), statement = t.at(1).toString();
+        if (!statement.startsWith(kKeptTrigger, Qt::CaseInsensitive)) continue;   // (one it could not make again)
+        m_checksAside.emplace_back(name, statement);
+        exec(QStringLiteral("DROP TRIGGER temp.\"%1\"").arg(QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
+    }
+}
+
+void SqliteEngine::restoreRowChecks()
+{
+    QString sql;
+    for (const auto& aside : m_checksAside)
+        sql += QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS ") + aside.second.mid(kKeptTrigger.size()) +
+               QStringLiteral(";\n");
+    if (!sql.isEmpty()) exec(sql);
+    m_checksAside.clear();
+}
+
 QString SqliteEngine::prepareSchemaScript(const QString& script) const
 {
     static const QRegularExpression textType(

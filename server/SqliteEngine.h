@@ -31,6 +31,9 @@ public:
     QString prepareSchemaScript(const QString& script) const override;
     // Triggers of this connection's own (TEMP: made at each open, never stored in the file).
     void holdTextLengths(const std::vector<TextColumn>& columns, bool upgraded) override;
+    // The table's TEMP triggers dropped, their texts kept to make them again.
+    void setRowChecksAside(const QString& table) override;
+    void restoreRowChecks() override;
     void addTextFunction(const QString& name, std::function<QString()> function) override;
     ReadOnlyStatement checkReadOnly(const QString& sql) override;
     void beginBulkLoad() override;
@@ -85,6 +88,8 @@ private:
     static int busy(void* self, int count);
     qint64 m_busyStart = 0;        // when the present lock wait began (ms since the epoch)
     int m_bulkLoads = 0;           // bulk loads begun and not ended
+    // the triggers set aside: their names and their statements as SQLite keeps them
+    std::vector<std::pair<QString, QString>> m_checksAside;
     qint64 m_usualCacheSize = 0;   // the page cache's size before the first of them
     sqlite3* m_db = nullptr;
 };

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -82,6 +83,27 @@ QString PunchOwner(const QString& machine)
 {
     return QStringLiteral("(SELECT o.Empnum FROM tbcMaster o WHERE o.MachineNum = %1 ORDER BY o.Empnum LIMIT 1)").arg(machine);
 }
+
+// A text column's length, for a writer with the column's row checks set aside that holds its
+// values to it itself: longer text is refused as the checks would (TooLongText).
+class HeldColumn {
+public:
+    HeldColumn(const char* table, const char* column)
+        : m_column{QString::fromLatin1(table), QString::fromLatin1(column),
+                   TextLength(QString::fromLatin1(table), QString::fromLatin1(column))}
+    {
+    }
+    void Hold(QStringView value) const
+    {
+        if (m_column.length < 0 || value.size() <= m_column.length) return;
+        // (the engines count characters, not UTF-16 units)
+        if (value.toString().toUcs4().size() <= m_column.length) return;
+        throw ServerError(TooLongText(m_column));
+    }
+
+private:
+    TextColumn m_column;
+};
 
 // Every machine number's employee (the first by employee number when two carry it: PunchOwner).
 struct Carrier {
@@ -485,6 +507,10 @@ auto WholeOrNothing(Engine& db, Work&& work)
 // timekeeper voided (the clocks' table remembers it). The file's punches are staged only: the
 // clocks' table is the clocks' feed, which a file is not. Answers one row: the punches read, those
 // new to the staging table, the duplicates and the unreadable lines.
+// The staging table's row checks are set aside for the import's inserts (a check of each row,
+// and each statement's rows staged through a temporary table first): the import holds the
+// lengths of what it writes itself, a machine number's and its employee's once for the run of its
+// punches.
 Result ImportPunchFile(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
@@ -499,6 +525,9 @@ Result ImportPunchFile(Server& s, const ProcArgs& a)
     const Counts counts = WholeOrNothing(db, [&] {
         const QHash<QString, Carrier> carriers = Carriers(db);
         const ImportPageCache cache(db);
+        RowChecksAside aside(db, QStringLiteral("tbtHandpunch"));
+        static const HeldColumn stagedMachine("tbtHandpunch", "MachineNum"), stagedEmpnum("tbtHandpunch", "Empnum"),
+            stagedType("tbtHandpunch", "PunchType");
         // The punches a timekeeper voided are left out: a few among the clocks' many, found by
         // their own index, joined rather than looked up by a subquery (which opened its cursors
         // anew for every row). Where none is voided (looked at in the import's own transaction,
@@ -526,7 +555,10 @@ Result ImportPunchFile(Server& s, const ProcArgs& a)
                 if (p.badge != badge) {
                     badge = p.badge;
                     carrier = carriers.constFind(badge);
+                    stagedMachine.Hold(badge);
+                    if (carrier != carriers.constEnd()) stagedEmpnum.Hold(carrier->empnum);
                 }
+                stagedType.Hold(p.type);
                 stagedRows.Add({Engine::Param::Of(p.badge),
                                 carrier == carriers.constEnd() ? Engine::Param{} : Engine::Param::Of(carrier->empnum),
                                 Engine::Param::Of(p.when), Engine::Param::Of(p.type)});
@@ -536,6 +568,7 @@ Result ImportPunchFile(Server& s, const ProcArgs& a)
             c.punches += qint64(punches.size());
         });
         c.added = stagedRows.Inserted();
+        aside.restore();
         return c;
     });
     ResultSet out;
@@ -608,9 +641,152 @@ QString StalePunchText(const QString& machine, const QString& stored, const QStr
         .arg(direction, machine, NaiveDateTime(stored).toString(QStringLiteral("MM/dd/yyyy HH:mm")));
 }
 
+// A punch's minute as a number, yyyyMMddHHmm, from a date-time text of the stored form (its first
+// sixteen characters); -1 for another text.
+qint64 MinuteNumber(QByteArrayView stored)
+{
+    if (!HasStoredForm(stored)) return -1;
+    qint64 n = 0;
+    for (int k = 0; k < 16; ++k)
+        if (stored[k] >= '0' && stored[k] <= '9') n = n * 10 + (stored[k] - '0');
+    return n;
+}
+
+// The previewed punches an upload adds to the log sheet, each checked at the end of the upload's
+// transaction to be still staged (machine number, minute and type), the staging table read once
+// for the minutes they span: the preview may be older than another user's deletion or correction
+// of a punch, which takes it out of the staging table (and voids the clock's punch, which no later
+// import stages again). The first punch no longer staged, in the order uploaded, is refused, and
+// with it the upload, rather than brought back. Texts compare as the columns do (letters without
+// regard to case, trailing blanks ignored); a punch's key is three numbers, its machine number's
+// text kept once.
+class StagedPunchCheck final : public Server::AtCommit {
+public:
+    static constexpr const char* kName = "the upload's staged punches";
+
+    // A punch, its minute's first second in the stored form.
+    void Add(const QString& machine, const QString& minuteStart, const QString& direction)
+    {
+        qint64 minute = MinuteNumber(Utf8(minuteStart));
+        if (minute < 0) minute = MinuteNumber(Utf8(StoredText(NaiveDateTime(minuteStart))));
+        const quint32 id = MachineId(Folded(Utf8(machine)), machine);
+        m_punches.push_back({minute, id, TypeOf(Utf8(direction))});
+    }
+
+    void run(Server& s) override
+    {
+        if (m_punches.empty()) return;
+        const auto [first, last] = std::minmax_element(m_punches.begin(), m_punches.end(),
+                                                       [](const Key& a, const Key& b) { return a.minute < b.minute; });
+        // the punches added, each once, in a table of their own: a staged punch found there is marked
+        const size_t capacity = std::bit_ceil(m_punches.size() + m_punches.size() / 2 + 1);
+        const int shift = 64 - std::countr_zero(capacity);   // (the hash's top bits pick the slot)
+        std::vector<Key> table(capacity, Key{-1, 0, 0});   // a minute of -1: an empty slot
+        const auto slotOf = [&](const Key& k) -> Key& {
+            const quint64 h = (quint64(k.minute) * 0x9E3779B97F4A7C15ull) ^ (quint64(k.machine) * 0xC2B2AE3D27D4EB4Full) ^
+                              (quint64(k.type) * 0x165667B19E3779F9ull);
+            size_t i = shift == 64 ? 0 : size_t(h >> shift);
+            while (table[i].minute >= 0 && (table[i].minute != k.minute || (table[i].machine & ~kStaged) != k.machine ||
+                                            table[i].type != k.type))
+                i = (i + 1) & (capacity - 1);
+            return table[i];
+        };
+        for (const Key& p : m_punches) slotOf(p) = p;
+        s.engine().forEachRow(QStringLiteral("SELECT h.MachineNum, h.Transdate || '', h.PunchType FROM tbtHandpunch h "
+                                             "WHERE h.Transdate >= ?1 AND h.Transdate <= ?2"),
+                              {MinuteText(first->minute, "00"), MinuteText(last->minute, "59")}, [&](const Engine::Row& r) {
+                                  const auto machine = m_ids.find(Folded(r.utf8(0)));
+                                  if (machine == m_ids.end()) return;
+                                  qint64 minute = MinuteNumber(r.utf8(1));
+                                  if (minute < 0)
+                                      minute = MinuteNumber(
+                                          StoredText(NaiveDateTime(QString::fromUtf8(r.utf8(1)))).toLatin1());
+                                  Key& slot = slotOf({minute, machine->second, TypeOf(r.utf8(2))});
+                                  if (slot.minute >= 0) slot.machine |= kStaged;
+                              });
+        for (const Key& p : m_punches)
+            if (!(slotOf(p).machine & kStaged))
+                throw ServerError(StalePunchText(m_machines[p.machine], MinuteText(p.minute, "00"), TypeText(p.type)));
+    }
+
+private:
+    struct Key {
+        qint64 minute;   // yyyyMMddHHmm
+        quint32 machine;
+        quint32 type;    // the bytes of its one character (TypeOf)
+    };
+    // (in the check's table, a punch found staged carries this mark on its machine number's number)
+    static constexpr quint32 kStaged = 0x80000000u;
+    // A punch type (one character, up to four bytes in UTF-8) as a number of its folded bytes.
+    quint32 TypeOf(QByteArrayView bytes)
+    {
+        const std::string_view folded = Folded(bytes);
+        if (folded.size() > 4) return std::numeric_limits<quint32>::max();   // (no type of one character)
+        quint32 n = 0;
+        for (const char c : folded) n = (n << 8) | uchar(c);
+        return n;
+    }
+    static QString TypeText(quint32 type)
+    {
+        QByteArray bytes;
+        for (; type != 0; type >>= 8) bytes.prepend(char(type & 0xff));
+        return QString::fromUtf8(bytes);
+    }
+    // A text in UTF-8, in a buffer of the check's own (valid until the next call).
+    QByteArrayView Utf8(QStringView text)
+    {
+        m_utf8.clear();
+        for (const QChar c : text) {
+            if (c.unicode() >= 0x80) {
+                m_utf8 = text.toUtf8().toStdString();
+                break;
+            }
+            m_utf8 += char(c.unicode());
+        }
+        return QByteArrayView(m_utf8.data(), qsizetype(m_utf8.size()));
+    }
+    // A text as the columns compare it: trailing blanks dropped, ASCII letters in capitals (in
+    // a buffer of the check's own, valid until the next call).
+    std::string_view Folded(QByteArrayView bytes)
+    {
+        qsizetype n = bytes.size();
+        while (n > 0 && bytes[n - 1] == ' ') --n;
+        m_folded.assign(bytes.data(), size_t(n));
+        for (char& c : m_folded)
+            if (c >= 'a' && c <= 'z') c = char(c - 32);
+        return m_folded;
+    }
+    quint32 MachineId(std::string_view folded, const QString& machine)
+    {
+        auto it = m_ids.find(folded);
+        if (it == m_ids.end()) {
+            it = m_ids.emplace(std::string(folded), quint32(m_machines.size())).first;
+            m_machines.push_back(machine);
+        }
+        return it->second;
+    }
+    static QString MinuteText(qint64 minute, const char* seconds)
+    {
+        const QString digits = QStringLiteral("%1").arg(minute, 12, 10, QLatin1Char('0'));
+        return digits.left(4) + QLatin1Char('-') + digits.mid(4, 2) + QLatin1Char('-') + digits.mid(6, 2) + QLatin1Char(' ') +
+               digits.mid(8, 2) + QLatin1Char(':') + digits.mid(10, 2) + QLatin1Char(':') + QLatin1String(seconds);
+    }
+    struct ByBytes {
+        using is_transparent = void;
+        size_t operator()(std::string_view v) const { return std::hash<std::string_view>()(v); }
+    };
+    std::unordered_map<std::string, quint32, ByBytes, std::equal_to<>> m_ids;   // folded machine number: its number
+    std::vector<QString> m_machines;   // each machine number as it was first sent, by its number
+    std::vector<Key> m_punches;        // in the order uploaded
+    std::string m_folded, m_utf8;
+};
+
 // One previewed punch into the log sheet: machine number, date-time, type. A punch of a machine
 // number that no employee carries, or without a date, has no place there and is passed over; one
-// the log sheet lacks and the staging table no longer holds is refused (ServerError).
+// the log sheet lacks and the staging table no longer holds is refused (ServerError), inside the
+// caller's transaction when it commits (StagedPunchCheck), outside one at once. Inside the
+// caller's transaction the log sheet's row checks are set aside for the calls of this procedure
+// one after another: it checks the lengths of what it writes itself.
 // Without values: every staged punch not yet uploaded goes in.
 Result SaveToLogSheetNEW(Server& s, const ProcArgs& a)
 {
@@ -651,18 +827,25 @@ Result SaveToLogSheetNEW(Server& s, const ProcArgs& a)
                                                     "AND l.LogDate >= ?2 AND l.LogDate <= ?3 AND l.Direction = ?4) LIMIT 1"),
                                      look);
     if (found.isNull()) return std::nullopt;   // (an employee number is never NULL)
-    // The preview may be older than another user's deletion or correction of the punch, which
-    // takes it out of the staging table (and voids the clock's punch, which no later import
-    // stages again): a punch the staging table no longer holds is refused, and with it the
-    // upload, rather than brought back.
-    const Engine::Param staged[] = {Engine::Param::Of(machine), Engine::Param::Of(minute.first), Engine::Param::Of(minute.second),
-                                    Engine::Param::Of(direction)};
-    if (!db.scalar(QStringLiteral("SELECT 1 FROM tbtHandpunch h WHERE h.Transdate >= ?2 AND h.Transdate <= ?3 "
-                                  "AND h.MachineNum = ?1 AND h.PunchType = ?4 LIMIT 1"),
-                   staged)
-             .isValid())
-        throw ServerError(StalePunchText(machine, stored, direction));
     const QString empnum = found.toString(), encoded = db.transactionNow();
+    static const HeldColumn logMachine("tbtLogSheet", "MachineNum"), logEmpnum("tbtLogSheet", "Empnum");
+    logMachine.Hold(machine);
+    logEmpnum.Hold(empnum);
+    static const QString checkName = QString::fromLatin1(StagedPunchCheck::kName);
+    auto* check = dynamic_cast<StagedPunchCheck*>(s.atCommit(checkName));
+    if (!check && s.inCallersTransaction()) {
+        auto kept = std::make_unique<StagedPunchCheck>();
+        check = kept.get();
+        s.addAtCommit(checkName, std::move(kept));
+    }
+    if (check) {
+        check->Add(machine, minute.first, direction);
+        s.setRowChecksAside(QStringLiteral("tbtLogSheet"));
+    } else {
+        StagedPunchCheck alone;
+        alone.Add(machine, minute.first, direction);
+        alone.run(s);
+    }
     const Engine::Param values[] = {Engine::Param::Of(machine), Engine::Param::Of(empnum), Engine::Param::Of(stored),
                                     Engine::Param::Of(direction), Engine::Param::Of(encoded)};
     db.execute(QStringLiteral("INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Source, EncodedDate) "

@@ -2,6 +2,8 @@
 #include "tests/punchlogs/ImportFixture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TableDump.h"
+#include "platform/db/DbError.h"
+#include "platform/db/ListSave.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "punchlogs/frmImportDTREntry.h"
@@ -580,6 +582,111 @@ TEST_F(UploadToLogSheet, KeepsOnePunchOfATypeAMinuteAndStampsTheUploadOnce)
     // the next upload is stamped with its own time
     data.UploadToLogSheet({{"3", "01/06/2027", "08:00 AM", "I"}}, QStringLiteral("1"), false, QString(), {});
     EXPECT_NE(Scalar(QStringLiteral("SELECT EncodedDate FROM tbtLogSheet WHERE MachineNum = '3'")), stamp);
+}
+
+// Each punch the upload adds is still staged (machine number, minute and type, compared as the
+// columns compare): inside the caller's transaction all are checked at its commit, which a
+// stale one refuses (the caller's rollback leaves the log sheet as it was); a call outside a
+// transaction is checked at once.
+TEST_F(UploadToLogSheet, EachPunchAddedIsCheckedAgainstTheStagingTableAtTheCommitOrAtOnce)
+{
+    Sql(QStringLiteral("INSERT INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType, Uploaded) VALUES "
+                       "('1', '000001', '2027-01-05 07:55:42', 'I', '0'), ('2', '000002', '2027-01-05 08:20:00', 'o', '0')"));
+    Connection& cn = Ctx().SQLConnection();
+    const QString call = QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheetNEW '%1','01/05/2027 %2','%3'");
+    const QString logSheet = QStringLiteral("SELECT MachineNum, LogDate, Direction FROM tbtLogSheet ORDER BY LogId");
+    const auto staleText = [](const char* punch) {
+        return QStringLiteral("Nothing was uploaded: the %1 is no longer among the imported punches (another user deleted or "
+                              "corrected it after the preview was loaded). Refresh the preview and upload again.")
+            .arg(QLatin1String(punch));
+    };
+    const auto expectStale = [&](const std::function<void()>& upload, const char* punch) {
+        try {
+            upload();
+            ADD_FAILURE() << "taken";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.Description(), staleText(punch));
+        }
+    };
+
+    cn.Execute(call.arg(QStringLiteral("1"), QStringLiteral("07:55:00"), QStringLiteral("i")));
+    expectStale([&] { cn.Execute(call.arg(QStringLiteral("2"), QStringLiteral("08:20:00"), QStringLiteral("I"))); },
+                "I punch of machine number 2 at 01/05/2027 08:20");
+    EXPECT_EQ(Rows(logSheet), (std::vector<QStringList>{{"1", "2027-01-05 07:55:00", "I"}}));
+
+    // the stale punch is told at the commit, after the calls, the first of them in their order
+    cn.BeginTrans();
+    cn.Execute(call.arg(QStringLiteral("2"), QStringLiteral("08:20:00"), QStringLiteral("O")));
+    cn.Execute(call.arg(QStringLiteral("1"), QStringLiteral("07:56:00"), QStringLiteral("I")));
+    cn.Execute(call.arg(QStringLiteral("2"), QStringLiteral("08:21:00"), QStringLiteral("O")));
+    expectStale([&] { cn.CommitTrans(); }, "I punch of machine number 1 at 01/05/2027 07:56");
+    cn.RollbackTrans();
+    EXPECT_EQ(Rows(logSheet), (std::vector<QStringList>{{"1", "2027-01-05 07:55:00", "I"}}));
+    EXPECT_FALSE(Engine().inTransaction());
+
+    // (a rollback drops the check: the next transaction checks its own punches only)
+    cn.BeginTrans();
+    cn.Execute(call.arg(QStringLiteral("2"), QStringLiteral("08:20:00"), QStringLiteral("O")));
+    cn.CommitTrans();
+    EXPECT_EQ(Rows(logSheet), (std::vector<QStringList>{{"1", "2027-01-05 07:55:00", "I"}, {"2", "2027-01-05 08:20:00", "O"}}));
+}
+
+// The upload holds the lengths of what it adds itself: the log sheet's own checks are set aside
+// for its calls one after another (on a file, the connection's triggers: one of the
+// connection's own that refuses machine number 2's rows is not run), and are back for any other
+// writer, inside the upload's transaction too.
+TEST_F(UploadToLogSheet, TheUploadHoldsItsLengthsItselfAndEveryOtherWriterIsStillRefused)
+{
+    const bool onFile = !TestDatabase::OnPostgres();
+    if (onFile)
+        Sql(QStringLiteral("CREATE TEMP TRIGGER refuse_machine_2 BEFORE INSERT ON main.tbtLogSheet WHEN NEW.MachineNum = '2' "
+                           "BEGIN SELECT RAISE(ABORT, 'A row check ran.'); END"));
+    const auto triggers = [&] { return onFile ? Rows(QStringLiteral("SELECT name, sql FROM sqlite_temp_master ORDER BY name")) : std::vector<QStringList>{}; };
+    const auto before = triggers();
+    Sql(QStringLiteral("INSERT INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType, Uploaded) VALUES "
+                       "('1', '000001', '2027-01-05 07:55:00', 'I', '0'), ('2', '000002', '2027-01-05 08:20:00', 'I', '0')"));
+    Connection& cn = Ctx().SQLConnection();
+    ImportDtrData data(cn);
+    const QString insert = QStringLiteral("INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, Source) "
+                                          "VALUES ('%1', '00000%1', '2027-01-06 08:00:00', 'I', '%2')");
+    const QString tooLongSource = insert.arg(QStringLiteral("1"), QString(101, QLatin1Char('s')));
+    const QString sourceRefused =
+        QStringLiteral("A text longer than the Source of tbtLogSheet holds (100 characters) was refused; nothing was saved.");
+    const auto expectRefused = [&](const std::function<void()>& write, const QString& refusal) {
+        try {
+            write();
+            ADD_FAILURE() << "taken";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.Description().contains(refusal)) << e.Description().toStdString();
+        }
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet")), 0);
+        EXPECT_EQ(triggers(), before);
+        EXPECT_FALSE(Engine().inTransaction());
+    };
+    // another writer after the upload's calls, in its transaction; and after it
+    expectRefused(
+        [&] {
+            InTransaction(cn, [&] {
+                cn.Execute(ImportDtrData::SaveRowCommand({"1", "01/05/2027", "07:55 AM", "I"}));
+                cn.Execute(tooLongSource);
+            });
+        },
+        sourceRefused);
+    expectRefused([&] { cn.Execute(tooLongSource); }, sourceRefused);
+
+    // the upload lands without the connection's row checks, which are back after it
+    EXPECT_EQ(data.UploadToLogSheet({{"1", "01/05/2027", "07:55 AM", "I"}, {"2", "01/05/2027", "08:20 AM", "I"}}, QStringLiteral("1"),
+                                    false, QString(), {}),
+              2);
+    EXPECT_EQ(triggers(), before);
+    if (onFile) {
+        try {
+            cn.Execute(insert.arg(QStringLiteral("2"), QStringLiteral("s")));
+            ADD_FAILURE() << "the connection's row check did not run";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.Description().contains(QStringLiteral("A row check ran."))) << e.Description().toStdString();
+        }
+    }
 }
 
 TEST_F(UploadToLogSheet, RowDateTimes)

@@ -4,6 +4,7 @@
 // caller's transaction or in one of its own.
 #include "tests/punchlogs/ImportFixture.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ListSave.h"
 
 namespace tallora::test {
 namespace {
@@ -97,6 +98,59 @@ TEST_F(ImportStaging, AFailingImportLeavesNothingInsideOrOutsideATransaction)
     ASSERT_NE(data.ImportFile(path, QDate(2027, 1, 1), QDate(2027, 1, 16), true, false, report), nullptr);
     EXPECT_EQ(Staged().size(), 4);
     EXPECT_FALSE(Engine().inTransaction());
+}
+
+// The import holds the lengths of what it stages itself: the staging table's own checks are set
+// aside for its inserts (on a file, the connection's triggers: one of the connection's own that
+// refuses machine number 3's rows is not run) and are back for every other writer, after a
+// refused import too.
+TEST_F(ImportStaging, TheImportHoldsItsLengthsItselfAndEveryOtherWriterIsStillRefused)
+{
+    const bool onFile = !TestDatabase::OnPostgres();
+    if (onFile)
+        Sql(QStringLiteral("CREATE TEMP TRIGGER refuse_machine_3 BEFORE INSERT ON main.tbtHandpunch WHEN NEW.MachineNum = '3' "
+                           "BEGIN SELECT RAISE(ABORT, 'A row check ran.'); END"));
+    const auto triggers = [&] { return onFile ? Rows(QStringLiteral("SELECT name, sql FROM sqlite_temp_master ORDER BY name")) : std::vector<QStringList>{}; };
+    const auto before = triggers();
+    Connection& cn = Ctx().SQLConnection();
+    ImportDtrData data(cn);
+    PunchFileReport report;
+    const QString longest(20, QLatin1Char('9')), tooLong(21, QLatin1Char('9'));
+    const QString refused =
+        QStringLiteral("A text longer than the MachineNum of tbtHandpunch holds (20 characters) was refused; nothing was saved.");
+    const auto expectRefused = [&](const std::function<void()>& write) {
+        try {
+            write();
+            ADD_FAILURE() << "taken";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.Description().contains(refused)) << e.Description().toStdString();
+        }
+        EXPECT_TRUE(Staged().isEmpty());
+        EXPECT_EQ(triggers(), before);
+        EXPECT_FALSE(Engine().inTransaction());
+    };
+
+    const QString path = File(QStringLiteral("long.dat"), kFile + tooLong.toLatin1() + "\t2027-01-06 08:00:00\t1\t0\t1\t0\n");
+    expectRefused([&] { data.ImportFile(path, QDate(2027, 1, 1), QDate(2027, 1, 16), true, false, report); });
+    expectRefused([&] { cn.Execute(sql::Cmd(u"TIMEKEEPING_ImportDTR '{1}'", path)); });
+    // every other writer: a statement, inside a transaction or not
+    const QString insert = QStringLiteral("INSERT INTO tbtHandpunch (MachineNum, Transdate, PunchType) VALUES ('%1', '2027-01-06 08:00:00', 'I')");
+    expectRefused([&] { cn.Execute(insert.arg(tooLong)); });
+    expectRefused([&] { InTransaction(cn, [&] { cn.Execute(insert.arg(tooLong)); }); });
+
+    // as long as the column holds is staged, without the connection's row checks
+    const QString fits = File(QStringLiteral("fits.dat"), kFile + longest.toLatin1() + "\t2027-01-06 08:00:00\t1\t0\t1\t0\n");
+    ASSERT_NE(data.ImportFile(fits, QDate(2027, 1, 1), QDate(2027, 1, 16), true, false, report), nullptr);
+    EXPECT_EQ(Staged().size(), 5);
+    EXPECT_EQ(triggers(), before);
+    if (onFile) {
+        try {
+            cn.Execute(insert.arg(QStringLiteral("3")));
+            ADD_FAILURE() << "the connection's row check did not run";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.Description().contains(QStringLiteral("A row check ran."))) << e.Description().toStdString();
+        }
+    }
 }
 
 } // namespace
