@@ -1,4 +1,5 @@
 #include "server/SqliteEngine.h"
+#include "server/EmployeeReach.h"
 #include <QMap>
 #include <QFileInfo>
 #include "server/DatabaseFile.h"
@@ -524,6 +525,71 @@ void SqliteEngine::holdTextLengths(const std::vector<TextColumn>& columns, bool)
                             update ? QStringLiteral("UPDATE OF ") + names.join(QStringLiteral(", ")) : QStringLiteral("INSERT"),
                             quoted(table), tooLong.join(QStringLiteral(" OR ")), refusals.join(QLatin1Char(' ')));
         }
+    }
+    if (!sql.isEmpty()) exec(sql);
+}
+
+void SqliteEngine::guardEmployees(const QStringList& tables, bool)
+{
+    m_employeeTables.clear();
+    for (const QString& t : tables)
+        if (hasTable(t)) m_employeeTables << t;
+}
+
+namespace {
+
+// The refusal of a write of an employee the session's user does not reach.
+void RefuseNotReached(sqlite3_context* c, int, sqlite3_value** v)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v[0]));
+    const QByteArray refusal = NotReachedText(QString::fromUtf8(text ? text : "")).toUtf8();
+    sqlite3_result_error(c, refusal.constData(), int(refusal.size()));
+}
+
+} // namespace
+
+void SqliteEngine::holdReach(const QString& user)
+{
+    const auto quoted = [](const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); };
+    const auto name = [&](const char* op, const QString& table) {
+        return quoted(QStringLiteral("tallora_reach_%1_%2").arg(QLatin1String(op), table));
+    };
+    QString sql;
+    if (user.isEmpty()) {
+        for (const QString& t : std::as_const(m_employeeTables))
+            for (const char* op : {"ins", "upd", "del"}) sql += QStringLiteral("DROP TRIGGER IF EXISTS temp.%1;\n").arg(name(op, t));
+        exec(sql);
+        return;
+    }
+    if (user != m_reachUser) {
+        if (sqlite3_create_function_v2(m_db, "tallora_not_reached", 1, SQLITE_UTF8, nullptr, RefuseNotReached, nullptr, nullptr,
+                                       nullptr) != SQLITE_OK)
+            throw ServerError(QStringLiteral("The function tallora_not_reached could not be registered."));
+        exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tallora_reach_user (UserID TEXT); DELETE FROM temp.tallora_reach_user;"));
+        execute(QStringLiteral("INSERT INTO temp.tallora_reach_user (UserID) VALUES (?1)"), {user});
+        m_reachUser = user;
+    }
+    const QString who = QStringLiteral("(SELECT UserID FROM temp.tallora_reach_user)");
+    for (const QString& t : std::as_const(m_employeeTables)) {
+        const bool own = t.compare(QLatin1String("tbcMaster"), Qt::CaseInsensitive) == 0;
+        // the employees' own table by the department and section a row holds; every other by
+        // the stored record of the employee it names
+        const auto reached = [&](const QString& row) {
+            return own ? ReachConditionOfRecord(row + QStringLiteral(".DepartmentCode"), row + QStringLiteral(".SectionCode"), who)
+                       : ReachCondition(row + QStringLiteral(".Empnum"), who);
+        };
+        const QString changed = own ? QStringLiteral("(NEW.DepartmentCode IS NOT OLD.DepartmentCode OR NEW.SectionCode IS NOT OLD.SectionCode)")
+                                    : QStringLiteral("NEW.Empnum IS NOT OLD.Empnum");
+        sql += QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 BEFORE INSERT ON main.%2 WHEN NOT %3 "
+                              "BEGIN SELECT tallora_not_reached(NEW.Empnum); END;\n")
+                   .arg(name("ins", t), quoted(t), reached(QStringLiteral("NEW")));
+        sql += QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 BEFORE UPDATE ON main.%2 WHEN NOT %3 OR (%4 AND NOT %5) "
+                              "BEGIN SELECT tallora_not_reached(OLD.Empnum) WHERE NOT %3; "
+                              "SELECT tallora_not_reached(NEW.Empnum); END;\n")
+                   .arg(name("upd", t), quoted(t), reached(QStringLiteral("OLD")), changed, reached(QStringLiteral("NEW")));
+        sql += QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 BEFORE DELETE ON main.%2 WHEN NOT %3 "
+                              "BEGIN SELECT tallora_not_reached(OLD.Empnum); END;\n")
+                   .arg(name("del", t), quoted(t), reached(QStringLiteral("OLD")));
     }
     if (!sql.isEmpty()) exec(sql);
 }

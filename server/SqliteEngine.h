@@ -31,6 +31,10 @@ public:
     QString prepareSchemaScript(const QString& script) const override;
     // Triggers of this connection's own (TEMP: made at each open, never stored in the file).
     void holdTextLengths(const std::vector<TextColumn>& columns, bool upgraded) override;
+    // Triggers of this connection's own too, made while a user's reach is held, over a table of
+    // the connection's own that names him (tallora_reach_user).
+    void guardEmployees(const QStringList& tables, bool upgraded) override;
+    void holdReach(const QString& user) override;
     void addTextFunction(const QString& name, std::function<QString()> function) override;
     ReadOnlyStatement checkReadOnly(const QString& sql) override;
     void beginBulkLoad() override;
@@ -87,6 +91,8 @@ private:
     int m_bulkLoads = 0;           // bulk loads begun and not ended
     qint64 m_usualCacheSize = 0;   // the page cache's size before the first of them
     sqlite3* m_db = nullptr;
+    QStringList m_employeeTables;   // guardEmployees
+    QString m_reachUser;            // the user the connection's reach table names
 };
 
 // The engine of a database file (created when missing) or of ":memory:".
