@@ -658,7 +658,7 @@ QStringList PgEngine::renewLoginRights()
     const ResultSet roles = m_session->query(
         QStringLiteral("SELECT DISTINCT r.rolname FROM pg_class c CROSS JOIN LATERAL aclexplode(c.relacl) a "
                        "JOIN pg_roles r ON r.oid = a.grantee "
-                       "WHERE c.relnamespace = 'public'::regnamespace AND a.grantee <> c.relowner AND NOT r.rolsuper "
+                       "WHERE c.relnamespace = CAST('public' AS regnamespace) AND a.grantee <> c.relowner AND NOT r.rolsuper "
                        "AND NOT pg_has_role(r.oid, (SELECT datdba FROM pg_database WHERE datname = current_database()), 'MEMBER') "
                        "ORDER BY 1"),
         {});
