@@ -50,8 +50,20 @@ TEST_F(DatabaseReach, EveryTableWithAnEmployeeNumberRefusesAnEmployeeOutOfTheUse
     ASSERT_FALSE(user.isEmpty());
     ASSERT_FALSE(outside.isEmpty());
     ASSERT_FALSE(inside.isEmpty());
-    // the tables as the schema scripts make them
-    const QStringList tables = EmployeeTables();
+    // the tables that have an employee number, as the database itself holds them
+    QStringList tables;
+    for (const QStringList& row : db.rows(TestDatabase::OnPostgres()
+                                              ? QStringLiteral("SELECT c.table_name FROM information_schema.columns c "
+                                                               "JOIN information_schema.tables t ON t.table_schema = c.table_schema "
+                                                               "AND t.table_name = c.table_name AND t.table_type = 'BASE TABLE' "
+                                                               "WHERE c.table_schema = ANY (current_schemas(false)) "
+                                                               "AND c.column_name = 'empnum' ORDER BY 1")
+                                              : QStringLiteral("SELECT m.name FROM sqlite_master m, pragma_table_info(m.name) p "
+                                                               "WHERE m.type = 'table' AND lower(p.name) = 'empnum' ORDER BY 1")))
+        tables << row.value(0);
+    for (QString& table : tables)   // (as the scripts spell them)
+        for (const QString& known : EmployeeTables())
+            if (known.compare(table, Qt::CaseInsensitive) == 0) table = known;
     ASSERT_TRUE(tables.contains(QStringLiteral("tbtLogSheet")) && tables.contains(QStringLiteral("tbtMultiSched")) &&
                 tables.contains(QStringLiteral("tbcMaster")));
     // (the stored rows of each, read before the reach is held)
