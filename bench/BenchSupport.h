@@ -117,7 +117,7 @@ private:
 // The administrator logged in over `cn`, every department in reach, the settings read. With
 // TALLORA_BENCH_USER naming another user (e.g. 001007, the demo's level-02 timekeeper) that user
 // instead, his level and departments read as the start-up reads them and his reach held by the
-// database as the login holds it.
+// database as the login holds it (TALLORA_BENCH_WITHOUT_REACH set: not held).
 inline void LogInAdministrator(Connection& cn)
 {
     ResetUserContext();
@@ -131,7 +131,8 @@ inline void LogInAdministrator(Connection& cn)
         Ctx().gUserDepartments = rs->AtEnd() ? QString() : rs->Fields(QStringLiteral("DepartmentCode")).Text();
         Ctx().gUserSections = rs->AtEnd() ? QString() : rs->Fields(QStringLiteral("SectionCode")).Text();
         rs->Close();
-        cn.HoldReach(user);
+        // (TALLORA_BENCH_WITHOUT_REACH: the same user without it, to measure what it costs)
+        if (!qEnvironmentVariableIsSet("TALLORA_BENCH_WITHOUT_REACH")) cn.HoldReach(user);
     }
     Ctx().gPayrollSetup().PayrollSetup();
 }
