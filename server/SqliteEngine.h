@@ -3,6 +3,8 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_context;
+struct sqlite3_value;
 
 namespace tallora::server {
 
@@ -93,6 +95,16 @@ private:
     sqlite3* m_db = nullptr;
     QStringList m_employeeTables;   // guardEmployees
     QString m_reachUser;            // the user the connection's reach table names
+    quint64 m_transactions = 0;     // transactions ended (committed or rolled back) so far
+    // The triggers' test of an employee (tallora_reaches): the employee last found reached is not
+    // looked up again for the next rows of the same transaction (a save writes one employee's
+    // rows in a row; the write lock keeps other connections' changes out of the transaction).
+    struct ReachCache {
+        quint64 transaction = ~quint64(0);
+        QByteArray empnum;
+        sqlite3_stmt* test = nullptr;
+    } m_reachCache;
+    static void Reaches(sqlite3_context* c, int argc, sqlite3_value** v);
 };
 
 // The engine of a database file (created when missing) or of ":memory:".

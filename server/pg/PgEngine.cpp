@@ -8,6 +8,7 @@
 #include "server/pg/Dialect.h"
 #include "server/pg/Schema.h"
 
+#include <tuple>
 #include <utility>
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -503,7 +504,10 @@ LANGUAGE plpgsql IMMUTABLE AS $$ BEGIN RAISE EXCEPTION '%', refusal; END $$;
 QString NotReachedFunction()
 {
     const auto literal = [](QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); };
-    return QStringLiteral("CREATE OR REPLACE FUNCTION tallora_not_reached(empnum text) RETURNS boolean\n"
+    // (the text names the shape of the tables' triggers too, so that a change of them brings every
+    // database up to date)
+    return QStringLiteral("-- triggers reach_<table>_ins, _upd and _del, the last employee let through remembered\n"
+                          "CREATE OR REPLACE FUNCTION tallora_not_reached(empnum text) RETURNS boolean\n"
                           "LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION '%', replace(%1, '{empnum}', trim(empnum)); END $$;\n")
                .arg(literal(NotReachedText(QStringLiteral("{empnum}")))) +
            QStringLiteral("CREATE OR REPLACE FUNCTION tallora_reaches(empnum text, who text) RETURNS boolean\n"
@@ -627,20 +631,41 @@ void PgEngine::guardEmployees(const QStringList& tables, bool upgraded)
         const QString changed = own ? QStringLiteral("(NEW.DepartmentCode IS DISTINCT FROM OLD.DepartmentCode OR "
                                                      "NEW.SectionCode IS DISTINCT FROM OLD.SectionCode)")
                                     : QStringLiteral("NEW.Empnum IS DISTINCT FROM OLD.Empnum");
+        // The employee a row of this transaction was last let through for is not judged again
+        // for the next rows of his (a save writes one employee's rows in a row): the writers'
+        // lock keeps another user's change of his record out of the transaction, and a change
+        // of an employee's record in it forgets him.
+        const QString remember = own ? QStringLiteral("PERFORM set_config('tallora.reach_ok', '', true);")
+                                     : QStringLiteral("PERFORM set_config('tallora.reach_ok', COALESCE(%1.Empnum, ''), true);");
         sql += QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $reach$\n"
                               "DECLARE who text := current_setting('tallora.reach_user', true);\nBEGIN\n"
                               "IF TG_OP = 'INSERT' THEN\n"
                               "  IF NOT %2 THEN PERFORM tallora_not_reached(NEW.Empnum); END IF;\n"
+                              "  %6\n"
                               "  RETURN NEW;\n"
                               "END IF;\n"
                               "IF NOT %3 THEN PERFORM tallora_not_reached(OLD.Empnum); END IF;\n"
-                              "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF;\n"
+                              "IF TG_OP = 'DELETE' THEN %7\n RETURN OLD; END IF;\n"
                               "IF %4 AND NOT %2 THEN PERFORM tallora_not_reached(NEW.Empnum); END IF;\n"
+                              "%6\n"
                               "RETURN NEW;\nEND $reach$;\n"
-                              "DROP TRIGGER IF EXISTS %1 ON %5;\n"
-                              "CREATE TRIGGER %1 BEFORE INSERT OR UPDATE OR DELETE ON %5 FOR EACH ROW "
-                              "WHEN (current_setting('tallora.reach_user', true) <> '') EXECUTE FUNCTION %1();\n")
-                   .arg(name, reached(QStringLiteral("NEW")), reached(QStringLiteral("OLD")), changed, table);
+                              "DROP TRIGGER IF EXISTS %1 ON %5;\n")
+                   .arg(name, reached(QStringLiteral("NEW")), reached(QStringLiteral("OLD")), changed, table,
+                        remember.arg(QStringLiteral("NEW")), remember.arg(QStringLiteral("OLD")));
+        const QString held = QStringLiteral("current_setting('tallora.reach_user', true) <> ''");
+        const QString known = QStringLiteral("current_setting('tallora.reach_ok', true)");
+        const auto distinct = [&](const QString& row) {
+            return own ? QStringLiteral("TRUE") : QStringLiteral("CAST(%1.Empnum AS text) IS DISTINCT FROM %2").arg(row, known);
+        };
+        for (const auto& [op, event, when] :
+             {std::tuple{QStringLiteral("ins"), QStringLiteral("INSERT"), distinct(QStringLiteral("NEW"))},
+              std::tuple{QStringLiteral("upd"), QStringLiteral("UPDATE"),
+                         own ? QStringLiteral("TRUE")
+                             : QStringLiteral("(%1 OR %2)").arg(distinct(QStringLiteral("OLD")), distinct(QStringLiteral("NEW")))},
+              std::tuple{QStringLiteral("del"), QStringLiteral("DELETE"), distinct(QStringLiteral("OLD"))}})
+            sql += QStringLiteral("DROP TRIGGER IF EXISTS %1_%2 ON %3;\n"
+                                  "CREATE TRIGGER %1_%2 BEFORE %4 ON %3 FOR EACH ROW WHEN (%5 AND %6) EXECUTE FUNCTION %1();\n")
+                       .arg(name, op, table, event, held, when);
     }
     m_session->execNative(sql);
 }
