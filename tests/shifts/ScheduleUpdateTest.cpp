@@ -213,9 +213,11 @@ protected:
         // as the login does
         db.cn->HoldReach(QStringLiteral("000010"));
     }
-    // Another user moves 000002 to D02.
+    // Another user moves 000002 to D02 (after a write of his row in the timekeeper's session,
+    // which the move makes no longer his to write).
     void MoveOut()
     {
+        db.cn->Execute(QStringLiteral("UPDATE tbtFixedSchedule SET ShiftCode = ShiftCode WHERE Empnum = '000002'"));
         const auto other = db.SecondClient();
         other->Execute(QStringLiteral("UPDATE tbcMaster SET DepartmentCode = 'D02', SectionCode = 'S02' WHERE Empnum = '000002'"));
     }
