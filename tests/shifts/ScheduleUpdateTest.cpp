@@ -243,12 +243,11 @@ TEST_F(MovedOutOfReach, TheWeeklyCopyWritesNobodyForAnEmployeeMovedOutOfReachAft
 {
     Ctx().gPayrollSetup().PayrollSetup();
     auto* f = Open<frmBuildFixedSchedule>();
-    for (const char* e : {"000001", "000002"}) {
-        const int row = RowOf(f->mshlist, kFixedEmpnum, QString::fromLatin1(e));
-        ASSERT_GT(row, 0) << e;
-        f->mshlist->setRow(row);
-        f->mshlist_DblClick();
-    }
+    // (his copy the first write of the save)
+    const int row = RowOf(f->mshlist, kFixedEmpnum, QStringLiteral("000002"));
+    ASSERT_GT(row, 0);
+    f->mshlist->setRow(row);
+    f->mshlist_DblClick();
     MoveOut();
     msgs.Expect(QStringLiteral("Schedules entered in the schedule entry will be overwritten.\r\nAre you sure you want to copy the "
                                "fixed schedule of the selected employee for the current cutoff?\r\n"),
