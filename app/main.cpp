@@ -44,11 +44,16 @@ QString DefaultDatabaseFile()
 void EnsureDemo(server::Server& srv, const QString& where, QString password, int employees, bool createOnly)
 {
     if (!server::IsEmptyDatabase(srv)) {
-        // (the program then opens it as it is; asked only to create, it says why it did not)
-        if (createOnly)
+        // (the program then opens it as it is; asked only to create, it says why it did not, and
+        // what opening it brought up to date)
+        if (createOnly && srv.upgraded().isEmpty())
             std::fprintf(stdout, "The database %s already holds an organisation: the demo was not created and nothing "
                                  "in the database was changed.\n",
                          qPrintable(where));
+        else if (createOnly)
+            std::fprintf(stdout, "The database %s already holds an organisation: the demo was not created. The database "
+                                 "was brought up to date (%s); its data was kept.\n",
+                         qPrintable(where), qPrintable(srv.upgraded().join(QStringLiteral(", "))));
         std::fflush(stdout);
         return;
     }

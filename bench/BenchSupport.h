@@ -5,6 +5,7 @@
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SqlText.h"
 #include "platform/ui/Messages.h"
 #include "server/Server.h"
 #include "server/demo/DemoData.h"
@@ -113,13 +114,26 @@ private:
     std::unique_ptr<Connection> m_cn;
 };
 
-// The administrator logged in over `cn`, every department in reach, the settings read.
+// The administrator logged in over `cn`, every department in reach, the settings read. With
+// TALLORA_BENCH_USER naming another user (e.g. 001007, the demo's level-02 timekeeper) that user
+// instead, his level and departments read as the start-up reads them and his reach held by the
+// database as the login holds it (TALLORA_BENCH_WITHOUT_REACH set: not held).
 inline void LogInAdministrator(Connection& cn)
 {
     ResetUserContext();
     Ctx().UseConnection(&cn);
     Ctx().gUserId = QStringLiteral("ADMIN");
     Ctx().gUserLevel = QStringLiteral("04");
+    if (const QString user = qEnvironmentVariable("TALLORA_BENCH_USER"); !user.isEmpty()) {
+        Ctx().gUserId = user;
+        RecordsetPtr rs = cn.OpenRecordset(QStringLiteral("sp_SearchPayrollUserLevel '") + sql::Esc(user) + QStringLiteral("'"));
+        Ctx().gUserLevel = rs->AtEnd() ? QString() : rs->Fields(QStringLiteral("UserLevel")).Text();
+        Ctx().gUserDepartments = rs->AtEnd() ? QString() : rs->Fields(QStringLiteral("DepartmentCode")).Text();
+        Ctx().gUserSections = rs->AtEnd() ? QString() : rs->Fields(QStringLiteral("SectionCode")).Text();
+        rs->Close();
+        // (TALLORA_BENCH_WITHOUT_REACH: the same user without it, to measure what it costs)
+        if (!qEnvironmentVariableIsSet("TALLORA_BENCH_WITHOUT_REACH")) cn.HoldReach(user);
+    }
     Ctx().gPayrollSetup().PayrollSetup();
 }
 

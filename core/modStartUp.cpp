@@ -149,6 +149,8 @@ bool StartUp(const StartUpOptions& options)
     ctx.gUserId = ctx.gCurrentUser->EmployeeCode();
     ctx.gUserName = ctx.gCurrentUser->EmployeeName();
     LoadUserLevel();
+    // from here on the database holds the user's writes to his reach as well
+    ctx.SQLConnection().HoldReach(ctx.gUserId);
     ctx.gPayrollSetup().PayrollSetup();
     ctx.gPayrollSetup().Load_CurrentTimekeepingSettings();
     ctx.gUserSettings().Refresh_UserSettings();

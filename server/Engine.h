@@ -172,6 +172,14 @@ public:
     virtual void setRowChecksAside(const QString& table) { (void)table; }
     // Every check set aside made again (none when they are there: a rollback brought them back).
     virtual void restoreRowChecks() {}
+    // The reach below the screens (EmployeeReach.h). guardEmployees: called as holdTextLengths is,
+    // with the tables that have an employee-number column. holdReach: from now on, the writes of
+    // those tables' rows are judged by the access rows of `user`; "" judges none.
+    virtual void guardEmployees(const QStringList& tables, bool upgraded) = 0;
+    virtual void holdReach(const QString& user) = 0;
+    // After an upgrade, inside its transaction: the login roles that have rights on the database
+    // get exactly the rights a new set-up gives (nothing on the file). Returns their names.
+    virtual QStringList renewLoginRights() { return {}; }
 
     // The locks a long run (a processing run, an upload) holds across programs and clients, by
     // name: shared or exclusive, never waited for, held until unlockRun or until the connection

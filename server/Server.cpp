@@ -1,4 +1,5 @@
 #include "server/Server.h"
+#include "server/EmployeeReach.h"
 #include "server/SchemaScripts.h"
 #include "server/SqliteEngine.h"
 #include "server/tsql/DateTimeText.h"
@@ -88,6 +89,22 @@ QString ProcedureKey(const QString& name)
 
 } // namespace
 
+template <typename Run>
+auto Server::runCommand(Run run)
+{
+    ++m_commandDepth;
+    try {
+        auto result = run();
+        --m_commandDepth;
+        return result;
+    } catch (...) {
+        --m_commandDepth;
+        // a failure may have undone the reach's own change with the rest (a rollback)
+        if (!m_reachUser.isEmpty()) m_reach = Reach::Unknown;
+        throw;
+    }
+}
+
 Server::Server(const QString& path) : Server(OpenSqliteEngine(path)) {}
 
 Server::Server(const QString& path, const std::vector<SchemaScript>& scripts) : Server(OpenSqliteEngine(path), scripts) {}
@@ -157,6 +174,7 @@ void Server::migrate(const std::vector<SchemaScript>& scripts)
     // A database up to date is only read: the usual start of every program on it.
     if (read().upToDate()) {
         m_engine->holdTextLengths(TextColumnsOf(scripts), false);
+        m_engine->guardEmployees(EmployeeTablesOf(scripts), false);
         return;
     }
     // Brought up to date once, by a login that may, under the writers' lock and in one
@@ -166,7 +184,11 @@ void Server::migrate(const std::vector<SchemaScript>& scripts)
     QString failing;
     try {
         const State state = read();
-        if (!state.functions) m_engine->upgradeFunctions();
+        QStringList done;
+        if (!state.functions) {
+            m_engine->upgradeFunctions();
+            done << QStringLiteral("the server's functions");
+        }
         if (!state.hasTable) m_engine->exec(kCreateScriptTable);
         for (const QString& name : state.adopt) m_engine->execute(kRecordScript, {name, checksums.value(name), QVariant()});
         for (const SchemaScript& script : scripts) {
@@ -177,10 +199,15 @@ void Server::migrate(const std::vector<SchemaScript>& scripts)
             m_engine->exec(m_engine->prepareSchemaScript(QString::fromUtf8(script.sql)));
             m_engine->execute(kRecordScript, {name, checksums.value(name), StoredNow()});
             m_engine->setSchemaVersion(ScriptVersion(script));
+            done << QStringLiteral("the schema script ") + name;
             failing.clear();
         }
         m_engine->holdTextLengths(TextColumnsOf(scripts), true);
+        m_engine->guardEmployees(EmployeeTablesOf(scripts), true);
+        if (const QStringList roles = m_engine->renewLoginRights(); !roles.isEmpty())
+            done << QStringLiteral("the rights of the login role %1").arg(roles.join(QStringLiteral(", ")));
         m_engine->commit();
+        m_upgraded = done;
     } catch (const ServerError& e) {
         try {
             m_engine->rollback();
@@ -251,7 +278,11 @@ void Server::runBatch(const QStringList& texts)
         m_requests += quint64(calls.size());   // one request a call, as run() counts them
         if (!m_checksAsideFor.isEmpty() && m_checksAsideFor != key) restoreRowChecks();
         const ProcedureOfMany many = it->many;   // (a copy: the procedure may register others)
-        many(*this, calls);
+        reachFor(!OrganisationWideProcedure(key));
+        runCommand([&] {
+            many(*this, calls);
+            return 0;
+        });
     }
 }
 
@@ -276,12 +307,37 @@ std::optional<ResultSet> Server::runPacked(const QString& sql)
     if (word.isEmpty()) throw ServerError(QStringLiteral("Incorrect syntax near '%1'.").arg(sql.trimmed().left(20)));
     if (IsStatementKeyword(word)) {
         restoreRowChecks();
-        return runStatement(sql, word);
+        if (ChangesRows(word)) reachFor(!OrganisationWideStatement(sql));
+        return runCommand([&] { return runStatement(sql, word); });
     }
     const auto call = ParseCall(sql);
     if (!call) throw ServerError(QStringLiteral("Incorrect syntax near '%1'.").arg(word.toString()));
     if (!m_checksAsideFor.isEmpty() && ProcedureKey(call->name) != m_checksAsideFor) restoreRowChecks();
-    return runCall(*call);
+    reachFor(!OrganisationWideProcedure(call->name));
+    return runCommand([&] { return runCall(*call); });
+}
+
+void Server::holdReachOf(const QString& userId)
+{
+    const QString user = userId.trimmed();
+    // the user's level: that of his first active access row, as the start-up reads it
+    const QVariant level = m_engine->scalar(
+        QStringLiteral("SELECT UserLevel FROM tbUserSettings WHERE UserID = ?1 AND COALESCE(Status, '1') = '1' ORDER BY UserSettingId"),
+        {user});
+    if (!m_reachUser.isEmpty()) m_engine->holdReach(QString());
+    m_reachUser = LevelReachesEveryone(level.toString()) ? QString() : user;
+    m_reach = Reach::Lifted;
+    reachFor(true);
+}
+
+void Server::reachFor(bool held)
+{
+    // (a command a procedure runs is that procedure's road)
+    if (m_reachUser.isEmpty() || m_commandDepth > 0) return;
+    const Reach wanted = held ? Reach::Held : Reach::Lifted;
+    if (m_reach == wanted) return;
+    m_engine->holdReach(held ? m_reachUser : QString());
+    m_reach = wanted;
 }
 
 std::optional<ResultSet> Server::runStatement(const QString& sql, QStringView word)
@@ -396,10 +452,15 @@ void Server::commitTransaction()
         throw ServerError(QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."));
     }
     beforeCommit();
-    if (m_transactionDepth == 1)
-        m_engine->commit();
-    else
-        m_engine->execute(QStringLiteral("RELEASE tran%1").arg(m_transactionDepth - 1));
+    try {
+        if (m_transactionDepth == 1)
+            m_engine->commit();
+        else
+            m_engine->execute(QStringLiteral("RELEASE tran%1").arg(m_transactionDepth - 1));
+    } catch (...) {
+        if (!m_reachUser.isEmpty()) m_reach = Reach::Unknown;
+        throw;
+    }
     --m_transactionDepth;
 }
 
@@ -429,6 +490,7 @@ void Server::rollbackTransaction()
         dropFrom(0);
         throw ServerError(QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."));
     }
+    if (!m_reachUser.isEmpty()) m_reach = Reach::Unknown;   // (undone with the rest)
     if (m_transactionDepth == 1) {
         m_engine->rollback();
     } else {

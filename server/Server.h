@@ -105,8 +105,21 @@ public:
     // itself: any other request (a statement, another procedure's call) and the end of the
     // transaction bring them back first. Outside the caller's transaction nothing is set aside.
     void setRowChecksAside(const QString& table);
+    // The user of this session, once he has logged in: from now on the database refuses a write
+    // of an employee his access rows do not reach (EmployeeReach.h), unless his level reaches
+    // every department; the roads of the whole organisation excepted, by name.
+    void holdReachOf(const QString& userId);
+    // What opening the database brought up to date (the schema scripts applied, the server's
+    // functions), in the order done; empty when it was up to date.
+    const QStringList& upgraded() const { return m_upgraded; }
 
 private:
+    // The reach held or not for the command that comes (`held`), when a user's is held at all.
+    void reachFor(bool held);
+    // Runs a command: the reach is then unknown after a failure.
+    template <typename Run>
+    auto runCommand(Run run);
+
     std::optional<ResultSet> runStatement(const QString& sql, QStringView firstWord);
     std::optional<ResultSet> runCall(const ParsedCall& call);
     void migrate(const std::vector<SchemaScript>& scripts);
@@ -138,6 +151,10 @@ private:
     QString m_checksAsideFor;    // of the procedure whose calls the row checks are set aside for
     QStringList m_tablesAside;
     quint64 m_requests = 0;
+    QStringList m_upgraded;
+    QString m_reachUser;          // the user whose reach is held; "" for none
+    enum class Reach { Unknown, Held, Lifted } m_reach = Reach::Lifted;
+    int m_commandDepth = 0;       // commands running (a procedure may run others)
 };
 
 // Each feature area's procedures, added by RegisterAllProcedures.

@@ -1,4 +1,5 @@
 #include "server/SqliteEngine.h"
+#include "server/EmployeeReach.h"
 #include <QMap>
 #include <QFileInfo>
 #include "server/DatabaseFile.h"
@@ -138,8 +139,21 @@ SqliteEngine::SqliteEngine(const QString& path) : Engine(path)
         sqlite3_create_collation(m_db, "TSQL", SQLITE_UTF8, nullptr, &CompareTsql);
         // however a transaction ends (a statement of its own, COMMIT, ROLLBACK, an error), its
         // time goes with it
-        sqlite3_commit_hook(m_db, [](void* self) { static_cast<SqliteEngine*>(self)->transactionEnded(); return 0; }, this);
-        sqlite3_rollback_hook(m_db, [](void* self) { static_cast<SqliteEngine*>(self)->transactionEnded(); }, this);
+        sqlite3_commit_hook(
+            m_db,
+            [](void* self) {
+                ++static_cast<SqliteEngine*>(self)->m_transactions;
+                static_cast<SqliteEngine*>(self)->transactionEnded();
+                return 0;
+            },
+            this);
+        sqlite3_rollback_hook(
+            m_db,
+            [](void* self) {
+                ++static_cast<SqliteEngine*>(self)->m_transactions;
+                static_cast<SqliteEngine*>(self)->transactionEnded();
+            },
+            this);
         // the functions the translator's statements call
         tsql::RegisterFunctions(m_db);
         exec(QStringLiteral("PRAGMA foreign_keys = ON;"));
@@ -162,6 +176,7 @@ SqliteEngine::SqliteEngine(const QString& path) : Engine(path)
 SqliteEngine::~SqliteEngine()
 {
     for (sqlite3_stmt* st : std::as_const(m_cache)) sqlite3_finalize(st);
+    if (m_reachCache.test) sqlite3_finalize(m_reachCache.test);
     if (m_db) sqlite3_close_v2(m_db);
     if (m_runLocks >= 0) ::close(m_runLocks);   // (its locks go with it)
 }
@@ -557,6 +572,106 @@ void SqliteEngine::restoreRowChecks()
                QStringLiteral(";\n");
     if (!sql.isEmpty()) exec(sql);
     m_checksAside.clear();
+}
+
+void SqliteEngine::guardEmployees(const QStringList& tables, bool)
+{
+    m_employeeTables.clear();
+    for (const QString& t : tables)
+        if (hasTable(t)) m_employeeTables << t;
+}
+
+namespace {
+
+// The refusal of a write of an employee the session's user does not reach.
+void RefuseNotReached(sqlite3_context* c, int, sqlite3_value** v)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v[0]));
+    const QByteArray refusal = NotReachedText(QString::fromUtf8(text ? text : "")).toUtf8();
+    sqlite3_result_error(c, refusal.constData(), int(refusal.size()));
+}
+
+} // namespace
+
+void SqliteEngine::Reaches(sqlite3_context* c, int, sqlite3_value** v)
+{
+    auto* self = static_cast<SqliteEngine*>(sqlite3_user_data(c));
+    ReachCache& cache = self->m_reachCache;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v[0]));
+    const QByteArray empnum(text ? text : "");
+    if (cache.transaction == self->m_transactions && cache.empnum == empnum) {
+        sqlite3_result_int(c, 1);
+        return;
+    }
+    if (!cache.test) {
+        const QByteArray sql = (QStringLiteral("SELECT ") +
+                                ReachCondition(QStringLiteral("?1"), QStringLiteral("(SELECT UserID FROM temp.tallora_reach_user)")))
+                                   .toUtf8();
+        if (sqlite3_prepare_v3(self->m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &cache.test, nullptr) !=
+            SQLITE_OK) {
+            sqlite3_result_error(c, sqlite3_errmsg(self->m_db), -1);
+            return;
+        }
+    }
+    sqlite3_bind_text(cache.test, 1, empnum.constData(), int(empnum.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(cache.test);
+    const bool reached = rc == SQLITE_ROW && sqlite3_column_int(cache.test, 0) != 0;
+    sqlite3_reset(cache.test);
+    if (rc != SQLITE_ROW) {
+        sqlite3_result_error(c, sqlite3_errmsg(self->m_db), -1);
+        return;
+    }
+    if (reached) cache = {self->m_transactions, empnum, cache.test};
+    sqlite3_result_int(c, reached ? 1 : 0);
+}
+
+void SqliteEngine::holdReach(const QString& user)
+{
+    const auto quoted = [](const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); };
+    const auto name = [&](const char* op, const QString& table) {
+        return quoted(QStringLiteral("tallora_reach_%1_%2").arg(QLatin1String(op), table));
+    };
+    QString sql;
+    if (user.isEmpty()) {
+        for (const QString& t : std::as_const(m_employeeTables))
+            for (const char* op : {"ins", "upd", "del"}) sql += QStringLiteral("DROP TRIGGER IF EXISTS temp.%1;\n").arg(name(op, t));
+        exec(sql);
+        return;
+    }
+    if (user != m_reachUser) {
+        if (sqlite3_create_function_v2(m_db, "tallora_not_reached", 1, SQLITE_UTF8, nullptr, RefuseNotReached, nullptr, nullptr,
+                                       nullptr) != SQLITE_OK ||
+            sqlite3_create_function_v2(m_db, "tallora_reaches", 1, SQLITE_UTF8, this, &SqliteEngine::Reaches, nullptr, nullptr,
+                                       nullptr) != SQLITE_OK)
+            throw ServerError(QStringLiteral("The functions of the reach could not be registered."));
+        m_reachCache.transaction = ~quint64(0);
+        exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tallora_reach_user (UserID TEXT); DELETE FROM temp.tallora_reach_user;"));
+        execute(QStringLiteral("INSERT INTO temp.tallora_reach_user (UserID) VALUES (?1)"), {user});
+        m_reachUser = user;
+    }
+    const QString who = QStringLiteral("(SELECT UserID FROM temp.tallora_reach_user)");
+    for (const QString& t : std::as_const(m_employeeTables)) {
+        const bool own = t.compare(QLatin1String("tbcMaster"), Qt::CaseInsensitive) == 0;
+        // the employees' own table by the department and section a row holds; every other by
+        // the stored record of the employee it names
+        const auto reached = [&](const QString& row) {
+            return own ? ReachConditionOfRecord(row + QStringLiteral(".DepartmentCode"), row + QStringLiteral(".SectionCode"), who)
+                       : QStringLiteral("tallora_reaches(%1.Empnum)").arg(row);
+        };
+        const QString changed = own ? QStringLiteral("(NEW.DepartmentCode IS NOT OLD.DepartmentCode OR NEW.SectionCode IS NOT OLD.SectionCode)")
+                                    : QStringLiteral("NEW.Empnum IS NOT OLD.Empnum");
+        sql += QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 BEFORE INSERT ON main.%2 WHEN NOT %3 "
+                              "BEGIN SELECT tallora_not_reached(NEW.Empnum); END;\n")
+                   .arg(name("ins", t), quoted(t), reached(QStringLiteral("NEW")));
+        sql += QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 BEFORE UPDATE ON main.%2 WHEN NOT %3 OR (%4 AND NOT %5) "
+                              "BEGIN SELECT tallora_not_reached(OLD.Empnum) WHERE NOT %3; "
+                              "SELECT tallora_not_reached(NEW.Empnum); END;\n")
+                   .arg(name("upd", t), quoted(t), reached(QStringLiteral("OLD")), changed, reached(QStringLiteral("NEW")));
+        sql += QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 BEFORE DELETE ON main.%2 WHEN NOT %3 "
+                              "BEGIN SELECT tallora_not_reached(OLD.Empnum); END;\n")
+                   .arg(name("del", t), quoted(t), reached(QStringLiteral("OLD")));
+    }
+    if (!sql.isEmpty()) exec(sql);
 }
 
 QString SqliteEngine::prepareSchemaScript(const QString& script) const

@@ -3,6 +3,8 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_context;
+struct sqlite3_value;
 
 namespace tallora::server {
 
@@ -34,6 +36,10 @@ public:
     // The table's TEMP triggers dropped, their texts kept to make them again.
     void setRowChecksAside(const QString& table) override;
     void restoreRowChecks() override;
+    // Triggers of this connection's own too, made while a user's reach is held, over a table of
+    // the connection's own that names him (tallora_reach_user).
+    void guardEmployees(const QStringList& tables, bool upgraded) override;
+    void holdReach(const QString& user) override;
     void addTextFunction(const QString& name, std::function<QString()> function) override;
     ReadOnlyStatement checkReadOnly(const QString& sql) override;
     void beginBulkLoad() override;
@@ -92,6 +98,18 @@ private:
     std::vector<std::pair<QString, QString>> m_checksAside;
     qint64 m_usualCacheSize = 0;   // the page cache's size before the first of them
     sqlite3* m_db = nullptr;
+    QStringList m_employeeTables;   // guardEmployees
+    QString m_reachUser;            // the user the connection's reach table names
+    quint64 m_transactions = 0;     // transactions ended (committed or rolled back) so far
+    // The triggers' test of an employee (tallora_reaches): the employee last found reached is not
+    // looked up again for the next rows of the same transaction (a save writes one employee's
+    // rows in a row; the write lock keeps other connections' changes out of the transaction).
+    struct ReachCache {
+        quint64 transaction = ~quint64(0);
+        QByteArray empnum;
+        sqlite3_stmt* test = nullptr;
+    } m_reachCache;
+    static void Reaches(sqlite3_context* c, int argc, sqlite3_value** v);
 };
 
 // The engine of a database file (created when missing) or of ":memory:".

@@ -26,6 +26,7 @@ public:
     bool TryLockRun(const QString& name, bool exclusive) override { return inner().TryLockRun(name, exclusive); }
     void UnlockRun(const QString& name) override { inner().UnlockRun(name); }
     bool RunLockHeldElsewhere(const QString& name) override { return inner().RunLockHeldElsewhere(name); }
+    void HoldReach(const QString& userId) override { inner().HoldReach(userId); }
     QString DefaultDatabase() const override { return m_inner ? m_inner->DefaultDatabase() : QString(); }
     bool IsOpen() const override { return m_inner && m_inner->IsOpen(); }
     QString ServerHost() const override { return m_inner ? m_inner->ServerHost() : QString(); }

@@ -61,6 +61,10 @@ public:
         return false;
     }
 
+    // The logged-in user of this connection: the database itself then refuses a write of an
+    // employee his access rows do not reach (server/EmployeeReach.h).
+    virtual void HoldReach(const QString& userId) { Q_UNUSED(userId); }
+
     virtual QString DefaultDatabase() const = 0;
     virtual bool IsOpen() const = 0;
     // The server and the login name the connection went in with; "" for the embedded file,
@@ -138,6 +142,7 @@ public:
     bool TryLockRun(const QString& name, bool exclusive) override { return m_inner.TryLockRun(name, exclusive); }
     void UnlockRun(const QString& name) override { m_inner.UnlockRun(name); }
     bool RunLockHeldElsewhere(const QString& name) override { return m_inner.RunLockHeldElsewhere(name); }
+    void HoldReach(const QString& userId) override { m_inner.HoldReach(userId); }
     QString DefaultDatabase() const override { return m_inner.DefaultDatabase(); }
     bool IsOpen() const override { return m_inner.IsOpen(); }
     QString ServerHost() const override { return m_inner.ServerHost(); }

@@ -53,6 +53,7 @@ public:
         return taken;
     }
     void UnlockRun(const QString& name) override { guard([&] { m_server->engine().unlockRun(name); }); }
+    void HoldReach(const QString& userId) override { guard([&] { m_server->holdReachOf(userId); }); }
     bool RunLockHeldElsewhere(const QString& name) override
     {
         bool held = false;

@@ -4,9 +4,11 @@
 #if defined(TALLORA_HAVE_LIBPQ)
 
 #include "server/SchemaScripts.h"
+#include "server/EmployeeReach.h"
 #include "server/pg/Dialect.h"
 #include "server/pg/Schema.h"
 
+#include <tuple>
 #include <utility>
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -134,6 +136,10 @@ void PgEngine::reconnect()
     }
     installWaiter(*session);
     m_session = std::move(session);
+    // the reach held goes with the session's settings
+    if (!m_reachUser.isEmpty())
+        m_session->query(QStringLiteral("SELECT set_config('tallora.reach_user', ?1, false)"),
+                         std::vector<PgSession::Value>{{false, m_reachUser}});
     // The run locks went with the old session: taken again, or the run is told it lost one.
     const QHash<QString, bool> held = std::exchange(m_runLocksHeld, {});
     for (auto it = held.constBegin(); it != held.constEnd(); ++it) {
@@ -493,12 +499,31 @@ CREATE OR REPLACE FUNCTION tallora_text_too_long(refusal text) RETURNS boolean
 LANGUAGE plpgsql IMMUTABLE AS $$ BEGIN RAISE EXCEPTION '%', refusal; END $$;
 )sql";
 
+// The refusal of a write of an employee the session's user does not reach, and the test of it
+// (EmployeeReach.h).
+QString NotReachedFunction()
+{
+    const auto literal = [](QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); };
+    // (the text names the shape of the tables' triggers too, so that a change of them brings every
+    // database up to date)
+    return QStringLiteral("-- triggers reach_<table>_ins, _upd and _del, the last employee let through remembered\n"
+                          "CREATE OR REPLACE FUNCTION tallora_not_reached(empnum text) RETURNS boolean\n"
+                          "LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION '%', replace(%1, '{empnum}', trim(empnum)); END $$;\n")
+               .arg(literal(NotReachedText(QStringLiteral("{empnum}")))) +
+           QStringLiteral("CREATE OR REPLACE FUNCTION tallora_reaches(empnum text, who text) RETURNS boolean\n"
+                          "LANGUAGE sql STABLE AS $$ SELECT %1 $$;\n")
+               .arg(ReachCondition(QStringLiteral("$1"), QStringLiteral("$2"))) +
+           QStringLiteral("CREATE OR REPLACE FUNCTION tallora_reaches_record(department text, section text, who text) "
+                          "RETURNS boolean\nLANGUAGE sql STABLE AS $$ SELECT %1 $$;\n")
+               .arg(ReachConditionOfRecord(QStringLiteral("$1"), QStringLiteral("$2"), QStringLiteral("$3")));
+}
+
 QString FunctionsChecksum()
 {
-    // (the text columns' constraints are made with the functions: a database made before them
-    // is brought up to date)
+    // (the text columns' constraints and the employees' triggers are made with the functions: a
+    // database made before them is brought up to date)
     static const QString sum = QString::fromLatin1(
-        QCryptographicHash::hash((CompatibilityScript() + QString::fromUtf8(kTooLongFunction)).toUtf8(),
+        QCryptographicHash::hash((CompatibilityScript() + QString::fromUtf8(kTooLongFunction) + NotReachedFunction()).toUtf8(),
                                  QCryptographicHash::Sha256)
             .toHex());
     return sum;
@@ -541,6 +566,10 @@ void PgEngine::upgradeFunctions()
 
 void PgEngine::grantLogin(const QString& role)
 {
+    if (!mayUpgrade())
+        throw ServerError(QStringLiteral("Only the owner of the database %1 on %2 may give a login role its rights, and %3 "
+                                         "is not; run this again with the owner's user name. Nothing was changed.")
+                              .arg(m_session->database(), m_session->host(), m_session->user()));
     m_session->begin();
     try {
         m_session->query(QStringLiteral("SELECT set_config('tallora.login_role', ?1, true)"),
@@ -583,6 +612,89 @@ void PgEngine::holdTextLengths(const std::vector<TextColumn>& columns, bool upgr
                    .arg(name, body, table);
     }
     m_session->execNative(sql);
+}
+
+void PgEngine::guardEmployees(const QStringList& tables, bool upgraded)
+{
+    if (!upgraded) return;
+    // A trigger of each table, which a session without the setting (a set-up, the owner's
+    // upgrade) or with it empty never runs.
+    QString sql = NotReachedFunction();
+    for (const QString& table : tables) {
+        if (!hasTable(table)) continue;
+        const QString name = QStringLiteral("reach_") + table.toLower();
+        const bool own = table.compare(QLatin1String("tbcMaster"), Qt::CaseInsensitive) == 0;
+        const auto reached = [&](const QString& row) {
+            return own ? QStringLiteral("tallora_reaches_record(%1.DepartmentCode, %1.SectionCode, who)").arg(row)
+                       : QStringLiteral("tallora_reaches(%1.Empnum, who)").arg(row);
+        };
+        const QString changed = own ? QStringLiteral("(NEW.DepartmentCode IS DISTINCT FROM OLD.DepartmentCode OR "
+                                                     "NEW.SectionCode IS DISTINCT FROM OLD.SectionCode)")
+                                    : QStringLiteral("NEW.Empnum IS DISTINCT FROM OLD.Empnum");
+        // The employee a row of this transaction was last let through for is not judged again
+        // for the next rows of his (a save writes one employee's rows in a row): the writers'
+        // lock keeps another user's change of his record out of the transaction, and a change
+        // of an employee's record in it forgets him.
+        const QString remember = own ? QStringLiteral("PERFORM set_config('tallora.reach_ok', '', true);")
+                                     : QStringLiteral("PERFORM set_config('tallora.reach_ok', COALESCE(%1.Empnum, ''), true);");
+        sql += QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $reach$\n"
+                              "DECLARE who text := current_setting('tallora.reach_user', true);\nBEGIN\n"
+                              "IF TG_OP = 'INSERT' THEN\n"
+                              "  IF NOT %2 THEN PERFORM tallora_not_reached(NEW.Empnum); END IF;\n"
+                              "  %6\n"
+                              "  RETURN NEW;\n"
+                              "END IF;\n"
+                              "IF NOT %3 THEN PERFORM tallora_not_reached(OLD.Empnum); END IF;\n"
+                              "IF TG_OP = 'DELETE' THEN %7\n RETURN OLD; END IF;\n"
+                              "IF %4 AND NOT %2 THEN PERFORM tallora_not_reached(NEW.Empnum); END IF;\n"
+                              "%6\n"
+                              "RETURN NEW;\nEND $reach$;\n"
+                              "DROP TRIGGER IF EXISTS %1 ON %5;\n")
+                   .arg(name, reached(QStringLiteral("NEW")), reached(QStringLiteral("OLD")), changed, table,
+                        remember.arg(QStringLiteral("NEW")), remember.arg(QStringLiteral("OLD")));
+        const QString held = QStringLiteral("current_setting('tallora.reach_user', true) <> ''");
+        const QString known = QStringLiteral("current_setting('tallora.reach_ok', true)");
+        const auto distinct = [&](const QString& row) {
+            return own ? QStringLiteral("TRUE") : QStringLiteral("CAST(%1.Empnum AS text) IS DISTINCT FROM %2").arg(row, known);
+        };
+        for (const auto& [op, event, when] :
+             {std::tuple{QStringLiteral("ins"), QStringLiteral("INSERT"), distinct(QStringLiteral("NEW"))},
+              std::tuple{QStringLiteral("upd"), QStringLiteral("UPDATE"),
+                         own ? QStringLiteral("TRUE")
+                             : QStringLiteral("(%1 OR %2)").arg(distinct(QStringLiteral("OLD")), distinct(QStringLiteral("NEW")))},
+              std::tuple{QStringLiteral("del"), QStringLiteral("DELETE"), distinct(QStringLiteral("OLD"))}})
+            sql += QStringLiteral("DROP TRIGGER IF EXISTS %1_%2 ON %3;\n"
+                                  "CREATE TRIGGER %1_%2 BEFORE %4 ON %3 FOR EACH ROW WHEN (%5 AND %6) EXECUTE FUNCTION %1();\n")
+                       .arg(name, op, table, event, held, when);
+    }
+    m_session->execNative(sql);
+}
+
+void PgEngine::holdReach(const QString& user)
+{
+    ensureSession();
+    m_reachUser = user;
+    m_session->query(QStringLiteral("SELECT set_config('tallora.reach_user', ?1, false)"),
+                     std::vector<PgSession::Value>{{false, user}});
+}
+
+QStringList PgEngine::renewLoginRights()
+{
+    const ResultSet roles = m_session->query(
+        QStringLiteral("SELECT DISTINCT r.rolname FROM pg_class c CROSS JOIN LATERAL aclexplode(c.relacl) a "
+                       "JOIN pg_roles r ON r.oid = a.grantee "
+                       "WHERE c.relnamespace = CAST('public' AS regnamespace) AND a.grantee <> c.relowner AND NOT r.rolsuper "
+                       "AND NOT pg_has_role(r.oid, (SELECT datdba FROM pg_database WHERE datname = current_database()), 'MEMBER') "
+                       "ORDER BY 1"),
+        {});
+    QStringList renewed;
+    for (const QVariantList& r : roles.rows) {
+        m_session->query(QStringLiteral("SELECT set_config('tallora.login_role', ?1, true)"),
+                         std::vector<PgSession::Value>{{false, r.at(0).toString()}});
+        m_session->execNative(LoginRoleGrants());
+        renewed << r.at(0).toString();
+    }
+    return renewed;
 }
 
 QString PgEngine::upgradeRefusal() const

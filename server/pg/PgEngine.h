@@ -50,6 +50,12 @@ public:
     QString upgradeRefusal() const override;
     // A trigger of each table, made again when the database is brought up to date.
     void holdTextLengths(const std::vector<TextColumn>& columns, bool upgraded) override;
+    // A trigger of each table, made again when the database is brought up to date, judging by
+    // the session's setting tallora.reach_user (kept across a lost connection).
+    void guardEmployees(const QStringList& tables, bool upgraded) override;
+    void holdReach(const QString& user) override;
+    // Every role other than the owner's with a right on a table of the database (LoginRoleGrants).
+    QStringList renewLoginRights() override;
     // Gives the login role `role` the rights the program needs (LoginRoleGrants), as the
     // database's owner.
     void grantLogin(const QString& role);
@@ -129,6 +135,7 @@ private:
     mutable bool m_callerTransaction = false;   // begun by begin(), not ended yet
     std::function<void()> m_serverWaitNotice;
     QString m_checkedReadOnly;   // the statement checkReadOnly() passed last, until it is queried
+    QString m_reachUser;         // holdReach's, given to every session
     ResultSet queryReadOnly(const QString& sql, const QVariantList& params);
     QHash<QString, std::function<QString()>> m_functions;   // by lower-case name
     QHash<QString, QString> m_spelling;                     // lower case -> as written

@@ -234,8 +234,8 @@ QString CompatibilityScript()
 QString LoginRoleGrants()
 {
     // The rows the program reads and writes, and no more: no TRUNCATE (the program empties a
-    // table with DELETE), no REFERENCES, no TRIGGER; rights an earlier set-up gave are taken
-    // back. Of the tables' id sequences only USAGE, which an insert takes its number with: no
+    // table with DELETE), no REFERENCES, no TRIGGER; every right an earlier set-up gave is taken
+    // back first. Of the tables' id sequences only USAGE, which an insert takes its number with: no
     // setval, no reading them. The two sequences the writers keep their turn in (PgSession's
     // lockWriters) are read and set by every writer, so they are made here if no writer has yet
     // and are the only ones the role may set. EXECUTE on the program's own functions only: the
@@ -248,9 +248,9 @@ DECLARE
 BEGIN
     EXECUTE format('GRANT CONNECT, TEMPORARY ON DATABASE %I TO %I', current_database(), r);
     EXECUTE format('GRANT USAGE ON SCHEMA public TO %I', r);
-    EXECUTE format('REVOKE TRUNCATE, REFERENCES, TRIGGER ON ALL TABLES IN SCHEMA public FROM %I', r);
+    EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %I', r);
     EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %I', r);
-    EXECUTE format('REVOKE SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public FROM %I', r);
+    EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %I', r);
     EXECUTE format('GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO %I', r);
     IF to_regclass('tallora_last_writer') IS NULL THEN CREATE SEQUENCE tallora_last_writer; END IF;
     IF to_regclass('tallora_last_committed_writer') IS NULL THEN CREATE SEQUENCE tallora_last_committed_writer; END IF;
@@ -263,9 +263,9 @@ BEGIN
     LOOP
         EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %I', f, r);
     END LOOP;
-    EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA public REVOKE TRUNCATE, REFERENCES, TRIGGER ON TABLES FROM %I', r);
+    EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA public REVOKE ALL ON TABLES FROM %I', r);
     EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO %I', r);
-    EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA public REVOKE SELECT, UPDATE ON SEQUENCES FROM %I', r);
+    EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA public REVOKE ALL ON SEQUENCES FROM %I', r);
     EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE ON SEQUENCES TO %I', r);
 END $$;
 )sql");

@@ -128,8 +128,17 @@ protected:
     // personnel office would, while his screen is open).
     void MoveOutOfReach(const QString& empnum)
     {
-        srv->engine().execute(QStringLiteral("UPDATE tbcMaster SET DepartmentCode = 'LAB', SectionCode = 'LAB2' WHERE Empnum = ?1"),
-                              {empnum});
+        AsAnotherUser([&] {
+            srv->engine().execute(QStringLiteral("UPDATE tbcMaster SET DepartmentCode = 'LAB', SectionCode = 'LAB2' WHERE Empnum = ?1"),
+                                  {empnum});
+        });
+    }
+    // A change another user makes (the database holds the timekeeper's session to his reach).
+    void AsAnotherUser(const std::function<void()>& change)
+    {
+        srv->holdReachOf(QString());
+        change();
+        srv->holdReachOf(Ctx().gUserId);
     }
     frmDepartmentCutOff* CutOffOn(const QString& department)
     {
@@ -335,9 +344,11 @@ TEST_F(ReachWriteRoads, EveryWriteRoadRefusesWhatTheUserDoesNotReachAndStoresNot
     // The late filing of a nurse moved to LAB2 since the list was read.
     const auto lateFiling = [&]() -> frmLateOvertimeEntry* {
         Screens().Unload<frmLateOvertimeEntry>();
-        srv->engine().execute(QStringLiteral("UPDATE tbcMaster SET DepartmentCode = 'NUR', SectionCode = (SELECT MIN(Code) "
-                                             "FROM tbcSectionCode WHERE DepartmentCode = 'NUR') WHERE Empnum = ?1"),
-                              {nurse});
+        AsAnotherUser([&] {
+            srv->engine().execute(QStringLiteral("UPDATE tbcMaster SET DepartmentCode = 'NUR', SectionCode = (SELECT MIN(Code) "
+                                                 "FROM tbcSectionCode WHERE DepartmentCode = 'NUR') WHERE Empnum = ?1"),
+                                  {nurse});
+        });
         auto* f = Run<frmLateOvertimeEntry>("keyLateFiledOvertimeEntry");
         for (int r = 1; f && r < f->mshlist->Rows(); ++r)
             if (f->mshlist->TextMatrix(r, 2) == nurse) {
@@ -378,7 +389,7 @@ TEST_F(ReachWriteRoads, EveryWriteRoadRefusesWhatTheUserDoesNotReachAndStoresNot
         {"late-filed overtime: edit", [&] { late = lateFiling(); }, kRefusedEmployee, [&] { late->cmdEdit_Click(); }},
         {"late-filed overtime: save of an edit", [&] {
              late = lateFiling();
-             srv->engine().execute(QStringLiteral("UPDATE tbcMaster SET DepartmentCode = 'NUR' WHERE Empnum = ?1"), {nurse});
+             AsAnotherUser([&] { srv->engine().execute(QStringLiteral("UPDATE tbcMaster SET DepartmentCode = 'NUR' WHERE Empnum = ?1"), {nurse}); });
              late->cmdEdit_Click();
              MoveOutOfReach(nurse);
              late->txtCode->setText(QStringLiteral("D9"));

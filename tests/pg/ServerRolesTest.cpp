@@ -1,6 +1,7 @@
 // A shared database is brought up to date once per version of the program, by its owner, and the
 // timekeepers work whole under a login role that may only read and write the tables' rows.
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "processing/ProcessingData.h"
 #include "processing/UploadIndividualData.h"
 #include "processing/dtr/DtrContext.h"
@@ -246,6 +247,48 @@ TEST_F(LoginRoleOnPostgres, InsertsNumberTheirRowsButNoSequenceIsMoved)
         cn->Execute(QStringLiteral("INSERT INTO tbtOvertime (Empnum, OTDate, Code) VALUES ('000001', '2027-01-05 00:00:00', 'D8')"));
     }
     EXPECT_NE(owner->pg->rows(QStringLiteral("SELECT max(OvertimeId) FROM tbtOvertime")).at(0).at(0), QStringLiteral("<NULL>"));
+#endif
+}
+
+// A database an older program made, brought up to date by the owner starting the program, leaves
+// the login role the rights a new set-up gives: old grants (setval of every sequence) go, and the
+// upgrade says what it did.
+TEST_F(LoginRoleOnPostgres, AnUpgradeLeavesTheLoginRoleTheRightsOfANewSetUp)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    owner->pg->rows(QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1; "
+                                   "GRANT TRUNCATE ON ALL TABLES IN SCHEMA public TO %1")
+                        .arg(role.name));
+    owner->pg->rows(QString::fromLatin1(kOlderFunctions));
+    const auto upgraded = Client(owner->pg->uri());
+    EXPECT_TRUE(upgraded->upgraded().contains(QStringLiteral("the rights of the login role %1").arg(role.name)))
+        << upgraded->upgraded().join(QStringLiteral("; ")).toStdString();
+    const QString sequence = QStringLiteral("pg_get_serial_sequence('tbtlogsheet', 'logid')");
+    EXPECT_EQ(owner->pg
+                  ->rows(QStringLiteral("SELECT has_sequence_privilege('%1', %2, 'UPDATE')::text || has_table_privilege('%1', "
+                                        "'tbtlogsheet', 'TRUNCATE')::text")
+                             .arg(role.name, sequence))
+                  .at(0)
+                  .at(0),
+              QStringLiteral("falsefalse"));
+    // opened again, up to date: nothing to say
+    EXPECT_EQ(Client(owner->pg->uri())->upgraded(), QStringList());
+#endif
+}
+
+// --grant-login given by a role that does not own the database is told so, and changes nothing.
+TEST_F(LoginRoleOnPostgres, OnlyTheOwnerMayGiveRights)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    ServerAddress asLogin = ParseServerUri(owner->pg->uri());
+    asLogin.user = role.name;
+    try {
+        GrantServerLogin(asLogin, QString(), role.name);
+        ADD_FAILURE() << "the login role gave itself rights";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.Description().startsWith(QStringLiteral("Only the owner of the database"))) << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains(role.name)) << e.Description().toStdString();
+    }
 #endif
 }
 

@@ -4,6 +4,8 @@
 #include "shifts/ScheduleUpdateData.h"
 #include "shifts/frmBatchUpdateSchedule.h"
 #include "shifts/frmRetrieveSchedule.h"
+#include "shifts/frmBuildFixedSchedule.h"
+#include "server/EmployeeReach.h"
 #include "tests/shifts/ShiftsFixture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TableDump.h"
@@ -189,6 +191,71 @@ TEST_F(ReachOfTheWrites, BatchUpdateAndRetrievalWriteOnlyTheEmployeesTheUserReac
         EXPECT_EQ(msgs.Pending(), 0);
         EXPECT_EQ(Rows(written), (std::vector<QStringList>{{"000001"}, {"000002"}}));
     }
+}
+
+// An employee moved out of the user's reach by another user while the screen was open is not
+// written: the reach is judged on his stored record inside the save's transaction (the database
+// holds it for the logged-in user), for the batch update and for the weekly copy alike.
+class MovedOutOfReach : public test::ShiftsTest {
+protected:
+    MovedOutOfReach() : ShiftsTest(test::Organisation::Small, test::TestDatabase::OnFile{}) {}
+    void SetUp() override
+    {
+        ShiftsTest::SetUp();
+        Ctx().gUserLevel = QStringLiteral("02");
+        Ctx().gUserDepartments = QStringLiteral("D01");
+        Sql(QStringLiteral("DELETE FROM tbUserSettings WHERE UserID = '000010'; "
+                           "INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode, Status) "
+                           "VALUES ('000010', '02', 'D01', 'S01', '1');"
+                           "INSERT INTO tbtFixedSchedule (Empnum, DayNum, ShiftCode, SchedType) "
+                           "SELECT m.Empnum, d.n, 'DS', '1' FROM tbcMaster m, (SELECT 1 AS n UNION SELECT 2 UNION SELECT 3 "
+                           "UNION SELECT 4 UNION SELECT 5 UNION SELECT 6 UNION SELECT 7) d WHERE m.Empnum IN ('000001', '000002')"));
+        // as the login does
+        db.cn->HoldReach(QStringLiteral("000010"));
+    }
+    // Another user moves 000002 to D02 (after a write of his row in the timekeeper's session,
+    // which the move makes no longer his to write).
+    void MoveOut()
+    {
+        db.cn->Execute(QStringLiteral("UPDATE tbtFixedSchedule SET ShiftCode = ShiftCode WHERE Empnum = '000002'"));
+        const auto other = db.SecondClient();
+        other->Execute(QStringLiteral("UPDATE tbcMaster SET DepartmentCode = 'D02', SectionCode = 'S02' WHERE Empnum = '000002'"));
+    }
+};
+
+TEST_F(MovedOutOfReach, BatchUpdateWritesNobodyForAnEmployeeMovedOutOfReachAfterTheList)
+{
+    Ctx().gPayrollSetup().PayrollSetup();
+    auto* f = Open<frmBatchUpdateSchedule>();
+    ASSERT_EQ(f->mshlist->Rows(), 3);   // 000001 and 000002
+    MoveOut();
+    f->dtpDate->setValue(QDate(2027, 1, 5));
+    f->txtCode->setText(QStringLiteral("FB"));
+    f->CboType->setCurrentIndex(0);
+    emit f->CboType->activated(0);
+    msgs.Expect(kBatchQuestion, vbYes).Expect(server::NotReachedText(QStringLiteral("000002")));
+    Click(f, "cmdSave");
+    EXPECT_EQ(msgs.Pending(), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000002'"), 0);
+}
+
+TEST_F(MovedOutOfReach, TheWeeklyCopyWritesNobodyForAnEmployeeMovedOutOfReachAfterTheList)
+{
+    Ctx().gPayrollSetup().PayrollSetup();
+    auto* f = Open<frmBuildFixedSchedule>();
+    // (his copy the first write of the save)
+    const int row = RowOf(f->mshlist, kFixedEmpnum, QStringLiteral("000002"));
+    ASSERT_GT(row, 0);
+    f->mshlist->setRow(row);
+    f->mshlist_DblClick();
+    MoveOut();
+    msgs.Expect(QStringLiteral("Schedules entered in the schedule entry will be overwritten.\r\nAre you sure you want to copy the "
+                               "fixed schedule of the selected employee for the current cutoff?\r\n"),
+                vbYes)
+        .Expect(server::NotReachedText(QStringLiteral("000002")));
+    Click(f, "cmdCopy");
+    EXPECT_EQ(msgs.Pending(), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000002'"), 0);
 }
 
 TEST_F(Retrieve, TheChosenMonthTakesThePreviousMonthWeekdayByWeekday)

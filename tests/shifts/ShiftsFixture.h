@@ -14,6 +14,7 @@ namespace tallora::test {
 
 class ShiftsTest : public ScreenTest {
 protected:
+    using ScreenTest::ScreenTest;
     void SetUp() override
     {
         ScreenTest::SetUp();

@@ -1,4 +1,5 @@
 #include "tests/support/PgTestDatabase.h"
+#include "server/EmployeeReach.h"
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QRandomGenerator>
@@ -162,6 +163,10 @@ QString PgTestDatabase::TemplateName()
         QCryptographicHash hash(QCryptographicHash::Sha256);
         hash.addData(server::pg::CompatibilityScript().toUtf8());
         hash.addData("recorded in tbsServerFunctions");   // (templates of before it lack the record)
+        // the employees' triggers the database is given with its tables
+        hash.addData((server::EmployeeTables().join(QLatin1Char(',')) + server::ReachCondition(QStringLiteral("e"), QStringLiteral("u")) +
+                      server::NotReachedText(QStringLiteral("e")))
+                         .toUtf8());
         for (const server::SchemaScript& script : server::SchemaScripts()) {
             hash.addData(QByteArrayView(script.name, qstrlen(script.name) + 1));
             hash.addData(QByteArrayView(script.sql, qstrlen(script.sql) + 1));

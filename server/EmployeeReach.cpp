@@ -1,0 +1,76 @@
+#include "server/EmployeeReach.h"
+#include "server/TextLengths.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace tallora::server {
+
+QStringList EmployeeTablesOf(const std::vector<SchemaScript>& scripts)
+{
+    // (the employee number is a text of declared length in every table that has it)
+    QStringList tables;
+    for (const TextColumn& c : TextColumnsOf(scripts))
+        if (c.column.compare(EmployeeColumn(), Qt::CaseInsensitive) == 0 && !tables.contains(c.table, Qt::CaseInsensitive))
+            tables << c.table;
+    return tables;
+}
+
+const QStringList& EmployeeTables()
+{
+    static const QStringList tables = EmployeeTablesOf(SchemaScripts());
+    return tables;
+}
+
+QString NotReachedText(const QString& empnum)
+{
+    return QStringLiteral("You may not change the records of employee %1: the employee is not in the departments and "
+                          "sections you may see. Nothing has been changed.")
+        .arg(empnum.trimmed());
+}
+
+bool OrganisationWideProcedure(const QString& name)
+{
+    static const QSet<QString> roads = [] {
+        QSet<QString> s;
+        for (const char* n : {// the clock pull into the import's preview, and its upload to the log sheet
+                              "proc_TIMEKEEPING_Initialized_Import_DTR", "proc_TIMEKEEPING_Import_DTR", "TIMEKEEPING_ImportDTR",
+                              "TIMEKEEPING_InitializedImportedData", "proc_TIMEKEEPING_InitHandPunch",
+                              "TIMEKEEPING_GetImportedData", "proc_TIMEKEEPING_Import_SaveToLogSheet_Initialize",
+                              "proc_TIMEKEEPING_Import_SaveToLogSheetNEW",
+                              // the uploads of a whole period to payroll
+                              "proc_TIMEKEEPING_Upload_to_Payroll", "proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll",
+                              "proc_TIMEKEEPING_Upload_PassSlip_to_Payroll",
+                              // the copy of every active employee's fixed schedule into a new period
+                              "proc_TIMEKEEPING_AutoCopy_FixedSchedule"})
+            s.insert(QString::fromLatin1(n).toUpper());
+        return s;
+    }();
+    return roads.contains(name.trimmed().toUpper());
+}
+
+bool OrganisationWideStatement(const QString& sql)
+{
+    // the file import's clearing of the staged punches of the days it pulls again
+    static const QRegularExpression clearing(
+        QStringLiteral(R"(^\s*Delete\s+(From\s+)?tbtHandpunch\s+where\s+Transdate\s+between\s+'[^']*'\s+and\s+'[^']*'\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return clearing.match(sql).hasMatch();
+}
+
+QString ReachCondition(const QString& empnum, const QString& user)
+{
+    return QStringLiteral("(trim(COALESCE(%1, '')) = '' OR EXISTS (SELECT 1 FROM tbcMaster rm, tbUserSettings ru "
+                          "WHERE rm.Empnum = %1 AND ru.UserID = %2 AND ru.DepartmentCode = rm.DepartmentCode "
+                          "AND (trim(COALESCE(ru.SectionCode, '')) = '' OR ru.SectionCode = rm.SectionCode)))")
+        .arg(empnum, user);
+}
+
+QString ReachConditionOfRecord(const QString& department, const QString& section, const QString& user)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM tbUserSettings ru WHERE ru.UserID = %3 AND ru.DepartmentCode = %1 "
+                          "AND (trim(COALESCE(ru.SectionCode, '')) = '' OR ru.SectionCode = %2))")
+        .arg(department, section, user);
+}
+
+} // namespace tallora::server
