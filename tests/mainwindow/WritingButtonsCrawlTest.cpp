@@ -204,11 +204,12 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
 
     QStringList faults, crawled, edited, counted;
     QSet<QString> seen, withSave, savedEdits;   // the screens with a Save; those whose edited save wrote its change
-    // Each screen's edited save: the table its Save writes, and a field of it changed as a user
-    // changes it (a row chosen and Edit pressed first where the screen asks for that).
+    // Each screen's edited save: the table its Save writes, a stored row shown as a user shows it
+    // (a row chosen, and Edit pressed where the screen asks for that), then a field of it changed.
     struct EditedSave {
         const char* table;
-        std::function<void(QWidget*)> change;
+        std::function<void(QWidget*)> show;     // a stored row shown (and Edit pressed): Save must write nothing
+        std::function<void(QWidget*)> change;   // then one field of it changed: Save writes that row alone
     };
     const auto type = [](QLineEdit* box, const QString& more) {
         box->setFocus();
@@ -226,14 +227,17 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
         };
     };
     const std::map<QString, EditedSave> edits = {
-        {"frmExemptedToLog", {"tbtExemptedToLog", addTo(QStringLiteral("tbtExemptedToLog"))}},
-        {"frmWithoutHolidayPrivilege", {"tbtWithoutHolidayPrivilege", addTo(QStringLiteral("tbtWithoutHolidayPrivilege"))}},
+        {"frmExemptedToLog", {"tbtExemptedToLog", {}, addTo(QStringLiteral("tbtExemptedToLog"))}},
+        {"frmWithoutHolidayPrivilege", {"tbtWithoutHolidayPrivilege", {}, addTo(QStringLiteral("tbtWithoutHolidayPrivilege"))}},
         {"frmHolidays",
          {"tbcHoliday",
           [&](QWidget* w) {
               auto* f = static_cast<frmHolidays*>(w);
               f->mshFileValue->setRow(1);
               f->mshFileValue_EnterCell();
+          },
+          [&](QWidget* w) {
+              auto* f = static_cast<frmHolidays*>(w);
               type(f->txtFileValue[1], QStringLiteral(" Z"));
           }}},
         {"frmShiftSchedules",
@@ -243,6 +247,9 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
               f->mshPeriodList->setRow(1);
               f->mshPeriodList_Click();
               f->cmdEdit_Click();
+          },
+          [&](QWidget* w) {
+              auto* f = static_cast<frmShiftSchedules*>(w);
               type(f->txtDescription, QStringLiteral(" Z"));
           }}},
         {"frmDTRComputerName",
@@ -251,6 +258,9 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
               auto* f = static_cast<frmDTRComputerName*>(w);
               f->mshlist->setRow(1);
               f->mshlist_Click();
+          },
+          [&](QWidget* w) {
+              auto* f = static_cast<frmDTRComputerName*>(w);
               type(f->txtSaveAs, QStringLiteral(" z"));
           }}},
         {"frmPassSlip",
@@ -260,6 +270,9 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
               f->mshlist->setRow(1);
               f->mshlist_Click();
               f->cmdEdit_Click();
+          },
+          [&](QWidget* w) {
+              auto* f = static_cast<frmPassSlip*>(w);
               type(f->txtPurpose, QStringLiteral(" Z"));
           }}},
         {"frmUndertimeExemption",
@@ -269,6 +282,9 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
               f->mshlist->setRow(1);
               f->mshlist_Click();
               f->cmdEdit_Click();
+          },
+          [&](QWidget* w) {
+              auto* f = static_cast<frmUndertimeExemption*>(w);
               type(f->txtRemarks, QStringLiteral(" Z"));
           }}},
         {"frmDepartmentCutOff",
@@ -279,6 +295,9 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
               pick.Pick(Scalar(QStringLiteral("SELECT DepartmentCode FROM tbcDepartmentCutOff WHERE SectionCode = '' "
                                               "ORDER BY DepartmentCode LIMIT 1")));
               f->cmdShowList_Click(2);
+          },
+          [&](QWidget* w) {
+              auto* f = static_cast<frmDepartmentCutOff*>(w);
               f->dtpEndDate->setValue(f->dtpEndDate->Date().addDays(-1));
           }}},
         {"frmPayrollPeriod",
@@ -288,6 +307,9 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
               f->mshlist->setRow(1);   // the latest period first
               f->mshlist_Click();
               f->cmdEdit_Click();
+          },
+          [&](QWidget* w) {
+              auto* f = static_cast<frmPayrollPeriod*>(w);
               f->dtpNewEndDate->setValue(f->dtpNewEndDate->Date().addDays(-1));
           }}},
         {"frmLateOvertimeEntry",
@@ -297,6 +319,9 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
               f->mshlist->setRow(1);
               f->mshlist_Click();
               f->cmdEdit_Click();
+          },
+          [&](QWidget* w) {
+              auto* f = static_cast<frmLateOvertimeEntry*>(w);
               f->txtRemarks->setPlainText(f->txtRemarks->toPlainText() + QStringLiteral(" Z"));
           }}},
         {"frmBuildFixedSchedule",
@@ -306,6 +331,9 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
               f->mshlist->setRow(1);
               f->mshlist_DblClick();
               f->cmdEdit_Click();
+          },
+          [&](QWidget* w) {
+              auto* f = static_cast<frmBuildFixedSchedule*>(w);
               const QString code = Scalar(QStringLiteral("SELECT Code FROM tbcShifts WHERE Code <> '%1' ORDER BY Code LIMIT 1")
                                               .arg(f->txtFileValue[1]->text()));
               f->txtFileValue[1]->setFocus();
@@ -318,8 +346,12 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
     // as it was and the last message says that nothing was done, or rows were written and a
     // success message says so, with the count written when it gives one. With nothing edited a
     // save that writes rows is a fault whatever it says.
-    const auto press = [&](const QString& name, QAbstractButton* button, YesToAll& boxes, bool nothingEdited) -> QStringList {
+    QMap<QString, int> written;   // the last press's rows written, by table
+    QStringList lastTables;
+    const auto press = [&](const QString& name, QAbstractButton* button, YesToAll& boxes, bool nothingEdited) {
         boxes.shown.clear();
+        written.clear();
+        lastTables.clear();
         const auto before = test::DumpTables(db);
         try {
             button->click();
@@ -329,17 +361,17 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
         const auto after = test::DumpTables(db);
         // The rows written: for each table changed, the rows it gained or lost (a row
         // written over counts once); the user log is the record of the work, not the work.
-        int written = 0;
+        int most = 0;   // the most rows written to one table
         QSet<QString> employees;   // the employees whose rows were written
-        QStringList tables, changed;   // changed: the names of the tables written
+        QStringList& tables = lastTables;
         for (const auto& [table, rows] : after) {
             if (table == QLatin1String("tbtuserlogs")) continue;
             const QStringList added = test::RowsAdded(before, after, table), removed = test::RowsRemoved(before, after, table);
             const int n = int(std::max(added.size(), removed.size()));
             if (n == 0) continue;
-            written = std::max(written, n);
+            most = std::max(most, n);
+            written[table] = n;
             tables << QStringLiteral("%1 (%2)").arg(table).arg(n);
-            changed << table;
             const QStringList columns = db.cn->OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table))->FieldNames();
             qsizetype empnum = -1;
             for (qsizetype i = 0; i < columns.size(); ++i)
@@ -355,38 +387,37 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
         }
         const QString heard = said.join(QStringLiteral(" | "));
         if (kEditsOfTheScreen.contains(name)) {
-            if (written > 0 || last.contains(QStringLiteral("success"), Qt::CaseInsensitive))
+            if (most > 0 || last.contains(QStringLiteral("success"), Qt::CaseInsensitive))
                 faults << QStringLiteral("%1: an edit of the screen wrote %2 or claimed success: %3")
                               .arg(name, tables.join(", "), heard);
-            return changed;
+            return;
         }
-        if (written == 0) {
+        if (most == 0) {
             if (last.contains(QStringLiteral("success"), Qt::CaseInsensitive))
                 faults << QStringLiteral("%1: success said, nothing written: %2").arg(name, heard);
             else if (last.isEmpty() || !SaysNothingWasDone(last))
                 faults << QStringLiteral("%1: nothing written and no message says so: \"%2\"").arg(name, heard);
-            return changed;
+            return;
         }
         if (nothingEdited && IsSave(button) && !kSavesOfAProposal.contains(name)) {
             faults << QStringLiteral("%1: a save with nothing edited wrote %2: \"%3\"").arg(name, tables.join(", "), heard);
-            return changed;
+            return;
         }
         if (!last.contains(QStringLiteral("success"), Qt::CaseInsensitive) &&
             !last.contains(QStringLiteral("saved"), Qt::CaseInsensitive) &&
             !last.contains(QStringLiteral("deleted"), Qt::CaseInsensitive)) {
             faults << QStringLiteral("%1: wrote %2 without saying so: \"%3\"").arg(name, tables.join(", "), heard);
-            return changed;
+            return;
         }
         // a count of rows, or of the employees' schedules written ("2 schedule(s) ...")
         static const QRegularExpression count(QStringLiteral(R"(\b(\d+)\b( schedule| employee)?)"),
                                               QRegularExpression::CaseInsensitiveOption);
         const auto m = count.match(last);
-        if (!m.hasMatch()) return changed;
+        if (!m.hasMatch()) return;
         counted << name;
-        const int expected = m.captured(2).isEmpty() ? written : int(employees.size());
+        const int expected = m.captured(2).isEmpty() ? most : int(employees.size());
         if (m.captured(1).toInt() != expected)
             faults << QStringLiteral("%1: says %2, wrote %3: \"%4\"").arg(name, m.captured(1), tables.join(", "), last);
-        return changed;
     };
     for (const CommandInfo& c : CommandTable::Rows()) {
         if (c.kind != CommandKind::Screen || seen.contains(c.screen)) continue;
@@ -434,6 +465,14 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
                 withSave << c.screen;
                 const auto edit = edits.find(c.screen);
                 if (edit != edits.end()) {
+                    if (edit->second.show) {
+                        edit->second.show(screen);
+                        QApplication::processEvents();
+                        if (save->isEnabled()) {
+                            crawled << c.screen + QLatin1Char('/') + save->objectName() + QStringLiteral(" (a row shown)");
+                            press(crawled.back(), save, boxes, true);
+                        }
+                    }
                     edit->second.change(screen);
                     QApplication::processEvents();
                     const QString name = c.screen + QLatin1Char('/') + save->objectName() + QStringLiteral(" (edited)");
@@ -441,11 +480,12 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
                         faults << QStringLiteral("%1: Save not enabled after the change").arg(name);
                     } else {
                         edited << name;
-                        const QStringList wrote = press(name, save, boxes, false);
-                        if (wrote.contains(QString::fromLatin1(edit->second.table).toLower())) savedEdits << c.screen;
+                        press(name, save, boxes, false);
+                        const QString table = QString::fromLatin1(edit->second.table).toLower();
+                        if (written.value(table) == 1) savedEdits << c.screen;
                         else
-                            faults << QStringLiteral("%1: the change was not written to %2 (wrote: %3)")
-                                          .arg(name, QString::fromLatin1(edit->second.table), wrote.join(", "));
+                            faults << QStringLiteral("%1: the change was not written to %2 as one row (wrote: %3)")
+                                          .arg(name, table, lastTables.join(", "));
                     }
                 }
             }
