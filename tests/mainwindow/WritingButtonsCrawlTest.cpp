@@ -1,7 +1,8 @@
 // A crawl over the dispatcher's own table: every screen a command key opens on the demo, each of
 // its save, post, upload, copy and delete buttons pressed with nothing edited, then one edited
-// save (the first box that takes text changed, then Save); a save that writes rows with
-// nothing edited is a fault whatever it says. After each press
+// save (a field of what the Save writes changed, then Save), which must write that change to
+// the screen's table; a screen with a Save and no edited save is named in kNoEditedSave with
+// why. A save that writes rows with nothing edited is a fault whatever it says. After each press
 // either every table is byte for byte as it was and the last message says that nothing was done,
 // or rows were written and a success message says so; a success message only when rows were
 // written, and a count it gives equals the rows written. A screen added to the table joins the
@@ -16,6 +17,21 @@
 #include "platform/ui/ScriptedMessages.h"
 #include "platform/ui/ServiceSlot.h"
 #include "suite/ListChooser.h"
+#include "suite/ScriptedChooser.h"
+#include "overtime/frmLateOvertimeEntry.h"
+#include "periods/ExemptionListScreen.h"
+#include "periods/frmDepartmentCutOff.h"
+#include "periods/frmHolidays.h"
+#include "periods/frmPayrollPeriod.h"
+#include "periods/frmUndertimeExemption.h"
+#include "punchlogs/frmDTRComputerName.h"
+#include "punchlogs/frmPassSlip.h"
+#include "shifts/frmBuildFixedSchedule.h"
+#include "shifts/frmShiftSchedules.h"
+#include "platform/ui/DTPicker.h"
+#include "platform/ui/FlexGrid.h"
+#include "suite/clsFenwood.h"
+#include <QPlainTextEdit>
 #include "tests/support/TableDump.h"
 
 #include "latepayroll/Registration.h"
@@ -42,6 +58,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
+#include <map>
 
 using namespace tallora;
 
@@ -52,6 +70,15 @@ const std::map<QString, const char*> kNotHeadless = {
     {"keyRegisterFingerprint", "the enrolment waits for a fingerprint reader's samples"},
     {"keySwitchCompany", "a modal choice of the company that ends by switching the whole session"},
     {"keyMenuPasswordSetting", "a modal window of its own that first asks for the menu password"},
+};
+
+// Screens with a Save whose edited save the crawl does not make, and why.
+const std::map<QString, const char*> kNoEditedSave = {
+    {"frmFixedScheduleMultiple", "its Save copies the weekly schedule over a range, pressed above with all chosen"},
+    {"frmScheduleENtryTabular_New", "opens on no department here: its grid holds no cell to change"},
+    {"frmOutbaseDTR", "opens on no employee here; its edited saves: tests/punchlogs/OutbaseDTRTest.cpp"},
+    {"frmLateScheduleEntry", "opens with no late-payroll rows to change on the demo's current payroll date"},
+    {"frmUserSettings", "opens on no user here; its edited save: tests/mainwindow/EverySaveRoadTest.cpp"},
 };
 
 // Buttons that only edit the screen (a row taken off its grid or list, written by the screen's
@@ -176,13 +203,155 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
     closer.start(50);
 
     QStringList faults, crawled, edited, counted;
-    QSet<QString> seen;
+    QSet<QString> seen, withSave, savedEdits;   // the screens with a Save; those whose edited save wrote its change
+    // Each screen's edited save: the table its Save writes, a stored row shown as a user shows it
+    // (a row chosen, and Edit pressed where the screen asks for that), then a field of it changed.
+    struct EditedSave {
+        const char* table;
+        std::function<void(QWidget*)> show;     // a stored row shown (and Edit pressed): Save must write nothing
+        std::function<void(QWidget*)> change;   // then one field of it changed: Save writes that row alone
+    };
+    const auto type = [](QLineEdit* box, const QString& more) {
+        box->setFocus();
+        box->end(false);
+        QTest::keyClicks(box, more);
+    };
+    // An employee the exemption list lacks, added through its Add (the list picks him).
+    const auto addTo = [this](const QString& table) {
+        return [this, table](QWidget* w) {
+            Fenwood::ScriptedChooser pick;
+            pick.Pick(Scalar(QStringLiteral("SELECT Empnum FROM tbcMaster WHERE EmployeeStatusCode = '1' AND Empnum NOT IN "
+                                            "(SELECT Empnum FROM %1) ORDER BY Empnum LIMIT 1")
+                                 .arg(table)));
+            static_cast<ExemptionListScreen*>(w)->cmdAdd_Click();
+        };
+    };
+    const std::map<QString, EditedSave> edits = {
+        {"frmExemptedToLog", {"tbtExemptedToLog", {}, addTo(QStringLiteral("tbtExemptedToLog"))}},
+        {"frmWithoutHolidayPrivilege", {"tbtWithoutHolidayPrivilege", {}, addTo(QStringLiteral("tbtWithoutHolidayPrivilege"))}},
+        {"frmHolidays",
+         {"tbcHoliday",
+          [&](QWidget* w) {
+              auto* f = static_cast<frmHolidays*>(w);
+              f->mshFileValue->setRow(1);
+              f->mshFileValue_EnterCell();
+          },
+          [&](QWidget* w) {
+              auto* f = static_cast<frmHolidays*>(w);
+              type(f->txtFileValue[1], QStringLiteral(" Z"));
+          }}},
+        {"frmShiftSchedules",
+         {"tbcShifts",
+          [&](QWidget* w) {
+              auto* f = static_cast<frmShiftSchedules*>(w);
+              f->mshPeriodList->setRow(1);
+              f->mshPeriodList_Click();
+              f->cmdEdit_Click();
+          },
+          [&](QWidget* w) {
+              auto* f = static_cast<frmShiftSchedules*>(w);
+              type(f->txtDescription, QStringLiteral(" Z"));
+          }}},
+        {"frmDTRComputerName",
+         {"tbcComputerName",
+          [&](QWidget* w) {
+              auto* f = static_cast<frmDTRComputerName*>(w);
+              f->mshlist->setRow(1);
+              f->mshlist_Click();
+          },
+          [&](QWidget* w) {
+              auto* f = static_cast<frmDTRComputerName*>(w);
+              type(f->txtSaveAs, QStringLiteral(" z"));
+          }}},
+        {"frmPassSlip",
+         {"tbtPassSlip",
+          [&](QWidget* w) {
+              auto* f = static_cast<frmPassSlip*>(w);
+              f->mshlist->setRow(1);
+              f->mshlist_Click();
+              f->cmdEdit_Click();
+          },
+          [&](QWidget* w) {
+              auto* f = static_cast<frmPassSlip*>(w);
+              type(f->txtPurpose, QStringLiteral(" Z"));
+          }}},
+        {"frmUndertimeExemption",
+         {"tbtUndertimeExemption",
+          [&](QWidget* w) {
+              auto* f = static_cast<frmUndertimeExemption*>(w);
+              f->mshlist->setRow(1);
+              f->mshlist_Click();
+              f->cmdEdit_Click();
+          },
+          [&](QWidget* w) {
+              auto* f = static_cast<frmUndertimeExemption*>(w);
+              type(f->txtRemarks, QStringLiteral(" Z"));
+          }}},
+        {"frmDepartmentCutOff",
+         {"tbcDepartmentCutOff",
+          [&](QWidget* w) {
+              auto* f = static_cast<frmDepartmentCutOff*>(w);
+              Fenwood::ScriptedChooser pick;
+              pick.Pick(Scalar(QStringLiteral("SELECT DepartmentCode FROM tbcDepartmentCutOff WHERE SectionCode = '' "
+                                              "ORDER BY DepartmentCode LIMIT 1")));
+              f->cmdShowList_Click(2);
+          },
+          [&](QWidget* w) {
+              auto* f = static_cast<frmDepartmentCutOff*>(w);
+              f->dtpEndDate->setValue(f->dtpEndDate->Date().addDays(-1));
+          }}},
+        {"frmPayrollPeriod",
+         {"tbcPayrollPeriod",
+          [&](QWidget* w) {
+              auto* f = static_cast<frmPayrollPeriod*>(w);
+              f->mshlist->setRow(1);   // the latest period first
+              f->mshlist_Click();
+              f->cmdEdit_Click();
+          },
+          [&](QWidget* w) {
+              auto* f = static_cast<frmPayrollPeriod*>(w);
+              f->dtpNewEndDate->setValue(f->dtpNewEndDate->Date().addDays(-1));
+          }}},
+        {"frmLateOvertimeEntry",
+         {"tbtOvertime_LateFiled",
+          [&](QWidget* w) {
+              auto* f = static_cast<frmLateOvertimeEntry*>(w);
+              f->mshlist->setRow(1);
+              f->mshlist_Click();
+              f->cmdEdit_Click();
+          },
+          [&](QWidget* w) {
+              auto* f = static_cast<frmLateOvertimeEntry*>(w);
+              f->txtRemarks->setPlainText(f->txtRemarks->toPlainText() + QStringLiteral(" Z"));
+          }}},
+        {"frmBuildFixedSchedule",
+         {"tbtFixedSchedule",
+          [&](QWidget* w) {
+              auto* f = static_cast<frmBuildFixedSchedule*>(w);
+              f->mshlist->setRow(1);
+              f->mshlist_DblClick();
+              f->cmdEdit_Click();
+          },
+          [&](QWidget* w) {
+              auto* f = static_cast<frmBuildFixedSchedule*>(w);
+              const QString code = Scalar(QStringLiteral("SELECT Code FROM tbcShifts WHERE Code <> '%1' ORDER BY Code LIMIT 1")
+                                              .arg(f->txtFileValue[1]->text()));
+              f->txtFileValue[1]->setFocus();
+              f->txtFileValue[1]->selectAll();
+              QTest::keyClicks(f->txtFileValue[1], code);
+              f->lblDescription[1]->setText(Ctx().gListProvider->objShift().GetItem(code));
+          }}},
+    };
     // One press of `button` on `screen` (named `name`), checked: after it either every table is
     // as it was and the last message says that nothing was done, or rows were written and a
     // success message says so, with the count written when it gives one. With nothing edited a
     // save that writes rows is a fault whatever it says.
+    QMap<QString, int> written;   // the last press's rows written, by table
+    QStringList lastTables;
     const auto press = [&](const QString& name, QAbstractButton* button, YesToAll& boxes, bool nothingEdited) {
         boxes.shown.clear();
+        written.clear();
+        lastTables.clear();
         const auto before = test::DumpTables(db);
         try {
             button->click();
@@ -192,15 +361,16 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
         const auto after = test::DumpTables(db);
         // The rows written: for each table changed, the rows it gained or lost (a row
         // written over counts once); the user log is the record of the work, not the work.
-        int written = 0;
+        int most = 0;   // the most rows written to one table
         QSet<QString> employees;   // the employees whose rows were written
-        QStringList tables;
+        QStringList& tables = lastTables;
         for (const auto& [table, rows] : after) {
             if (table == QLatin1String("tbtuserlogs")) continue;
             const QStringList added = test::RowsAdded(before, after, table), removed = test::RowsRemoved(before, after, table);
             const int n = int(std::max(added.size(), removed.size()));
             if (n == 0) continue;
-            written = std::max(written, n);
+            most = std::max(most, n);
+            written[table] = n;
             tables << QStringLiteral("%1 (%2)").arg(table).arg(n);
             const QStringList columns = db.cn->OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table))->FieldNames();
             qsizetype empnum = -1;
@@ -217,12 +387,12 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
         }
         const QString heard = said.join(QStringLiteral(" | "));
         if (kEditsOfTheScreen.contains(name)) {
-            if (written > 0 || last.contains(QStringLiteral("success"), Qt::CaseInsensitive))
+            if (most > 0 || last.contains(QStringLiteral("success"), Qt::CaseInsensitive))
                 faults << QStringLiteral("%1: an edit of the screen wrote %2 or claimed success: %3")
                               .arg(name, tables.join(", "), heard);
             return;
         }
-        if (written == 0) {
+        if (most == 0) {
             if (last.contains(QStringLiteral("success"), Qt::CaseInsensitive))
                 faults << QStringLiteral("%1: success said, nothing written: %2").arg(name, heard);
             else if (last.isEmpty() || !SaysNothingWasDone(last))
@@ -245,7 +415,7 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
         const auto m = count.match(last);
         if (!m.hasMatch()) return;
         counted << name;
-        const int expected = m.captured(2).isEmpty() ? written : int(employees.size());
+        const int expected = m.captured(2).isEmpty() ? most : int(employees.size());
         if (m.captured(1).toInt() != expected)
             faults << QStringLiteral("%1: says %2, wrote %3: \"%4\"").arg(name, m.captured(1), tables.join(", "), last);
     };
@@ -282,38 +452,58 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
                         }
                     break;
                 }
-        // Then one edited save: a field changed (the first box that takes text), then Save.
+        // Then one edited save: a field of what the Save writes changed, then Save; it must
+        // write that change to the screen's table.
         if (screen) {
-            QLineEdit* box = nullptr;
-            for (auto* b : screen->findChildren<QLineEdit*>())
-                if (b->isEnabled() && !b->isReadOnly() && b->isVisibleTo(screen) && !qobject_cast<QComboBox*>(b->parentWidget())) {
-                    box = b;
-                    break;
-                }
             QPointer<QAbstractButton> save;
             for (const QPointer<QAbstractButton>& b : WritingButtons(screen))
-                if (b && IsSave(b) && b->isEnabled() && b->isVisibleTo(screen)) {
+                if (b && IsSave(b) && b->isVisibleTo(screen)) {
                     save = b;
                     break;
                 }
-            if (box && save) {
-                box->setFocus();
-                box->end(false);
-                QTest::keyClicks(box, QStringLiteral("Z"));
-                const QString name = c.screen + QLatin1Char('/') + save->objectName() + QStringLiteral(" (edited)");
-                edited << name;
-                press(name, save, boxes, false);
+            if (save) {
+                withSave << c.screen;
+                const auto edit = edits.find(c.screen);
+                if (edit != edits.end()) {
+                    if (edit->second.show) {
+                        edit->second.show(screen);
+                        QApplication::processEvents();
+                        if (save->isEnabled()) {
+                            crawled << c.screen + QLatin1Char('/') + save->objectName() + QStringLiteral(" (a row shown)");
+                            press(crawled.back(), save, boxes, true);
+                        }
+                    }
+                    edit->second.change(screen);
+                    QApplication::processEvents();
+                    const QString name = c.screen + QLatin1Char('/') + save->objectName() + QStringLiteral(" (edited)");
+                    if (!save->isEnabled()) {
+                        faults << QStringLiteral("%1: Save not enabled after the change").arg(name);
+                    } else {
+                        edited << name;
+                        press(name, save, boxes, false);
+                        const QString table = QString::fromLatin1(edit->second.table).toLower();
+                        if (written.value(table) == 1) savedEdits << c.screen;
+                        else
+                            faults << QStringLiteral("%1: the change was not written to %2 as one row (wrote: %3)")
+                                          .arg(name, table, lastTables.join(", "));
+                    }
+                }
             }
         }
         Close(screen);
         Screens().UnloadAll();
     }
     closer.stop();
-    std::printf("crawled %d buttons: %s\nedited saves: %s\ncounts checked: %s\nmodal windows closed unanswered: %s\n",
-                int(crawled.size()), qPrintable(crawled.join(' ')), qPrintable(edited.join(' ')), qPrintable(counted.join(' ')),
+    std::printf("crawled %d buttons: %s\nscreens with a Save: %s\nedited saves: %s\ncounts checked: %s\nmodal windows closed unanswered: %s\n",
+                int(crawled.size()), qPrintable(crawled.join(' ')), qPrintable(QStringList(withSave.begin(), withSave.end()).join(' ')), qPrintable(edited.join(' ')), qPrintable(counted.join(' ')),
                 qPrintable(modals.join(' ')));
     EXPECT_GT(crawled.size(), 10);
-    EXPECT_GT(edited.size(), 5);
+    // every screen with a Save made an edited save that wrote its change, or is named with why not
+    QStringList unedited;
+    for (const QString& screen : withSave)
+        if (!savedEdits.contains(screen) && !kNoEditedSave.count(screen)) unedited << screen;
+    unedited.sort();
+    EXPECT_TRUE(unedited.isEmpty()) << "screens with a Save and no edited save that wrote: " << unedited.join(", ").toStdString();
     // the count of a copy's message is held against the rows it wrote
     EXPECT_TRUE(std::any_of(counted.begin(), counted.end(), [](const QString& n) { return n.contains(QStringLiteral("Copy")); }))
         << counted.join(' ').toStdString();
