@@ -380,8 +380,8 @@ void frmOvertimeEntry::cmdSave_Click()
 // still as loaded: the filings deleted on the screen deleted, the filings changed deleted and
 // filed again, the filings added filed; the filings left alone are not touched. A filing dated
 // before the period start that is deleted loses its late filing; where the client files late,
-// one added or changed gets a late filing for the current payroll, in place of the late filing
-// it had.
+// one added or changed of a day payroll has received gets a late filing for the current payroll,
+// in place of the late filing it had.
 bool frmOvertimeEntry::SaveRows()
 {
     UserContext& ctx = Ctx();
@@ -392,6 +392,12 @@ bool frmOvertimeEntry::SaveRows()
     const auto beforePeriod = [&](const QString& date) {
         const auto d = ParseDate(date);
         return d && start && *d < *start;
+    };
+    // Only a day payroll has received is filed late: a day of a period not yet uploaded is paid
+    // with that period, from its filing here.
+    const auto received = [&](const QString& date) {
+        const auto d = ParseDate(date);
+        return d && m_data.DayUploaded(QDateTime(*d, QTime(0, 0)));
     };
     EntryWriter writer;
     const auto rowOf = [this](int r) {
@@ -420,7 +426,8 @@ bool frmOvertimeEntry::SaveRows()
         if (!fileLate) return calls;
         for (int r : changes.Written()) {
             const OvertimeRow row = rowOf(r);
-            if (beforePeriod(row.date) && !row.timeOut.isEmpty()) calls << OvertimeData::LateFiledText(empnum, row, payrollDate, ctx.gUserId);
+            if (beforePeriod(row.date) && !row.timeOut.isEmpty() && received(row.date))
+                calls << OvertimeData::LateFiledText(empnum, row, payrollDate, ctx.gUserId);
         }
         return calls;
     };

@@ -267,6 +267,25 @@ TEST_F(OvertimeScreen, SaveWritesTheAddedFilingsAndFilesEarlierOnesLate)
     EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Save_OvertimeLateFiled").isEmpty());
 }
 
+// A filing before the period of a day payroll has not received (its period not yet uploaded) is
+// paid with that period: it is filed, not filed late.
+TEST_F(OvertimeScreen, AnEarlierFilingOfAPeriodNotYetUploadedIsNotFiledLate)
+{
+    Sql(QStringLiteral("INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent) "
+                       "VALUES ('2027-01-05 00:00:00', '2026-12-16 00:00:00', '2026-12-31 00:00:00', 'N', '0')"));
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    Row(f, 3, "12/29/2026", "12/29/2026 18:00", "12/29/2026 21:00");
+    Row(f, 4, "12/14/2026", "12/14/2026 18:00", "12/14/2026 20:00");   // before every period: received
+    msgs.Expect("Data has been successfully updated!", vbOK, vbOKOnly, "Information");
+    f->cmdSave_Click();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime WHERE Empnum = '000001' AND OTDate IN ('2026-12-29 00:00:00', "
+                    "'2026-12-14 00:00:00')"),
+              2);
+    EXPECT_EQ(Rows("SELECT strftime('%m/%d/%Y', OTDate) FROM tbtOvertime_LateFiled ORDER BY OTDate"),
+              (std::vector<QStringList>{{"12/14/2026"}}));
+    EXPECT_TRUE(msgs.Failures.isEmpty());
+}
+
 // A filing of a period already paid is filed late once: a save with nothing changed files
 // nothing, and a change replaces the filing's late filing instead of adding a second one.
 TEST_F(OvertimeScreen, ALateFilingIsMadeOnceAndAChangeReplacesIt)
