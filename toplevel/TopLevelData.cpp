@@ -49,14 +49,29 @@ MenuSwitch TopLevelData::ReadMenuSwitch()
     return result;
 }
 
-void TopLevelData::SwitchMenuPassword(const QString& userId)
+LoadedRow TopLevelData::MenuSwitchRow()
 {
-    m_cn.Execute(sql::Cmd(u"PROC_TIMEKEEPING_SAVE_MENUSTATUS '{1}'", userId));
+    return LoadedRow::Read(m_cn, QStringLiteral("tbcPayrollSetup"),
+                           {{QStringLiteral("Property"), QStringLiteral("EnableTimeKeepingPassword")}});
 }
 
-void TopLevelData::SaveMenuPassword(const QString& password, const QString& userId)
+LoadedRow TopLevelData::MenuPasswordRow()
 {
-    m_cn.Execute(sql::Cmd(u"SHAREDSP_SAVE_NEWMENUPASSWORD '{1}','1', '{2}' ", password, userId));
+    return LoadedRow::Read(m_cn, QStringLiteral("tbcsecuritypassword"),
+                           {{QStringLiteral("Property"), QStringLiteral("TimekeepingMenuPassword")}});
+}
+
+RowSaved TopLevelData::SwitchMenuPassword(const LoadedRow& loaded, const QString& userId)
+{
+    // the command turns what is stored: only the state the window showed is turned
+    return WriteIfUnchanged(m_cn, loaded, {sql::Cmd(u"PROC_TIMEKEEPING_SAVE_MENUSTATUS '{1}'", userId)});
+}
+
+RowSaved TopLevelData::SaveMenuPassword(const LoadedRow& loaded, const QString& password, const QString& userId,
+                                        const std::function<QString()>& refused, QString* refusal)
+{
+    return WriteIfUnchanged(m_cn, loaded, {sql::Cmd(u"SHAREDSP_SAVE_NEWMENUPASSWORD '{1}','1', '{2}' ", password, userId)},
+                            refused, refusal);
 }
 
 bool TopLevelData::SaveLock(const QString& payrollDate, const QString& reportGroup, const QString& userId, bool lock)

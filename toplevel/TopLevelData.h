@@ -5,6 +5,7 @@
 // menu password's check, switch and change, the lock of a report group, and the uploads to
 // payroll. The command texts are built by TopLevelActions.h and MenuPassword.h.
 #include "platform/db/Connection.h"
+#include "platform/db/ListSave.h"
 #include "toplevel/MenuPassword.h"
 #include <QString>
 #include <functional>
@@ -32,10 +33,19 @@ public:
     std::optional<QString> MenuSwitchValue();
     // The switch read as a number; a value that is not a number throws DbError ("Type mismatch").
     MenuSwitch ReadMenuSwitch();
-    // Turns the switch to its other state ("PROC_TIMEKEEPING_SAVE_MENUSTATUS '<user>'").
-    void SwitchMenuPassword(const QString& userId);
-    // Stores a new menu password, exactly as typed ("SHAREDSP_SAVE_NEWMENUPASSWORD").
-    void SaveMenuPassword(const QString& password, const QString& userId);
+    // The switch's row and the password's row, whole, as stored now: what the settings window
+    // read, compared whole by the switch and the store below inside their transaction.
+    LoadedRow MenuSwitchRow();
+    LoadedRow MenuPasswordRow();
+    // Turns the switch to its other state ("PROC_TIMEKEEPING_SAVE_MENUSTATUS '<user>'") when its
+    // row is still stored as `loaded`; else nothing is written (the result says so).
+    RowSaved SwitchMenuPassword(const LoadedRow& loaded, const QString& userId);
+    // Stores a new menu password, exactly as typed ("SHAREDSP_SAVE_NEWMENUPASSWORD"), when the
+    // password's row is still stored as `loaded`. `refused` runs after that comparison in the same
+    // transaction (the checks of the change, the old password's among them): a text from it
+    // stores nothing and comes back in `refusal`.
+    RowSaved SaveMenuPassword(const LoadedRow& loaded, const QString& password, const QString& userId,
+                              const std::function<QString()>& refused, QString* refusal);
 
     // Locks or unlocks the report group for the payroll date (LockStatement); false, with nothing
     // written, when it is locked or unlocked that way already.

@@ -57,6 +57,14 @@ void frmMenuPasswordSetting::Form_Load()
         const QWidget* main = MainWindow().Load();
         move(main->width() / 2 - width() / 2, main->height() / 3 - height() / 3);
     }
+    ReadSwitch();
+    m_loadedPassword = TopLevelData().MenuPasswordRow();
+}
+
+void frmMenuPasswordSetting::ReadSwitch()
+{
+    // the row first: a change between the two reads refuses the next switch, never loses it
+    m_loadedSwitch = TopLevelData().MenuSwitchRow();
     ShowMenuPasswordStatus();
 }
 
@@ -71,37 +79,52 @@ void frmMenuPasswordSetting::ShowMenuPasswordStatus()
 
 void frmMenuPasswordSetting::cmdTagStatus_Click()
 {
-    TopLevelData().SwitchMenuPassword(Ctx().gUserId);
-    ShowMenuPasswordStatus();
+    const RowSaved saved = TopLevelData().SwitchMenuPassword(m_loadedSwitch, Ctx().gUserId);
+    ReadSwitch();
+    if (!saved.written) {
+        ShowMessage(QStringLiteral("Nothing was saved: another user changed the switch of the password on upload DTR since "
+                                   "this window showed it.\nThe switch is shown as stored now."),
+                    vbExclamation + vbOKOnly, ApplicationTitle());
+        return;
+    }
     ShowMessage(cmdTagStatus->text() == QLatin1String("ON") ? QStringLiteral("Password is succesfully turned ON")
                                                             : QStringLiteral("Password is succesfully turned OFF"),
                 vbInformation + vbOKOnly, ApplicationTitle());
 }
 
-bool frmMenuPasswordSetting::ValidateMenuPasswordChange()
+QString frmMenuPasswordSetting::MenuPasswordChangeRefusal()
 {
-    auto refuse = [](const QString& message) {
-        ShowMessage(message, vbCritical + vbOKOnly, ApplicationTitle());
-        return false;
-    };
     if (!TopLevelData().CheckMenuPassword(TxtOldPass->text()).verified)
-        return refuse(QStringLiteral("Incorrect Old Password"));
+        return QStringLiteral("Incorrect Old Password");
     const QString newPassword = txtNewPass[0]->text();
     if (newPassword.trimmed().isEmpty())
-        return refuse(QStringLiteral("Please Enter New Password"));
+        return QStringLiteral("Please Enter New Password");
     if (txtNewPass[1]->text() != newPassword)
-        return refuse(QStringLiteral("New Password do not match"));
+        return QStringLiteral("New Password do not match");
     // The prompt trims what is typed, so such a password could never be entered there.
     if (newPassword != newPassword.trimmed())
-        return refuse(QStringLiteral("The new password must not begin or end with a blank."));
-    return true;
+        return QStringLiteral("The new password must not begin or end with a blank.");
+    return QString();
 }
 
 void frmMenuPasswordSetting::cmdSave_Click()
 {
-    if (!ValidateMenuPasswordChange())
+    // The checks run inside the store's transaction, after the password's row is compared with
+    // the row as this window read it: a password another user stored meanwhile is kept.
+    TopLevelData data;
+    QString refusal;
+    const RowSaved saved = data.SaveMenuPassword(m_loadedPassword, txtNewPass[0]->text(), Ctx().gUserId,
+                                                 [this] { return MenuPasswordChangeRefusal(); }, &refusal);
+    if (!saved.written && !saved.Stale()) {
+        ShowMessage(refusal, vbCritical + vbOKOnly, ApplicationTitle());
         return;
-    TopLevelData().SaveMenuPassword(txtNewPass[0]->text(), Ctx().gUserId);
+    }
+    m_loadedPassword = data.MenuPasswordRow();
+    if (saved.Stale()) {
+        ShowMessage(QStringLiteral("Nothing was saved: another user changed the menu password since this window read it."),
+                    vbExclamation + vbOKOnly, ApplicationTitle());
+        return;
+    }
     ClearPasswordBoxes();
     ShowMessage(QStringLiteral("Password Successfully changed!"), vbInformation + vbOKOnly, ApplicationTitle());
 }

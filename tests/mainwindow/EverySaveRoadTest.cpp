@@ -46,6 +46,7 @@
 #include "punchlogs/ImportDtrData.h"
 #include "punchlogs/frmDTRComputerName.h"
 #include "punchlogs/frmImportDTR.h"
+#include "punchlogs/frmImportDTREntry.h"
 #include "punchlogs/frmPassSlip.h"
 #include "shifts/frmBuildFixedSchedule.h"
 #include "shifts/frmShiftSchedules.h"
@@ -54,6 +55,8 @@
 #include "tests/mainwindow/DemoSaveFixture.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/TableDump.h"
+#include "tests/support/WhileAsked.h"
+#include "toplevel/frmMenuPasswordSetting.h"
 #include "toplevel/frmUserSettings.h"
 
 #include <QComboBox>
@@ -76,7 +79,7 @@ const QSet<QString> kRoadUserLog{QStringLiteral("tbtUserLogs")};
 const std::map<QString, const char*> kRoads = {
     {"frmExemptedToLog", "here"},
     {"frmWithoutHolidayPrivilege", "here"},
-    {"frmBuildFixedSchedule", "here (its Copy: an action over a range, tests/shifts/PostedDaysKeptTest.cpp, the other user's change made on the test's own connection)"},
+    {"frmBuildFixedSchedule", "here (its Copy, an action over a range: TheWeeklyCopyKeepsWhatAnotherUserChangedWhileItsQuestionWasOpen)"},
     {"frmHolidays", "here"},
     {"frmDepartmentCutOff", "here (posting: tests/mainwindow/EntrySaveRuleTest.cpp's posted days)"},
     {"frmShiftSchedules", "here"},
@@ -85,7 +88,7 @@ const std::map<QString, const char*> kRoads = {
     {"frmPassSlip", "here"},
     {"frmPayrollPeriod", "here"},
     {"frmUndertimeExemption", "here"},
-    {"frmImportDTR", "here (the corrections: tests/punchlogs/CorrectionsTest.cpp, the other user's change made on the test's own connection)"},
+    {"frmImportDTR", "here (the upload and the preview's corrections and deletions)"},
     {"frmMultipleScheduleEntry", "tests/mainwindow/EntrySaveRuleTest.cpp"},
     {"frmOvertimeEntry", "tests/mainwindow/EntrySaveRuleTest.cpp"},
     {"frmLateScheduleEntry", "tests/mainwindow/EntrySaveRuleTest.cpp"},
@@ -99,7 +102,7 @@ const std::map<QString, const char*> kRoads = {
     {"frmRetrieveSchedule", "none: Retrieve Prev. Month writes a range by design"},
     {"frmProcessLateOT", "none: processing rewrites its work table from the stored rows"},
     {"frmRegisterFingerPrint", "none: a capture replaces the finger's template"},
-    {"frmMenuPasswordSetting", "not yet: tests/mainwindow/MenuPasswordTest.cpp drives its save with one client only"},
+    {"frmMenuPasswordSetting", "here (the switch and the password's store)"},
     {"frmDTR", "none: an inquiry"},
     {"frmReportDate", "none: a report's dates"},
     {"frmSelectCompany", "none: a choice of the company worked in"},
@@ -700,6 +703,284 @@ protected:
         return road;
     }
 
+    // Every road of `roads` driven as the first test drives its own: nothing edited, one change,
+    // the second client's change, the stale save (which writes nothing at all).
+    void DriveRoads(const std::vector<Road>& roads, Connection& other)
+    {
+        for (const Road& road : roads) {
+            SCOPED_TRACE(road.name);
+            road.open();
+
+            auto before = test::DumpTables(db);
+            road.saveUnchanged();
+            test::ExpectSameTables(before, test::DumpTables(db), kRoadUserLog);
+
+            before = test::DumpTables(db);
+            const QString table = road.changeOneAndSave();
+            const auto after = test::DumpTables(db);
+            test::ExpectSameTables(before, after, kRoadUserLog + road.rewrittenByDesign + QSet<QString>{table});
+            EXPECT_EQ(test::RowsAdded(before, after, table.toLower()).size(), 1);
+            EXPECT_LE(test::RowsRemoved(before, after, table.toLower()).size(), 1);
+
+            other.Execute(road.otherClientsChange());
+            before = test::DumpTables(db);
+            road.saveOverIt();
+            test::ExpectSameTables(before, test::DumpTables(db), kRoadUserLog);
+            EXPECT_TRUE(msgs.Failures.isEmpty());
+        }
+    }
+
+    // Import DTR's preview, imported and uploaded, then read again (every punch of it in the log
+    // sheet), as the user has it before correcting a punch.
+    frmImportDTR* OpenUploadedPreview()
+    {
+        CloseCorrection();
+        Screens().Unload<frmImportDTR>();   // another road's preview
+        auto* f = Open<frmImportDTR>();
+        msgs.Answer(vbOK);   // the count of the punches previewed
+        f->cmdImport_Click();
+        msgs.Answer(vbOK);   // uploaded, or nothing to upload after another road
+        f->cmdUpdate_Click();
+        msgs.Answer(vbOK);
+        f->cmdRefresh_Click();
+        return f;
+    }
+    // The preview's first punch of an employee (not of a number no employee carries).
+    static int FirstEmployeesPunch(frmImportDTR* f)
+    {
+        for (int r = 1; r < f->mshPreview->Rows(); ++r)
+            if (f->mshPreview->TextMatrix(r, 2) != QLatin1String("UNKNOWN") && !f->mshPreview->TextMatrix(r, 1).isEmpty())
+                return r;
+        return -1;
+    }
+    // The correction dialog closed, what it holds dropped.
+    void CloseCorrection()
+    {
+        if (auto* d = Screens().Find<frmImportDTREntry>()) d->MarkSaved();
+        Screens().Unload<frmImportDTREntry>();
+    }
+    // The correction dialog opened on the preview's row (View/Edit).
+    frmImportDTREntry* EditPunch(frmImportDTR* f, int row)
+    {
+        f->mshPreview->setRow(row);
+        f->RunPreviewCommand(QStringLiteral("keyEdit"), false);
+        auto* d = Screens().Find<frmImportDTREntry>();
+        if (d) opened << d;
+        return d;
+    }
+    // The dialog's punch moved by a second and saved; `then` is the message after the question.
+    // `saved`: the save's message is its success, and the preview is read again after it (its
+    // count answered); else the refusal, with an exclamation.
+    void MoveBySecondAndSave(frmImportDTREntry* d, const QString& then, bool saved)
+    {
+        const int second = d->Values().OldTransTime.time().second();
+        d->cmbSec->setCurrentText(QStringLiteral("%1").arg(second == 7 ? 8 : 7, 2, 10, QLatin1Char('0')));
+        msgs.Expect("Are you sure you want to save changes?", vbYes, vbQuestion + vbYesNo);
+        msgs.Expect(then, vbOK, saved ? vbInformation + vbOKOnly : vbExclamation + vbOKOnly);
+        if (saved) msgs.Answer(vbOK);
+        d->cmdSave_Click();
+    }
+    // The second user's own correction of the punch, ten minutes later, from his preview.
+    static QString TheirCorrection(const ImportDtrEntryValues& shown)
+    {
+        const QTime was = shown.OldTransTime.time();
+        const QTime moved = was.addSecs(was.hour() < 23 ? 600 : -600);
+        AlteredLogEntry e;
+        e.number = shown.MachineNum;
+        e.date = shown.OldTransDate;
+        e.hour = moved.toString(QStringLiteral("HH"));
+        e.minute = moved.toString(QStringLiteral("mm"));
+        e.second = moved.toString(QStringLiteral("ss"));
+        e.punchType = shown.OldPunchType.left(1);
+        e.user = QStringLiteral("OTHER");
+        e.oldDate = shown.OldTransDate;
+        e.oldTime = was;
+        e.oldPunchType = shown.OldPunchType;
+        e.mode = QStringLiteral("1");
+        return ImportDtrData::EntryLogCommand(e);
+    }
+    static QString EmployeeOf(const ImportDtrEntryValues& shown) { return shown.Employee.section(QStringLiteral(" - "), 0, 0); }
+    static QString NoLongerOnFileText(const ImportDtrEntryValues& shown)
+    {
+        return QStringLiteral("The %1 punch of %2 at %3 is no longer on file: another user changed or deleted it. Nothing was saved.")
+            .arg(shown.OldPunchType.left(1), EmployeeOf(shown), shown.OldTransTime.toString(QStringLiteral("MM/dd/yyyy HH:mm")));
+    }
+    static QString NothingDeletedText(const ImportDtrEntryValues& shown)
+    {
+        return QStringLiteral("No %1 punch of %2 at %3 is on file; nothing was deleted.")
+            .arg(shown.OldPunchType.left(1), EmployeeOf(shown), shown.OldTransTime.toString(QStringLiteral("MM/dd/yyyy HH:mm")));
+    }
+    // The punch a deletion from the preview's row would remove, as the row shows it.
+    ImportDtrEntryValues ShownPunch(frmImportDTR* f, int row)
+    {
+        frmImportDTREntry* d = EditPunch(f, row);
+        if (!d) return {};
+        const ImportDtrEntryValues shown = d->Values();
+        CloseCorrection();
+        return shown;
+    }
+
+    // The tables a correction or deletion from the preview writes besides the row counted: its
+    // journal row, the staged punches (read again by the refresh after it) and the clocks' feed
+    // (the punch's void).
+    static QSet<QString> CorrectionTables(const QString& counted)
+    {
+        QSet<QString> tables{QStringLiteral("tbtLogSheet"), QStringLiteral("tbtAlteredLog"), QStringLiteral("tbtHandpunch"),
+                             QStringLiteral("tbtClockTransaction")};
+        tables.remove(counted);
+        return tables;
+    }
+
+    // Import DTR's View/Edit correction: the dialog saved unchanged writes nothing; a punch moved
+    // by a second is the log sheet's one row written over; another user's correction of the
+    // punch meanwhile stays, and this preview's correction of it as it was shown writes nothing.
+    Road ImportCorrection()
+    {
+        auto screen = std::make_shared<QPointer<frmImportDTR>>();
+        auto row = std::make_shared<int>(-1);
+        Road road{"import correction",
+                  [this, screen, row] {
+                      *screen = OpenUploadedPreview();
+                      *row = FirstEmployeesPunch(*screen);
+                      ASSERT_GT(*row, 0);
+                  },
+                  [this, screen, row] {
+                      frmImportDTREntry* d = EditPunch(*screen, *row);
+                      ASSERT_NE(d, nullptr);
+                      msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
+                      d->cmdSave_Click();
+                  },
+                  [this, screen, row] {
+                      frmImportDTREntry* d = EditPunch(*screen, *row);
+                      if (!d) return QString();
+                      MoveBySecondAndSave(d, QStringLiteral("DTR was successfully saved."), /*refreshed=*/true);
+                      return QStringLiteral("tbtLogSheet");
+                  },
+                  [this, screen, row] { return TheirCorrection(ShownPunch(*screen, *row)); },
+                  [this, screen, row] {
+                      frmImportDTREntry* d = EditPunch(*screen, *row);
+                      if (!d) return QString();
+                      MoveBySecondAndSave(d, NoLongerOnFileText(d->Values()), false);
+                      CloseCorrection();
+                      return QString();
+                  }};
+        road.rewrittenByDesign = CorrectionTables(QStringLiteral("tbtLogSheet"));
+        return road;
+    }
+
+    // Import DTR's Delete: answered No, it writes nothing; Yes deletes the punch with its one
+    // journal row; a punch another user corrected meanwhile is kept, and this preview's deletion
+    // of it as it was shown writes nothing.
+    Road ImportDeletion()
+    {
+        auto screen = std::make_shared<QPointer<frmImportDTR>>();
+        auto row = std::make_shared<int>(-1);
+        // the row's Delete answered `answer`; `then` is the message after a Yes, of the deletion
+        // done (the preview then read again) or refused
+        const auto deleteRow = [this, screen, row](int answer, const QString& then = {}, bool deleted = false) {
+            (*screen)->mshPreview->setRow(*row);
+            msgs.Expect("Are you sure you want to delete this transaction?", answer, vbQuestion + vbYesNo);
+            if (!then.isEmpty()) msgs.Expect(then, vbOK, deleted ? vbInformation + vbOKOnly : vbCritical + vbOKOnly);
+            if (deleted) msgs.Answer(vbOK);
+            (*screen)->RunPreviewCommand(QStringLiteral("keyDelete"), false);
+        };
+        Road road{"import deletion",
+                  [this, screen, row] {
+                      *screen = OpenUploadedPreview();
+                      *row = FirstEmployeesPunch(*screen);
+                      ASSERT_GT(*row, 0);
+                  },
+                  [deleteRow] { deleteRow(vbNo); },
+                  [deleteRow] {
+                      deleteRow(vbYes, QStringLiteral("DTR was successfully deleted."), true);
+                      return QStringLiteral("tbtAlteredLog");
+                  },
+                  [this, screen, row] {
+                      *row = FirstEmployeesPunch(*screen);   // the preview read again after the deletion
+                      return TheirCorrection(ShownPunch(*screen, *row));
+                  },
+                  [this, screen, row, deleteRow] {
+                      deleteRow(vbYes, NothingDeletedText(ShownPunch(*screen, *row)));
+                      return QString();
+                  }};
+        road.rewrittenByDesign = CorrectionTables(QStringLiteral("tbtAlteredLog"));
+        return road;
+    }
+
+    // The menu password's switch: the window's Save with nothing typed writes nothing; a click
+    // turns the switch; another user's turn of it meanwhile stays, and this window's click,
+    // made on the state it showed, writes nothing.
+    Road MenuPasswordSwitch()
+    {
+        auto screen = std::make_shared<QPointer<frmMenuPasswordSetting>>();
+        return {"menu password switch",
+                [this, screen] {
+                    Screens().Unload<frmMenuPasswordSetting>();
+                    *screen = Open<frmMenuPasswordSetting>();
+                    ASSERT_FALSE(screen->isNull());
+                },
+                [this, screen] {
+                    // no password stored: the empty old password passes, the empty new one not
+                    msgs.Expect("Please Enter New Password", vbOK, vbCritical + vbOKOnly);
+                    (*screen)->cmdSave_Click();
+                },
+                [this, screen] {
+                    const bool on = (*screen)->cmdTagStatus->text() == QLatin1String("ON");
+                    msgs.Expect(on ? "Password is succesfully turned OFF" : "Password is succesfully turned ON", vbOK,
+                                vbInformation + vbOKOnly);
+                    (*screen)->cmdTagStatus_Click();
+                    return QStringLiteral("tbcPayrollSetup");
+                },
+                [] { return QStringLiteral("PROC_TIMEKEEPING_SAVE_MENUSTATUS 'OTHER'"); },
+                [this, screen] {
+                    const QString shown = (*screen)->cmdTagStatus->text();
+                    msgs.Expect("Nothing was saved: another user changed the switch of the password on upload DTR since this "
+                                "window showed it.\nThe switch is shown as stored now.",
+                                vbOK, vbExclamation + vbOKOnly);
+                    (*screen)->cmdTagStatus_Click();
+                    EXPECT_NE((*screen)->cmdTagStatus->text(), shown);   // the other user's state
+                    return QString();
+                }};
+    }
+
+    // The menu password's store: a wrong old password writes nothing; a change writes the one
+    // row; a password another user stored meanwhile stays, even when this user types it as the
+    // old one, and this window's store writes nothing.
+    Road MenuPassword()
+    {
+        auto screen = std::make_shared<QPointer<frmMenuPasswordSetting>>();
+        const auto fill = [screen](const QString& old, const QString& typed) {
+            (*screen)->TxtOldPass->setText(old);
+            (*screen)->txtNewPass[0]->setText(typed);
+            (*screen)->txtNewPass[1]->setText(typed);
+        };
+        return {"menu password",
+                [this, screen] {
+                    Ctx().SQLConnection().Execute(QStringLiteral("SHAREDSP_SAVE_NEWMENUPASSWORD 'Old-1','1', 'ADMIN' "));
+                    Screens().Unload<frmMenuPasswordSetting>();   // read afresh
+                    *screen = Open<frmMenuPasswordSetting>();
+                    ASSERT_FALSE(screen->isNull());
+                },
+                [this, screen] {
+                    msgs.Expect("Incorrect Old Password", vbOK, vbCritical + vbOKOnly);
+                    (*screen)->cmdSave_Click();
+                },
+                [this, screen, fill] {
+                    fill(QStringLiteral("Old-1"), QStringLiteral("New-2"));
+                    msgs.Expect("Password Successfully changed!", vbOK, vbInformation + vbOKOnly);
+                    (*screen)->cmdSave_Click();
+                    return QStringLiteral("tbcsecuritypassword");
+                },
+                [] { return QStringLiteral("SHAREDSP_SAVE_NEWMENUPASSWORD 'Theirs-3','1', 'OTHER' "); },
+                [this, screen, fill] {
+                    fill(QStringLiteral("Theirs-3"), QStringLiteral("Mine-4"));
+                    msgs.Expect("Nothing was saved: another user changed the menu password since this window read it.", vbOK,
+                                vbExclamation + vbOKOnly);
+                    (*screen)->cmdSave_Click();
+                    EXPECT_EQ((*screen)->txtNewPass[0]->text(), QStringLiteral("Mine-4"));   // kept to save again
+                    return QString();
+                }};
+    }
 };
 
 TEST_F(EverySaveRoad, NothingEditedWritesNothingOneChangeWritesOneRowAStaleScreenWritesNothing)
@@ -827,6 +1108,164 @@ TEST_F(EverySaveRoad, AfterASaveOrARefusalTheScreenShowsWhatIsStored)
         EXPECT_EQ(f->dtpPrevEndDate->Text(), theirs.toString(QStringLiteral("MM/dd/yyyy")));
         EXPECT_EQ(f->mshlist->TextMatrix(1, 3), theirs.toString(QStringLiteral("MM/dd/yyyy")));
         EXPECT_FALSE(f->EditMode());
+    }
+    EXPECT_TRUE(msgs.Failures.isEmpty());
+}
+
+// The roads of Import DTR's corrections and of the menu password's window, driven as the first
+// test drives its roads, each with the second client's change kept.
+TEST_F(EverySaveRoad, CorrectionsFromTheImportPreviewAndTheMenuPasswordKeepAnotherUsersChange)
+{
+    std::unique_ptr<Connection> other = db.SecondClient();
+    DriveRoads({ImportCorrection(), ImportDeletion(), MenuPasswordSwitch(), MenuPassword()}, *other);
+}
+
+// While the correction's question is open, another user deletes the punch; while the deletion's
+// question is open, another user corrects it. Yes then writes nothing, says so, and the other
+// user's work stays.
+TEST_F(EverySaveRoad, ACorrectionOrDeletionFromTheImportPreviewAnsweredAfterAnotherUsersChangeWritesNothing)
+{
+    std::unique_ptr<Connection> other = db.SecondClient();
+    frmImportDTR* f = OpenUploadedPreview();
+    const int row = FirstEmployeesPunch(f);
+    ASSERT_GT(row, 0);
+    const ImportDtrEntryValues shown = ShownPunch(f, row);
+    test::TableDump before;
+    {
+        SCOPED_TRACE("the punch deleted while the correction's question is open");
+        frmImportDTREntry* d = EditPunch(f, row);
+        ASSERT_NE(d, nullptr);
+        test::WhileAsked theirs(msgs, QStringLiteral("Are you sure you want to save changes?"), [&] {
+            other->Execute(ImportDtrData::DeleteLogCommand(shown.MachineNum, shown.OldTransTime, shown.OldPunchType,
+                                                           QStringLiteral("OTHER")));
+            before = test::DumpTables(db);
+        });
+        MoveBySecondAndSave(d, NoLongerOnFileText(shown), false);
+        EXPECT_TRUE(theirs.Ran());
+        test::ExpectSameTables(before, test::DumpTables(db), kRoadUserLog);
+        CloseCorrection();
+    }
+    {
+        SCOPED_TRACE("the punch corrected while the deletion's question is open");
+        msgs.Answer(vbOK);
+        f->cmdRefresh_Click();   // the preview without the deleted punch
+        const int next = FirstEmployeesPunch(f);
+        ASSERT_GT(next, 0);
+        const ImportDtrEntryValues nextShown = ShownPunch(f, next);
+        test::WhileAsked theirs(msgs, QStringLiteral("Are you sure you want to delete this transaction?"), [&] {
+            other->Execute(TheirCorrection(nextShown));
+            before = test::DumpTables(db);
+        });
+        f->mshPreview->setRow(next);
+        msgs.Expect("Are you sure you want to delete this transaction?", vbYes);
+        msgs.Expect(NothingDeletedText(nextShown), vbOK, vbCritical + vbOKOnly);
+        f->RunPreviewCommand(QStringLiteral("keyDelete"), false);
+        EXPECT_TRUE(theirs.Ran());
+        test::ExpectSameTables(before, test::DumpTables(db), kRoadUserLog);
+    }
+    EXPECT_TRUE(msgs.Failures.isEmpty());
+}
+
+// The weekly schedule's Copy, an action over the current period for each marked employee. While
+// its question is open another user stores and posts a day of the first marked employee and
+// deletes the week of the second; or marks the current period uploaded. The copy writes nothing
+// over the other user's work, and its message counts only what it wrote.
+TEST_F(EverySaveRoad, TheWeeklyCopyKeepsWhatAnotherUserChangedWhileItsQuestionWasOpen)
+{
+    std::unique_ptr<Connection> other = db.SecondClient();
+    const QString question = QStringLiteral("Schedules entered in the schedule entry will be overwritten.\r\nAre you sure you want to "
+                                            "copy the fixed schedule of the selected employee for the current cutoff?\r\n");
+    // the report group of employees with a week (the demo selects by report group)
+    Ctx().gReportGroupCode = Scalar(QStringLiteral(
+        "SELECT m.ReportGroupCode FROM tbtFixedSchedule f JOIN tbcMaster m ON m.Empnum = f.Empnum WHERE f.ShiftCode <> '' "
+        "GROUP BY m.ReportGroupCode ORDER BY COUNT(DISTINCT f.Empnum) DESC, m.ReportGroupCode LIMIT 1"));
+    Ctx().gPayrollSetup().PayrollSetup();
+    const QDate start = QDate::fromString(Scalar(QStringLiteral("SELECT PeriodStart FROM tbcPayrollPeriod WHERE IsCurrent = '1'")).left(10),
+                                          Qt::ISODate);
+    ASSERT_TRUE(start.isValid());
+    struct Marked {
+        QString empnum, name;
+    };
+    // The screen opened and its first two employees marked; none of their days of the period
+    // posted (the demo's own posting would count too).
+    const auto openAndMarkTwo = [&] {
+        auto* f = Open<frmBuildFixedSchedule>();
+        opened << f;
+        std::vector<Marked> marked;
+        for (int r = 1; r < f->mshlist->Rows() && marked.size() < 2; ++r) {
+            f->mshlist->setRow(r);
+            f->mshlist_DblClick();
+            marked.push_back({f->mshlist->TextMatrix(r, kFixedEmpnum), f->mshlist->TextMatrix(r, kFixedName)});
+        }
+        for (const Marked& m : marked)
+            Sql(QStringLiteral("UPDATE tbtMultiSched SET Posted = '0' WHERE Empnum = '%1'").arg(m.empnum));
+        return std::make_pair(f, marked);
+    };
+    {
+        SCOPED_TRACE("a day posted, a week deleted");
+        auto [f, marked] = openAndMarkTwo();
+        ASSERT_EQ(marked.size(), 2u);
+        const QString first = marked[0].empnum, second = marked[1].empnum;
+        // the first day of the period with a shift in the first employee's week
+        QDate day = start;
+        QString shift;
+        for (; shift.isEmpty() && day < start.addDays(7); day = day.addDays(1))
+            shift = Scalar(QStringLiteral("SELECT coalesce(ShiftCode, '') FROM tbtFixedSchedule WHERE Empnum = '%1' AND DayNum = %2")
+                               .arg(first)
+                               .arg(day.dayOfWeek() % 7 + 1));
+        day = day.addDays(-1);
+        ASSERT_FALSE(shift.isEmpty());
+        const QString date = day.toString(Qt::ISODate);
+        const auto dayRows = [&](const QString& empnum, const QString& onDate) {
+            return Rows(QStringLiteral("SELECT * FROM tbtMultiSched WHERE Empnum = '%1'%2 ORDER BY SchedId")
+                            .arg(empnum, onDate.isEmpty() ? QString() : QStringLiteral(" AND sDate = '%1 00:00:00'").arg(onDate)));
+        };
+        test::TableDump before;
+        std::vector<QStringList> posted, secondsDays;
+        test::WhileAsked theirs(msgs, question, [&] {
+            other->Execute(QStringLiteral("DELETE FROM tbtMultiSched WHERE Empnum = '%1' AND sDate = '%2 00:00:00'").arg(first, date));
+            other->Execute(QStringLiteral("INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Remarks, Posted, "
+                                          "EncodedBy, EncodedDate) VALUES ('%1', '%2 00:00:00', '%3', '%2 06:00:00', '%2 15:00:00', "
+                                          "'1', 'theirs', '1', 'OTHER', '%2 00:00:00')")
+                               .arg(first, date, shift));
+            other->Execute(QStringLiteral("DELETE FROM tbtFixedSchedule WHERE Empnum = '%1'").arg(second));
+            before = test::DumpTables(db);
+            posted = dayRows(first, date);
+            secondsDays = dayRows(second, QString());
+        });
+        msgs.Expect(question, vbYes, vbQuestion + vbYesNo + vbDefaultButton2);
+        msgs.Expect(QStringLiteral("1 schedule(s) have been successfully copied.\r\nNothing was copied for 1 employee(s):\r\n%1 %2: "
+                                   "no fixed schedule any more.\r\n1 posted day(s) were kept as they are.")
+                        .arg(second, marked[1].name));
+        f->cmdCopy_Click();
+        EXPECT_TRUE(theirs.Ran());
+        const auto after = test::DumpTables(db);
+        test::ExpectSameTables(before, after, kRoadUserLog + QSet<QString>{QStringLiteral("tbtMultiSched")});
+        EXPECT_EQ(dayRows(first, date), posted);
+        EXPECT_EQ(dayRows(second, QString()), secondsDays);
+        EXPECT_FALSE(test::RowsAdded(before, after, QStringLiteral("tbtmultisched")).isEmpty());   // the other days copied
+        Screens().Unload<frmBuildFixedSchedule>();
+    }
+    {
+        SCOPED_TRACE("the period uploaded");
+        auto [f, marked] = openAndMarkTwo();
+        ASSERT_FALSE(marked.empty());
+        test::TableDump before;
+        test::WhileAsked theirs(msgs, question, [&] {
+            other->Execute(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y' WHERE IsCurrent = '1'"));
+            before = test::DumpTables(db);
+        });
+        msgs.Expect(question, vbYes);
+        msgs.Answer(vbOK);
+        f->cmdCopy_Click();
+        EXPECT_TRUE(theirs.Ran());
+        test::ExpectSameTables(before, test::DumpTables(db));
+        const QString said = msgs.Prompts().value(msgs.Prompts().size() - 1);
+        EXPECT_TRUE(said.startsWith(QStringLiteral("No schedule was copied. Nothing was changed.\r\nNothing was copied for %1 "
+                                                   "employee(s):").arg(marked.size())))
+            << said.toStdString();
+        EXPECT_TRUE(said.endsWith(QStringLiteral(" day(s) of a period already uploaded to payroll were kept as they are.")))
+            << said.toStdString();
     }
     EXPECT_TRUE(msgs.Failures.isEmpty());
 }

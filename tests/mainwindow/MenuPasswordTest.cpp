@@ -127,6 +127,41 @@ TEST_F(MenuPasswordTest, WithoutAStoredPasswordOnlyAnEmptyOldPasswordPasses)
     EXPECT_TRUE(TopLevelData().CheckMenuPassword(QStringLiteral("First-1")).verified);
 }
 
+// A switch or a password stored by another user after the window read it is kept: the window's
+// click or store writes nothing and says so (tests/mainwindow/EverySaveRoadTest.cpp drives both
+// with a second client). The window has then read the stored rows again: the next click turns
+// the switch from the state it shows now, and the next store goes through.
+TEST_F(MenuPasswordTest, AfterAnotherUsersChangeIsKeptTheWindowWorksOnTheStoredRows)
+{
+    SetSettings({{"EnableTimeKeepingPassword", "0"}});
+    StoreMenuPassword(QStringLiteral("Old-1"));
+    frmMenuPasswordSetting& s = Open();
+    ASSERT_EQ(s.cmdTagStatus->text(), "OFF");
+
+    SetSettings({{"EnableTimeKeepingPassword", "1"}});   // another user's
+    msgs.Expect(QStringLiteral("Nothing was saved: another user changed the switch of the password on upload DTR since this window "
+                               "showed it.\nThe switch is shown as stored now."),
+                vbOK, vbExclamation + vbOKOnly, QStringLiteral("Tallora"));
+    s.cmdTagStatus->click();
+    EXPECT_EQ(SwitchValue(), "1");
+    EXPECT_EQ(s.cmdTagStatus->text(), "ON");
+    msgs.Expect(QStringLiteral("Password is succesfully turned OFF"));
+    s.cmdTagStatus->click();
+    EXPECT_EQ(SwitchValue(), "0");
+
+    StoreMenuPassword(QStringLiteral("Theirs-3"));   // another user's
+    const QString theirs = StoredValue();
+    Fill(s, QStringLiteral("Theirs-3"), QStringLiteral("Mine-4"), QStringLiteral("Mine-4"));
+    msgs.Expect(QStringLiteral("Nothing was saved: another user changed the menu password since this window read it."), vbOK,
+                vbExclamation + vbOKOnly, QStringLiteral("Tallora"));
+    s.cmdSave->click();
+    EXPECT_EQ(StoredValue(), theirs);
+    msgs.Expect(QStringLiteral("Password Successfully changed!"));
+    s.cmdSave->click();
+    EXPECT_TRUE(TopLevelData().CheckMenuPassword(QStringLiteral("Mine-4")).verified);
+    EXPECT_TRUE(msgs.Failures.isEmpty());
+}
+
 TEST_F(MenuPasswordTest, TheSettingsOpenOnlyWithTheirRight)
 {
     GrantOnly({QStringLiteral("keyMaintenance")});
