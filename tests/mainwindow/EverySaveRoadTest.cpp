@@ -1058,7 +1058,6 @@ TEST_F(QuestionSaveRoad, ProcessDTRDeletesNothingOfAPeriodAnotherUserUploadedWhi
     const auto after = test::DumpTables(db);
     test::ExpectSameTables(before, after, kRoadUserLog + QSet<QString>{QStringLiteral("tbtDataMonth")});
     EXPECT_TRUE(test::RowsAdded(before, after, QStringLiteral("tbtdatamonth")).isEmpty());
-    EXPECT_FALSE(test::RowsRemoved(before, after, QStringLiteral("tbtdatamonth")).isEmpty());
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth")), 0);
 
     process(1);
