@@ -182,7 +182,8 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
             if (pump.Due()) pump.Pump();
             try {
                 // who holds the lock is noted once an employee has rows to send: an upload that
-                // finds nothing to send, or is refused, writes nothing at all
+                // finds nothing to send, or is refused, writes nothing at all (the period's mark
+                // is read before the note; the read that decides is the one in the transaction)
                 if (!noted && data.HasProcessedRows(empnum, period)) {
                     if (UploadAgainRefusedNow()) {
                         refused = true;
