@@ -48,15 +48,17 @@ std::vector<ChecklistRow> UploadIndividualData::Checklist(const ChecklistScope& 
     return rows;
 }
 
-int UploadIndividualData::Upload(const QString& empnum, const UploadPeriod& period) const
+std::optional<int> UploadIndividualData::Upload(const QString& empnum, const UploadPeriod& period,
+                                               const std::function<bool()>& refusedNow) const
 {
-    int moved = 0;
+    std::optional<int> moved;
     InTransaction(m_cn, [&] {
+        if (refusedNow && refusedNow()) return;
         auto rs = m_cn.OpenRecordset(sql::Cmd(u"proc_TIMEKEEPING_Upload_to_Payroll_Individual '{1}'", empnum), adOpenForwardOnly,
                                      adLockReadOnly);
         moved = rs->EOF_() ? 0 : rs->Fields(QStringLiteral("Moved")).Int();
         rs->Close();
-        if (moved > 0)
+        if (*moved > 0)
             WriteUserLog(m_cn, period.withUserLogs, period.userId, empnum, QStringLiteral("Upload to Payroll (Individual)"),
                          period.startDate, period.endDate);
     });

@@ -5,6 +5,7 @@
 // employees, the upload of one employee with its user-log row, and the period's uploaded mark.
 #include "platform/db/Recordset.h"
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -66,7 +67,10 @@ public:
     // Sends one employee to payroll, with the user-log row when the switch is on, in one
     // transaction: the employee is sent whole or not at all. The rows moved; 0 when the employee
     // has no processed rows in the period (then nothing is written, no user-log row either).
-    int Upload(const QString& empnum, const UploadPeriod& period) const;
+    // `refusedNow`, when given, runs first inside that transaction (the period marked uploaded
+    // by another user since the question): true writes nothing and gives no value.
+    std::optional<int> Upload(const QString& empnum, const UploadPeriod& period,
+                              const std::function<bool()>& refusedNow = {}) const;
     // Marks the period uploaded.
     void MarkUploaded(const UploadPeriod& period) const;
 

@@ -162,8 +162,8 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
     }
     if (RefuseWhileRunElsewhere(*elsewhere)) return;
     int count = 0;
-    bool noted = false;
-    QStringList failed, empty;
+    bool noted = false, refused = false;
+    QStringList failed, empty, left;
     {
         // the ticks, the filter and the screen stay as they are until the last employee was sent
         BusyGuard busy(this, {mshlist, chkFileValue, txtSearch, cmdUpload, cmdExit});
@@ -175,15 +175,31 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
         for (int r = 1; r <= static_cast<int>(m_rows.size()); ++r) {
             if (!IsTicked(r)) continue;
             const QString empnum = m_rows[r - 1].empnum.trimmed();
+            if (refused) {
+                left << empnum;
+                continue;
+            }
             if (pump.Due()) pump.Pump();
             try {
                 // who holds the lock is noted once an employee has rows to send: an upload that
-                // finds nothing to send writes nothing at all
+                // finds nothing to send, or is refused, writes nothing at all (the period's mark
+                // is read before the note; the read that decides is the one in the transaction)
                 if (!noted && data.HasProcessedRows(empnum, period)) {
+                    if (UploadAgainRefusedNow()) {
+                        refused = true;
+                        left << empnum;
+                        continue;
+                    }
                     elsewhere->NoteHolder();
                     noted = true;
                 }
-                if (data.Upload(empnum, period) == 0) {
+                // the period is read again in each employee's transaction: another user may have
+                // marked it uploaded since the question
+                const std::optional<int> moved = data.Upload(empnum, period, UploadAgainRefusedNow);
+                if (!moved) {
+                    refused = true;
+                    left << empnum;
+                } else if (*moved == 0) {
                     empty << empnum;   // nothing processed to send: stays ticked
                 } else {
                     ++count;
@@ -196,6 +212,12 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
         DoEvents();
         picMessage->hide();
     }
+    // the period marked uploaded by another user before anyone was sent: refused as the
+    // question's own check refuses it, everyone still ticked
+    if (refused && count == 0) {
+        WarnAlreadyUploaded(UploadAgainLine());
+        return;
+    }
     // success is said only for employees sent
     QString text = count > 0 ? QString::number(count) + QStringLiteral(" record(s) has been successfully uploaded.")
                              : QStringLiteral("Nothing has been uploaded to payroll.");
@@ -204,7 +226,11 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
     if (!empty.isEmpty())
         text += QStringLiteral("\r\nThese employees have no processed DTR in the period and have not been uploaded:\r\n") +
                 empty.join(QStringLiteral("\r\n"));
-    const bool whole = failed.isEmpty() && empty.isEmpty();
+    if (!left.isEmpty())
+        text += QStringLiteral("\r\nAnother user has marked the period uploaded meanwhile; these employees have not been "
+                               "uploaded:\r\n") +
+                left.join(QStringLiteral("\r\n"));
+    const bool whole = failed.isEmpty() && empty.isEmpty() && left.isEmpty();
     ShowMessage(text, whole ? vbInformation : vbExclamation, QStringLiteral("Message"));
     // the period is marked only when payroll received rows; the screen then closes, and a new
     // upload needs a new opening, which the command refuses for an uploaded period

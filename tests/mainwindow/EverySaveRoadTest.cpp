@@ -43,10 +43,17 @@
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/FlexGrid.h"
+#include "processing/ProcessingData.h"
+#include "processing/dtr/DtrContext.h"
+#include "processing/dtr/DtrEngine.h"
+#include "processing/frmProcessDTR.h"
+#include "processing/frmUploadToPayrollIndividual.h"
 #include "punchlogs/ImportDtrData.h"
 #include "punchlogs/frmDTRComputerName.h"
 #include "punchlogs/frmImportDTR.h"
 #include "punchlogs/frmImportDTREntry.h"
+#include "punchlogs/frmOutbaseDTR.h"
+#include "punchlogs/LogFilingsData.h"
 #include "punchlogs/frmPassSlip.h"
 #include "shifts/frmBuildFixedSchedule.h"
 #include "shifts/frmShiftSchedules.h"
@@ -60,6 +67,7 @@
 #include "toplevel/frmUserSettings.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -94,9 +102,9 @@ const std::map<QString, const char*> kRoads = {
     {"frmLateScheduleEntry", "tests/mainwindow/EntrySaveRuleTest.cpp"},
     {"frmLateOvertimeEntry", "tests/mainwindow/EntrySaveRuleTest.cpp"},
     {"frmScheduleENtryTabular_New", "tests/scheduleentry/ScheduleGridKeepsDaysTest.cpp"},
-    {"frmOutbaseDTR", "tests/punchlogs/OutbaseDTRTest.cpp (the other user's pair stored on the test's own connection while the question is open)"},
-    {"frmProcessDTR", "tests/processing/ProcessDTRScreenTest.cpp (the deletes under the lock read again; the lock set on the test's own connection)"},
-    {"frmUploadToPayrollIndividual", "tests/processing/UploadIndividualScreenTest.cpp (the other user's change made on the test's own connection)"},
+    {"frmOutbaseDTR", "here"},
+    {"frmProcessDTR", "here"},
+    {"frmUploadToPayrollIndividual", "here"},
     {"frmFixedScheduleMultiple", "none: Copy writes the weekly schedule over a range by design"},
     {"frmBatchUpdateSchedule", "none: Batch Update writes a range by design"},
     {"frmRetrieveSchedule", "none: Retrieve Prev. Month writes a range by design"},
@@ -1000,29 +1008,7 @@ TEST_F(EverySaveRoad, NothingEditedWritesNothingOneChangeWritesOneRowAStaleScree
         UndertimeExemption(),
         ImportUpload(),
     };
-    for (const Road& road : roads) {
-        SCOPED_TRACE(road.name);
-        road.open();
-
-        auto before = test::DumpTables(db);
-        road.saveUnchanged();
-        test::ExpectSameTables(before, test::DumpTables(db), kRoadUserLog);
-
-        before = test::DumpTables(db);
-        const QString table = road.changeOneAndSave();
-        const auto after = test::DumpTables(db);
-        test::ExpectSameTables(before, after, kRoadUserLog + road.rewrittenByDesign + QSet<QString>{table});
-        // one row: added, or written over in its place (its old picture gone)
-        EXPECT_EQ(test::RowsAdded(before, after, table.toLower()).size(), 1);
-        EXPECT_LE(test::RowsRemoved(before, after, table.toLower()).size(), 1);
-
-        // the other user's change is kept: the stale save writes nothing at all
-        other->Execute(road.otherClientsChange());
-        before = test::DumpTables(db);
-        road.saveOverIt();
-        test::ExpectSameTables(before, test::DumpTables(db), kRoadUserLog);
-        EXPECT_TRUE(msgs.Failures.isEmpty());
-    }
+    DriveRoads(roads, *other);
 }
 
 // After a save or a refusal a screen shows what is stored, another user's change meanwhile too:
@@ -1268,6 +1254,294 @@ TEST_F(EverySaveRoad, TheWeeklyCopyKeepsWhatAnotherUserChangedWhileItsQuestionWa
             << said.toStdString();
     }
     EXPECT_TRUE(msgs.Failures.isEmpty());
+}
+
+// The roads whose other user acts while the screen's question is open: the check that decides
+// whether the save may write is made again inside the save's transaction, so the save answered
+// Yes after another user's change writes nothing at all, and the other user's change stays.
+//   - Outbase DTR: a new pair overlapping a pair another user stored meanwhile is refused; a
+//     change or a deletion of a pair another user moved or deleted meanwhile writes nothing.
+//   - Process DTR: Delete and Delete All of a period another user uploaded meanwhile (after
+//     processing an employee of the list himself) delete nothing.
+//   - Upload to Payroll (Individual): an upload of a period another user marked uploaded
+//     meanwhile sends nothing.
+class QuestionSaveRoad : public EverySaveRoad {
+protected:
+    void SetUp() override
+    {
+        EverySaveRoad::SetUp();
+        other = db.SecondClient();
+        Ctx().gReportGroupCode = QStringLiteral("RG1");
+        Ctx().gPayrollSetup().PayrollSetup();
+        Ctx().gPayrollSetup().Load_CurrentTimekeepingSettings();
+    }
+
+    // The second client's change made while the box whose prompt begins with `prompt` is open;
+    // `press` (its boxes expected) then writes nothing: every table as the other user left it.
+    void ExpectStaleWritesNothing(const QString& prompt, const std::function<void()>& theirs,
+                                  const std::function<void()>& press)
+    {
+        test::TableDump before;
+        {
+            test::WhileAsked during(msgs, prompt, [&] {
+                theirs();
+                before = test::DumpTables(db);
+            });
+            press();
+            ASSERT_TRUE(during.Ran());
+        }
+        test::ExpectSameTables(before, test::DumpTables(db));
+    }
+
+    // What the other user's Upload to Payroll marks: the current period uploaded.
+    void TheyMarkThePeriodUploaded()
+    {
+        const clsPayrollSetup& setup = Ctx().gPayrollSetup();
+        other->Execute(QStringLiteral("proc_TIMEKEEPING_Save_Settings '%1', '%2', '%3','Y'  ")
+                           .arg(setup.PayrollDate(), setup.StartDate(), setup.EndDate()));
+    }
+
+    // The other user's processing of one employee, saved as Process DTR saves it.
+    void TheyProcess(const QString& empnum)
+    {
+        const clsPayrollSetup& setup = Ctx().gPayrollSetup();
+        const DataMonthPeriod period{setup.PayrollDate(), setup.StartDate(), setup.EndDate()};
+        const ProcessingData data(*other);
+        DtrContext context(DtrSettings{}, data.Holidays());
+        DtrEngine engine(context);
+        data.SaveEmployee(empnum, engine.Process(data.EmployeeInput(empnum, period)), period,
+                          DataMonthLogSwitches{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("OTHER")});
+    }
+
+    static QDateTime Stored(const QString& text)
+    {
+        return QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    static QString Shown(const QDateTime& when) { return when.toString(QStringLiteral("MM/dd/yyyy HH:mm")); }
+    static QString StoredText(const QDateTime& when) { return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+    std::unique_ptr<Connection> other;
+};
+
+TEST_F(QuestionSaveRoad, OutbaseDTRWritesNothingOverAPairAnotherUserStoredMovedOrDeletedWhileAsked)
+{
+    // the first employee with a stored outbase pair, its time-in and time-out
+    const std::vector<QStringList> pair = Rows(QStringLiteral(
+        "SELECT i.Empnum, i.LogDate, (SELECT MIN(o.LogDate) FROM tbtLogSheet o WHERE o.Empnum = i.Empnum AND o.EntryMode = 'B' "
+        "AND o.Direction = 'O' AND o.LogDate > i.LogDate) FROM tbtLogSheet i WHERE i.EntryMode = 'B' AND i.Direction = 'I' "
+        "ORDER BY i.Empnum, i.LogDate LIMIT 1"));
+    ASSERT_EQ(pair.size(), 1u);
+    const QString empnum = pair[0][0];
+    const QDateTime in = Stored(pair[0][1]), out = Stored(pair[0][2]);
+    ASSERT_TRUE(in.isValid() && out.isValid());
+
+    auto* f = Open<frmOutbaseDTR>();
+    opened << f;
+    {
+        Fenwood::ScriptedChooser lists;
+        lists.Pick(empnum);
+        f->cmdShowList_Click();
+    }
+    const auto choose = [f](const QDateTime& when) {
+        for (int r = 1; r < f->mshDTR->Rows(); ++r)
+            if (f->mshDTR->TextMatrix(r, 2) == Shown(when)) {
+                f->mshDTR->setRow(r);
+                f->mshDTR_Click();
+                return;
+            }
+        ADD_FAILURE() << "no listed log at " << Shown(when).toStdString();
+    };
+    const auto enter = [f](const QDateTime& from, const QDateTime& to) {
+        f->dtpFileValue[0]->setDigits(Shown(from));
+        f->dtpFileValue[1]->setDigits(Shown(to));
+    };
+    const QString shownPair = QStringLiteral("(%1 - %2)").arg(Shown(in), Shown(out));
+    const auto stalePair = [&](const char* done) {
+        return QStringLiteral("Another user has changed or deleted these logs since they were shown %1. Nothing was %2.\r\n"
+                              "Show the stored logs now? Your changes on the screen will be lost.")
+            .arg(shownPair, QLatin1String(done));
+    };
+
+    // the stored pair shown, saved with nothing edited
+    choose(in);
+    ASSERT_EQ(f->dtpFileValue[1]->Text(), Shown(out));
+    auto before = test::DumpTables(db);
+    f->cmdEdit_Click();
+    msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
+    f->cmdSave_Click();
+    test::ExpectSameTables(before, test::DumpTables(db));
+
+    // a new pair after it: its two logs and their two journal rows
+    before = test::DumpTables(db);
+    f->cmdNew_Click();
+    enter(out.addSecs(3600), out.addSecs(2 * 3600));
+    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.Expect("Data files has been successfully saved.", vbOK, vbInformation, "Information");
+    f->cmdSave_Click();
+    const auto after = test::DumpTables(db);
+    test::ExpectSameTables(before, after, kRoadUserLog + QSet<QString>{QStringLiteral("tbtLogSheet"), QStringLiteral("tbtAlteredLog")});
+    EXPECT_EQ(test::RowsAdded(before, after, QStringLiteral("tbtlogsheet")).size(), 2);
+    EXPECT_EQ(test::RowsAdded(before, after, QStringLiteral("tbtalteredlog")).size(), 2);
+    EXPECT_TRUE(test::RowsRemoved(before, after, QStringLiteral("tbtlogsheet")).isEmpty());
+
+    {
+        SCOPED_TRACE("a new pair over one another user stored while asked");
+        f->cmdNew_Click();
+        enter(out.addSecs(3 * 3600), out.addSecs(5 * 3600));
+        msgs.Expect("Are you sure you want to save?", vbYes);
+        msgs.Expect("Conflict with previous entry. Data has NOT been saved.", vbOK, vbExclamation);
+        ExpectStaleWritesNothing(
+            QStringLiteral("Are you sure you want to save?"),
+            [&] {
+                const QDateTime theirIn = out.addSecs(4 * 3600), theirOut = out.addSecs(6 * 3600);
+                const QStringList commands = LogFilingsData::SaveOutbaseCommands(
+                    empnum, {Shown(theirIn), QStringLiteral("I"), theirIn, theirIn},
+                    {Shown(theirOut), QStringLiteral("O"), theirOut, theirOut}, true, QStringLiteral("OTHER"));
+                ASSERT_EQ(LogFilingsData(*other).SaveNewPair(empnum, theirIn, theirOut, commands, {}), 0);
+            },
+            [f] { f->cmdSave_Click(); });
+    }
+    {
+        SCOPED_TRACE("a change of a pair whose time-out another user moved while asked");
+        choose(in);
+        f->cmdEdit_Click();
+        enter(in, out.addSecs(15 * 60));
+        msgs.Expect("Are you sure you want to save?", vbYes);
+        msgs.Expect(stalePair("saved"), vbYes, vbExclamation + vbYesNo, "Warning!");   // Yes: the stored logs listed
+        ExpectStaleWritesNothing(
+            QStringLiteral("Are you sure you want to save?"),
+            [&] {
+                other->Execute(QStringLiteral("UPDATE tbtLogSheet SET LogDate = '%1' WHERE Empnum = '%2' AND LogDate = '%3' "
+                                              "AND EntryMode = 'B'")
+                                   .arg(StoredText(out.addSecs(-30 * 60)), empnum, StoredText(out)));
+            },
+            [f] { f->cmdSave_Click(); });
+    }
+    {
+        SCOPED_TRACE("a deletion of a pair another user deleted while asked");
+        choose(in);
+        ASSERT_EQ(f->dtpFileValue[1]->Text(), Shown(out.addSecs(-30 * 60)));   // their time-out, listed again
+        msgs.Expect("Are you sure you want to delete the selected logs?", vbYes);
+        msgs.Expect(QStringLiteral("Another user has changed or deleted these logs since they were shown (%1 - %2). Nothing "
+                                   "was deleted.\r\nShow the stored logs now? Your changes on the screen will be lost.")
+                        .arg(Shown(in), Shown(out.addSecs(-30 * 60))),
+                    vbNo, vbExclamation + vbYesNo, "Warning!");
+        ExpectStaleWritesNothing(
+            QStringLiteral("Are you sure you want to delete the selected logs?"),
+            [&] {
+                other->Execute(QStringLiteral("DELETE FROM tbtLogSheet WHERE Empnum = '%1' AND EntryMode = 'B' AND LogDate IN "
+                                              "('%2', '%3')")
+                                   .arg(empnum, StoredText(in), StoredText(out.addSecs(-30 * 60))));
+            },
+            [f] { f->cmdDelete_Click(); });
+    }
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+}
+
+TEST_F(QuestionSaveRoad, ProcessDTRDeletesNothingOfAPeriodAnotherUserUploadedWhileAsked)
+{
+    auto* f = Open<frmProcessDTR>();
+    ASSERT_GT(f->mshEmpList->Rows(), 2);
+    const auto select = [f](int row) {
+        f->mshEmpList->setRow(row);
+        f->mshEmpList_DblClick();
+        return f->CurrentEmployee();
+    };
+    const auto process = [&](int row) {
+        select(row);
+        msgs.Expect("Are you sure you want to process the selected employee?", vbYes);
+        msgs.Expect("Processing done!");
+        f->cmdCompute_Click();
+    };
+    const QString mine = f->mshEmpList->TextMatrix(1, 1), theirs = f->mshEmpList->TextMatrix(2, 1);
+    process(1);
+    ASSERT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = '%1'").arg(mine)), 0);
+
+    // an employee without processed rows: nothing to delete, nothing written
+    auto before = test::DumpTables(db);
+    select(2);
+    msgs.Expect("Are you sure you want to delete the processed logs of the selected employee?", vbYes);
+    msgs.Expect("Nothing was deleted: the selected employee has no processed logs.", vbOK, vbInformation);
+    f->cmdDelete_Click();
+    test::ExpectSameTables(before, test::DumpTables(db));
+
+    // the processed employee's rows alone are deleted
+    before = test::DumpTables(db);
+    select(1);
+    msgs.Expect("Are you sure you want to delete the processed logs of the selected employee?", vbYes);
+    msgs.Expect("Processed logs of the selected employee have been successfully deleted.", vbOK, vbInformation);
+    f->cmdDelete_Click();
+    const auto after = test::DumpTables(db);
+    test::ExpectSameTables(before, after, kRoadUserLog + QSet<QString>{QStringLiteral("tbtDataMonth")});
+    EXPECT_TRUE(test::RowsAdded(before, after, QStringLiteral("tbtdatamonth")).isEmpty());
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth")), 0);
+
+    process(1);
+    {
+        SCOPED_TRACE("Delete");
+        select(1);
+        msgs.Expect("Are you sure you want to delete the processed logs of the selected employee?", vbYes);
+        msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to process again the DTR, please contact "
+                    "payroll master.",
+                    vbOK, vbCritical, "Message");
+        ExpectStaleWritesNothing(QStringLiteral("Are you sure you want to delete the processed logs of the selected employee?"),
+                                 [&] { TheyMarkThePeriodUploaded(); }, [f] { f->cmdDelete_Click(); });
+    }
+    other->Execute(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'N' WHERE IsCurrent = '1'"));
+    {
+        SCOPED_TRACE("Delete All: the other user processed a listed employee and uploaded");
+        msgs.Expect("Are you sure you want to delete the processed logs of all employees?", vbYes);
+        msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to make process again the DTR, please "
+                    "contact payroll master.",
+                    vbOK, vbCritical, "Message");
+        ExpectStaleWritesNothing(
+            QStringLiteral("Are you sure you want to delete the processed logs of all employees?"),
+            [&] {
+                TheyProcess(theirs);
+                TheyMarkThePeriodUploaded();
+            },
+            [f] { f->cmdDeleteAll_Click(); });
+    }
+    EXPECT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = '%1'").arg(theirs)), 0);
+    EXPECT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = '%1'").arg(mine)), 0);
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+}
+
+TEST_F(QuestionSaveRoad, IndividualUploadSendsNothingOfAPeriodAnotherUserMarkedUploadedWhileAsked)
+{
+    auto* p = Open<frmProcessDTR>();
+    p->mshEmpList->setRow(1);
+    p->mshEmpList_DblClick();
+    const QString empnum = p->CurrentEmployee();
+    msgs.Expect("Are you sure you want to process the selected employee?", vbYes);
+    msgs.Expect("Processing done!");
+    p->cmdCompute_Click();
+    Screens().UnloadAll();
+
+    auto* f = Open<frmUploadToPayrollIndividual>();
+    int row = 0;
+    for (int r = 1; r < f->mshlist->Rows(); ++r)
+        if (f->mshlist->TextMatrix(r, 2) == empnum) row = r;
+    ASSERT_GT(row, 0);
+
+    // nothing ticked: nothing sent
+    auto before = test::DumpTables(db);
+    msgs.Expect("Please tick the employee(s) to upload to payroll.", vbOK, vbExclamation, "Message");
+    f->cmdUpload_Click();
+    test::ExpectSameTables(before, test::DumpTables(db));
+
+    f->mshlist->setRow(row);
+    f->mshlist_Click();
+    msgs.Expect("Are you sure you want to upload the data of the selected employee to payroll?", vbYes);
+    msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to upload the data again please contact "
+                "payroll master.",
+                vbOK, vbCritical + vbOKOnly, "Message");
+    ExpectStaleWritesNothing(QStringLiteral("Are you sure you want to upload the data of the selected employee to payroll?"),
+                             [&] { TheyMarkThePeriodUploaded(); }, [f] { f->cmdUpload_Click(); });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(Screens().Find<frmUploadToPayrollIndividual>(), f);   // the screen stays, the employee ticked
+    EXPECT_TRUE(f->IsTicked(row));
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }
 
 // Every screen the dispatcher opens has its entry in kRoads: a screen added to the table without
