@@ -370,7 +370,7 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
                   emit box->activated(box->currentIndex());
               };
               choose(f->cboSchoolYear, Scalar(QStringLiteral("SELECT SchoolYear FROM tbtFixedSchedule_Multiple WHERE "
-                                                             "Empnum = '%1' AND Semester = '1' LIMIT 1").arg(empnum)));
+                                                             "Empnum = '%1' AND Semester = '1' ORDER BY SchoolYear DESC LIMIT 1").arg(empnum)));
               choose(f->cboSemester, QStringLiteral("1st Semester"));
               f->cmdEdit_Click();
           },
@@ -675,6 +675,13 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
         if (!savedEdits.contains(screen) && !kNoEditedSave.count(screen)) unedited << screen;
     unedited.sort();
     EXPECT_TRUE(unedited.isEmpty()) << "screens with a Save and no edited save that wrote: " << unedited.join(", ").toStdString();
+    // and every screen given an edited save was crawled with its Save (one its guard refused
+    // on the demo, or whose Save stayed out of sight, made none)
+    QStringList notReached;
+    for (const auto& [screen, edit] : edits)
+        if (!withSave.contains(screen)) notReached << screen;
+    EXPECT_TRUE(notReached.isEmpty()) << "edited saves never made, their screen not crawled with a Save: "
+                                      << notReached.join(", ").toStdString();
     // the count of a copy's message is held against the rows it wrote
     EXPECT_TRUE(std::any_of(counted.begin(), counted.end(), [](const QString& n) { return n.contains(QStringLiteral("Copy")); }))
         << counted.join(' ').toStdString();
