@@ -28,6 +28,18 @@
 #include "punchlogs/frmPassSlip.h"
 #include "shifts/frmBuildFixedSchedule.h"
 #include "shifts/frmShiftSchedules.h"
+#include "entrykit/EntryController.h"
+#include "latepayroll/frmLateScheduleEntry.h"
+#include "punchlogs/frmOutbaseDTR.h"
+#include "scheduleentry/frmScheduleENtryTabular_New.h"
+#include "shifts/frmFixedScheduleMultiple.h"
+#include "toplevel/frmUserSettings.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/DateText.h"
+#include "scheduleentry/ScheduleGridLayout.h"
+#include "core/clsCompanySetup.h"
+#include "core/clsPayrollSetup.h"
+#include "core/UserContext.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "suite/clsFenwood.h"
@@ -73,13 +85,7 @@ const std::map<QString, const char*> kNotHeadless = {
 };
 
 // Screens with a Save whose edited save the crawl does not make, and why.
-const std::map<QString, const char*> kNoEditedSave = {
-    {"frmFixedScheduleMultiple", "its Save copies the weekly schedule over a range, pressed above with all chosen"},
-    {"frmScheduleENtryTabular_New", "opens on no department here: its grid holds no cell to change"},
-    {"frmOutbaseDTR", "opens on no employee here; its edited saves: tests/punchlogs/OutbaseDTRTest.cpp"},
-    {"frmLateScheduleEntry", "opens with no late-payroll rows to change on the demo's current payroll date"},
-    {"frmUserSettings", "opens on no user here; its edited save: tests/mainwindow/EverySaveRoadTest.cpp"},
-};
+const std::map<QString, const char*> kNoEditedSave = {};
 
 // Buttons that only edit the screen (a row taken off its grid or list, written by the screen's
 // Save): they must write nothing and claim no success; with nothing to take off they do nothing.
@@ -155,6 +161,15 @@ protected:
         RegisterReports();
         RegisterOvertime();
         RegisterLatePayroll();
+        // the company profile and the user's level and departments, as the start-up loads them:
+        // the late screens propose the profile's payroll date, and list the employees the level
+        // reaches
+        Ctx().gCompanySetup().RefreshCompany();
+        RecordsetPtr level = cn->OpenRecordset(QStringLiteral("sp_SearchPayrollUserLevel '%1'").arg(kAdmin));
+        ASSERT_FALSE(level->AtEnd());
+        Ctx().gUserLevel = level->Fields(QStringLiteral("UserLevel")).Text();
+        Ctx().gUserDepartments = level->Fields(QStringLiteral("DepartmentCode")).Text();
+        Ctx().gUserSections = level->Fields(QStringLiteral("SectionCode")).Text();
         ShowMain();
     }
 
@@ -341,6 +356,162 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
               QTest::keyClicks(f->txtFileValue[1], code);
               f->lblDescription[1]->setText(Ctx().gListProvider->objShift().GetItem(code));
           }}},
+        {"frmFixedScheduleMultiple",
+         {"tbtFixedSchedule_Multiple",
+          [&](QWidget* w) {
+              // the first employee listed, his semester with a timetable, and Edit
+              auto* f = static_cast<frmFixedScheduleMultiple*>(w);
+              ASSERT_GT(f->mshEmpList->Rows(), 1);
+              f->mshEmpList->setRow(1);
+              f->mshEmpList_Click();
+              const QString empnum = f->txtEmpnum->text();
+              const auto choose = [](QComboBox* box, const QString& text) {
+                  box->setCurrentIndex(box->findText(text));
+                  emit box->activated(box->currentIndex());
+              };
+              choose(f->cboSchoolYear, Scalar(QStringLiteral("SELECT SchoolYear FROM tbtFixedSchedule_Multiple WHERE "
+                                                             "Empnum = '%1' AND Semester = '1' ORDER BY SchoolYear DESC LIMIT 1").arg(empnum)));
+              choose(f->cboSemester, QStringLiteral("1st Semester"));
+              f->cmdEdit_Click();
+          },
+          [&](QWidget* w) {
+              // a remark typed on the first row with times
+              auto* f = static_cast<frmFixedScheduleMultiple*>(w);
+              for (int r = 1; r < f->mshlist->Rows(); ++r)
+                  if (!f->mshlist->TextMatrix(r, kTtTimeIn).isEmpty()) {
+                      f->mshlist->setRow(r);
+                      f->mshlist->setCol(kTtRemarks);
+                      f->mshlist_Click();
+                      type(f->txtEntry, QStringLiteral(" Z"));
+                      return;
+                  }
+          }}},
+        {"frmUserSettings",
+         {"tbTimekeepingUserRights",
+          [&](QWidget* w) {
+              // a user other than the one logged in, his access row shown and Edit
+              auto* f = static_cast<frmUserSettings*>(w);
+              for (int r = 1; r < f->mshFileValue->Rows(); ++r)
+                  if (f->mshFileValue->TextMatrix(r, 0) != Ctx().gUserId) {
+                      f->mshFileValue->setRow(r);
+                      break;
+                  }
+              f->PickUser();
+              f->mshDepartment->setRow(1);
+              f->mshDepartment_Click();
+              f->cmdEdit_Click();
+          },
+          [&](QWidget* w) {
+              // the tick of the first right on the Activities list clicked
+              auto* f = static_cast<frmUserSettings*>(w);
+              f->mshDepartment->setRow(1);
+              f->mshDepartment_Click();
+              f->cmdEdit_Click();
+              f->mshlist[2]->setRow(1);
+              f->mshlist[2]->setCol(0);
+              f->mshlist_Click(2);
+          }}},
+        {"frmLateScheduleEntry",
+         {"tbtMultiSched_LatePayroll",
+          [&](QWidget* w) {
+              // an employee listed with rows on the payroll date the screen proposes
+              auto* f = static_cast<frmLateScheduleEntry*>(w);
+              const QString payroll = f->dtpPayrollDate->Date().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+              for (int r = 1; r < f->mshlist->Rows(); ++r)
+                  if (Scalar(QStringLiteral("SELECT COUNT(*) FROM tbtMultiSched_LatePayroll WHERE Empnum = '%1' AND "
+                                            "PayrollDate = '%2'")
+                                 .arg(f->mshlist->TextMatrix(r, 0), payroll))
+                          .toInt() > 0) {
+                      f->mshlist->setRow(r);
+                      f->mshlist_Click();
+                      return;
+                  }
+              ADD_FAILURE() << "no employee listed with late-payroll rows on " << payroll.toStdString();
+          },
+          [&](QWidget* w) {
+              // a remark typed on the first row
+              auto* f = static_cast<frmLateScheduleEntry*>(w);
+              f->mshList1->setRow(1);
+              f->mshList1->setCol(f->Entry().Col(entrygrid::Role::Remarks));
+              f->mshList1_Click();
+              type(f->txtEntry, QStringLiteral(" Z"));
+          }}},
+        {"frmOutbaseDTR",
+         {"tbtLogSheet",
+          [&](QWidget* w) {
+              // an employee with an outbase pair picked from the list, the pair chosen, and Edit
+              auto* f = static_cast<frmOutbaseDTR*>(w);
+              Fenwood::ScriptedChooser pick;
+              pick.Pick(Scalar(QStringLiteral("SELECT i.Empnum FROM tbtLogSheet i JOIN tbtLogSheet o ON o.Empnum = i.Empnum "
+                                              "AND o.EntryMode = 'B' AND o.Direction = 'O' AND o.LogDate > i.LogDate "
+                                              "WHERE i.EntryMode = 'B' AND i.Direction = 'I' ORDER BY i.Empnum LIMIT 1")));
+              f->cmdShowList_Click();
+              const auto outbase = [f](int r, const char* direction) {
+                  return f->mshDTR->TextMatrix(r, 3) == QLatin1String(direction) && f->mshDTR->TextMatrix(r, 5) == QLatin1String("Y");
+              };
+              for (int r = 1; r + 1 < f->mshDTR->Rows(); ++r)
+                  if (outbase(r, "I") && outbase(r + 1, "O")) {
+                      f->mshDTR->setRow(r);
+                      f->mshDTR_Click();
+                      break;
+                  }
+              f->cmdEdit_Click();
+          },
+          [&](QWidget* w) {
+              // its time-out a minute earlier
+              auto* f = static_cast<frmOutbaseDTR*>(w);
+              const QString format = QStringLiteral("MM/dd/yyyy HH:mm");
+              const QDateTime out = QDateTime::fromString(f->dtpFileValue[1]->Text(), format);
+              f->dtpFileValue[1]->setDigits(out.addSecs(-60).toString(format));
+          }}},
+        {"frmScheduleENtryTabular_New",
+         {"tbtMultiSched",
+          [&](QWidget* w) {
+              // a department with open days in the current period picked from the list, and Refresh
+              auto* f = static_cast<frmScheduleENtryTabular_New*>(w);
+              Fenwood::ScriptedChooser pick;
+              pick.Pick(Scalar(QStringLiteral(
+                  "SELECT m.DepartmentCode FROM tbtMultiSched ms JOIN tbcMaster m ON m.Empnum = ms.Empnum "
+                  "JOIN tbcPayrollPeriod p ON p.IsCurrent = '1' WHERE ms.Posted = '0' AND ms.sDate >= p.PeriodStart "
+                  "AND ms.sDate <= p.PeriodEnd AND m.EmployeeStatusCode = '1' ORDER BY m.DepartmentCode LIMIT 1")));
+              f->cmdShowList_Click(2);
+              f->cmdSearch_Click();
+          },
+          [&](QWidget* w) {
+              // an open day of one stored row in the period: another shift of one row a day typed
+              // over its code, and Enter
+              auto* f = static_cast<frmScheduleENtryTabular_New*>(w);
+              const std::optional<QDateTime> periodStart = ParseDateTime(Ctx().gPayrollSetup().StartDate());
+              ASSERT_TRUE(periodStart.has_value());
+              for (const GridRow& row : f->GridRows()) {
+                  const std::optional<QDate> first = ParseDate(row.firstDay);
+                  for (int k = 0; first && k < f->ShownDays() && k < int(row.cells.size()); ++k) {
+                      const GridCell& cell = row.cells[size_t(k)];
+                      const QDate day = first->addDays(k);
+                      if (day < periodStart->date() || cell.posted != QLatin1String("0") || cell.code.isEmpty() ||
+                          cell.code.contains(QLatin1Char('/')) ||
+                          Scalar(QStringLiteral("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '%1' AND sDate = '%2'")
+                                     .arg(row.empnum, day.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))))
+                                  .toInt() != 1)
+                          continue;
+                      int r = 1;
+                      while (r < f->mshlist->Rows() && f->mshlist->TextMatrix(r, 0) != row.empnum) ++r;
+                      f->mshlist->setRow(r);
+                      f->mshlist->setCol(schedgrid::CodeCol(k));
+                      f->mshlist_Click();
+                      f->txtSchedCode->clear();
+                      QTest::keyClicks(f->txtSchedCode,
+                                       Scalar(QStringLiteral("SELECT Code FROM tbcShifts WHERE Status = '1' AND RestDay = 0 "
+                                                             "AND BoutHH = BinHH AND BoutMM = BinMM AND Code <> '%1' "
+                                                             "ORDER BY Code LIMIT 1")
+                                                  .arg(cell.code)));
+                      int enter = 13;
+                      f->txtSchedCode_KeyDown(enter, 0);
+                      return;
+                  }
+              }
+              ADD_FAILURE() << "no open day of one row in the period on the grid";
+          }}},
     };
     // One press of `button` on `screen` (named `name`), checked: after it either every table is
     // as it was and the last message says that nothing was done, or rows were written and a
@@ -504,6 +675,13 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
         if (!savedEdits.contains(screen) && !kNoEditedSave.count(screen)) unedited << screen;
     unedited.sort();
     EXPECT_TRUE(unedited.isEmpty()) << "screens with a Save and no edited save that wrote: " << unedited.join(", ").toStdString();
+    // and every screen given an edited save was crawled with its Save (one its guard refused
+    // on the demo, or whose Save stayed out of sight, made none)
+    QStringList notReached;
+    for (const auto& [screen, edit] : edits)
+        if (!withSave.contains(screen)) notReached << screen;
+    EXPECT_TRUE(notReached.isEmpty()) << "edited saves never made, their screen not crawled with a Save: "
+                                      << notReached.join(", ").toStdString();
     // the count of a copy's message is held against the rows it wrote
     EXPECT_TRUE(std::any_of(counted.begin(), counted.end(), [](const QString& n) { return n.contains(QStringLiteral("Copy")); }))
         << counted.join(' ').toStdString();
