@@ -635,8 +635,10 @@ void PgEngine::guardEmployees(const QStringList& tables, bool upgraded)
         // for the next rows of his (a save writes one employee's rows in a row): the writers'
         // lock keeps another user's change of his record out of the transaction, and a change
         // of an employee's record in it forgets him.
-        const QString remember = own ? QStringLiteral("PERFORM set_config('tallora.reach_ok', '', true);")
-                                     : QStringLiteral("PERFORM set_config('tallora.reach_ok', COALESCE(%1.Empnum, ''), true);");
+        const auto remember = [own](const QString& row) {
+            return own ? QStringLiteral("PERFORM set_config('tallora.reach_ok', '', true);")
+                       : QStringLiteral("PERFORM set_config('tallora.reach_ok', COALESCE(%1.Empnum, ''), true);").arg(row);
+        };
         sql += QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $reach$\n"
                               "DECLARE who text := current_setting('tallora.reach_user', true);\nBEGIN\n"
                               "IF TG_OP = 'INSERT' THEN\n"
@@ -651,7 +653,7 @@ void PgEngine::guardEmployees(const QStringList& tables, bool upgraded)
                               "RETURN NEW;\nEND $reach$;\n"
                               "DROP TRIGGER IF EXISTS %1 ON %5;\n")
                    .arg(name, reached(QStringLiteral("NEW")), reached(QStringLiteral("OLD")), changed, table,
-                        remember.arg(QStringLiteral("NEW")), remember.arg(QStringLiteral("OLD")));
+                        remember(QStringLiteral("NEW")), remember(QStringLiteral("OLD")));
         const QString held = QStringLiteral("current_setting('tallora.reach_user', true) <> ''");
         const QString known = QStringLiteral("current_setting('tallora.reach_ok', true)");
         const auto distinct = [&](const QString& row) {

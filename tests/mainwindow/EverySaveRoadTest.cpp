@@ -105,7 +105,7 @@ const std::map<QString, const char*> kRoads = {
     {"frmOutbaseDTR", "here"},
     {"frmProcessDTR", "here"},
     {"frmUploadToPayrollIndividual", "here"},
-    {"frmFixedScheduleMultiple", "none: Copy writes the weekly schedule over a range by design"},
+    {"frmFixedScheduleMultiple", "tests/shifts/SchoolYearSaveTest.cpp (its Save; its Copy writes the timetable over a range by design)"},
     {"frmBatchUpdateSchedule", "none: Batch Update writes a range by design"},
     {"frmRetrieveSchedule", "none: Retrieve Prev. Month writes a range by design"},
     {"frmProcessLateOT", "none: processing rewrites its work table from the stored rows"},
