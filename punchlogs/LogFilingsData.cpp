@@ -86,15 +86,20 @@ bool LogFilingsData::HasSchedule(const QString& empnum, const QDate& day)
     return found;
 }
 
-QString LogFilingsData::SearchLogsCommand(const QString& empnum, const QDateTime& in, const QDateTime& out)
+QString LogFilingsData::SearchLogsCommand(const QString& empnum, const QDateTime& in, const QDateTime& out,
+                                          const std::optional<std::pair<OutbaseLogRow, OutbaseLogRow>>& changed)
 {
     const QString form = QStringLiteral("MM/dd/yyyy HH:mm");
+    if (changed)
+        return sql::Cmd(u"proc_TIMEKEEPING_Search_Logs '{1}', '{2}', '{3}', '{4}', '{5}' ", empnum, in.toString(form),
+                        out.toString(form), changed->first.entryDateOrig, changed->second.entryDateOrig);
     return sql::Cmd(u"proc_TIMEKEEPING_Search_Logs '{1}', '{2}', '{3}' ", empnum, in.toString(form), out.toString(form));
 }
 
-int LogFilingsData::SearchLogs(const QString& empnum, const QDateTime& in, const QDateTime& out)
+int LogFilingsData::SearchLogs(const QString& empnum, const QDateTime& in, const QDateTime& out,
+                               const std::optional<std::pair<OutbaseLogRow, OutbaseLogRow>>& changed)
 {
-    RecordsetPtr rs = m_cn.OpenRecordset(SearchLogsCommand(empnum, in, out), adOpenForwardOnly, adLockReadOnly);
+    RecordsetPtr rs = m_cn.OpenRecordset(SearchLogsCommand(empnum, in, out, changed), adOpenForwardOnly, adLockReadOnly);
     const int verdict = rs->AtEnd() ? -1 : rs->Fields(QStringLiteral("IsConflict")).Int();
     rs->Close();
     return verdict;
@@ -176,6 +181,23 @@ bool LogFilingsData::RunOnStoredPair(const QString& empnum, const OutbaseLogRow&
             return !closed && OutbasePairStored(empnum, in, out);
         },
         commands);
+}
+
+int LogFilingsData::SaveChangedPair(const QString& empnum, const OutbaseLogRow& in, const OutbaseLogRow& out,
+                                    const QDateTime& newIn, const QDateTime& newOut, const QStringList& commands,
+                                    const std::function<bool()>& lockedNow)
+{
+    int verdict = 0;
+    WriteIfStill(
+        m_cn,
+        [&] {
+            if (lockedNow && lockedNow()) verdict = -2;
+            else if (!OutbasePairStored(empnum, in, out)) verdict = -3;
+            else verdict = SearchLogs(empnum, newIn, newOut, std::pair{in, out});
+            return verdict == 0;
+        },
+        commands);
+    return verdict;
 }
 
 // --- DTR computers ------------------------------------------------------------------------------------

@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace tallora {
@@ -97,10 +99,14 @@ public:
     std::vector<OutbaseLogRow> OutbaseLogs(const QString& empnum);
     // True when tbtMultiSched holds a schedule of the employee on the day.
     bool HasSchedule(const QString& empnum, const QDate& day);
-    static QString SearchLogsCommand(const QString& empnum, const QDateTime& in, const QDateTime& out);
+    // The search for an overlap; for a change of a listed pair, `changed` is that pair, whose own
+    // logs are no conflict of its new times.
+    static QString SearchLogsCommand(const QString& empnum, const QDateTime& in, const QDateTime& out,
+                                     const std::optional<std::pair<OutbaseLogRow, OutbaseLogRow>>& changed = {});
     // The overlap search's verdict: 0 no overlap, another number a conflict; -1 when no row came
     // back.
-    int SearchLogs(const QString& empnum, const QDateTime& in, const QDateTime& out);
+    int SearchLogs(const QString& empnum, const QDateTime& in, const QDateTime& out,
+                   const std::optional<std::pair<OutbaseLogRow, OutbaseLogRow>>& changed = {});
     // The commands of a saved pair: for a new pair its two saves and their altered-log records
     // (mode "0" added); for a change only the logs whose time changed, each updated from its old
     // time and journalled (mode "1" changed). A change that moves neither log gives none.
@@ -128,6 +134,12 @@ public:
     // pair since it was listed, nothing is written and the answer is false.
     bool RunOnStoredPair(const QString& empnum, const OutbaseLogRow& in, const OutbaseLogRow& out, const QStringList& commands,
                          const std::function<bool()>& lockedNow = {}, bool* locked = nullptr);
+    // The commands of a change of a listed pair to `newIn`-`newOut`, in one transaction that reads
+    // the upload lock, the pair as listed and the search for an overlap (the pair's own logs left
+    // out) again. 0 when written; -2 refused by the lock; -3 another user changed or deleted the
+    // pair; else the overlap search's verdict.
+    int SaveChangedPair(const QString& empnum, const OutbaseLogRow& in, const OutbaseLogRow& out, const QDateTime& newIn,
+                        const QDateTime& newOut, const QStringList& commands, const std::function<bool()>& lockedNow);
 
     // --- DTR computers --------------------------------------------------------------------------
     // The list; each computer's stored row is kept as loaded, for its save and delete.

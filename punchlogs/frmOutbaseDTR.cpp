@@ -387,13 +387,13 @@ bool frmOutbaseDTR::ValidateOutbaseEntry()
         if (!in.isValid()) return Refuse(QStringLiteral("Time in is not a valid date. Please check. Data has NOT been saved."), 0);
         if (!out.isValid()) return Refuse(QStringLiteral("Time out is not a valid date. Please check. Data has NOT been saved."), 1);
         if (!(in < out)) return Refuse(QStringLiteral("Time in should be lesser than time out. Data has NOT been saved."), 0);
-        if (!m_isNew) return true;
-
-        if (!m_data.HasSchedule(empnum, in.date()))
+        if (m_isNew && !m_data.HasSchedule(empnum, in.date()))
             MsgBox(QStringLiteral("The schedule of employee for ") + in.toString(QStringLiteral("MMMM dd, yyyy")) +
                        QStringLiteral(" is not yet encoded. "),
                    vbExclamation + vbOKOnly, QStringLiteral("Message"));
-        const int verdict = m_data.SearchLogs(empnum, in, out);
+        // a changed pair must not overlap the employee's other logs either (its own are left out)
+        const int verdict = m_isNew ? m_data.SearchLogs(empnum, in, out)
+                                    : m_data.SearchLogs(empnum, in, out, std::pair{m_shownIn, m_shownOut});
         if (verdict == 0) return true;
         if (verdict < 0)
             return Refuse(QStringLiteral("The logs could not be checked for an overlap. Data has NOT been saved."), -1);
@@ -421,31 +421,30 @@ void frmOutbaseDTR::cmdSave_Click()
     const QString empnum = txtFileValue[0]->text();
     const QStringList commands = LogFilingsData::SaveOutbaseCommands(empnum, in, out, m_isNew, Ctx().gUserId);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool written = true, locked = false;
-    int verdict = 0;
+    int verdict = 0;   // 0 written; -2 the lock; -3 the listed pair changed meanwhile; else the overlap search's
     try {
-        // a new pair: the lock and the overlap checked again in the save (the question was
-        // open meanwhile); a change goes only onto the pair as it was listed
-        if (m_isNew) verdict = m_data.SaveNewPair(empnum, in.when, out.when, commands, LockedByUploadNow);
-        else written = m_data.RunOnStoredPair(empnum, m_shownIn, m_shownOut, commands, LockedByUploadNow, &locked);
+        // the lock and the overlap checked again in the save (the question was open meanwhile);
+        // a change goes only onto the pair as it was listed
+        verdict = m_isNew ? m_data.SaveNewPair(empnum, in.when, out.when, commands, LockedByUploadNow)
+                          : m_data.SaveChangedPair(empnum, m_shownIn, m_shownOut, in.when, out.when, commands, LockedByUploadNow);
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
         MsgBox(e.Description(), vbCritical + vbOKOnly, ApplicationTitle());
         return;
     }
     QApplication::restoreOverrideCursor();
-    if (verdict == -2 || locked) {
+    if (verdict == -2) {
         WarnAlreadyUploaded(QString::fromLatin1(kLockLine));
+        return;
+    }
+    if (verdict == -3) {
+        StalePair(QStringLiteral("saved"));
         return;
     }
     if (verdict != 0) {
         Refuse(verdict < 0 ? QStringLiteral("The logs could not be checked for an overlap. Data has NOT been saved.")
                            : QStringLiteral("Conflict with previous entry. Data has NOT been saved."),
                -1);
-        return;
-    }
-    if (!written) {
-        StalePair(QStringLiteral("saved"));
         return;
     }
     EnableEntryFields(false);

@@ -60,8 +60,8 @@ struct Log {
 
 // The employee's logs in time-in/time-out pairs: clock and outbase logs are paired apart (an in
 // with the next out of the same kind), the pairs in the order of their first log; a log without
-// a partner stands alone.
-std::vector<std::vector<Log>> Pairs(Engine& db, const QString& empnum)
+// a partner stands alone. The outbase logs of `leftOut` (a pair being changed) are left out.
+std::vector<std::vector<Log>> Pairs(Engine& db, const QString& empnum, std::vector<Log> leftOut = {})
 {
     const ResultSet rs = db.query(QStringLiteral("SELECT LogDate || '', Direction, coalesce(EntryMode, '') FROM tbtLogSheet "
                                                  "WHERE Empnum = ?1 AND Direction IN ('I', 'O') ORDER BY LogDate, LogId"),
@@ -70,6 +70,13 @@ std::vector<std::vector<Log>> Pairs(Engine& db, const QString& empnum)
     std::vector<Log> openIn[2];   // an in waiting for its out: [0] clock, [1] outbase
     for (const QVariantList& r : rs.rows) {
         Log log{NaiveDateTime(r[0].toString()), r[1].toString(), r[2].toString() == QLatin1String(kOutbase)};
+        const auto out = std::find_if(leftOut.begin(), leftOut.end(), [&](const Log& l) {
+            return log.outbase && l.when == log.when && l.direction == log.direction;
+        });
+        if (out != leftOut.end()) {
+            leftOut.erase(out);   // once: a second log at the same time stays
+            continue;
+        }
         std::vector<Log>& open = openIn[log.outbase ? 1 : 0];
         if (log.direction == QLatin1String("I")) {
             if (!open.empty()) pairs.push_back(open);
@@ -162,13 +169,19 @@ Result DeleteOutbaseDTR(Server& s, const ProcArgs& a)
 
 // empnum, time in, time out: one row, IsConflict 1 when the interval [in, out) meets a log of the
 // employee (a log inside it, an in at its start, or an outbase pair that overlaps it), else 0.
+// Optionally the time in and time out of the outbase pair being changed, whose own logs are not
+// a conflict of its new times.
 Result SearchLogs(Server& s, const ProcArgs& a)
 {
     const QString empnum = Required(a, 0, "employee number");
     const QDateTime from = NaiveDateTime(RequiredWhen(a, 1, "time in"));
     const QDateTime to = NaiveDateTime(RequiredWhen(a, 2, "time out"));
+    std::vector<Log> changed;
+    if (!a.isNull(3) || !a.isNull(4))
+        changed = {{NaiveDateTime(RequiredWhen(a, 3, "old time in")), QStringLiteral("I"), true},
+                   {NaiveDateTime(RequiredWhen(a, 4, "old time out")), QStringLiteral("O"), true}};
     bool conflict = false;
-    for (const auto& pair : Pairs(s.engine(), empnum)) {
+    for (const auto& pair : Pairs(s.engine(), empnum, changed)) {
         if (pair.front().outbase && pair.size() == 2) {
             conflict = pair[0].when < to && from < pair[1].when;
         } else {

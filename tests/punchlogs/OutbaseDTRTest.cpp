@@ -203,7 +203,7 @@ TEST_F(OutbaseDTR, TheKeyboardFlowFillsTheTypesAndEnterOnTheButtonsSavesAndStart
     EXPECT_EQ(f->focusWidget(), f->dtpFileValue[0]);
 }
 
-TEST_F(OutbaseDTR, AChangeUpdatesTheOldLogsWithoutTheSearchesAndAFailureChangesNothing)
+TEST_F(OutbaseDTR, AChangeUpdatesTheOldLogsSearchingWithoutThemAndAFailureChangesNothing)
 {
     auto* f = OpenFor("000001");
     Choose(f, 4);
@@ -214,7 +214,10 @@ TEST_F(OutbaseDTR, AChangeUpdatesTheOldLogsWithoutTheSearchesAndAFailureChangesN
     SaveAnswered();
     TakeSent();
     Click(f, "cmdSave");
-    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Search_Logs").isEmpty());
+    // its own logs are no overlap of its new times (no schedule question either: a change)
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Search_Logs").value(0),
+              "proc_TIMEKEEPING_Search_Logs '000001', '01/06/2027 13:30', '01/06/2027 15:45', '01/06/2027 13:00:00', "
+              "'01/06/2027 15:00:00' ");
     EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Update_OutbaseDTR"),
               (QStringList{"proc_TIMEKEEPING_Update_OutbaseDTR '000001','01/06/2027 13:30','I','01/06/2027 13:00:00'",
                            "proc_TIMEKEEPING_Update_OutbaseDTR '000001','01/06/2027 15:45','O','01/06/2027 15:00:00'"}));
@@ -236,6 +239,36 @@ TEST_F(OutbaseDTR, AChangeUpdatesTheOldLogsWithoutTheSearchesAndAFailureChangesN
     EXPECT_EQ(Outbase(), (std::vector<QStringList>{{"2027-01-06 13:30:00", "I"}}));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtAlteredLog"), journalled);
     EXPECT_EQ(f->dtpFileValue[0]->Text(), "01/06/2027 14:00");   // kept for another try
+}
+
+// A pair changed onto another log of the employee is refused as a new pair is, before the
+// question and again in the save (another user's pair stored while it is open).
+TEST_F(OutbaseDTR, AChangeOverlappingAnotherLogIsRefusedBeforeTheQuestionAndInTheSave)
+{
+    Log("000001", "2027-01-06 16:00:00", "I", "B");
+    Log("000001", "2027-01-06 18:00:00", "O", "B");
+    auto* f = OpenFor("000001");
+    const auto before = Outbase();
+    Choose(f, 3);
+    Click(f, "cmdEdit");
+    Enter(f, "01/06/2027 13:00", "01/06/2027 16:30");   // onto the 16:00 - 18:00 pair
+    msgs.Expect("Conflict with previous entry. Data has NOT been saved.", vbOK, vbExclamation, "Tallora");
+    Click(f, "cmdSave");
+    EXPECT_EQ(Outbase(), before);
+
+    Enter(f, "01/06/2027 12:00", "01/06/2027 14:30");
+    test::WhileAsked during(msgs, "Are you sure you want to save?", [&] {
+        Log("000001", "2027-01-06 12:30:00", "I", "B");
+        Log("000001", "2027-01-06 12:45:00", "O", "B");
+    });
+    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.Expect("Conflict with previous entry. Data has NOT been saved.", vbOK, vbExclamation, "Tallora");
+    Click(f, "cmdSave");
+    EXPECT_TRUE(during.Ran());
+    EXPECT_EQ(Outbase().size(), before.size() + 2);   // theirs alone: the changed pair kept as it was
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtLogSheet WHERE Empnum = '000001' AND LogDate = '2027-01-06 13:00:00'"), 1);
+    EXPECT_TRUE(Journal().empty());
+    EXPECT_TRUE(msgs.Failures.isEmpty());
 }
 
 // A change writes only the log the user moved; one that moves neither writes nothing.
