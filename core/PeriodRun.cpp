@@ -145,9 +145,9 @@ PeriodRunLock::PeriodRunLock(Connection& cn, Kind kind, const QString& payrollDa
         other = QStringLiteral("%1 is uploading the DTR of the payroll date %2 to payroll.").arg(holder, date);
     else
         other = QStringLiteral("Another user or program is processing or uploading the DTR of the payroll date %1.").arg(date);
-    m_refusal = other + (kind == Kind::Processing
-                             ? QStringLiteral(" Nothing has been processed. Please process again once it is done.")
-                             : QStringLiteral(" Nothing has been uploaded. Please upload again once it is done."));
+    m_elsewhere = other;
+    m_refusal = kind == Kind::Processing ? QStringLiteral(" Nothing has been processed. Please process again once it is done.")
+                                         : QStringLiteral(" Nothing has been uploaded. Please upload again once it is done.");
 }
 
 void PeriodRunLock::NoteHolder()

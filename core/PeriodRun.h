@@ -53,7 +53,10 @@ public:
     // Notes this user and computer as the holder of the lock held (once; nothing when not held).
     void NoteHolder();
     // When not held: what another user or program is doing, and that nothing was done.
-    QString Refusal() const { return m_refusal; }
+    QString Refusal() const { return m_elsewhere + m_refusal; }
+    // When not held: what another user or program is doing, alone (for a refusal of some other
+    // work than the run's own).
+    QString Elsewhere() const { return m_elsewhere; }
 
 private:
     void Release();
@@ -61,7 +64,7 @@ private:
     QStringList m_taken;
     bool m_held = false;
     bool m_noted = false;
-    QString m_refusal;
+    QString m_elsewhere, m_refusal;
 };
 
 // Takes the lock of the run; false, after the refusal (exclamation), when another holds it.

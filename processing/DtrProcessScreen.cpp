@@ -255,17 +255,19 @@ void DtrProcessScreen::cmdCompute_Click()
     if (processed) ShowDone();
 }
 
-bool DtrProcessScreen::TakeRunLock(std::optional<PeriodRunLock>& lock) const
+bool DtrProcessScreen::TakeRunLock(std::optional<PeriodRunLock>& lock, const QString& refused, PeriodRunLock::Note note) const
 {
     const std::optional<RunKey> key = RunLockKey();
     if (!key) return true;
     try {
-        lock.emplace(Ctx().SQLConnection(), PeriodRunLock::Kind::Processing, key->payrollDate, key->reportGroup);
+        lock.emplace(Ctx().SQLConnection(), PeriodRunLock::Kind::Processing, key->payrollDate, key->reportGroup, note);
     } catch (const std::exception& e) {
         ShowMessage(ErrorDescription(e), vbCritical, ApplicationTitle());
         return false;
     }
-    return !RefuseWhileRunElsewhere(*lock);
+    if (refused.isEmpty() || lock->Held()) return !RefuseWhileRunElsewhere(*lock);
+    ShowMessage(lock->Elsewhere() + refused, vbExclamation, ApplicationTitle());
+    return false;
 }
 
 void DtrProcessScreen::ChooseRow(int row)

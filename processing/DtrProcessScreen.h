@@ -133,11 +133,14 @@ protected:
     bool CommandRuns() const;
     QList<QString> ListedEmployees() const;
     const DtrEngine* Engine() const { return m_engine.get(); }
+    // Takes the lock of the screen's payroll date and group (RunLockKey); false, after the
+    // message, when another program or client holds it. The message ends with `refused` when
+    // given (what was not done), else with the processing's own ending. A lock held for a moment
+    // only (a delete) notes no holder: it writes nothing of its own.
+    bool TakeRunLock(std::optional<PeriodRunLock>& lock, const QString& refused = QString(),
+                     PeriodRunLock::Note note = PeriodRunLock::Note::Now) const;
 
 private:
-    // Takes the lock of the screen's payroll date and group (RunLockKey); false, after the
-    // message, when another program or client holds it.
-    bool TakeRunLock(std::optional<PeriodRunLock>& lock) const;
     // Computes and saves the current employee; false on a failure, whose message is shown, or
     // given in `failure` when the caller asks for it.
     bool ProcessCurrentEmployee(QString* failure = nullptr);

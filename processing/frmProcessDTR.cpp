@@ -82,6 +82,11 @@ std::optional<DtrProcessScreen::RunKey> frmProcessDTR::RunLockKey() const
     return RunKey{Ctx().gPayrollSetup().PayrollDate(), Ctx().gReportGroupCode};
 }
 
+namespace {
+// the end of a delete's refusal while another program processes or uploads the period
+constexpr const char* kNothingDeleted = " Nothing has been deleted. Please delete again once it is done.";
+} // namespace
+
 bool frmProcessDTR::RefuseProcessing(bool all) const
 {
     return RefuseWhenLockedByUpload(all ? QStringLiteral(" If you want to make process again the DTR, please contact payroll master.")
@@ -95,9 +100,16 @@ void frmProcessDTR::cmdDelete_Click()
     if (ShowMessage(QStringLiteral("Are you sure you want to delete the processed logs of the selected employee?"),
                     vbQuestion + vbYesNo, ApplicationTitle()) != vbYes)
         return;
-    // The lock and the rows read again in the delete's transaction: the period may have been
-    // uploaded while the question was open. Deleting what is not there is said as such.
-    const ProcessingData::Deletion done = Data().DeleteProcessedUnlessLocked({CurrentEmployee()}, LockedByUploadNow);
+    // No processing run or upload of the payroll date and group goes on elsewhere (an upload
+    // marks the period only at its end); the lock and the rows read again in the delete's
+    // transaction: the period may have been uploaded while the question was open. Deleting what
+    // is not there is said as such.
+    ProcessingData::Deletion done;
+    {
+        std::optional<PeriodRunLock> elsewhere;
+        if (!TakeRunLock(elsewhere, QString::fromLatin1(kNothingDeleted), PeriodRunLock::Note::Later)) return;
+        done = Data().DeleteProcessedUnlessLocked({CurrentEmployee()}, LockedByUploadNow);
+    }
     if (done.locked) {
         WarnAlreadyUploaded(QStringLiteral(" If you want to process again the DTR, please contact payroll master."));
         return;
@@ -118,8 +130,14 @@ void frmProcessDTR::cmdDeleteAll_Click()
     if (ShowMessage(QStringLiteral("Are you sure you want to delete the processed logs of all employees?"),
                     vbQuestion + vbYesNo, ApplicationTitle()) != vbYes)
         return;
-    // Only the employees of this list: other report groups and companies keep their rows.
-    const ProcessingData::Deletion done = Data().DeleteProcessedUnlessLocked(ListedEmployees(), LockedByUploadNow);
+    // Only the employees of this list: other report groups and companies keep their rows. As
+    // for one employee: no run or upload elsewhere, the upload lock read again inside.
+    ProcessingData::Deletion done;
+    {
+        std::optional<PeriodRunLock> elsewhere;
+        if (!TakeRunLock(elsewhere, QString::fromLatin1(kNothingDeleted), PeriodRunLock::Note::Later)) return;
+        done = Data().DeleteProcessedUnlessLocked(ListedEmployees(), LockedByUploadNow);
+    }
     if (done.locked) {
         WarnAlreadyUploaded(QStringLiteral(" If you want to make process again the DTR, please contact payroll master."));
         return;

@@ -230,12 +230,22 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
         text += QStringLiteral("\r\nAnother user has marked the period uploaded meanwhile; these employees have not been "
                                "uploaded:\r\n") +
                 left.join(QStringLiteral("\r\n"));
+    // the period is marked only when payroll received rows, before the message says the upload
+    // is done (and under the run lock: no delete of processed rows slips in between); the screen
+    // then closes, and a new upload needs a new opening, which the command refuses for an
+    // uploaded period
+    if (count > 0) {
+        try {
+            data.MarkUploaded(period);
+        } catch (const std::exception& e) {
+            text += QStringLiteral("\r\nThe period could not be marked uploaded: ") + ErrorDescription(e);
+            ShowMessage(text, vbExclamation, QStringLiteral("Message"));
+            return;
+        }
+    }
     const bool whole = failed.isEmpty() && empty.isEmpty() && left.isEmpty();
     ShowMessage(text, whole ? vbInformation : vbExclamation, QStringLiteral("Message"));
-    // the period is marked only when payroll received rows; the screen then closes, and a new
-    // upload needs a new opening, which the command refuses for an uploaded period
     if (count > 0) {
-        data.MarkUploaded(period);
         cmdExit_Click();
         return;
     }

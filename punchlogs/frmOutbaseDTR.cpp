@@ -472,13 +472,12 @@ void frmOutbaseDTR::cmdDelete_Click()
     int inRow = 0, outRow = 0;
     if (!PairRows(mshDTR->Row(), inRow, outRow) || Locked(inRow) || Locked(outRow)) return;
     const QString empnum = txtFileValue[0]->text(), user = Ctx().gUserId;
-    const QDateTime in = FieldTime(0).isValid() ? FieldTime(0) : m_oldIn;
-    const QDateTime out = FieldTime(1).isValid() ? FieldTime(1) : m_oldOut;
     QStringList commands;
     for (int r : {inRow, outRow})
         commands << LogFilingsData::DeleteOutbaseCommand(Log(r)->empnum, Log(r)->entryDateOrig, Log(r)->type);
-    commands << LogFilingsData::OutbaseAlteredLog(empnum, in, 1, user, m_oldIn, QStringLiteral("2"))
-             << LogFilingsData::OutbaseAlteredLog(empnum, out, 3, user, m_oldOut, QStringLiteral("2"));
+    // the journal holds the logs deleted as they were listed, not a time typed over them unsaved
+    commands << LogFilingsData::OutbaseAlteredLog(empnum, m_oldIn, 1, user, m_oldIn, QStringLiteral("2"))
+             << LogFilingsData::OutbaseAlteredLog(empnum, m_oldOut, 3, user, m_oldOut, QStringLiteral("2"));
     bool deleted = false, locked = false;
     try {
         // both logs as listed, or nothing: a pair another user changed or deleted stays as stored,

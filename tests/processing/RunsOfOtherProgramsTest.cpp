@@ -142,5 +142,28 @@ TEST_F(RunsOfOtherPrograms, ProcessingIsRefusedWhileAnotherProgramUploadsThePayr
     EXPECT_GT(Rg1Rows(), 3);
 }
 
+// An upload marks its period only at its end: while another program uploads the group (its
+// success still on screen), Delete and Delete All of processed rows are refused and delete nothing.
+TEST_F(RunsOfOtherPrograms, DeletesOfProcessedRowsAreRefusedWhileAnotherProgramUploadsTheGroup)
+{
+    auto* f = Open<frmProcessDTR>();
+    f->mshEmpList->setRow(1);
+    f->mshEmpList_DblClick();
+    const auto lock = OthersLock(PeriodRunLock::Kind::GroupUpload, QStringLiteral("RG1"));
+    ASSERT_TRUE(lock->Held());
+    const QString says = QStringLiteral("%1 is uploading the DTR of report group RG1 for the payroll date %2 to payroll. Nothing "
+                                        "has been deleted. Please delete again once it is done.")
+                             .arg(Holder(), payrollDate);
+    msgs.Expect(QStringLiteral("Are you sure you want to delete the processed logs of the selected employee?"), vbYes);
+    msgs.Expect(says, vbOK, vbExclamation, QStringLiteral("Tallora"));
+    f->cmdDelete_Click();
+    msgs.Expect(QStringLiteral("Are you sure you want to delete the processed logs of all employees?"), vbYes);
+    msgs.Expect(says, vbOK, vbExclamation, QStringLiteral("Tallora"));
+    f->cmdDeleteAll_Click();
+    EXPECT_EQ(Rg1Rows(), 3);
+    EXPECT_EQ(msgs.Pending(), 0);
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+}
+
 } // namespace
 } // namespace tallora::test

@@ -7,6 +7,7 @@
 #include "processing/frmUploadToPayrollIndividual.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/WhileAsked.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -71,7 +72,11 @@ TEST_F(UploadIndividualScreen, ThreeTicksSendThreeEmployeesInListOrderThenMarkTh
     for (int row : {2, 3, 4, 1}) ClickRow(f, row);
     ClickRow(f, 1);   // clicked again: not ticked
     TakeSent();
+    // the period is marked before the message says the upload is done
+    QString markedWhileSaid;
+    test::WhileAsked during(msgs, "3 record(s)", [&] { markedWhileSaid = Scalar("SELECT IsUploaded FROM tbcPayrollPeriod"); });
     Upload(f, "3 record(s) has been successfully uploaded.");
+    EXPECT_EQ(markedWhileSaid, "Y");
 
     EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Upload_to_Payroll_Individual"),
               (QStringList{"proc_TIMEKEEPING_Upload_to_Payroll_Individual '000003'",

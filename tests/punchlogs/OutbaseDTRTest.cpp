@@ -433,10 +433,16 @@ TEST_F(OutbaseDTR, DeletingAPairRemovesItsLogsAndJournalsThemUnlessThePeriodIsLo
     Click(f, "cmdDelete");
     EXPECT_EQ(Outbase().size(), 2u);
 
+    // a time typed over the pair and not saved: the journal holds the logs deleted, as stored
+    Click(f, "cmdEdit");
+    Enter(f, "01/06/2027 13:40", "01/06/2027 15:20");
     msgs.Expect("Are you sure you want to delete the selected logs?", vbYes);
     msgs.Expect("Data has been successfully deleted.", vbOK, vbInformation, " Message");
     TakeSent();
     Click(f, "cmdDelete");
+    EXPECT_EQ(Journal(), (std::vector<QStringList>{
+                             {"000001", "2027-01-06 13:00:00", "I", "2027-01-06 13:00:00", "I", "2", "OUTBASED DTR", "000010"},
+                             {"000001", "2027-01-06 15:00:00", "O", "2027-01-06 15:00:00", "O", "2", "OUTBASED DTR", "000010"}}));
     EXPECT_EQ(SentStarting(" proc_TIMEKEEPING_Delete_OutbaseDTR"),
               (QStringList{" proc_TIMEKEEPING_Delete_OutbaseDTR '000001', '01/06/2027 13:00:00' , 'I'",
                            " proc_TIMEKEEPING_Delete_OutbaseDTR '000001', '01/06/2027 15:00:00' , 'O'"}));
