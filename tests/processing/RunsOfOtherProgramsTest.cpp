@@ -5,6 +5,7 @@
 #include "core/PeriodRun.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
+#include "platform/ui/FlexGrid.h"
 #include "processing/frmProcessDTR.h"
 #include "suite/SessionConnection.h"
 #include "tests/support/PgTestDatabase.h"
