@@ -147,16 +147,7 @@ void LogFilingsData::RunTogether(const QStringList& commands)
 int LogFilingsData::SaveNewPair(const QString& empnum, const QDateTime& in, const QDateTime& out, const QStringList& commands,
                                 const std::function<bool()>& lockedNow)
 {
-    int verdict = 0;
-    WriteIfStill(
-        m_cn,
-        [&] {
-            if (lockedNow && lockedNow()) verdict = -2;
-            else verdict = SearchLogs(empnum, in, out);
-            return verdict == 0;
-        },
-        commands);
-    return verdict;
+    return SavePairIfStill(empnum, in, out, commands, lockedNow, std::nullopt);
 }
 
 bool LogFilingsData::OutbasePairStored(const QString& empnum, const OutbaseLogRow& in, const OutbaseLogRow& out)
@@ -187,13 +178,20 @@ int LogFilingsData::SaveChangedPair(const QString& empnum, const OutbaseLogRow& 
                                     const QDateTime& newIn, const QDateTime& newOut, const QStringList& commands,
                                     const std::function<bool()>& lockedNow)
 {
+    return SavePairIfStill(empnum, newIn, newOut, commands, lockedNow, std::pair{in, out});
+}
+
+int LogFilingsData::SavePairIfStill(const QString& empnum, const QDateTime& in, const QDateTime& out,
+                                    const QStringList& commands, const std::function<bool()>& lockedNow,
+                                    const std::optional<std::pair<OutbaseLogRow, OutbaseLogRow>>& changed)
+{
     int verdict = 0;
     WriteIfStill(
         m_cn,
         [&] {
             if (lockedNow && lockedNow()) verdict = -2;
-            else if (!OutbasePairStored(empnum, in, out)) verdict = -3;
-            else verdict = SearchLogs(empnum, newIn, newOut, std::pair{in, out});
+            else if (changed && !OutbasePairStored(empnum, changed->first, changed->second)) verdict = -3;
+            else verdict = SearchLogs(empnum, in, out, changed);
             return verdict == 0;
         },
         commands);

@@ -190,6 +190,11 @@ public:
     void SaveFingerPrint(const QString& empnum, const QString& finger, const QByteArray& templateBytes);
 
 private:
+    // The commands of a new pair, or of a change of the listed pair `changed`, in one transaction
+    // after the checks of SaveNewPair and SaveChangedPair; their verdict.
+    int SavePairIfStill(const QString& empnum, const QDateTime& in, const QDateTime& out, const QStringList& commands,
+                        const std::function<bool()>& lockedNow,
+                        const std::optional<std::pair<OutbaseLogRow, OutbaseLogRow>>& changed);
     Connection& m_cn;
     std::map<QString, LoadedRow> m_loadedComputers;
 };
