@@ -1,6 +1,7 @@
 #include "core/UploadLock.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
+#include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/Messages.h"
 
@@ -55,6 +56,16 @@ QString ReceivedByPayrollCondition(const QString& day)
     return sql::Cmd(u"(Not Exists (Select 1 From tbcPayrollPeriod Where PeriodStart <= '{1}' and PeriodEnd >= '{1}' and "
                     u"IsNull(IsUploaded, 'N') <> 'Y') and Exists (Select 1 From tbcPayrollPeriod Where PeriodEnd >= '{1}'))",
                     day);
+}
+
+bool ReceivedByPayroll(Connection& cn, const QString& day)
+{
+    const RecordsetPtr rs = cn.OpenRecordset(QStringLiteral("Select Case When ") + ReceivedByPayrollCondition(day) +
+                                                 QStringLiteral(" Then 1 Else 0 End [Received]"),
+                                             adOpenForwardOnly, adLockReadOnly);
+    const bool received = !rs->AtEnd() && rs->Fields(0).Int() > 0;
+    rs->Close();
+    return received;
 }
 
 bool RefuseUploadAgain()

@@ -11,6 +11,8 @@
 
 namespace tallora {
 
+class Connection;
+
 class clsPayrollSetup;
 
 // Whether the period's timekeeping is locked by its upload (no message, no reread).
@@ -40,5 +42,7 @@ bool LockedByUploadNow();
 // payroll period not yet uploaded holds it, and it is not later than every period. Only such a
 // day's overtime is filed late, and only such a day's regular processed rows give way to it.
 QString ReceivedByPayrollCondition(const QString& day);
+// That condition read on `cn` now (inside the caller's transaction when it holds one).
+bool ReceivedByPayroll(Connection& cn, const QString& day);
 
 } // namespace tallora

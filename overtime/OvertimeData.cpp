@@ -94,15 +94,7 @@ bool OvertimeData::LateStoredAsShown(const QString& empnum, const OvertimeRow& s
     return false;
 }
 
-bool OvertimeData::DayUploaded(const QDateTime& day) const
-{
-    const RecordsetPtr rs = m_cn.OpenRecordset(QStringLiteral("Select Case When ") + ReceivedByPayrollCondition(DateText(day)) +
-                                                   QStringLiteral(" Then 1 Else 0 End [Received]"),
-                                               adOpenForwardOnly, adLockReadOnly);
-    const bool uploaded = !rs->AtEnd() && rs->Fields(0).Int() > 0;
-    rs->Close();
-    return uploaded;
-}
+bool OvertimeData::DayUploaded(const QDateTime& day) const { return ReceivedByPayroll(m_cn, DateText(day)); }
 
 QString OvertimeData::NotUploadedDayText(const QDateTime& day)
 {

@@ -359,12 +359,8 @@ bool ProcessingData::ExemptedToLog(const QString& empnum) const
 QStringList ProcessingData::DaysNotUploaded(const QStringList& days) const
 {
     QStringList out;
-    for (const QString& day : days) {
-        auto rs = m_cn.OpenRecordset(QStringLiteral("Select Case When ") + ReceivedByPayrollCondition(day) + QStringLiteral(" Then 1 Else 0 End [Received]"),
-                                     adOpenForwardOnly, adLockReadOnly);
-        if (rs->AtEnd() || rs->Fields(0).Int() == 0) out << day;
-        rs->Close();
-    }
+    for (const QString& day : days)
+        if (!ReceivedByPayroll(m_cn, day)) out << day;
     return out;
 }
 
