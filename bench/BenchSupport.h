@@ -3,6 +3,7 @@
 // that answers every box without showing it, and the logged-in administrator.
 #include "core/HeapSettings.h"
 #include "core/UserContext.h"
+#include "core/modStartUp.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
@@ -126,11 +127,8 @@ inline void LogInAdministrator(Connection& cn)
     Ctx().gUserLevel = QStringLiteral("04");
     if (const QString user = qEnvironmentVariable("TALLORA_BENCH_USER"); !user.isEmpty()) {
         Ctx().gUserId = user;
-        RecordsetPtr rs = cn.OpenRecordset(QStringLiteral("sp_SearchPayrollUserLevel '") + sql::Esc(user) + QStringLiteral("'"));
-        Ctx().gUserLevel = rs->AtEnd() ? QString() : rs->Fields(QStringLiteral("UserLevel")).Text();
-        Ctx().gUserDepartments = rs->AtEnd() ? QString() : rs->Fields(QStringLiteral("DepartmentCode")).Text();
-        Ctx().gUserSections = rs->AtEnd() ? QString() : rs->Fields(QStringLiteral("SectionCode")).Text();
-        rs->Close();
+        Ctx().gUserLevel.clear();   // (no level row: none)
+        LoadUserLevel();
         // (TALLORA_BENCH_WITHOUT_REACH: the same user without it, to measure what it costs)
         if (!qEnvironmentVariableIsSet("TALLORA_BENCH_WITHOUT_REACH")) cn.HoldReach(user);
     }

@@ -98,20 +98,6 @@ bool LogIn(const StartUpOptions& options)
     return true;
 }
 
-// The user's level, departments and sections.
-void LoadUserLevel()
-{
-    UserContext& ctx = Ctx();
-    RecordsetPtr rs = ctx.SQLConnection().OpenRecordset(QStringLiteral("sp_SearchPayrollUserLevel '") +
-                                                        sql::Esc(ctx.gUserId) + QStringLiteral("'"));
-    if (!rs->AtEnd()) {
-        ctx.gUserLevel = rs->Fields(QStringLiteral("UserLevel")).Text();
-        ctx.gUserDepartments = rs->Fields(QStringLiteral("DepartmentCode")).Text();
-        ctx.gUserSections = rs->Fields(QStringLiteral("SectionCode")).Text();
-    }
-    rs->Close();
-}
-
 // The report group to work in: one whose timekeeping is not locked for the current payroll
 // date, unless the user may unlock. False when the user chose to quit instead.
 bool ChooseReportGroup()
@@ -139,6 +125,19 @@ bool ChooseReportGroup()
 }
 
 } // namespace
+
+void LoadUserLevel()
+{
+    UserContext& ctx = Ctx();
+    RecordsetPtr rs = ctx.SQLConnection().OpenRecordset(QStringLiteral("sp_SearchPayrollUserLevel '") +
+                                                        sql::Esc(ctx.gUserId) + QStringLiteral("'"));
+    if (!rs->AtEnd()) {
+        ctx.gUserLevel = rs->Fields(QStringLiteral("UserLevel")).Text();
+        ctx.gUserDepartments = rs->Fields(QStringLiteral("DepartmentCode")).Text();
+        ctx.gUserSections = rs->Fields(QStringLiteral("SectionCode")).Text();
+    }
+    rs->Close();
+}
 
 bool StartUp(const StartUpOptions& options)
 {

@@ -32,6 +32,10 @@ QString UnauthorizedGroupText();      // "Unauthorized User!"
 QString SelectReportGroupText();      // "Please select report group to begin transaction."
 QString LockedReportGroupText(const QString& groupDescription);
 
+// The logged-in user's (gUserId) level, departments and sections, as the login reads them; left
+// as they are when the user has no level row.
+void LoadUserLevel();
+
 // Runs start-up. True when the first window is open and the program goes on; false when it
 // ends (login failed or refused, no report group or company chosen).
 bool StartUp(const StartUpOptions& options = {});

@@ -40,6 +40,7 @@
 #include "core/clsCompanySetup.h"
 #include "core/clsPayrollSetup.h"
 #include "core/UserContext.h"
+#include "core/modStartUp.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "suite/clsFenwood.h"
@@ -165,11 +166,9 @@ protected:
         // the late screens propose the profile's payroll date, and list the employees the level
         // reaches
         Ctx().gCompanySetup().RefreshCompany();
-        RecordsetPtr level = cn->OpenRecordset(QStringLiteral("sp_SearchPayrollUserLevel '%1'").arg(kAdmin));
-        ASSERT_FALSE(level->AtEnd());
-        Ctx().gUserLevel = level->Fields(QStringLiteral("UserLevel")).Text();
-        Ctx().gUserDepartments = level->Fields(QStringLiteral("DepartmentCode")).Text();
-        Ctx().gUserSections = level->Fields(QStringLiteral("SectionCode")).Text();
+        Ctx().gUserLevel.clear();
+        LoadUserLevel();
+        ASSERT_FALSE(Ctx().gUserLevel.isEmpty());
         ShowMain();
     }
 
