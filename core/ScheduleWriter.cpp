@@ -13,15 +13,21 @@ DatedWrite RunDatedWrite(Connection& cn, const QString& callText)
         done.kept = rs->Fields(QStringLiteral("Kept")).Int();
         done.uploaded = rs->Fields(QStringLiteral("Uploaded")).Int();
         done.found = rs->Fields(QStringLiteral("Found")).Int() != 0;
+        if (rs->HasField(QStringLiteral("Filed"))) done.filed = rs->Fields(QStringLiteral("Filed")).Int();
     }
     rs->Close();
     return done;
 }
 
-DatedWrite RunLoggedDatedWrite(Connection& cn, const QString& callText, const std::function<void()>& logWritten)
+DatedWrite RunLoggedDatedWrite(Connection& cn, const QString& callText, const std::function<void()>& logWritten,
+                               const std::function<bool()>& stillAsShown)
 {
     DatedWrite done;
     InTransaction(cn, [&] {
+        if (stillAsShown && !stillAsShown()) {
+            done.changed = true;
+            return;
+        }
         done = RunDatedWrite(cn, callText);
         if (done.written > 0) logWritten();
     });
@@ -36,7 +42,8 @@ void CopyTally::Add(const QString& employee, const DatedWrite& done, const QStri
         return;
     }
     QString reason;
-    if (!done.found) reason = noSource;
+    if (done.changed) reason = QStringLiteral("another user changed the fixed schedule since it was shown");
+    else if (!done.found) reason = noSource;
     else if (done.kept > 0 && done.uploaded > 0)
         reason = QStringLiteral("every day is posted or in a period already uploaded to payroll, and was kept");
     else if (done.kept > 0) reason = QStringLiteral("every day is posted and was kept under the lock");
@@ -70,6 +77,13 @@ QString KeptUploadedLine(int uploaded)
     if (uploaded <= 0) return QString();
     return QStringLiteral("\r\n") + QString::number(uploaded) +
            QStringLiteral(" day(s) of a period already uploaded to payroll were kept as they are.");
+}
+
+QString FixedCopyLine(const DatedWrite& done)
+{
+    return QStringLiteral("\r\n%1 day(s) were written from the fixed schedules; %2 day(s) filed by users were kept as they are.")
+        .arg(done.written)
+        .arg(done.filed);
 }
 
 QString KeptPostedLine(int kept)

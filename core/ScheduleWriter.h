@@ -22,32 +22,45 @@ QString KeptUploadedLine(int uploaded);
 // batch update, the retrieval, the copy of every fixed week into a new period): the days it
 // wrote, the posted days it kept as they were because posted days are closed to the user, the
 // days it kept because their period is already uploaded to payroll (while the site locks
-// timekeeping after the upload), and whether it found anything to write from (a fixed week, a
-// timetable of the school year and semester, a schedule of the month before).
+// timekeeping after the upload), the days users filed that it kept (the copy into a new period),
+// and whether it found anything to write from (a fixed week, a timetable of the school year and
+// semester, a schedule of the month before). `changed`: nothing was written because the fixed
+// schedule is no longer stored as the screen showed it.
 struct DatedWrite {
     int written = 0;
     int kept = 0;
     int uploaded = 0;
+    int filed = 0;
     bool found = false;
+    bool changed = false;
     DatedWrite& operator+=(const DatedWrite& o)
     {
         written += o.written;
         kept += o.kept;
         uploaded += o.uploaded;
+        filed += o.filed;
         found = found || o.found;
+        changed = changed || o.changed;
         return *this;
     }
 };
 // Sends such a call and reads what it did.
 DatedWrite RunDatedWrite(Connection& cn, const QString& callText);
 // Sends such a call for one employee and, only when it wrote a day, `logWritten` (his user-log
-// row), both in one transaction: a copy and its log row land together or not at all.
-DatedWrite RunLoggedDatedWrite(Connection& cn, const QString& callText, const std::function<void()>& logWritten);
+// row), both in one transaction: a copy and its log row land together or not at all. With
+// `stillAsShown`, it is asked first in that transaction whether what the copy copies from is
+// stored as the screen showed it; when it is not, nothing is sent and the result is `changed`.
+DatedWrite RunLoggedDatedWrite(Connection& cn, const QString& callText, const std::function<void()>& logWritten,
+                               const std::function<bool()>& stillAsShown = {});
+// The end message's line of the copy of every fixed week into a period: a line break, the days
+// it wrote and the days users filed that it kept as they are.
+QString FixedCopyLine(const DatedWrite& done);
 
 // The end message of a copy of fixed schedules into dated schedules, employee by employee: the
 // employees whose days were written ("N schedule(s) have been successfully copied.", or, when
 // none, that nothing was copied), each employee for whom nothing was written with the reason,
-// and the kept days' lines.
+// and the kept days' lines. An employee whose fixed schedule another user changed since the
+// screen showed it is named with that reason.
 struct NotCopied {
     QString employee;   // number and name
     QString reason;

@@ -204,8 +204,9 @@ void frmPayrollPeriod::cmdSave_Click()
     m_selectedKey.reset();
     MarkSaved();
     MainWindow().RefreshCutOffPanel();
-    ShowMessage(QStringLiteral("Data has been successfully saved.") + KeptPostedLine(saved.copied.kept) +
-                    KeptUploadedLine(saved.copied.uploaded),
+    // The copy says what it wrote and what it kept: the days users filed stay as they are.
+    ShowMessage(QStringLiteral("Data has been successfully saved.") + (copyFixed ? FixedCopyLine(saved.copied) : QString()) +
+                    KeptPostedLine(saved.copied.kept) + KeptUploadedLine(saved.copied.uploaded),
                 vbInformation, ApplicationTitle());
     // what is stored now: the period saved is the current one, the next one proposed
     ShowStored();

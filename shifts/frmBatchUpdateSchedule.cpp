@@ -144,9 +144,15 @@ QString frmBatchUpdateSchedule::FilterValue(int filter) const
     return optAll[filter]->isChecked() ? QString() : txtReport[filter]->text();
 }
 
+QStringList frmBatchUpdateSchedule::ListedFilters() const
+{
+    return {FilterValue(kStatus), FilterValue(kDepartment), FilterValue(kGroup), FilterValue(kSection)};
+}
+
 void frmBatchUpdateSchedule::LoadBatchEmployees()
 {
     const clsPayrollSetup& setup = Ctx().gPayrollSetup();
+    m_listedFor = ListedFilters();
     m_employees = ScheduleUpdateData().EmployeeList(FilterValue(kStatus), FilterValue(kDepartment), FilterValue(kGroup),
                                                     FilterValue(kSection), setup.IsMultipleCompany() == QLatin1String("1"),
                                                     Ctx().gCompanyCode);
@@ -268,6 +274,16 @@ bool frmBatchUpdateSchedule::ValidateBatchUpdate()
 void frmBatchUpdateSchedule::cmdSave_Click()
 {
     if (!ValidateBatchUpdate()) return;
+    // The list is loaded when a filter's name fills in: a code typed without Enter leaves it on
+    // the employees of the filters before. Only the list the boxes show is written.
+    if (ListedFilters() != m_listedFor) {
+        LoadBatchEmployees();
+        MsgBox(QStringLiteral("The employee list was not the one of the filters shown. It has been loaded again for "
+                              "them; please check it and update again.\r\n"
+                              "No record was updated. Nothing was changed."),
+               vbExclamation + vbOKOnly);
+        return;
+    }
     if (RefuseWhenLockedByUpload(QStringLiteral(" If you want to make changes on the schedule, please contact payroll master.")))
         return;
     if (MsgBox(QStringLiteral("Are you sure you want to batch update schedule?"), vbQuestion + vbYesNo + vbDefaultButton2) != vbYes)

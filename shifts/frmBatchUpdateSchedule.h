@@ -2,6 +2,7 @@
 // " Batch Update Schedule": gives one date's schedule (a shift and a schedule type) to every
 // employee that the four filters list.
 #include "shifts/ScheduleUpdateData.h"
+#include <QStringList>
 #include <QWidget>
 #include <vector>
 
@@ -54,8 +55,11 @@ private:
     bool ValidateBatchUpdate();
     static bool MayUpdate(const UserReach& reach, const BatchEmployee& employee);
 
+    // The four filters' values as the list was last loaded for them, by filter index.
+    QStringList ListedFilters() const;
     EmployeeListPanel* m_list = nullptr;
     std::vector<BatchEmployee> m_employees;   // the list's rows, in the grid's order
+    QStringList m_listedFor;                  // ListedFilters() when the list was loaded
 };
 
 } // namespace tallora

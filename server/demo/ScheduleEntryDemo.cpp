@@ -64,7 +64,7 @@ void AddWalkEmployee(Engine& db, const QDate& start, const QDate& end)
         const QString planned = restWeekdays.contains(d.dayOfWeek()) ? QStringLiteral("R") : work;
         if (codeOn.value(d) != planned) continue;   // a leave filed after the copy
         WriteDatedSchedule(db, kWalkEmployee, d, planned, QStringLiteral("2"), QStringLiteral("Fixed schedule"),
-                           QStringLiteral("ADMIN"));
+                           QStringLiteral("ADMIN"), true);
         if (!leaveDay.isValid() && planned == work && start.daysTo(d) >= 7) leaveDay = d;
     }
     db.execute(QStringLiteral("UPDATE tbtMultiSched SET Posted = CASE WHEN sDate < ?3 THEN '1' ELSE '0' END "

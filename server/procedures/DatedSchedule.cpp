@@ -30,9 +30,10 @@ void InsertDatedRow(Engine& db, const DatedRow& row)
     const bool rest = IsRestDayCode(row.code);
     db.execute(QStringLiteral(
         "INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Remarks, DepartmentCode, Posted, EncodedBy, "
-        "EncodedDate) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),
+        "EncodedDate, FixedCopy) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"),
         {row.empnum, row.date, NullWhenEmpty(row.code), rest ? QVariant() : row.timeIn, rest ? QVariant() : row.timeOut, row.type,
-         row.remarks, NullWhenEmpty(row.department), row.posted, row.encodedBy, row.encodedDate});
+         row.remarks, NullWhenEmpty(row.department), row.posted, row.encodedBy, row.encodedDate,
+         row.fixedCopy ? QVariant(QStringLiteral("1")) : QVariant()});
 }
 
 namespace {
@@ -84,7 +85,7 @@ std::vector<TimeSpan> PlaceShift(const ShiftTimes& s, const QDate& date)
 
 // Replaces the employee's dated rows of a date with the shift's rows.
 void WriteDatedSchedule(Engine& db, const QString& empnum, const QDate& date, const QString& code,
-                        const QString& type, const QString& remarks, const QString& by)
+                        const QString& type, const QString& remarks, const QString& by, bool fixedCopy)
 {
     const QString day = StoredText(date);
     db.execute(QStringLiteral("DELETE FROM tbtMultiSched WHERE Empnum = ?1 AND sDate = ?2"), {empnum, day});
@@ -97,6 +98,7 @@ void WriteDatedSchedule(Engine& db, const QString& empnum, const QDate& date, co
     row.department = db.scalar(QStringLiteral("SELECT DepartmentCode FROM tbcMaster WHERE Empnum = ?1"), {empnum});
     row.encodedBy = by;
     row.encodedDate = StoredNow();
+    row.fixedCopy = fixedCopy;
     const std::vector<TimeSpan> spans = PlaceShift(ReadShift(db, code), date);
     if (spans.empty()) {
         InsertDatedRow(db, row);

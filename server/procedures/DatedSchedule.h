@@ -9,6 +9,8 @@
 //   copy, the batch update, the department day grid): the date's dated rows replaced with the
 //   shift's, times rolled forward past midnight, a break splitting the day in two rows, a
 //   rest-day shift as one row without times.
+// A row a copy of the employee's fixed week writes is marked as such (FixedCopy '1'); every other
+// row is one a user filed.
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -30,6 +32,7 @@ struct DatedRow {
     QString posted = QStringLiteral("0");
     QVariant encodedBy;
     QVariant encodedDate;
+    bool fixedCopy = false;   // written by a copy of the employee's fixed week (FixedCopy '1')
 };
 
 // The rest-day code, compared with the code trimmed and as stored ("R", not "r").
@@ -38,7 +41,9 @@ bool IsRestDayCode(const QVariant& code);
 // Inserts one dated row; a rest day loses its times.
 void InsertDatedRow(Engine& db, const DatedRow& row);
 
+// `fixedCopy`: the rows are a copy of the employee's fixed week (marked FixedCopy '1'), which a
+// later copy of the week may write over; any other writer files them as the user's.
 void WriteDatedSchedule(Engine& db, const QString& empnum, const QDate& date, const QString& code,
-                        const QString& type, const QString& remarks, const QString& by);
+                        const QString& type, const QString& remarks, const QString& by, bool fixedCopy = false);
 
 } // namespace tallora::server

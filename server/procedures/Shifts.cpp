@@ -108,22 +108,37 @@ QSet<QString> UploadedDays(Engine& db, const QDate& from, const QDate& to)
     return days;
 }
 
-// The days of one employee's write that stay as they are: posted days closed to the writer, and
-// days of an uploaded period.
+// The dates (as stored) from `from` to `to` on which the employee has a row that a user filed: a
+// row that no copy of his fixed week wrote (FixedCopy '1'). A copy of the fixed week into a new
+// period keeps such a day.
+QSet<QString> FiledDays(Engine& db, const QString& empnum, const QDate& from, const QDate& to)
+{
+    QSet<QString> days;
+    const ResultSet rs = db.query(QStringLiteral("SELECT DISTINCT sDate FROM tbtMultiSched WHERE Empnum = ?1 AND sDate >= ?2 "
+                                                 "AND sDate <= ?3 AND ifnull(FixedCopy, '') <> '1'"),
+                                  {empnum, StoredText(from), StoredText(to)});
+    for (const QVariantList& r : rs.rows) days.insert(StoredText(DateOf(r[0])));
+    return days;
+}
+
+// The days of one employee's write that stay as they are: posted days closed to the writer, days
+// of an uploaded period, and, for a write that keeps them, the days users filed.
 struct ClosedDays {
-    QSet<QString> posted, uploaded;
-    ClosedDays(Engine& db, const Writer& w, const QString& empnum, const QDate& from, const QDate& to)
-        : posted(PostedDays(db, w, empnum, from, to)), uploaded(UploadedDays(db, from, to))
+    QSet<QString> posted, uploaded, filed;
+    ClosedDays(Engine& db, const Writer& w, const QString& empnum, const QDate& from, const QDate& to, bool keepFiled = false)
+        : posted(PostedDays(db, w, empnum, from, to)), uploaded(UploadedDays(db, from, to)),
+          filed(keepFiled ? FiledDays(db, empnum, from, to) : QSet<QString>())
     {
     }
 };
 
 // What such a call did, as its one row: the days written, the posted days kept as they were, the
-// days of an uploaded period kept as they were, and whether there was anything to write from (a
-// fixed week, a timetable of the school year and semester, a shift; for the retrieval, a day of
-// the month before with schedules).
+// days of an uploaded period kept as they were, the days users filed kept as they were (only the
+// copy into a new period keeps them), and whether there was anything to write from (a fixed
+// week, a timetable of the school year and semester, a shift; for the retrieval, a day of the
+// month before with schedules).
 struct Tally {
-    int written = 0, kept = 0, uploaded = 0;
+    int written = 0, kept = 0, uploaded = 0, filed = 0;
     bool found = false;
     // Counts a date that has something to write: true when it may be written.
     bool Writes(const ClosedDays& closed, const QDate& d)
@@ -138,6 +153,10 @@ struct Tally {
             ++kept;
             return false;
         }
+        if (closed.filed.contains(day)) {
+            ++filed;
+            return false;
+        }
         ++written;
         return true;
     }
@@ -146,15 +165,17 @@ struct Tally {
         written += o.written;
         kept += o.kept;
         uploaded += o.uploaded;
+        filed += o.filed;
         found = found || o.found;
         return *this;
     }
     ResultSet Row() const
     {
         ResultSet out;
-        out.columns = {QStringLiteral("Written"), QStringLiteral("Kept"), QStringLiteral("Uploaded"), QStringLiteral("Found")};
-        out.dateColumns = {false, false, false, false};
-        out.rows.push_back({written, kept, uploaded, found ? 1 : 0});
+        out.columns = {QStringLiteral("Written"), QStringLiteral("Kept"), QStringLiteral("Uploaded"), QStringLiteral("Found"),
+                       QStringLiteral("Filed")};
+        out.dateColumns = {false, false, false, false, false};
+        out.rows.push_back({written, kept, uploaded, found ? 1 : 0, filed});
         return out;
     }
 };
@@ -246,8 +267,9 @@ Result DeleteFixedSchedule(Server& s, const ProcArgs& a)
 
 // The employee's fixed week written as dated schedules from `from` to `to`: the rows of those
 // dates are replaced, days without a fixed row are left alone, and so are the closed days
-// (ClosedDays). What it did (found: the employee has a fixed week).
-Tally CopyWeek(Engine& db, const QString& empnum, const QDate& from, const QDate& to, const Writer& w)
+// (ClosedDays; with `keepFiled` the days users filed too). The rows written are marked as the
+// week's copy. What it did (found: the employee has a fixed week).
+Tally CopyWeek(Engine& db, const QString& empnum, const QDate& from, const QDate& to, const Writer& w, bool keepFiled = false)
 {
     const ResultSet week = db.query(QStringLiteral(
         "SELECT DayNum, ifnull(ShiftCode, ''), ifnull(SchedType, '') FROM tbtFixedSchedule WHERE Empnum = ?1"), {empnum});
@@ -256,12 +278,12 @@ Tally CopyWeek(Engine& db, const QString& empnum, const QDate& from, const QDate
     Tally done;
     if (byDay.isEmpty()) return done;
     done.found = true;
-    const ClosedDays closed(db, w, empnum, from, to);
+    const ClosedDays closed(db, w, empnum, from, to, keepFiled);
     for (QDate d = from; d <= to; d = d.addDays(1)) {
         const auto it = byDay.constFind(d.dayOfWeek() % 7 + 1);   // 1 Sunday .. 7 Saturday
         if (it == byDay.constEnd() || it->first.isEmpty()) continue;
         if (!done.Writes(closed, d)) continue;
-        WriteDatedSchedule(db, empnum, d, it->first, it->second, QStringLiteral("Fixed schedule"), w.user.toString());
+        WriteDatedSchedule(db, empnum, d, it->first, it->second, QStringLiteral("Fixed schedule"), w.user.toString(), true);
     }
     return done;
 }
@@ -285,8 +307,10 @@ Result CopyFixedSchedule(Server& s, const ProcArgs& a)
 }
 
 // The fixed weeks of every active employee who has one, copied into the current period (saving a
-// new period calls it when fixed schedules are copied automatically). Optionally the writer's two
-// values. What it did, summed over the employees, comes back (Tally).
+// period calls it when fixed schedules are copied automatically). A day a user filed is kept as
+// he filed it (leave, a changed shift); only the days without rows and those that hold only what
+// an earlier copy of the week wrote are written. Optionally the writer's two values. What it did,
+// summed over the employees, comes back (Tally).
 Result AutoCopyFixedSchedule(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
@@ -298,7 +322,7 @@ Result AutoCopyFixedSchedule(Server& s, const ProcArgs& a)
     if (!from.isValid() || !to.isValid()) throw ServerError(QStringLiteral("The date range is required."));
     const Writer w = WriterAt(a, 0);
     Tally done;
-    for (const QVariantList& r : employees.rows) done += CopyWeek(db, r[0].toString(), from, to, w);
+    for (const QVariantList& r : employees.rows) done += CopyWeek(db, r[0].toString(), from, to, w, true);
     return done.Row();
 }
 

@@ -277,8 +277,9 @@ TEST_F(PeriodScreen, FixedSchedulesAreCopiedOnlyWhenTheUserAsks)
                                           "WHERE Empnum = '000001' AND sDate = '2027-02-08 00:00:00'");
     const auto postedBefore = Rows(posted);
     msgs.Expect("Do you want to update employees with fixed schedule? ", vbYes)
-        .Expect("Data has been successfully saved.\r\n1 posted day(s) were kept as they are.", vbOK, vbInformation,
-                ApplicationTitle());
+        .Expect("Data has been successfully saved.\r\n2 day(s) were written from the fixed schedules; 0 day(s) filed by users "
+                "were kept as they are.\r\n1 posted day(s) were kept as they are.",
+                vbOK, vbInformation, ApplicationTitle());
     Click(f, "cmdSave");
     // The copy lands in the new period: its Mondays 02/01 and 02/15/2027 written by the user, the
     // posted 02/08 kept as it was, nothing else.
@@ -314,13 +315,85 @@ TEST_F(PeriodScreen, TheAutomaticCopySaysHowManyDaysOfAnUploadedPeriodItKept)
     auto* f = Open<frmPayrollPeriod>();
     SetNew(f, "01/31/2027", "01/10/2027", "01/31/2027");
     msgs.Expect("Do you want to update employees with fixed schedule? ", vbYes)
-        .Expect("Data has been successfully saved.\r\n1 day(s) of a period already uploaded to payroll were kept as they are.",
+        .Expect("Data has been successfully saved.\r\n2 day(s) were written from the fixed schedules; 0 day(s) filed by users "
+                "were kept as they are.\r\n1 day(s) of a period already uploaded to payroll were kept as they are.",
                 vbOK, vbInformation, ApplicationTitle());
     Click(f, "cmdSave");
     EXPECT_EQ(Count(uploadedMonday), before);
     EXPECT_EQ(Count("SELECT COUNT(DISTINCT sDate) FROM tbtMultiSched WHERE Empnum = '000001' AND sDate IN "
                     "('2027-01-18 00:00:00', '2027-01-25 00:00:00')"),
               2);
+    EXPECT_TRUE(msgs.Failures.isEmpty());
+}
+
+// The automatic copy writes the fixed weeks only over days nobody filed: a day with a row a user
+// filed (leave, half a day of leave, a shift of the schedule screen) is kept as it is and
+// counted; a day that holds only what an earlier copy of the week wrote takes the week as it is
+// now. The same holds when the period is saved again after Edit, when the question is asked too.
+TEST_F(PeriodScreen, TheAutomaticCopyKeepsEveryDayUsersFiled)
+{
+    Upload();
+    Setting("AutoCopyFixedSchedule", "1");
+    Ctx().gPayrollSetup().PayrollSetup();
+    // 000001 and 000002 work D8 Monday to Friday.
+    for (const char* empnum : {"000001", "000002"})
+        for (int day = 2; day <= 6; ++day)
+            Sql(QStringLiteral("INSERT INTO tbtFixedSchedule (Empnum, DayNum, ShiftCode, SchedType) VALUES ('%1', %2, 'D8', '1')")
+                    .arg(QLatin1String(empnum))
+                    .arg(day));
+    // Filed ahead for the new period 01/16 - 01/31/2027: 000001's vacation leave on Monday 01/18,
+    // his sick-leave morning on 01/19, 000002's shift moved on 01/20; and on 01/21 what an
+    // earlier copy of 000002's week wrote when it still began at 09:00.
+    Sql(R"(INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Remarks, Posted, EncodedBy, EncodedDate,
+                                      FixedCopy) VALUES
+        ('000001', '2027-01-18 00:00:00', 'VL', '2027-01-18 08:00:00', '2027-01-18 17:00:00', '4', 'Vacation', '0', 'HEAD',
+         '2027-01-12 09:00:00', NULL),
+        ('000001', '2027-01-19 00:00:00', 'SL', '2027-01-19 08:00:00', '2027-01-19 12:00:00', '4', '', '0', 'HEAD',
+         '2027-01-12 09:05:00', NULL),
+        ('000001', '2027-01-19 00:00:00', 'D8', '2027-01-19 13:00:00', '2027-01-19 17:00:00', '1', '', '0', 'HEAD',
+         '2027-01-12 09:05:00', NULL),
+        ('000002', '2027-01-20 00:00:00', 'D8', '2027-01-20 10:00:00', '2027-01-20 19:00:00', '1', 'Moved', '0', 'HEAD',
+         '2027-01-12 09:10:00', NULL),
+        ('000002', '2027-01-21 00:00:00', 'D8', '2027-01-21 09:00:00', '2027-01-21 18:00:00', '1', 'Fixed schedule', '0',
+         'ADMIN', '2027-01-10 09:00:00', '1'))");
+    const QString filed = QStringLiteral(
+        "SELECT SchedId, Empnum, sDate, Code, TimeIn, TimeOut, Type, Remarks, Posted, EncodedBy, EncodedDate FROM tbtMultiSched "
+        "WHERE FixedCopy IS NULL ORDER BY SchedId");
+    const auto filedBefore = Rows(filed);
+    ASSERT_EQ(filedBefore.size(), 6u);   // the two of 01/05 and the four above
+    const QString copied = QStringLiteral(
+        "SELECT Empnum, substr(sDate, 1, 10), TimeIn, TimeOut, EncodedBy FROM tbtMultiSched WHERE FixedCopy = '1' "
+        "ORDER BY Empnum, TimeIn");
+    // ten weekdays each: 17 written (01/21 of 000002 again), 3 kept
+    const QString said = QStringLiteral(
+        "Data has been successfully saved.\r\n17 day(s) were written from the fixed schedules; 3 day(s) filed by users were "
+        "kept as they are.");
+
+    auto* f = Open<frmPayrollPeriod>();
+    ASSERT_EQ(f->NewPeriod(), (PayrollPeriod{D("01/31/2027"), D("01/16/2027"), D("01/31/2027")}));
+    msgs.Expect("Do you want to update employees with fixed schedule? ", vbYes).Expect(said, vbOK, vbInformation, ApplicationTitle());
+    Click(f, "cmdSave");
+    EXPECT_EQ(Rows(filed), filedBefore);
+    const auto afterCopy = Rows(copied);
+    EXPECT_EQ(afterCopy.size(), 34u);   // 17 days of two rows
+    EXPECT_EQ(Rows("SELECT TimeIn, TimeOut, EncodedBy FROM tbtMultiSched WHERE Empnum = '000002' AND sDate = '2027-01-21 00:00:00' "
+                   "ORDER BY TimeIn"),
+              (std::vector<QStringList>{{"2027-01-21 08:00:00", "2027-01-21 12:00:00", "000010"},
+                                        {"2027-01-21 13:00:00", "2027-01-21 17:00:00", "000010"}}));
+    for (const char* day : {"2027-01-18", "2027-01-19"})
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000001' AND substr(sDate, 1, 10) = '%1' "
+                                       "AND FixedCopy = '1'").arg(QLatin1String(day))),
+                  0) << day;
+
+    // The current period saved again after Edit (a day shorter): the same days kept, the copies
+    // written again.
+    ClickRow(f, 1);
+    Click(f, "cmdEdit");
+    f->dtpNewEndDate->setValue(D("01/30/2027"));
+    msgs.Expect("Do you want to update employees with fixed schedule? ", vbYes).Expect(said, vbOK, vbInformation, ApplicationTitle());
+    Click(f, "cmdSave");
+    EXPECT_EQ(Rows(filed), filedBefore);
+    EXPECT_EQ(Rows(copied).size(), afterCopy.size());
     EXPECT_TRUE(msgs.Failures.isEmpty());
 }
 

@@ -111,6 +111,38 @@ TEST_F(BatchUpdate, UpdatingWritesTheDateOfEveryListedEmployee)
     EXPECT_EQ(Count("SELECT COUNT(DISTINCT Empnum) FROM tbtMultiSched WHERE sDate = '2027-01-06 00:00:00'"), 4);
 }
 
+// A filter code typed without Enter leaves the list on the filters before: Update then writes
+// nobody, loads the list the boxes ask for and says so; the next Update writes that list.
+TEST_F(BatchUpdate, UpdateWritesOnlyTheListItsFiltersShow)
+{
+    const QString reloaded = QStringLiteral(
+        "The employee list was not the one of the filters shown. It has been loaded again for them; please check it "
+        "and update again.\r\nNo record was updated. Nothing was changed.");
+    auto* f = OpenScreen();
+    ASSERT_EQ(Listed(f).size(), 4);
+    NewSchedule(f, QDate(2027, 1, 6), "DS", 0);
+    f->optOne[2]->click();
+    f->txtReport[2]->setText("D02");   // typed, no Enter: the four employees are still listed
+    ASSERT_EQ(Listed(f).size(), 4);
+    TakeSent();
+    msgs.Expect(reloaded, vbOK, vbExclamation);
+    Click(f, "cmdSave");
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Save_BatchUpdateSchedule").isEmpty());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched"), 0);
+    EXPECT_EQ(Listed(f), QStringList({"000004"}));
+
+    msgs.Expect(kBatchQuestion, vbYes).Expect("1 record(s) has been successfully updated.");
+    Click(f, "cmdSave");
+    EXPECT_EQ(Rows("SELECT DISTINCT Empnum FROM tbtMultiSched"), (std::vector<QStringList>{{"000004"}}));
+
+    // Loaded for D02, then D01 typed without Enter: nothing for either department.
+    f->txtReport[2]->setText("D01");
+    msgs.Expect(reloaded, vbOK, vbExclamation);
+    Click(f, "cmdSave");
+    EXPECT_EQ(Rows("SELECT DISTINCT Empnum FROM tbtMultiSched"), (std::vector<QStringList>{{"000004"}}));
+    EXPECT_EQ(Listed(f), QStringList({"000001", "000002", "000003"}));
+}
+
 TEST_F(BatchUpdate, AnEmptyOrUnknownCodeAndAnUploadedPeriodSendNothing)
 {
     auto* f = OpenScreen();
