@@ -14,10 +14,11 @@ void FixedScheduleData::LogCopy(const QString& withUserLogs, const QString& user
     WriteUserLog(m_cn, withUserLogs, userId, empnum, CopyLogPhrase(), start, end);
 }
 
-DatedWrite FixedScheduleData::CopyLogged(const QString& copyText, const QString& withUserLogs, const QString& userId,
-                                         const QString& empnum, const QString& start, const QString& end)
+DatedWrite FixedScheduleData::CopyLogged(const QString& copyText, const LoadedRows& shown, const QString& withUserLogs,
+                                         const QString& userId, const QString& empnum, const QString& start, const QString& end)
 {
-    return RunLoggedDatedWrite(m_cn, copyText, [&] { LogCopy(withUserLogs, userId, empnum, start, end); });
+    return RunLoggedDatedWrite(m_cn, copyText, [&] { LogCopy(withUserLogs, userId, empnum, start, end); },
+                               [&] { return shown.ComparedWith(StoredWeek(empnum)).None(); });
 }
 
 QString FixedScheduleData::ListText(bool byReportGroup, bool multipleCompany, const QString& reportGroup,

@@ -63,9 +63,11 @@ public:
     static QString CopyText(const QString& empnum, const QString& userId, bool keepPosted);
     static QString CopyRangeText(const QString& empnum, const QDate& from, const QDate& to, const QString& userId,
                                  bool keepPosted);
-    // The copy and, only when it wrote a day, its user-log row (LogCopy), in one transaction.
-    DatedWrite CopyLogged(const QString& copyText, const QString& withUserLogs, const QString& userId, const QString& empnum,
-                          const QString& start, const QString& end);
+    // The copy and, only when it wrote a day, its user-log row (LogCopy), in one transaction that
+    // first reads the employee's week again: when it is no longer stored as `shown` (WeekPicture
+    // of the week the screen showed), nothing is written and the result says `changed`.
+    DatedWrite CopyLogged(const QString& copyText, const LoadedRows& shown, const QString& withUserLogs,
+                          const QString& userId, const QString& empnum, const QString& start, const QString& end);
     static QString CopyLogPhrase() { return QStringLiteral("Copied schedule from Fixed Schedule Entry"); }
     // The user-log row of one employee's copy (when `withUserLogs` is "1").
     void LogCopy(const QString& withUserLogs, const QString& userId, const QString& empnum, const QString& start,

@@ -217,10 +217,18 @@ QString TimetableData::CopyText(const QString& empnum, const QString& schoolYear
 
 DatedWrite TimetableData::Copy(const QString& empnum, const QString& schoolYear, const QString& semester,
                                const QString& userId, bool keepPosted, const QString& withUserLogs, const QString& start,
-                               const QString& end)
+                               const QString& end, const QStringList* shown)
 {
+    std::function<bool()> stillAsShown;
+    if (shown)
+        stillAsShown = [&] {
+            const RecordsetPtr now = OpenTimetable(empnum, schoolYear, semester);
+            const bool same = StoredPicture(*now) == *shown;
+            now->Close();
+            return same;
+        };
     return RunLoggedDatedWrite(m_cn, CopyText(empnum, schoolYear, semester, userId, keepPosted),
-                               [&] { LogCopy(withUserLogs, userId, empnum, start, end); });
+                               [&] { LogCopy(withUserLogs, userId, empnum, start, end); }, stillAsShown);
 }
 
 } // namespace tallora

@@ -101,9 +101,12 @@ public:
     static QString CopyText(const QString& empnum, const QString& schoolYear, const QString& semester,
                             const QString& userId, bool keepPosted);
     // The copy and, only when it wrote a day, its user-log row (LogCopy with the period's start
-    // and end), in one transaction.
+    // and end), in one transaction. With `shown` (the StoredPicture of the school year and
+    // semester as the screen last showed them) that transaction first reads them again: when they
+    // are no longer stored so, nothing is written and the result says `changed`.
     DatedWrite Copy(const QString& empnum, const QString& schoolYear, const QString& semester, const QString& userId,
-                    bool keepPosted, const QString& withUserLogs, const QString& start, const QString& end);
+                    bool keepPosted, const QString& withUserLogs, const QString& start, const QString& end,
+                    const QStringList* shown = nullptr);
     static QString CopyLogPhrase() { return QStringLiteral("Copied schedule from Fixed Schedule (Multiple) Entry"); }
     // The user-log row of one employee's copy (when `withUserLogs` is "1").
     void LogCopy(const QString& withUserLogs, const QString& userId, const QString& empnum, const QString& start,

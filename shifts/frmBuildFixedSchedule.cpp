@@ -540,10 +540,12 @@ void frmBuildFixedSchedule::cmdCopy_Click()
         if (!IsMarked(r) || !MayActOn(reach, r)) continue;
         const FixedWeek* week = ListedWeek(r);
         const QString empnum = week->empnum;
+        // the week copied is the one the screen holds for him, else nothing is copied for him
         const DatedWrite done = m_data.CopyLogged(
             byRange ? FixedScheduleData::CopyRangeText(empnum, from, to, user, keepPosted)
                     : FixedScheduleData::CopyText(empnum, user, keepPosted),
-            setup.WithUserLogs(), user, empnum, logStart, logEnd);
+            FixedScheduleData::WeekPicture(week->shiftCodes, week->typeCodes), setup.WithUserLogs(), user, empnum, logStart,
+            logEnd);
         tally.Add(empnum + QLatin1Char(' ') + week->name, done, QStringLiteral("no fixed schedule any more"));
     }
     DoEvents();

@@ -235,11 +235,18 @@ void frmFixedScheduleMultiple::ResetTimetable()
     FormatTimetableGrid(false);
 }
 
+QString frmFixedScheduleMultiple::ShownKey(const QString& empnum, const QString& schoolYear, const QString& semester)
+{
+    return empnum + QLatin1Char('\n') + schoolYear.trimmed() + QLatin1Char('\n') + semester.trimmed();
+}
+
 void frmFixedScheduleMultiple::LoadTimetable()
 {
     auto rs = m_data.OpenTimetable(txtEmpnum->text(), cboSchoolYear->currentText(), cboSemester->currentText());
     m_loaded = LoadedTimetable();
     m_loaded.stored = TimetableData::StoredPicture(*rs);
+    if (!txtEmpnum->text().isEmpty())
+        m_shown.insert(ShownKey(txtEmpnum->text(), cboSchoolYear->currentText(), cboSemester->currentText()), m_loaded.stored);
     if (rs->EOF_()) {
         rs->Close();
         ResetTimetable();
@@ -772,6 +779,7 @@ void frmFixedScheduleMultiple::cmdDelete_Click()
         }
         return;
     }
+    m_shown.insert(ShownKey(txtEmpnum->text(), year, semester), QStringList());   // deleted as shown
     LoadEmployeeList();
     ShowMessage(QStringLiteral("Record has been successfully deleted."), vbInformation + vbOKOnly, kMessage);
     ClearEmployee();
@@ -858,8 +866,11 @@ void frmFixedScheduleMultiple::cmdCopy_Click()
                 mshEmpList->setRow(r);
                 pump.Pump();
             }
+            // a timetable the screen showed is copied only as it showed it
+            const auto shown = m_shown.constFind(ShownKey(employee.empnum, year, semester));
             const DatedWrite done = m_data.Copy(employee.empnum, year, semester, user, keepPosted, setup.WithUserLogs(),
-                                                setup.StartDate(), setup.EndDate());
+                                                setup.StartDate(), setup.EndDate(),
+                                                shown != m_shown.constEnd() ? &shown.value() : nullptr);
             tally.Add(employee.empnum + QLatin1Char(' ') + employee.name, done, noTimetable);
         }
         DoEvents();

@@ -133,6 +133,10 @@ private:
     // (not) done and the offer of the stored one; true when the user takes it.
     bool ChangedMeanwhile(const QString& year, const QString& semester, const QString& outcome, const QString& question);
     LoadedTimetable m_loaded;   // the school year and semester as loaded, which a save writes against
+    // Every timetable the screen showed, by ShownKey, as it was stored when shown: what Copy
+    // compares with the stored one for each marked employee it has shown.
+    QHash<QString, QStringList> m_shown;
+    static QString ShownKey(const QString& empnum, const QString& schoolYear, const QString& semester);
     entrygrid::CursorGrid* m_cursor = nullptr;   // owned by the grid
     EmployeeListPanel* m_list = nullptr;
     QHash<QString, EmployeePlace> m_places;   // employee -> department, section, report group

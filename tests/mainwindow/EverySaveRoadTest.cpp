@@ -1221,7 +1221,8 @@ TEST_F(EverySaveRoad, TheWeeklyCopyKeepsWhatAnotherUserChangedWhileItsQuestionWa
         });
         msgs.Expect(question, vbYes, vbQuestion + vbYesNo + vbDefaultButton2);
         msgs.Expect(QStringLiteral("1 schedule(s) have been successfully copied.\r\nNothing was copied for 1 employee(s):\r\n%1 %2: "
-                                   "no fixed schedule any more.\r\n1 posted day(s) were kept as they are.")
+                                   "another user changed the fixed schedule since it was shown.\r\n1 posted day(s) were kept as "
+                                   "they are.")
                         .arg(second, marked[1].name));
         f->cmdCopy_Click();
         EXPECT_TRUE(theirs.Ran());

@@ -302,7 +302,7 @@ TEST_F(PostedDaysKept, ACopyCountsAndLogsOnlyTheEmployeesItWroteDaysFor)
              Sql(QStringLiteral("DELETE FROM tbtFixedSchedule WHERE Empnum = '000002'"));   // another user
              msgs.Expect(kCopyOverwriteQuestion, vbYes)
                  .Expect("1 schedule(s) have been successfully copied.\r\nNothing was copied for 1 employee(s):"
-                         "\r\n000002 Santos, Jose C.: no fixed schedule any more.");
+                         "\r\n000002 Santos, Jose C.: another user changed the fixed schedule since it was shown.");
              Click(f, "cmdCopy");
          }},
         {"school-year copy of a semester nobody has", {},
