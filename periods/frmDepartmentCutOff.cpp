@@ -269,13 +269,8 @@ void frmDepartmentCutOff::txtFileValue_LostFocus(int index)
             ShowPostingStatus(department, QString(), Dates(), QStringLiteral("1"));
             return;
         }
-        if (!CutOffData::UserMayUseSection(section, department)) {
-            ShowMessage(QStringLiteral("You are not allowed to view this section"), vbCritical, QStringLiteral("Warning!"));
-            // the section shown stays
-            txtFileValue[kSection]->setText(m_storedFor.value(1));
-            lblDescription[kSection]->setText(m_storedFor.value(1).isEmpty() ? QString() : ListOf(kSection).GetItem(m_storedFor.value(1)));
-            return;
-        }
+        // one he does not reach loads nothing: Save, Post and Unpost refuse it
+        if (!CutOffData::UserMayUseSection(section, department)) return;
         OpenSection(department, section, name, reach);
         return;
     }
