@@ -7,6 +7,8 @@
 #include "platform/ui/DateText.h"
 #include "suite/clsFenwood.h"
 
+#include <stdexcept>
+
 namespace tallora {
 
 CutOffData::CutOffData() : m_cn(Ctx().SQLConnection()) {}
@@ -28,13 +30,18 @@ std::optional<CutOff> CutOffData::Load(const QString& department, const QString&
     return ReadDepartmentCutOff(m_cn, department, section, scope);
 }
 
+bool CutOffData::Shown(const QString& department, const QString& section) const
+{
+    return m_loaded.count(department.trimmed() + QLatin1Char('|') + section.trimmed()) > 0;
+}
+
 RowSaved CutOffData::SaveLoaded(const QString& department, const QString& section, const CutOff& c)
 {
-    // a row this screen did not load (none shown for that key) is compared as it stands now
+    // only a cut-off this screen loaded is saved, compared with the row as it was loaded then
     const QString key = department.trimmed() + QLatin1Char('|') + section.trimmed();
     const auto it = m_loaded.find(key);
-    const LoadedRow loaded = it != m_loaded.end() ? it->second
-                                                  : LoadedRow::Read(m_cn, QStringLiteral("tbcDepartmentCutOff"), CutOffKey(department, section));
+    if (it == m_loaded.end()) throw std::logic_error("CutOffData::SaveLoaded: the cut-off was never loaded");
+    const LoadedRow loaded = it->second;
     const RowSaved saved = WriteIfUnchanged(m_cn, loaded, {SaveText(department, section, c)});
     if (saved.written) m_loaded[key] = loaded.ReadAgain(m_cn);
     return saved;
@@ -101,7 +108,7 @@ CutOffData::EveryDepartment CutOffData::PostEveryDepartment(bool post)
         rs->Close();
         for (const auto& [code, name] : departments) {
             if (code.isEmpty()) continue;
-            if (const auto c = Load(code, QString(), QStringLiteral("1"))) {
+            if (const auto c = ReadDepartmentCutOff(m_cn, code, QString(), QStringLiteral("1"))) {
                 commands << PostText(code, QString(), *c, post);
                 logs << PostLogText(Ctx().gUserId, code, QString(), *c, post);
             }

@@ -35,9 +35,13 @@ public:
     {
         m_cn.Execute(SaveText(department, section, c));
     }
+    // Whether the cut-off of the department (and section: empty for the department as a whole)
+    // was loaded, that is shown: only such a cut-off is saved.
+    bool Shown(const QString& department, const QString& section) const;
     // Saves one department's (or section's) cut-off when its row is stored as Load() read it
     // (none stored then: none now); nothing is sent when another user changed, deleted or added
-    // it since (the result says which).
+    // it since (the result says which). A cut-off never loaded is never saved (std::logic_error):
+    // its row is shown first (Shown()).
     RowSaved SaveLoaded(const QString& department, const QString& section, const CutOff& c);
     static inline const FieldLabels kFields{{"DepartmentCode", "Department"}, {"SectionCode", "Section"},
                                             {"StartDate", "Start Date"},      {"EndDate", "End Date"}};

@@ -34,7 +34,7 @@ QString UndertimeExemptionData::ListText()
                           " Remarks From tbtUndertimeExemption Order By DateStart DESC");
 }
 
-std::vector<ListedExemption> UndertimeExemptionData::List()
+std::vector<ListedExemption> UndertimeExemptionData::List(const std::optional<ExemptionPeriod>& editing)
 {
     auto rs = m_cn.OpenRecordset(ListText(), adOpenForwardOnly, adLockReadOnly);
     std::vector<ListedExemption> list;
@@ -43,12 +43,18 @@ std::vector<ListedExemption> UndertimeExemptionData::List()
                         rs->Fields(QStringLiteral("Remarks")).Text()});
     rs->Close();
     // each period's stored row, whole, for its change and deletion
-    m_loaded.clear();
+    std::map<QString, LoadedRow> kept;
+    if (editing)
+        if (const auto it = m_loaded.find(Stamp(editing->start) + QLatin1Char('|') + Stamp(editing->end)); it != m_loaded.end())
+            kept.insert(*it);
+    m_loaded = kept;
     for (const ListedExemption& e : list) {
         const auto start = ParseDateTime(e.start), end = ParseDateTime(e.end);
         if (!start || !end) continue;
-        const ExemptionPeriod key{*start, *end};
-        m_loaded[Stamp(key.start) + QLatin1Char('|') + Stamp(key.end)] = Loaded(key);
+        const QString key = Stamp(*start) + QLatin1Char('|') + Stamp(*end);
+        if (m_loaded.count(key)) continue;
+        m_loaded[key] = LoadedRow::Read(m_cn, QStringLiteral("tbtUndertimeExemption"),
+                                        {{QStringLiteral("DateStart"), Stamp(*start)}, {QStringLiteral("DateEnd"), Stamp(*end)}});
     }
     return list;
 }
@@ -66,18 +72,59 @@ QString UndertimeExemptionData::UpdateText(const ExemptionPeriod& p, const QStri
                     Stamp(p.start), Stamp(p.end), remarks, Stamp(key.start), Stamp(key.end));
 }
 
+// The period's row as the list loaded it; none (not loaded) for a period the list did not show.
 LoadedRow UndertimeExemptionData::Loaded(const ExemptionPeriod& key) const
 {
     const auto it = m_loaded.find(Stamp(key.start) + QLatin1Char('|') + Stamp(key.end));
-    if (it != m_loaded.end()) return it->second;
-    return LoadedRow::Read(m_cn, QStringLiteral("tbtUndertimeExemption"),
-                           {{QStringLiteral("DateStart"), Stamp(key.start)}, {QStringLiteral("DateEnd"), Stamp(key.end)}});
+    return it != m_loaded.end() ? it->second : LoadedRow();
 }
 
-bool UndertimeExemptionData::Update(const ExemptionPeriod& p, const QString& remarks, const ExemptionPeriod& key)
+std::vector<ExemptionPeriod> UndertimeExemptionData::StoredPeriods()
 {
+    std::vector<ExemptionPeriod> periods;
+    auto rs = m_cn.OpenRecordset(ListText(), adOpenForwardOnly, adLockReadOnly);
+    for (; !rs->AtEnd(); rs->MoveNext()) {
+        const auto start = ParseDateTime(rs->Fields(QStringLiteral("DATE START")).Text());
+        const auto end = ParseDateTime(rs->Fields(QStringLiteral("DATE END")).Text());
+        if (start && end) periods.push_back({*start, *end});
+    }
+    rs->Close();
+    return periods;
+}
+
+UndertimeExemptionData::Saved UndertimeExemptionData::Insert(const ExemptionPeriod& p, const QString& remarks)
+{
+    Saved saved;
+    saved.written = WriteIfStill(
+        m_cn,
+        [&] {
+            saved.overlap = FindOverlap(StoredPeriods(), p.start, p.end, std::nullopt);
+            return saved.overlap == ExemptionOverlap::None;
+        },
+        {InsertText(p, remarks)});
+    return saved;
+}
+
+UndertimeExemptionData::Saved UndertimeExemptionData::Update(const ExemptionPeriod& p, const QString& remarks,
+                                                             const ExemptionPeriod& key)
+{
+    Saved saved;
     const LoadedRow loaded = Loaded(key);
-    return loaded.Stored() && WriteIfUnchanged(m_cn, loaded, {UpdateText(p, remarks, key)}).written;
+    if (!loaded.Stored()) {
+        saved.gone = true;
+        return saved;
+    }
+    QString refusal;
+    const RowSaved row = WriteIfUnchanged(
+        m_cn, loaded, {UpdateText(p, remarks, key)},
+        [&] {
+            saved.overlap = FindOverlap(StoredPeriods(), p.start, p.end, key);
+            return saved.overlap == ExemptionOverlap::None ? QString() : QStringLiteral("overlap");
+        },
+        &refusal);
+    saved.written = row.written;
+    saved.gone = row.Stale();
+    return saved;
 }
 
 bool UndertimeExemptionData::Delete(const ExemptionPeriod& key)

@@ -39,24 +39,35 @@ public:
     explicit UndertimeExemptionData(Connection& cn) : m_cn(cn) {}
     UndertimeExemptionData();   // on the program's connection
 
-    // Every period, latest start first.
+    // Every period, latest start first. Each period's stored row is kept as loaded, for its
+    // change and deletion; that of `editing` (the period whose change is on the screen) stays
+    // as it was loaded before.
     static QString ListText();
-    std::vector<ListedExemption> List();
+    std::vector<ListedExemption> List(const std::optional<ExemptionPeriod>& editing = std::nullopt);
+
+    // What a save found: written, the period changed no longer on file as it was listed, or the
+    // first conflict with the periods stored when it ran (nothing is written then).
+    struct Saved {
+        bool written = false;
+        bool gone = false;
+        ExemptionOverlap overlap = ExemptionOverlap::None;
+    };
 
     static QString InsertText(const ExemptionPeriod& p, const QString& remarks);
     static QString UpdateText(const ExemptionPeriod& p, const QString& remarks, const ExemptionPeriod& key);
     static QString DeleteText(const ExemptionPeriod& key);
-    void Insert(const ExemptionPeriod& p, const QString& remarks) { m_cn.Execute(InsertText(p, remarks)); }
-    // Changes the period `key` while it is still on file; false when another user deleted or
-    // changed it meanwhile (nothing is sent then).
-    // (The period's row as List() loaded it is compared whole, its remarks too.)
-    bool Update(const ExemptionPeriod& p, const QString& remarks, const ExemptionPeriod& key);
+    // Adds the period when it overlaps none stored, checked in its transaction.
+    Saved Insert(const ExemptionPeriod& p, const QString& remarks);
+    // Changes the listed period `key` while it is stored as List() loaded it (whole, its remarks
+    // too) and the new one overlaps no other period stored, both checked in its transaction.
+    Saved Update(const ExemptionPeriod& p, const QString& remarks, const ExemptionPeriod& key);
     // Deletes the period when it is stored as listed; false when another user deleted or changed
     // it meanwhile (nothing is sent then).
     bool Delete(const ExemptionPeriod& key);
 
 private:
     LoadedRow Loaded(const ExemptionPeriod& key) const;
+    std::vector<ExemptionPeriod> StoredPeriods();
     Connection& m_cn;
     std::map<QString, LoadedRow> m_loaded;   // by start and end
 };

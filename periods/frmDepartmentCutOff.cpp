@@ -118,13 +118,19 @@ void frmDepartmentCutOff::SetSectionEnabled(bool enabled)
 
 CutOff frmDepartmentCutOff::Dates() const { return {dtpStartDate->Date(), dtpEndDate->Date()}; }
 
+QStringList frmDepartmentCutOff::BoxesKey() const
+{
+    return {txtFileValue[kDepartment]->text().trimmed(), txtFileValue[kSection]->text().trimmed()};
+}
+
 bool frmDepartmentCutOff::LoadDepartmentCutOff(const QString& department, const QString& section, const QString& scope)
 {
     dtpStartDate->setEnabled(true);
     dtpEndDate->setEnabled(true);
     const std::optional<CutOff> c = m_data.Load(department, section, scope);
     m_stored = c;
-    m_storedFor = {department, section};
+    m_storedFor = {department.trimmed(), scope == QLatin1String("2") ? section.trimmed() : QString()};
+    ++m_loads;
     auto filling = Filling();
     dtpStartDate->setValue(c ? c->start : QDate::currentDate());
     dtpEndDate->setValue(c ? c->end : QDate::currentDate());
@@ -176,12 +182,18 @@ void frmDepartmentCutOff::cmdShowList_Click(int index)
         ShowMessage(QStringLiteral("You are not allowed to view this section"), vbCritical, QStringLiteral("Warning!"));
         return;
     }
+    OpenSection(department, code, list.GetItem(code), reach);
+}
+
+// A section the user reaches, picked or typed: its own cut-off shown.
+void frmDepartmentCutOff::OpenSection(const QString& department, const QString& code, const QString& name, const UserReach& reach)
+{
     if (!reach.HoldsWholeDepartment(department)) {
         OpenHeldSection(department, code);
         return;
     }
     txtFileValue[kSection]->setText(code);
-    lblDescription[kSection]->setText(list.GetItem(code));
+    lblDescription[kSection]->setText(name);
     if (!LoadDepartmentCutOff(department, code, QStringLiteral("2"))) {
         const bool unit = Ctx().gCompanySetup().CompanyName().toUpper().contains(QLatin1String("QUILLENDALE"));
         ShowMessage(QStringLiteral("Cutoff for the department ") + lblDescription[kDepartment]->text() +
@@ -223,7 +235,12 @@ void frmDepartmentCutOff::OpenHeldSection(const QString& department, const QStri
 {
     txtFileValue[kSection]->setText(section);
     lblDescription[kSection]->setText(ListOf(kSection).GetItem(section));
-    if (!LoadDepartmentCutOff(department, section, QStringLiteral("2"))) LoadDepartmentCutOff(department, QString(), QStringLiteral("1"));
+    if (!LoadDepartmentCutOff(department, section, QStringLiteral("2"))) {
+        // the department's dates proposed for the section, whose own cut-off (none) is the one saved
+        LoadDepartmentCutOff(department, QString(), QStringLiteral("1"));
+        m_stored.reset();
+        m_storedFor = {department.trimmed(), section.trimmed()};
+    }
     ShowPostingStatus(department, section, Dates(), QStringLiteral("2"));
 }
 
@@ -238,7 +255,25 @@ void frmDepartmentCutOff::txtFileValue_LostFocus(int index)
         txtFileValue[index]->clear();
         lblDescription[index]->clear();
     }
-    if (index != kDepartment) return;
+    if (index != kDepartment) {
+        // A section typed rather than picked shows its own cut-off as a picked one does.
+        const QString department = txtFileValue[kDepartment]->text().trimmed();
+        if (!HasValidDepartment() || department.compare(m_openDepartment, Qt::CaseInsensitive) != 0 ||
+            BoxesKey() == m_storedFor)
+            return;
+        const QString section = txtFileValue[kSection]->text().trimmed();
+        const UserReach reach = UserReach::Current();
+        if (section.isEmpty()) {
+            if (!reach.HoldsWholeDepartment(department)) return;   // refused at save
+            LoadDepartmentCutOff(department, QString(), QStringLiteral("1"));
+            ShowPostingStatus(department, QString(), Dates(), QStringLiteral("1"));
+            return;
+        }
+        // one he does not reach loads nothing: Save, Post and Unpost refuse it
+        if (!CutOffData::UserMayUseSection(section, department)) return;
+        OpenSection(department, section, name, reach);
+        return;
+    }
     // A department typed rather than picked opens as a picked one, once (the boxes keep what is
     // typed into them after); one he does not reach or that is none keeps the section box shut.
     const QString code = txtFileValue[kDepartment]->text().trimmed();
@@ -326,10 +361,21 @@ void frmDepartmentCutOff::cmdButton_Click(int index)
 
 void frmDepartmentCutOff::SaveCutOff()
 {
+    const int loads = m_loads;
     if (!ValidateCutOff()) return;
+    // A cut-off is saved over the one shown, never over one the screen did not show: a key
+    // typed and not yet shown (or shown only now, by the check of the boxes) is shown first.
+    if (HasValidDepartment() &&
+        (m_loads != loads || BoxesKey() != m_storedFor || !m_data.Shown(BoxesKey().value(0), BoxesKey().value(1)))) {
+        if (BoxesKey() != m_storedFor || !m_data.Shown(BoxesKey().value(0), BoxesKey().value(1))) ShowCutOffOfBoxes();
+        ShowMessage(QStringLiteral("Nothing was saved: the cut-off of the department and section in the boxes is shown now. "
+                                   "Check its dates and save again."),
+                    vbExclamation, ApplicationTitle());
+        return;
+    }
     // The stored cut-off shown as it was: nothing is sent.
     const CutOff dates = Dates();
-    const QStringList scope{txtFileValue[kDepartment]->text(), txtFileValue[kSection]->text()};
+    const QStringList scope = BoxesKey();
     if (HasValidDepartment() && m_stored && m_storedFor == scope && m_stored->start == dates.start &&
         m_stored->end == dates.end) {
         ShowNothingToSave();
@@ -356,6 +402,20 @@ void frmDepartmentCutOff::SaveCutOff()
     MarkSaved();
     ShowMessage(QStringLiteral("New cutoff has been successfully saved."), vbInformation, ApplicationTitle());
     ShowStatusOfBoxes();
+}
+
+// The stored cut-off of the department and section the boxes hold, shown as a pick shows it.
+void frmDepartmentCutOff::ShowCutOffOfBoxes()
+{
+    const QString department = BoxesKey().value(0), section = BoxesKey().value(1);
+    const UserReach reach = UserReach::Current();
+    m_openDepartment = department;
+    if (section.isEmpty()) {
+        LoadDepartmentCutOff(department, QString(), QStringLiteral("1"));
+        ShowPostingStatus(department, QString(), Dates(), QStringLiteral("1"));
+    } else {
+        OpenSection(department, section, ListOf(kSection).GetItem(section), reach);
+    }
 }
 
 void frmDepartmentCutOff::PostSchedules(bool post)

@@ -45,6 +45,9 @@ private:
     void ShowPostingStatus(const QString& department, const QString& section, const CutOff& c, const QString& scope);
     void ShowStatusOfBoxes();
     void OpenHeldSection(const QString& department, const QString& section);
+    void OpenSection(const QString& department, const QString& code, const QString& name, const UserReach& reach);
+    void ShowCutOffOfBoxes();
+    QStringList BoxesKey() const;   // the department and section the boxes hold, trimmed
     void OpenDepartment(const QString& code, const QString& name, const UserReach& reach);
     void SetSectionEnabled(bool enabled);
     bool HasValidDepartment() const;
@@ -56,7 +59,8 @@ private:
     QString m_openDepartment;   // the department last opened, picked or typed
     // The cut-off the dates were loaded from, as stored, and its department and section.
     std::optional<CutOff> m_stored;
-    QStringList m_storedFor;
+    QStringList m_storedFor;   // (trimmed) the key whose row the screen shows and saves
+    int m_loads = 0;           // cut-offs loaded so far
 };
 
 }   // namespace tallora

@@ -348,17 +348,16 @@ void frmHolidays::SaveRecord()
                         vbInformation, ApplicationTitle());
         m_proposedCode = QString();
     } else if (const RowSaved saved = m_data.SaveListed(shown); !saved.written) {
-        ShowMessage(saved.removed ? QStringLiteral("Nothing was saved: the holiday is no longer on file (another user deleted it).")
-                                  : StaleRowText(QStringLiteral("holiday"), saved, HolidayData::kFields) +
-                                        QStringLiteral("\nThe list shows the holidays as stored now."),
+        ShowMessage((saved.removed ? QStringLiteral("Nothing was saved: the holiday is no longer on file (another user deleted it).")
+                                   : StaleRowText(QStringLiteral("holiday"), saved, HolidayData::kFields)) +
+                        QStringLiteral("\nThe list shows the holidays as stored now."),
                     vbExclamation, ApplicationTitle());
-        if (!saved.removed) {   // the stored holiday shown, what was typed dropped
-            MarkSaved();
-            SetButtons(true, false, false);
-            ClearData();
-            Initialize_Grid();
-            LoadDataGrid();
-        }
+        // the holidays as stored shown, what was typed dropped
+        MarkSaved();
+        SetButtons(true, false, false);
+        ClearData();
+        Initialize_Grid();
+        LoadDataGrid();
         return;
     }
     MarkSaved();

@@ -126,6 +126,11 @@ void frmUndertimeExemption::Form_Load()
 void frmUndertimeExemption::LoadExemptionPeriods()
 {
     m_list = m_data.List();
+    ShowList();
+}
+
+void frmUndertimeExemption::ShowList()
+{
     if (m_list.empty()) {
         mshlist->Clear();
         mshlist->setRows(2);
@@ -235,17 +240,22 @@ bool frmUndertimeExemption::ValidateExemptionPeriod()
         Refuse("DATE TO must be greater than DATE FROM. Please check.", dtpTo);
         return false;
     }
-    switch (FindOverlap(ListedPeriods(), *from, *to, m_key)) {
+    return !RefusedOverlap(FindOverlap(ListedPeriods(), *from, *to, m_key));
+}
+
+bool frmUndertimeExemption::RefusedOverlap(ExemptionOverlap overlap)
+{
+    switch (overlap) {
     case ExemptionOverlap::From:
         Refuse("DATE FROM is in conflict with the previous dates. Please check.", nullptr);
-        return false;
-    case ExemptionOverlap::To: Refuse("DATE TO is in conflict with the previous dates. Please check.", nullptr); return false;
+        return true;
+    case ExemptionOverlap::To: Refuse("DATE TO is in conflict with the previous dates. Please check.", nullptr); return true;
     case ExemptionOverlap::Both:
         Refuse("DATE FROM and DATE TO is in conflict with the previous dates. Please check.", nullptr);
-        return false;
+        return true;
     case ExemptionOverlap::None: break;
     }
-    return true;
+    return false;
 }
 
 QStringList frmUndertimeExemption::BoxTexts() const
@@ -262,13 +272,22 @@ void frmUndertimeExemption::cmdSave_Click()
     if (!ValidateExemptionPeriod()) return;
     if (ShowMessage(QStringLiteral("Are you sure you want to save?"), vbYesNo + vbQuestion, kTitle) != vbYes) return;
     const ExemptionPeriod period{*Stamp(dtpFrom->DisplayText()), *Stamp(dtpTo->DisplayText())};
-    if (m_isNewRecord || !m_key) {
-        m_data.Insert(period, txtRemarks->text());
-    } else if (!m_data.Update(period, txtRemarks->text(), *m_key)) {
+    // The overlap is checked again in the save, against the periods stored then.
+    const bool adding = m_isNewRecord || !m_key;
+    const UndertimeExemptionData::Saved saved =
+        adding ? m_data.Insert(period, txtRemarks->text()) : m_data.Update(period, txtRemarks->text(), *m_key);
+    if (saved.gone) {
         // the typed period stays on the screen: New and Save store it again
         ShowMessage(QStringLiteral("Nothing was saved: the period is no longer on file (another user deleted or changed it)."),
                     vbExclamation, kTitle);
         LoadExemptionPeriods();
+        return;
+    }
+    if (!saved.written) {
+        // another user's period meanwhile: the list shows it, the typed period stays
+        RefusedOverlap(saved.overlap);
+        m_list = m_data.List(adding ? std::nullopt : m_key);
+        ShowList();
         return;
     }
     // The saved period is the one a further Save changes: it is not inserted twice.

@@ -41,7 +41,10 @@ public:
 private:
     QStringList BoxTexts() const;
     void LoadExemptionPeriods();
+    void ShowList();   // m_list into the grid
     bool ValidateExemptionPeriod();
+    // Shows the conflict's message; true when there is one.
+    bool RefusedOverlap(ExemptionOverlap overlap);
     std::vector<ExemptionPeriod> ListedPeriods() const;
     void Refuse(const char* message, MaskEdBox* box);
     void EmptyBoxes();

@@ -101,6 +101,17 @@ void frmDTRComputerName::cmdSave_Click()
         MsgBox(saved.removed ? QStringLiteral("Nothing was saved: the computer name is no longer on file.")
                              : StaleRowText(QStringLiteral("computer name"), saved, LogFilingsData::kComputerFields),
                vbExclamation + vbOKOnly, ApplicationTitle());
+        // what is stored now: the list, and the computer's stored row in the boxes (a name no
+        // longer on file stays typed, to be saved as a new one)
+        LoadComputerNames();
+        m_shown.reset();
+        for (const ComputerName& c : m_names)
+            if (c.name.trimmed().compare(typed.name, Qt::CaseInsensitive) == 0) {
+                txtComputerName->setText(c.name);
+                txtSaveAs->setText(c.saveAs);
+                m_shown = c;
+                MarkSaved();
+            }
         return;
     }
     m_shown = typed;

@@ -239,11 +239,21 @@ void frmShiftSchedules::Form_Activate()
 {
     SetPayrollStatus();
     txtGracePeriod->setText(QString::number(m_data.GracePeriod()));
-    if (IsChanged()) return;   // unsaved details stay as they are
+    // Unsaved details, a new shift or an edit under way stay as they are, with the list they
+    // were shown from (the main window regaining the focus activates the window too).
+    if (IsChanged() || m_editing) return;
+    // The shift the user chose is shown again as stored now; the first one when none is shown.
+    const QString kept = m_rowShown ? m_shownCode : QString();
     RefreshGrid();
-    if (mshPeriodList->Rows() > 1) {
+    int row = mshPeriodList->Rows() > 1 ? 1 : 0;
+    for (int r = 1; !kept.isEmpty() && r < mshPeriodList->Rows(); ++r)
+        if (const ShiftRecord* s = ListedShift(r); s && s->code.trimmed().compare(kept.trimmed(), Qt::CaseInsensitive) == 0) {
+            row = r;
+            break;
+        }
+    if (row > 0) {
         m_quietMove = true;
-        mshPeriodList->setRow(1);
+        mshPeriodList->setRow(row);
         m_quietMove = false;
     }
     mshPeriodList_Click();
@@ -345,12 +355,14 @@ void frmShiftSchedules::DisplayData()
     }
     m_shownCode = s.code;
     m_shown = Details();
+    m_rowShown = true;
 }
 
 void frmShiftSchedules::Reset_Objects()
 {
     bool breakHeldText = false;
     m_shown.reset();
+    m_rowShown = false;
     {
         auto filling = Filling();
         txtShift->clear();
@@ -542,6 +554,7 @@ void frmShiftSchedules::mshPeriodList_Click()
 {
     if (!DisregardChanges()) return;
     m_entryMode = false;
+    m_editing = false;
     m_adding = false;
     if (const ShiftRecord* first = ListedShift(1); first && !first->code.isEmpty()) DisplayData();
     cmdEdit->setEnabled(true);
@@ -554,6 +567,7 @@ void frmShiftSchedules::cmdAdd_Click()
 {
     if (!DisregardChanges()) return;
     m_entryMode = true;
+    m_editing = true;
     m_adding = true;
     txtShift->setReadOnly(false);
     Reset_Objects();
@@ -567,6 +581,7 @@ void frmShiftSchedules::cmdAdd_Click()
 void frmShiftSchedules::cmdEdit_Click()
 {
     m_entryMode = true;
+    m_editing = true;
     m_adding = false;
     txtShift->setReadOnly(true);
     cmdAdd->setEnabled(false);
@@ -666,6 +681,7 @@ void frmShiftSchedules::cmdDelete_Click()
 void frmShiftSchedules::cmdForceRefresh_Click()
 {
     if (!DisregardChanges()) return;
+    m_editing = false;
     Initialize_Grid();
     mshPeriodList->setRows(1);
     m_list.clear();

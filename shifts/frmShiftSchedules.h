@@ -105,6 +105,8 @@ private:
     bool m_entryMode = false;
     bool m_adding = false;       // New was chosen and nothing has been saved since
     QString m_shownCode;         // the code of the list row shown last
+    bool m_rowShown = false;
+    bool m_editing = false;      // New or Edit pressed, and no list click or Refresh since     // a list row is shown in the details (none after Refresh or New)
     std::optional<ShiftRecord> m_shown;   // the details as that row showed them, before any edit
     int m_nextDayFlag = 0;
     bool m_quietMove = false;    // the screen itself moves the list's current row

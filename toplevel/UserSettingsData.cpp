@@ -112,6 +112,16 @@ QStringList UserSettingsData::Save(const AccessRow& row, const AccessRow* kept, 
             stale << (nowStatus == QLatin1String("1") ? name + QStringLiteral(": granted since")
                                                        : name + QStringLiteral(": revoked since"));
         }
+        if (writeRow && kept) {
+            // the access row changed is the one shown, as it was shown
+            AccessRow shownRow = *kept;
+            shownRow.userId = row.userId;
+            RecordsetPtr rs = m_cn.OpenRecordset(QStringLiteral("Select Count(*) [Rows] From tbUserSettings ") + DeleteCondition(shownRow),
+                                                 adOpenForwardOnly, adLockReadOnly);
+            if (rs->AtEnd() || rs->Fields(0).Int() == 0)
+                stale << QStringLiteral("the access row shown: changed or removed by another user since");
+            rs->Close();
+        }
         if (writeRow && !kept) {
             RecordsetPtr rs = m_cn.OpenRecordset(CountOfDepartmentStatement(row), adOpenForwardOnly, adLockReadOnly);
             if (!rs->AtEnd() && rs->Fields(0).Int() > 0)

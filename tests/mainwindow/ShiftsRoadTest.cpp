@@ -12,7 +12,16 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/mainwindow/ProcessedNights.h"
 
+#include <QApplication>
+#include "suite/ScriptedChooser.h"
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include "core/UserContext.h"
+#include "mainwindow/frmMDIMain.h"
+#include "scheduleentry/Registration.h"
+#include "scheduleentry/ScheduleGridLayout.h"
+#include "scheduleentry/frmScheduleENtryTabular_New.h"
 
 using namespace tallora;
 
@@ -59,6 +68,65 @@ TEST_F(ShiftsRoad, MenuKeysOpenTheScreensAndACopiedWeekReachesProcessing)
     ASSERT_NE(dtr, nullptr);
     // The copied night shifts are the schedules processing loaded: each ends on the next day.
     test::ExpectNightShiftsLoaded(*dtr, empnum);
+}
+
+} // namespace
+
+namespace {
+
+// Qt activates a child window again whenever the main window regains the focus: the shift the
+// user picked stays shown, and the schedule grid keeps its cell and the code being typed.
+class ShiftsShown : public test::ShownMainWindow {};
+
+TEST_F(ShiftsShown, TheMainWindowRegainingTheFocusKeepsThePickAndTheTyping)
+{
+    Ctx().gUserLevel = QStringLiteral("04");
+    ShowMain();
+    RegisterShifts();
+    RegisterScheduleEntry();
+    const auto comeBack = [this](QWidget* screen) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        emit main->mdiArea->subWindowActivated(nullptr);   // the main window loses the focus
+        emit main->mdiArea->subWindowActivated(sub);       // and regains it
+        QApplication::processEvents();
+    };
+
+    main->RunCommand(QStringLiteral("keyShifts"));
+    QApplication::processEvents();
+    auto* shifts = Screens().Find<frmShiftSchedules>();
+    ASSERT_NE(shifts, nullptr);
+    ASSERT_GT(shifts->mshPeriodList->Rows(), 3);
+    shifts->mshPeriodList->setRow(3);
+    shifts->mshPeriodList_Click();
+    const QString picked = shifts->txtShift->text();
+    comeBack(shifts);
+    EXPECT_EQ(shifts->txtShift->text(), picked);
+    EXPECT_EQ(shifts->mshPeriodList->Row(), 3);
+
+    main->RunCommand(QStringLiteral("keyScheduleEntry"));
+    QApplication::processEvents();
+    auto* grid = Screens().Find<frmScheduleENtryTabular_New>();
+    ASSERT_NE(grid, nullptr);
+    {
+        Fenwood::ScriptedChooser pick;
+        pick.Pick(Scalar(QStringLiteral("SELECT DepartmentCode FROM tbcMaster WHERE EmployeeStatusCode = '1' "
+                                        "ORDER BY DepartmentCode LIMIT 1")));
+        grid->cmdShowList_Click(2);
+        grid->cmdSearch_Click();
+    }
+    ASSERT_GT(grid->mshlist->Rows(), 1);
+    grid->mshlist->setRow(1);
+    grid->mshlist->setCol(schedgrid::CodeCol(0));
+    grid->mshlist_Click();
+    ASSERT_FALSE(grid->txtSchedCode->isHidden());
+    grid->txtSchedCode->setText(QStringLiteral("N10"));
+    comeBack(grid);
+    EXPECT_FALSE(grid->txtSchedCode->isHidden());
+    EXPECT_EQ(grid->txtSchedCode->text(), "N10");
+    EXPECT_EQ(grid->mshlist->Row(), 1);
+    EXPECT_EQ(grid->mshlist->Col(), schedgrid::CodeCol(0));
+    grid->MarkSaved();
 }
 
 } // namespace

@@ -294,7 +294,8 @@ TEST_F(UserSettingsTest, DeletingTheLastAccessRowOfALevel02UserSaysHeReachesNoOn
     }
 }
 
-// A change of a row that is no longer there is an error, and nothing of the save lands.
+// A change of a row that is no longer there is refused as another user's change, and nothing of
+// the save lands.
 TEST_F(UserSettingsTest, AFailedSaveWritesNoRight)
 {
     frmUserSettings& s = Open();
@@ -310,11 +311,10 @@ TEST_F(UserSettingsTest, AFailedSaveWritesNoRight)
     srv->engine().execute(QStringLiteral("DELETE FROM tbUserSettings WHERE UserID = ?"), {timekeeper});
 
     msgs.Expect(QStringLiteral("Are you sure you want to save?"), vbYes);
-    msgs.Answer(vbOK);   // the error
+    msgs.Answer(vbNo);   // the stale message: keep the screen
     s.cmdFileValue[kSave]->click();
-    EXPECT_TRUE(msgs.Shown.last().prompt.contains(QLatin1String("not found"))) << msgs.Shown.last().prompt.toStdString();
-    // the error's own words, nothing glued to their end
-    EXPECT_FALSE(msgs.Shown.last().prompt.contains(QLatin1String("Tallora Database"))) << msgs.Shown.last().prompt.toStdString();
+    EXPECT_TRUE(msgs.Shown.last().prompt.contains(QLatin1String("the access row shown: changed or removed by another user since")))
+        << msgs.Shown.last().prompt.toStdString();
     EXPECT_EQ(RightStatus(timekeeper, QStringLiteral("keyProcessDTR")), "1");
     EXPECT_EQ(activities->TextMatrix(row, 5), "0");   // the screen keeps what was ticked
     EXPECT_TRUE(s.cmdFileValue[kSave]->isEnabled());
@@ -389,6 +389,32 @@ TEST_F(UserSettingsTest, ASaveWritesOnlyTheChangedRightsAndNothingOverAnotherUse
     EXPECT_EQ(activities->TextMatrix(importRow, 5), "0");
     EXPECT_FALSE(s.IsChanged());
     EXPECT_EQ(SentStarting(QStringLiteral("proc_TIMEKEEPING_Save")).size(), 0);
+}
+
+// A change of an access row another user changed or removed meanwhile: nothing is written and
+// the message says another user changed it; Yes shows the rows as stored.
+TEST_F(UserSettingsTest, AChangeOfAnAccessRowAnotherUserChangedSaysSo)
+{
+    frmUserSettings& s = Open();
+    PickUser(s, timekeeperLastname.left(2));
+    ClickCell(s.mshDepartment, 1, 2);
+    s.cmdFileValue[kEdit]->click();
+    const QString department = s.txtEntry[5]->text().trimmed();
+    s.txtEntry[4]->setText(s.txtEntry[4]->text() + QStringLiteral("X"));
+    srv->engine().execute(QStringLiteral("UPDATE tbUserSettings SET RightCode1 = 'THEIRS' WHERE UserID = ? AND DepartmentCode = ?"),
+                          {timekeeper, department});
+    const auto before = rows(QStringLiteral("SELECT * FROM tbUserSettings WHERE UserID = ? ORDER BY UserSettingId"), {timekeeper});
+    msgs.Shown.clear();
+    msgs.Expect(QStringLiteral("Are you sure you want to save?"), vbYes);
+    msgs.Answer(vbYes);
+    s.cmdFileValue[kSave]->click();
+    ASSERT_EQ(msgs.Shown.size(), 2u);
+    EXPECT_TRUE(msgs.Shown.last().prompt.startsWith(
+        QLatin1String("Nothing has been saved: another user changed the rights of this user after they were shown here:\n"
+                      "the access row shown: changed or removed by another user since")))
+        << msgs.Shown.last().prompt.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM tbUserSettings WHERE UserID = ? ORDER BY UserSettingId"), {timekeeper}), before);
+    EXPECT_FALSE(s.IsChanged());
 }
 
 TEST_F(UserSettingsTest, AListWithASingleRightCanBeToggled)

@@ -99,6 +99,62 @@ TEST_F(CutOffs, ASectionWithoutACutOffFallsBackToItsDepartment)
     }
 }
 
+// A section typed rather than picked shows its own cut-off as a pick does; a save compares the
+// row shown, never one read when Save is pressed: with nothing edited nothing is sent, and a
+// change over another user's change of the section's cut-off writes nothing and shows his.
+TEST_F(CutOffs, ATypedSectionShowsItsCutOffAndItsSaveComparesTheRowShown)
+{
+    const auto stored = [this] {
+        return Rows("SELECT StartDate, EndDate FROM tbcDepartmentCutOff WHERE DepartmentCode = 'D01' AND SectionCode = 'S01'");
+    };
+    auto* f = OpenWithDepartment("D01");
+    f->txtFileValue[0]->setText("S01");
+    f->txtFileValue_LostFocus(0);
+    EXPECT_EQ(f->lblDescription[0]->text(), Ctx().gListProvider->objsectioncode().GetItem("S01"));
+    EXPECT_EQ(f->Dates().start, D("01/02/2027"));
+    EXPECT_EQ(f->Dates().end, D("01/14/2027"));
+
+    // another user moves the section's end; Save with nothing edited sends nothing
+    Sql("UPDATE tbcDepartmentCutOff SET EndDate = '2027-01-13 00:00:00' WHERE SectionCode = 'S01'");
+    const auto theirs = stored();
+    TakeSent();
+    msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
+    f->cmdButton_Click(0);
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Save_DepartmentCutoff").isEmpty());
+    EXPECT_EQ(stored(), theirs);
+
+    // a change made over his: nothing written, his dates shown
+    f->dtpEndDate->setValue(D("01/12/2027"));
+    msgs.Expect("Are you sure you want to save the new cutoff?", vbYes);
+    msgs.Expect("Nothing was saved: another user changed this cut-off since it was shown (End Date).\n"
+                "The stored cut-off is shown now.",
+                vbOK, vbExclamation);
+    f->cmdButton_Click(0);
+    EXPECT_EQ(stored(), theirs);
+    EXPECT_EQ(f->Dates().end, D("01/13/2027"));
+    EXPECT_EQ(f->txtFileValue[0]->text(), "S01");
+
+    // a section typed and saved at once, its box never left: its row is shown first, nothing saved
+    f->txtFileValue[0]->setText("");
+    f->txtFileValue_LostFocus(0);
+    EXPECT_EQ(f->Dates().end, D("01/15/2027"));   // the department's own cut-off
+    f->txtFileValue[0]->setText("S01");
+    TakeSent();
+    msgs.Expect("Nothing was saved: the cut-off of the department and section in the boxes is shown now. Check its dates "
+                "and save again.",
+                vbOK, vbExclamation);
+    f->cmdButton_Click(0);
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Save_DepartmentCutoff").isEmpty());
+    EXPECT_EQ(f->Dates().end, D("01/13/2027"));
+    // then a change of it is saved over the row shown
+    f->dtpEndDate->setValue(D("01/12/2027"));
+    msgs.Expect("Are you sure you want to save the new cutoff?", vbYes);
+    msgs.Expect("New cutoff has been successfully saved.", vbOK, vbInformation);
+    f->cmdButton_Click(0);
+    ASSERT_EQ(stored().size(), 1u);
+    EXPECT_EQ(stored()[0].value(1), "2027-01-12 00:00:00");
+}
+
 TEST_F(CutOffs, RightsAreExactCodesForPickedAndTypedDepartments)
 {
     LimitedUser();

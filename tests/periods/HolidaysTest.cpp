@@ -267,6 +267,24 @@ TEST_F(Holidays, DeletingAHolidayDeletedMeanwhileSaysNothingWasDeleted)
     EXPECT_EQ(RowOf(f, "NYD"), -1);
 }
 
+// A change of a holiday another user deleted meanwhile: nothing is written, and the list shows
+// the holidays as stored, without it.
+TEST_F(Holidays, ChangingAHolidayDeletedMeanwhileShowsTheStoredList)
+{
+    auto* f = Open<frmHolidays>();
+    Choose(f, "NYD");
+    f->txtFileValue[1]->setText("New Year's Day, changed");
+    Sql("DELETE FROM tbcHoliday WHERE Code = 'NYD'");
+    msgs.Expect("Are you sure you want to save the changes?", vbYes);
+    msgs.Expect("Nothing was saved: the holiday is no longer on file (another user deleted it).\n"
+                "The list shows the holidays as stored now.",
+                vbOK, vbExclamation);
+    Click(f, "cmdFileValue(3)");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcHoliday WHERE Code = 'NYD'"), 0);
+    EXPECT_EQ(RowOf(f, "NYD"), -1);
+    EXPECT_FALSE(f->IsChanged());
+}
+
 TEST_F(Holidays, PrintListOpensTheHolidayListReport)
 {
     struct Engine : ReportEngine {

@@ -1,3 +1,4 @@
+#include "periods/UndertimeExemptionData.h"
 #include "periods/frmUndertimeExemption.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/FlexGrid.h"
@@ -212,6 +213,55 @@ TEST_F(UndertimeExemptions, ChangingAPeriodDeletedMeanwhileSaysNothingWasSaved)
     EXPECT_TRUE(SentStarting("Update").isEmpty());
     EXPECT_TRUE(Stored().empty());
     f->MarkSaved();
+}
+
+// The overlap is checked in the save against the periods stored then: a period another user
+// stored after the list was shown refuses the new one (and a change of a listed one), nothing
+// is written and the list shows his period.
+TEST_F(UndertimeExemptions, APeriodStoredMeanwhileByAnotherUserRefusesAnOverlappingSave)
+{
+    auto* f = Open<frmUndertimeExemption>();
+    Click(f, "cmdNew");
+    Enter(f, "01/11/2027 08:00", "01/11/2027 17:00", "Mine");
+    Sql("INSERT INTO tbtUndertimeExemption (DateStart, DateEnd, Remarks) "
+        "VALUES ('2027-01-11 12:00:00', '2027-01-11 13:00:00', 'Theirs')");
+    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.Expect("DATE FROM and DATE TO is in conflict with the previous dates. Please check.", vbOK, vbExclamation, "Message");
+    Click(f, "cmdSave");
+    EXPECT_EQ(Stored().size(), 2u);
+    EXPECT_EQ(f->mshlist->Rows(), 3);   // his period listed
+    EXPECT_EQ(f->dtpFrom->DisplayText(), "01/11/2027 08:00");   // what was typed stays
+
+    // a listed period moved over one stored meanwhile
+    f->MarkSaved();
+    f->mshlist->setRow(2);
+    f->mshlist_Click();
+    ASSERT_EQ(f->txtRemarks->text(), "Typhoon");
+    Click(f, "cmdEdit");
+    f->dtpTo->setDigits("01/10/2027 18:00");
+    Sql("INSERT INTO tbtUndertimeExemption (DateStart, DateEnd, Remarks) "
+        "VALUES ('2027-01-10 17:30:00', '2027-01-10 17:45:00', 'Theirs too')");
+    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.Expect("DATE FROM and DATE TO is in conflict with the previous dates. Please check.", vbOK, vbExclamation, "Message");
+    Click(f, "cmdSave");
+    EXPECT_EQ(Stored()[0], (QStringList{"2027-01-10 08:00:00", "2027-01-10 17:00:00", "Typhoon"}));
+    f->MarkSaved();
+}
+
+// A period is changed or deleted only as the list showed it: one the list never showed (stored
+// by another user since) is not read when the save runs and written over.
+TEST_F(UndertimeExemptions, APeriodTheListDidNotShowIsNeitherChangedNorDeleted)
+{
+    UndertimeExemptionData data(Ctx().SQLConnection());
+    data.List();
+    Sql("INSERT INTO tbtUndertimeExemption (DateStart, DateEnd, Remarks) "
+        "VALUES ('2027-02-01 08:00:00', '2027-02-01 17:00:00', 'Theirs')");
+    const ExemptionPeriod theirs{T("02/01/2027 08:00"), T("02/01/2027 17:00")};
+    const UndertimeExemptionData::Saved saved = data.Update({T("02/01/2027 08:00"), T("02/01/2027 18:00")}, "Mine", theirs);
+    EXPECT_FALSE(saved.written);
+    EXPECT_TRUE(saved.gone);
+    EXPECT_FALSE(data.Delete(theirs));
+    EXPECT_EQ(Stored().back(), (QStringList{"2027-02-01 08:00:00", "2027-02-01 17:00:00", "Theirs"}));
 }
 
 TEST_F(UndertimeExemptions, EnterInDateFromProposesTheSameDayForDateTo)

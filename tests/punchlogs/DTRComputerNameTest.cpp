@@ -56,6 +56,31 @@ TEST_F(DTRComputerName, ANameTakesNoMoreThanItsColumnHolds)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcComputerName"), 1);
 }
 
+// A save refused because another user changed the row shows the row as stored now; a change of
+// that is saved.
+TEST_F(DTRComputerName, ARefusedSaveShowsTheStoredRowWhichThenSaves)
+{
+    Sql("INSERT INTO tbcComputerName VALUES ('GATE-PC1', 'GATE'), ('HR-PC', 'HR')");
+    auto* f = Open<frmDTRComputerName>();
+    f->mshlist->setRow(2);
+    f->mshlist_Click();
+    ASSERT_EQ(f->txtComputerName->text(), "HR-PC");
+    f->txtSaveAs->setText("HR MINE");
+    Sql("UPDATE tbcComputerName SET SaveAs = 'HR THEIRS' WHERE ComputerName = 'HR-PC'");
+    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.Expect("Nothing was saved: another user changed this computer name since it was shown (Save As).", vbOK, vbExclamation);
+    Click(f, "cmdSave");
+    EXPECT_EQ(f->txtSaveAs->text(), "HR THEIRS");
+    EXPECT_EQ(f->mshlist->TextMatrix(2, 1), "HR THEIRS");
+    EXPECT_FALSE(f->IsChanged());
+
+    f->txtSaveAs->setText("HR AGAIN");
+    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.Expect("Data has been successfully saved.", vbOK, vbInformation);
+    Click(f, "cmdSave");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcComputerName WHERE ComputerName = 'HR-PC' AND SaveAs = 'HR AGAIN'"), 1);
+}
+
 TEST_F(DTRComputerName, EmptyNamesAreRefusedAndADeleteEmptiesTheBoxes)
 {
     Sql("INSERT INTO tbcComputerName VALUES ('GATE-PC1', 'GATE'), ('HR-PC', 'HR')");

@@ -280,6 +280,30 @@ TEST_F(ShiftScreen, ComingBackKeepsUnsavedDetailsAndOtherwiseReloads)
     EXPECT_EQ(f->txtShift->text(), "D");   // the first shift shown
 }
 
+// Coming back to the window (also the main window regaining the focus) shows the shift the user
+// chose, as stored now, and leaves an edit under way as it is: Save changes that shift.
+TEST_F(ShiftScreen, ComingBackKeepsTheShiftChosen)
+{
+    auto* f = OpenScreen();
+    const auto others = Rows("SELECT * FROM tbcShifts WHERE Code <> 'N' ORDER BY Code");
+    ChooseRow(f, "N");
+    Sql("UPDATE tbcShifts SET Description = 'NIGHT, MOVED' WHERE Code = 'N'");
+    f->Form_Activate();
+    EXPECT_EQ(f->txtShift->text(), "N");
+    EXPECT_EQ(f->txtDescription->text(), "NIGHT, MOVED");
+    EXPECT_EQ(f->mshPeriodList->TextMatrix(f->mshPeriodList->Row(), kShiftCode), "N");
+
+    Click(f, "cmdEdit");
+    f->Form_Activate();
+    EXPECT_TRUE(f->EntryMode());
+    Type(f, "txtDescription", " SHIFT");
+    f->Form_Activate();
+    msgs.Expect("Shift Details was successfully saved.");
+    Click(f, "cmdSave");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcShifts WHERE Code = 'N' AND Description = 'NIGHT, MOVED SHIFT'"), 1);
+    EXPECT_EQ(Rows("SELECT * FROM tbcShifts WHERE Code <> 'N' ORDER BY Code"), others);
+}
+
 TEST_F(ShiftScreen, DeleteAsksAndRemovesTheShift)
 {
     auto* f = OpenScreen();
