@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "core/CommandTable.h"
 #include "platform/db/DbError.h"
 
 #include <QFileInfo>
@@ -16,6 +17,7 @@ const QString kPasswordStdin = QStringLiteral("admin-password-stdin");
 const QString kCreateOnly = QStringLiteral("create-only");
 const QString kGrantLogin = QStringLiteral("grant-login");
 const QString kSetting = QStringLiteral("setting");
+const QString kOpen = QStringLiteral("open");
 constexpr int kMostDemoEmployees = 100000;
 
 } // namespace
@@ -45,6 +47,11 @@ void AddStartOptions(QCommandLineParser& parser, const QString& defaultDatabase)
         {kSetting, QStringLiteral("Change one of the site's settings (a property of tbcPayrollSetup, e.g. "
                                   "LockPostedSchedule=0) in the database of --database or --server, and exit."),
          QStringLiteral("name=value")},
+        {kOpen, QStringLiteral("Once the user has logged in, open the command KEY, as a launcher of the suite would; "
+                               "repeatable, in the order given. Whether the user may is judged then. The keys (no menu "
+                               "entry offers them): %1.")
+                    .arg(CommandTable::KeysNoMenuOffers().join(QStringLiteral(", "))),
+         QStringLiteral("key")},
     });
 }
 
@@ -115,6 +122,14 @@ StartOptions ReadStartOptions(const QCommandLineParser& parser, QTextStream& inp
         o.grantLogin = parser.value(kGrantLogin);
         o.createOnly = true;   // (a step of the set-up: no window)
     }
+    for (const QString& key : parser.values(kOpen)) {
+        if (!CommandTable::KeysNoMenuOffers().contains(key)) {
+            o.error = QStringLiteral("--open takes one of the keys no menu entry offers (%1), not \"%2\".")
+                          .arg(CommandTable::KeysNoMenuOffers().join(QStringLiteral(", ")), key);
+            return o;
+        }
+        o.open << key;
+    }
     if (parser.isSet(kSetting)) {
         o.setting = parser.value(kSetting);
         o.createOnly = true;   // (no window)
@@ -127,6 +142,11 @@ StartOptions ReadStartOptions(const QCommandLineParser& parser, QTextStream& inp
         o.adminPassword = input.readLine();
     } else {
         o.adminPassword = environment;
+    }
+    if (!o.open.isEmpty() && o.createOnly) {
+        o.error = QStringLiteral("--open opens a command after the login; the program does not log in with --create-only, "
+                                 "--setting, --grant-login or --admin-password. Nothing was done.");
+        return o;
     }
     return o;
 }

@@ -20,6 +20,10 @@
 //                            login role ROLE the rights the program needs on the database, and end
 //   --setting NAME=VALUE     change one of the site's settings (a row of tbcPayrollSetup) in the
 //                            database of --database or --server, and end
+//   --open KEY               once the user has logged in, issue the command KEY as a launcher of
+//                            the suite would (repeatable; in order): one of the keys no menu entry
+//                            offers (CommandTable::KeysNoMenuOffers), whose right the dispatcher
+//                            judges
 #include "platform/db/Connection.h"
 #include <QCommandLineParser>
 #include <QString>
@@ -39,6 +43,7 @@ struct StartOptions {
     std::optional<ServerAddress> server;   // --server
     QString grantLogin;                    // --grant-login
     QString setting;                       // --setting NAME=VALUE
+    QStringList open;                      // --open KEY, each in the order given
     QString error;                         // a command line the program refuses, and why
 };
 

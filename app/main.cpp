@@ -4,6 +4,7 @@
 #include "core/HeapSettings.h"
 #include "core/frmProgressWait.h"
 #include "core/modStartUp.h"
+#include "mainwindow/frmMDIMain.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -24,6 +25,7 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QTimer>
 #include <cstdio>
 #include <cstring>
 
@@ -225,6 +227,11 @@ int main(int argc, char** argv)
         startUp.databaseLocation = options.database;
         Norvik_User::ProposeServer(options.server);
         if (!StartUp(startUp)) return 0;
+        // The commands a launcher asked for, once the main window is up.
+        if (frmMDIMain* window = MainForm(); window && !options.open.isEmpty())
+            QTimer::singleShot(0, window, [window, keys = options.open] {
+                for (const QString& key : keys) window->RunLaunchedCommand(key);
+            });
         return app.exec();
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.Description()));

@@ -1,4 +1,5 @@
 #include "core/CommandTable.h"
+#include "core/clsUserSettings.h"
 
 #include <QHash>
 
@@ -144,6 +145,37 @@ std::vector<CommandInfo> BuildRows()
         Action("keyUnLockTimekeeping", true),
         Action("keyUploadPassSlipToPayroll", true, kNoItem),
     };
+    // Who may issue the keys no menu entry offers.
+    using R = clsUserSettings;
+    using Reach = CommandReach;
+    struct NoItemRight {
+        const char* key;
+        Reach reach;
+        std::vector<int> rights;
+    };
+    static const NoItemRight kNoItemRights[] = {
+        {"keyPassSlip", Reach::Employees, {R::kFile, R::kFilePassSlip}},
+        {"keyRegisterFingerprint", Reach::Employees, {R::kFile, R::kFileRegisterFingerPrint}},
+        {"keyWithoutHolidayPrivilege", Reach::Employees, {R::kMaintenance, R::kMaintenanceWithoutHolidayPrivilege}},
+        {"keyUndertimeExemption", Reach::Organisation, {R::kMaintenance, R::kMaintenanceUndertimeExemption}},
+        {"keyUploadPassSlipToPayroll", Reach::Organisation, {R::kActivities, R::kActivitiesUploadPassSliptoPayroll}},
+        {"keySwitchReportGroup", Reach::ReportGroups, {}},
+        {"keyLeavesAbsentReport", Reach::Rights, {R::kReports, R::kReportsLeaves}},
+        {"keyTardinessWith2Hours", Reach::Rights, {R::kReports, R::kReportsTardiness}},
+        {"keyTardinessWith10Times", Reach::Rights, {R::kReports, R::kReportsTardiness}},
+        {"keyWithRestDay", Reach::Rights, {R::kReports, R::kReportsLogsReport}},
+        {"keyWLogsWORD", Reach::Rights, {R::kReports, R::kReportsLogsReport}},
+        {"keyLateFiledOvertime", Reach::Rights, {R::kReports, R::kReportsOvertime}},
+        {"keyPassSlipReport", Reach::Rights, {R::kReports, R::kReportsPassSlip}},
+        {"keyTardinessUndertimeFrequency", Reach::Rights, {R::kReports, R::kReportsTardinessUndertimeFrequency}},
+        {"keyWithoutTardy", Reach::Rights, {R::kReports, R::kReportsWithoutTardy}},
+        {"keyFailureToPunch", Reach::Rights, {R::kReports, R::kReportsLogsReport}},
+        {"keyTardinessWith2HoursWithOffenses", Reach::Rights, {R::kReports, R::kReportsTardiness}},
+        {"keyTardinessWith10TimesWithOffenses", Reach::Rights, {R::kReports, R::kReportsTardiness}},
+        {"keyTardiness3TimesIn15Days", Reach::Rights, {R::kReports, R::kReportsTardiness}},
+        {"keyTardiness5TimesIn30Days", Reach::Rights, {R::kReports, R::kReportsTardiness}},
+        {"keyTardiness45Minin15Days", Reach::Rights, {R::kReports, R::kReportsTardiness}},
+    };
     for (CommandInfo& c : rows) {
         if (c.key == QLatin1String("keyTimekeepingSettings"))
             c.reloadPeriod = true;
@@ -161,6 +193,11 @@ std::vector<CommandInfo> BuildRows()
             QStringLiteral("keyDepartmentCutoff"),  QStringLiteral("keyUploadToPayrollIndividual"),
         };
         c.changesPeriod = kChangesPeriod.contains(c.key);
+        for (const NoItemRight& r : kNoItemRights)
+            if (c.key == QLatin1String(r.key)) {
+                c.reach = r.reach;
+                c.rights = r.rights;
+            }
     }
     return rows;
 }
@@ -208,6 +245,14 @@ QStringList CommandTable::KeysOfScreen(const QString& screenClass)
 bool CommandTable::IsApart(const QString& screenClass)
 {
     return screenClass == QLatin1String("frmSelectCompany") || screenClass == QLatin1String("frmMenuPasswordSetting");
+}
+
+QStringList CommandTable::KeysNoMenuOffers()
+{
+    QStringList keys;
+    for (const CommandInfo& c : Rows())
+        if (!c.offered) keys << c.key;
+    return keys;
 }
 
 void RegisterScreen(const QString& screenClass, ScreenOpener opener)

@@ -24,6 +24,15 @@
 namespace tallora {
 
 enum class CommandKind { Screen, Report, DirectReport, Action };
+// Who may issue a key that no menu entry offers (a launcher's --open; the menu's rights decide
+// the others): the rights the key names, and besides them
+//   Rights        nothing more (the reports: their rows keep to the user's reach themselves);
+//   Employees     a user who reaches some employee (a screen of one employee's rows, which lists
+//                 and picks only the employees he reaches);
+//   Organisation  a user whose level reaches every department (what changes the whole
+//                 organisation);
+//   ReportGroups  a site that works by report group (WithSelectionByReportGroup "1").
+enum class CommandReach { Menu, Rights, Employees, Organisation, ReportGroups };
 // The date range handed to the report parameter screen: the current period; the payroll date
 // as both dates; the day before the period's start to the day after its end.
 enum class ReportDates { Period, PayrollDate, WidePeriod };
@@ -32,6 +41,10 @@ struct CommandInfo {
     QString key;
     CommandKind kind = CommandKind::Screen;
     bool offered = true;          // some menu entry or toolbar button carries the key
+    // A key no menu entry offers: who may issue it, and the rights it needs (indexes of
+    // clsUserSettings: its menu group's right and its own where the rights table has one).
+    CommandReach reach = CommandReach::Menu;
+    std::vector<int> rights;
 
     // Screen
     QString screen;               // the screen's class name
@@ -67,6 +80,9 @@ public:
     static QStringList KeysOfScreen(const QString& screenClass);
     // Whether the screen is a window of its own.
     static bool IsApart(const QString& screenClass);
+    // The keys no menu entry or toolbar button offers, in the table's order: those a launcher of
+    // the suite issues (--open).
+    static QStringList KeysNoMenuOffers();
 };
 
 // How a registered screen is shown: created and loaded on first use, brought to the front after.

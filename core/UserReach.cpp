@@ -38,6 +38,14 @@ UserReach::UserReach(bool everything, QString userId, std::vector<Row> rows)
     m_departments = departments.join(QLatin1Char(','));
 }
 
+bool UserReach::ReachesAnyone() const
+{
+    if (m_everything) return true;
+    for (const Row& r : m_rows)
+        if (!r.department.isEmpty()) return true;
+    return false;
+}
+
 bool UserReach::ReachesDepartment(const QString& department) const
 {
     if (m_everything) return true;

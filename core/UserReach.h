@@ -33,6 +33,8 @@ public:
     UserReach(bool everything, QString userId, std::vector<Row> rows);
 
     bool Everything() const { return m_everything; }
+    // He reaches some department: his level reaches every one, or an access row names one.
+    bool ReachesAnyone() const;
     // Some access row names the department.
     bool ReachesDepartment(const QString& department) const;
     // An employee (or a section) of the department and section: a row of the department without

@@ -94,6 +94,7 @@ public:
 #undef TALLORA_RIGHT_SKIP
 
     QString Right(int index) const { return m_rights.at(size_t(index)); }
+    void SetRight(int index, const QString& value) { m_rights.at(size_t(index)) = value; }
     static QString RightName(int index);
 
     // The command text of one group's load.

@@ -9,6 +9,7 @@
 #include "core/clsPayrollSetup.h"
 #include "core/clsSetup.h"
 #include "core/clsUserSettings.h"
+#include "core/CommandRight.h"
 #include "core/CommandTable.h"
 #include "mainwindow/MenuTree.h"
 #include "mainwindow/Pictures.h"
@@ -339,9 +340,14 @@ void frmMDIMain::RunCommand(const QString& key)
         ShowMessage(NotAvailableYetText(), vbInformation, ApplicationTitle());
         return;
     }
-    if (command->changesPeriod && RefuseWhilePeriodRun())
-        return;
     try {
+        const QString refused = CommandRefusal(*command);
+        if (!refused.isEmpty()) {
+            ShowMessage(refused, vbExclamation, ApplicationTitle());
+            return;
+        }
+        if (command->changesPeriod && RefuseWhilePeriodRun())
+            return;
         switch (command->kind) {
         case CommandKind::Screen:
             OpenScreen(*command);
@@ -359,6 +365,16 @@ void frmMDIMain::RunCommand(const QString& key)
     } catch (const std::exception& e) {
         ReportError(e);
     }
+}
+
+void frmMDIMain::RunLaunchedCommand(const QString& key)
+{
+    const CommandInfo* command = CommandTable::Find(key);
+    if (!command || command->offered) {
+        ShowMessage(UnknownCommandText(key), vbExclamation, ApplicationTitle());
+        return;
+    }
+    RunCommand(key);
 }
 
 void frmMDIMain::OpenScreen(const CommandInfo& command)

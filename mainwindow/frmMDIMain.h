@@ -50,7 +50,13 @@ public:
     void xpTimekeepingMenu_Click(qint32 id);
     // Runs the command of a key (also the keys no menu entry carries); an unknown key does
     // nothing. Errors are shown as description followed by source, under the program's title.
+    // A key no menu entry offers runs only for a user its right lets issue it (CommandRefusal,
+    // core/CommandRight.h); anyone else is told why and nothing opens.
     void RunCommand(const QString& key);
+    // A key a launcher of the suite hands the program once the user has logged in (--open): one
+    // of the keys no menu entry offers (CommandTable::KeysNoMenuOffers), run as RunCommand runs
+    // it; any other key is refused with a message and opens nothing.
+    void RunLaunchedCommand(const QString& key);
     // The toolbar's click: goes through the menu entry of the key.
     void Toolbar_ButtonClick(const QString& key);
 

@@ -14,18 +14,20 @@ void ScriptedMessages::SetFailureReporter(Reporter reporter) { GlobalReporter() 
 
 ScriptedMessages::ScriptedMessages() = default;
 
-ScriptedMessages::~ScriptedMessages()
+ScriptedMessages::~ScriptedMessages() { DropPending(); }
+
+QString ScriptedMessages::DropPending()
 {
-    if (!m_script.empty()) {
-        const Step& s = m_script.front();
-        const QString what = QStringLiteral("%1 scripted message answer(s) left unused; the first expected %2")
-                                 .arg(m_script.size())
-                                 .arg(s.prompt ? QStringLiteral("\"%1\"").arg(*s.prompt)
-                                               : QStringLiteral("any box"));
-        Failures << what;
-        if (GlobalReporter())
-            GlobalReporter()(what);
-    }
+    if (m_script.empty()) return QString();
+    const Step& s = m_script.front();
+    const QString what = QStringLiteral("%1 scripted message answer(s) left unused; the first expected %2")
+                             .arg(m_script.size())
+                             .arg(s.prompt ? QStringLiteral("\"%1\"").arg(*s.prompt) : QStringLiteral("any box"));
+    m_script.clear();
+    Failures << what;
+    if (GlobalReporter())
+        GlobalReporter()(what);
+    return what;
 }
 
 ScriptedMessages& ScriptedMessages::Answer(int answer)

@@ -67,6 +67,10 @@ public:
     QStringList Failures;
     // How many scripted answers are still waiting.
     int Pending() const { return static_cast<int>(m_script.size()); }
+    // Forgets the answers still waiting (a walk that failed before its boxes came, so that they
+    // do not answer the next walk's), reporting them as a failure as the destructor does: what
+    // was reported, "" when none waited.
+    QString DropPending();
 
     int Show(const QString& prompt, int style, const QString& title) override;
     std::optional<QString> Input(const QString& prompt, const QString& title,

@@ -1,6 +1,7 @@
 // The command line: the administrator's password never has to stay on it; a database file or a
 // database server.
 #include "app/CommandLine.h"
+#include "core/CommandTable.h"
 #include "platform/db/DbError.h"
 
 #include <QCommandLineParser>
@@ -218,6 +219,8 @@ TEST(StartOptions, TheProgramJudgesItsOptionsWithoutADisplay)
         {{"-platform", "xcb", "--no-such-option"}, "Unknown option 'no-such-option'."},
         {{"--demo", "--demo-employees", "abc"}, "--demo-employees takes a whole number from 1 to 100000, not \"abc\"."},
         {{"--demo", "--demo-employees", "-5"}, "--demo-employees takes a whole number from 1 to 100000, not \"-5\"."},
+        {{"--open", "keyHoliday"}, "--open takes one of the keys no menu entry offers (" +
+                                       CommandTable::KeysNoMenuOffers().join(", ") + "), not \"keyHoliday\"."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -306,4 +309,36 @@ TEST(StartOptions, TheProgramRefusesBothAndTriesTheServerWhenCreating)
         EXPECT_TRUE(QString::fromUtf8(program.readAllStandardError()).contains(c.error));
     }
     EXPECT_FALSE(QFile::exists(home.filePath("t.db")));
+}
+
+// A launcher of the suite opens the keys no menu entry offers (--open, repeatable, in order):
+// those of the command table, each named by --help; any other key, or one with an option that
+// does not log in, is refused before anything is done.
+TEST(StartOptions, TheLauncherOpensTheKeysNoMenuOffers)
+{
+    const QStringList keys = CommandTable::KeysNoMenuOffers();
+    ASSERT_EQ(keys.size(), 21);
+    for (const CommandInfo& c : CommandTable::Rows()) {
+        SCOPED_TRACE(c.key.toStdString());
+        const StartOptions o = Read({"--open", c.key});
+        EXPECT_EQ(o.error.isEmpty(), !c.offered) << o.error.toStdString();
+        EXPECT_EQ(o.open, c.offered ? QStringList() : QStringList{c.key});
+    }
+    EXPECT_EQ(Read({"--open", "keyWithoutTardy", "--open=keyPassSlip"}).open, (QStringList{"keyWithoutTardy", "keyPassSlip"}));
+    for (const QStringList& args : {QStringList{"--open", "keyNothing"}, QStringList{"--open", "keypassslip"},
+                                    QStringList{"--open", ""}, QStringList{"--open", "keyPassSlip", "--open", "keyFile"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const StartOptions o = Read(args);
+        EXPECT_EQ(o.error, "--open takes one of the keys no menu entry offers (" + keys.join(", ") + "), not \"" + args.last() +
+                               "\".");
+    }
+    EXPECT_TRUE(Read({"--demo", "--create-only", "--open", "keyPassSlip"}).error.startsWith("--open opens a command after the login"));
+    EXPECT_TRUE(Read({"--setting", "ClientType=1", "--open", "keyPassSlip"}).error.startsWith("--open opens a command after"));
+
+    QTemporaryDir home;
+    const StartRun help = RunTallora(home, {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    const QString text = help.out.simplified();
+    EXPECT_TRUE(text.contains("--open <key>"));
+    for (const QString& key : keys) EXPECT_TRUE(text.contains(key)) << key.toStdString();
 }

@@ -712,11 +712,41 @@ protected:
     }
 
     // Every road of `roads` driven as the first test drives its own: nothing edited, one change,
-    // the second client's change, the stale save (which writes nothing at all).
+    // the second client's change, the stale save (which writes nothing at all). Each road is
+    // driven to its end whatever the roads before it did: a road that fails (an expectation, a
+    // message box nobody expected, an error) is named, and the next one is driven all the same.
     void DriveRoads(const std::vector<Road>& roads, Connection& other)
     {
+        QStringList failed;
         for (const Road& road : roads) {
             SCOPED_TRACE(road.name);
+            const int failuresBefore = FailureCount();
+            try {
+                DriveRoad(road, other);
+            } catch (const UnexpectedMessageBox& e) {
+                ADD_FAILURE() << "a message box no step expected: " << e.What().toStdString();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "an error: " << e.what();
+            }
+            // (answers a failed road never reached must not answer the next road's boxes)
+            msgs.DropPending();
+            if (FailureCount() != failuresBefore) failed << QString::fromLatin1(road.name);
+        }
+        EXPECT_TRUE(failed.isEmpty()) << "roads that failed: " << failed.join(QStringLiteral(", ")).toStdString();
+    }
+    // The failures the running test has recorded so far.
+    static int FailureCount()
+    {
+        const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+        int failures = 0;
+        for (int i = 0; i < result->total_part_count(); ++i)
+            if (result->GetTestPartResult(i).failed()) ++failures;
+        return failures;
+    }
+    void DriveRoad(const Road& road, Connection& other)
+    {
+        {
+            const qsizetype boxFailures = msgs.Failures.size();
             road.open();
 
             auto before = test::DumpTables(db);
@@ -734,7 +764,7 @@ protected:
             before = test::DumpTables(db);
             road.saveOverIt();
             test::ExpectSameTables(before, test::DumpTables(db), kRoadUserLog);
-            EXPECT_TRUE(msgs.Failures.isEmpty());
+            EXPECT_EQ(msgs.Failures.size(), boxFailures) << msgs.Failures.join('\n').toStdString();
         }
     }
 

@@ -32,6 +32,7 @@ protected:
         UserContext& ctx = Ctx();
         ctx.gUserId = kAdmin;
         ctx.gUserName = QStringLiteral("System Administrator");
+        ctx.gUserLevel = QStringLiteral("04");   // the demo administrator's level: every department
         ctx.gConnection.DbServer = QStringLiteral("demo-server");
         ctx.gReportGroupCode = QStringLiteral("RG1");
         ctx.gListProvider = std::make_unique<Fenwood::clsFenwood>(*cn);

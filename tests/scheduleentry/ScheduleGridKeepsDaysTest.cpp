@@ -257,6 +257,36 @@ TEST_F(ScheduleGridKeepsDays, ASaveOnAStaleScreenWritesNothingAndSaysWhy)
     EXPECT_EQ(Day("000002", "2027-01-05").size(), 2u);
 }
 
+// Every day the screen shows counts in the stale check, the last one too: on each shown day in
+// turn the other timekeeper puts a night shift on the day this screen changes, and the save
+// writes nothing, names the day and keeps the night shift.
+TEST_F(ScheduleGridKeepsDays, EveryShownDayOfAStaleScreenIsCheckedToTheLast)
+{
+    std::unique_ptr<Connection> other =
+        db.pg ? OpenServerConnection(ParseServerUri(db.pg->uri()), QString()) : ConnectEmbedded(db.server);
+    auto* f = OpenWith(QStringLiteral("D01"));
+    const int days = f->ShownDays();
+    ASSERT_EQ(days, 5);   // the department's cut-off, 01/01 - 01/05
+    for (int day = days - 1; day >= 0; --day) {
+        const QDate date = QDate(2027, 1, 1).addDays(day);
+        SCOPED_TRACE(date.toString("MM/dd/yyyy").toStdString());
+        const int santos = RowOf(f, "000002");
+        Plot(f, santos, day, "OC");
+        ScheduleGridData(*other).Send({ScheduleGridData::CellSaveText("000002", date, "N10", "0", "000077")});
+        const test::TableDump before = test::DumpTables(db);
+        msgs.Expect(kSaveQuestion, vbYes);
+        msgs.Answer(vbYes);   // load the stored schedule again
+        f->cmdButton_Click(0);
+        ASSERT_EQ(msgs.Shown.size(), 2);
+        EXPECT_TRUE(msgs.Shown[1].prompt.startsWith("Nothing has been saved: another user changed these schedules"));
+        EXPECT_TRUE(msgs.Shown[1].prompt.contains("Santos, Jose C. (000002), " + date.toString("MM/dd/yyyy")))
+            << msgs.Shown[1].prompt.toStdString();
+        msgs.Shown.clear();
+        test::ExpectSameTables(before, test::DumpTables(db));
+        EXPECT_EQ(f->mshlist->TextMatrix(RowOf(f, "000002"), CodeCol(day)), "N10");
+    }
+}
+
 } // namespace
 
 namespace {

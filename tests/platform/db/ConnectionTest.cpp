@@ -176,6 +176,65 @@ TEST(ListSave, AChangeSetLandsWholeAndOnlyOnRowsAsLoaded)
               (std::vector<QStringList>{{"One"}}));
 }
 
+// The one-row writer compares every column of the row: a crawl over the columns of the shift and
+// the holiday as the table gives them, each changed in turn by another user (given the value of a
+// second row that differs from the first in every column), refuses the save, names that column
+// and writes nothing; the key changed is the row gone. Put back, the row saves.
+TEST(ListSave, EveryColumnChangedByAnotherUserRefusesTheOneRowSave)
+{
+    TestDatabase t;
+    struct Table {
+        QString name;
+        QString rowA, rowB;   // the values of every column, the second row's each another
+    };
+    const Table tables[] = {
+        {"tbcShifts", "'ZA', 'Day', 8, 0, 12, 0, 13, 0, 17, 0, '1', 8, 0, 60, '1', 0, 0, 'S01'",
+         "'ZB', 'Night', 22, 30, 2, 15, 3, 15, 6, 45, '0', 7.5, 1, 30, '2', 1, 15, 'S02'"},
+        {"tbcHoliday", "'ZA', 'Founding', 'Happy founding', '0', '2026-04-09', '0', '1'",
+         "'ZB', 'Labour', 'Rest well', '1', '2026-05-01', '1', '0'"},
+    };
+    for (const Table& table : tables) {
+        SCOPED_TRACE(table.name.toStdString());
+        t.cn->Execute(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table.name, table.rowA));
+        t.cn->Execute(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table.name, table.rowB));
+        const QString rowText = QStringLiteral("SELECT * FROM %1 WHERE Code = 'ZA'").arg(table.name);
+        auto rs = t.cn->OpenRecordset(rowText);
+        const QStringList columns = rs->FieldNames();
+        rs->Close();
+        const auto stored = [&] { return t.rows(QStringLiteral("SELECT * FROM %1 WHERE Code IN ('ZA', 'ZB') ORDER BY Code").arg(table.name)); };
+        const std::vector<QStringList> both = stored();
+        ASSERT_EQ(both.size(), 2u);
+        ASSERT_EQ(both[0].size(), columns.size()) << "every column of the table has a value in the rows above";
+        for (int i = 0; i < columns.size(); ++i)
+            ASSERT_NE(both[0][i], both[1][i]) << "the second row differs in " << columns[i].toStdString();
+
+        const LoadedRow loaded = LoadedRow::Read(*t.cn, table.name, {{QStringLiteral("Code"), QStringLiteral("ZA")}});
+        const QString mine = QStringLiteral("DELETE FROM %1 WHERE Code = 'ZA'").arg(table.name);
+        for (const QString& column : columns) {
+            SCOPED_TRACE(column.toStdString());
+            const bool key = column.compare(QStringLiteral("Code"), Qt::CaseInsensitive) == 0;
+            const QString was = QStringLiteral("(SELECT %2 FROM %1 WHERE Code = 'ZB')").arg(table.name, column);
+            t.cn->Execute(key ? QStringLiteral("UPDATE %1 SET Code = 'ZC' WHERE Code = 'ZA'").arg(table.name)
+                              : QStringLiteral("UPDATE %1 SET %2 = %3 WHERE Code = 'ZA'").arg(table.name, column, was));
+            const auto theirs = stored();
+            const RowSaved r = WriteIfUnchanged(*t.cn, loaded, {mine});
+            EXPECT_FALSE(r.written);
+            EXPECT_TRUE(r.Stale());
+            if (key) EXPECT_TRUE(r.removed);
+            else EXPECT_EQ(r.fields, QStringList{column});
+            EXPECT_EQ(stored(), theirs);
+            // put back as it was loaded
+            if (key) t.cn->Execute(QStringLiteral("UPDATE %1 SET Code = 'ZA' WHERE Code = 'ZC'").arg(table.name));
+            else
+                t.cn->Execute(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE Code = 'ZA'")
+                                  .arg(table.name, column, QStringLiteral("'") + both[0][columns.indexOf(column)] + "'"));
+            ASSERT_EQ(stored(), both);
+        }
+        EXPECT_TRUE(WriteIfUnchanged(*t.cn, loaded, {mine}).written);
+        EXPECT_EQ(stored().size(), 1u);
+    }
+}
+
 // The one-row writer compares the row whole: a change of any column by another user (not only
 // its deletion) refuses the save and names that column; a row loaded as not stored refuses when
 // one was stored since; a row left as loaded is written. A save can give it no weaker test: the
