@@ -118,8 +118,9 @@ qint64 UndertimeLeft(const QDateTime& in, const QDateTime& out, bool unmatched, 
     const qint64 all = Minutes(open);
     for (const ExemptPeriod& e : exemptions)
         if (e.start.isValid() && e.end.isValid()) open = Without(open, ToMinute(e.start), ToMinute(e.end));
-    const qint64 inside = all - Minutes(open);
-    return undertime - std::min(undertime, inside);
+    // the undertime beyond the open minutes (a row that does not match its punches) lies outside
+    // them; so a row finalised again keeps what it kept
+    return std::min(undertime, Minutes(open) + std::max<qint64>(0, undertime - all));
 }
 
 } // namespace finalisation
@@ -644,15 +645,15 @@ const QString& FinalisationUpdate()
     return update;
 }
 
-// The periods exempt from undertime, for the employee's work rows not yet finalised (a row
-// stored finalised has had them): each keeps the undertime its punch pairs leave outside them,
-// and the minutes waived are worked.
+// The periods exempt from undertime, for the employee's work rows: each keeps the undertime its
+// punch pairs leave outside them, and the minutes waived are worked (a row that kept only those
+// keeps them again).
 void WaiveExemptUndertime(Server& s, const QString& empnum)
 {
     Engine& db = s.engine();
     const ResultSet rows = db.query(QStringLiteral(
         "SELECT d.DataMonthId, d.TransDate, d.TimeIn, d.TimeOut, d.UndertimeMin, d.ShiftCode FROM tbtDataMonth d "
-        "WHERE d.Empnum = ?1 AND d.Kind = 'W' AND d.UndertimeMin > 0 AND ifnull(d.Finalized, '0') <> '1' "
+        "WHERE d.Empnum = ?1 AND d.Kind = 'W' AND d.UndertimeMin > 0 "
         "AND EXISTS (SELECT 1 FROM tbtUndertimeExemption u WHERE u.DateStart < d.TimeOut AND u.DateEnd > d.TimeIn) "
         "ORDER BY d.TransDate, d.TimeIn"), {empnum});
     if (rows.rows.empty()) return;
