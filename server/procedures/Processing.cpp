@@ -27,9 +27,9 @@ struct Span {
     QDateTime from, to;   // from < to
 };
 
+// A punch's time as the stored form reads (no time zone), like the schedule's.
 QDateTime PunchTime(const QVariant& v)
 {
-    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
     return NaiveDateTime(StoredDateTime(v).toString());
 }
 
@@ -573,6 +573,7 @@ void SaveDataMonthRows(Server& s, const std::vector<ProcArgs>& calls, FinalLists
     }
     std::vector<FinalValues> finals;
     finals.reserve(rows.size());
+    const PairsOf pairsOf = RegularPairs(s, lists);
     std::vector<Engine::Param> values;
     for (size_t from = 0; from < rows.size();) {
         // the next rows of one employee, as many as one insert takes
@@ -582,7 +583,7 @@ void SaveDataMonthRows(Server& s, const std::vector<ProcArgs>& calls, FinalLists
             ++request;
             if (!lists.currentAt(request, rows[to].empnum)) ReadFinalLists(db, rows[to].empnum, lists);
             lists.lastUse = request;
-            finals.push_back(Finalise(rows[to], lists, RegularPairs(s, lists)));
+            finals.push_back(Finalise(rows[to], lists, pairsOf));
             ++to;
         }
         if (rowByRow) {
@@ -702,7 +703,8 @@ Result FinalizedProcessDTR(Server& s, const ProcArgs& a, const FinalLists& lists
     if (justSaved && s.engine().prefetches()) {
         s.engine().executeLater(unlessJustSaved, {lists.empnum, lists.saved});
     } else {
-        WaiveExemptUndertime(s, a.code(0));
+        // (lists just read for the employee tell when there is no exempt period to look for)
+        if (!lists.current(s, a.view(0).trimmed()) || !lists.undertimeExempt.empty()) WaiveExemptUndertime(s, a.code(0));
         s.engine().executeLater(FinalisationUpdate(), {a.code(0)});
     }
     return std::nullopt;
