@@ -10,6 +10,7 @@
 #include "processing/dtr/DtrLeaveDay.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QtMath>
 #include <utility>
 
@@ -470,16 +471,21 @@ QStringList LatePayrollSaveStatements(const QString& empnum, const QList<DtrResu
                              payrollDate)};
     for (const DtrResultRow& row : workRows)
         if (!IsEmptyDataMonthRow(row)) out << LatePayrollSaveStatement(empnum, row, false, payrollDate);
+    QSet<QString> days;
     for (const DtrResultRow& row : overtimeRows) {
         if (IsEmptyDataMonthRow(row)) continue;
         const DtrDateTime date = DtrDateTime::Parse(row[kDtrTransDate]);
         if (!date.isValid())
             throw DataMonthRowError(QStringLiteral("The row's date \"%1\" is not a date.").arg(row[kDtrTransDate]));
-        // the late overtime pays a day payroll has received again: that day's regular processed
-        // rows go, so that they are not paid twice. A day of a period not yet uploaded keeps them
-        // (payroll has not received them; the upload hands them over).
-        out << sql::Cmd(u" Delete tbtDataMonth where Empnum = '{1}' and TransDate = '{2}' and ", empnum, date.toDateText()) +
-                   ReceivedByPayrollCondition(date.toDateText()) + QLatin1Char(' ');
+        // the late overtime pays a day payroll has received again: that day's regular overtime
+        // rows go, so that they are not paid twice; its regular work rows stay (they are not
+        // written again here). A day of a period not yet uploaded keeps them (payroll has not
+        // received them; the upload hands them over).
+        if (!days.contains(date.toDateText()))
+            out << sql::Cmd(u" Delete tbtDataMonth where Empnum = '{1}' and TransDate = '{2}' and Kind = 'O' and ", empnum,
+                            date.toDateText()) +
+                       ReceivedByPayrollCondition(date.toDateText()) + QLatin1Char(' ');
+        days.insert(date.toDateText());
         out << LatePayrollSaveStatement(empnum, row, true, payrollDate);
     }
     return out;

@@ -12,6 +12,26 @@ namespace {
 
 QString At(const QDate& d, int h, int m) { return StoredText(QDateTime(d, QTime(h, m), Qt::UTC)); }
 
+// The day shift's times: in, break out, break in, out (08:00, 12:00, 13:00, 17:00 unless the
+// shift list says otherwise).
+struct DayShift {
+    int in[2] = {8, 0}, breakOut[2] = {12, 0}, breakIn[2] = {13, 0}, out[2] = {17, 0};
+};
+
+DayShift ReadDayShift(Engine& db)
+{
+    DayShift d;
+    const ResultSet rs = db.query(QStringLiteral(
+        "SELECT InHH, InMM, BoutHH, BoutMM, BinHH, BinMM, OutHH, OutMM FROM tbcShifts WHERE Code = 'D8'"));
+    if (rs.rows.empty()) return d;
+    const QVariantList& r = rs.rows[0];
+    const auto v = [&](int i) { return r[i].toInt(); };
+    // (a shift without a break would be one row; the day shift has one)
+    if (v(2) == 0 && v(3) == 0 && v(4) == 0 && v(5) == 0) return d;
+    d = DayShift{{v(0), v(1)}, {v(2), v(3)}, {v(4), v(5)}, {v(6), v(7)}};
+    return d;
+}
+
 } // namespace
 
 void AddSpecialPayrollDemo(DemoContext& ctx)
@@ -23,14 +43,25 @@ void AddSpecialPayrollDemo(DemoContext& ctx)
     const QString payrollDate = StoredDateTime(period.rows[0][0]).toString();
     const QDate start = QDate::fromString(StoredDateTime(period.rows[0][1]).toString().left(10), Qt::ISODate);
 
+    // The day shift is stored as Late Schedule Entry stores it: split at its break into two rows,
+    // the second without a code.
+    const DayShift shift = ReadDayShift(db);
+    const auto secondHalf = [&](const QString& empnum, const QDate& day, const QString& remarks) {
+        db.execute(QStringLiteral("INSERT INTO tbtMultiSched_LatePayroll (Empnum, sDate, PayrollDate, Code, TimeIn, TimeOut, "
+                                  "Type, Remarks) VALUES (?, ?, ?, '', ?, ?, '1', ?)"),
+                   {empnum, StoredText(day), payrollDate, At(day, shift.breakIn[0], shift.breakIn[1]),
+                    At(day, shift.out[0], shift.out[1]), remarks});
+    };
+
     // the late rows other areas left without times get the day shift
     const ResultSet bare = db.query(QStringLiteral(
-        "SELECT rowid, sDate FROM tbtMultiSched_LatePayroll WHERE PayrollDate = ? AND TimeIn IS NULL"), {payrollDate});
+        "SELECT rowid, sDate, Empnum FROM tbtMultiSched_LatePayroll WHERE PayrollDate = ? AND TimeIn IS NULL"), {payrollDate});
     for (const QVariantList& r : bare.rows) {
         const QDate d = QDate::fromString(StoredDateTime(r[1]).toString().left(10), Qt::ISODate);
         db.execute(QStringLiteral("UPDATE tbtMultiSched_LatePayroll SET Code = 'D8', TimeIn = ?, TimeOut = ?, Type = '1', "
                                   "Remarks = 'Filed late' WHERE rowid = ?"),
-                   {At(d, 8, 0), At(d, 17, 0), r[0]});
+                   {At(d, shift.in[0], shift.in[1]), At(d, shift.breakOut[0], shift.breakOut[1]), r[0]});
+        secondHalf(r[2].toString(), d, QStringLiteral("Filed late"));
     }
 
     // the last four working days of the previous period's second week: each employee is late for
@@ -48,7 +79,9 @@ void AddSpecialPayrollDemo(DemoContext& ctx)
             const QDate day = workdays[k + 1 - int(i % 2)];
             db.execute(QStringLiteral("INSERT INTO tbtMultiSched_LatePayroll (Empnum, sDate, PayrollDate, Code, TimeIn, TimeOut, "
                                       "Type, Remarks) VALUES (?, ?, ?, 'D8', ?, ?, '1', 'Schedule filed late')"),
-                       {empnum, StoredText(day), payrollDate, At(day, 8, 0), At(day, 17, 0)});
+                       {empnum, StoredText(day), payrollDate, At(day, shift.in[0], shift.in[1]),
+                        At(day, shift.breakOut[0], shift.breakOut[1])});
+            secondHalf(empnum, day, QStringLiteral("Schedule filed late"));
             const bool overtime = i < 2 && k == 1;
             if (overtime)
                 db.execute(QStringLiteral("INSERT INTO tbtOvertime_LateFiled (Empnum, PayrollDate, OTDate, Code, TimeIn, TimeOut, "

@@ -2,10 +2,13 @@
 // punches, the save and finalisation of processed rows, and the processed-day details.
 #include "server/Server.h"
 #include "server/pg/Dialect.h"
+#include "server/procedures/Finalisation.h"
 #include "server/procedures/ServerFunctions.h"
 
 #include <QDateTime>
 #include <QSet>
+
+#include <algorithm>
 
 #include <array>
 #include <memory>
@@ -13,6 +16,114 @@
 #include <vector>
 
 namespace tallora::server {
+
+// Where a processed row's undertime lies (Finalisation.h).
+namespace finalisation {
+
+namespace {
+
+// A span of minutes.
+struct Span {
+    QDateTime from, to;   // from < to
+};
+
+// A punch's time as the stored form reads (no time zone), like the schedule's.
+QDateTime PunchTime(const QVariant& v)
+{
+    return NaiveDateTime(StoredDateTime(v).toString());
+}
+
+// The time without its seconds: minutes are counted between minute boundaries.
+QDateTime ToMinute(const QDateTime& t)
+{
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()), t.timeSpec());
+}
+
+qint64 Minutes(const std::vector<Span>& spans)
+{
+    qint64 total = 0;
+    for (const Span& s : spans) total += s.from.secsTo(s.to) / 60;
+    return total;
+}
+
+// `spans` without the minutes of [from, to).
+std::vector<Span> Without(const std::vector<Span>& spans, const QDateTime& from, const QDateTime& to)
+{
+    std::vector<Span> out;
+    for (const Span& s : spans) {
+        if (!(from < s.to && to > s.from)) {
+            out.push_back(s);
+            continue;
+        }
+        if (s.from < from) out.push_back({s.from, from});
+        if (to < s.to) out.push_back({to, s.to});
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<PunchPair> PairPunches(const ResultSet& punches, bool special)
+{
+    std::vector<PunchPair> pairs;
+    QDateTime in, out;
+    bool firstRow = true;
+    for (const QVariantList& row : punches.rows) {
+        const QString direction = row.value(1).toString();
+        const QDateTime at = PunchTime(row.value(0));
+        if (direction == QLatin1String("I")) in = at;
+        if (direction == QLatin1String("O") && !(special && firstRow)) out = at;
+        firstRow = false;
+        if (in.isValid() && out.isValid() && (special || out >= in)) {
+            pairs.push_back({in, out});
+            in = out = QDateTime();
+        }
+    }
+    return pairs;
+}
+
+bool TouchesExemption(const QDateTime& in, const QDateTime& out, const std::vector<ExemptPeriod>& exemptions)
+{
+    for (const ExemptPeriod& e : exemptions)
+        if (e.start.isValid() && e.end.isValid() && e.start < out && e.end > in) return true;
+    return false;
+}
+
+qint64 UndertimeLeft(const QDateTime& in, const QDateTime& out, bool unmatched, qint64 undertime,
+                     const std::vector<PunchPair>& pairs, const std::vector<ExemptPeriod>& exemptions)
+{
+    const QDateTime si = ToMinute(in), so = ToMinute(out);
+    if (undertime <= 0 || !si.isValid() || !so.isValid() || !(si < so)) return undertime;
+    // the schedule from the arrival on (the minutes before it are tardiness) ...
+    QDateTime arrival = si;
+    std::vector<Span> covered;
+    if (!unmatched) {
+        bool first = true;
+        for (const PunchPair& p : pairs) {
+            const QDateTime pi = ToMinute(p.in), po = ToMinute(p.out);
+            if ((si < po && po <= so) || (si < pi && pi <= so)) {
+                if (first) arrival = std::max(si, pi);
+                first = false;
+                const QDateTime from = std::max(pi, si), to = std::min(po, so);
+                if (from < to) covered.push_back({from, to});
+            } else if (pi <= si && po >= so) {
+                covered.push_back({si, so});
+            }
+        }
+    }
+    // ... that no pair covers
+    std::vector<Span> open{{arrival, so}};
+    if (!(arrival < so)) open.clear();
+    for (const Span& c : covered) open = Without(open, c.from, c.to);
+    const qint64 all = Minutes(open);
+    for (const ExemptPeriod& e : exemptions)
+        if (e.start.isValid() && e.end.isValid()) open = Without(open, ToMinute(e.start), ToMinute(e.end));
+    // the undertime beyond the open minutes (a row that does not match its punches) lies outside
+    // them; so a row finalised again keeps what it kept
+    return std::min(undertime, Minutes(open) + std::max<qint64>(0, undertime - all));
+}
+
+} // namespace finalisation
 
 namespace {
 
@@ -108,42 +219,61 @@ Result RunFirstQuery(Server& s, const ProcArgs& a, const FirstQueryOf& first)
 const QString kPunchesFrom = QStringLiteral("SELECT LogDate AS LogDate, Direction AS Direction FROM tbtLogSheet "
                                             "WHERE Empnum = ?1 AND LogDate >= ?2 AND LogDate <= %1 ORDER BY LogDate, LogId");
 
-// The usual case of LoadLogs in one statement, the end taken from the period that starts on
-// that day (none without periods).
-std::optional<FirstQuery> PunchesInPeriodQuery(Server& s, const ProcArgs& a)
+// The last time out of the employee's late-payroll schedules and late-filed overtime dated from
+// ?2 on: the special payroll reads its punches with this procedure too, from the midnight before
+// its first late day, and its late days may lie in any later period.
+const char* const kLastLateTimeOut =
+    "(SELECT MAX(t) FROM (SELECT TimeOut AS t FROM tbtMultiSched_LatePayroll WHERE Empnum = ?1 AND sDate >= ?2 "
+    "UNION ALL SELECT TimeOut FROM tbtOvertime_LateFiled WHERE Empnum = ?1 AND OTDate >= ?2) late)";
+
+std::optional<FirstQuery> PunchesInPeriod(Server& s, const QString& empnum, const QVariant& start)
 {
-    const QVariant start = DateArg(a, 1);
     if (start.isNull() || !s.engine().hasTable(QStringLiteral("tbcPayrollPeriod"))) return std::nullopt;
-    static const QString inPeriod = kPunchesFrom.arg(QStringLiteral(
-        "(SELECT date(MAX(PeriodEnd), '+1 day') || ' 12:00:00' FROM tbcPayrollPeriod WHERE PeriodStart = ?2)"));
-    return FirstQuery{inPeriod, {a.code(0), start}};
+    static const QString inPeriod = kPunchesFrom.arg(
+        QStringLiteral("(SELECT max(date(MAX(PeriodEnd), '+1 day') || ' 12:00:00', "
+                       "coalesce(date(%1, '+1 day') || ' 12:00:00', '')) FROM tbcPayrollPeriod WHERE PeriodStart = ?2)")
+            .arg(QLatin1String(kLastLateTimeOut)));
+    return FirstQuery{inPeriod, {empnum, start}};
 }
 
-// The employee's punches from the period's start. Only the start is sent: the end is the
-// period's end when a period starts on that day, else the last schedule or filing that starts
-// within a month; the read goes on until noon of the next day, so that the morning punches of
-// a night shift on the last day are there.
-Result LoadLogs(Server& s, const ProcArgs& a)
+// The usual case of LoadLogs in one statement, the end taken from the period that starts on
+// that day (none without periods), or later, from the late-payroll days that follow.
+std::optional<FirstQuery> PunchesInPeriodQuery(Server& s, const ProcArgs& a)
+{
+    return PunchesInPeriod(s, a.code(0), DateArg(a, 1));
+}
+
+// The employee's punches from `start`. Only the start is sent: the end is the period's end
+// when a period starts on that day, else the last schedule or filing that starts within a
+// month; the read goes on until noon of the next day, so that the morning punches of a night
+// shift on the last day are there. A late-payroll schedule or late-filed overtime from the
+// start on moves the end on to its own next noon.
+ResultSet ReadPunches(Server& s, const QString& empnum, const QVariant& start)
 {
     Engine& db = s.engine();
-    const QVariant start = DateArg(a, 1);
     if (start.isNull()) throw ServerError(QStringLiteral("The period's start is required."));
     const QDateTime from = FromStored(start);
-    if (const std::optional<FirstQuery> q = PunchesInPeriodQuery(s, a)) {
+    if (const std::optional<FirstQuery> q = PunchesInPeriod(s, empnum, start)) {
         // no punch read means no such period or no punches, told apart after
         ResultSet punches = db.query(q->sql, q->params);
-        if (!punches.rows.empty()) return punches;
+        if (!punches.rows.empty() || !punches.packed.empty()) return punches;
         const QVariant end = db.scalar(QStringLiteral("SELECT MAX(PeriodEnd) FROM tbcPayrollPeriod WHERE PeriodStart = ?1"), {start});
         if (!end.isNull()) return punches;
     }
     const QString until = StoredText(from.addDays(31));
     const QVariant end = db.scalar(QStringLiteral(
         "SELECT MAX(d) FROM (SELECT MAX(TimeOut) AS d FROM tbtMultiSched WHERE Empnum = ?1 AND sDate >= ?2 AND sDate < ?3 "
-        "UNION ALL SELECT MAX(TimeTo) FROM tbtOvertime WHERE Empnum = ?1 AND OTDate >= ?2 AND OTDate < ?3)"),
-        {a.code(0), start, until});
+        "UNION ALL SELECT MAX(TimeTo) FROM tbtOvertime WHERE Empnum = ?1 AND OTDate >= ?2 AND OTDate < ?3 "
+        "UNION ALL SELECT ") + QLatin1String(kLastLateTimeOut) + QStringLiteral(")"),
+        {empnum, start, until});
     const QDateTime last = end.isNull() ? from.addDays(15) : FromStored(end);
     const QDateTime to(last.date().addDays(1), QTime(12, 0));
-    return db.query(kPunchesFrom.arg(QStringLiteral("?3")), {a.code(0), start, StoredText(to)});
+    return db.query(kPunchesFrom.arg(QStringLiteral("?3")), {empnum, start, StoredText(to)});
+}
+
+Result LoadLogs(Server& s, const ProcArgs& a)
+{
+    return ReadPunches(s, a.code(0), DateArg(a, 1));
 }
 
 // One processed row as a save call gives it: employee, date, time in, time out, scheduled,
@@ -266,8 +396,12 @@ struct FinalLists {
     bool currentAt(quint64 request, QStringView employee) const { return lastUse + 1 == request && empnum == employee; }
     bool exempt = false, noHolidays = false;
     QSet<QString> leaveShifts, restShifts;                       // CodeKey
-    std::vector<std::pair<QString, QString>> undertimeExempt;    // start, end as stored
+    std::vector<finalisation::ExemptPeriod> undertimeExempt;
     QSet<QString> restDays;                                      // "yyyy-MM-dd"
+    // the employee's punch pairs, read when a row's undertime meets an exempt period, from the
+    // start of the processing's read (pairsFrom)
+    std::optional<std::vector<finalisation::PunchPair>> pairs;
+    QString pairsFrom;
 };
 
 // One query, each row tagged with its list: the employee's two marks; the leave (1) and
@@ -315,7 +449,7 @@ void ReadFinalLists(Engine& db, const QString& empnum, FinalLists& l)
             if (kind & 2) l.restShifts.insert(code);
             break;
         }
-        case '3': l.undertimeExempt.emplace_back(text(r, 1), text(r, 2)); break;
+        case '3': l.undertimeExempt.push_back({NaiveDateTime(text(r, 1)), NaiveDateTime(text(r, 2))}); break;
         case '4': l.restDays.insert(text(r, 1)); break;
         }
     });
@@ -324,20 +458,35 @@ void ReadFinalLists(Engine& db, const QString& empnum, FinalLists& l)
 // The finalisation's values for one row: FinalizedProcessDTR's update, for the row alone. (A
 // rest day there is looked for between the employee's first and last processed day, a window
 // every row's own day lies in.)
-FinalValues Finalise(const DataMonthRow& r, const FinalLists& l)
+// A row's undertime lies where the processing's punch pairs leave its schedule open; `pairsOf`
+// gives them, read only for a row whose undertime meets an exempt period.
+using PairsOf = std::function<const std::vector<finalisation::PunchPair>&(const DataMonthRow&)>;
+
+// The undertime a work row keeps after the periods exempt from undertime.
+qint64 UndertimeAfterExemptions(const DataMonthRow& r, const std::vector<finalisation::ExemptPeriod>& periods,
+                                const PairsOf& pairsOf)
+{
+    if (r.undertime <= 0 || r.timeIn.isNull() || r.timeOut.isNull() || periods.empty()) return r.undertime;
+    const QDateTime in = NaiveDateTime(r.timeIn), out = NaiveDateTime(r.timeOut);
+    if (!finalisation::TouchesExemption(in, out, periods)) return r.undertime;
+    // a row of shift code X is never matched against the punches
+    const bool unmatched = r.shiftCode.trimmed() == QLatin1String("X");
+    static const std::vector<finalisation::PunchPair> none;
+    return finalisation::UndertimeLeft(in, out, unmatched, r.undertime, unmatched ? none : pairsOf(r), periods);
+}
+
+FinalValues Finalise(const DataMonthRow& r, const FinalLists& l, const PairsOf& pairsOf)
 {
     const bool work = r.kind == QLatin1String("W");
     const QString code = r.shiftCode.isNull() ? QString() : CodeKey(r.shiftCode);
     const bool leave = !r.shiftCode.isNull() && l.leaveShifts.contains(code);
-    bool exemptPeriod = false;
-    if (r.undertime > 0 && !r.timeIn.isNull() && !r.timeOut.isNull())
-        for (const auto& [start, end] : l.undertimeExempt)
-            if (!start.isNull() && !end.isNull() && start < r.timeOut && end > r.timeIn) exemptPeriod = true;
     const bool full = l.exempt || leave;
+    // leave with pay and the exemption from logging leave no undertime for the periods
+    const qint64 undertime = work && !full ? UndertimeAfterExemptions(r, l.undertimeExempt, pairsOf) : r.undertime;
     FinalValues f;
     f.tardy = work && full ? 0 : r.tardy;
-    f.work = !work ? r.work : full ? r.sched : exemptPeriod ? r.work + r.undertime : r.work;
-    f.undertime = work && (full || exemptPeriod) ? 0 : r.undertime;
+    f.work = !work ? r.work : full ? r.sched : r.work + (r.undertime - undertime);
+    f.undertime = work && full ? 0 : undertime;
     f.exempted = work && l.exempt;
     f.holiday = l.noHolidays ? 0 : r.holiday;
     f.holiday2 = l.noHolidays ? 0 : r.holiday2;
@@ -346,6 +495,29 @@ FinalValues Finalise(const DataMonthRow& r, const FinalLists& l)
     f.restDay = (!r.shiftCode.isNull() && l.restShifts.contains(code)) ||
                 (!r.transDate.isNull() && l.restDays.contains(r.transDate.left(10)));
     return f;
+}
+
+// The punch pairs of the regular processing for a row: the employee's punches read as the
+// processing reads them, from the start of the period the row's day lies in (the day itself
+// outside every period), paired as it pairs them. Kept in `l` for the rows that follow.
+PairsOf RegularPairs(Server& s, FinalLists& l)
+{
+    return [&s, &l](const DataMonthRow& r) -> const std::vector<finalisation::PunchPair>& {
+        Engine& db = s.engine();
+        QVariant start;
+        if (db.hasTable(QStringLiteral("tbcPayrollPeriod")))
+            start = db.scalar(QStringLiteral("SELECT MAX(PeriodStart) FROM tbcPayrollPeriod WHERE PeriodStart <= ?1 "
+                                             "AND PeriodEnd >= ?1"), {r.transDate});
+        if (start.isNull()) start = r.transDate;
+        const QString from = StoredDateTime(start).toString();
+        if (!l.pairs || l.pairsFrom != from) {
+            ResultSet punches = ReadPunches(s, l.empnum, from);
+            punches.unpack();
+            l.pairs = finalisation::PairPunches(punches, false);
+            l.pairsFrom = from;
+        }
+        return *l.pairs;
+    };
 }
 
 // One processed row (see DataMonthRow). The processing saves an employee's rows in a
@@ -366,7 +538,7 @@ Result SaveDataMonth(Server& s, const ProcArgs& a, FinalLists& lists)
     }
     if (!lists.current(s, row.empnum)) ReadFinalLists(db, row.empnum, lists);
     lists.lastUse = s.requestNumber();
-    const FinalValues f = Finalise(row, lists);
+    const FinalValues f = Finalise(row, lists, RegularPairs(s, lists));
     InsertDataMonthRow(db, row, &f);
     ++lists.saved;
     return std::nullopt;
@@ -401,6 +573,7 @@ void SaveDataMonthRows(Server& s, const std::vector<ProcArgs>& calls, FinalLists
     }
     std::vector<FinalValues> finals;
     finals.reserve(rows.size());
+    const PairsOf pairsOf = RegularPairs(s, lists);
     std::vector<Engine::Param> values;
     for (size_t from = 0; from < rows.size();) {
         // the next rows of one employee, as many as one insert takes
@@ -410,7 +583,7 @@ void SaveDataMonthRows(Server& s, const std::vector<ProcArgs>& calls, FinalLists
             ++request;
             if (!lists.currentAt(request, rows[to].empnum)) ReadFinalLists(db, rows[to].empnum, lists);
             lists.lastUse = request;
-            finals.push_back(Finalise(rows[to], lists));
+            finals.push_back(Finalise(rows[to], lists, pairsOf));
             ++to;
         }
         if (rowByRow) {
@@ -439,11 +612,11 @@ const char* const kFinaliseUnlessSaved = "tallora_finalise_unless_saved";
 // The finalisation's update of the employee numbered ?1 (see FinalizedProcessDTR).
 const QString& FinalisationUpdate()
 {
-    // Leave with pay counts as worked, undertime inside a period exempt from it is worked too;
-    // an employee exempted from punching then has the schedule's minutes worked whatever those
-    // left (as when the steps run one after another: a row the leave cleared has no undertime
-    // left for the exempt period, and the exemption sets the same values on any row). The
-    // holiday minutes and the rest-day mark are no other step's.
+    // Leave with pay counts as worked; an employee exempted from punching has the schedule's
+    // minutes worked whatever the punches left. (The periods exempt from undertime need the
+    // punch pairs, which a statement has not: WaiveExemptUndertime takes them; whatever they
+    // left, leave and the exemption from punching set the same values.) The holiday minutes and
+    // the rest-day mark are no other step's.
     // A rest day is a row of a rest-day shift, or any row (overtime on the day off) dated on a
     // day the employee's schedule gives a rest-day shift. Those days are gathered once for the
     // update, from the employee's schedules between the first and the last processed day.
@@ -453,7 +626,6 @@ const QString& FinalisationUpdate()
     static const QString update = QStringLiteral(
         "WITH leaveShifts AS MATERIALIZED (SELECT Code FROM tbcShifts WHERE PayType = '2'), "
         "restShifts AS MATERIALIZED (SELECT Code FROM tbcShifts WHERE RestDay <> 0), "
-        "undertimeExempt AS MATERIALIZED (SELECT DateStart, DateEnd FROM tbtUndertimeExemption), "
         "employee AS MATERIALIZED (SELECT EXISTS (SELECT 1 FROM tbtExemptedToLog WHERE Empnum = ?1) AS exempt, "
         "  EXISTS (SELECT 1 FROM tbtWithoutHolidayPrivilege WHERE Empnum = ?1) AS noHolidays), "
         "restDays AS MATERIALIZED (SELECT substr(ms.sDate, 1, 10) AS day FROM tbtMultiSched ms WHERE ms.Empnum = ?1 "
@@ -461,20 +633,52 @@ const QString& FinalisationUpdate()
         "  AND ms.sDate < (SELECT date(MAX(TransDate), '+1 day') FROM tbtDataMonth WHERE Empnum = ?1) "
         "  AND ms.Code IN (SELECT Code FROM restShifts)) "
         "UPDATE tbtDataMonth SET "
-        "TardyMin = CASE WHEN Kind = 'W' AND (%3 OR %1) THEN 0 ELSE TardyMin END, "
-        "WorkMin = CASE WHEN Kind <> 'W' THEN WorkMin WHEN %3 OR %1 THEN SchedMin WHEN %2 THEN WorkMin + UndertimeMin "
-        "ELSE WorkMin END, "
-        "UndertimeMin = CASE WHEN Kind = 'W' AND (%3 OR %1 OR %2) THEN 0 ELSE UndertimeMin END, "
-        "Exempted = CASE WHEN Kind = 'W' AND %3 THEN '1' ELSE Exempted END, "
-        "HolidayMin = CASE WHEN %4 THEN 0 ELSE HolidayMin END, Holiday2Min = CASE WHEN %4 THEN 0 ELSE Holiday2Min END, "
-        "NP2Min = CASE WHEN %4 THEN 0 ELSE NP2Min END, NP3Min = CASE WHEN %4 THEN 0 ELSE NP3Min END, "
+        "TardyMin = CASE WHEN Kind = 'W' AND (%2 OR %1) THEN 0 ELSE TardyMin END, "
+        "WorkMin = CASE WHEN Kind <> 'W' THEN WorkMin WHEN %2 OR %1 THEN SchedMin ELSE WorkMin END, "
+        "UndertimeMin = CASE WHEN Kind = 'W' AND (%2 OR %1) THEN 0 ELSE UndertimeMin END, "
+        "Exempted = CASE WHEN Kind = 'W' AND %2 THEN '1' ELSE Exempted END, "
+        "HolidayMin = CASE WHEN %3 THEN 0 ELSE HolidayMin END, Holiday2Min = CASE WHEN %3 THEN 0 ELSE Holiday2Min END, "
+        "NP2Min = CASE WHEN %3 THEN 0 ELSE NP2Min END, NP3Min = CASE WHEN %3 THEN 0 ELSE NP3Min END, "
         "RestDay = CASE WHEN ShiftCode IN (SELECT Code FROM restShifts) OR date(TransDate) IN (SELECT day FROM restDays) "
         "THEN '1' ELSE RestDay END, Finalized = '1' FROM employee WHERE Empnum = ?1")
-        .arg(QStringLiteral("ShiftCode IN (SELECT Code FROM leaveShifts)"),
-             QStringLiteral("UndertimeMin > 0 AND EXISTS (SELECT 1 FROM undertimeExempt u "
-                            "WHERE u.DateStart < tbtDataMonth.TimeOut AND u.DateEnd > tbtDataMonth.TimeIn)"),
-             QStringLiteral("employee.exempt"), QStringLiteral("employee.noHolidays"));
+        .arg(QStringLiteral("ShiftCode IN (SELECT Code FROM leaveShifts)"), QStringLiteral("employee.exempt"),
+             QStringLiteral("employee.noHolidays"));
     return update;
+}
+
+// The periods exempt from undertime, for the employee's work rows: each keeps the undertime its
+// punch pairs leave outside them, and the minutes waived are worked (a row that kept only those
+// keeps them again).
+void WaiveExemptUndertime(Server& s, const QString& empnum)
+{
+    Engine& db = s.engine();
+    const ResultSet rows = db.query(QStringLiteral(
+        "SELECT d.DataMonthId, d.TransDate, d.TimeIn, d.TimeOut, d.UndertimeMin, d.ShiftCode FROM tbtDataMonth d "
+        "WHERE d.Empnum = ?1 AND d.Kind = 'W' AND d.UndertimeMin > 0 "
+        "AND EXISTS (SELECT 1 FROM tbtUndertimeExemption u WHERE u.DateStart < d.TimeOut AND u.DateEnd > d.TimeIn) "
+        "ORDER BY d.TransDate, d.TimeIn"), {empnum});
+    if (rows.rows.empty()) return;
+    FinalLists lists;
+    lists.empnum = empnum;
+    db.forEachRow(QStringLiteral("SELECT DateStart, DateEnd FROM tbtUndertimeExemption"), {}, [&](const Engine::Row& r) {
+        lists.undertimeExempt.push_back({NaiveDateTime(StoredDateTime(r.value(0)).toString()),
+                                         NaiveDateTime(StoredDateTime(r.value(1)).toString())});
+    });
+    const PairsOf pairsOf = RegularPairs(s, lists);
+    for (const QVariantList& v : rows.rows) {
+        DataMonthRow r;
+        r.empnum = empnum;
+        r.kind = QStringLiteral("W");
+        r.transDate = StoredDateTime(v[1]).toString();
+        r.timeIn = StoredDateTime(v[2]).toString();
+        r.timeOut = StoredDateTime(v[3]).toString();
+        r.undertime = v[4].toLongLong();
+        r.shiftCode = v[5].isNull() ? QString() : v[5].toString();
+        const qint64 left = UndertimeAfterExemptions(r, lists.undertimeExempt, pairsOf);
+        if (left != r.undertime)
+            db.execute(QStringLiteral("UPDATE tbtDataMonth SET UndertimeMin = ?1, WorkMin = WorkMin + ?2 WHERE DataMonthId = ?3"),
+                       {left, r.undertime - left, v[0]});
+    }
 }
 
 // Applies what only the server knows to the employee's processed rows: leave with pay,
@@ -496,10 +700,13 @@ Result FinalizedProcessDTR(Server& s, const ProcArgs& a, const FinalLists& lists
         if (s.engine().scalar(count, {lists.empnum}).toLongLong() == lists.saved) return std::nullopt;
     }
     static const QString unlessJustSaved = QStringLiteral("SELECT %1(?1, ?2)").arg(QLatin1String(kFinaliseUnlessSaved));
-    if (justSaved && s.engine().prefetches())
+    if (justSaved && s.engine().prefetches()) {
         s.engine().executeLater(unlessJustSaved, {lists.empnum, lists.saved});
-    else
+    } else {
+        // (lists just read for the employee tell when there is no exempt period to look for)
+        if (!lists.current(s, a.view(0).trimmed()) || !lists.undertimeExempt.empty()) WaiveExemptUndertime(s, a.code(0));
         s.engine().executeLater(FinalisationUpdate(), {a.code(0)});
+    }
     return std::nullopt;
 }
 
@@ -566,6 +773,49 @@ Result LoadProcessedDTR(Server& s, const ProcArgs& a)
 }
 
 } // namespace
+
+namespace finalisation {
+
+void FinaliseSpecialPayrollRow(Server& s, SpecialPayrollRow& row)
+{
+    Engine& db = s.engine();
+    FinalLists lists;
+    ReadFinalLists(db, row.empnum, lists);
+    DataMonthRow r;
+    r.empnum = row.empnum;
+    r.transDate = row.transDate;
+    r.timeIn = row.timeIn;
+    r.timeOut = row.timeOut;
+    r.shiftCode = row.shiftCode;
+    r.kind = row.kind;
+    r.sched = row.sched;
+    r.tardy = row.tardy;
+    r.undertime = row.undertime;
+    r.work = row.work;
+    r.holiday = row.holiday;
+    // the special payroll's pairs: its punches from the midnight before the first late day of
+    // the payroll date, paired by its own rules
+    const PairsOf pairsOf = [&](const DataMonthRow&) -> const std::vector<PunchPair>& {
+        if (!lists.pairs) {
+            const QVariant first = db.scalar(QStringLiteral(
+                "SELECT MIN(t) FROM (SELECT MIN(TimeIn) AS t FROM tbtOvertime_LateFiled WHERE PayrollDate = ?1 "
+                "UNION ALL SELECT MIN(TimeIn) FROM tbtMultiSched_LatePayroll WHERE PayrollDate = ?1) late"),
+                {row.payrollDate});
+            const QDateTime firstIn = first.isNull() ? NaiveDateTime(r.transDate) : FromStored(first);
+            ResultSet punches = ReadPunches(s, row.empnum, StoredText(firstIn.date().addDays(-1)));
+            punches.unpack();
+            lists.pairs = PairPunches(punches, true);
+        }
+        return *lists.pairs;
+    };
+    const FinalValues f = Finalise(r, lists, pairsOf);
+    row.tardy = f.tardy;
+    row.undertime = f.undertime;
+    row.work = f.work;
+    row.holiday = f.holiday;
+}
+
+} // namespace finalisation
 
 QString ProcessingServerFunctions()
 {

@@ -3,6 +3,7 @@
 // the save of the special payroll's processed rows, the individual upload of the current period
 // and the absences of a payroll date that are up for checking.
 #include "server/Server.h"
+#include "server/procedures/Finalisation.h"
 
 #include <QDateTime>
 
@@ -96,11 +97,26 @@ Result SaveDataMonthLatePayroll(Server& s, const ProcArgs& a)
     if (kind != QLatin1String("W") && kind != QLatin1String("O"))
         throw ServerError(QStringLiteral("The kind of a processed row must be 'W' or 'O'."));
     if (a.code(0).isEmpty()) throw ServerError(QStringLiteral("The employee number is required."));
+    // stored as the regular processing's rows are finalised
+    finalisation::SpecialPayrollRow row;
+    row.empnum = a.code(0);
+    row.transDate = DateArg(a, 1).toString();
+    row.timeIn = DateArg(a, 2).toString();
+    row.timeOut = DateArg(a, 3).toString();
+    row.sched = Minutes(a, 4);
+    row.tardy = Minutes(a, 5);
+    row.undertime = Minutes(a, 6);
+    row.work = Minutes(a, 7);
+    row.shiftCode = a.isNull(9) ? QString() : a.code(9);
+    row.kind = kind;
+    row.holiday = Minutes(a, 12);
+    row.payrollDate = RequiredDate(a, 13, "payroll date").toString();
+    finalisation::FinaliseSpecialPayrollRow(s, row);
     s.engine().execute(QStringLiteral(
         "INSERT INTO tbtDataMonth_LatePayroll (Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, "
         "WorkMin, Type, ShiftCode, NPMin, Kind, HolidayMin, PayrollDate) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-        {a.code(0), DateArg(a, 1), DateArg(a, 2), DateArg(a, 3), Minutes(a, 4), Minutes(a, 5), Minutes(a, 6),
-         Minutes(a, 7), a.code(8), a.code(9), Minutes(a, 10), kind, Minutes(a, 12), RequiredDate(a, 13, "payroll date")});
+        {a.code(0), DateArg(a, 1), DateArg(a, 2), DateArg(a, 3), row.sched, row.tardy, row.undertime, row.work,
+         a.code(8), a.code(9), Minutes(a, 10), kind, row.holiday, row.payrollDate});
     return std::nullopt;
 }
 

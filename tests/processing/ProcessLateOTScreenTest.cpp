@@ -122,8 +122,9 @@ TEST_F(LatePayrollScreen, OpensOnTheCompanysPayrollDateWithItsEmployeesAndLogSta
     EXPECT_EQ(f->EmployeeInput().logs.size(), 2);
 }
 
-TEST_F(LatePayrollScreen, TheSaveSendsTheFourteenValuesAndLateOvertimeRemovesThatDaysRegularRows)
+TEST_F(LatePayrollScreen, TheSaveSendsTheFourteenValuesAndLateOvertimeReplacesThatDaysRegularOvertimeOnly)
 {
+    Sql(QStringLiteral("INSERT INTO tbtDataMonth (Empnum, TransDate, Kind, WorkMin) VALUES ('000001', '2027-01-06 00:00:00', 'O', 60)"));
     auto f = Open();
     Choose(f, 1);
     TakeSent();
@@ -136,7 +137,8 @@ TEST_F(LatePayrollScreen, TheSaveSendsTheFourteenValuesAndLateOvertimeRemovesTha
         " Delete tbtDataMonth_LatePayroll where Empnum = '000001' and PayrollDate = '01/25/2027'",
         SaveText(r.workRows[0], "W", " , "), SaveText(r.workRows[1], "W", " , "),
         // (only a day payroll has received gives its regular rows up; which days kept theirs is read after)
-        " Delete tbtDataMonth where Empnum = '000001' and TransDate = '01/06/2027' and " + ReceivedByPayrollCondition("01/06/2027") + " ",
+        " Delete tbtDataMonth where Empnum = '000001' and TransDate = '01/06/2027' and Kind = 'O' and " +
+            ReceivedByPayrollCondition("01/06/2027") + " ",
         SaveText(r.overtimeRows[0], "O", ", "),
         "Select Case When " + ReceivedByPayrollCondition("01/06/2027") + " Then 1 Else 0 End [Received]"}));
     EXPECT_TRUE(r.overtimeRows[0][kDtrHoliday].isEmpty());   // sent as ''
@@ -145,10 +147,11 @@ TEST_F(LatePayrollScreen, TheSaveSendsTheFourteenValuesAndLateOvertimeRemovesTha
                                                             {"2027-01-25", "2027-01-06", "W", "0"},
                                                             {"2027-01-25", "2027-01-06", "O", "0"}}));
     EXPECT_EQ(Count("SELECT WorkMin FROM tbtDataMonth_LatePayroll WHERE Kind = 'O'"), 120);
-    // the day of the late overtime lost its regular rows; the 5th (a late work row only) and
-    // the other employee's 6th keep theirs
-    EXPECT_EQ(Rows("SELECT Empnum, date(TransDate) FROM tbtDataMonth ORDER BY Empnum, TransDate"),
-              (std::vector<QStringList>{{"000001", "2027-01-05"}, {"000002", "2027-01-06"}}));
+    // the day of the late overtime lost its regular overtime, which the late one replaces, and
+    // keeps its regular work row; the 5th (a late work row only) and the other employee's 6th
+    // keep theirs
+    EXPECT_EQ(Rows("SELECT Empnum, date(TransDate), Kind FROM tbtDataMonth ORDER BY Empnum, TransDate, Kind"),
+              (std::vector<QStringList>{{"000001", "2027-01-05", "W"}, {"000001", "2027-01-06", "W"}, {"000002", "2027-01-06", "W"}}));
 }
 
 // The regular rows of a day payroll has not received (its period not yet uploaded) stay: the

@@ -104,7 +104,7 @@ TEST_F(ProcessingFixture, SavedRowsAreFinalisedWithTheServersLists)
 
     // an undertime exemption covering the schedule gives the minutes back
     t.server->engine().exec(QStringLiteral(
-        "INSERT INTO tbtUndertimeExemption VALUES ('2027-01-05 16:00:00', '2027-01-05 18:00:00', 'Power outage')"));
+        "INSERT INTO tbtUndertimeExemption VALUES ('2027-01-05 08:00:00', '2027-01-05 18:00:00', 'Power outage')"));
     t.cn->Execute(QStringLiteral(" proc_TIMEKEEPING_Finalized_ProcessDTR  '000001'"));
     EXPECT_EQ(t.rows(QStringLiteral("SELECT UndertimeMin, WorkMin FROM tbtDataMonth WHERE Empnum = '000001'")),
               (std::vector<QStringList>{{"0", "470"}}));
@@ -165,6 +165,14 @@ TEST_F(ProcessingFixture, RowsSavedInATransactionAreStoredAsTheFinalisationLeave
     t.server->engine().exec(QStringLiteral(
         "INSERT INTO tbtExemptedToLog VALUES ('000002'); INSERT INTO tbtWithoutHolidayPrivilege VALUES ('000003');"
         "INSERT INTO tbtUndertimeExemption VALUES ('2027-01-07 16:00:00', '2027-01-07 18:00:00', 'Power outage');"
+        // (each arrives at 08:10 and leaves at 16:30 on the 7th and the 8th: 10 tardy, 30 undertime)
+        "INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES "
+        "  ('000001', '2027-01-07 08:10:00', 'I'), ('000001', '2027-01-07 16:30:00', 'O'), "
+        "  ('000001', '2027-01-08 08:10:00', 'I'), ('000001', '2027-01-08 16:30:00', 'O'), "
+        "  ('000002', '2027-01-07 08:10:00', 'I'), ('000002', '2027-01-07 16:30:00', 'O'), "
+        "  ('000002', '2027-01-08 08:10:00', 'I'), ('000002', '2027-01-08 16:30:00', 'O'), "
+        "  ('000003', '2027-01-07 08:10:00', 'I'), ('000003', '2027-01-07 16:30:00', 'O'), "
+        "  ('000003', '2027-01-08 08:10:00', 'I'), ('000003', '2027-01-08 16:30:00', 'O');"
         "INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type) VALUES "
         "  ('000002', '2027-01-06 00:00:00', 'R', NULL, NULL, '1'), ('000003', '2027-01-06 00:00:00', 'r ', NULL, NULL, '1')"));
     const QString save = QStringLiteral(
@@ -306,4 +314,112 @@ TEST_F(ProcessingFixture, MinutesPastTheIntRangeAreRefusedNotWrapped)
     EXPECT_EQ(t.rows(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth")), (std::vector<QStringList>{{"0"}}));
     t.cn->Execute(save.arg(QLatin1String("2147483647")));
     EXPECT_EQ(t.rows(QStringLiteral("SELECT TardyMin FROM tbtDataMonth")), (std::vector<QStringList>{{"2147483647"}}));
+}
+
+// An undertime exemption waives the undertime minutes inside it and no others: where a row's
+// undertime lies comes from the employee's punch pairs (the minutes of the schedule no pair
+// covers, after the late arrival, which is tardiness). The same on both of the finalisation's
+// roads: rows stored finalised in the processing's transaction, and rows saved as they stand and
+// finalised after.
+TEST_F(ProcessingFixture, AnUndertimeExemptionWaivesOnlyTheUndertimeMinutesInsideIt)
+{
+    t.server->engine().exec(QStringLiteral(R"(
+        INSERT INTO tbtUndertimeExemption (DateStart, DateEnd, Remarks) VALUES
+          ('2027-01-12 13:00:00', '2027-01-12 17:00:00', 'Outage'), ('2027-01-13 08:00:00', '2027-01-13 11:30:00', 'Outage'),
+          ('2027-01-14 12:00:00', '2027-01-14 13:00:00', 'Outage'), ('2027-01-15 14:00:00', '2027-01-15 16:00:00', 'Outage');
+        INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES
+          ('000003', '2027-01-12 11:59:00', 'I'),
+          ('000003', '2027-01-13 09:00:00', 'I'), ('000003', '2027-01-13 11:00:00', 'O'),
+          ('000003', '2027-01-14 08:00:00', 'I'), ('000003', '2027-01-14 11:00:00', 'O'),
+          ('000003', '2027-01-15 08:00:00', 'I'), ('000003', '2027-01-15 12:00:00', 'O'),
+          ('000003', '2027-01-15 13:00:00', 'I'), ('000003', '2027-01-15 15:00:00', 'O');
+    )"));
+    // the rows as the engine computes them from those punches: scheduled, tardy, undertime, worked
+    const QString save = QStringLiteral(
+        " proc_TIMEKEEPING_Save_DataMonth '000003','%1', '%1 %2', '%1 %3',  %4, %5, %6, %7,'1', 'D8', 0,'W', 0,  0,  0,  0 ");
+    const QStringList rows{
+        // a lone IN before 12:00: no pair, the whole 240 undertime; 13:00-16:00 lies inside
+        save.arg("01/12/2027", "12:00", "16:00", "240", "0", "240", "0"),
+        // in at 09:00, out at 11:00: 60 tardy (left alone) and 60 undertime from 11:00, half inside
+        save.arg("01/13/2027", "08:00", "12:00", "240", "60", "60", "120"),
+        // out at 11:00: the exemption from 12:00 only touches the row's end
+        save.arg("01/14/2027", "08:00", "12:00", "240", "0", "60", "180"),
+        // a break 12:00-13:00 and out at 15:00: of 180 undertime, 15:00-16:00 lies inside
+        save.arg("01/15/2027", "08:00", "17:00", "540", "0", "180", "360")};
+    const QString stored = QStringLiteral(
+        "SELECT date(TransDate), TardyMin, UndertimeMin, WorkMin FROM tbtDataMonth WHERE Empnum = '000003' ORDER BY TransDate");
+    const std::vector<QStringList> expected{{"2027-01-12", "0", "60", "180"},
+                                            {"2027-01-13", "60", "30", "150"},
+                                            {"2027-01-14", "0", "60", "180"},
+                                            {"2027-01-15", "0", "120", "420"}};
+    for (const bool inTransaction : {true, false}) {
+        SCOPED_TRACE(inTransaction ? "stored finalised" : "finalised after");
+        t.server->engine().exec(QStringLiteral("DELETE FROM tbtDataMonth"));
+        if (inTransaction) t.cn->BeginTrans();
+        for (const QString& row : rows) t.cn->Execute(row);
+        t.cn->Execute(QStringLiteral(" proc_TIMEKEEPING_Finalized_ProcessDTR  '000003'"));
+        if (inTransaction) t.cn->CommitTrans();
+        EXPECT_EQ(t.rows(stored), expected);
+        // finalised again, the rows keep what they kept
+        t.cn->Execute(QStringLiteral(" proc_TIMEKEEPING_Finalized_ProcessDTR  '000003'"));
+        EXPECT_EQ(t.rows(stored), expected);
+    }
+}
+
+// The special payroll reads its punches with the regular read from the midnight before its first
+// late day: when a period starts that day, the read goes on to noon after the employee's last late
+// schedule or late-filed overtime from that day on, whatever period those lie in.
+TEST_F(ProcessingFixture, ThePunchReadReachesTheLastLateDayAfterThePeriod)
+{
+    t.server->engine().exec(QStringLiteral(R"(
+        INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd) VALUES
+          ('2027-01-20 00:00:00', '2027-01-05 00:00:00', '2027-01-15 00:00:00'),
+          ('2027-02-05 00:00:00', '2027-01-16 00:00:00', '2027-01-31 00:00:00');
+        INSERT INTO tbtMultiSched_LatePayroll (Empnum, sDate, PayrollDate, Code, TimeIn, TimeOut, Type) VALUES
+          ('000002', '2027-01-06 00:00:00', '2027-02-05 00:00:00', 'D8', '2027-01-06 08:00:00', '2027-01-06 17:00:00', '1'),
+          ('000002', '2027-01-21 00:00:00', '2027-02-05 00:00:00', 'D8', '2027-01-21 08:00:00', '2027-01-21 17:00:00', '1');
+        INSERT INTO tbtOvertime_LateFiled (Empnum, PayrollDate, OTDate, Code, TimeIn, TimeOut, Type) VALUES
+          ('000002', '2027-02-05 00:00:00', '2027-01-22 00:00:00', 'D8', '2027-01-22 17:00:00', '2027-01-22 19:00:00', '1');
+        INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES
+          ('000002', '2027-01-06 07:58:00', 'I'), ('000002', '2027-01-06 17:01:00', 'O'),
+          ('000002', '2027-01-21 07:36:00', 'I'), ('000002', '2027-01-21 17:05:00', 'O'),
+          ('000002', '2027-01-22 07:50:00', 'I'), ('000002', '2027-01-22 19:05:00', 'O'),
+          ('000002', '2027-01-23 12:01:00', 'I');
+    )"));
+    auto rs = t.cn->OpenRecordset(QStringLiteral(" proc_TIMEKEEPING_LoadLogs '000002', '01/05/2027 00:00' "));
+    EXPECT_EQ(Texts(*rs), (std::vector<QStringList>{{"01/06/2027 07:58:00", "I"}, {"01/06/2027 17:01:00", "O"},
+                                                     {"01/21/2027 07:36:00", "I"}, {"01/21/2027 17:05:00", "O"},
+                                                     {"01/22/2027 07:50:00", "I"}, {"01/22/2027 19:05:00", "O"}}));
+    // an employee without late days reads his period as before
+    rs = t.cn->OpenRecordset(QStringLiteral(" proc_TIMEKEEPING_LoadLogs '000001', '01/05/2027' "));
+    EXPECT_EQ(Texts(*rs), (std::vector<QStringList>{{"01/05/2027 07:55:00", "I"}, {"01/15/2027 21:50:00", "I"},
+                                                     {"01/16/2027 06:05:00", "O"}}));
+}
+
+// The special payroll's rows are finalised as the regular processing's: an employee exempted
+// from logging works his schedule, leave with pay is worked, an undertime exemption waives the
+// undertime inside it, an employee without holiday privilege has no holiday minutes.
+TEST_F(ProcessingFixture, TheSpecialPayrollsRowsAreFinalisedAsTheRegularOnes)
+{
+    t.server->engine().exec(QStringLiteral(R"(
+        INSERT INTO tbtExemptedToLog (Empnum) VALUES ('000002');
+        INSERT INTO tbtWithoutHolidayPrivilege (Empnum) VALUES ('000004');
+        INSERT INTO tbtUndertimeExemption (DateStart, DateEnd, Remarks) VALUES ('2027-01-12 13:00:00', '2027-01-12 17:00:00', 'Outage');
+        INSERT INTO tbtMultiSched_LatePayroll (Empnum, sDate, PayrollDate, Code, TimeIn, TimeOut, Type) VALUES
+          ('000003', '2027-01-12 00:00:00', '2027-01-25 00:00:00', 'D8', '2027-01-12 12:00:00', '2027-01-12 16:00:00', '1');
+        INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES
+          ('000003', '2027-01-11 07:00:00', 'O'), ('000003', '2027-01-12 11:59:00', 'I');
+    )"));
+    const QString save = QStringLiteral(
+        " proc_TIMEKEEPING_Save_DataMonth_LatePayroll '%1','01/12/2027', '01/12/2027 %2', '01/12/2027 %3',  %4, %5, %6, %7,'1', '%8', 0,'W','%9' , '01/25/2027'");
+    t.cn->Execute(save.arg("000002", "08:00", "17:00", "540", "0", "540", "0", "D8", "0"));      // exempted to log
+    t.cn->Execute(save.arg("000001", "08:00", "17:00", "480", "0", "480", "0", "VL", "0"));      // leave with pay
+    t.cn->Execute(save.arg("000003", "12:00", "16:00", "240", "0", "240", "0", "D8", "0"));      // 13:00-16:00 exempt
+    t.cn->Execute(save.arg("000004", "08:00", "17:00", "540", "0", "0", "540", "D8", "540"));    // no holiday privilege
+    EXPECT_EQ(t.rows(QStringLiteral("SELECT Empnum, TardyMin, UndertimeMin, WorkMin, HolidayMin FROM tbtDataMonth_LatePayroll "
+                                    "ORDER BY Empnum")),
+              (std::vector<QStringList>{{"000001", "0", "0", "480", "0"},
+                                        {"000002", "0", "0", "540", "0"},
+                                        {"000003", "0", "60", "180", "0"},
+                                        {"000004", "0", "0", "540", "0"}}));
 }

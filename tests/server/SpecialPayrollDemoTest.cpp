@@ -39,10 +39,20 @@ TEST(SpecialPayrollDemo, TwoLateFilingsOnWorkingDaysWhateverTheWeekdayThePeriodS
             const QDate day = QDate::fromString(f.value(1), Qt::ISODate);
             EXPECT_LE(day.dayOfWeek(), 5) << f.value(1).toStdString();
             EXPECT_LT(day, start);
-            // filed beside a late schedule of that day
+            // filed beside a late schedule of that day (the day shift's two halves)
             EXPECT_EQ(db.rows(QStringLiteral("SELECT COUNT(*) FROM tbtMultiSched_LatePayroll WHERE Empnum = '%1' AND date(sDate) = '%2'")
                                   .arg(f.value(0), f.value(1))),
-                      (std::vector<QStringList>{{QStringLiteral("1")}}));
+                      (std::vector<QStringList>{{QStringLiteral("2")}}));
+        }
+        // each late day is the day shift as Late Schedule Entry stores it: split at the break,
+        // 08:00-12:00 under its code and 13:00-17:00 without one, eight hours in all
+        const auto late = db.rows(QStringLiteral(
+            "SELECT ifnull(Code, ''), strftime('%H:%M', TimeIn), strftime('%H:%M', TimeOut) FROM tbtMultiSched_LatePayroll "
+            "ORDER BY Empnum, sDate, TimeIn"));
+        ASSERT_EQ(late.size(), 24u);   // four employees, three days each
+        for (size_t i = 0; i < late.size(); i += 2) {
+            EXPECT_EQ(late[i], (QStringList{"D8", "08:00", "12:00"}));
+            EXPECT_EQ(late[i + 1], (QStringList{"", "13:00", "17:00"}));
         }
         // every late schedule lies on a working day
         EXPECT_EQ(db.rows(QStringLiteral("SELECT COUNT(*) FROM tbtMultiSched_LatePayroll WHERE strftime('%w', sDate) IN ('0', '6')")),

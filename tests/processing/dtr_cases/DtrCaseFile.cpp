@@ -3,7 +3,10 @@
 #include "processing/dtr/DtrContext.h"
 #include "processing/dtr/DtrDateTime.h"
 #include "processing/dtr/DtrEngine.h"
+#include "processing/DataMonthSave.h"
+#include "tests/support/TestDatabase.h"
 
+#include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -223,6 +226,48 @@ bool ReadCase(const QString& path, DtrCase& out, QString& error)
     for (const QStringList& r : table)
         out.input.logs.push_back({r[0], r[1]});
 
+    // the server's lists, for the finalisation
+    if (o.contains(QStringLiteral("undertime_exemptions"))) {
+        if (!ReadTable(o.value(QStringLiteral("undertime_exemptions")), 2, QStringLiteral("undertime_exemptions"), table, error))
+            return false;
+        for (const QStringList& r : table) {
+            if (!DtrDateTime::Parse(r[0]).isValid() || !DtrDateTime::Parse(r[1]).isValid()) {
+                error = QStringLiteral("undertime_exemptions holds a period that is not two date-times");
+                return false;
+            }
+            out.undertimeExemptions.push_back({r[0], r[1]});
+        }
+        out.finalised = true;
+    }
+    for (const auto& [key, target] : {std::pair<const char*, bool*>{"exempted_to_log", &out.exemptedToLog},
+                                      std::pair<const char*, bool*>{"without_holiday_privilege", &out.withoutHolidayPrivilege}}) {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (v.isUndefined()) continue;
+        if (!v.isBool()) {
+            error = QStringLiteral("%1 is not true or false").arg(QLatin1String(key));
+            return false;
+        }
+        *target = v.toBool();
+        out.finalised = true;
+    }
+    if (o.contains(QStringLiteral("leave_with_pay_codes"))) {
+        const QJsonValue v = o.value(QStringLiteral("leave_with_pay_codes"));
+        if (!v.isArray()) {
+            error = QStringLiteral("leave_with_pay_codes is not an array");
+            return false;
+        }
+        for (const QJsonValue& code : v.toArray()) {
+            if (!code.isString()) {
+                error = QStringLiteral("leave_with_pay_codes holds a code that is not a text");
+                return false;
+            }
+            out.leaveWithPayCodes << code.toString();
+        }
+        out.finalised = true;
+    }
+    // the engine credits an unpunched holiday to an employee exempted to log, as the screen tells it
+    out.input.exemptedToLog = out.exemptedToLog;
+
     const QJsonValue expectValue = o.value(QStringLiteral("expect"));
     if (!expectValue.isObject()) {
         error = QStringLiteral("expect is missing or not an object");
@@ -252,11 +297,105 @@ bool ReadCase(const QString& path, DtrCase& out, QString& error)
     return true;
 }
 
+namespace {
+
+// A date-time of the case in the stored form ("yyyy-MM-dd HH:mm:ss").
+QString Stored(const QString& gridText)
+{
+    const DtrDateTime t = DtrDateTime::Parse(gridText);
+    const int secs = t.secondsOfDay();
+    return QStringLiteral("%1-%2-%3 %4:%5:%6")
+        .arg(t.year(), 4, 10, QLatin1Char('0'))
+        .arg(t.month(), 2, 10, QLatin1Char('0'))
+        .arg(t.dayOfMonth(), 2, 10, QLatin1Char('0'))
+        .arg(secs / 3600, 2, 10, QLatin1Char('0'))
+        .arg(secs / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(secs % 60, 2, 10, QLatin1Char('0'));
+}
+
+QDate DayOf(const DtrDateTime& t) { return QDate(t.year(), t.month(), t.dayOfMonth()); }
+
+// The work rows as Process DTR stores them: the employee's punches, the server's lists and a
+// period from the first to the last day of the case on a database of its own (on PostgreSQL
+// with TALLORA_TEST_ENGINE=postgres), the rows saved and finalised by the program's own save,
+// then read back: the finalised cells replace the engine's.
+QString FinalisedWorkRows(const DtrCase& c, const DtrResult& result, QList<DtrResultRow>& out)
+{
+    test::TestDatabase db;
+    server::Engine& e = db.server->engine();
+    const QString empnum = QStringLiteral("000001");
+    QDate first, last;
+    const auto day = [&](const QString& text, bool widen) {
+        const DtrDateTime t = DtrDateTime::Parse(text);
+        if (!t.isValid()) return;
+        const QDate d = DayOf(t);
+        if (!first.isValid() || d < first) first = d;
+        if (widen && (!last.isValid() || d > last)) last = d;
+    };
+    for (const DtrScheduleRow& s : c.input.schedules) day(s.date, true);
+    for (const DtrOvertimeRow& o : c.input.overtime) day(o.date, true);
+    for (const DtrLogRow& l : c.input.logs) day(l.dateTime, false);
+    if (!first.isValid() || !last.isValid()) return QStringLiteral("a finalised case needs schedules");
+    e.execute(QStringLiteral("INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent) "
+                             "VALUES (?1, ?2, ?3, 'N', '1')"),
+              {last.addDays(5).toString(Qt::ISODate) + QStringLiteral(" 00:00:00"),
+               first.toString(Qt::ISODate) + QStringLiteral(" 00:00:00"), last.toString(Qt::ISODate) + QStringLiteral(" 00:00:00")});
+    for (const DtrLogRow& l : c.input.logs)
+        e.execute(QStringLiteral("INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES (?1, ?2, ?3)"),
+                  {empnum, Stored(l.dateTime), l.direction});
+    for (const auto& [from, to] : c.undertimeExemptions)
+        e.execute(QStringLiteral("INSERT INTO tbtUndertimeExemption (DateStart, DateEnd, Remarks) VALUES (?1, ?2, 'case')"),
+                  {Stored(from), Stored(to)});
+    if (c.exemptedToLog) e.execute(QStringLiteral("INSERT INTO tbtExemptedToLog (Empnum) VALUES (?1)"), {empnum});
+    if (c.withoutHolidayPrivilege)
+        e.execute(QStringLiteral("INSERT INTO tbtWithoutHolidayPrivilege (Empnum) VALUES (?1)"), {empnum});
+    for (const QString& code : c.leaveWithPayCodes)
+        e.execute(QStringLiteral("INSERT INTO tbcShifts (Code, Description, PayType) VALUES (?1, 'Leave', '2')"), {code});
+    const DataMonthPeriod period{last.addDays(5).toString(QStringLiteral("MM/dd/yyyy")),
+                                 first.toString(QStringLiteral("MM/dd/yyyy")), last.toString(QStringLiteral("MM/dd/yyyy"))};
+    try {
+        SaveDataMonth(*db.cn, DataMonthSaveStatements(empnum, result.workRows, result.overtimeRows, period, {}));
+    } catch (const std::exception& x) {
+        return QStringLiteral("the save failed: ") + QString::fromUtf8(x.what());
+    }
+    const std::vector<QStringList> stored = db.rows(QStringLiteral(
+        "SELECT TimeIn, TimeOut, TardyMin, UndertimeMin, WorkMin, SchedMin, HolidayMin, Holiday2Min, NP2Min, NP3Min "
+        "FROM tbtDataMonth WHERE Kind = 'W' ORDER BY TransDate, TimeIn"));
+    out = result.workRows;
+    if (stored.size() != size_t(out.size()))
+        return QStringLiteral("the save stored %1 work rows of %2").arg(stored.size()).arg(out.size());
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QStringList& s = stored[size_t(i)];
+        DtrResultRow& r = out[i];
+        if (!CellsMatch(r[kDtrTimeIn], s[0], true) || !CellsMatch(r[kDtrTimeOut], s[1], true))
+            return QStringLiteral("stored work row %1 is %2 - %3, computed %4 - %5")
+                .arg(i + 1)
+                .arg(s[0], s[1], r[kDtrTimeIn], r[kDtrTimeOut]);
+        r[kDtrTardy] = s[2];
+        r[kDtrUndertime] = s[3];
+        r[kDtrWorkMin] = s[4];
+        r[kDtrScheduledMin] = s[5];
+        r[kDtrHoliday] = s[6];
+        r[kDtrHoliday2] = s[7];
+        r[kDtrNp2] = s[8];
+        r[kDtrNp3] = s[9];
+    }
+    return {};
+}
+
+} // namespace
+
 QString RunCase(const DtrCase& c)
 {
     DtrContext context(c.settings, c.holidays);
     DtrEngine engine(context);
     const DtrResult result = engine.Process(c.input);
+    QList<DtrResultRow> finalised;
+    if (c.finalised) {
+        if (c.settings.variant != DtrVariant::Regular) return QStringLiteral("only the regular processing is finalised");
+        const QString error = FinalisedWorkRows(c, result, finalised);
+        if (!error.isEmpty()) return error;
+    }
 
     if (c.expectPairs) {
         const QList<DtrPunchPair>& e = *c.expectPairs;
@@ -274,7 +413,7 @@ QString RunCase(const DtrCase& c)
             return QStringLiteral("pairs: expected %1 rows, got %2").arg(e.size()).arg(a.size());
     }
     if (c.expectWork) {
-        const QString diff = CompareRows(QStringLiteral("work"), *c.expectWork, result.workRows);
+        const QString diff = CompareRows(QStringLiteral("work"), *c.expectWork, c.finalised ? finalised : result.workRows);
         if (!diff.isEmpty())
             return diff;
     }

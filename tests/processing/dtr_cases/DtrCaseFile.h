@@ -5,6 +5,7 @@
 #include "processing/dtr/DtrTypes.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,14 @@ struct DtrCase {
     std::optional<QList<DtrPunchPair>> expectPairs;  // absent: not checked
     std::optional<QList<QStringList>> expectWork;
     std::optional<QList<QStringList>> expectOvertime;
+    // What only the server knows, for the finalisation: with any of them the case runs the whole
+    // processing road (the engine, then the rows saved and finalised as Process DTR stores
+    // them), and expect.work holds the stored rows.
+    bool finalised = false;
+    QList<QPair<QString, QString>> undertimeExemptions;   // start, end ("MM/dd/yyyy HH:mm")
+    bool exemptedToLog = false;
+    bool withoutHolidayPrivilege = false;
+    QStringList leaveWithPayCodes;
 };
 
 // Reads one case file. Returns false and sets `error` when the file is not a valid case.
