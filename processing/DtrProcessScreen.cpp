@@ -250,6 +250,7 @@ void DtrProcessScreen::cmdCompute_Click()
     {
         std::optional<PeriodRunLock> elsewhere;
         if (!TakeRunLock(elsewhere)) return;
+        ReadRunSettings();
         m_skipped.clear();
         StartRunNotes();
         // a failure's message waits for the lock to go: another program's upload is not refused
@@ -322,6 +323,7 @@ void DtrProcessScreen::cmdProcessAll_Click()
     // and so do another program's or client's runs and uploads of the payroll date and group
     std::optional<PeriodRunLock> elsewhere;
     if (!TakeRunLock(elsewhere)) return;
+    ReadRunSettings();
     // Each employee's delete and saves land together, so a cancel or a failure leaves every
     // employee either processed anew or as before; nothing is cleared in advance. The run shares
     // one transaction, each employee's save a savepoint of it. Its begin waits for the write
