@@ -504,10 +504,16 @@ void EntryController::FillFromShift(const QString& code, const ShiftTimes& shift
     const std::vector<FilledRow> rows = entrygrid::FillFromShift(date, code, shift, m_policy.fill);
     m_splitSecond = 0;
     if (rows.empty()) return;
-    auto write = [this](int r, const FilledRow& f) {
+    // The TYPE shown is the type list's name of the code stored: a save stores the type shown.
+    const auto shownType = [this](const FilledRow& f) {
+        const int i = m_typeCodes ? int(m_typeCodes->indexOf(f.typeCode)) : -1;
+        QComboBox* list = m_grid.Editors().type;
+        return i >= 0 && list && i < list->count() ? list->itemText(i) : f.typeText;
+    };
+    auto write = [this, &shownType](int r, const FilledRow& f) {
         m_grid.SetCell(r, Role::TimeIn, f.timeIn);
         m_grid.SetCell(r, Role::TimeOut, f.timeOut);
-        m_grid.SetCell(r, Role::Type, f.typeText);
+        m_grid.SetCell(r, Role::Type, shownType(f));
         m_grid.SetCell(r, Role::TypeCode, f.typeCode);
     };
     m_grid.SetCell(row, Role::Code, code);

@@ -285,6 +285,36 @@ TEST_F(LateScreen, ShiftCodesFillTheRowsTimes)
     }
 }
 
+// A shift filled in shows the type it is stored with, and the save stores what the TYPE cells
+// show: a shift with a break (its second half's type list open on the screen when Save is
+// pressed), one without and a night shift.
+TEST_F(LateScreen, TheSaveStoresTheTypeShown)
+{
+    Sql(QStringLiteral("DELETE FROM tbtMultiSched_LatePayroll WHERE Empnum = '000002'"));
+    for (const char* code : {"B8", "D8", "N1"}) {
+        SCOPED_TRACE(code);
+        Sql(QStringLiteral("DELETE FROM tbtMultiSched_LatePayroll WHERE Empnum = '000002'"));
+        auto* f = OpenEmployee(QStringLiteral("000002"));
+        TypeDate(f, 1, QStringLiteral("01062027"));
+        TypeCode(f, 1, QString::fromLatin1(code));
+        QStringList shown;
+        for (int r = 1; r <= f->Entry().LastRow(); ++r)
+            if (!f->Entry().Cell(r, Role::TimeIn).isEmpty()) shown << f->Entry().Cell(r, Role::Type);
+        msgs.Expect("Data has been successfully updated!");
+        f->cmdSave_Click();
+        QStringList stored;
+        for (const QStringList& row : Rows(QStringLiteral(
+                 "SELECT ifnull(t.Description, '(type ' || ms.Type || ')') FROM tbtMultiSched_LatePayroll ms LEFT JOIN "
+                 "tbcSchedType t ON t.Code = ms.Type WHERE ms.Empnum = '000002' ORDER BY ms.TimeIn")))
+            stored << row[0];
+        EXPECT_EQ(stored, shown);
+        EXPECT_EQ(stored.size(), QLatin1String(code) == QLatin1String("B8") ? 2 : 1);
+        f->MarkSaved();
+        Screens().UnloadAll();
+    }
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+}
+
 // Touching rows pass; a row starting inside another is refused by the TIME IN cell.
 TEST_F(LateScreen, TheTimeCellsRunTheLatePayrollChecks)
 {
