@@ -1077,6 +1077,18 @@ bool EntryController::Save(EntryData& data, const EntryWriter& writer)
         ShowNothingToSave();
         return false;
     }
+    QStringList confirmed;
+    if (writer.findings) {
+        try {
+            confirmed = writer.findings(changes);
+        } catch (const DbError& e) {
+            ShowMessage(e.Description(), vbCritical, QStringLiteral("Error"));
+            return false;
+        }
+        if (!confirmed.isEmpty() &&
+            ShowMessage(writer.question(confirmed), vbYesNo + vbExclamation, QString::fromLatin1(kWarning)) != vbYes)
+            return false;
+    }
     QStringList statements;
     if (writer.first) statements << writer.first(changes);
     for (const QString& id : changes.deleted) statements << writer.deleteRow(id);
@@ -1088,6 +1100,7 @@ bool EntryController::Save(EntryData& data, const EntryWriter& writer)
     // the checks above read them).
     RowsChange stale;
     std::pair<int, RowCheck> failing{0, {}};
+    QStringList unconfirmed;   // findings the user was not asked about
     try {
         const bool written = data.SaveIfUnchanged(
             [&] {
@@ -1096,9 +1109,17 @@ bool EntryController::Save(EntryData& data, const EntryWriter& writer)
                 if (!stale.None()) return false;
                 ForgetStoredRows();
                 failing = FirstFailingRow();
-                return failing.first == 0;
+                if (failing.first != 0) return false;
+                if (writer.findings)
+                    for (const QString& found : writer.findings(changes))
+                        if (!confirmed.contains(found)) unconfirmed << found;
+                return unconfirmed.isEmpty();
             },
             statements);
+        if (!unconfirmed.isEmpty()) {
+            Warn(writer.foundMeanwhile(unconfirmed));
+            return false;
+        }
         if (!stale.None()) {
             if (ShowMessage(StaleRowsText(stale.dates), vbYesNo + vbExclamation, QString::fromLatin1(kWarning)) == vbYes &&
                 writer.reload)

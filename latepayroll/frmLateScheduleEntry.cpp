@@ -372,6 +372,25 @@ bool frmLateScheduleEntry::SaveRows()
             payrollDate, Ctx().gUserId);
     };
     writer.reload = [this] { LoadRows(); };
+    // A late-payroll schedule of a day the regular payroll already received pays that day a
+    // second time: said before the save, which goes on only on Yes.
+    writer.findings = [&](const EntryChanges& changes) {
+        QStringList days;
+        for (int r : changes.Written())
+            if (const QString d = m_entry->Cell(r, Role::Date); !days.contains(d)) days << d;
+        days.sort();
+        return m_data.DaysReceivedByPayroll(empnum, days, payrollDate);
+    };
+    writer.question = [&](const QStringList& days) {
+        return QStringLiteral("Payroll has already received these days of employee ") + empnum + QStringLiteral(":\r\n") +
+               days.join(QStringLiteral("\r\n")) +
+               QStringLiteral("\r\nA late-payroll schedule pays them again. Do you want to save?");
+    };
+    writer.foundMeanwhile = [&](const QStringList& days) {
+        return QStringLiteral("Payroll has received these days of employee ") + empnum +
+               QStringLiteral(" since the save was confirmed:\r\n") + days.join(QStringLiteral("\r\n")) +
+               QStringLiteral("\r\nNothing was saved.");
+    };
     return m_control->Save(m_data, writer);
 }
 
