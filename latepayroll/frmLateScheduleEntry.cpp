@@ -198,7 +198,8 @@ void frmLateScheduleEntry::Form_Load()
     Initialize_Grid();
     entrygrid::FillTypeList(CboType, m_typeCodes, m_data.ScheduleTypes());
     ShowTip(QString::fromLatin1(kTipSelect), false);
-    // The day after the company's current payroll date; today when the company has none.
+    // The day after the company's current payroll date (as stored now); today when the company has none.
+    ReadCurrentPeriod();
     const std::optional<QDate> current = ParseDate(ctx.gCompanySetup().GetCurrentPayrollDate());
     m_settingDate = true;
     dtpPayrollDate->setValue(current ? current->addDays(1) : QDate::currentDate());
