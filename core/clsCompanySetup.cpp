@@ -119,4 +119,12 @@ QString clsCompanySetup::GetCompanyAddress() const
     return address;
 }
 
+void ReadCurrentPeriod()
+{
+    UserContext& ctx = Ctx();
+    ctx.gPayrollSetup().Load_CurrentTimekeepingSettings();
+    ctx.gCompanySetup().RefreshCompany();
+    MainWindow().RefreshCutOffPanel();
+}
+
 } // namespace tallora

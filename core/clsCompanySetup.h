@@ -64,4 +64,9 @@ private:
     std::array<QString, 10> m_signatories;
 };
 
+// What a screen that proposes the current period reads as it opens: the period (gPayrollSetup)
+// and the company profile's payroll dates (gCompanySetup) as stored now, not as they were at
+// login (another user may have opened the next period since); the status bar's cut-off follows.
+void ReadCurrentPeriod();
+
 } // namespace tallora

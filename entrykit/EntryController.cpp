@@ -504,10 +504,16 @@ void EntryController::FillFromShift(const QString& code, const ShiftTimes& shift
     const std::vector<FilledRow> rows = entrygrid::FillFromShift(date, code, shift, m_policy.fill);
     m_splitSecond = 0;
     if (rows.empty()) return;
-    auto write = [this](int r, const FilledRow& f) {
+    // The TYPE shown is the type list's name of the code stored: a save stores the type shown.
+    const auto shownType = [this](const FilledRow& f) {
+        const int i = m_typeCodes ? int(m_typeCodes->indexOf(f.typeCode)) : -1;
+        QComboBox* list = m_grid.Editors().type;
+        return i >= 0 && list && i < list->count() ? list->itemText(i) : f.typeText;
+    };
+    auto write = [this, &shownType](int r, const FilledRow& f) {
         m_grid.SetCell(r, Role::TimeIn, f.timeIn);
         m_grid.SetCell(r, Role::TimeOut, f.timeOut);
-        m_grid.SetCell(r, Role::Type, f.typeText);
+        m_grid.SetCell(r, Role::Type, shownType(f));
         m_grid.SetCell(r, Role::TypeCode, f.typeCode);
     };
     m_grid.SetCell(row, Role::Code, code);
@@ -1071,6 +1077,18 @@ bool EntryController::Save(EntryData& data, const EntryWriter& writer)
         ShowNothingToSave();
         return false;
     }
+    QStringList confirmed;
+    if (writer.findings) {
+        try {
+            confirmed = writer.findings(changes);
+        } catch (const DbError& e) {
+            ShowMessage(e.Description(), vbCritical, QStringLiteral("Error"));
+            return false;
+        }
+        if (!confirmed.isEmpty() &&
+            ShowMessage(writer.question(confirmed), vbYesNo + vbExclamation, QString::fromLatin1(kWarning)) != vbYes)
+            return false;
+    }
     QStringList statements;
     if (writer.first) statements << writer.first(changes);
     for (const QString& id : changes.deleted) statements << writer.deleteRow(id);
@@ -1082,6 +1100,7 @@ bool EntryController::Save(EntryData& data, const EntryWriter& writer)
     // the checks above read them).
     RowsChange stale;
     std::pair<int, RowCheck> failing{0, {}};
+    QStringList unconfirmed;   // findings the user was not asked about
     try {
         const bool written = data.SaveIfUnchanged(
             [&] {
@@ -1090,9 +1109,17 @@ bool EntryController::Save(EntryData& data, const EntryWriter& writer)
                 if (!stale.None()) return false;
                 ForgetStoredRows();
                 failing = FirstFailingRow();
-                return failing.first == 0;
+                if (failing.first != 0) return false;
+                if (writer.findings)
+                    for (const QString& found : writer.findings(changes))
+                        if (!confirmed.contains(found)) unconfirmed << found;
+                return unconfirmed.isEmpty();
             },
             statements);
+        if (!unconfirmed.isEmpty()) {
+            Warn(writer.foundMeanwhile(unconfirmed));
+            return false;
+        }
         if (!stale.None()) {
             if (ShowMessage(StaleRowsText(stale.dates), vbYesNo + vbExclamation, QString::fromLatin1(kWarning)) == vbYes &&
                 writer.reload)

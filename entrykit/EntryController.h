@@ -135,6 +135,13 @@ struct EntryWriter {
     // After the commit, and after a save refused because another user changed the rows, when
     // the user asks to see them.
     std::function<void()> reload;
+    // What the user confirms before the rows are written (none: nothing to confirm): findings
+    // read from the stored rows for the rows the save writes. `question` names them and the save
+    // goes on only on Yes. They are read again inside the transaction: one the user was not
+    // asked about writes nothing, and `foundMeanwhile` says so.
+    std::function<QStringList(const EntryChanges&)> findings;
+    std::function<QString(const QStringList&)> question;
+    std::function<QString(const QStringList&)> foundMeanwhile;
 };
 
 class EntryController {

@@ -169,8 +169,10 @@ EntryGrid::Editor EntryGrid::Open(int row, int col)
         editor = m_editors.text;
         break;
     case Editor::Type: {
+        // a TYPE the list does not hold opens the list on no type: a type of an earlier row is
+        // never taken for it (an empty TYPE opens it on the entry it shows)
         const int i = m_editors.type->findText(m_oldValue, Qt::MatchExactly);
-        if (i >= 0) m_editors.type->setCurrentIndex(i);
+        if (i >= 0 || !m_oldValue.isEmpty()) m_editors.type->setCurrentIndex(i);
         editor = m_editors.type;
         break;
     }

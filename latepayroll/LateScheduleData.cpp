@@ -1,4 +1,5 @@
 #include "latepayroll/LateScheduleData.h"
+#include "core/UploadLock.h"
 #include "core/UserReach.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
@@ -60,6 +61,28 @@ entrygrid::EntryRows LateScheduleData::Overtime(const QString& empnum, const QDa
         rows.push_back({text("OTDate", "MM/dd/yyyy"), rs->Fields(QStringLiteral("Code")).Text(),
                         text("TimeFrom", "MM/dd/yyyy HH:mm"), text("TimeTo", "MM/dd/yyyy HH:mm")});
     return rows;
+}
+
+QStringList LateScheduleData::DaysReceivedByPayroll(const QString& empnum, const QStringList& days,
+                                                   const QDate& payrollDate) const
+{
+    QStringList out;
+    for (const QString& day : days) {
+        const QDate d = QDate::fromString(day, QStringLiteral("MM/dd/yyyy"));
+        if (!d.isValid() || !ReceivedByPayroll(m_cn, day)) continue;
+        // the payroll dates under which the employee's rows of the day reached payroll
+        const RecordsetPtr rs = m_cn.OpenRecordset(
+            sql::Cmd(u"Select Distinct PayrollDate From tbpPayrollDTR Where Empnum = '{1}' and TransDate >= '{2}' and "
+                     u"TransDate < '{3}' and PayrollDate <> '{4}' Order by PayrollDate",
+                     empnum, Mdy(d), Mdy(d.addDays(1)), Mdy(payrollDate)),
+            adOpenForwardOnly, adLockReadOnly);
+        QStringList under;
+        for (; !rs->AtEnd(); rs->MoveNext()) under << Mdy(rs->Fields(0).DateTime().date());
+        rs->Close();
+        if (!under.isEmpty())
+            out << day + QStringLiteral(" (payroll date ") + under.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    return out;
 }
 
 QString LateScheduleData::DeleteRowText(const QString& empnum, const QDate& payrollDate, const QString& id)

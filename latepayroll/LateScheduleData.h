@@ -46,6 +46,12 @@ public:
     // the checks read it.
     entrygrid::EntryRows Overtime(const QString& empnum, const QDate& first, const QDate& last) const;
 
+    // The days of `days` ("MM/dd/yyyy") that payroll has already received for the employee,
+    // each with the payroll dates it received them under other than `payrollDate`:
+    // "12/11/2026 (payroll date 12/20/2026)". Read on the screen's connection, inside the
+    // caller's transaction when it holds one.
+    QStringList DaysReceivedByPayroll(const QString& empnum, const QStringList& days, const QDate& payrollDate) const;
+
     // The delete of one stored row of the employee and payroll date, by its identity.
     static QString DeleteRowText(const QString& empnum, const QDate& payrollDate, const QString& id);
     // One row of the payroll date, with the user who saves it (its encoder).

@@ -198,7 +198,8 @@ void frmLateScheduleEntry::Form_Load()
     Initialize_Grid();
     entrygrid::FillTypeList(CboType, m_typeCodes, m_data.ScheduleTypes());
     ShowTip(QString::fromLatin1(kTipSelect), false);
-    // The day after the company's current payroll date; today when the company has none.
+    // The day after the company's current payroll date (as stored now); today when the company has none.
+    ReadCurrentPeriod();
     const std::optional<QDate> current = ParseDate(ctx.gCompanySetup().GetCurrentPayrollDate());
     m_settingDate = true;
     dtpPayrollDate->setValue(current ? current->addDays(1) : QDate::currentDate());
@@ -372,6 +373,25 @@ bool frmLateScheduleEntry::SaveRows()
             payrollDate, Ctx().gUserId);
     };
     writer.reload = [this] { LoadRows(); };
+    // A late-payroll schedule of a day the regular payroll already received pays that day a
+    // second time: said before the save, which goes on only on Yes.
+    writer.findings = [&](const EntryChanges& changes) {
+        QStringList days;
+        for (int r : changes.Written())
+            if (const QString d = m_entry->Cell(r, Role::Date); !days.contains(d)) days << d;
+        days.sort();
+        return m_data.DaysReceivedByPayroll(empnum, days, payrollDate);
+    };
+    writer.question = [&](const QStringList& days) {
+        return QStringLiteral("Payroll has already received these days of employee ") + empnum + QStringLiteral(":\r\n") +
+               days.join(QStringLiteral("\r\n")) +
+               QStringLiteral("\r\nA late-payroll schedule pays them again. Do you want to save?");
+    };
+    writer.foundMeanwhile = [&](const QStringList& days) {
+        return QStringLiteral("Payroll has received these days of employee ") + empnum +
+               QStringLiteral(" since the save was confirmed:\r\n") + days.join(QStringLiteral("\r\n")) +
+               QStringLiteral("\r\nNothing was saved.");
+    };
     return m_control->Save(m_data, writer);
 }
 

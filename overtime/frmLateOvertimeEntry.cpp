@@ -113,7 +113,7 @@ frmLateOvertimeEntry::frmLateOvertimeEntry(QWidget* parent) : QWidget(parent)
 void frmLateOvertimeEntry::Form_Load()
 {
     UserContext& ctx = Ctx();
-    ctx.gPayrollSetup().Load_CurrentTimekeepingSettings();
+    ReadCurrentPeriod();   // as stored now: another user may have opened the next period
     dtpPayrollDate->setValue(ReadDateTime(ctx.gCompanySetup().GetCurrentPayrollDate()));
     // the day before the current period: overtime of the period itself is filed on the Overtime screen
     dtpOTDate->setValue(ReadDateTime(ctx.gPayrollSetup().StartDate()).addDays(-1));

@@ -206,7 +206,7 @@ EntryPolicy frmOvertimeEntry::Policy() const
 void frmOvertimeEntry::Form_Load()
 {
     UserContext& ctx = Ctx();
-    ctx.gPayrollSetup().Load_CurrentTimekeepingSettings();
+    ReadCurrentPeriod();   // as stored now: another user may have opened the next period
     m_departmentName = m_data.DepartmentName(ctx.gUserDepartments);
     if (ctx.gUserLevel.startsWith(QLatin1String("04"))) {
         m_userMode = QStringLiteral("5");

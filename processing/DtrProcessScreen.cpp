@@ -246,11 +246,20 @@ void DtrProcessScreen::cmdCompute_Click()
     if (ShowMessage(QStringLiteral("Are you sure you want to process the selected employee?"), vbQuestion + vbYesNo,
                     ApplicationTitle()) != vbYes)
         return;
-    std::optional<PeriodRunLock> elsewhere;
-    if (!TakeRunLock(elsewhere)) return;
-    m_skipped.clear();
-    StartRunNotes();
-    const bool processed = ProcessCurrentEmployee();
+    bool processed = false;
+    {
+        std::optional<PeriodRunLock> elsewhere;
+        if (!TakeRunLock(elsewhere)) return;
+        ReadRunSettings();
+        m_skipped.clear();
+        StartRunNotes();
+        // a failure's message waits for the lock to go: another program's upload is not refused
+        // while it is up
+        QString failure;
+        processed = ProcessCurrentEmployee(&failure);
+        elsewhere.reset();
+        if (!failure.isEmpty()) ShowMessage(failure, vbCritical, ApplicationTitle());
+    }
     MainWindow().RefreshLastProcessedPanel();   // the status bar follows the run
     if (processed) ShowDone();
 }
@@ -310,18 +319,22 @@ void DtrProcessScreen::cmdProcessAll_Click()
     const int highlighted = mshEmpList->Row();
     const int topRow = mshEmpList->TopRow();
     // the uploads, lock and unlock and the period's definition wait for the end of the run
-    const PeriodRun periodRun(QString::fromLatin1(m_shape.runName));
+    std::optional<PeriodRun> periodRun(std::in_place, QString::fromLatin1(m_shape.runName));
     // and so do another program's or client's runs and uploads of the payroll date and group
     std::optional<PeriodRunLock> elsewhere;
     if (!TakeRunLock(elsewhere)) return;
+    ReadRunSettings();
     // Each employee's delete and saves land together, so a cancel or a failure leaves every
     // employee either processed anew or as before; nothing is cleared in advance. The run shares
     // one transaction, each employee's save a savepoint of it. Its begin waits for the write
-    // lock: a wait that runs out or is cancelled leaves the screen as it was.
+    // lock: a wait that runs out or is cancelled leaves the screen as it was. No message is shown
+    // while the run's transaction or its locks are held: they are let go first.
     std::optional<ProcessingRun> run;
     try {
         run.emplace(Ctx().SQLConnection());
     } catch (const std::exception& e) {
+        elsewhere.reset();
+        periodRun.reset();
         ShowMessage(QStringLiteral("Processing could not start: another user or program is saving to the database and "
                                    "holds its write lock (") +
                         ErrorDescription(e) +
@@ -374,11 +387,7 @@ void DtrProcessScreen::cmdProcessAll_Click()
         return true;
     };
     for (int i = 1; i <= count; ++i) {
-        if (m_cancel) {
-            ShowMessage(QStringLiteral("Process has been cancelled"), vbInformation, ApplicationTitle());
-            cmdProcessAll->setText(QStringLiteral("Process"));
-            break;
-        }
+        if (m_cancel) break;   // said once the employees processed are committed
         reached = i;
         // a commit of the run comes between two employees: the pending save is confirmed first
         if (pending != 0 && run->CommitDue() && !confirmPending()) {
@@ -427,21 +436,30 @@ void DtrProcessScreen::cmdProcessAll_Click()
     // database server lost, a full disk) loses the run's last part, and the one message says
     // what stopped the run and which employees are processed.
     bool committed = true;
+    QString stoppedText;
     try {
         run->Commit();
     } catch (const std::exception& e) {
         committed = false;
         const QString stopped = failure.isEmpty() ? ErrorDescription(e) : failure;
-        ShowMessage(RunStoppedText(stopped, run->Committed(), reached, count), vbCritical, ApplicationTitle());
+        stoppedText = RunStoppedText(stopped, run->Committed(), reached, count);
         failed = true;
     }
     // a failure stops the run: the message says so, and how many employees are processed
-    if (committed && !failure.isEmpty())
-        ShowMessage(RunFailedText(failure, run->Committed(), reached, count), vbCritical, ApplicationTitle());
+    if (committed && !failure.isEmpty()) stoppedText = RunFailedText(failure, run->Committed(), reached, count);
+    // the run is over before anything is said: its transaction, its lock across programs and
+    // the period's guard go, so that another program's upload or save does not wait on a message
+    run.reset();
+    elsewhere.reset();
+    periodRun.reset();
+    cmdProcessAll->setText(QStringLiteral("Process"));
+    if (!stoppedText.isEmpty()) ShowMessage(stoppedText, vbCritical, ApplicationTitle());
     if (committed) MainWindow().RefreshLastProcessedPanel();   // the status bar follows the run
     DoEvents();
-    if (!m_cancel && !failed) ShowDone();
-    cmdProcessAll->setText(QStringLiteral("Process"));
+    if (m_cancel && !failed)
+        ShowMessage(QStringLiteral("Process has been cancelled"), vbInformation, ApplicationTitle());
+    else if (!m_cancel && !failed)
+        ShowDone();
     // after a failed commit the database may not answer at all: the list stays as it is
     if (committed && highlighted >= 1 && highlighted < mshEmpList->Rows()) {
         try {

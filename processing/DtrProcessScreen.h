@@ -108,6 +108,9 @@ protected:
     // What a run noted besides its rows, added to the message at its end (forgotten when a run
     // starts).
     virtual void StartRunNotes() {}
+    // What a run computes with that another user may have changed since the screen opened (the
+    // holidays), read again as each run starts, one employee's or all.
+    virtual void ReadRunSettings() {}
     virtual QString DoneNote() const { return {}; }
     // True, after the message, when processing must not start (one employee or all).
     virtual bool RefuseProcessing(bool all) const

@@ -54,10 +54,15 @@ void frmProcessDTR::Form_Load()
     ShowEmployees(employees);
     HintWhenNoEmployee(*mshEmpList, 1);
 
-    const QList<DtrHoliday> holidays = data.Holidays();
-    StartEngine(DtrVariant::Regular, holidays, data.GracePeriod());
+    ReadRunSettings();
 
     ChooseFirstRow();
+}
+
+void frmProcessDTR::ReadRunSettings()
+{
+    const ProcessingData data = Data();
+    StartEngine(DtrVariant::Regular, data.Holidays(), data.GracePeriod());
 }
 
 DtrEmployeeInput frmProcessDTR::LoadInput(const QString& empnum) const

@@ -28,6 +28,8 @@ protected:
     void SaveEmployee(const QString& empnum, const DtrResult& result, bool confirmLater) const override;
     bool RefuseProcessing(bool all) const override;
     std::optional<RunKey> RunLockKey() const override;
+    // The active holidays, read as a run starts: one added since the screen opened counts.
+    void ReadRunSettings() override;
 
 private:
     // The current payroll period.

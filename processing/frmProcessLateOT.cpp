@@ -49,7 +49,7 @@ QString frmProcessLateOT::PayrollDate() const
 void frmProcessLateOT::Form_Load()
 {
     UserContext& ctx = Ctx();
-    ctx.gPayrollSetup().Load_CurrentTimekeepingSettings();
+    ReadCurrentPeriod();   // as stored now: another user may have opened the next period
     {
         const QScopedValueRollback<bool> loading(m_loading, true);
         dtpPayrollDate->setValue(ParseDate(ctx.gCompanySetup().GetCurrentPayrollDate()).value_or(QDate::currentDate()));

@@ -215,6 +215,7 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
     // the period marked uploaded by another user before anyone was sent: refused as the
     // question's own check refuses it, everyone still ticked
     if (refused && count == 0) {
+        elsewhere.reset();   // no message waits under the lock
         WarnAlreadyUploaded(UploadAgainLine());
         return;
     }
@@ -238,11 +239,14 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
         try {
             data.MarkUploaded(period);
         } catch (const std::exception& e) {
+            elsewhere.reset();
             text += QStringLiteral("\r\nThe period could not be marked uploaded: ") + ErrorDescription(e);
             ShowMessage(text, vbExclamation, QStringLiteral("Message"));
             return;
         }
     }
+    // the upload is over before it is said: another program's run or upload does not wait on the message
+    elsewhere.reset();
     const bool whole = failed.isEmpty() && empty.isEmpty() && left.isEmpty();
     ShowMessage(text, whole ? vbInformation : vbExclamation, QStringLiteral("Message"));
     if (count > 0) {

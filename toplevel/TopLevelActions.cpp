@@ -212,12 +212,15 @@ void UploadProcessedDTR(UploadEntry entry)
     };
     // Nothing processed (no run can add any while the lock is held): said, and nothing written,
     // not even the note of who holds the lock.
+    // No message waits under the lock: it goes before anything is said.
     try {
         if (!TopLevelData().HasProcessedRows(startDate, endDate, upload.multipleCompany, upload.companyCode)) {
+            elsewhere.reset();
             nothingToUpload();
             return;
         }
     } catch (const std::exception& e) {
+        elsewhere.reset();
         ShowMessage(ErrorDescription(e), vbCritical, ApplicationTitle());
         return;
     }
@@ -229,6 +232,7 @@ void UploadProcessedDTR(UploadEntry entry)
         // timekeeper's upload of the period since the question above is found inside.
         moved = TopLevelData().UploadPeriod(upload, [] { return UploadAgainRefusedNow(); });
     }
+    elsewhere.reset();
     if (!moved) {
         WarnAlreadyUploaded(UploadAgainLine());
         return;

@@ -13,6 +13,7 @@
 #include "processing/frmProcessLateOT.h"
 #include "suite/clsFenwood.h"
 #include "tests/support/ScreenFixture.h"
+#include "tests/support/WhileAsked.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -283,6 +284,93 @@ TEST_F(LateScreen, ShiftCodesFillTheRowsTimes)
         f->MarkSaved();
         Screens().UnloadAll();
     }
+}
+
+// A shift filled in shows the type it is stored with, and the save stores what the TYPE cells
+// show: a shift with a break (its second half's type list open on the screen when Save is
+// pressed), one without and a night shift.
+TEST_F(LateScreen, TheSaveStoresTheTypeShown)
+{
+    Sql(QStringLiteral("DELETE FROM tbtMultiSched_LatePayroll WHERE Empnum = '000002'"));
+    for (const char* code : {"B8", "D8", "N1"}) {
+        SCOPED_TRACE(code);
+        Sql(QStringLiteral("DELETE FROM tbtMultiSched_LatePayroll WHERE Empnum = '000002'"));
+        auto* f = OpenEmployee(QStringLiteral("000002"));
+        TypeDate(f, 1, QStringLiteral("01062027"));
+        TypeCode(f, 1, QString::fromLatin1(code));
+        QStringList shown;
+        for (int r = 1; r <= f->Entry().LastRow(); ++r)
+            if (!f->Entry().Cell(r, Role::TimeIn).isEmpty()) shown << f->Entry().Cell(r, Role::Type);
+        msgs.Expect("Data has been successfully updated!");
+        f->cmdSave_Click();
+        QStringList stored;
+        for (const QStringList& row : Rows(QStringLiteral(
+                 "SELECT ifnull(t.Description, '(type ' || ms.Type || ')') FROM tbtMultiSched_LatePayroll ms LEFT JOIN "
+                 "tbcSchedType t ON t.Code = ms.Type WHERE ms.Empnum = '000002' ORDER BY ms.TimeIn")))
+            stored << row[0];
+        EXPECT_EQ(stored, shown);
+        EXPECT_EQ(stored.size(), QLatin1String(code) == QLatin1String("B8") ? 2 : 1);
+        f->MarkSaved();
+        Screens().UnloadAll();
+    }
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+}
+
+// A late-payroll schedule of a day the regular payroll already received for the employee (its
+// period uploaded, his rows of the day sent under 01/05/2027) asks first, naming the days and
+// the payroll date; No writes nothing. A day payroll receives while the question is open is
+// found again in the save: nothing is written.
+TEST_F(LateScreen, ADayPayrollAlreadyReceivedIsNamedBeforeTheSave)
+{
+    Sql(QStringLiteral(R"(
+        INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent)
+          VALUES ('2027-01-05 00:00:00', '2026-12-16 00:00:00', '2026-12-31 00:00:00', 'Y', '0');
+        INSERT INTO tbpPayrollDTR (PayrollDate, PayrollType, Empnum, TransDate, Kind, WorkMin) VALUES
+          ('2027-01-05 00:00:00', 'R', '000002', '2026-12-28 00:00:00', 'W', 480),
+          ('2027-01-05 00:00:00', 'R', '000001', '2026-12-29 00:00:00', 'W', 480);
+    )"));
+    const auto stored = [this] {
+        return Count(QStringLiteral("SELECT COUNT(*) FROM tbtMultiSched_LatePayroll WHERE Empnum = '000002'"));
+    };
+    auto* f = OpenEmployee(QStringLiteral("000002"));
+    ASSERT_EQ(f->LoadedPayrollDate(), QDate(2027, 1, 21));
+    f->mshList1->setRow(1);
+    f->cmdAdd_Click();
+    TypeDate(f, 2, QStringLiteral("12282026"));
+    TypeCode(f, 2, QStringLiteral("D8"));
+    f->cmdAdd_Click();
+    TypeDate(f, 3, QStringLiteral("12292026"));
+    TypeCode(f, 3, QStringLiteral("D8"));
+    ASSERT_EQ(f->Entry().LastRow(), 3);
+    const QString asked = QStringLiteral("Payroll has already received these days of employee 000002:\r\n12/28/2026 (payroll date "
+                                         "01/05/2027)\r\nA late-payroll schedule pays them again. Do you want to save?");
+    msgs.Expect(asked, vbNo, vbYesNo + vbExclamation, "Warning!");
+    f->cmdSave_Click();
+    EXPECT_EQ(stored(), 1);
+    EXPECT_TRUE(f->IsChanged());
+
+    // payroll receives the 29th for him while the question is open
+    test::WhileAsked during(msgs, asked, [this] {
+        Sql(QStringLiteral("INSERT INTO tbpPayrollDTR (PayrollDate, PayrollType, Empnum, TransDate, Kind, WorkMin) VALUES "
+                           "('2027-01-05 00:00:00', 'R', '000002', '2026-12-29 00:00:00', 'W', 480)"));
+    });
+    msgs.Expect(asked, vbYes, vbYesNo + vbExclamation, "Warning!");
+    msgs.Expect("Payroll has received these days of employee 000002 since the save was confirmed:\r\n12/29/2026 (payroll "
+                "date 01/05/2027)\r\nNothing was saved.",
+                vbOK, vbExclamation, "Warning!");
+    f->cmdSave_Click();
+    EXPECT_EQ(stored(), 1);
+
+    // asked again with both days, Yes saves them
+    msgs.Expect(QStringLiteral("Payroll has already received these days of employee 000002:\r\n12/28/2026 (payroll date "
+                               "01/05/2027)\r\n12/29/2026 (payroll date 01/05/2027)\r\nA late-payroll schedule pays them "
+                               "again. Do you want to save?"),
+                vbYes, vbYesNo + vbExclamation, "Warning!");
+    msgs.Expect("Data has been successfully updated!");
+    f->cmdSave_Click();
+    EXPECT_EQ(stored(), 3);
+    EXPECT_EQ(msgs.Pending(), 0);
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }
 
 // Touching rows pass; a row starting inside another is refused by the TIME IN cell.

@@ -88,6 +88,26 @@ TEST_F(LateOvertimeScreen, TheListShowsTheCurrentPayrollDatesFilingsInThirteenCo
     test::SaveScreenshot(f, QStringLiteral("frmLateOvertimeEntry.png"));
 }
 
+// A program left open while another user opens the next period (its payroll date stored as the
+// company's current one): the screen opened afterwards proposes the new payroll date and the
+// day before the new period, and lists that payroll date's filings.
+TEST_F(LateOvertimeScreen, TheScreenProposesThePeriodStoredWhenItOpens)
+{
+    OpenScreen()->close();
+    Screens().UnloadAll();
+    Sql(QStringLiteral(R"(
+        UPDATE tbcPayrollPeriod SET IsUploaded = 'Y', IsCurrent = '0';
+        INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent)
+          VALUES ('2027-02-05 00:00:00', '2027-01-16 00:00:00', '2027-01-31 00:00:00', 'N', '1');
+        UPDATE tbcCompanySetup SET PayrollDate = '2027-02-05 00:00:00';
+    )"));
+    auto* f = OpenScreen();
+    EXPECT_EQ(f->dtpPayrollDate->Value().date(), QDate(2027, 2, 5));
+    EXPECT_EQ(f->dtpOTDate->Value().date(), QDate(2027, 1, 15));
+    ASSERT_EQ(f->mshlist->Rows(), 2);
+    EXPECT_EQ(f->mshlist->TextMatrix(1, 2), "000002");
+}
+
 TEST_F(LateOvertimeScreen, ANewFilingIsCheckedAndSavedForThePayrollDate)
 {
     auto* f = OpenScreen();

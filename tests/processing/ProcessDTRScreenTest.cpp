@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tallora;
@@ -332,6 +333,50 @@ TEST_F(ProcessScreen, AnEmployeeExemptedToLogGetsTheHolidayMinutesOfADayHeDidNot
     EXPECT_NE(punched[0][3], "0");
     EXPECT_EQ(exempted[0].mid(2), punched[0].mid(2));   // the holiday minutes of the schedule punched whole
     EXPECT_TRUE(msgs.Failures.isEmpty());
+}
+
+// A holiday added (or taken off) by another user while the screen is open counts from the next
+// run on, one employee's or all: each run reads the holidays as it starts.
+TEST_F(ProcessScreen, ARunComputesWithTheHolidaysAsTheyAreWhenItStarts)
+{
+    auto f = Open();
+    const auto holidayMinutes = [this] {
+        return Scalar("SELECT SUM(HolidayMin) + SUM(Holiday2Min) FROM tbtDataMonth WHERE Empnum = '000001' AND Kind = 'W' "
+                      "AND TransDate >= '2027-01-05' AND TransDate < '2027-01-06'");
+    };
+    const auto processOne = [&] {
+        f->mshEmpList->setRow(2);
+        f->mshEmpList_DblClick();
+        msgs.Expect("Are you sure you want to process the selected employee?", vbYes);
+        msgs.Expect("Processing done!");
+        f->cmdCompute_Click();
+    };
+    const auto processAll = [&] {
+        msgs.Expect("Are you sure you want to process all employee?", vbYes);
+        msgs.Expect("Processing done!");
+        f->cmdProcessAll_Click();
+    };
+    processOne();
+    ASSERT_EQ(holidayMinutes(), "0");
+    const struct {
+        const char* what;
+        const char* change;
+        std::function<void()> run;
+        bool holiday;
+    } steps[] = {
+        {"added, one employee", "INSERT INTO tbcHoliday (Code, Description, Fixed, HolidayDate, HolidayType, Status) "
+                                "VALUES ('LH5', 'Local Day', '0', '2027-01-05 00:00:00', '0', '1')", processOne, true},
+        {"taken off, all", "UPDATE tbcHoliday SET Status = '0' WHERE Code = 'LH5'", processAll, false},
+        {"back on, all", "UPDATE tbcHoliday SET Status = '1' WHERE Code = 'LH5'", processAll, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        Sql(QString::fromLatin1(step.change));
+        step.run();
+        EXPECT_EQ(holidayMinutes() != "0", step.holiday) << holidayMinutes().toStdString();
+    }
+    EXPECT_EQ(msgs.Pending(), 0);
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }
 
 TEST_F(ProcessScreen, PrintHidesTheScreenAndHandsTheDtrReportTheDayAfterThePeriod)

@@ -3,14 +3,17 @@
 // the other program is a second connection to the same database that holds the lock of its run
 // as its own screen would, and ends as a program that dies, without letting it go.
 #include "core/PeriodRun.h"
+#include "platform/db/LockWait.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/ui/FlexGrid.h"
 #include "processing/frmProcessDTR.h"
+#include "processing/frmUploadToPayrollIndividual.h"
 #include "suite/SessionConnection.h"
 #include "tests/support/PgTestDatabase.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/ThreeEmployeesToProcess.h"
+#include "tests/support/WhileAsked.h"
 #include "toplevel/TopLevelActions.h"
 #if defined(TALLORA_HAVE_LIBPQ)
 #include "server/pg/PgEngine.h"
@@ -20,6 +23,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace tallora::test {
@@ -163,6 +167,111 @@ TEST_F(RunsOfOtherPrograms, DeletesOfProcessedRowsAreRefusedWhileAnotherProgramU
     f->cmdDeleteAll_Click();
     EXPECT_EQ(Rg1Rows(), 3);
     EXPECT_EQ(msgs.Pending(), 0);
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+}
+
+// A wait for another program's write lock that gives up at once: a save that would wait is refused.
+class NoLockWait : public LockWait {
+public:
+    NoLockWait() : m_before(SetLockWait(this)) {}
+    ~NoLockWait() override { SetLockWait(m_before); }
+    bool Waiting(int) override { return false; }
+    void Ended() override {}
+
+private:
+    LockWait* m_before;
+};
+
+// No run keeps its transaction or its lock across programs while its last message waits for OK:
+// while the box is up, the other program's upload of the group takes its lock and its save of a
+// filing lands at once. Process all (done, and cancelled before it ends), the single employee's
+// run, the upload of the period and the individual upload.
+TEST_F(RunsOfOtherPrograms, NoRunHoldsItsTransactionOrItsLockWhileItsMessageIsUp)
+{
+    const NoLockWait noWait;
+    int filed = 0;
+    // what the other program met while the box was up
+    const auto otherActs = [&](PeriodRunLock::Kind kind) {
+        return [this, kind, &filed]() {
+            QStringList met;
+            {
+                const auto lock = OthersLock(kind, kind == PeriodRunLock::Kind::PeriodUpload ? QString() : QStringLiteral("RG1"));
+                if (!lock->Held()) met << QStringLiteral("lock refused");
+            }
+            try {
+                other.Execute(QStringLiteral("INSERT INTO tbtOvertime (Empnum, OTDate, Code, TimeFrom, TimeTo, Type) VALUES "
+                                             "('000003', '2027-01-0%1 00:00:00', 'OT', '2027-01-0%1 18:00:00', "
+                                             "'2027-01-0%1 19:00:00', '1')")
+                                  .arg(++filed));
+            } catch (const std::exception& e) {
+                met << QStringLiteral("save refused: ") + QString::fromUtf8(e.what());
+            }
+            return met;
+        };
+    };
+    auto* f = Open<frmProcessDTR>();
+    {
+        SCOPED_TRACE("process all, done");
+        QStringList met{QStringLiteral("not asked")};
+        WhileAsked during(msgs, QStringLiteral("Processing done!"), [&] { met = otherActs(PeriodRunLock::Kind::GroupUpload)(); });
+        ProcessAll(f, QStringLiteral("Processing done!"));
+        EXPECT_TRUE(met.isEmpty()) << met.join(QStringLiteral("; ")).toStdString();
+    }
+    {
+        SCOPED_TRACE("process all, cancelled");
+        QStringList met{QStringLiteral("not asked")};
+        WhileAsked during(msgs, QStringLiteral("Process has been cancelled"),
+                          [&] { met = otherActs(PeriodRunLock::Kind::GroupUpload)(); });
+        msgs.Expect(QStringLiteral("Are you sure you want to process all employee?"), vbYes);
+        msgs.Expect(QStringLiteral("Are you sure you want to cancel?"), vbYes, vbQuestion + vbYesNo, QStringLiteral("Tallora"));
+        msgs.Expect(QStringLiteral("Process has been cancelled"), vbOK, vbInformation, QStringLiteral("Tallora"));
+        QTimer::singleShot(0, f, [f] { f->cmdProcessAll->click(); });
+        f->cmdProcessAll_Click();
+        EXPECT_EQ(msgs.Pending(), 0);
+        EXPECT_TRUE(met.isEmpty()) << met.join(QStringLiteral("; ")).toStdString();
+    }
+    {
+        SCOPED_TRACE("one employee");
+        QStringList met{QStringLiteral("not asked")};
+        WhileAsked during(msgs, QStringLiteral("Processing done!"), [&] { met = otherActs(PeriodRunLock::Kind::GroupUpload)(); });
+        f->mshEmpList->setRow(1);
+        f->mshEmpList_DblClick();
+        msgs.Expect(QStringLiteral("Are you sure you want to process the selected employee?"), vbYes);
+        msgs.Expect(QStringLiteral("Processing done!"));
+        f->cmdCompute_Click();
+        EXPECT_EQ(msgs.Pending(), 0);
+        EXPECT_TRUE(met.isEmpty()) << met.join(QStringLiteral("; ")).toStdString();
+    }
+    {
+        SCOPED_TRACE("the individual upload");
+        auto* u = Open<frmUploadToPayrollIndividual>();
+        for (int r = 1; r < u->mshlist->Rows(); ++r)
+            if (u->mshlist->TextMatrix(r, 2) == QLatin1String("000001")) {
+                u->mshlist->setRow(r);
+                u->mshlist_Click();
+            }
+        QStringList met{QStringLiteral("not asked")};
+        WhileAsked during(msgs, QStringLiteral("1 record(s)"), [&] { met = otherActs(PeriodRunLock::Kind::Processing)(); });
+        msgs.Expect(QStringLiteral("Are you sure you want to upload the data of the selected employee to payroll?"), vbYes,
+                    vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Message"));
+        msgs.Expect(QStringLiteral("1 record(s) has been successfully uploaded."), vbOK, vbInformation, QStringLiteral("Message"));
+        u->cmdUpload_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(msgs.Pending(), 0);
+        EXPECT_TRUE(met.isEmpty()) << met.join(QStringLiteral("; ")).toStdString();
+    }
+    {
+        SCOPED_TRACE("the upload of the period");
+        Sql(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'N'"));
+        QStringList met{QStringLiteral("not asked")};
+        WhileAsked during(msgs, QStringLiteral("Data has been successfully uploaded"),
+                          [&] { met = otherActs(PeriodRunLock::Kind::Processing)(); });
+        UploadThePeriod(QStringLiteral("Data has been successfully uploaded to payroll.\r\n") +
+                        QString::number(Count(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth WHERE TransDate >= '2027-01-01' "
+                                                             "AND TransDate < '2027-01-16'"))) +
+                        QStringLiteral(" processed row(s) uploaded."));
+        EXPECT_TRUE(met.isEmpty()) << met.join(QStringLiteral("; ")).toStdString();
+    }
     EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }
 

@@ -110,17 +110,18 @@ TEST_F(ScheduleScreen, AShiftOverlappingAnotherRowOfTheDayIsAConflict)
 TEST_F(ScheduleScreen, FillInSplitsABreakAndRollsANightShift)
 {
     auto* f = OpenEmployee(QStringLiteral("000002"));
-    // A break on the last row appends the second part.
+    // A break on the last row appends the second part. Both show the type list's name of the
+    // type they are stored with.
     TypeCode(f, 1, QStringLiteral("B8"));
     EXPECT_EQ(GridRows(f), (std::vector<QStringList>{
-                               {"01/05/2027", "B8", "01/05/2027 08:00", "01/05/2027 12:00", "NTS", "4", "keep"},
-                               {"01/05/2027", "B8", "01/05/2027 13:00", "01/05/2027 17:00", "NTS", "4", ""}}));
+                               {"01/05/2027", "B8", "01/05/2027 08:00", "01/05/2027 12:00", "ADMIN", "4", "keep"},
+                               {"01/05/2027", "B8", "01/05/2027 13:00", "01/05/2027 17:00", "ADMIN", "4", ""}}));
     // A break on a middle row opens a row below it.
     f->Entry().SetCell(2, Role::Date, QStringLiteral("01/07/2027"));
     f->Entry().SetCell(2, Role::TimeIn, QStringLiteral("01/07/2027 08:00"));
     TypeCode(f, 1, QStringLiteral("B8"));
     ASSERT_EQ(f->Entry().LastRow(), 3);
-    EXPECT_EQ(GridRows(f)[1], (QStringList{"01/05/2027", "B8", "01/05/2027 13:00", "01/05/2027 17:00", "NTS", "4", ""}));
+    EXPECT_EQ(GridRows(f)[1], (QStringList{"01/05/2027", "B8", "01/05/2027 13:00", "01/05/2027 17:00", "ADMIN", "4", ""}));
     EXPECT_EQ(f->Entry().Cell(3, Role::Date), "01/07/2027");
     // A night shift ends on the next day.
     TypeCode(f, 3, QStringLiteral("N1"));
