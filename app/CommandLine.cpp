@@ -20,9 +20,9 @@ constexpr int kMostDemoEmployees = 100000;
 
 } // namespace
 
-void AddStartOptions(QCommandLineParser& parser, const QString& defaultDatabase)
+QList<QCommandLineOption> AddStartOptions(QCommandLineParser& parser, const QString& defaultDatabase)
 {
-    parser.addOptions({
+    const QList<QCommandLineOption> options = {
         {kDatabase, QStringLiteral("Database file."), QStringLiteral("file"), defaultDatabase},
         {kServer, QStringLiteral("Database server, as postgresql://user@host:port/database (the password at the login, in "
                                  "PGPASSWORD or in ~/.pgpass); not with --database."),
@@ -45,7 +45,9 @@ void AddStartOptions(QCommandLineParser& parser, const QString& defaultDatabase)
         {kSetting, QStringLiteral("Change one of the site's settings (a property of tbcPayrollSetup, e.g. "
                                   "LockPostedSchedule=0) in the database of --database or --server, and exit."),
          QStringLiteral("name=value")},
-    });
+    };
+    parser.addOptions(options);
+    return options;
 }
 
 QStringList WithoutToolkitOptions(const QStringList& arguments)
