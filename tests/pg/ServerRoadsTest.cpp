@@ -130,6 +130,7 @@ Outcome Program(const QStringList& arguments)
     env.remove(QStringLiteral("PGPASSWORD"));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(TALLORA_PROGRAM), arguments);
+    p.closeWriteChannel();   // (a password read from standard input: none)
     if (!p.waitForFinished(120000)) {
         p.kill();
         p.waitForFinished();
