@@ -12,10 +12,14 @@
 namespace tallora {
 
 #if defined(TALLORA_HAVE_LIBPQ)
+namespace {
+// The connection options of an address, its sslmode among them: the one road from an address to
+// a server's session.
 server::pg::Address ConnectionOptions(const ServerAddress& where)
 {
     return server::pg::Address{where.host, where.port, where.database, where.user, where.sslmode};
 }
+} // namespace
 #endif
 
 QString BroughtUpToDateText(const QString& where, const QStringList& done)

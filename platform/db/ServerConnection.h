@@ -6,25 +6,18 @@
 #include <memory>
 #include <optional>
 
-#if defined(TALLORA_HAVE_LIBPQ)
-#include "server/pg/PgSession.h"
-#endif
-
 namespace tallora::server {
 class Server;
 }
 
 namespace tallora {
 
-#if defined(TALLORA_HAVE_LIBPQ)
-// The connection options of an address (its sslmode among them): the one road from an address to
-// a server's session, for every connection the program opens.
-server::pg::Address ConnectionOptions(const ServerAddress& where);
-#endif
-
 // What a database was brought up to date in, as every road that opens one says it: `where` names
 // the database, `done` is Server::upgraded() (Connection::BroughtUpToDate()), not empty.
 QString BroughtUpToDateText(const QString& where, const QStringList& done);
+
+// Every connection the program opens to a server (the login's, the command line's) is opened
+// here, and takes its connection options, the address's sslmode among them, from one function.
 
 // The server's database layer itself, for the command line's steps that change the database
 // without a login (--demo, --setting); connected as OpenServerConnection connects. Throws DbError.
