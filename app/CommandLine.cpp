@@ -22,9 +22,9 @@ constexpr int kMostDemoEmployees = 100000;
 
 } // namespace
 
-void AddStartOptions(QCommandLineParser& parser, const QString& defaultDatabase)
+QList<QCommandLineOption> AddStartOptions(QCommandLineParser& parser, const QString& defaultDatabase)
 {
-    parser.addOptions({
+    const QList<QCommandLineOption> options = {
         {kDatabase, QStringLiteral("Database file."), QStringLiteral("file"), defaultDatabase},
         {kServer, QStringLiteral("Database server, as postgresql://user@host:port/database (the password at the login, in "
                                  "PGPASSWORD or in ~/.pgpass); not with --database."),
@@ -52,7 +52,9 @@ void AddStartOptions(QCommandLineParser& parser, const QString& defaultDatabase)
                                "entry offers them): %1.")
                     .arg(CommandTable::KeysNoMenuOffers().join(QStringLiteral(", "))),
          QStringLiteral("key")},
-    });
+    };
+    parser.addOptions(options);
+    return options;
 }
 
 QStringList WithoutToolkitOptions(const QStringList& arguments)

@@ -47,7 +47,8 @@ struct StartOptions {
     QString error;                         // a command line the program refuses, and why
 };
 
-void AddStartOptions(QCommandLineParser& parser, const QString& defaultDatabase);
+// (returns the options it added: every option of the program)
+QList<QCommandLineOption> AddStartOptions(QCommandLineParser& parser, const QString& defaultDatabase);
 // The program's arguments without the window system's own options (-platform NAME, -style NAME,
 // -reverse, ...), which the toolkit reads itself: the rest is judged before a display is opened.
 QStringList WithoutToolkitOptions(const QStringList& arguments);

@@ -8,15 +8,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/ServerConnection.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ServiceSlot.h"
 #include "server/PasswordHash.h"
 #include "server/Server.h"
 #include "server/demo/DemoData.h"
-#if defined(TALLORA_HAVE_LIBPQ)
-#include "server/pg/PgEngine.h"
-#endif
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -56,6 +54,8 @@ void EnsureDemo(server::Server& srv, const QString& where, QString password, int
             std::fprintf(stdout, "The database %s already holds an organisation: the demo was not created. The database "
                                  "was brought up to date (%s); its data was kept.\n",
                          qPrintable(where), qPrintable(srv.upgraded().join(QStringLiteral(", "))));
+        else if (!srv.upgraded().isEmpty())
+            std::fprintf(stdout, "%s\n", qPrintable(BroughtUpToDateText(where, srv.upgraded())));
         std::fflush(stdout);
         return;
     }
@@ -87,16 +87,8 @@ void EnsureDemoDatabase(const QString& file, const QString& password, int employ
 // The same on a database server (the password of its user from PGPASSWORD or ~/.pgpass).
 void EnsureDemoOnServer(const ServerAddress& where, const QString& password, int employees, bool createOnly)
 {
-#if defined(TALLORA_HAVE_LIBPQ)
-    server::Server srv(server::pg::OpenPostgresEngine({where.host, where.port, where.database, where.user},
-                                                      qEnvironmentVariable("PGPASSWORD")));
-    EnsureDemo(srv, QStringLiteral("%1 on %2").arg(where.database, where.host), password, employees, createOnly);
-#else
-    Q_UNUSED(password);
-    Q_UNUSED(employees);
-    Q_UNUSED(createOnly);
-    OpenServerConnection(where, QString());   // refuses with the reason
-#endif
+    const std::unique_ptr<server::Server> srv = OpenServer(where, qEnvironmentVariable("PGPASSWORD"));
+    EnsureDemo(*srv, QStringLiteral("%1 on %2").arg(where.database, where.host), password, employees, createOnly);
 }
 
 // --create-only --server: the database now has the tables of this version; says whether it holds
@@ -106,13 +98,16 @@ void SayWhatTheServerHolds(Connection& cn, const ServerAddress& where)
     auto rs = cn.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM tbcMaster"));
     const bool empty = rs->AtEnd() || rs->Fields(0).Text().toInt() == 0;
     rs->Close();
+    const QString database = QStringLiteral("%1 on %2").arg(where.database, where.host);
+    const QStringList done = cn.BroughtUpToDate();
+    if (!done.isEmpty()) std::fprintf(stdout, "%s\n", qPrintable(BroughtUpToDateText(database, done)));
     if (empty)
-        std::fprintf(stdout, "The database %s on %s has the tables of this version of Tallora, but no organisation and "
-                             "no user to log in with: add --demo to create the demo organisation in it.\n",
-                     qPrintable(where.database), qPrintable(where.host));
-    else
-        std::fprintf(stdout, "The database %s on %s has the tables of this version of Tallora; nothing else was changed.\n",
-                     qPrintable(where.database), qPrintable(where.host));
+        std::fprintf(stdout, "The database %s has the tables of this version of Tallora, but no organisation and no user to "
+                             "log in with: add --demo to create the demo organisation in it.\n",
+                     qPrintable(database));
+    else if (done.isEmpty())
+        std::fprintf(stdout, "The database %s has the tables of this version of Tallora; nothing in it was changed.\n",
+                     qPrintable(database));
     std::fflush(stdout);
 }
 
@@ -127,13 +122,7 @@ int ChangeSiteSetting(const StartOptions& options)
     }
     std::unique_ptr<server::Server> srv;
     if (options.server) {
-#if defined(TALLORA_HAVE_LIBPQ)
-        const ServerAddress& where = *options.server;
-        srv = std::make_unique<server::Server>(server::pg::OpenPostgresEngine({where.host, where.port, where.database, where.user},
-                                                                              qEnvironmentVariable("PGPASSWORD")));
-#else
-        OpenServerConnection(*options.server, QString());   // refuses with the reason
-#endif
+        srv = OpenServer(*options.server, qEnvironmentVariable("PGPASSWORD"));
     } else {
         if (!QFileInfo(options.database).isFile()) {
             std::fprintf(stderr, "The database file %s does not exist.\n", qPrintable(options.database));
@@ -214,8 +203,11 @@ int main(int argc, char** argv)
         } else if (options.demo) {
             EnsureDemoDatabase(options.database, options.adminPassword, options.demoEmployees, options.createOnly);
         }
-        if (!options.grantLogin.isEmpty())
-            GrantServerLogin(*options.server, qEnvironmentVariable("PGPASSWORD"), options.grantLogin);
+        if (!options.grantLogin.isEmpty()) {
+            const QString said = GrantServerLogin(*options.server, qEnvironmentVariable("PGPASSWORD"), options.grantLogin);
+            std::fprintf(stdout, "%s\n", qPrintable(said));
+            std::fflush(stdout);
+        }
         if (options.passwordOnCommandLine)
             std::fprintf(stderr, "The password was given on the command line, so the program ends here; start it "
                                  "again without --admin-password.\n");

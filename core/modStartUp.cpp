@@ -7,6 +7,7 @@
 #include "core/frmSelectCompany.h"
 #include "core/frmSplash.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ServerConnection.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScreenRegistry.h"
@@ -79,6 +80,10 @@ bool LogIn(const StartUpOptions& options)
         ctx.gCurrentUser.reset();
         return false;
     }
+    // The owner's login brought a shared database up to date: what was done is said.
+    if (const QStringList done = user.SQLConnection().BroughtUpToDate(); !done.isEmpty() && !user.SQLConnection().ServerHost().isEmpty())
+        ShowMessage(BroughtUpToDateText(QStringLiteral("%1 on %2").arg(user.SQLConnection().DefaultDatabase(), user.ServerName()), done),
+                    vbInformation, QStringLiteral("Tallora"));
     const AccessCodes codes = LoadAccessCodes(user.SQLConnection());
     if (user.PasswordDeptCode() != codes.allModules && user.PasswordDeptCode() != codes.module) {
         ShowMessage(UnauthorizedGroupText(), vbOKOnly, QStringLiteral("Tallora"));

@@ -10,9 +10,9 @@
 #                                [--allow CIDR]... [--allow-plain CIDR]... [--cluster VERSION/NAME]
 #
 #   --database NAME      the database (default tallora)
-#   --user ROLE          the login role the timekeepers connect as (default tallora): it reads and
-#                        writes the tables' rows, no more (no tables made or changed, no owner's
-#                        rights)
+#   --user ROLE          the login role the timekeepers connect as (default tallora): a member of
+#                        the group role DATABASE_timekeepers, which reads and writes the tables'
+#                        rows, no more (no tables made or changed, no owner's rights)
 #   --owner ROLE         the role that owns the database, for set-up and upgrades only (default
 #                        ROLE_owner; ROLE as --user gives it)
 #   --employees N        the size of the demo organisation (default the program's)
@@ -60,6 +60,8 @@ done
 [[ "$role" =~ ^[a-z_][a-z0-9_]{0,62}$ ]] || die "a role name of lower-case letters, digits and _"
 [[ "$owner" =~ ^[a-z_][a-z0-9_]{0,62}$ ]] || die "an owner role name of lower-case letters, digits and _"
 [ "$owner" != "$role" ] || die "the owner and the timekeepers' role must be two roles"
+[ "$role" != "${database:0:51}_timekeepers" ] && [ "$owner" != "${database:0:51}_timekeepers" ] ||
+  die "${database:0:51}_timekeepers is the name of the login roles' group: choose another role name"
 [ -z "$employees" ] || [[ "$employees" =~ ^[0-9]+$ ]] || die "--employees needs a number"
 for net in "${allow[@]}" "${allow_plain[@]}"; do
   [[ "$net" =~ ^[0-9a-fA-F.:]+/[0-9]{1,3}$ ]] || die "--allow needs a network such as 192.168.10.0/24"
@@ -200,8 +202,24 @@ if [ ${#allow[@]} -gt 0 ] || [ ${#allow_plain[@]} -gt 0 ]; then
   for net in "${allow_plain[@]}"; do echo "Clients of $net may connect over TCP (port $port), WITHOUT encryption"; done
 fi
 
+# The group role that alone holds the login roles' rights on the database; the owner may make a
+# login role its member (--grant-login) and renews the group's rights at an upgrade, and touches
+# no other role.
+group="${database:0:51}_timekeepers"
+psql_admin -v group="$group" -v owner="$owner" <<'SQL'
+SET client_min_messages = warning;
+SELECT count(*) = 0 AS missing FROM pg_roles WHERE rolname = :'group' \gset
+\if :missing
+CREATE ROLE :"group" NOLOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE;
+\echo 'Made the group role of the login roles'
+\endif
+GRANT :"group" TO :"owner" WITH ADMIN OPTION;
+SQL
+
 # Tallora itself, as the owner: makes the demo in a new database or brings the database up to
-# date (schema and server-side functions, once per version), then gives the login role its rights.
+# date (schema and server-side functions, once per version, and the group's rights; a login role
+# an older set-up gave its rights one by one is moved into the group), then makes the login role
+# a member of the group.
 owner_password="$owner_made"
 [ -n "$owner_password" ] || owner_password="${TALLORA_OWNER_PASSWORD:-}"
 if [ -z "$owner_password" ]; then

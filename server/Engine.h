@@ -177,8 +177,9 @@ public:
     // those tables' rows are judged by the access rows of `user`; "" judges none.
     virtual void guardEmployees(const QStringList& tables, bool upgraded) = 0;
     virtual void holdReach(const QString& user) = 0;
-    // After an upgrade, inside its transaction: the login roles that have rights on the database
-    // get exactly the rights a new set-up gives (nothing on the file). Returns their names.
+    // After an upgrade, inside its transaction: the login roles get exactly the rights a new
+    // set-up gives, and no other role is touched (nothing on the file). Says what it did, one
+    // item each, as the upgrade's list says it.
     virtual QStringList renewLoginRights() { return {}; }
 
     // The locks a long run (a processing run, an upload) holds across programs and clients, by

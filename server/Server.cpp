@@ -204,8 +204,7 @@ void Server::migrate(const std::vector<SchemaScript>& scripts)
         }
         m_engine->holdTextLengths(TextColumnsOf(scripts), true);
         m_engine->guardEmployees(EmployeeTablesOf(scripts), true);
-        if (const QStringList roles = m_engine->renewLoginRights(); !roles.isEmpty())
-            done << QStringLiteral("the rights of the login role %1").arg(roles.join(QStringLiteral(", ")));
+        done << m_engine->renewLoginRights();
         m_engine->commit();
         m_upgraded = done;
     } catch (const ServerError& e) {

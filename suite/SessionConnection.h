@@ -31,6 +31,7 @@ public:
     bool IsOpen() const override { return m_inner && m_inner->IsOpen(); }
     QString ServerHost() const override { return m_inner ? m_inner->ServerHost() : QString(); }
     QString ServerUser() const override { return m_inner ? m_inner->ServerUser() : QString(); }
+    QStringList BroughtUpToDate() const override { return m_inner ? m_inner->BroughtUpToDate() : QStringList(); }
 
     // Takes over an open connection; its time-outs become this connection's.
     void Attach(std::unique_ptr<Connection> open);

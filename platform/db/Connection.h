@@ -71,6 +71,9 @@ public:
     // which has neither.
     virtual QString ServerHost() const { return QString(); }
     virtual QString ServerUser() const { return QString(); }
+    // What opening the database brought up to date (the schema scripts applied, the server's
+    // functions, the login roles' rights), one item each; empty when it was up to date.
+    virtual QStringList BroughtUpToDate() const { return {}; }
 
     int ConnectionTimeout = 15;
     int CommandTimeout = 30;
@@ -108,9 +111,10 @@ struct ServerAddress {
 // built without the server's client library.
 std::unique_ptr<Connection> OpenServerConnection(const ServerAddress& address, const QString& password);
 
-// As the database's owner (`where`'s user), gives the timekeepers' login role `role` the rights
-// the program needs on the database, no more (no DDL, no owner's rights). Throws DbError.
-void GrantServerLogin(const ServerAddress& where, const QString& password, const QString& role);
+// As the database's owner (`where`'s user), makes `role` a member of the group of the database's
+// login roles, which holds the rights the program needs on the database, no more (no DDL, no
+// owner's rights). Refuses the owner and a superuser. Says what it did; throws DbError.
+QString GrantServerLogin(const ServerAddress& where, const QString& password, const QString& role);
 
 // The sslmode values libpq takes, weakest first.
 const QStringList& SslModes();
@@ -147,6 +151,7 @@ public:
     bool IsOpen() const override { return m_inner.IsOpen(); }
     QString ServerHost() const override { return m_inner.ServerHost(); }
     QString ServerUser() const override { return m_inner.ServerUser(); }
+    QStringList BroughtUpToDate() const override { return m_inner.BroughtUpToDate(); }
 
     QStringList Sent;
 

@@ -64,6 +64,7 @@ public:
     QString DefaultDatabase() const override { return m_server->databaseName(); }
     QString ServerHost() const override { return m_host; }
     QString ServerUser() const override { return m_user; }
+    QStringList BroughtUpToDate() const override { return m_server->upgraded(); }
     bool IsOpen() const override { return true; }
 
 private:

@@ -11,6 +11,38 @@
 
 namespace tallora {
 
+#if defined(TALLORA_HAVE_LIBPQ)
+namespace {
+// The connection options of an address, its sslmode among them: the one road from an address to
+// a server's session.
+server::pg::Address ConnectionOptions(const ServerAddress& where)
+{
+    return server::pg::Address{where.host, where.port, where.database, where.user, where.sslmode};
+}
+} // namespace
+#endif
+
+QString BroughtUpToDateText(const QString& where, const QStringList& done)
+{
+    return QStringLiteral("The database %1 was brought up to date to this version of Tallora: %2. Its data was kept.")
+        .arg(where, done.join(QStringLiteral("; ")));
+}
+
+std::unique_ptr<server::Server> OpenServer(const ServerAddress& where, const QString& password)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    try {
+        return std::make_unique<server::Server>(server::pg::OpenPostgresEngine(ConnectionOptions(where), password));
+    } catch (const server::ServerError& e) {
+        throw DbError(e.text(), QStringLiteral("Tallora Database"));
+    }
+#else
+    Q_UNUSED(where);
+    Q_UNUSED(password);
+    throw DbError(QStringLiteral("This Tallora was built without the database server's client library."));
+#endif
+}
+
 std::unique_ptr<Connection> OpenServerConnection(const ServerAddress& where, const QString& password,
                                                  ServerPasswordAsker askPassword)
 {
@@ -27,8 +59,7 @@ std::unique_ptr<Connection> OpenServerConnection(const ServerAddress& where, con
         return wait->Waiting(elapsedMs);
     });
     try {
-        auto engine = std::make_unique<server::pg::PgEngine>(
-            server::pg::Address{where.host, where.port, where.database, where.user, where.sslmode}, password, std::move(askPassword));
+        auto engine = std::make_unique<server::pg::PgEngine>(ConnectionOptions(where), password, std::move(askPassword));
         // the please-wait window says what is waited for
         engine->setServerWaitNotice([] {
             if (LockWait* wait = InstalledLockWait()) wait->WaitingForServer();
@@ -51,13 +82,12 @@ std::unique_ptr<Connection> OpenServerConnection(const ServerAddress& where, con
     return OpenServerConnection(where, password, {});
 }
 
-void GrantServerLogin(const ServerAddress& where, const QString& password, const QString& role)
+QString GrantServerLogin(const ServerAddress& where, const QString& password, const QString& role)
 {
 #if defined(TALLORA_HAVE_LIBPQ)
     try {
-        server::pg::PgEngine engine(server::pg::Address{where.host, where.port, where.database, where.user, where.sslmode},
-                                    password);
-        engine.grantLogin(role);
+        server::pg::PgEngine engine(ConnectionOptions(where), password);
+        return engine.grantLogin(role);
     } catch (const server::ServerError& e) {
         throw DbError(e.text(), QStringLiteral("Tallora Database"));
     }

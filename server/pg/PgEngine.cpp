@@ -499,6 +499,18 @@ CREATE OR REPLACE FUNCTION tallora_text_too_long(refusal text) RETURNS boolean
 LANGUAGE plpgsql IMMUTABLE AS $$ BEGIN RAISE EXCEPTION '%', refusal; END $$;
 )sql";
 
+// The schema every name of the reach's functions is read in, pinned: a session's own search path,
+// a TEMP table (tbUserSettings of its own) or a function placed in another schema does not stand
+// in for the program's. (pg_temp named last is searched last, and for tables only.)
+const char* const kPinnedPath = "SET search_path = pg_catalog, public, pg_temp";
+
+// The reach's condition with the program's tables named with their schema.
+QString Qualified(const QString& condition)
+{
+    static const QRegularExpression table(QStringLiteral(R"((?<![.\w])(tb[A-Za-z0-9_]*)\b(?!\s*\())"));
+    return QString(condition).replace(table, QStringLiteral("public.\\1"));
+}
+
 // The refusal of a write of an employee the session's user does not reach, and the test of it
 // (EmployeeReach.h).
 QString NotReachedFunction()
@@ -506,16 +518,18 @@ QString NotReachedFunction()
     const auto literal = [](QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); };
     // (the text names the shape of the tables' triggers too, so that a change of them brings every
     // database up to date)
-    return QStringLiteral("-- triggers reach_<table>_ins, _upd and _del, the last employee let through remembered\n"
-                          "CREATE OR REPLACE FUNCTION tallora_not_reached(empnum text) RETURNS boolean\n"
-                          "LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION '%', replace(%1, '{empnum}', trim(empnum)); END $$;\n")
-               .arg(literal(NotReachedText(QStringLiteral("{empnum}")))) +
-           QStringLiteral("CREATE OR REPLACE FUNCTION tallora_reaches(empnum text, who text) RETURNS boolean\n"
-                          "LANGUAGE sql STABLE AS $$ SELECT %1 $$;\n")
-               .arg(ReachCondition(QStringLiteral("$1"), QStringLiteral("$2"))) +
-           QStringLiteral("CREATE OR REPLACE FUNCTION tallora_reaches_record(department text, section text, who text) "
-                          "RETURNS boolean\nLANGUAGE sql STABLE AS $$ SELECT %1 $$;\n")
-               .arg(ReachConditionOfRecord(QStringLiteral("$1"), QStringLiteral("$2"), QStringLiteral("$3")));
+    return QStringLiteral("-- triggers reach_<table>_ins, _upd and _del, the last employee let through remembered, "
+                          "their functions' search path pinned\n"
+                          "CREATE OR REPLACE FUNCTION public.tallora_not_reached(empnum text) RETURNS boolean\n"
+                          "LANGUAGE plpgsql %2 AS $$ BEGIN RAISE EXCEPTION '%', replace(%1, '{empnum}', trim(empnum)); END $$;\n")
+               .arg(literal(NotReachedText(QStringLiteral("{empnum}"))), QLatin1String(kPinnedPath)) +
+           QStringLiteral("CREATE OR REPLACE FUNCTION public.tallora_reaches(empnum text, who text) RETURNS boolean\n"
+                          "LANGUAGE sql STABLE %2 AS $$ SELECT %1 $$;\n")
+               .arg(Qualified(ReachCondition(QStringLiteral("$1"), QStringLiteral("$2"))), QLatin1String(kPinnedPath)) +
+           QStringLiteral("CREATE OR REPLACE FUNCTION public.tallora_reaches_record(department text, section text, who text) "
+                          "RETURNS boolean\nLANGUAGE sql STABLE %2 AS $$ SELECT %1 $$;\n")
+               .arg(Qualified(ReachConditionOfRecord(QStringLiteral("$1"), QStringLiteral("$2"), QStringLiteral("$3"))),
+                    QLatin1String(kPinnedPath));
 }
 
 QString FunctionsChecksum()
@@ -564,22 +578,92 @@ void PgEngine::upgradeFunctions()
     m_tablesFound.clear();
 }
 
-void PgEngine::grantLogin(const QString& role)
+void PgEngine::setLoginNames(const QString& role, const QString& group)
 {
+    // (bound as values, never pasted into the text: the scripts read them back with %I)
+    m_session->query(QStringLiteral("SELECT set_config('tallora.login_role', ?1, true), set_config('tallora.login_group', ?2, true)"),
+                     std::vector<PgSession::Value>{{false, role}, {false, group}});
+}
+
+bool PgEngine::ensureLoginGroup(const QString& group, bool make)
+{
+    const ResultSet found = m_session->query(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ?1"),
+                                             std::vector<PgSession::Value>{{false, group}});
+    if (found.rows.front().value(0).toInt() > 0) return true;
+    const ResultSet may = m_session->query(
+        QStringLiteral("SELECT CASE WHEN rolcreaterole OR rolsuper THEN 1 ELSE 0 END FROM pg_roles WHERE rolname = current_user"), {});
+    if (!make || may.rows.empty() || may.rows.front().value(0).toInt() != 1) return false;
+    setLoginNames(QString(), group);
+    m_session->execNative(QStringLiteral("DO $$ BEGIN EXECUTE format('CREATE ROLE %I NOLOGIN', "
+                                         "current_setting('tallora.login_group')); END $$"));
+    return true;
+}
+
+void PgEngine::moveIntoGroup(const QString& role, const QString& group)
+{
+    setLoginNames(role, group);
+    m_session->execNative(LoginRoleRevokes());
+    m_session->execNative(QStringLiteral("DO $$ BEGIN EXECUTE format('GRANT %I TO %I', current_setting('tallora.login_group'), "
+                                         "current_setting('tallora.login_role')); END $$"));
+}
+
+QString PgEngine::grantLogin(const QString& role)
+{
+    const QString database = m_session->database(), host = m_session->host();
     if (!mayUpgrade())
         throw ServerError(QStringLiteral("Only the owner of the database %1 on %2 may give a login role its rights, and %3 "
                                          "is not; run this again with the owner's user name. Nothing was changed.")
-                              .arg(m_session->database(), m_session->host(), m_session->user()));
+                              .arg(database, host, m_session->user()));
+    const QString group = LoginGroupName(database);
+    // The owner (or a role of its) would lose its own rights to the login's, and a superuser
+    // passes every right: neither is a timekeepers' login.
+    const ResultSet found = m_session->query(
+        QStringLiteral("SELECT CASE WHEN r.rolsuper THEN 1 ELSE 0 END, CASE WHEN pg_has_role(r.oid, d.datdba, 'MEMBER') THEN 1 ELSE 0 END, "
+                       "CASE WHEN r.rolinherit THEN 1 ELSE 0 END FROM pg_roles r, pg_database d "
+                       "WHERE r.rolname = ?1 AND d.datname = current_database()"),
+        std::vector<PgSession::Value>{{false, role}});
+    if (found.rows.empty())
+        throw ServerError(QStringLiteral("The server %1 has no role %2: make it first (CREATE ROLE %2 LOGIN PASSWORD ..., as "
+                                         "postgres). Nothing was changed.")
+                              .arg(host, role));
+    const QVariantList& r = found.rows.front();
+    if (r.at(1).toInt() == 1)
+        throw ServerError(QStringLiteral("The role %1 owns the database %2 on %3 (or is a role of its owner): it is not made a "
+                                         "timekeepers' login, whose rights are fewer than an owner's. Give the rights to a "
+                                         "login role of the timekeepers. Nothing was changed.")
+                              .arg(role, database, host));
+    if (r.at(0).toInt() == 1)
+        throw ServerError(QStringLiteral("The role %1 is a superuser of the server %2, which passes every right: it is not made "
+                                         "a timekeepers' login of the database %3. Give the rights to a login role of the "
+                                         "timekeepers. Nothing was changed.")
+                              .arg(role, host, database));
+    if (role == group)
+        throw ServerError(QStringLiteral("The role %1 is the group that holds the login roles' rights, not a login. Nothing was "
+                                         "changed.")
+                              .arg(role));
+    if (r.at(2).toInt() != 1)
+        throw ServerError(QStringLiteral("The role %1 does not take the rights of the roles it is a member of (NOINHERIT), so the "
+                                         "group %2 would give it none: ALTER ROLE %1 INHERIT first, as postgres. Nothing was "
+                                         "changed.")
+                              .arg(role, group));
     m_session->begin();
     try {
-        m_session->query(QStringLiteral("SELECT set_config('tallora.login_role', ?1, true)"),
-                         std::vector<PgSession::Value>{{false, role}});
+        if (!ensureLoginGroup(group, true))
+            throw ServerError(QStringLiteral("The group role %1, which holds the rights of the database's login roles, does not "
+                                             "exist, and %2 may not make roles: run scripts/setup-server.sh again, which makes "
+                                             "it. Nothing was changed.")
+                                  .arg(group, m_session->user()));
+        setLoginNames(group, group);
         m_session->execNative(LoginRoleGrants());
+        moveIntoGroup(role, group);
         m_session->commit();
     } catch (...) {
         m_session->rollback();
         throw;
     }
+    return QStringLiteral("The role %1 is a login role of the database %2 on %3: a member of the group %4, which holds the "
+                          "rights the program needs.")
+        .arg(role, database, host, group);
 }
 
 void PgEngine::holdTextLengths(const std::vector<TextColumn>& columns, bool upgraded)
@@ -625,8 +709,8 @@ void PgEngine::guardEmployees(const QStringList& tables, bool upgraded)
         const QString name = QStringLiteral("reach_") + table.toLower();
         const bool own = table.compare(QLatin1String("tbcMaster"), Qt::CaseInsensitive) == 0;
         const auto reached = [&](const QString& row) {
-            return own ? QStringLiteral("tallora_reaches_record(%1.DepartmentCode, %1.SectionCode, who)").arg(row)
-                       : QStringLiteral("tallora_reaches(%1.Empnum, who)").arg(row);
+            return own ? QStringLiteral("public.tallora_reaches_record(%1.DepartmentCode, %1.SectionCode, who)").arg(row)
+                       : QStringLiteral("public.tallora_reaches(%1.Empnum, who)").arg(row);
         };
         const QString changed = own ? QStringLiteral("(NEW.DepartmentCode IS DISTINCT FROM OLD.DepartmentCode OR "
                                                      "NEW.SectionCode IS DISTINCT FROM OLD.SectionCode)")
@@ -639,21 +723,21 @@ void PgEngine::guardEmployees(const QStringList& tables, bool upgraded)
             return own ? QStringLiteral("PERFORM set_config('tallora.reach_ok', '', true);")
                        : QStringLiteral("PERFORM set_config('tallora.reach_ok', COALESCE(%1.Empnum, ''), true);").arg(row);
         };
-        sql += QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $reach$\n"
+        sql += QStringLiteral("CREATE OR REPLACE FUNCTION public.%1() RETURNS trigger LANGUAGE plpgsql %8 AS $reach$\n"
                               "DECLARE who text := current_setting('tallora.reach_user', true);\nBEGIN\n"
                               "IF TG_OP = 'INSERT' THEN\n"
-                              "  IF NOT %2 THEN PERFORM tallora_not_reached(NEW.Empnum); END IF;\n"
+                              "  IF NOT %2 THEN PERFORM public.tallora_not_reached(NEW.Empnum); END IF;\n"
                               "  %6\n"
                               "  RETURN NEW;\n"
                               "END IF;\n"
-                              "IF NOT %3 THEN PERFORM tallora_not_reached(OLD.Empnum); END IF;\n"
+                              "IF NOT %3 THEN PERFORM public.tallora_not_reached(OLD.Empnum); END IF;\n"
                               "IF TG_OP = 'DELETE' THEN %7\n RETURN OLD; END IF;\n"
-                              "IF %4 AND NOT %2 THEN PERFORM tallora_not_reached(NEW.Empnum); END IF;\n"
+                              "IF %4 AND NOT %2 THEN PERFORM public.tallora_not_reached(NEW.Empnum); END IF;\n"
                               "%6\n"
                               "RETURN NEW;\nEND $reach$;\n"
                               "DROP TRIGGER IF EXISTS %1 ON %5;\n")
                    .arg(name, reached(QStringLiteral("NEW")), reached(QStringLiteral("OLD")), changed, table,
-                        remember(QStringLiteral("NEW")), remember(QStringLiteral("OLD")));
+                        remember(QStringLiteral("NEW")), remember(QStringLiteral("OLD")), QLatin1String(kPinnedPath));
         const QString held = QStringLiteral("current_setting('tallora.reach_user', true) <> ''");
         const QString known = QStringLiteral("current_setting('tallora.reach_ok', true)");
         const auto distinct = [&](const QString& row) {
@@ -666,7 +750,7 @@ void PgEngine::guardEmployees(const QStringList& tables, bool upgraded)
                              : QStringLiteral("(%1 OR %2)").arg(distinct(QStringLiteral("OLD")), distinct(QStringLiteral("NEW")))},
               std::tuple{QStringLiteral("del"), QStringLiteral("DELETE"), distinct(QStringLiteral("OLD"))}})
             sql += QStringLiteral("DROP TRIGGER IF EXISTS %1_%2 ON %3;\n"
-                                  "CREATE TRIGGER %1_%2 BEFORE %4 ON %3 FOR EACH ROW WHEN (%5 AND %6) EXECUTE FUNCTION %1();\n")
+                                  "CREATE TRIGGER %1_%2 BEFORE %4 ON %3 FOR EACH ROW WHEN (%5 AND %6) EXECUTE FUNCTION public.%1();\n")
                        .arg(name, op, table, event, held, when);
     }
     m_session->execNative(sql);
@@ -682,21 +766,61 @@ void PgEngine::holdReach(const QString& user)
 
 QStringList PgEngine::renewLoginRights()
 {
-    const ResultSet roles = m_session->query(
-        QStringLiteral("SELECT DISTINCT r.rolname FROM pg_class c CROSS JOIN LATERAL aclexplode(c.relacl) a "
-                       "JOIN pg_roles r ON r.oid = a.grantee "
-                       "WHERE c.relnamespace = CAST('public' AS regnamespace) AND a.grantee <> c.relowner AND NOT r.rolsuper "
-                       "AND NOT pg_has_role(r.oid, (SELECT datdba FROM pg_database WHERE datname = current_database()), 'MEMBER') "
-                       "ORDER BY 1"),
-        {});
-    QStringList renewed;
-    for (const QVariantList& r : roles.rows) {
-        m_session->query(QStringLiteral("SELECT set_config('tallora.login_role', ?1, true)"),
-                         std::vector<PgSession::Value>{{false, r.at(0).toString()}});
-        m_session->execNative(LoginRoleGrants());
-        renewed << r.at(0).toString();
+    // Only the group's rights are renewed: a role given other rights on the database (a
+    // reporting login of the suite) is never touched. A role that holds the rights an earlier
+    // set-up gave each login role by itself (reading and writing every table of the owner's)
+    // is moved into the group.
+    const QString group = LoginGroupName(m_session->database());
+    const QString oneByOne = QStringLiteral(
+        "SELECT r.rolname FROM pg_roles r, pg_database d WHERE d.datname = current_database() "
+        "AND NOT r.rolsuper AND r.rolinherit AND r.rolname <> ?1 AND r.rolname !~ '^pg_' "
+        "AND NOT pg_has_role(r.oid, d.datdba, 'MEMBER') "
+        "AND EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = CAST('public' AS regnamespace) AND c.relkind IN ('r', 'p') "
+        "AND c.relowner = d.datdba) "
+        "AND NOT EXISTS (SELECT 1 FROM pg_class c CROSS JOIN (VALUES ('SELECT'), ('INSERT'), ('UPDATE'), ('DELETE')) AS p(name) "
+        "WHERE c.relnamespace = CAST('public' AS regnamespace) AND c.relkind IN ('r', 'p') AND c.relowner = d.datdba "
+        "AND NOT EXISTS (SELECT 1 FROM aclexplode(c.relacl) a WHERE a.grantee = r.oid AND a.privilege_type = p.name)) "
+        "ORDER BY 1");
+    QStringList moving;
+    for (const QVariantList& r : m_session->query(oneByOne, std::vector<PgSession::Value>{{false, group}}).rows)
+        moving << r.at(0).toString();
+    QStringList said;
+    if (!ensureLoginGroup(group, !moving.isEmpty())) {
+        if (!moving.isEmpty())
+            said << QStringLiteral("nothing of the login roles %1, which hold their rights one by one: the group role %2 that "
+                                   "is to hold them does not exist and %3 may not make it (scripts/setup-server.sh makes it)")
+                        .arg(moving.join(QStringLiteral(", ")), group, m_session->user());
+        return said;
     }
-    return renewed;
+    setLoginNames(group, group);
+    m_session->execNative(LoginRoleGrants());
+    said << QStringLiteral("the rights of the login roles' group %1").arg(group);
+    for (const QString& role : moving) moveIntoGroup(role, group);
+    if (!moving.isEmpty())
+        said << QStringLiteral("the login roles %1 moved into the group %2 (their own rights taken back)")
+                    .arg(moving.join(QStringLiteral(", ")), group);
+    // A member's own right to make objects in the schema or the database, which a new set-up
+    // never gives: with it a function placed there could stand in for the program's.
+    const ResultSet creating = m_session->query(
+        QStringLiteral("SELECT r.rolname FROM pg_roles r JOIN pg_auth_members m ON m.member = r.oid "
+                       "WHERE m.roleid = (SELECT oid FROM pg_roles WHERE rolname = ?1) "
+                       "AND (EXISTS (SELECT 1 FROM pg_namespace n CROSS JOIN LATERAL aclexplode(n.nspacl) a "
+                       "WHERE n.nspname = 'public' AND a.grantee = r.oid AND a.privilege_type = 'CREATE') "
+                       "OR EXISTS (SELECT 1 FROM pg_database d CROSS JOIN LATERAL aclexplode(d.datacl) a "
+                       "WHERE d.datname = current_database() AND a.grantee = r.oid AND a.privilege_type = 'CREATE')) ORDER BY 1"),
+        std::vector<PgSession::Value>{{false, group}});
+    QStringList taken;
+    for (const QVariantList& r : creating.rows) {
+        setLoginNames(r.at(0).toString(), group);
+        m_session->execNative(QStringLiteral(
+            "DO $$ BEGIN EXECUTE format('REVOKE CREATE ON SCHEMA public FROM %1$I; REVOKE CREATE ON DATABASE %2$I FROM %1$I', "
+            "current_setting('tallora.login_role'), current_database()); END $$"));
+        taken << r.at(0).toString();
+    }
+    if (!taken.isEmpty())
+        said << QStringLiteral("CREATE on the schema and the database taken back from the login roles %1")
+                    .arg(taken.join(QStringLiteral(", ")));
+    return said;
 }
 
 QString PgEngine::upgradeRefusal() const

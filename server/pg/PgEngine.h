@@ -54,11 +54,16 @@ public:
     // the session's setting tallora.reach_user (kept across a lost connection).
     void guardEmployees(const QStringList& tables, bool upgraded) override;
     void holdReach(const QString& user) override;
-    // Every role other than the owner's with a right on a table of the database (LoginRoleGrants).
+    // The group of the database's login roles (LoginGroupName) gets exactly the rights a new
+    // set-up gives (LoginRoleGrants); a role that holds an earlier set-up's login rights by itself
+    // is moved into it, and a member's CREATE on the schema or the database is taken back. No
+    // other role is touched. Says what it did, one item each.
     QStringList renewLoginRights() override;
-    // Gives the login role `role` the rights the program needs (LoginRoleGrants), as the
-    // database's owner.
-    void grantLogin(const QString& role);
+    // As the database's owner: makes the role `role` a member of the login roles' group (made
+    // here when missing and the owner may make roles), the group given its rights and the role's
+    // own rights taken back. Refuses (ServerError, nothing changed) the owner or a role of its, a
+    // superuser, the group itself and a role that does not inherit. Says what it did.
+    QString grantLogin(const QString& role);
     void addTextFunction(const QString& name, std::function<QString()> function) override;
     // A statement it passes runs, when query() is given it next, in a read-only part of the
     // transaction that is undone after it (PgSession::queryReadOnly): neither a write nor a
@@ -105,6 +110,12 @@ private:
     // Before the first schema text or upgrade: refuses another program's database (ServerError,
     // nothing written).
     void ensureCompatibility() const;
+    // The names the login scripts read (tallora.login_role, tallora.login_group), for the
+    // transaction.
+    void setLoginNames(const QString& role, const QString& group);
+    // Whether the login roles' group exists; made when missing if `make` and the user may.
+    bool ensureLoginGroup(const QString& group, bool make);
+    void moveIntoGroup(const QString& role, const QString& group);
     // Before a command: a session lost since the last one is opened anew, unless a transaction of
     // the caller's went with it (WaitError, until the caller rolls it back).
     void ensureSession();

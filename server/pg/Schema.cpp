@@ -246,7 +246,9 @@ DECLARE
     r text := current_setting('tallora.login_role');
     f regprocedure;
 BEGIN
+    EXECUTE format('REVOKE CREATE ON DATABASE %I FROM %I', current_database(), r);
     EXECUTE format('GRANT CONNECT, TEMPORARY ON DATABASE %I TO %I', current_database(), r);
+    EXECUTE format('REVOKE CREATE ON SCHEMA public FROM %I', r);
     EXECUTE format('GRANT USAGE ON SCHEMA public TO %I', r);
     EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %I', r);
     EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %I', r);
@@ -267,6 +269,41 @@ BEGIN
     EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO %I', r);
     EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA public REVOKE ALL ON SEQUENCES FROM %I', r);
     EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE ON SEQUENCES TO %I', r);
+END $$;
+)sql");
+}
+
+QString LoginGroupName(const QString& database)
+{
+    // (a role's name is at most 63 bytes; the database's plain name, cut, leaves room)
+    return database.left(51) + QStringLiteral("_timekeepers");
+}
+
+QString LoginRoleRevokes()
+{
+    // The role's own rights on the database, its schema and the program's tables, sequences and
+    // functions, as an earlier set-up gave them one by one: its membership of the group gives it
+    // the login's rights from now on. Nothing of another database or another schema is touched.
+    return QStringLiteral(R"sql(
+DO $$
+DECLARE
+    r text := current_setting('tallora.login_role');
+    f regprocedure;
+BEGIN
+    EXECUTE format('REVOKE ALL ON DATABASE %I FROM %I', current_database(), r);
+    EXECUTE format('REVOKE ALL ON SCHEMA public FROM %I', r);
+    EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %I', r);
+    EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %I', r);
+    FOR f IN
+        SELECT p.oid::regprocedure FROM pg_proc p
+        WHERE p.pronamespace = 'public'::regnamespace AND pg_has_role(p.proowner, 'USAGE')
+          AND NOT EXISTS (SELECT 1 FROM pg_depend d
+                          WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e')
+    LOOP
+        EXECUTE format('REVOKE ALL ON FUNCTION %s FROM %I', f, r);
+    END LOOP;
+    EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA public REVOKE ALL ON TABLES FROM %I', r);
+    EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA public REVOKE ALL ON SEQUENCES FROM %I', r);
 END $$;
 )sql");
 }

@@ -24,6 +24,14 @@ QString CompatibilityScript();
 // tallora.login_role of the transaction (bound as a value, never pasted into the text).
 QString LoginRoleGrants();
 
+// The group role of the database's login roles (a set-up makes it, or the owner when it may make
+// roles): it alone holds the rights of LoginRoleGrants, and a login role has them as its member.
+QString LoginGroupName(const QString& database);
+
+// Takes back what the role named by tallora.login_role holds on the database by itself (the
+// rights an earlier set-up gave each login role): as a member of the group it needs none.
+QString LoginRoleRevokes();
+
 // A schema script's text for PostgreSQL: INTEGER PRIMARY KEY [AUTOINCREMENT] becomes an identity
 // column, INTEGER a 64-bit one, the character types citext, and a table without a whole-number
 // key of its own gets a column rowid numbering its rows (as SQLite numbers them); the rest goes

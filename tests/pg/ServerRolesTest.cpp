@@ -6,6 +6,7 @@
 #include "processing/UploadIndividualData.h"
 #include "processing/dtr/DtrContext.h"
 #include "processing/dtr/DtrEngine.h"
+#include "server/EmployeeReach.h"
 #include "server/Server.h"
 #include "tests/support/PgTestDatabase.h"
 #include "tests/support/Printers.h"
@@ -19,6 +20,7 @@
 #include <QRandomGenerator>
 #include <QUrlQuery>
 #include <atomic>
+#include <list>
 #include <thread>
 
 namespace tallora::test {
@@ -134,15 +136,68 @@ protected:
             "INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES ('000001', '2027-01-05 07:55:00', 'I'), "
             "('000001', '2027-01-05 17:05:00', 'O');"));
         GrantServerLogin(ParseServerUri(owner->pg->uri()), QString(), role.name);
+        Keep(server::pg::LoginGroupName(owner->pg->name()));
 #endif
+    }
+    // A role of its own for the test, with LOGIN, dropped after the database.
+    QString MakeRole(const QString& kind)
+    {
+        const QString name = QStringLiteral("tallora_%1_%2").arg(kind).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        PgTestDatabase::Rows(role.server, QStringLiteral("CREATE ROLE %1 LOGIN").arg(name));
+        Keep(name);
+        return name;
+    }
+    // (a role to drop after the database, as `role` is)
+    void Keep(const QString& name)
+    {
+        others.emplace_back();
+        others.back().name = name;
+        others.back().server = role.server;
+    }
+    // The rights `name` holds by itself on the database (its grants, default privileges and
+    // memberships), as one text.
+    QString OwnRights(const QString& name)
+    {
+        return owner->pg
+            ->rows(QStringLiteral(
+                       "SELECT concat_ws(' | ', "
+                       "(SELECT string_agg(c.relname || ' ' || a.privilege_type, ',' ORDER BY c.relname, a.privilege_type) "
+                       "FROM pg_class c CROSS JOIN LATERAL aclexplode(c.relacl) a WHERE a.grantee = r.oid), "
+                       "(SELECT count(*)::text || ' functions' FROM pg_proc p CROSS JOIN LATERAL aclexplode(p.proacl) a WHERE a.grantee = r.oid), "
+                       "(SELECT 'database ' || string_agg(a.privilege_type, ',' ORDER BY 1) FROM pg_database d "
+                       "CROSS JOIN LATERAL aclexplode(d.datacl) a WHERE d.datname = current_database() AND a.grantee = r.oid), "
+                       "(SELECT 'schema ' || string_agg(a.privilege_type, ',' ORDER BY 1) FROM pg_namespace n "
+                       "CROSS JOIN LATERAL aclexplode(n.nspacl) a WHERE n.nspname = 'public' AND a.grantee = r.oid), "
+                       "(SELECT count(*)::text || ' defaults' FROM pg_default_acl d CROSS JOIN LATERAL aclexplode(d.defaclacl) a "
+                       "WHERE a.grantee = r.oid), "
+                       "(SELECT 'member of ' || string_agg(g.rolname, ',') FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
+                       "WHERE m.member = r.oid)) FROM pg_roles r WHERE r.rolname = '%1'")
+                       .arg(name))
+            .at(0)
+            .at(0);
+    }
+    QString As(const QString& name) const
+    {
+        QUrlQuery query(QUrl(owner->pg->uri()));
+        query.removeAllQueryItems(QStringLiteral("user"));
+        query.addQueryItem(QStringLiteral("user"), name);
+        QUrl url(owner->pg->uri());
+        url.setQuery(query);
+        return url.toString();
     }
     struct Role {
         QString name, server;
         ~Role()
         {
-            if (!name.isEmpty()) PgTestDatabase::Rows(server, QStringLiteral("DROP ROLE IF EXISTS %1").arg(name));
+            // (a role the database kept, when it could not be dropped, stays in the throwaway cluster)
+            if (!name.isEmpty()) try {
+                    PgTestDatabase::Rows(server, QStringLiteral("DROP ROLE IF EXISTS %1").arg(name));
+                } catch (const std::runtime_error& e) {
+                    ADD_FAILURE() << e.what();
+                }
         }
-    } role;   // (dropped after the database)
+    } role;                  // (dropped after the database)
+    std::list<Role> others;   // (the same)
     std::unique_ptr<TestDatabase> owner;
 };
 
@@ -256,12 +311,17 @@ TEST_F(LoginRoleOnPostgres, InsertsNumberTheirRowsButNoSequenceIsMoved)
 TEST_F(LoginRoleOnPostgres, AnUpgradeLeavesTheLoginRoleTheRightsOfANewSetUp)
 {
 #if defined(TALLORA_HAVE_LIBPQ)
+    // (an older set-up gave the login role its rights by itself, not through the group)
+    owner->pg->rows(QStringLiteral("REVOKE %2 FROM %1; SELECT set_config('tallora.login_role', '%1', false);")
+                        .arg(role.name, server::pg::LoginGroupName(owner->pg->name())) +
+                    server::pg::LoginRoleGrants());
     owner->pg->rows(QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1; "
                                    "GRANT TRUNCATE ON ALL TABLES IN SCHEMA public TO %1")
                         .arg(role.name));
     owner->pg->rows(QString::fromLatin1(kOlderFunctions));
     const auto upgraded = Client(owner->pg->uri());
-    EXPECT_TRUE(upgraded->upgraded().contains(QStringLiteral("the rights of the login role %1").arg(role.name)))
+    EXPECT_TRUE(upgraded->upgraded().contains(
+        QStringLiteral("the rights of the login roles' group %1").arg(server::pg::LoginGroupName(owner->pg->name()))))
         << upgraded->upgraded().join(QStringLiteral("; ")).toStdString();
     const QString sequence = QStringLiteral("pg_get_serial_sequence('tbtlogsheet', 'logid')");
     EXPECT_EQ(owner->pg
@@ -273,6 +333,70 @@ TEST_F(LoginRoleOnPostgres, AnUpgradeLeavesTheLoginRoleTheRightsOfANewSetUp)
               QStringLiteral("falsefalse"));
     // opened again, up to date: nothing to say
     EXPECT_EQ(Client(owner->pg->uri())->upgraded(), QStringList());
+#endif
+}
+
+// A site's reporting login, given SELECT on one table, is not touched by either upgrade road (the
+// owner starting the program, or the set-up script's --create-only, which opens the database the
+// same way): it holds what it held, and may still not write.
+TEST_F(LoginRoleOnPostgres, AnUpgradeRenewsTheGroupsRightsAndNeverWidensAnotherRole)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    const QString reporter = MakeRole(QStringLiteral("reporter"));
+    owner->pg->rows(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2; GRANT SELECT ON tbcMaster TO %2").arg(owner->pg->name(), reporter));
+    const QString before = OwnRights(reporter);
+    ASSERT_TRUE(before.startsWith(QLatin1String("tbcmaster SELECT |"))) << before.toStdString();
+    owner->pg->rows(QString::fromLatin1(kOlderFunctions));
+    const auto upgraded = Client(owner->pg->uri());
+    const QString said = upgraded->upgraded().join(QStringLiteral("; "));
+    EXPECT_TRUE(said.contains(QStringLiteral("the rights of the login roles' group %1").arg(server::pg::LoginGroupName(owner->pg->name()))))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains(reporter)) << said.toStdString();
+    EXPECT_EQ(OwnRights(reporter), before);
+    EXPECT_THROW(PgTestDatabase::Rows(As(reporter), QStringLiteral("UPDATE tbUserSettings SET UserLevel = UserLevel WHERE UserID = 'ADMIN'")),
+                 std::runtime_error);
+    // the login role, a member of the group, still works whole
+    EXPECT_EQ(PgTestDatabase::Rows(As(role.name), QStringLiteral("UPDATE tbUserSettings SET UserLevel = UserLevel; SELECT 'written'")).at(0).at(0),
+              QStringLiteral("written"));
+#endif
+}
+
+// A database whose login roles an older set-up gave their rights one by one (CREATE on the schema
+// and the database among them, as some sites added): the upgrade moves exactly those roles into
+// the group, says which, and takes back what a new set-up does not give.
+TEST_F(LoginRoleOnPostgres, AnUpgradeMovesTheLoginRolesOfAnOlderSetUpIntoTheGroupAndSaysWhich)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    const QString older = MakeRole(QStringLiteral("older")), reporter = MakeRole(QStringLiteral("reporter"));
+    owner->pg->rows(QStringLiteral("SELECT set_config('tallora.login_role', '%1', false);").arg(older) + server::pg::LoginRoleGrants());
+    owner->pg->rows(QStringLiteral("GRANT CREATE ON SCHEMA public TO %1; GRANT CREATE ON DATABASE %2 TO %1; "
+                                   "GRANT CREATE ON SCHEMA public TO %3; GRANT SELECT ON tbcMaster TO %4; "
+                                   "GRANT UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1")
+                        .arg(older, owner->pg->name(), role.name, reporter));
+    const QString reporterBefore = OwnRights(reporter);
+    owner->pg->rows(QString::fromLatin1(kOlderFunctions));
+    const auto upgraded = Client(owner->pg->uri());
+    const QString group = server::pg::LoginGroupName(owner->pg->name());
+    EXPECT_TRUE(upgraded->upgraded().contains(QStringLiteral("the login roles %1 moved into the group %2 (their own rights taken back)")
+                                                  .arg(older, group)))
+        << upgraded->upgraded().join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(upgraded->upgraded().contains(QStringLiteral("CREATE on the schema and the database taken back from the login roles %1")
+                                                  .arg(role.name)))
+        << upgraded->upgraded().join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(OwnRights(older), QStringLiteral("0 functions | 0 defaults | member of %1").arg(group));
+    EXPECT_EQ(OwnRights(reporter), reporterBefore);
+    const QString db = owner->pg->name();
+    for (const QString& login : {older, role.name}) {
+        SCOPED_TRACE(login.toStdString());
+        EXPECT_EQ(owner->pg
+                      ->rows(QStringLiteral("SELECT has_schema_privilege('%1', 'public', 'CREATE')::text || has_database_privilege('%1', "
+                                            "'%2', 'CREATE')::text || has_table_privilege('%1', 'tbusersettings', 'UPDATE')::text || "
+                                            "has_sequence_privilege('%1', pg_get_serial_sequence('tbtovertime', 'overtimeid'), 'UPDATE')::text")
+                                 .arg(login, db))
+                      .at(0)
+                      .at(0),
+                  QStringLiteral("falsefalsetruefalse"));
+    }
 #endif
 }
 
@@ -322,6 +446,35 @@ TEST_F(LoginRoleOnPostgres, GivingTheRightsWarnsOfNothing)
                   .at(0),
               QStringLiteral("0"));
 #endif
+}
+
+// A session's own table of users (a TEMP table named as the program's) does not widen the reach
+// the database judges: the reach reads the program's table only.
+TEST(ReachOnPostgres, ASessionsOwnTableOfUsersDoesNotWidenTheReach)
+{
+    if (const QString why = PgTestDatabase::Unavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const QByteArray engine = qgetenv("TALLORA_TEST_ENGINE");
+    qputenv("TALLORA_TEST_ENGINE", "postgres");
+    TestDatabase db(Organisation::Demo);
+    qputenv("TALLORA_TEST_ENGINE", engine);
+    const auto scalar = [&](const QString& sql) { return db.rows(sql).at(0).value(0); };
+    const QString user = scalar(QStringLiteral("SELECT UserID FROM tbUserSettings WHERE UserLevel = '02' AND DepartmentCode = 'NUR'"));
+    const QString outside = scalar(QStringLiteral("SELECT min(Empnum) FROM tbcMaster WHERE DepartmentCode NOT IN "
+                                                  "(SELECT DepartmentCode FROM tbUserSettings WHERE UserID = '%1')")
+                                       .arg(user));
+    ASSERT_FALSE(user.isEmpty());
+    ASSERT_FALSE(outside.isEmpty());
+    db.server->engine().exec(QStringLiteral("CREATE TEMP TABLE tbUserSettings AS SELECT * FROM public.tbUserSettings"));
+    db.server->engine().exec(QStringLiteral("UPDATE pg_temp.tbUserSettings SET DepartmentCode = (SELECT DepartmentCode FROM "
+                                            "public.tbcMaster WHERE Empnum = '%1'), SectionCode = '' WHERE UserID = '%2'")
+                                 .arg(outside, user));
+    db.server->holdReachOf(user);
+    try {
+        db.server->run(QStringLiteral("INSERT INTO tbtLogSheet (Empnum) VALUES ('%1')").arg(outside));
+        ADD_FAILURE() << "a row of " << outside.toStdString() << " was written";
+    } catch (const server::ServerError& e) {
+        EXPECT_EQ(e.text(), server::NotReachedText(outside));
+    }
 }
 
 TEST_F(LoginRoleOnPostgres, AnOlderDatabaseIsRefusedWithWhatToDoAndLeftAsItWas)
