@@ -8,27 +8,27 @@
 -- window only reaches it (a very late arrival inside the night shift's hours is the night's);
 -- among the days that hold it alike an IN goes to the latest (it starts that day's work) and an
 -- OUT to the earliest (it ends the night). A punch no day holds belongs to its calendar day.
+-- (One look at the rows and filings near the punch: each is keyed by whether the punch lies
+-- inside its own times, 1 inside for an IN's largest key and 0 inside for an OUT's smallest, then
+-- by its date; each source is searched by the employee and the days around the punch.)
 DROP VIEW vwPunchDay;
-CREATE VIEW vwPunchDayWindow AS
-SELECT s.Empnum, s.sDate, s.TimeIn AS RowFrom, s.TimeOut AS RowTo,
-       datetime(s.TimeIn, '-4 hours') AS WinFrom, datetime(s.TimeOut, '+4 hours') AS WinTo
-FROM tbtMultiSched s JOIN tbcShifts sh ON sh.Code = s.Code
-WHERE s.TimeIn IS NOT NULL AND s.TimeOut IS NOT NULL AND IFNULL(sh.RestDay, 0) = 0 AND IFNULL(sh.PayType, '1') <> '2'
-UNION ALL
-SELECT o.Empnum, o.OTDate, o.TimeFrom, o.TimeTo, datetime(o.TimeFrom, '-4 hours'), datetime(o.TimeTo, '+4 hours')
-FROM tbtOvertime o
-WHERE o.TimeFrom IS NOT NULL AND o.TimeTo IS NOT NULL;
--- (One look at the windows holding the punch: each is keyed by whether the punch lies inside its
--- own times, 1 inside for an IN's largest key and 0 inside for an OUT's smallest, then its date.)
 CREATE VIEW vwPunchDay AS
 SELECT l.LogId, l.Empnum, l.LogDate, l.Direction,
        IFNULL((SELECT substr(CASE WHEN l.Direction = 'I'
-                                  THEN MAX(CASE WHEN l.LogDate >= w.RowFrom AND l.LogDate <= w.RowTo THEN '1' ELSE '0' END || date(w.sDate))
-                                  ELSE MIN(CASE WHEN l.LogDate >= w.RowFrom AND l.LogDate <= w.RowTo THEN '0' ELSE '1' END || date(w.sDate))
+                                  THEN MAX(CASE WHEN l.LogDate >= w.RowFrom AND l.LogDate <= w.RowTo THEN '1' ELSE '0' END || w.Day)
+                                  ELSE MIN(CASE WHEN l.LogDate >= w.RowFrom AND l.LogDate <= w.RowTo THEN '0' ELSE '1' END || w.Day)
                              END, 2, 10)
-               FROM vwPunchDayWindow w
-               WHERE w.Empnum = l.Empnum AND w.sDate >= date(l.LogDate, '-1 day') AND w.sDate < date(l.LogDate, '+2 days')
-                 AND l.LogDate >= w.WinFrom AND l.LogDate <= w.WinTo),
+               FROM (SELECT date(s.sDate) AS Day, s.TimeIn AS RowFrom, s.TimeOut AS RowTo
+                     FROM tbtMultiSched s JOIN tbcShifts sh ON sh.Code = s.Code
+                     WHERE s.Empnum = l.Empnum AND s.sDate >= date(l.LogDate, '-1 day') AND s.sDate < date(l.LogDate, '+2 days')
+                       AND s.TimeIn IS NOT NULL AND s.TimeOut IS NOT NULL
+                       AND IFNULL(sh.RestDay, 0) = 0 AND IFNULL(sh.PayType, '1') <> '2'
+                     UNION ALL
+                     SELECT date(o.OTDate), o.TimeFrom, o.TimeTo
+                     FROM tbtOvertime o
+                     WHERE o.Empnum = l.Empnum AND o.OTDate >= date(l.LogDate, '-1 day') AND o.OTDate < date(l.LogDate, '+2 days')
+                       AND o.TimeFrom IS NOT NULL AND o.TimeTo IS NOT NULL) w
+               WHERE l.LogDate >= datetime(w.RowFrom, '-4 hours') AND l.LogDate <= datetime(w.RowTo, '+4 hours')),
               date(l.LogDate)) || ' 00:00:00' AS LogDay
 FROM tbtLogSheet l
 WHERE (l.Direction || '') COLLATE BINARY IN ('I', 'O');

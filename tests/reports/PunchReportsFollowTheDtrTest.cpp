@@ -10,6 +10,7 @@
 #include "processing/dtr/DtrEngine.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/engine/PreparedReport.h"
+#include "reports/engine/ReportExport.h"
 #include "tests/reports/FixedContext.h"
 #include "tests/reports/PunchDays.h"
 #include "tests/support/ScreenFixture.h"
@@ -149,26 +150,34 @@ protected:
     // Each report's lines of 000003 over from..to, the employee left out: "date|cells".
     std::map<int, test::PunchReportLines> ReportLines(QDate from, QDate to)
     {
-        ReportFilters f;
-        f.dateFrom = from;
-        f.dateTo = to;
         std::map<int, test::PunchReportLines> out;
         for (const int code : {5, 31, 32, 33}) {
-            const CatalogueEntry* entry = FindReport(code);
-            EXPECT_NE(entry, nullptr) << code;
-            if (!entry) continue;
-            const QStringList values = BuildReportValues(code, f, test::FixedContext());
-            const QString prepare = PreparationCommand(code, values);
-            if (!prepare.isEmpty()) Ctx().SQLConnection().Execute(prepare);
-            auto report = PreparedReport::Open(kReports + QLatin1Char('/') + entry->file);
-            report->SetValues(values);
-            report->SetReach(UserReach(true, QStringLiteral("ADMIN"), {}));
-            report->Read(Ctx().SQLConnection());
-            report->Layout();
+            const std::shared_ptr<PreparedReport> report = Run(code, from, to);
+            if (!report) continue;
             for (const QString& l : test::ListedPunchLines(*report, test::PunchReportCells(code)))
                 if (l.startsWith(kEmp + QLatin1Char('|'))) out[code].insert(l.mid(kEmp.size() + 1));
         }
         return out;
+    }
+
+    // A catalogued report over from..to, prepared as the report screen prepares it.
+    std::shared_ptr<PreparedReport> Run(int code, QDate from, QDate to)
+    {
+        ReportFilters f;
+        f.dateFrom = from;
+        f.dateTo = to;
+        const CatalogueEntry* entry = FindReport(code);
+        EXPECT_NE(entry, nullptr) << code;
+        if (!entry) return nullptr;
+        const QStringList values = BuildReportValues(code, f, test::FixedContext());
+        const QString prepare = PreparationCommand(code, values);
+        if (!prepare.isEmpty()) Ctx().SQLConnection().Execute(prepare);
+        auto report = PreparedReport::Open(kReports + QLatin1Char('/') + entry->file);
+        report->SetValues(values);
+        report->SetReach(UserReach(true, QStringLiteral("ADMIN"), {}));
+        report->Read(Ctx().SQLConnection());
+        report->Layout();
+        return report;
     }
 };
 
@@ -218,6 +227,25 @@ TEST_F(PunchReportsFollowTheDtr, EveryPunchReportReadsADayAsProcessingDoes)
                 EXPECT_EQ(n5, 1) << "processing pairs none of the day's rows";
         }
     }
+}
+
+// A punch processing passes over (a lower-case direction) is one of no known direction on
+// Questionable Logs, on either engine; an upper-case one is not.
+TEST_F(PunchReportsFollowTheDtr, APunchProcessingPassesOverIsOfNoKnownDirection)
+{
+    Arrange({"", "S('000003', '2021-03-01 00:00:00', 'TD', '2021-03-01 08:00:00', '2021-03-01 16:00:00', 'D01', '1');"
+                 "P('3', '000003', '2021-03-01 07:55:00', 'I', 'C', 'CLOCK'), ('3', '000003', '2021-03-01 12:00:00', 'o', 'C', 'CLOCK'),"
+                 " ('3', '000003', '2021-03-01 16:05:00', 'O', 'C', 'CLOCK');", {}});
+    const std::shared_ptr<PreparedReport> report = Run(26, QDate(2021, 3, 1), QDate(2021, 3, 1));
+    ASSERT_TRUE(report);
+    QStringList listed;   // time and reason of 000003's lines
+    ExportLines lines(*report);
+    for (const ExportLine& l : lines.All())
+        if (l.kind == ReportLine::Detail && l.cells.value(0).startsWith(kEmp)) {
+            const QStringList row = l.cells.mid(lines.GroupColumns());
+            listed << row.value(1) + QLatin1Char(' ') + row.value(3);
+        }
+    EXPECT_EQ(listed, QStringList{QStringLiteral("12:00 UNKNOWN DIRECTION")});
 }
 
 } // namespace punch_days_follow_dtr
