@@ -18,9 +18,8 @@ using Result = std::optional<ResultSet>;
 // range and one empty row for each of their days without one; its night minutes are those of
 // ordinary days (NPMin) and those on holidays, legal and special together (NPHolidayMin), as its
 // holiday minutes are the two kinds together. tbrFailedLogs: the days of a range
-// whose punches do not pair and the scheduled working days without any punch; tbrScheduleWindows
-// and tbrPunchDays its working: the windows of the working days' schedule rows (four hours
-// either side of a row's times) and each punch with its day.
+// whose punches do not pair and the scheduled working days without any punch; tbrPunchDays its
+// working: each punch of the range with its day, as vwPunchDay gives it.
 const char* const kScratchTables =
     "CREATE TEMP TABLE IF NOT EXISTS tbrReportDTR (\n"
     "    ReportDTRId  INTEGER PRIMARY KEY AUTOINCREMENT,\n"
@@ -51,13 +50,6 @@ const char* const kScratchTables =
     "    OutPunches  INTEGER DEFAULT 0,\n"
     "    Remarks     VARCHAR(100)\n"
     ");\n"
-    "CREATE TEMP TABLE IF NOT EXISTS tbrScheduleWindows (\n"
-    "    Empnum  VARCHAR(20) COLLATE TSQL NOT NULL,\n"
-    "    sDate   DATETIME NOT NULL,\n"
-    "    WinFrom DATETIME NOT NULL,\n"
-    "    WinTo   DATETIME NOT NULL\n"
-    ");\n"
-    "CREATE INDEX IF NOT EXISTS temp.ixScheduleWindowsEmp ON tbrScheduleWindows (Empnum, sDate);\n"
     "CREATE TEMP TABLE IF NOT EXISTS tbrPunchDays (\n"
     "    LogId     INTEGER NOT NULL,\n"
     "    Empnum    VARCHAR(20) COLLATE TSQL NOT NULL,\n"
@@ -68,6 +60,17 @@ const char* const kScratchTables =
     "CREATE INDEX IF NOT EXISTS temp.ixPunchDaysEmp ON tbrPunchDays (Empnum, LogDay);\n";
 
 void EnsureScratchTables(Engine& db) { db.exec(QString::fromUtf8(kScratchTables)); }
+
+// The shift a report shows for an employee's day (`empnum` and `day` the statement's expressions
+// of them): its first schedule row by time in, the rows with times (the ones processing reads) before those without,
+// the lower code between rows of the same time, so that both engines show the same one.
+QString DayShift(const QString& empnum, const QString& day)
+{
+    return QStringLiteral("(SELECT s.Code FROM tbtMultiSched s WHERE s.Empnum = %1 AND s.sDate >= date(%2) "
+                          "AND s.sDate < date(%2, '+1 day') "
+                          "ORDER BY CASE WHEN s.TimeIn IS NULL THEN 1 ELSE 0 END, s.TimeIn, s.Code LIMIT 1)")
+        .arg(empnum, day);
+}
 
 // proc_TIMEKEEPING_Report_Query 'query', 'name1', 'value1', 'name2', 'value2', ...
 // Runs one read-only statement of a report definition. Each parameter name is the name of a
@@ -159,9 +162,8 @@ Result ReportDtrInitialized(Server& s, const ProcArgs& a)
                        "WITH RECURSIVE days(d) AS (SELECT date(?6) UNION ALL SELECT date(d, '+1 day') FROM days "
                        "WHERE date(d, '+1 day') < date(?7)) "
                        "INSERT INTO tbrReportDTR (Empnum, TransDate, ShiftCode, Kind) "
-                       "SELECT m.Empnum, days.d || ' 00:00:00', "
-                       "(SELECT s.Code FROM tbtMultiSched s WHERE s.Empnum = m.Empnum AND s.sDate >= days.d "
-                       " AND s.sDate < date(days.d, '+1 day') ORDER BY s.TimeIn LIMIT 1), '' "
+                       "SELECT m.Empnum, days.d || ' 00:00:00', ") + DayShift(QStringLiteral("m.Empnum"), QStringLiteral("days.d")) +
+                       QStringLiteral(", '' "
                        "FROM tbcMaster m CROSS JOIN days "
                        "WHERE ") + QLatin1String(kEmployeeFilter) +
                        QStringLiteral(" AND (EXISTS (SELECT 1 FROM tbtDataMonth x WHERE x.Empnum = m.Empnum AND x.TransDate >= ?6 "
@@ -180,12 +182,13 @@ Result ReportDtrInitialized(Server& s, const ProcArgs& a)
 
 // proc_TIMEKEEPING_ReportFailedLogs_Initialized 'from' , 'to'
 // Lists in tbrFailedLogs the days of the range whose punches do not pair in order and the
-// scheduled working days without any punch. A day's punches are the ones vwPunchDay gives it (a
-// night shift's morning punch belongs to the night's day, the IN of a day shift after it to the
-// day shift); a day's punches pair when its INs and OUTs, in time order, alternate IN, OUT, ...
-// from an IN to an OUT, as processing pairs them (a double-tapped IN leaves an OUT without its
-// IN). The day of each punch is worked out once, in tbrPunchDays, by the view's rule over the
-// windows of the working days' schedule rows laid out beforehand, and read from there.
+// scheduled working days without any punch. A day's punches are the ones vwPunchDay gives it,
+// by the days processing matches their pairs against (a night shift's morning punch belongs to
+// the night's day, the IN of a day shift after it to the day shift, a punch inside a row's own
+// times to that row's day, the punches near overtime filed for a day to that day), and only the
+// punches processing reads; a day's punches pair when its INs and OUTs, in time order, alternate
+// IN, OUT, ... from an IN to an OUT, as processing pairs them (a double-tapped IN leaves an OUT
+// without its IN). The day of each punch is read from the view once, into tbrPunchDays.
 Result ReportFailedLogsInitialized(Server& s, const ProcArgs& a)
 {
     const QVariant fromArg = DateArg(a, 0);
@@ -196,42 +199,26 @@ Result ReportFailedLogsInitialized(Server& s, const ProcArgs& a)
     if (to < from) std::swap(from, to);
     Engine& db = s.engine();
     EnsureScratchTables(db);
-    // the range's days; the punches that may belong to them (from the day before to the day
-    // after); the schedule rows whose windows may hold those punches (a day either side more)
+    // the range's days, and the punches that may belong to them (from the day before to the day
+    // after)
     const QVariantList range{StoredText(from), StoredText(to.addDays(1)), StoredText(from.addDays(-1)),
-                             StoredText(to.addDays(2)), StoredText(from.addDays(-2)), StoredText(to.addDays(3))};
+                             StoredText(to.addDays(2))};
     const bool own = !db.inTransaction();
     if (own) db.begin();
     try {
         db.execute(QStringLiteral("DELETE FROM tbrFailedLogs"));
         db.execute(QStringLiteral("DELETE FROM tbrPunchDays"));
-        db.execute(QStringLiteral("DELETE FROM tbrScheduleWindows"));
-        db.execute(QStringLiteral(
-                       "INSERT INTO tbrScheduleWindows (Empnum, sDate, WinFrom, WinTo) "
-                       "SELECT s.Empnum, s.sDate, datetime(s.TimeIn, '-4 hours'), datetime(s.TimeOut, '+4 hours') "
-                       "FROM tbtMultiSched s JOIN tbcShifts sh ON sh.Code = s.Code "
-                       "WHERE s.sDate >= ?5 AND s.sDate < ?6 AND s.TimeIn IS NOT NULL "
-                       "AND IFNULL(sh.RestDay, 0) = 0 AND IFNULL(sh.PayType, '1') <> '2'"),
-                   range);
-        // Each punch once, with the day of the working day whose window holds it (an IN the
-        // latest such day, any other punch the earliest), else its calendar day, as vwPunchDay
-        // gives it; a punch is matched to the schedules of the employee it carries.
         db.execute(QStringLiteral(
                        "INSERT INTO tbrPunchDays (LogId, Empnum, LogDate, Direction, LogDay) "
-                       "SELECT l.LogId, l.Empnum, l.LogDate, l.Direction, "
-                       "IFNULL((SELECT date(CASE WHEN l.Direction = 'I' THEN MAX(w.sDate) ELSE MIN(w.sDate) END) "
-                       "FROM tbrScheduleWindows w WHERE w.Empnum = l.Empnum AND w.sDate >= date(l.LogDate, '-1 day') "
-                       "AND w.sDate < date(l.LogDate, '+2 days') AND w.WinFrom <= l.LogDate AND w.WinTo >= l.LogDate), "
-                       "date(l.LogDate)) || ' 00:00:00' "
-                       "FROM tbtLogSheet l WHERE l.LogDate >= ?3 AND l.LogDate < ?4"),
+                       "SELECT p.LogId, p.Empnum, p.LogDate, p.Direction, p.LogDay FROM vwPunchDay p "
+                       "WHERE p.LogDate >= ?3 AND p.LogDate < ?4"),
                    range);
         db.execute(QStringLiteral(
                        "INSERT INTO tbrFailedLogs (Empnum, LogDay, ShiftCode, Punches, InPunches, OutPunches, Remarks) "
                        // (the day's shift is looked up over the grouped days: a subquery may not
                        // reach into the rows of a group)
-                       "SELECT g.Empnum, g.Day, "
-                       "(SELECT s.Code FROM tbtMultiSched s WHERE s.Empnum = g.Empnum AND s.sDate >= date(g.Day) "
-                       " AND s.sDate < date(g.Day, '+1 day') ORDER BY s.TimeIn LIMIT 1), g.Punches, g.InPunches, g.OutPunches, "
+                       "SELECT g.Empnum, g.Day, ") + DayShift(QStringLiteral("g.Empnum"), QStringLiteral("g.Day")) +
+                       QStringLiteral(", g.Punches, g.InPunches, g.OutPunches, "
                        "CASE WHEN g.InPunches = 0 THEN 'NO TIME IN' WHEN g.OutPunches = 0 THEN 'NO TIME OUT' "
                        "ELSE 'UNPAIRED LOGS' END "
                        "FROM (SELECT p.Empnum AS Empnum, p.LogDay AS Day, COUNT(*) AS Punches, "

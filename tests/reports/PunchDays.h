@@ -3,11 +3,12 @@
 // Whole Day 32, Failure to Punch 33, Logs on Rest Day 44) worked out here from the stored punches
 // and schedules, line by line, to compare with what the reports list.
 //
-// A punch's day: the working days whose schedule rows' windows (four hours before a row's time
-// in to four hours after its time out; a working row has a time in and a shift neither a rest day
-// nor a paid leave) hold the punch; an IN goes to the latest of them, any other punch to the
-// earliest; a punch none holds to its calendar day. A day's INs and OUTs pair when, in time
-// order, they alternate from an IN to an OUT.
+// A punch is one processing reads: its direction is exactly "I" or "O". Its day: the days whose
+// working rows (a time in and out and a shift neither a rest day nor a paid leave) or filed
+// overtime have a window holding it (four hours before the row's or filing's start to four hours
+// after its end); those whose row or filing holds it within its own times come first; of those
+// an IN goes to the latest, an OUT to the earliest; a punch none holds to its calendar day. A
+// day's INs and OUTs pair when, in time order, they alternate from an IN to an OUT.
 #include "reports/engine/PreparedReport.h"
 #include "reports/engine/ReportExport.h"
 
@@ -92,6 +93,21 @@ inline std::map<int, PunchReportLines> ExpectedPunchReports(const std::function<
         s.timed = s.working && s.in.isValid() && s.out.isValid();
         schedules[r[0]].push_back(s);
     }
+    // the intervals whose windows hold punches: the timed working rows and the filed overtime
+    struct Interval {
+        QString day;
+        QDateTime from, to;
+    };
+    std::map<QString, std::vector<Interval>> intervals;
+    for (const auto& [emp, list] : schedules)
+        for (const Sched& s : list)
+            if (s.timed) intervals[emp].push_back({s.day, s.in, s.out});
+    for (const QStringList& r : rows(QStringLiteral(
+             "SELECT Empnum, substr(OTDate, 1, 10), IFNULL(TimeFrom, ''), IFNULL(TimeTo, '') FROM tbtOvertime "
+             "WHERE OTDate >= '%1' AND OTDate < '%2'").arg(iso(from.addDays(-3)), iso(to.addDays(4))))) {
+        const Interval o{r[1], QDateTime::fromString(r[2].left(19), stamp), QDateTime::fromString(r[3].left(19), stamp)};
+        if (o.from.isValid() && o.to.isValid()) intervals[r[0]].push_back(o);
+    }
     struct Punch {
         QDateTime at;
         qint64 id;
@@ -101,11 +117,18 @@ inline std::map<int, PunchReportLines> ExpectedPunchReports(const std::function<
     std::map<QString, std::map<QString, std::vector<Punch>>> days;
     for (const QStringList& r : rows(QStringLiteral("SELECT Empnum, LogDate, LogId, Direction FROM tbtLogSheet "
                                                     "WHERE LogDate >= '%1' AND LogDate < '%2'").arg(iso(from.addDays(-1)), iso(to.addDays(2))))) {
-        const Punch p{QDateTime::fromString(r[1].left(19), stamp), r[2].toLongLong(), r[3].toUpper()};
+        const Punch p{QDateTime::fromString(r[1].left(19), stamp), r[2].toLongLong(), r[3]};
+        if (p.direction != QLatin1String("I") && p.direction != QLatin1String("O")) continue;
         QString day;
-        for (const Sched& s : schedules[r[0]]) {
-            if (!s.timed || p.at < s.in.addSecs(-4 * 3600) || p.at > s.out.addSecs(4 * 3600)) continue;
-            if (day.isEmpty() || (p.direction == QLatin1String("I") ? s.day > day : s.day < day)) day = s.day;
+        bool inside = false;   // the day's interval holds the punch within its own times
+        for (const Interval& s : intervals[r[0]]) {
+            if (p.at < s.from.addSecs(-4 * 3600) || p.at > s.to.addSecs(4 * 3600)) continue;
+            const bool within = p.at >= s.from && p.at <= s.to;
+            if (day.isEmpty() || (within && !inside) ||
+                (within == inside && (p.direction == QLatin1String("I") ? s.day > day : s.day < day))) {
+                day = s.day;
+                inside = within;
+            }
         }
         if (day.isEmpty()) day = iso(p.at.date());
         days[r[0]][day].push_back(p);
@@ -138,12 +161,17 @@ inline std::map<int, PunchReportLines> ExpectedPunchReports(const std::function<
                 (in ? ins : outs) += 1;
                 if (in != (place % 2 == 1)) outOfTurn = true;
             }
-            // the day's first schedule row by its time in (one without a time in first), whatever
-            // its shift
+            // the day's first schedule row by its time in (those without a time in last, the
+            // lower code first between rows of the same time), whatever its shift
             QString shift;
             const Sched* first = nullptr;
+            auto before = [](const Sched& a, const Sched& b) {
+                if (a.in.isValid() != b.in.isValid()) return a.in.isValid();
+                if (a.in != b.in) return a.in < b.in;
+                return a.code < b.code;
+            };
             for (const Sched& s : schedules[emp])
-                if (s.day == day && (!first || (first->in.isValid() && (!s.in.isValid() || s.in < first->in)))) first = &s;
+                if (s.day == day && (!first || before(s, *first))) first = &s;
             if (first) shift = first->code;
             if (punches.size() % 2 == 1 || ins == 0 || outs == 0 || ins != outs || outOfTurn) {
                 const QString remarks = ins == 0 ? QStringLiteral("NO TIME IN") : outs == 0 ? QStringLiteral("NO TIME OUT")
