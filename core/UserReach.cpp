@@ -18,7 +18,7 @@ UserReach UserReach::Current()
     std::vector<Row> rows;
     RecordsetPtr rs = ctx.SQLConnection().OpenRecordset(
         sql::Cmd(u"Select Isnull(DepartmentCode, '') [DepartmentCode], Isnull(SectionCode, '') [SectionCode] From tbUserSettings "
-                 u"Where UserID = '{1}'",
+                 u"Where UserID = '{1}' And Isnull(Status, '1') = '1'",
                  ctx.gUserId),
         adOpenForwardOnly, adLockReadOnly);
     for (; !rs->AtEnd(); rs->MoveNext())
@@ -132,6 +132,12 @@ bool UserReach::ReachesEmployee(const QString& empnum) const
     const bool reached = !rs->AtEnd() && rs->Fields(0).Int() > 0;
     rs->Close();
     return reached;
+}
+
+bool UserReach::ReachesEmployeeNow(const QString& empnum)
+{
+    const UserContext& ctx = Ctx();
+    return UserReach(ctx.SeesAllDepartments(), ctx.gUserId, {}).ReachesEmployee(empnum);
 }
 
 std::function<bool(const QString&)> UserReach::EmployeeTest() const

@@ -1,9 +1,11 @@
 #pragma once
 // What the logged-in user reaches: the one rule every list and every check of departments,
 // sections and employees follows. A user whose level reaches every department reaches all of
-// them; any other user what his access rows (tbUserSettings) name, one department a row, a row
-// without a section reaching every section of its department. Codes compare trimmed and whole,
-// without regard to case ("LAB1" is not in "LAB10").
+// them; any other user what his active access rows (tbUserSettings, Status '1', the rows the login
+// reads his level from) name, one department a row, a row without a section reaching every section
+// of its department, a row with an empty department nobody. Codes compare trimmed and whole,
+// without regard to case ("LAB1" is not in "LAB10"). The database's own reach (the server's
+// EmployeeReach) judges by the same rule.
 //
 //   const UserReach reach = UserReach::Current();            // the access rows, read once
 //   if (!reach.Reaches(e.department, e.section)) continue;    // a list filtered after reading
@@ -58,8 +60,9 @@ public:
     static QString BoundEmployeeCondition(const QString& alias)
     {
         return QStringLiteral("(:ReachAll = '1' OR EXISTS (SELECT 1 FROM tbUserSettings ru WHERE ru.UserID = :ReachUser "
-                              "AND ru.DepartmentCode = %1.DepartmentCode "
-                              "AND (COALESCE(ru.SectionCode, '') = '' OR ru.SectionCode = %1.SectionCode)))")
+                              "AND COALESCE(ru.Status, '1') = '1' AND trim(COALESCE(ru.DepartmentCode, '')) <> '' "
+                              "AND upper(trim(ru.DepartmentCode)) = upper(trim(%1.DepartmentCode)) "
+                              "AND (trim(COALESCE(ru.SectionCode, '')) = '' OR upper(trim(ru.SectionCode)) = upper(trim(%1.SectionCode)))))")
             .arg(alias);
     }
     // {"ReachAll", "1" or "0", "ReachUser", the user's id}: the names and values the bound
@@ -84,6 +87,10 @@ public:
     // record holds (read over the program's connection). A user who reaches everything reaches
     // every number; any other user no number that is not stored.
     bool ReachesEmployee(const QString& empnum) const;
+    // The logged-in user's reach of the employee, asked now (his access rows as they are at this
+    // moment): what every read of one employee's rows asks first, so that a screen left open
+    // while the employee left the user's reach reads none of his rows.
+    static bool ReachesEmployeeNow(const QString& empnum);
     // The same test for many numbers: the employees he reaches read once (for a list that a
     // procedure returned, which names its employees by number alone).
     std::function<bool(const QString& empnum)> EmployeeTest() const;

@@ -90,12 +90,15 @@ std::optional<ScheduleType> EntryData::Department(const QString& code) const
 
 RecordsetPtr EntryData::Schedules(const QString& empnum, const QString& mode) const
 {
+    // (the reach asked as the rows are read: the employee may have left it while the screen was open)
+    if (!UserReach::ReachesEmployeeNow(empnum)) return nullptr;
     RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(u"sp_GetMultipleScheduleEntry '{1}', '{2}'", empnum, mode));
     return rs->AtEnd() ? nullptr : rs;
 }
 
 RecordsetPtr EntryData::Overtime(const QString& empnum, const QString& mode) const
 {
+    if (!UserReach::ReachesEmployeeNow(empnum)) return nullptr;
     RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(u"sp_GetOvertimeEntry '{1}', '{2}' ", empnum, mode));
     return rs->AtEnd() ? nullptr : rs;
 }

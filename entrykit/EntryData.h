@@ -50,7 +50,8 @@ public:
     std::optional<ScheduleType> Department(const QString& code) const;
 
     // The employee's dated schedule rows (sp_GetMultipleScheduleEntry) and overtime filings
-    // (sp_GetOvertimeEntry) in the entry grids' column order; null when there is none.
+    // (sp_GetOvertimeEntry) in the entry grids' column order; null when there is none, or when
+    // the user does not reach the employee at the moment of the read.
     RecordsetPtr Schedules(const QString& empnum, const QString& mode) const;
     RecordsetPtr Overtime(const QString& empnum, const QString& mode) const;
 

@@ -42,6 +42,8 @@ RecordsetPtr LateScheduleData::EmployeeList(const LateEmployeeListArgs& a) const
 
 RecordsetPtr LateScheduleData::Schedules(const QString& empnum, const QDate& payrollDate) const
 {
+    // (the reach asked as the rows are read: the employee may have left it while the screen was open)
+    if (!UserReach::ReachesEmployeeNow(empnum)) return nullptr;
     RecordsetPtr rs = m_cn.OpenRecordset(
         sql::Cmd(u"proc_TIMEKEEPING_Get_MultipleScheduleEntry_LatePayroll '{1}', '{2}'", empnum, Mdy(payrollDate)));
     return rs->AtEnd() ? nullptr : rs;
@@ -49,6 +51,7 @@ RecordsetPtr LateScheduleData::Schedules(const QString& empnum, const QDate& pay
 
 entrygrid::EntryRows LateScheduleData::Overtime(const QString& empnum, const QDate& first, const QDate& last) const
 {
+    if (!UserReach::ReachesEmployeeNow(empnum)) return {};
     const RecordsetPtr rs = m_cn.OpenRecordset(
         sql::Cmd(u" proc_TIMEKEEPING_LoadOT '{1}', '{2}' , '{3}' ", empnum, Mdy(first), Mdy(last)), adOpenForwardOnly,
         adLockReadOnly);

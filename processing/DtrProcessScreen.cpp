@@ -3,6 +3,7 @@
 #include "core/EmployeeListPanel.h"
 #include "core/PeriodRun.h"
 #include "core/UserContext.h"
+#include "core/UserReach.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -92,6 +93,11 @@ void DtrProcessScreen::cmdDetails_Click()
     // the details are those of the highlighted employee
     const int row = mshEmpList->Row();
     if (m_engine && row >= 1 && row < mshEmpList->Rows() && mshEmpList->TextMatrix(row, 1) != m_currentEmployee) ChooseRow(row);
+    // (the reach asked now: the employee may have left it since the list was read)
+    if (!m_currentEmployee.trimmed().isEmpty() && !UserReach::ReachesEmployeeNow(m_currentEmployee)) {
+        MsgBox(UserReach::RefusedEmployeeText(), vbCritical + vbOKOnly, QStringLiteral("Warning!"));
+        return;
+    }
     QWidget* frame = Frame();
     frame->hide();
     {

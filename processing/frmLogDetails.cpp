@@ -1,6 +1,7 @@
 #include "processing/frmLogDetails.h"
 #include "core/SharedRoutines.h"
 #include "core/UserContext.h"
+#include "core/UserReach.h"
 #include "core/clsEmployeeProfile.h"
 #include "platform/db/NamedRows.h"
 #include "platform/db/Recordset.h"
@@ -206,7 +207,9 @@ void frmLogDetails::LoadEmployee(const QString& empnum)
 void frmLogDetails::LoadProcessedDays(const QString& empnum)
 {
     mshProcessedDTR->setRows(1);
-    m_days = ProcessingData().ProcessedDays(empnum, m_latePayrollDate);
+    // (the reach asked as the rows are read: the employee may have left it since the list was read)
+    // (no employee's rows, their columns only, for one he no longer reaches)
+    m_days = ProcessingData().ProcessedDays(UserReach::ReachesEmployeeNow(empnum) ? empnum : QString(), m_latePayrollDate);
     mshProcessedDTR->BindRows(m_days);
     mshProcessedDTR->setColWidth(0, 200);
     mshProcessedDTR->setColWidth(1, 0);

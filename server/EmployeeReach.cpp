@@ -29,21 +29,31 @@ QString NotReachedText(const QString& empnum)
         .arg(empnum.trimmed());
 }
 
+const QStringList& OrganisationWideProcedures()
+{
+    static const QStringList roads = [] {
+        QStringList l;
+        for (const char* n : {// the clock pull into the import's preview, and its upload to the log sheet
+                                   "proc_TIMEKEEPING_Initialized_Import_DTR", "proc_TIMEKEEPING_Import_DTR", "TIMEKEEPING_ImportDTR",
+                                   "TIMEKEEPING_InitializedImportedData", "proc_TIMEKEEPING_InitHandPunch",
+                                   "TIMEKEEPING_GetImportedData", "proc_TIMEKEEPING_Import_SaveToLogSheet_Initialize",
+                                   "proc_TIMEKEEPING_Import_SaveToLogSheetNEW",
+                                   // the uploads of a whole period to payroll
+                                   "proc_TIMEKEEPING_Upload_to_Payroll", "proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll",
+                                   "proc_TIMEKEEPING_Upload_PassSlip_to_Payroll",
+                                   // the copy of every active employee's fixed schedule into a new period
+                                   "proc_TIMEKEEPING_AutoCopy_FixedSchedule"})
+            l << QString::fromLatin1(n);
+        return l;
+    }();
+    return roads;
+}
+
 bool OrganisationWideProcedure(const QString& name)
 {
     static const QSet<QString> roads = [] {
         QSet<QString> s;
-        for (const char* n : {// the clock pull into the import's preview, and its upload to the log sheet
-                              "proc_TIMEKEEPING_Initialized_Import_DTR", "proc_TIMEKEEPING_Import_DTR", "TIMEKEEPING_ImportDTR",
-                              "TIMEKEEPING_InitializedImportedData", "proc_TIMEKEEPING_InitHandPunch",
-                              "TIMEKEEPING_GetImportedData", "proc_TIMEKEEPING_Import_SaveToLogSheet_Initialize",
-                              "proc_TIMEKEEPING_Import_SaveToLogSheetNEW",
-                              // the uploads of a whole period to payroll
-                              "proc_TIMEKEEPING_Upload_to_Payroll", "proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll",
-                              "proc_TIMEKEEPING_Upload_PassSlip_to_Payroll",
-                              // the copy of every active employee's fixed schedule into a new period
-                              "proc_TIMEKEEPING_AutoCopy_FixedSchedule"})
-            s.insert(QString::fromLatin1(n).toUpper());
+        for (const QString& n : OrganisationWideProcedures()) s.insert(n.toUpper());
         return s;
     }();
     return roads.contains(name.trimmed().toUpper());
@@ -58,19 +68,34 @@ bool OrganisationWideStatement(const QString& sql)
     return clearing.match(sql).hasMatch();
 }
 
+namespace {
+
+// That the access row `row` (an alias of tbUserSettings) reaches an employee of the department
+// and section (expressions), by the rule the screens follow (UserReach): an active row (Status
+// '1', as the login reads the level), codes compared trimmed and without regard to case, a row
+// with an empty department reaching nobody, one without a section every section of its
+// department.
+QString AccessRowReaches(const QString& row, const QString& department, const QString& section)
+{
+    return QStringLiteral("COALESCE(%1.Status, '1') = '1' AND trim(COALESCE(%1.DepartmentCode, '')) <> '' "
+                          "AND upper(trim(%1.DepartmentCode)) = upper(trim(%2)) "
+                          "AND (trim(COALESCE(%1.SectionCode, '')) = '' OR upper(trim(%1.SectionCode)) = upper(trim(%3)))")
+        .arg(row, department, section);
+}
+
+} // namespace
+
 QString ReachCondition(const QString& empnum, const QString& user)
 {
     return QStringLiteral("(trim(COALESCE(%1, '')) = '' OR EXISTS (SELECT 1 FROM tbcMaster rm, tbUserSettings ru "
-                          "WHERE rm.Empnum = %1 AND ru.UserID = %2 AND ru.DepartmentCode = rm.DepartmentCode "
-                          "AND (trim(COALESCE(ru.SectionCode, '')) = '' OR ru.SectionCode = rm.SectionCode)))")
-        .arg(empnum, user);
+                          "WHERE rm.Empnum = %1 AND ru.UserID = %2 AND %3))")
+        .arg(empnum, user, AccessRowReaches(QStringLiteral("ru"), QStringLiteral("rm.DepartmentCode"), QStringLiteral("rm.SectionCode")));
 }
 
 QString ReachConditionOfRecord(const QString& department, const QString& section, const QString& user)
 {
-    return QStringLiteral("EXISTS (SELECT 1 FROM tbUserSettings ru WHERE ru.UserID = %3 AND ru.DepartmentCode = %1 "
-                          "AND (trim(COALESCE(ru.SectionCode, '')) = '' OR ru.SectionCode = %2))")
-        .arg(department, section, user);
+    return QStringLiteral("EXISTS (SELECT 1 FROM tbUserSettings ru WHERE ru.UserID = %2 AND %1)")
+        .arg(AccessRowReaches(QStringLiteral("ru"), department, section), user);
 }
 
 } // namespace tallora::server

@@ -28,7 +28,9 @@ inline QString EmployeeColumn() { return QStringLiteral("Empnum"); }
 // The refusal of a write of an employee the session's user does not reach.
 QString NotReachedText(const QString& empnum);
 
-// Whether a procedure (by name, without regard to case) is a road of the whole organisation.
+// The procedures that are roads of the whole organisation, and whether a procedure (by name,
+// without regard to case) is one.
+const QStringList& OrganisationWideProcedures();
 bool OrganisationWideProcedure(const QString& name);
 // Whether an inline statement is one of those roads' own (the clock pull's clearing of the
 // days it stages again).
@@ -38,7 +40,9 @@ bool OrganisationWideStatement(const QString& sql);
 inline bool LevelReachesEveryone(const QString& level) { return level.contains(QLatin1String("04")); }
 
 // The condition, in SQL both engines take, that the employee of number `empnum` (an expression)
-// is no employee (empty) or is reached by the access rows of the user `user` (an expression).
+// is no employee (empty) or is reached by the access rows of the user `user` (an expression):
+// by the screens' rule (core/UserReach), an active row whose department (not empty) and section
+// (empty: every section) equal the employee's, compared trimmed and without regard to case.
 QString ReachCondition(const QString& empnum, const QString& user);
 // The same for a row of the employees' own table: its department and section.
 QString ReachConditionOfRecord(const QString& department, const QString& section, const QString& user);

@@ -66,6 +66,8 @@ public:
     // The form of an already registered procedure for several calls in a row (runBatch).
     void registerProcedureOfMany(const QString& name, ProcedureOfMany many);
     bool hasProcedure(const QString& name) const;
+    // The names of the registered procedures (upper case), for a crawl over them.
+    QStringList procedureNames() const { return m_procedures.keys(); }
 
     Engine& engine() { return *m_engine; }
     // The number of requests made of the server so far (commands, prefetches, steps of a

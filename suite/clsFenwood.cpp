@@ -45,10 +45,15 @@ bool IsInCodeList(const QString& commaList, const QString& code)
 
 QString AccessRowCondition(const QString& userId, const QString& departmentColumn, const QString& sectionColumn)
 {
+    // An active row (as the login reads the level) whose department, not empty, is the column's,
+    // codes compared trimmed and without regard to case, as the database's own reach compares them.
+    const auto code = [](const QString& expression) { return QStringLiteral("Upper(LTrim(RTrim(%1)))").arg(expression); };
     QString text = QStringLiteral("Exists (Select U.UserID From tbUserSettings U Where U.UserID = '") + sql::Esc(userId.trimmed()) +
-                   QStringLiteral("' And U.DepartmentCode = ") + departmentColumn;
+                   QStringLiteral("' And Isnull(U.Status, '1') = '1' And LTrim(RTrim(Isnull(U.DepartmentCode, ''))) <> '' And ") +
+                   code(QStringLiteral("U.DepartmentCode")) + QStringLiteral(" = ") + code(departmentColumn);
     if (!sectionColumn.isEmpty())
-        text += QStringLiteral(" And (Isnull(U.SectionCode, '') = '' Or U.SectionCode = ") + sectionColumn + QStringLiteral(")");
+        text += QStringLiteral(" And (LTrim(RTrim(Isnull(U.SectionCode, ''))) = '' Or ") + code(QStringLiteral("U.SectionCode")) +
+                QStringLiteral(" = ") + code(sectionColumn) + QStringLiteral(")");
     return text + QStringLiteral(")");
 }
 

@@ -4,6 +4,7 @@
 #include "server/PunchFile.h"
 #include "server/Server.h"
 #include "server/TextLengths.h"
+#include "server/procedures/PunchOwner.h"
 
 
 #include <QDateTime>
@@ -76,13 +77,15 @@ QString CompanyFilter(const char* machineColumn, int param)
         .arg(QLatin1String(machineColumn));
 }
 
-// The employee a machine number's punches belong to: its holder, and of several holders the first
-// by employee number (a clock cannot tell them apart). Every road that turns a machine number
-// into an employee gives that same one: `machine` is the SQL of the number.
+} // namespace
+
+// Every road that turns a machine number into an employee gives that same one.
 QString PunchOwner(const QString& machine)
 {
     return QStringLiteral("(SELECT o.Empnum FROM tbcMaster o WHERE o.MachineNum = %1 ORDER BY o.Empnum LIMIT 1)").arg(machine);
 }
+
+namespace {
 
 // A text column's length, for a writer with the column's row checks set aside that holds its
 // values to it itself: longer text is refused as the checks would (TooLongText).
@@ -105,20 +108,21 @@ private:
     TextColumn m_column;
 };
 
-// Every machine number's employee (the first by employee number when two carry it: PunchOwner).
-struct Carrier {
-    QString empnum, name;
-};
+} // namespace
+
 QHash<QString, Carrier> Carriers(Engine& db)
 {
+    // (each number as stored, its employee by PunchOwner itself: numbers that differ in letter case
+    // or trailing blanks are one number to the database, and have one employee)
     QHash<QString, Carrier> out;
-    const ResultSet rs = db.query(QStringLiteral("SELECT m.MachineNum, m.Empnum, %1 FROM tbcMaster m "
-                                                 "WHERE m.MachineNum IS NOT NULL ORDER BY m.Empnum")
-                                      .arg(QLatin1String(kName)));
-    for (const QVariantList& r : rs.rows)
-        if (!out.contains(r[0].toString())) out.insert(r[0].toString(), {r[1].toString(), r[2].toString()});
+    const ResultSet rs = db.query(QStringLiteral("SELECT k.MachineNum, m.Empnum, %1 FROM (SELECT DISTINCT MachineNum || '' AS MachineNum "
+                                                 "FROM tbcMaster WHERE MachineNum IS NOT NULL) k JOIN tbcMaster m ON m.Empnum = %2")
+                                      .arg(QLatin1String(kName), PunchOwner(QStringLiteral("k.MachineNum"))));
+    for (const QVariantList& r : rs.rows) out.insert(r[0].toString(), {r[1].toString(), r[2].toString()});
     return out;
 }
+
+namespace {
 
 // The preview's texts of a stored date-time, each made once and numbered in its column: a large
 // import repeats a few thousand machine numbers, days and times over many rows.

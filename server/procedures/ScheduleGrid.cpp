@@ -44,7 +44,7 @@ QString UserSectionsOf(Engine& db, const ProcArgs& a, const QString& department)
 {
     for (int i : {4, 5}) {
         const ResultSet rows = db.query(QStringLiteral("SELECT ifnull(SectionCode, '') FROM tbUserSettings WHERE UserID = ?1 "
-                                                       "AND DepartmentCode = ?2 AND ifnull(Status, '1') = '1'"),
+                                                       "AND upper(trim(DepartmentCode)) = upper(trim(?2)) AND ifnull(Status, '1') = '1'"),
                                         {a.code(i), department});
         if (a.code(i).isEmpty() || rows.rows.empty()) continue;
         QStringList sections;

@@ -668,7 +668,15 @@ TEST(SkippedRowsText, NamesEachRowByEmployeeDayAndKind)
     EXPECT_TRUE(ProcessingDoneText(many).endsWith("\r\n... and 5 more."));
 }
 
-using LogDetails = test::ScreenTest;
+// (as a user whose level reaches every employee)
+class LogDetails : public test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        Ctx().gUserLevel = QStringLiteral("04");
+    }
+};
 
 // Each box of the work tab shows its own column of the processed day (distinct minutes each).
 TEST_F(LogDetails, EachBoxShowsItsOwnColumnOfTheDay)
@@ -714,4 +722,44 @@ TEST_F(LogDetails, ListsThePairsThatTouchTheDaysWindow)
     EXPECT_EQ(d.txtFileValue[18]->text(), "0");   // the overtime tab zeroed
     EXPECT_FALSE(d.sstFileValue->isTabEnabled(1));
     test::SaveScreenshot(&d, QStringLiteral("frmLogDetails-pairs.png"));
+}
+
+// A user below the level that reaches everyone, who holds D01 whole: the details window of an
+// employee another user moved to D02 after the screen read him shows none of his processed days,
+// and Details on the processing screen refuses him.
+TEST_F(LogDetails, TheProcessedDaysOfAnEmployeeWhoLeftTheReachAreNotRead)
+{
+    Ctx().gUserId = QStringLiteral("TK");
+    Ctx().gUserLevel = QStringLiteral("02");
+    UserHolds(QStringLiteral("D01"));
+    db.cn->Execute(QStringLiteral(
+        " proc_TIMEKEEPING_Save_DataMonth '000001','01/05/2027', '01/05/2027 08:00', '01/05/2027 17:00',  480, 20, 35, 425,'1', 'D8', 65,'W', 0,  0,  0,  0 "));
+    {
+        frmLogDetails d(QStringLiteral("000001"), {});
+        EXPECT_EQ(d.mshProcessedDTR->Rows(), 2);
+    }
+    Sql(QStringLiteral("UPDATE tbcMaster SET DepartmentCode = 'D02', SectionCode = 'S02' WHERE Empnum = '000001'"));
+    frmLogDetails d(QStringLiteral("000001"), {});
+    EXPECT_EQ(d.mshProcessedDTR->Rows(), 1);
+}
+
+TEST_F(ProcessScreen, DetailsRefuseAnEmployeeWhoLeftTheReachSinceTheListWasRead)
+{
+    Ctx().gUserLevel = QStringLiteral("02");
+    UserHolds(QStringLiteral("D01"));
+    auto f = Open();
+    QTest::keyClick(f->mshEmpList, Qt::Key_Down);   // row 2: 000001
+    ASSERT_EQ(f->CurrentEmployee(), "000001");
+    Sql(QStringLiteral("UPDATE tbcMaster SET DepartmentCode = 'D02', SectionCode = 'S02' WHERE Empnum = '000001'"));
+    bool opened = false;
+    QTimer::singleShot(0, f, [&] {
+        if (auto* d = qobject_cast<frmLogDetails*>(QApplication::activeModalWidget())) {
+            opened = true;
+            d->close();
+        }
+    });
+    msgs.Expect("You are not allowed to view this employee", vbOK, vbCritical, "Warning!");
+    f->cmdDetails_Click();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(msgs.Pending(), 0);
 }

@@ -191,15 +191,21 @@ TEST_F(DemoReports, EveryReportQueryShowsEachLimitedUserOnlyTheEmployeesHeReache
     for (const QString& user : users) {
         std::vector<UserReach::Row> rows;
         for (const QVariantList& r : db.query(QStringLiteral("SELECT DepartmentCode, ifnull(SectionCode, '') FROM tbUserSettings "
-                                                             "WHERE UserID = ?1"),
+                                                             "WHERE UserID = ?1 AND ifnull(Status, '1') = '1'"),
                                               {user})
                  .rows)
             rows.push_back({r[0].toString(), r[1].toString()});
         const UserReach reach(false, user, rows);
-        // the employees he does not reach, and the names only they carry
+        // the employees he does not reach, judged here from his access rows (not by the reach
+        // under test): a row of the employee's department (not empty) without a section or with
+        // his section, codes compared trimmed and in any letter case; and the names only they carry
+        const auto same = [](const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; };
         QSet<QString> outside, reachedNames, outsideNames;
         for (const QVariantList& e : staff.rows) {
-            const bool reached = reach.Reaches(e[1].toString(), e[2].toString());
+            bool reached = false;
+            for (const UserReach::Row& r : rows)
+                reached = reached || (!r.department.trimmed().isEmpty() && same(r.department, e[1].toString()) &&
+                                      (r.section.trimmed().isEmpty() || same(r.section, e[2].toString())));
             if (!reached) outside.insert(e[0].toString());
             (reached ? reachedNames : outsideNames).insert(e[3].toString());
         }

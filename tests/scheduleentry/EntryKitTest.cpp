@@ -229,8 +229,9 @@ TEST(EmployeeList, TheQueryForEachLevelAndCompanySetting)
     // (the user's departments are not a filter of their own: his access rows are, "sections")
     const QString userDepts = QStringLiteral(" And A.DepartmentCode in ('D01','D02') ");
     const QString sections = QStringLiteral(
-        " And Exists (Select U.UserID From tbUserSettings U Where U.UserID = 'U''1' And U.DepartmentCode = A.DepartmentCode"
-        " And (Isnull(U.SectionCode, '') = '' Or U.SectionCode = A.SectionCode)) ");
+        " And Exists (Select U.UserID From tbUserSettings U Where U.UserID = 'U''1' And Isnull(U.Status, '1') = '1'"
+        " And LTrim(RTrim(Isnull(U.DepartmentCode, ''))) <> '' And Upper(LTrim(RTrim(U.DepartmentCode))) = Upper(LTrim(RTrim(A.DepartmentCode)))"
+        " And (LTrim(RTrim(Isnull(U.SectionCode, ''))) = '' Or Upper(LTrim(RTrim(U.SectionCode))) = Upper(LTrim(RTrim(A.SectionCode))))) ");
     const ListCase cases[] = {
         {"level 04, employee mode", "04", "D01,D02", false, true, "", {reportGroup, " Order by Lastname, Firstname "},
          {userDepts, sections, company}},

@@ -4,6 +4,7 @@
 #include "server/EmployeeReach.h"
 #include "server/Server.h"
 #include "tests/support/TestDatabase.h"
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace tallora;
@@ -98,6 +99,29 @@ TEST_F(DatabaseReach, EveryTableWithAnEmployeeNumberRefusesAnEmployeeOutOfTheUse
               NotReachedText(inside));
 }
 
+// The timekeeper holds of the laboratory the section LAB1 alone: an employee of another of its
+// sections is refused, one of LAB1 passes (the department alone is not the reach).
+TEST_F(DatabaseReach, AnEmployeeOfAReachedDepartmentInAnotherSectionIsRefused)
+{
+    const QString user = Timekeeper();
+    ASSERT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tbUserSettings WHERE UserID = '%1' AND DepartmentCode = 'LAB' "
+                                    "AND SectionCode = 'LAB1'").arg(user)),
+              QStringLiteral("1"));
+    const QString otherSection = Scalar(QStringLiteral("SELECT MIN(Empnum) FROM tbcMaster WHERE DepartmentCode = 'LAB' AND SectionCode <> 'LAB1'"));
+    const QString ownSection = Scalar(QStringLiteral("SELECT MIN(Empnum) FROM tbcMaster WHERE DepartmentCode = 'LAB' AND SectionCode = 'LAB1'"));
+    ASSERT_FALSE(otherSection.isEmpty());
+    ASSERT_FALSE(ownSection.isEmpty());
+    db.server->holdReachOf(user);
+    const QString write = QStringLiteral("UPDATE tbtLogSheet SET Direction = Direction WHERE Empnum = '%1'");
+    const QString record = QStringLiteral("UPDATE tbcMaster SET Lastname = Lastname WHERE Empnum = '%1'");
+    EXPECT_EQ(Refusal(QStringLiteral("INSERT INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType) "
+                                     "VALUES ('99998', '%1', '2020-01-02 08:00:00', 'I')").arg(otherSection)),
+              NotReachedText(otherSection));
+    EXPECT_EQ(Refusal(record.arg(otherSection)), NotReachedText(otherSection));
+    EXPECT_EQ(Refusal(write.arg(ownSection)), QString());
+    EXPECT_EQ(Refusal(record.arg(ownSection)), QString());
+}
+
 TEST_F(DatabaseReach, OnlyTheLevelThatReachesEveryoneReachesEveryoneAndNoAccessRowReachesNobody)
 {
     const QString user = Timekeeper(), inside = Employee(user, true), outside = Employee(user, false);
@@ -149,6 +173,85 @@ TEST_F(DatabaseReach, TheRoadsOfTheWholeOrganisationAndRowsOfNoEmployeeAreLetThr
     EXPECT_EQ(Refusal(QStringLiteral("Delete tbtHandpunch where Transdate between '01/01/2020' and '01/03/2020 23:59:59.99' ")),
               QString());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tbtHandpunch WHERE Empnum = '%1'").arg(outside)), QStringLiteral("0"));
+}
+
+// The registered procedures that write one employee's rows, each called for an employee out of
+// the timekeeper's reach while his reach is held: refused by the database, and none of them on
+// the list of the whole organisation's roads (which names registered procedures only).
+TEST_F(DatabaseReach, EveryProcedureThatWritesAnEmployeesRowsRefusesOneOutOfReach)
+{
+    const QString user = Timekeeper(), outside = Employee(user, false);
+    ASSERT_FALSE(outside.isEmpty());
+    const QString day = QStringLiteral("01/06/2027");
+    struct Call {
+        const char* procedure;
+        QString text;        // %1 the employee, %2 the day
+        QString arranged;    // run first without the reach: the row the call changes
+    };
+    const std::vector<Call> writers = {
+        {"sp_SaveOvertimeEntry", "sp_SaveOvertimeEntry '%1','%2','D8','%2 17:00','%2 20:00','1','after shift','ADMIN'", {}},
+        {"proc_TIMEKEEPING_Save_OutbaseDTR", "proc_TIMEKEEPING_Save_OutbaseDTR '%1','%2 08:00','I'", {}},
+        {"proc_TIMEKEEPING_Update_OutbaseDTR", "proc_TIMEKEEPING_Update_OutbaseDTR '%1','%2 08:30','I','%2 08:00:00'",
+         "proc_TIMEKEEPING_Save_OutbaseDTR '%1','%2 08:00','I'"},
+        {"proc_TIMEKEEPING_Delete_OutbaseDTR", "proc_TIMEKEEPING_Delete_OutbaseDTR '%1', '%2 08:00:00' , 'I'",
+         "proc_TIMEKEEPING_Save_OutbaseDTR '%1','%2 08:00','I'"},
+        {"sp_SaveMultipleSchedEntry", "sp_SaveMultipleSchedEntry '%1','%2','D8','%2 08:00','%2 17:00','1','','ADMIN'", {}},
+        {"proc_TIMEKEEPING_Save_ScheduleEntry", "proc_TIMEKEEPING_Save_ScheduleEntry '%1', '%2', 'D8', '1', '0','ADMIN'", {}},
+        {"proc_TIMEKEEPING_Save_FixedSchedule", "proc_TIMEKEEPING_Save_FixedSchedule '%1', 1, 'D8', '1', 'ADMIN'", {}},
+        {"proc_TIMEKEEPING_Delete_FixedSchedule", "proc_TIMEKEEPING_Delete_FixedSchedule '%1'",
+         "proc_TIMEKEEPING_Save_FixedSchedule '%1', 1, 'D8', '1', 'ADMIN'"},
+        {"proc_TIMEKEEPING_Save_DataMonth",
+         "proc_TIMEKEEPING_Save_DataMonth '%1','%2', '%2 08:00', '%2 17:00', 480, 0, 0, 480,'1', 'D8', 0,'W', 0, 0, 0, 0", {}},    };
+    const auto named = [](const QStringList& list, const QString& name) { return list.contains(name, Qt::CaseInsensitive); };
+    QStringList writerNames;
+    for (const Call& c : writers) writerNames << QString::fromLatin1(c.procedure);
+    for (const QString& name : db.server->procedureNames())
+        EXPECT_FALSE(named(writerNames, name) && named(OrganisationWideProcedures(), name))
+            << name.toStdString() << " writes one employee's rows and is on the organisation's list";
+    for (const QString& name : OrganisationWideProcedures()) EXPECT_TRUE(db.server->hasProcedure(name)) << name.toStdString();
+    const auto fill = [&](QString text) {
+        return text.replace(QLatin1String("%1"), outside).replace(QLatin1String("%2"), day);
+    };
+    for (const Call& c : writers) {
+        SCOPED_TRACE(c.procedure);
+        ASSERT_TRUE(db.server->hasProcedure(QString::fromLatin1(c.procedure)));
+        db.server->holdReachOf(QStringLiteral("ADMIN"));
+        if (!c.arranged.isEmpty()) EXPECT_EQ(Refusal(fill(c.arranged)).toStdString(), "") << "arranged";
+        db.server->holdReachOf(user);
+        EXPECT_EQ(Refusal(fill(c.text)).toStdString(), NotReachedText(outside).toStdString());
+    }
+}
+
+// Only the clock pull's own clearing of the days it stages again passes as a road of the whole
+// organisation: a statement like it that reaches further (another table, a wider condition, no
+// condition) is held to the reach.
+TEST_F(DatabaseReach, OnlyThePullsClearingOfItsDaysPassesAsTheOrganisations)
+{
+    const QString user = Timekeeper(), outside = Employee(user, false);
+    const QString machine = Scalar(QStringLiteral("SELECT MachineNum FROM tbcMaster WHERE Empnum = '%1'").arg(outside));
+    db.rows(QStringLiteral("INSERT INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType, Uploaded) VALUES "
+                           "('%1', '%2', '2020-01-02 07:58:00', 'I', '0')")
+                .arg(machine, outside));
+    db.rows(QStringLiteral("INSERT INTO tbtDataMonth (Empnum, TransDate, Kind) VALUES ('%1', '2020-01-02 00:00:00', 'W')").arg(outside));
+    db.server->holdReachOf(user);
+    for (const char* statement :
+         {"Delete tbtDataMonth where Transdate between '01/01/2020' and '01/03/2020 23:59:59.99'",
+          "Delete From tbtDataMonth where Transdate between '01/01/2020' and '01/03/2020'",
+          "Delete tbtHandpunch where Transdate between '01/01/2020' and '01/03/2020' or Empnum <> ''",
+          "Delete tbtHandpunch where Transdate between '01/01/2020' and '01/03/2020'; Delete tbtDataMonth",
+          "Delete tbtHandpunch where Empnum <> '' or Transdate between '01/01/2020' and '01/03/2020'",
+          "Delete tbtHandpunch"}) {
+        SCOPED_TRACE(statement);
+        const QString refusal = Refusal(QString::fromLatin1(statement));
+        EXPECT_NE(refusal, QString());
+        if (!refusal.contains(QLatin1String("syntax"), Qt::CaseInsensitive)) EXPECT_EQ(refusal, NotReachedText(outside));
+    }
+    db.server->holdReachOf(QStringLiteral("ADMIN"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = '%1' AND TransDate < '2020-01-03'").arg(outside)),
+              QStringLiteral("1"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tbtHandpunch WHERE Empnum = '%1'").arg(outside)), QStringLiteral("1"));
+    db.server->holdReachOf(user);
+    EXPECT_EQ(Refusal(QStringLiteral("Delete tbtHandpunch where Transdate between '01/01/2020' and '01/03/2020 23:59:59.99'")), QString());
 }
 
 } // namespace
