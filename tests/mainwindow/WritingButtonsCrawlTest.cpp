@@ -2,7 +2,11 @@
 // its save, post, upload, copy and delete buttons pressed with nothing edited, then one edited
 // save (a field of what the Save writes changed, then Save), which must write that change to
 // the screen's table; a screen with a Save and no edited save is named in kNoEditedSave with
-// why. A save that writes rows with nothing edited is a fault whatever it says. After each press
+// why. A screen whose key boxes take typing (its text boxes bound to the columns of the key of
+// the table its Save writes) is opened again and the key typed: it loads like a pick, so a Save
+// with nothing edited writes nothing, and a change saved after a second client changed the row
+// shown writes nothing and says so. A save that writes rows with nothing edited is a fault
+// whatever it says. After each press
 // either every table is byte for byte as it was and the last message says that nothing was done,
 // or rows were written and a success message says so; a success message only when rows were
 // written, and a count it gives equals the rows written. A screen added to the table joins the
