@@ -1089,21 +1089,30 @@ bool EntryController::Save(EntryData& data, const EntryWriter& writer)
             ShowMessage(writer.question(confirmed), vbYesNo + vbExclamation, QString::fromLatin1(kWarning)) != vbYes)
             return false;
     }
-    QStringList statements;
-    if (writer.first) statements << writer.first(changes);
-    for (const QString& id : changes.deleted) statements << writer.deleteRow(id);
-    for (int r : changes.changed) statements << writer.deleteRow(m_grid.Cell(r, Role::RowId));
-    for (int r : changes.Written()) statements << writer.saveRow(r);
-    if (writer.after) statements << writer.after(changes);
-    // Inside the transaction: the rows loaded are as they were, and every row passes its checks
-    // against the stored rows as they are now (another user may have filed or scheduled since
-    // the checks above read them).
+    // The statements are made inside the transaction, after its checks: what they write may
+    // depend on stored rows (a filing of a day payroll has received is filed late as well).
+    const auto statements = [&] {
+        QStringList out;
+        if (writer.first) out << writer.first(changes);
+        for (const QString& id : changes.deleted) out << writer.deleteRow(id);
+        for (int r : changes.changed) out << writer.deleteRow(m_grid.Cell(r, Role::RowId));
+        for (int r : changes.Written()) out << writer.saveRow(r);
+        if (writer.after) out << writer.after(changes);
+        return out;
+    };
+    // Inside the transaction: the period is not locked by its upload, the rows loaded are as
+    // they were, and every row passes its checks against the stored rows as they are now
+    // (another user may have uploaded, filed or scheduled since the checks above read them,
+    // also while a question was open).
     RowsChange stale;
     std::pair<int, RowCheck> failing{0, {}};
+    bool locked = false;
     QStringList unconfirmed;   // findings the user was not asked about
     try {
         const bool written = data.SaveIfUnchanged(
             [&] {
+                locked = !m_policy.uploadLockLine.isEmpty() && LockedByUploadNow();
+                if (locked) return false;
                 const RecordsetPtr now = m_read ? m_read() : nullptr;
                 stale = m_loaded.ComparedWith(LoadedRows::Of(now.get(), QStringLiteral("ID"), QStringLiteral("DATE")));
                 if (!stale.None()) return false;
@@ -1115,7 +1124,11 @@ bool EntryController::Save(EntryData& data, const EntryWriter& writer)
                         if (!confirmed.contains(found)) unconfirmed << found;
                 return unconfirmed.isEmpty();
             },
-            statements);
+            std::function<QStringList()>(statements));
+        if (locked) {
+            WarnAlreadyUploaded(m_policy.uploadLockLine);
+            return false;
+        }
         if (!unconfirmed.isEmpty()) {
             Warn(writer.foundMeanwhile(unconfirmed));
             return false;

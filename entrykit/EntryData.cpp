@@ -18,6 +18,11 @@ bool EntryData::SaveIfUnchanged(const std::function<bool()>& unchanged, const QS
     return WriteIfStill(m_cn, unchanged, statements);
 }
 
+bool EntryData::SaveIfUnchanged(const std::function<bool()>& unchanged, const std::function<QStringList()>& statements)
+{
+    return WriteIfStill(m_cn, unchanged, statements);
+}
+
 EmployeeListArgs CurrentEmployeeListArgs(bool employeeMode, const QString& departmentBox)
 {
     UserContext& ctx = Ctx();

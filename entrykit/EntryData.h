@@ -62,6 +62,8 @@ public:
     // (the result is then false). Else the statements, then the commit. A failing statement
     // rolls it all back and goes on to the caller as DbError.
     bool SaveIfUnchanged(const std::function<bool()>& unchanged, const QStringList& statements);
+    // The same with the statements made inside the transaction once `unchanged` passed.
+    bool SaveIfUnchanged(const std::function<bool()>& unchanged, const std::function<QStringList()>& statements);
 
 protected:
     Connection& m_cn;

@@ -394,7 +394,8 @@ bool frmOvertimeEntry::SaveRows()
         return d && start && *d < *start;
     };
     // Only a day payroll has received is filed late: a day of a period not yet uploaded is paid
-    // with that period, from its filing here.
+    // with that period, from its filing here. Read inside the save's transaction (the
+    // statements are made there), so that an upload meanwhile is seen.
     const auto received = [&](const QString& date) {
         const auto d = ParseDate(date);
         return d && m_data.DayUploaded(QDateTime(*d, QTime(0, 0)));

@@ -45,11 +45,16 @@ void CommitOrRollBack(Connection& cn)
 
 bool WriteIfStill(Connection& cn, const std::function<bool()>& stillAllowed, const QStringList& statements)
 {
+    return WriteIfStill(cn, stillAllowed, std::function<QStringList()>([&statements] { return statements; }));
+}
+
+bool WriteIfStill(Connection& cn, const std::function<bool()>& stillAllowed, const std::function<QStringList()>& statements)
+{
     bool written = false;
     cn.BeginTrans();
     try {
         if (stillAllowed()) {
-            for (const QString& s : statements) cn.Execute(s);
+            for (const QString& s : statements()) cn.Execute(s);
             written = true;
         }
     } catch (...) {

@@ -64,6 +64,10 @@ QString ChangedFieldsText(const RowSaved& r, const FieldLabels& labels);
 // rolls back with nothing written (the result is then false). Else the statements, then the
 // commit. A save of one row by its key uses WriteIfUnchanged.
 bool WriteIfStill(Connection& cn, const std::function<bool()>& stillAllowed, const QStringList& statements);
+// The same with the statements made inside the transaction, after `stillAllowed` passed: a save
+// whose statements depend on stored rows (a filing late or not, by whether payroll has received
+// its day) makes them from what the transaction reads, never from a read made before it.
+bool WriteIfStill(Connection& cn, const std::function<bool()>& stillAllowed, const std::function<QStringList()>& statements);
 
 // Runs `work` inside one transaction: either every command lands, or none does. The first
 // failure is rethrown (DbError) after the rollback. With `confirmLater`, inside a transaction

@@ -66,7 +66,8 @@ QLabel* FormBuilder::Label(const QString& name, const QString& caption, TwipsRec
 }
 
 TextLimit::TextLimit(const char* table, const char* column)
-    : m_most(StoredTextLength(QString::fromLatin1(table), QString::fromLatin1(column)))
+    : m_most(StoredTextLength(QString::fromLatin1(table), QString::fromLatin1(column))),
+      m_column(QString::fromLatin1(table) + QLatin1Char('.') + QString::fromLatin1(column))
 {
 }
 
@@ -75,6 +76,7 @@ QLineEdit* FormBuilder::Text(const QString& name, TwipsRect r, TextLimit limit) 
     auto* t = new QLineEdit(m_parent);
     Place(t, name, r);
     t->setMaxLength(limit.Most());
+    if (!limit.Column().isEmpty()) t->setProperty(kStoredColumn, limit.Column());
     return t;
 }
 

@@ -59,11 +59,18 @@ public:
     static TextLimit Characters(int most) { return TextLimit(most); }
     static TextLimit Unsaved() { return TextLimit(32767); }
     int Most() const { return m_most; }
+    // The stored column ("tbcHoliday.Code"), "" for the others. The box carries it as its
+    // property kStoredColumn, so that a crawl over the screens finds the boxes of a table's key.
+    QString Column() const { return m_column; }
 
 private:
     explicit TextLimit(int most) : m_most(most) {}
     int m_most;
+    QString m_column;
 };
+
+// The name of the property that carries a text box's stored column (TextLimit::Column).
+inline constexpr const char* kStoredColumn = "storedColumn";
 
 // The name of element `index` of a control array: "txtEntry(3)".
 QString Indexed(const char* name, int index);

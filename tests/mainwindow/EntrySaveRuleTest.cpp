@@ -19,6 +19,7 @@
 #include "tests/mainwindow/DemoSaveFixture.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/TableDump.h"
+#include "tests/support/WhileAsked.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -220,7 +221,9 @@ TEST_F(EntrySaveRule, ASaveAfterAnotherClientsChangeWritesNothingAndSaysWhy)
 {
     std::unique_ptr<Connection> other = db.SecondClient();
     const auto stale = [&](auto* f, const QString& otherSave, const QString& date) {
-        TypeRemark(f, QStringLiteral("MINE"));
+        const int added = f->Entry().LastRow();
+        const int r = TypeRemark(f, QStringLiteral("MINE"));
+        fprintf(stderr, "DEBUG added %d typed %d last %d editor %d\n", added, r, f->Entry().LastRow(), int(f->txtEntry->isVisible()));
         other->Execute(otherSave);
         const auto before = test::DumpTables(db);
         msgs.Expect(StaleRowsText({date}), vbYes, vbYesNo + vbExclamation, "Warning!");
@@ -422,6 +425,50 @@ TEST_F(EntrySaveRule, AConflictStoredByAnotherClientAfterTheChecksIsFoundInsideT
              QStringLiteral("Schedule is in conflict with Overtime! Please check Overtime Entry first.") +
                  meanwhile.arg(d + QStringLiteral(" (16:00 to 18:00)")));
     }
+}
+
+// While the save's question about rows with invalid times is open, another program uploads the
+// current period, whose timekeeping its upload locks: Yes then writes nothing, not even the row
+// changed, and says why. The lock is read again inside the save's transaction.
+TEST_F(EntrySaveRule, APeriodUploadedWhileTheSaveAsksIsRefusedInsideTheSave)
+{
+    std::unique_ptr<Connection> other = db.SecondClient();
+    Ctx().gPayrollSetup().Load_CurrentTimekeepingSettings();
+    ASSERT_EQ(Ctx().gPayrollSetup().LockTimekeepingAfterUploadToPayroll(), "1");
+    const auto uploadedMeanwhile = [&](auto* f, const char* what) {
+        SCOPED_TRACE(what);
+        // a typed row whose TIME IN is no time (the save asks before it drops it), and a remark
+        // changed on a stored row
+        AddRow(f, LastDate(f).addDays(30), QString(), QStringLiteral("99:99"), QStringLiteral("19:00"));
+        int changed = 0;
+        for (int r = 1; r <= f->Entry().LastRow() && !changed; ++r)
+            if (f->Entry().IsLoaded(r) && !f->Control().Locked(r) && !f->Entry().IsPosted(r)) changed = r;
+        ASSERT_GT(changed, 0);
+        f->Entry().SetCell(changed, Role::Remarks, QStringLiteral("MINE"));
+        const QString question = QStringLiteral("Rows with empty or invalid date and time will be deleted. Do you want to continue?");
+        msgs.Expect(question, vbYes, vbYesNo + vbExclamation, "WARNING!");
+        msgs.Expect(QStringLiteral("WARNING! Data has already been uploaded to payroll.\r\n If you want to make changes on the %1, "
+                                   "please contact payroll master.")
+                        .arg(QLatin1String(what)),
+                    vbOK, vbCritical, "Message");
+        test::TableDump before;
+        {
+            test::WhileAsked during(msgs, question, [&] {
+                other->Execute(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y' WHERE IsCurrent = '1'"));
+                before = test::DumpTables(db);
+            });
+            F2(f);
+            ASSERT_TRUE(during.Ran());
+        }
+        test::ExpectSameTables(before, test::DumpTables(db), kUserLog);
+        EXPECT_TRUE(f->IsChanged());
+        EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+        other->Execute(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'N' WHERE IsCurrent = '1'"));
+        f->MarkSaved();
+        Screens().UnloadAll();
+    };
+    uploadedMeanwhile(OpenGrid<frmOvertimeEntry>(Overtime()), "overtime");
+    uploadedMeanwhile(OpenGrid<frmMultipleScheduleEntry>(Dated()), "schedule");
 }
 
 } // namespace

@@ -25,6 +25,8 @@ protected:
     static inline const QString kAdmin = QStringLiteral("ADMIN");
 
     MainWindowFixture() : ScreenTest(Organisation::Demo) {}
+    // On a database file, for a second client (TestDatabase::SecondClient).
+    explicit MainWindowFixture(TestDatabase::OnFile onFile) : ScreenTest(Organisation::Demo, onFile) {}
 
     void SetUp() override
     {
@@ -94,6 +96,8 @@ protected:
 // Picture() saves a screen when TALLORA_SCREENSHOTS names a folder.
 class ShownMainWindow : public MainWindowFixture {
 protected:
+    ShownMainWindow() = default;
+    explicit ShownMainWindow(TestDatabase::OnFile onFile) : MainWindowFixture(onFile) {}
     void ShowMain()
     {
         InstallMainWindow();

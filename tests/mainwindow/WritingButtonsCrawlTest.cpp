@@ -2,7 +2,11 @@
 // its save, post, upload, copy and delete buttons pressed with nothing edited, then one edited
 // save (a field of what the Save writes changed, then Save), which must write that change to
 // the screen's table; a screen with a Save and no edited save is named in kNoEditedSave with
-// why. A save that writes rows with nothing edited is a fault whatever it says. After each press
+// why. A screen whose key boxes take typing (its text boxes bound to the columns of the key of
+// the table its Save writes) is opened again and the key typed: it loads like a pick, so a Save
+// with nothing edited writes nothing, and a change saved after a second client changed the row
+// shown writes nothing and says so. A save that writes rows with nothing edited is a fault
+// whatever it says. After each press
 // either every table is byte for byte as it was and the last message says that nothing was done,
 // or rows were written and a success message says so; a success message only when rows were
 // written, and a count it gives equals the rows written. A screen added to the table joins the
@@ -43,6 +47,8 @@
 #include "core/modStartUp.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormBuilder.h"
+#include "platform/db/Connection.h"
 #include "suite/clsFenwood.h"
 #include <QPlainTextEdit>
 #include "tests/support/TableDump.h"
@@ -64,6 +70,7 @@
 #include <QTest>
 #include <QApplication>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -71,6 +78,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <cstdio>
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -150,6 +158,45 @@ bool SaysNothingWasDone(const QString& text)
 
 class WritingButtonsCrawl : public test::ShownMainWindow {
 protected:
+    WritingButtonsCrawl() : ShownMainWindow(test::TestDatabase::OnFile{}) {}
+
+    // The columns of `table`'s primary key, in their order, from the schema.
+    QStringList KeyColumns(const QString& table)
+    {
+        QStringList out;
+        if (test::TestDatabase::OnPostgres()) {
+            for (const QStringList& r :
+                 Rows(QStringLiteral("SELECT k.column_name FROM information_schema.table_constraints c JOIN "
+                                     "information_schema.key_column_usage k ON k.constraint_name = c.constraint_name AND "
+                                     "k.table_name = c.table_name WHERE c.constraint_type = 'PRIMARY KEY' AND "
+                                     "lower(c.table_name) = lower('%1') ORDER BY k.ordinal_position")
+                          .arg(table)))
+                out << r.value(0);
+            return out;
+        }
+        std::vector<std::pair<int, QString>> pk;
+        for (const QStringList& r : Rows(QStringLiteral("SELECT pk, name FROM pragma_table_info('%1') WHERE pk > 0").arg(table)))
+            pk.emplace_back(r.value(0).toInt(), r.value(1));
+        std::sort(pk.begin(), pk.end());
+        for (const auto& [n, name] : pk) out << name;
+        return out;
+    }
+
+    // The screen's text boxes bound to the columns of `table`'s key (`columns`), in the key's
+    // order; empty unless every column of the key has its box (a key the user cannot type).
+    static QList<QLineEdit*> KeyBoxes(QWidget* screen, const QString& table, const QStringList& columns)
+    {
+        QList<QLineEdit*> boxes;
+        for (const QString& column : columns) {
+            QLineEdit* found = nullptr;
+            for (QLineEdit* b : screen->findChildren<QLineEdit*>())
+                if (b->property(kStoredColumn).toString().compare(table + QLatin1Char('.') + column, Qt::CaseInsensitive) == 0)
+                    found = b;
+            if (!found) return {};
+            boxes << found;
+        }
+        return boxes;
+    }
     void SetUp() override
     {
         ShownMainWindow::SetUp();
@@ -216,7 +263,8 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
     });
     closer.start(50);
 
-    QStringList faults, crawled, edited, counted;
+    std::unique_ptr<Connection> other = db.SecondClient();
+    QStringList faults, crawled, edited, counted, typedKeys;
     QSet<QString> seen, withSave, savedEdits;   // the screens with a Save; those whose edited save wrote its change
     // Each screen's edited save: the table its Save writes, a stored row shown as a user shows it
     // (a row chosen, and Edit pressed where the screen asks for that), then a field of it changed.
@@ -635,9 +683,13 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
                 withSave << c.screen;
                 const auto edit = edits.find(c.screen);
                 if (edit != edits.end()) {
+                    const QString table = QString::fromLatin1(edit->second.table);
+                    const QStringList keyColumns = KeyColumns(table);
+                    QStringList picked;   // the key of the row the pick showed, box by box
                     if (edit->second.show) {
                         edit->second.show(screen);
                         QApplication::processEvents();
+                        for (QLineEdit* box : KeyBoxes(screen, table, keyColumns)) picked << box->text().trimmed();
                         if (save->isEnabled()) {
                             crawled << c.screen + QLatin1Char('/') + save->objectName() + QStringLiteral(" (a row shown)");
                             press(crawled.back(), save, boxes, true);
@@ -651,11 +703,92 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
                     } else {
                         edited << name;
                         press(name, save, boxes, false);
-                        const QString table = QString::fromLatin1(edit->second.table).toLower();
-                        if (written.value(table) == 1) savedEdits << c.screen;
+                        if (written.value(table.toLower()) == 1) savedEdits << c.screen;
                         else
                             faults << QStringLiteral("%1: the change was not written to %2 as one row (wrote: %3)")
                                           .arg(name, table, lastTables.join(", "));
+                    }
+                    // Then the key typed: the screen opened afresh, the key of the row the pick
+                    // showed typed into its key boxes (those of the table's key columns that
+                    // take typing), each left with Tab. It loads the row as the pick does: Save
+                    // with nothing edited writes nothing; a second client changes that row, the
+                    // same field is changed on the screen, and Save writes nothing and says
+                    // that another user changed it.
+                    if (!picked.isEmpty() && !picked.value(0).isEmpty()) {
+                        Close(screen);
+                        Screens().UnloadAll();
+                        main->RunCommand(c.key);
+                        QApplication::processEvents();
+                        screen = OpenScreen(c.screen);
+                        const QList<QLineEdit*> keyBoxes = screen ? KeyBoxes(screen, table, keyColumns) : QList<QLineEdit*>{};
+                        bool typed = false;
+                        for (int k = 0; k < keyBoxes.size(); ++k) {
+                            QLineEdit* box = keyBoxes[k];
+                            if (picked.value(k).isEmpty() || !box->isEnabled() || box->isReadOnly() || !box->isVisibleTo(screen))
+                                continue;
+                            box->setFocus();
+                            box->selectAll();
+                            QTest::keyClicks(box, picked.value(k));
+                            if (box->hasFocus()) {
+                                QTest::keyClick(box, Qt::Key_Tab);
+                            } else {
+                                QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+                                QApplication::sendEvent(box, &out);
+                            }
+                            QApplication::processEvents();
+                            typed = true;
+                        }
+                        save.clear();
+                        if (typed)
+                            for (const QPointer<QAbstractButton>& b : WritingButtons(screen))
+                                if (b && IsSave(b) && b->isVisibleTo(screen)) {
+                                    save = b;
+                                    break;
+                                }
+                        if (save && save->isEnabled()) {
+                            const QString typedName = c.screen + QLatin1Char('/') + save->objectName() + QStringLiteral(" (key typed)");
+                            typedKeys << c.screen;
+                            crawled << typedName;
+                            press(typedName, save, boxes, true);
+                            // the row shown, changed by a second client: its first column outside
+                            // the key, a date a day earlier or a text with a letter more
+                            QStringList where;
+                            for (int k = 0; k < keyColumns.size(); ++k)
+                                where << QStringLiteral("%1 = '%2'").arg(keyColumns[k], picked.value(k));
+                            const RecordsetPtr row =
+                                db.cn->OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where.join(" AND ")));
+                            QString column, value;
+                            if (!row->AtEnd())
+                                for (const QString& f : row->FieldNames())
+                                    if (!keyColumns.contains(f, Qt::CaseInsensitive)) {
+                                        column = f;
+                                        const QString stored = row->Fields(f).Text();
+                                        const QDateTime when = QDateTime::fromString(stored.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                                        value = when.isValid() ? when.addDays(-1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                                               : stored + QLatin1Char('X');
+                                        break;
+                                    }
+                            row->Close();
+                            if (column.isEmpty()) {
+                                faults << QStringLiteral("%1: the typed key's row is not stored").arg(typedName);
+                            } else {
+                                other->Execute(QStringLiteral("UPDATE %1 SET %2 = '%3' WHERE %4")
+                                                   .arg(table, column, value, where.join(" AND ")));
+                                edit->second.change(screen);
+                                QApplication::processEvents();
+                                const QString staleName = typedName + QStringLiteral(" (changed by another user)");
+                                crawled << staleName;
+                                if (save && save->isEnabled()) press(staleName, save, boxes, false);
+                                QStringList heard;
+                                for (const YesToAll::Box& b : boxes.shown) heard << b.prompt;
+                                if (!written.isEmpty())
+                                    faults << QStringLiteral("%1: wrote %2 over another user's change: %3")
+                                                  .arg(staleName, lastTables.join(", "), heard.join(" | "));
+                                else if (!heard.join(' ').contains(QStringLiteral("another user"), Qt::CaseInsensitive))
+                                    faults << QStringLiteral("%1: wrote nothing without saying another user changed the row: %2")
+                                                  .arg(staleName, heard.join(" | "));
+                            }
+                        }
                     }
                 }
             }
@@ -664,6 +797,8 @@ TEST_F(WritingButtonsCrawl, EveryWritingButtonPressedWithNothingEditedWritesNoth
         Screens().UnloadAll();
     }
     closer.stop();
+    std::printf("keys typed: %s\n", qPrintable(typedKeys.join(' ')));
+    EXPECT_FALSE(typedKeys.isEmpty());
     std::printf("crawled %d buttons: %s\nscreens with a Save: %s\nedited saves: %s\ncounts checked: %s\nmodal windows closed unanswered: %s\n",
                 int(crawled.size()), qPrintable(crawled.join(' ')), qPrintable(QStringList(withSave.begin(), withSave.end()).join(' ')), qPrintable(edited.join(' ')), qPrintable(counted.join(' ')),
                 qPrintable(modals.join(' ')));
