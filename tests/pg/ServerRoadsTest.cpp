@@ -178,7 +178,8 @@ TEST_F(ServerRoads, EveryOptionWithAnAddressThatRequiresEncryptionConnectsEncryp
                                              {QStringLiteral("count"), QStringLiteral("3")},
                                              {QStringLiteral("password"), QStringLiteral("Sample-Password-1")},
                                              {QStringLiteral("role"), QStringLiteral("tallora_nobody")},
-                                             {QStringLiteral("name=value"), QStringLiteral("LockPostedSchedule=1")}};
+                                             {QStringLiteral("name=value"), QStringLiteral("LockPostedSchedule=1")},
+                                             {QStringLiteral("key"), QStringLiteral("keyPassSlip")}};
     QCommandLineParser parser;
     const QList<QCommandLineOption> options = AddStartOptions(parser, QStringLiteral("/nonexistent/tallora.db"));
     int connected = 0;
