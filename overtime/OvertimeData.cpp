@@ -1,4 +1,5 @@
 #include "overtime/OvertimeData.h"
+#include "core/UserReach.h"
 #include "core/UploadLock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
@@ -59,6 +60,7 @@ bool OvertimeData::InUploadedPeriod(const QDate& date) const
 
 RecordsetPtr OvertimeData::StoredFilings(const QString& empnum, const QDate& first, const QDate& last) const
 {
+    if (!UserReach::ReachesEmployeeNow(empnum)) return nullptr;
     const RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(u"sp_GetOvertimeEntry '{1}', '', '{2}', '{3}' ", empnum,
                                                         first.toString(QStringLiteral("MM/dd/yyyy")),
                                                         last.toString(QStringLiteral("MM/dd/yyyy"))));

@@ -1,4 +1,5 @@
 #include "punchlogs/LogFilingsData.h"
+#include "core/UserReach.h"
 #include "core/UserContext.h"
 #include "platform/db/ListSave.h"
 #include "platform/db/Recordset.h"
@@ -68,6 +69,8 @@ QString LogFilingsData::OutbaseLogsCommand(const QString& empnum)
 std::vector<OutbaseLogRow> LogFilingsData::OutbaseLogs(const QString& empnum)
 {
     std::vector<OutbaseLogRow> logs;
+    // (the reach asked as the rows are read: the employee may have left it while the screen was open)
+    if (!UserReach::ReachesEmployeeNow(empnum)) return logs;
     RecordsetPtr rs = m_cn.OpenRecordset(OutbaseLogsCommand(empnum));
     for (; !rs->AtEnd(); rs->MoveNext())
         logs.push_back({rs->Fields(QStringLiteral("EMPNUM")).Text(), rs->Fields(QStringLiteral("ENTRY DATE")).Text(),
@@ -99,6 +102,8 @@ QString LogFilingsData::SearchLogsCommand(const QString& empnum, const QDateTime
 int LogFilingsData::SearchLogs(const QString& empnum, const QDateTime& in, const QDateTime& out,
                                const std::optional<std::pair<OutbaseLogRow, OutbaseLogRow>>& changed)
 {
+    // (an employee out of the reach has no logs to check: no verdict, as when the check fails)
+    if (!UserReach::ReachesEmployeeNow(empnum)) return -1;
     RecordsetPtr rs = m_cn.OpenRecordset(SearchLogsCommand(empnum, in, out, changed), adOpenForwardOnly, adLockReadOnly);
     const int verdict = rs->AtEnd() ? -1 : rs->Fields(QStringLiteral("IsConflict")).Int();
     rs->Close();

@@ -33,10 +33,11 @@ const QStringList& OrganisationWideProcedures()
 {
     static const QStringList roads = [] {
         QStringList l;
-        for (const char* n : {// the clock pull into the import's preview, and its upload to the log sheet
-                                   "proc_TIMEKEEPING_Initialized_Import_DTR", "proc_TIMEKEEPING_Import_DTR", "TIMEKEEPING_ImportDTR",
+        // (the writing roads alone: the preview's reads and the upload's check of the company
+        // need no passage)
+        for (const char* n : {// the clock pull into the import's staging table, and its upload to the log sheet
+                                   "proc_TIMEKEEPING_Initialized_Import_DTR", "TIMEKEEPING_ImportDTR",
                                    "TIMEKEEPING_InitializedImportedData", "proc_TIMEKEEPING_InitHandPunch",
-                                   "TIMEKEEPING_GetImportedData", "proc_TIMEKEEPING_Import_SaveToLogSheet_Initialize",
                                    "proc_TIMEKEEPING_Import_SaveToLogSheetNEW",
                                    // the uploads of a whole period to payroll
                                    "proc_TIMEKEEPING_Upload_to_Payroll", "proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll",

@@ -1,4 +1,5 @@
 #include "shifts/TimetableData.h"
+#include "core/UserReach.h"
 #include "core/UserContext.h"
 #include "platform/db/UserLog.h"
 #include "platform/db/ListSave.h"
@@ -36,6 +37,12 @@ QString TimetableData::LoadText(const QString& empnum, const QString& schoolYear
 RecordsetPtr TimetableData::OpenTimetable(const QString& empnum, const QString& schoolYear, const QString& semester)
 {
     return m_cn.OpenRecordset(LoadText(empnum, schoolYear, semester), adOpenForwardOnly, adLockReadOnly);
+}
+
+RecordsetPtr TimetableData::ShownTimetable(const QString& empnum, const QString& schoolYear, const QString& semester)
+{
+    // (the reach asked as the rows are read: the employee may have left it while the screen was open)
+    return OpenTimetable(UserReach::ReachesEmployeeNow(empnum) ? empnum : QString(), schoolYear, semester);
 }
 
 QString TimetableData::EmployeeListText(bool multipleCompany, const QString& companyCode)

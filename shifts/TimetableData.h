@@ -53,6 +53,9 @@ public:
     // Semester texts go in as the screen shows them and leave as their code.
     static QString LoadText(const QString& empnum, const QString& schoolYear, const QString& semester);
     RecordsetPtr OpenTimetable(const QString& empnum, const QString& schoolYear, const QString& semester);
+    // The same as the screen shows it: asked of the user's reach at that moment, an employee out
+    // of it reads as one without a timetable (the columns, no rows).
+    RecordsetPtr ShownTimetable(const QString& empnum, const QString& schoolYear, const QString& semester);
     // The picture of a loaded timetable's stored rows (every column the load gives, the row's
     // number included); the recordset is read from its first row and left there.
     static QStringList StoredPicture(Recordset& rs);

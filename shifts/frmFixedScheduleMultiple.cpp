@@ -242,7 +242,7 @@ QString frmFixedScheduleMultiple::ShownKey(const QString& empnum, const QString&
 
 void frmFixedScheduleMultiple::LoadTimetable()
 {
-    auto rs = m_data.OpenTimetable(txtEmpnum->text(), cboSchoolYear->currentText(), cboSemester->currentText());
+    auto rs = m_data.ShownTimetable(txtEmpnum->text(), cboSchoolYear->currentText(), cboSemester->currentText());
     m_loaded = LoadedTimetable();
     m_loaded.stored = TimetableData::StoredPicture(*rs);
     if (!txtEmpnum->text().isEmpty())

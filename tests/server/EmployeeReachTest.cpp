@@ -4,7 +4,9 @@
 #include "server/EmployeeReach.h"
 #include "server/Server.h"
 #include "tests/support/TestDatabase.h"
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace tallora;
@@ -175,50 +177,240 @@ TEST_F(DatabaseReach, TheRoadsOfTheWholeOrganisationAndRowsOfNoEmployeeAreLetThr
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tbtHandpunch WHERE Empnum = '%1'").arg(outside)), QStringLiteral("0"));
 }
 
-// The registered procedures that write one employee's rows, each called for an employee out of
-// the timekeeper's reach while his reach is held: refused by the database, and none of them on
-// the list of the whole organisation's roads (which names registered procedures only).
-TEST_F(DatabaseReach, EveryProcedureThatWritesAnEmployeesRowsRefusesOneOutOfReach)
+// Every registered procedure is classified here: one that writes the rows of employees it is
+// told (called for an employee out of the timekeeper's reach while his reach is held: refused by
+// the database), a road of the whole organisation (on the list, and shown to write the rows of
+// an employee out of the limited user's reach without being refused), or one that writes no
+// employee's row. A procedure registered later and not classified fails here.
+class RegisteredProcedures : public DatabaseReach {
+protected:
+    QString user, outside, department, machine, periodStart;
+    const QString day = QStringLiteral("01/06/2027"), payrollDate = QStringLiteral("01/15/2027");
+
+    void SetUp() override
+    {
+        user = Timekeeper();
+        outside = Employee(user, false);
+        ASSERT_FALSE(outside.isEmpty());
+        department = Scalar(QStringLiteral("SELECT DepartmentCode FROM tbcMaster WHERE Empnum = '%1'").arg(outside));
+        machine = Scalar(QStringLiteral("SELECT MachineNum FROM tbcMaster WHERE Empnum = '%1'").arg(outside));
+        periodStart = Scalar(QStringLiteral("SELECT PeriodStart FROM tbcPayrollPeriod WHERE IsCurrent = '1'")).left(10);
+        ASSERT_FALSE(machine.isEmpty());
+        ASSERT_FALSE(periodStart.isEmpty());
+    }
+    // %1 the employee, %2 the day, %3 a payroll date, %4 his department, %5 his machine number,
+    // %6 the first day of the current period
+    QString Fill(QString text) const
+    {
+        return text.replace(QLatin1String("%1"), outside)
+            .replace(QLatin1String("%2"), day)
+            .replace(QLatin1String("%3"), payrollDate)
+            .replace(QLatin1String("%4"), department)
+            .replace(QLatin1String("%5"), machine)
+            .replace(QLatin1String("%6"), periodStart);
+    }
+    // Every stored row of the employee, in every table with an employee number.
+    QStringList RowsOfTheEmployee()
+    {
+        QStringList all;
+        for (const QString& table : EmployeeTables())
+            for (const QStringList& row : db.rows(QStringLiteral("SELECT * FROM %1 WHERE Empnum = '%2'").arg(table, outside)))
+                all << table + QLatin1Char('|') + row.join(QLatin1Char('|'));
+        all.sort();
+        return all;
+    }
+    // Runs the arranging commands with the reach of everyone.
+    void Arrange(const QStringList& commands)
+    {
+        db.server->holdReachOf(QStringLiteral("ADMIN"));
+        for (const QString& c : commands) ASSERT_EQ(Refusal(Fill(c)).toStdString(), "") << "arranged: " << Fill(c).toStdString();
+    }
+};
+
+struct ProcedureCall {
+    const char* procedure;
+    QString text;           // the call (RegisteredProcedures::Fill)
+    QStringList arranged;   // run first with the reach of everyone
+};
+
+// The procedures that write the rows of the employees they are told.
+const std::vector<ProcedureCall>& EmployeeWriters()
 {
-    const QString user = Timekeeper(), outside = Employee(user, false);
-    ASSERT_FALSE(outside.isEmpty());
-    const QString day = QStringLiteral("01/06/2027");
-    struct Call {
-        const char* procedure;
-        QString text;        // %1 the employee, %2 the day
-        QString arranged;    // run first without the reach: the row the call changes
-    };
-    const std::vector<Call> writers = {
+    static const QString schedule = QStringLiteral("sp_SaveMultipleSchedEntry '%1','%2','D8','%2 08:00','%2 17:00','1','','ADMIN'");
+    static const QString lateOvertime =
+        QStringLiteral("proc_TIMEKEEPING_Save_OvertimeLateFiled '%1','%2','D8','%2 17:00','%2 20:00','1','late','%3','ADMIN'");
+    static const QString passSlip = QStringLiteral("proc_TIMEKEEPING_Save_PassSlip '%1','%2','Bank','Errand','%2 10:00','%2 11:00','%2 11:30','1'");
+    static const QString timetable = QStringLiteral("proc_TIMEKEEPING_Save_FixedSchedule_Multiple '%1',%7,'D8','%2 08:00','%2 17:00','1','','2026-2027','1'");
+    static const QStringList week = [] {
+        QStringList l;
+        for (int d = 1; d <= 7; ++d) l << QStringLiteral("proc_TIMEKEEPING_Save_FixedSchedule '%1', ") + QString::number(d) + QStringLiteral(", 'D8', '1', 'ADMIN'");
+        return l;
+    }();
+    static const QStringList timetableWeek = [] {
+        QStringList l;
+        for (int d = 1; d <= 7; ++d) l << QString(timetable).replace(QLatin1String("%7"), QString::number(d));
+        return l;
+    }();
+    static const std::vector<ProcedureCall> calls = {
         {"sp_SaveOvertimeEntry", "sp_SaveOvertimeEntry '%1','%2','D8','%2 17:00','%2 20:00','1','after shift','ADMIN'", {}},
         {"proc_TIMEKEEPING_Save_OutbaseDTR", "proc_TIMEKEEPING_Save_OutbaseDTR '%1','%2 08:00','I'", {}},
         {"proc_TIMEKEEPING_Update_OutbaseDTR", "proc_TIMEKEEPING_Update_OutbaseDTR '%1','%2 08:30','I','%2 08:00:00'",
-         "proc_TIMEKEEPING_Save_OutbaseDTR '%1','%2 08:00','I'"},
+         {"proc_TIMEKEEPING_Save_OutbaseDTR '%1','%2 08:00','I'"}},
         {"proc_TIMEKEEPING_Delete_OutbaseDTR", "proc_TIMEKEEPING_Delete_OutbaseDTR '%1', '%2 08:00:00' , 'I'",
-         "proc_TIMEKEEPING_Save_OutbaseDTR '%1','%2 08:00','I'"},
-        {"sp_SaveMultipleSchedEntry", "sp_SaveMultipleSchedEntry '%1','%2','D8','%2 08:00','%2 17:00','1','','ADMIN'", {}},
+         {"proc_TIMEKEEPING_Save_OutbaseDTR '%1','%2 08:00','I'"}},
+        {"sp_SaveMultipleSchedEntry", schedule, {}},
         {"proc_TIMEKEEPING_Save_ScheduleEntry", "proc_TIMEKEEPING_Save_ScheduleEntry '%1', '%2', 'D8', '1', '0','ADMIN'", {}},
         {"proc_TIMEKEEPING_Save_FixedSchedule", "proc_TIMEKEEPING_Save_FixedSchedule '%1', 1, 'D8', '1', 'ADMIN'", {}},
         {"proc_TIMEKEEPING_Delete_FixedSchedule", "proc_TIMEKEEPING_Delete_FixedSchedule '%1'",
-         "proc_TIMEKEEPING_Save_FixedSchedule '%1', 1, 'D8', '1', 'ADMIN'"},
+         {"proc_TIMEKEEPING_Save_FixedSchedule '%1', 1, 'D8', '1', 'ADMIN'"}},
         {"proc_TIMEKEEPING_Save_DataMonth",
-         "proc_TIMEKEEPING_Save_DataMonth '%1','%2', '%2 08:00', '%2 17:00', 480, 0, 0, 480,'1', 'D8', 0,'W', 0, 0, 0, 0", {}},    };
-    const auto named = [](const QStringList& list, const QString& name) { return list.contains(name, Qt::CaseInsensitive); };
-    QStringList writerNames;
-    for (const Call& c : writers) writerNames << QString::fromLatin1(c.procedure);
-    for (const QString& name : db.server->procedureNames())
-        EXPECT_FALSE(named(writerNames, name) && named(OrganisationWideProcedures(), name))
-            << name.toStdString() << " writes one employee's rows and is on the organisation's list";
-    for (const QString& name : OrganisationWideProcedures()) EXPECT_TRUE(db.server->hasProcedure(name)) << name.toStdString();
-    const auto fill = [&](QString text) {
-        return text.replace(QLatin1String("%1"), outside).replace(QLatin1String("%2"), day);
+         "proc_TIMEKEEPING_Save_DataMonth '%1','%2', '%2 08:00', '%2 17:00', 480, 0, 0, 480,'1', 'D8', 0,'W', 0, 0, 0, 0", {}},
+        {"proc_TIMEKEEPING_Save_OvertimeLateFiled", lateOvertime, {}},
+        {"proc_TIMEKEEPING_Update_OvertimeLateFiled",
+         "proc_TIMEKEEPING_Update_OvertimeLateFiled '%1','%2','D8','%2 17:00','%2 21:00','1','late','%3','%2','%2 17:00','%2 20:00','ADMIN'",
+         {lateOvertime}},
+        {"proc_TIMEKEEPING_Delete_OvertimeLateFiled", "proc_TIMEKEEPING_Delete_OvertimeLateFiled '%1','%2','%2 17:00','%2 20:00'",
+         {lateOvertime}},
+        {"proc_TIMEKEEPING_Save_PassSlip", passSlip, {}},
+        {"proc_TIMEKEEPING_Update_PassSlip",
+         "proc_TIMEKEEPING_Update_PassSlip '%1','%2','Bank','Errand','%2 10:00','%2 11:15','%2 11:30','1','%2','%2 10:00','%2 11:00','%2 11:30'",
+         {passSlip}},
+        {"proc_TIMEKEEPING_Delete_PassSlip", "proc_TIMEKEEPING_Delete_PassSlip '%1','%2','%2 10:00','%2 11:00','%2 11:30'", {passSlip}},
+        {"proc_TIMEKEEPING_Save_MultipleSchedEntry_LatePayroll",
+         "proc_TIMEKEEPING_Save_MultipleSchedEntry_LatePayroll '%1','%2','D8','%2 08:00','%2 17:00','1','','%3','ADMIN'", {}},
+        {"proc_TIMEKEEPING_Save_BatchUpdateSchedule", "proc_TIMEKEEPING_Save_BatchUpdateSchedule '%1','%2','D8','1','ADMIN','0'", {}},
+        {"proc_TIMEKEEPING_Upload_to_Payroll_Individual", "proc_TIMEKEEPING_Upload_to_Payroll_Individual '%1'",
+         {"INSERT INTO tbtDataMonth (Empnum, TransDate, Kind) VALUES ('%1', '%6 00:00:00', 'W')"}},
+        {"proc_TIMEKEEPING_Save_DataMonth_LatePayroll",
+         "proc_TIMEKEEPING_Save_DataMonth_LatePayroll '%1','%2','%2 08:00','%2 17:00',480,0,0,480,'1','D8',0,'W',0,'%3'", {}},
+        {"proc_TIMEKEEPING_Save_NewSchedule", "proc_TIMEKEEPING_Save_NewSchedule '77','%1','%2','D8','%2 08:00','%2 17:00','1','','0'", {}},
+        {"proc_TIMEKEEPING_Save_ExemptedToLog", "proc_TIMEKEEPING_Save_ExemptedToLog '%1'", {"DELETE FROM tbtExemptedToLog WHERE Empnum = '%1'"}},
+        {"proc_TIMEKEEPING_Save_WithoutHolidayPrivilege", "proc_TIMEKEEPING_Save_WithoutHolidayPrivilege '%1'",
+         {"DELETE FROM tbtWithoutHolidayPrivilege WHERE Empnum = '%1'"}},
+        {"proc_TIMEKEEPING_AlteredLog_Save", "proc_TIMEKEEPING_AlteredLog_Save '%1','%2','08:00','1','ADMIN','%2','08:00','1','0','added','0'", {}},
+        {"proc_TIMEKEEPING_Save_FixedSchedule_Multiple", QString(timetable).replace(QLatin1String("%7"), QStringLiteral("1")), {}},
+        {"proc_TIMEKEEPING_Copy_FixedSchedule", "proc_TIMEKEEPING_Copy_FixedSchedule '%1','%2','01/12/2027'", week},
+        {"proc_TIMEKEEPING_Copy_FixedSchedule_Multiple", "proc_TIMEKEEPING_Copy_FixedSchedule_Multiple '%1','2026-2027','1'", timetableWeek},
+        {"proc_Timekeeping_RetrievePreviousMonthSchedule", "proc_Timekeeping_RetrievePreviousMonthSchedule '%2','','ADMIN','0','%1'",
+         {"sp_SaveMultipleSchedEntry '%1','12/09/2026','D8','12/09/2026 08:00','12/09/2026 17:00','1','','ADMIN'"}},
+        {"proc_TIMEKEEPING_Finalized_ProcessDTR", "proc_TIMEKEEPING_Finalized_ProcessDTR '%1'",
+         {"INSERT INTO tbtDataMonth (Empnum, TransDate, TimeIn, TimeOut, SchedMin, WorkMin, Kind) "
+          "VALUES ('%1', '2027-01-06 00:00:00', '2027-01-06 08:00:00', '2027-01-06 17:00:00', 480, 480, 'W')"}},
+        {"proc_TIMEKEEPING_Update_SchedulePostStatus", "proc_TIMEKEEPING_Update_SchedulePostStatus '%4','','%2','%2','1'", {schedule}},
     };
-    for (const Call& c : writers) {
+    return calls;
+}
+
+// The roads of the whole organisation, each with what it finds to write for the employee.
+const std::vector<ProcedureCall>& OrganisationRoads()
+{
+    static const std::vector<ProcedureCall> calls = {
+        {"proc_TIMEKEEPING_Initialized_Import_DTR", "proc_TIMEKEEPING_Initialized_Import_DTR '%2','%2',''",
+         {"INSERT INTO tbtClockTransaction (MachineNum, TransDate, Direction, Voided) VALUES ('%5', '2027-01-06 07:50:00', 'I', '0')"}},
+        {"TIMEKEEPING_ImportDTR", "TIMEKEEPING_ImportDTR '%8'", {}},
+        {"TIMEKEEPING_InitializedImportedData", "TIMEKEEPING_InitializedImportedData '%2','%2'",
+         {"INSERT INTO tbtHandpunch (MachineNum, Transdate, PunchType, Uploaded) VALUES ('%5', '2027-01-06 07:52:00', 'I', '0')"}},
+        {"proc_TIMEKEEPING_InitHandPunch", "proc_TIMEKEEPING_InitHandPunch '%2','%2'",
+         {"INSERT INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType, Uploaded) VALUES ('%5', '%1', '2027-01-06 07:53:00', 'I', '1')"}},
+        {"proc_TIMEKEEPING_Import_SaveToLogSheetNEW", "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '%5', '%2 07:54:00', 'I'",
+         {"INSERT INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType, Uploaded) VALUES ('%5', '%1', '2027-01-06 07:54:00', 'I', '0')"}},
+        {"proc_TIMEKEEPING_Upload_to_Payroll", "proc_TIMEKEEPING_Upload_to_Payroll ''",
+         {"INSERT INTO tbtDataMonth (Empnum, TransDate, Kind) VALUES ('%1', '%6 00:00:00', 'W')"}},
+        {"proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll", "proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll '%3'",
+         {"proc_TIMEKEEPING_Save_DataMonth_LatePayroll '%1','%2','%2 08:00','%2 17:00',480,0,0,480,'1','D8',0,'W',0,'%3'"}},
+        {"proc_TIMEKEEPING_Upload_PassSlip_to_Payroll", "proc_TIMEKEEPING_Upload_PassSlip_to_Payroll '%3','%2','%2'",
+         {"proc_TIMEKEEPING_Save_PassSlip '%1','%2','Bank','Errand','%2 10:00','%2 11:00','%2 11:30','1'"}},
+        {"proc_TIMEKEEPING_AutoCopy_FixedSchedule", "proc_TIMEKEEPING_AutoCopy_FixedSchedule",
+         {"DELETE FROM tbtMultiSched WHERE Empnum = '%1' AND sDate >= '%6'", "proc_TIMEKEEPING_Save_FixedSchedule '%1', 1, 'D8', '1', 'ADMIN'", "proc_TIMEKEEPING_Save_FixedSchedule '%1', 2, 'D8', '1', 'ADMIN'",
+          "proc_TIMEKEEPING_Save_FixedSchedule '%1', 3, 'D8', '1', 'ADMIN'"}},
+    };
+    return calls;
+}
+
+// The procedures that write no employee's row, by what they do.
+const std::vector<std::pair<const char*, std::vector<const char*>>>& NoEmployeesRows()
+{
+    static const std::vector<std::pair<const char*, std::vector<const char*>>> procedures = {
+        {"read only",
+         {"proc_Login_Verify", "proc_TIMEKEEPING_BatchScheduleUpdate_EmployeeList", "proc_TIMEKEEPING_Get_AbsentForCheck",
+          "proc_TIMEKEEPING_Get_ChangeShiftSchedule", "proc_TIMEKEEPING_Get_DepartmentCutOff", "proc_TIMEKEEPING_Get_DTRLogs",
+          "proc_TIMEKEEPING_Get_MultipleScheduleEntry_LatePayroll", "proc_TIMEKEEPING_Get_OvertimeLateFiled", "proc_TIMEKEEPING_Get_PassSlip",
+          "proc_TIMEKEEPING_Get_Process_Employee", "proc_TIMEKEEPING_Get_Settings", "proc_TIMEKEEPING_Get_UserSettings",
+          "proc_TIMEKEEPING_LoadLogs", "proc_TIMEKEEPING_LoadLogs_LateFiled", "proc_TIMEKEEPING_LoadOT", "proc_TIMEKEEPING_LoadSchedule",
+          "proc_TIMEKEEPING_Load_ChangeSchedule", "proc_TIMEKEEPING_Load_ComputerName", "proc_TIMEKEEPING_Load_ExemptedToLog",
+          "proc_TIMEKEEPING_Load_FixedSchedule", "proc_TIMEKEEPING_Load_FixedSchedule_Multiple", "proc_TIMEKEEPING_Load_OvertimeLateFile",
+          "proc_TIMEKEEPING_Load_Processed_DTR", "proc_TIMEKEEPING_Load_Processed_LatePayroll", "proc_TIMEKEEPING_Load_ScheduleEntry",
+          "proc_TIMEKEEPING_Load_Schedule_LatePayroll", "proc_TIMEKEEPING_Load_WithoutHolidayPrivilege", "proc_TIMEKEEPING_Report_Query",
+          "proc_TIMEKEEPING_Search_Logs", "proc_TIMEKEEPING_Search_OvertimeLateFiled", "proc_TIMEKEEPING_Search_PassSlip",
+          "proc_TIMEKEEPING_Search_ScheduleEntryStatus", "proc_TIMEKEEPING_Shifts_MainList", "proc_TIMEKEEPING_Verify_MenuPassword",
+          "spSearch_Users", "sp_GetCompanyProfile", "sp_GetEmployeeAllFields", "sp_GetEmployeeLeaveUsage", "sp_GetHolidayFile",
+          "sp_GetHolidayNewCode", "sp_GetMachineNumber", "sp_GetMultipleScheduleEntry", "sp_GetOvertimeEntry", "sp_GetUserDepartment",
+          "sp_SearchPayrollUserLevel", "sp_SearchUserSettings", "sp_TimeKeeping_GetLiveLogs",
+          // the clock pull's preview and its check of the company before the upload
+          "proc_TIMEKEEPING_Import_DTR", "TIMEKEEPING_GetImportedData", "proc_TIMEKEEPING_Import_SaveToLogSheet_Initialize"}},
+        {"writes settings, codes, users, cut-offs or logs of the organisation (no employee number)",
+         {"proc_TIMEKEEPING_Delete_ComputerName", "proc_TIMEKEEPING_Save_ComputerName", "proc_TIMEKEEPING_SavePostSchedLogs",
+          "proc_TIMEKEEPING_Save_AllDepartmentCutoff", "proc_TIMEKEEPING_Save_ChangeShiftSchedule", "proc_TIMEKEEPING_Save_DepartmentCutoff",
+          "proc_TIMEKEEPING_Save_LockSettings", "PROC_TIMEKEEPING_SAVE_MENUSTATUS", "proc_TIMEKEEPING_Save_Settings",
+          "proc_TIMEKEEPING_Save_UserSettings", "proc_TIMEKEEPING_Shift_Delete", "proc_TIMEKEEPING_Shift_Save",
+          "SHAREDSP_SAVE_NEWMENUPASSWORD", "sp_SaveCompanyProfile", "sp_SaveHolidayFile", "sp_SaveUserSettings", "sp_UpdateUserSettings"}},
+        {"fills the session's own report tables",
+         {"proc_TIMEKEEPING_Report_DTR_New_Intialized", "proc_TIMEKEEPING_ReportFailedLogs_Initialized"}},
+    };
+    return procedures;
+}
+
+std::string Lines(const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); }
+
+TEST_F(RegisteredProcedures, EveryOneIsClassifiedAndTheOrganisationsListHoldsItsRoadsAlone)
+{
+    QStringList writers, roads, others;
+    for (const ProcedureCall& c : EmployeeWriters()) writers << QString::fromLatin1(c.procedure).toUpper();
+    for (const ProcedureCall& c : OrganisationRoads()) roads << QString::fromLatin1(c.procedure).toUpper();
+    for (const auto& [why, names] : NoEmployeesRows())
+        for (const char* name : names) others << QString::fromLatin1(name).toUpper();
+    for (const QString& name : db.server->procedureNames()) {
+        const int classes = int(writers.contains(name.toUpper())) + int(roads.contains(name.toUpper())) + int(others.contains(name.toUpper()));
+        EXPECT_EQ(classes, 1) << name.toStdString() << ": classify it as a writer of employees' rows (with a call), a road of the "
+                                                      "whole organisation, or a procedure that writes no employee's row";
+    }
+    for (const QString& name : writers + roads + others) EXPECT_TRUE(db.server->hasProcedure(name)) << name.toStdString();
+    QStringList listed;
+    for (const QString& name : OrganisationWideProcedures()) listed << name.toUpper();
+    listed.sort();
+    roads.sort();
+    EXPECT_EQ(Lines(listed), Lines(roads));
+}
+
+TEST_F(RegisteredProcedures, EachThatWritesAnEmployeesRowsRefusesOneOutOfReach)
+{
+    for (const ProcedureCall& c : EmployeeWriters()) {
         SCOPED_TRACE(c.procedure);
-        ASSERT_TRUE(db.server->hasProcedure(QString::fromLatin1(c.procedure)));
-        db.server->holdReachOf(QStringLiteral("ADMIN"));
-        if (!c.arranged.isEmpty()) EXPECT_EQ(Refusal(fill(c.arranged)).toStdString(), "") << "arranged";
+        Arrange(c.arranged);
+        const QStringList before = RowsOfTheEmployee();
         db.server->holdReachOf(user);
-        EXPECT_EQ(Refusal(fill(c.text)).toStdString(), NotReachedText(outside).toStdString());
+        EXPECT_EQ(Refusal(Fill(c.text)).toStdString(), NotReachedText(outside).toStdString());
+        db.server->holdReachOf(QStringLiteral("ADMIN"));
+        EXPECT_EQ(Lines(RowsOfTheEmployee()), Lines(before));
+    }
+}
+
+TEST_F(RegisteredProcedures, EachRoadOfTheWholeOrganisationWritesTheRowsOfAnEmployeeOutOfReach)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("attlog.dat")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("        %1\t2027-01-06 07:51:00\t1\t0\t1\t0\n").arg(machine).toUtf8());
+    file.close();
+    for (const ProcedureCall& c : OrganisationRoads()) {
+        SCOPED_TRACE(c.procedure);
+        Arrange(c.arranged);
+        const QStringList before = RowsOfTheEmployee();
+        db.server->holdReachOf(user);
+        EXPECT_EQ(Refusal(Fill(c.text).replace(QLatin1String("%8"), file.fileName())).toStdString(), "");
+        db.server->holdReachOf(QStringLiteral("ADMIN"));
+        EXPECT_NE(Lines(RowsOfTheEmployee()), Lines(before));
     }
 }
 
