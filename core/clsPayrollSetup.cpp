@@ -1,4 +1,5 @@
 #include "core/clsPayrollSetup.h"
+#include "platform/db/Clock.h"
 #include "core/UserContext.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DateText.h"
@@ -118,7 +119,7 @@ void clsPayrollSetup::Load_LatePayroll_Dates(const QString& strPayrollDate)
         end = ScheduleDate(rs->Fields(QStringLiteral("EndDate")));
     }
     if (start.isEmpty() && end.isEmpty()) {
-        start = end = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+        start = end = Today().toString(QStringLiteral("MM/dd/yyyy"));
     }
     m_specialStart = start;
     m_specialEnd = end;

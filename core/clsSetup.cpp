@@ -1,4 +1,5 @@
 #include "core/clsSetup.h"
+#include "platform/db/Clock.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
 #include "core/clsUserSettings.h"
@@ -52,7 +53,7 @@ bool clsSetup::PostedDaysLocked()
 
 QDateTime clsSetup::getCutOffDate()
 {
-    QDateTime cutOff = QDateTime::currentDateTime();
+    QDateTime cutOff = Now();
     RecordsetPtr rs = Ctx().SQLConnection().OpenRecordset(QStringLiteral(
         "Select Convert(Varchar(10), ISNULL(CutOffDate, getdate()), 101) [CutOffDate] From tbcCompanySetup "));
     for (; !rs->AtEnd(); rs->MoveNext()) {

@@ -1,4 +1,5 @@
 #include "entrykit/EntryController.h"
+#include "platform/db/Clock.h"
 #include "core/UserReach.h"
 #include "core/UploadLock.h"
 #include "core/UserContext.h"
@@ -316,7 +317,7 @@ void EntryController::DateEnter()
     FlexGrid& g = m_grid.Grid();
     const int row = g.Row();
     const QString before = m_grid.Cell(row, Role::Date);
-    switch (m_grid.CommitDate(row, m_policy.cutOff, QDate::currentDate().year())) {
+    switch (m_grid.CommitDate(row, m_policy.cutOff, Today().year())) {
     case EntryGrid::DateCommit::Invalid:
         Warn(QStringLiteral("Invalid Date on record #") + QString::number(row) + QStringLiteral("."));
         break;
@@ -881,7 +882,7 @@ bool EntryController::CommitEditor()
     switch (m_grid.EditorOf(col)) {
     case EntryGrid::Editor::Date: {
         if (e.date->Digits().isEmpty() || e.date->DisplayText() == cell) return true;
-        switch (m_grid.CommitDate(row, m_policy.cutOff, QDate::currentDate().year())) {
+        switch (m_grid.CommitDate(row, m_policy.cutOff, Today().year())) {
         case EntryGrid::DateCommit::Invalid:
             return refuse(QStringLiteral("Invalid Date on record #") + QString::number(row) + QStringLiteral("."));
         case EntryGrid::DateCommit::BeforeCutOff:

@@ -1,4 +1,5 @@
 #include "latepayroll/frmLateScheduleEntry.h"
+#include "platform/db/Clock.h"
 #include "core/EmployeeListPanel.h"
 #include "core/UserContext.h"
 #include "core/clsCompanySetup.h"
@@ -202,7 +203,7 @@ void frmLateScheduleEntry::Form_Load()
     ReadCurrentPeriod();
     const std::optional<QDate> current = ParseDate(ctx.gCompanySetup().GetCurrentPayrollDate());
     m_settingDate = true;
-    dtpPayrollDate->setValue(current ? current->addDays(1) : QDate::currentDate());
+    dtpPayrollDate->setValue(current ? current->addDays(1) : Today());
     m_settingDate = false;
     m_payrollDate = dtpPayrollDate->Date();
     cmdSave->setEnabled(false);

@@ -1,4 +1,5 @@
 #include "periods/frmDepartmentCutOff.h"
+#include "platform/db/Clock.h"
 #include "core/UserReach.h"
 #include "core/UserContext.h"
 #include "core/clsCompanySetup.h"
@@ -70,7 +71,7 @@ frmDepartmentCutOff::frmDepartmentCutOff(QWidget* parent) : EditScreen(parent)
     for (DTPicker* p : {dtpStartDate, dtpEndDate}) {
         p->setFormat(dtpCustom);
         p->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
-        p->setValue(QDate::currentDate());
+        p->setValue(Today());
         p->setEnabled(false);
     }
     fields.Label(QStringLiteral("lblStatus"), QStringLiteral("Status"), {180, 1530, 1000, 255});
@@ -132,8 +133,8 @@ bool frmDepartmentCutOff::LoadDepartmentCutOff(const QString& department, const 
     m_storedFor = {department.trimmed(), scope == QLatin1String("2") ? section.trimmed() : QString()};
     ++m_loads;
     auto filling = Filling();
-    dtpStartDate->setValue(c ? c->start : QDate::currentDate());
-    dtpEndDate->setValue(c ? c->end : QDate::currentDate());
+    dtpStartDate->setValue(c ? c->start : Today());
+    dtpEndDate->setValue(c ? c->end : Today());
     MarkSaved();
     return c.has_value();
 }

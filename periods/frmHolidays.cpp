@@ -1,4 +1,5 @@
 #include "periods/frmHolidays.h"
+#include "platform/db/Clock.h"
 #include "core/UserContext.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/DateText.h"
@@ -211,7 +212,7 @@ void frmHolidays::ClearData()
     m_proposedCode = QString();   // (New proposes one again)
     auto filling = Filling();
     for (QLineEdit* box : txtFileValue) box->clear();
-    dtFileValue->setValue(QDate::currentDate());
+    dtFileValue->setValue(Today());
 }
 
 void frmHolidays::DisplayData()

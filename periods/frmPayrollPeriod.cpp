@@ -1,4 +1,5 @@
 #include "periods/frmPayrollPeriod.h"
+#include "platform/db/Clock.h"
 #include "core/MainWindowHost.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
@@ -66,7 +67,7 @@ frmPayrollPeriod::frmPayrollPeriod(QWidget* parent) : EditScreen(parent)
         *next[i] = form.In(fmeNew).Date(QString::fromLatin1(nextNames[i]), {1560, 330 + i * 390, 1560, 315});
         (*next[i])->setFormat(dtpCustom);
         (*next[i])->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
-        (*next[i])->setValue(QDate::currentDate());
+        (*next[i])->setValue(Today());
     }
 
     form.Label(QStringLiteral("lblPreviousSettings"), QStringLiteral(" Previous Settings"), {120, 1755, 6660, 255});

@@ -1,4 +1,5 @@
 #include "processing/frmProcessLateOT.h"
+#include "platform/db/Clock.h"
 #include "processing/dtr/DtrDateTime.h"
 #include "core/UserContext.h"
 #include "core/UserReach.h"
@@ -52,7 +53,7 @@ void frmProcessLateOT::Form_Load()
     ReadCurrentPeriod();   // as stored now: another user may have opened the next period
     {
         const QScopedValueRollback<bool> loading(m_loading, true);
-        dtpPayrollDate->setValue(ParseDate(ctx.gCompanySetup().GetCurrentPayrollDate()).value_or(QDate::currentDate()));
+        dtpPayrollDate->setValue(ParseDate(ctx.gCompanySetup().GetCurrentPayrollDate()).value_or(Today()));
     }
     StartEngine(DtrVariant::Special, {}, Data().GracePeriod());
     LoadLatePayrollEmployees();

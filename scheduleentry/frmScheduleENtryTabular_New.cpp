@@ -1,4 +1,5 @@
 #include "scheduleentry/frmScheduleENtryTabular_New.h"
+#include "platform/db/Clock.h"
 #include "core/EmployeeListPanel.h"
 #include "core/EmployeeListHint.h"
 #include "core/UploadLock.h"
@@ -951,7 +952,7 @@ void frmScheduleENtryTabular_New::Print()
 {
     if (!CheckTypedCodes()) return;
     Ctx().gPayrollSetup().Load_CurrentTimekeepingSettings();
-    const QString now = GeneralDateText(QDateTime::currentDateTime());
+    const QString now = GeneralDateText(Now());
     frmReportOption& report = frmReportOption::Instance();
     report.setFormName(QStringLiteral("frmScheduleEntryTabular_New"));
     report.setReportCode(15);

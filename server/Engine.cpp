@@ -1,7 +1,9 @@
 #include "server/Engine.h"
+#include "server/Clock.h"
 #include "server/tsql/DateTimeText.h"
 
 #include <QDateTime>
+#include <atomic>
 #include <optional>
 
 namespace tallora::server {
@@ -129,6 +131,25 @@ QString StoredText(const QDate& d)
     if (auto fast = FastStoredText(d, QTime(0, 0))) return *std::move(fast);
     return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
 }
+namespace {
+// Milliseconds the clock runs ahead of the system's; 0 unless a test moved it.
+std::atomic<qint64> g_clockOffset{0};
+} // namespace
+
+QDateTime ClockNow()
+{
+    const qint64 offset = g_clockOffset.load(std::memory_order_relaxed);
+    const QDateTime now = QDateTime::currentDateTime();
+    return offset ? now.addMSecs(offset) : now;
+}
+
+QDate ClockToday() { return ClockNow().date(); }
+
+void SetClock(const QDateTime& moment)
+{
+    g_clockOffset.store(moment.isValid() ? QDateTime::currentDateTime().msecsTo(moment) : 0, std::memory_order_relaxed);
+}
+
 // The local wall clock is read through the C library, which looks at the system's zone file each
 // time when TZ is unset: an upload that stamps every row would read it once per row. The text is
 // kept for the second of UTC it was made in, so the zone is asked at most once a second.
@@ -136,7 +157,7 @@ QString StoredNow()
 {
     thread_local qint64 second = -1;
     thread_local QString text;
-    const QDateTime utc = QDateTime::currentDateTimeUtc();
+    const QDateTime utc = ClockNow().toUTC();
     if (const qint64 now = utc.toSecsSinceEpoch(); now != second) {
         text = StoredText(utc.toLocalTime());
         second = now;

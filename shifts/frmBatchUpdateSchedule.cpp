@@ -1,4 +1,5 @@
 #include "shifts/frmBatchUpdateSchedule.h"
+#include "platform/db/Clock.h"
 #include "core/UserReach.h"
 #include "core/EmployeeListPanel.h"
 #include "core/UploadLock.h"
@@ -131,7 +132,7 @@ void frmBatchUpdateSchedule::Form_Load()
         optAll[i]->setChecked(true);
         ChooseAll(i);
     }
-    dtpDate->setValue(QDate::currentDate());
+    dtpDate->setValue(Today());
     const ScheduleTypes types = ScheduleUpdateData().Types();
     CboType->addItems(types.descriptions);
     cboCode->addItems(types.codes);

@@ -1,4 +1,5 @@
 #include "shifts/frmBuildFixedScheduleDate.h"
+#include "platform/db/Clock.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/ui/DTPicker.h"
@@ -28,8 +29,8 @@ void frmBuildFixedScheduleDate::Form_Load()
 {
     clsPayrollSetup& setup = Ctx().gPayrollSetup();
     setup.Load_CurrentTimekeepingSettings();
-    dtpRange[0]->setValue(ParseDate(setup.StartDate()).value_or(QDate::currentDate()));
-    dtpRange[1]->setValue(ParseDate(setup.EndDate()).value_or(QDate::currentDate()));
+    dtpRange[0]->setValue(ParseDate(setup.StartDate()).value_or(Today()));
+    dtpRange[1]->setValue(ParseDate(setup.EndDate()).value_or(Today()));
     blnCopy = false;
 }
 

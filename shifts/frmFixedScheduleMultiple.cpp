@@ -1,4 +1,5 @@
 #include "shifts/frmFixedScheduleMultiple.h"
+#include "platform/db/Clock.h"
 #include "core/ColumnLengths.h"
 #include "core/UserReach.h"
 #include "core/EmployeeListPanel.h"
@@ -46,7 +47,7 @@ constexpr VbColor kBlack = 0x000000;
 constexpr int kLastCol = kTtRemarks;
 
 Fenwood::clsFenwood& Lists() { return *Ctx().gListProvider; }
-int CurrentYear() { return QDate::currentDate().year(); }
+int CurrentYear() { return Today().year(); }
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "shifts/frmRetrieveSchedule.h"
+#include "platform/db/Clock.h"
 #include "core/UploadLock.h"
 #include "core/UserReach.h"
 #include "core/UserContext.h"
@@ -28,7 +29,7 @@ frmRetrieveSchedule::frmRetrieveSchedule(QWidget* parent) : QWidget(parent)
 
 void frmRetrieveSchedule::Form_Load()
 {
-    dtpDate->setValue(QDate::currentDate());
+    dtpDate->setValue(Today());
 }
 
 void frmRetrieveSchedule::cmdSave_Click()

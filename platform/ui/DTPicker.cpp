@@ -1,4 +1,5 @@
 #include "platform/ui/DTPicker.h"
+#include "platform/db/Clock.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/KeyCodes.h"
@@ -27,7 +28,7 @@ DTPicker::DTPicker(QWidget* parent) : QWidget(parent)
     m_edit->setCalendarPopup(true);
     m_edit->setMinimumDateTime(kEmptyMarker);
     m_edit->setMaximumDate(QDate(9999, 12, 31));
-    m_edit->setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    m_edit->setDateTime(QDateTime(Today(), QTime(0, 0)));
     m_edit->setSpecialValueText(QStringLiteral(" "));
     layout->addWidget(m_check);
     layout->addWidget(m_edit, 1);
@@ -117,7 +118,7 @@ void DTPicker::setCheckBox(bool shown)
     const bool null = m_null;
     if (shown && null && m_edit->dateTime() == kEmptyMarker) {
         m_updating = true;
-        m_edit->setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+        m_edit->setDateTime(QDateTime(Today(), QTime(0, 0)));
         m_updating = false;
     }
     m_edit->setSpecialValueText(shown ? QString() : QStringLiteral(" "));

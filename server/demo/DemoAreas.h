@@ -1,5 +1,7 @@
 #pragma once
 #include "server/demo/DemoData.h"
+#include <QDate>
+#include <QDateTime>
 #include <random>
 
 namespace tallora::server {
@@ -15,6 +17,19 @@ struct DemoContext {
     std::mt19937& rng;
     int pick(int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); }
 };
+
+// A half-month pay period: the 1st to the 15th paid on the 20th, the 16th to the month's end
+// paid on the 5th of the next month.
+struct DemoPeriod {
+    QDate payroll, start, end;
+};
+DemoPeriod HalfMonthOf(const QDate& day);
+// The period a timekeeper works on on `today`: the first half-month whose payroll date is not
+// past. It always has worked days behind today (at least the five before a payroll date's
+// next day), and after its end until its payroll date it is still the one being processed.
+DemoPeriod DemoCurrentPeriod(const QDate& today);
+// The demo's clock punches stop at this moment: none of a time still to come.
+QDateTime DemoNow();
 
 void AddStartupDemo(DemoContext& ctx);      // periods, users, rights, lock rows
 void AddProcessingDemo(DemoContext& ctx);   // shifts, schedules, overtime, punch logs, holidays

@@ -1,6 +1,7 @@
 // The demo's timekeeping data for the current period: shifts, every active employee's dated
 // schedules, some overtime filings, punch logs as the time clocks would give them, holidays.
 #include "server/Engine.h"
+#include "server/Clock.h"
 #include "server/demo/DemoAreas.h"
 #include "server/procedures/DatedSchedule.h"
 
@@ -31,7 +32,8 @@ const Shift kShifts[] = {
 };
 
 
-// The half-month that holds today, unless the start-up data already defined a current period.
+// The period the timekeeper works on today, unless the start-up data already defined a current
+// period.
 void CurrentPeriod(Engine& db, QDate& start, QDate& end)
 {
     const bool havePeriods = db.hasTable(QStringLiteral("tbcPayrollPeriod"));
@@ -44,14 +46,9 @@ void CurrentPeriod(Engine& db, QDate& start, QDate& end)
             if (start.isValid() && end.isValid() && start <= end) return;
         }
     }
-    const QDate today = QDate::currentDate();
-    if (today.day() <= 15) {
-        start = QDate(today.year(), today.month(), 1);
-        end = QDate(today.year(), today.month(), 15);
-    } else {
-        start = QDate(today.year(), today.month(), 16);
-        end = QDate(today.year(), today.month(), today.daysInMonth());
-    }
+    const DemoPeriod current = DemoCurrentPeriod(ClockToday());
+    start = current.start;
+    end = current.end;
 }
 
 struct Holiday { const char* code; const char* name; int month, day; const char* type; const char* fixed; };
@@ -115,6 +112,9 @@ void AddProcessingDemo(DemoContext& ctx)
     const QString insLog = QStringLiteral(
         "INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Source) VALUES (?,?,?,?,'C',?)");
     const QString encoded = StoredText(QDateTime(start.addDays(-3), QTime(9, 30), Qt::UTC));
+    // (the punches' times are the local wall clock's, stored without a zone)
+    const QDateTime wall = DemoNow();
+    const QDateTime now(wall.date(), wall.time(), Qt::UTC);
 
     int index = 0;
     for (const QVariantList& e : employees.rows) {
@@ -125,6 +125,7 @@ void AddProcessingDemo(DemoContext& ctx)
         const Shift& work = nightGroup ? kShifts[3] : earlyGroup ? kShifts[1] : (index % 7 == 3 ? kShifts[2] : kShifts[0]);
         const QString clock = QStringLiteral("Time clock %1").arg(nightGroup || earlyGroup ? 2 : 1);
         auto punch = [&](const QDateTime& t, const char* dir) {
+            if (t > now) return;   // a time still to come
             db.execute(insLog, {machine, empnum, StoredText(t), dir, clock});
         };
         // the period's schedules, posted

@@ -4,6 +4,8 @@
 #include "server/Engine.h"
 #include "server/demo/DemoAreas.h"
 
+#include <algorithm>
+
 namespace tallora::server {
 
 namespace {
@@ -40,7 +42,8 @@ void AddPunchLogFilingsDemo(DemoContext& ctx)
                                                      "ORDER BY PeriodStart DESC LIMIT 1"));
     if (period.rows.empty()) return;
     const QString start = period.rows[0][0].toString();
-    const QString until = StoredText(NaiveDateTime(period.rows[0][1].toString()).date().addDays(-3));
+    // (days behind today only: an outbase pair or a pass slip's arrival is not filed ahead)
+    const QString until = StoredText(std::min(NaiveDateTime(period.rows[0][1].toString()).date().addDays(-3), DemoNow().date()));
     const ResultSet staff = db.query(QStringLiteral("SELECT Empnum FROM tbcMaster WHERE EmployeeStatusCode = '1' ORDER BY Empnum "
                                                     "LIMIT 4 OFFSET 4"));
     QStringList employees;

@@ -1,6 +1,7 @@
 // The demo's punch logs as the clocks hold them: every punch from the current period's start in the
-// clocks' transactions; the punches from the period's last three days on (the morning after the
-// period's end included) not yet uploaded to the log sheet, waiting to be imported. The same
+// clocks' transactions; the punches of the last three days worked (the period's last three, or
+// the three before today when the period runs on past today) and after them, up to now, not yet
+// uploaded to the log sheet, waiting to be imported. The same
 // punches go, once the demo is made, into a sample file beside the database, as a clock's USB
 // export gives them (WriteDemoPunchFile).
 #include "server/Engine.h"
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstring>
@@ -32,6 +35,13 @@ bool CurrentPeriod(Engine& db, QString& start, QString& end)
     return !start.isEmpty() && !end.isEmpty();
 }
 
+// The first day whose punches wait to be imported.
+QDate WaitingFrom(const QString& periodEnd)
+{
+    const QDate last = std::min(NaiveDateTime(periodEnd).date(), DemoNow().date().addDays(-1));
+    return last.addDays(1 - kWaitingDays);
+}
+
 } // namespace
 
 void AddPunchLogsDemo(DemoContext& ctx)
@@ -39,8 +49,7 @@ void AddPunchLogsDemo(DemoContext& ctx)
     Engine& db = ctx.db;
     QString start, end;
     if (!CurrentPeriod(db, start, end)) return;
-    const QDate last = NaiveDateTime(end).date();
-    const QString waitingFrom = StoredText(last.addDays(1 - kWaitingDays));
+    const QString waitingFrom = StoredText(WaitingFrom(end));
 
     db.execute(QStringLiteral("INSERT INTO tbtClockTransaction (MachineNum, TransDate, Direction, Status, DeviceNo, Source, ImportedDate) "
                               "SELECT MachineNum, LogDate, Direction, CASE Direction WHEN 'I' THEN '0' ELSE '1' END, "
@@ -65,10 +74,9 @@ DemoPunchFile WriteDemoPunchFile(Engine& db, const QString& path)
 {
     QString start, end;
     if (!CurrentPeriod(db, start, end)) return {path, QStringLiteral("the demo has no current period")};
-    const QDate last = NaiveDateTime(end).date();
     const ResultSet waiting = db.query(QStringLiteral("SELECT MachineNum, TransDate, Status, DeviceNo FROM tbtClockTransaction "
                                                       "WHERE TransDate >= ?1 ORDER BY TransDate, MachineNum"),
-                                       {StoredText(last.addDays(1 - kWaitingDays))});
+                                       {StoredText(WaitingFrom(end))});
     QByteArray out;
     for (const QVariantList& r : waiting.rows)
         out += QStringLiteral("%1\t%2\t%3\t%4\t1\t0\r\n")

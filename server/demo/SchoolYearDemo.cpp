@@ -2,6 +2,7 @@
 // first and second semesters, classes on a split day shift three days a week and on the morning
 // shift on the other two, the weekend rows left blank as the screen keeps them.
 #include "server/Engine.h"
+#include "server/Clock.h"
 #include "server/demo/DemoAreas.h"
 
 #include <QDate>
@@ -26,7 +27,7 @@ const ClassRow kSecondSemester[] = {
 void AddSchoolYearDemo(DemoContext& ctx)
 {
     Engine& db = ctx.db;
-    const QDate today = QDate::currentDate();
+    const QDate today = ClockToday();
     const int start = today.month() >= 6 ? today.year() : today.year() - 1;   // school years begin in June
     const QString schoolYear = QStringLiteral("%1-%2").arg(start).arg(start + 1);
     const ResultSet employees = db.query(QStringLiteral(

@@ -1,4 +1,5 @@
 #include "server/demo/DemoAreas.h"
+#include "server/Clock.h"
 #include "server/Engine.h"
 #include "server/PasswordHash.h"
 
@@ -10,41 +11,44 @@ namespace {
 
 QString Stored(const QDate& d) { return d.toString(Qt::ISODate) + QStringLiteral(" 00:00:00"); }
 
-struct Period {
-    QDate payroll, start, end;
-};
+} // namespace
 
-// The half-month around `day`: the 1st to the 15th paid on the 20th, the 16th to the month's
-// end paid on the 5th of the next month.
-Period HalfMonthOf(const QDate& day)
+DemoPeriod HalfMonthOf(const QDate& day)
 {
     const QDate first(day.year(), day.month(), 1);
     if (day.day() <= 15) return {first.addDays(19), first, first.addDays(14)};
     return {first.addMonths(1).addDays(4), first.addDays(15), first.addMonths(1).addDays(-1)};
 }
 
-} // namespace
+DemoPeriod DemoCurrentPeriod(const QDate& today)
+{
+    const DemoPeriod holding = HalfMonthOf(today);
+    const DemoPeriod before = HalfMonthOf(holding.start.addDays(-1));
+    return today <= before.payroll ? before : holding;
+}
 
-// The periods (the current half-month and the one before, already uploaded), the company's
+QDateTime DemoNow() { return ClockNow(); }
+
+// The periods (the current one, DemoCurrentPeriod, and the one before, already uploaded), the company's
 // payroll halves and signatories, postal codes, the users' access rows and menu rights, a
 // lock row, a processing run and some leave usage.
 void AddStartupDemo(DemoContext& ctx)
 {
     Engine& db = ctx.db;
-    const QDate today = QDate::currentDate();
-    const Period current = HalfMonthOf(today);
-    const Period previous = HalfMonthOf(current.start.addDays(-1));
+    const QDate today = ClockToday();
+    const DemoPeriod current = DemoCurrentPeriod(today);
+    const DemoPeriod previous = HalfMonthOf(current.start.addDays(-1));
 
     const QString insPeriod = QStringLiteral(
         "INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent) VALUES (?,?,?,?,?)");
     db.execute(insPeriod, {Stored(previous.payroll), Stored(previous.start), Stored(previous.end), "Y", "0"});
     db.execute(insPeriod, {Stored(current.payroll), Stored(current.start), Stored(current.end), "N", "1"});
 
-    const QDate firstOfMonth(today.year(), today.month(), 1);
+    const QDate firstOfMonth(current.start.year(), current.start.month(), 1);
     db.execute(QStringLiteral("UPDATE tbcCompanySetup SET CutOffDate = ?, PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = ?, "
                               "IsSameHalf = 'False', ReportSignatory1 = ?, ReportSignatory2 = ?, ReportSignatory3 = ?"),
                {Stored(current.end), Stored(firstOfMonth.addDays(19)), Stored(firstOfMonth.addMonths(1).addDays(4)),
-                today.day() <= 15 ? "True" : "False", "ROWENA M. CASTILLO", "DENNIS A. NAVARRO", "TERESITA L. AQUINO"});
+                current.start.day() == 1 ? "True" : "False", "ROWENA M. CASTILLO", "DENNIS A. NAVARRO", "TERESITA L. AQUINO"});
 
     db.execute(QStringLiteral("INSERT INTO tbcZIPCode (Code, Description) VALUES ('1100','Quezon City'),('1000','Manila'),"
                               "('4000','Calamba City'),('4026','Santa Rosa City'),('1600','Pasig City')"));
@@ -109,7 +113,7 @@ void AddStartupDemo(DemoContext& ctx)
     const ResultSet some = db.query(QStringLiteral("SELECT Empnum FROM tbcMaster WHERE EmployeeStatusCode = '1' ORDER BY Empnum LIMIT 12"));
     for (const QVariantList& e : some.rows)
         db.execute(QStringLiteral("INSERT INTO tbtLeaveUsage (Empnum, LeaveYear, VLDays, SLDays) VALUES (?,?,?,?)"),
-                   {e[0], today.year(), ctx.pick(6) + (ctx.pick(2) ? 0.5 : 0.0), ctx.pick(4)});
+                   {e[0], current.start.year(), ctx.pick(6) + (ctx.pick(2) ? 0.5 : 0.0), ctx.pick(4)});
 }
 
 } // namespace tallora::server

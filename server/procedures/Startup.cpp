@@ -2,6 +2,7 @@
 // the company profile, the employee record and leave usage, the user's level and access rows,
 // and the user's menu rights.
 #include "server/PasswordHash.h"
+#include "server/Clock.h"
 #include "server/Server.h"
 
 #include <QDate>
@@ -172,7 +173,7 @@ std::optional<ResultSet> GetEmployeeAllFields(Server& s, const ProcArgs& a)
 std::optional<ResultSet> GetEmployeeLeaveUsage(Server& s, const ProcArgs& a)
 {
     return s.engine().query(QStringLiteral("SELECT Empnum, VLDays, SLDays FROM tbtLeaveUsage WHERE Empnum = ? AND LeaveYear = ?"),
-                            {a.text(0), QDate::currentDate().year()});
+                            {a.text(0), ClockToday().year()});
 }
 
 // The user's level and the comma lists of the departments and sections of the active access

@@ -1,3 +1,4 @@
+#include "platform/db/Clock.h"
 #include "core/MainWindowHost.h"
 #include "core/clsCompanySetup.h"
 #include "core/clsPayrollSetup.h"
@@ -310,8 +311,10 @@ TEST(StartUpDemo, TheTimekeeperOfTheDemoStartsInAFreeReportGroup)
     EXPECT_EQ(Ctx().gReportGroupCode, "RG2");
     const QDate start = QDateTime::fromString(Ctx().gPayrollSetup().StartDate(), "MM/dd/yyyy").date();
     const QDate end = QDateTime::fromString(Ctx().gPayrollSetup().EndDate(), "MM/dd/yyyy").date();
-    EXPECT_LE(start, QDate::currentDate());
-    EXPECT_GE(end, QDate::currentDate());
+    // the period being worked on: days of it are behind today, and its payroll date is not past
+    EXPECT_LT(start, Today());
+    EXPECT_LE(start, end);
+    EXPECT_GE(QDateTime::fromString(Ctx().gPayrollSetup().PayrollDate(), "MM/dd/yyyy").date(), Today());
     EXPECT_NE(Ctx().gCompanySetup().GetLastProcessedDate(), "");
     MainWindow().Unload();
     ResetUserContext();

@@ -62,8 +62,13 @@ TEST_F(ImportToProcessing, TheDemoPunchFileReachesTheLogSheetAndProcessingPairsI
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet WHERE LogDate >= '%1'").arg(from.toString(Qt::ISODate))),
               int(minutes.size()));
 
-    // the first employee of the file, as processing reads him
-    const QString machine = file.punches.front().badge;
+    // the employee of the file with the most punches (the file ends now: a badge's last IN may
+    // still wait for its OUT), as processing reads him
+    QMap<QString, int> perBadge;
+    for (const server::FilePunch& p : file.punches) ++perBadge[p.badge];
+    QString machine;
+    for (auto it = perBadge.cbegin(); it != perBadge.cend(); ++it)
+        if (machine.isEmpty() || it.value() > perBadge.value(machine)) machine = it.key();
     const QString empnum = Scalar(QStringLiteral("SELECT Empnum FROM tbcMaster WHERE MachineNum = '%1'").arg(machine));
     DtrEmployeeInput fromFile;
     for (const server::FilePunch& p : file.punches)

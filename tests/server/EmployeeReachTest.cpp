@@ -259,7 +259,10 @@ const std::vector<ProcedureCall>& EmployeeWriters()
         {"proc_TIMEKEEPING_Delete_OutbaseDTR", "proc_TIMEKEEPING_Delete_OutbaseDTR '%1', '%2 08:00:00' , 'I'",
          {"proc_TIMEKEEPING_Save_OutbaseDTR '%1','%2 08:00','I'"}},
         {"sp_SaveMultipleSchedEntry", schedule, {}},
-        {"proc_TIMEKEEPING_Save_ScheduleEntry", "proc_TIMEKEEPING_Save_ScheduleEntry '%1', '%2', 'D8', '1', '0','ADMIN'", {}},
+        // (on an empty day: a day that already holds the shift keeps its rows, and the demo may
+        // have planned that day)
+        {"proc_TIMEKEEPING_Save_ScheduleEntry", "proc_TIMEKEEPING_Save_ScheduleEntry '%1', '%2', 'D8', '1', '0','ADMIN'",
+         {"DELETE FROM tbtMultiSched WHERE Empnum = '%1' AND sDate >= '2027-01-06' AND sDate < '2027-01-07'"}},
         {"proc_TIMEKEEPING_Save_FixedSchedule", "proc_TIMEKEEPING_Save_FixedSchedule '%1', 1, 'D8', '1', 'ADMIN'", {}},
         {"proc_TIMEKEEPING_Delete_FixedSchedule", "proc_TIMEKEEPING_Delete_FixedSchedule '%1'",
          {"proc_TIMEKEEPING_Save_FixedSchedule '%1', 1, 'D8', '1', 'ADMIN'"}},
