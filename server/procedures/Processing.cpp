@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -398,6 +399,8 @@ struct FinalLists {
     QSet<QString> leaveShifts, restShifts;                       // CodeKey
     std::vector<finalisation::ExemptPeriod> undertimeExempt;
     QSet<QString> restDays;                                      // "yyyy-MM-dd"
+    QString windowFrom, windowTo;   // the days read (stored texts): the rows dated in them
+    bool covers(const QString& transDate) const { return transDate >= windowFrom && transDate < windowTo; }
     // the employee's punch pairs, read when a row's undertime meets an exempt period, from the
     // start of the processing's read (pairsFrom)
     std::optional<std::vector<finalisation::PunchPair>> pairs;
@@ -414,9 +417,21 @@ const QString kFinalListsQuery = QStringLiteral(
     "  CASE WHEN EXISTS (SELECT 1 FROM tbtWithoutHolidayPrivilege WHERE Empnum = ?1) THEN '1' ELSE '0' END "
     "UNION ALL SELECT 2, Code, CASE WHEN PayType = '2' AND RestDay <> 0 THEN '3' WHEN PayType = '2' THEN '1' ELSE '2' END "
     "  FROM tbcShifts WHERE PayType = '2' OR RestDay <> 0 "
-    "UNION ALL SELECT 3, DateStart, DateEnd FROM tbtUndertimeExemption "
+    "UNION ALL SELECT 3, DateStart, DateEnd FROM tbtUndertimeExemption WHERE DateEnd > ?2 AND DateStart < ?3 "
     "UNION ALL SELECT 4, substr(ms.sDate, 1, 10), NULL FROM tbtMultiSched ms "
-    "  JOIN tbcShifts sh ON sh.Code = ms.Code AND sh.RestDay <> 0 WHERE ms.Empnum = ?1");
+    "  JOIN tbcShifts sh ON sh.Code = ms.Code AND sh.RestDay <> 0 WHERE ms.Empnum = ?1 AND ms.sDate >= ?2 AND ms.sDate < ?3");
+
+// The days the lists are read for around a row's day: a month either side, which holds every
+// row of a run over a pay period, so that a run reads the same whatever the years of schedules
+// and exemptions behind it. A row outside them reads the lists again.
+constexpr int kListDays = 31;
+
+std::pair<QString, QString> ListWindow(const QString& transDate)
+{
+    const QDate day = NaiveDateTime(transDate).date();
+    if (!day.isValid()) return {QStringLiteral("0000"), QStringLiteral("9999")};
+    return {StoredText(day.addDays(-kListDays)), StoredText(day.addDays(kListDays + 1))};
+}
 
 // The finalisation's lists are what an employee's first save call reads first (SaveDataMonth):
 // asked for ahead, with the employee's number alone, they come with his loads (on a server in
@@ -425,17 +440,26 @@ std::optional<FirstQuery> FinalListsQuery(Server&, const ProcArgs& a)
 {
     const QString empnum = a.view(0).trimmed().toString();
     if (empnum.isEmpty()) return std::nullopt;
-    return FirstQuery{kFinalListsQuery, {empnum}};
+    QString day;
+    try {
+        day = DateArg(a, 1).toString();
+    } catch (const ServerError&) {
+        return std::nullopt;   // (the save refuses it)
+    }
+    const auto [from, to] = ListWindow(day);
+    return FirstQuery{kFinalListsQuery, {empnum, from, to}};
 }
 
-void ReadFinalLists(Engine& db, const QString& empnum, FinalLists& l)
+// Reads the lists for the employee's row dated `transDate` (its window, ListWindow).
+void ReadFinalLists(Engine& db, const QString& empnum, const QString& transDate, FinalLists& l)
 {
     l = FinalLists{};
     l.empnum = empnum;
+    std::tie(l.windowFrom, l.windowTo) = ListWindow(transDate);
     const auto text = [](const Engine::Row& r, int c) {
         return r.isNull(c) ? QString() : QString::fromUtf8(r.utf8(c));
     };
-    db.forEachRow(kFinalListsQuery, {empnum}, [&](const Engine::Row& r) {
+    db.forEachRow(kFinalListsQuery, {empnum, l.windowFrom, l.windowTo}, [&](const Engine::Row& r) {
         switch (r.utf8(0).front()) {   // the tag's one digit
         case '1':
             l.exempt = r.value(1).toLongLong() > 0;
@@ -520,6 +544,16 @@ PairsOf RegularPairs(Server& s, FinalLists& l)
     };
 }
 
+// The lists for the row: kept while they are the employee's current ones and cover its day;
+// read again for a day outside them, still counting the rows saved with them.
+void KeepFinalLists(Engine& db, FinalLists& lists, bool current, const DataMonthRow& row)
+{
+    if (current && lists.covers(row.transDate)) return;
+    const qint64 saved = current ? lists.saved : 0;
+    ReadFinalLists(db, row.empnum, row.transDate, lists);
+    lists.saved = saved;
+}
+
 // One processed row (see DataMonthRow). The processing saves an employee's rows in a
 // transaction and finalises them right after (FinalizedProcessDTR): such a row is stored at once
 // as the finalisation leaves it, and the finalisation then has nothing left to rewrite. The
@@ -536,7 +570,7 @@ Result SaveDataMonth(Server& s, const ProcArgs& a, FinalLists& lists)
         InsertDataMonthRow(db, row);
         return std::nullopt;
     }
-    if (!lists.current(s, row.empnum)) ReadFinalLists(db, row.empnum, lists);
+    KeepFinalLists(db, lists, lists.current(s, row.empnum), row);
     lists.lastUse = s.requestNumber();
     const FinalValues f = Finalise(row, lists, RegularPairs(s, lists));
     InsertDataMonthRow(db, row, &f);
@@ -581,7 +615,7 @@ void SaveDataMonthRows(Server& s, const std::vector<ProcArgs>& calls, FinalLists
         finals.clear();
         while (to < rows.size() && to - from < size_t(kRowsPerInsert) && (to == from || rows[to].empnum == rows[from].empnum)) {
             ++request;
-            if (!lists.currentAt(request, rows[to].empnum)) ReadFinalLists(db, rows[to].empnum, lists);
+            KeepFinalLists(db, lists, lists.currentAt(request, rows[to].empnum), rows[to]);
             lists.lastUse = request;
             finals.push_back(Finalise(rows[to], lists, pairsOf));
             ++to;
@@ -780,7 +814,7 @@ void FinaliseSpecialPayrollRow(Server& s, SpecialPayrollRow& row)
 {
     Engine& db = s.engine();
     FinalLists lists;
-    ReadFinalLists(db, row.empnum, lists);
+    ReadFinalLists(db, row.empnum, row.transDate, lists);
     DataMonthRow r;
     r.empnum = row.empnum;
     r.transDate = row.transDate;

@@ -436,18 +436,30 @@ protected:
         return {};
     }
 
-    // 001001 takes the morning of 12/02 as vacation leave (a half day); 001003, with two days of
-    // vacation leave, is not processed: his leave days count from his schedule.
+    // The demo's first employee on vacation leave in the period (by number) is not processed:
+    // his leave days count from his schedule. Of the employees without leave in the period, the
+    // first with a split day shift (08:00-12:00 and 13:00-17:00) takes the morning of his first
+    // such day as vacation leave (a half day).
+    QString notProcessed, halfDay;
     void HalfDayLeaveAndAnEmployeeNotProcessed()
     {
-        const QString day = From().addDays(1).toString(Qt::ISODate);
-        Sql(QStringLiteral("UPDATE tbtDataMonth SET ShiftCode = 'VL', Type = '2' WHERE Empnum = '001001' AND Kind = 'W' "
-                           "AND TransDate = '%1 00:00:00' AND TimeIn = '%1 08:00:00'").arg(day));
-        ASSERT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = '001001' AND ShiftCode = 'VL' "
-                                       "AND TransDate = '%1 00:00:00'").arg(day)), 1);
-        ASSERT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '001003' AND Code = 'VL' "
-                                       "AND sDate >= '%1' AND sDate < '%2'").arg(Lo(), Hi())), 0);
-        Sql(QStringLiteral("DELETE FROM tbtDataMonth WHERE Empnum = '001003'"));
+        notProcessed = Scalar(QStringLiteral("SELECT MIN(Empnum) FROM tbtMultiSched WHERE Code = 'VL' AND sDate >= '%1' "
+                                             "AND sDate < '%2'").arg(Lo(), Hi()));
+        ASSERT_FALSE(notProcessed.isEmpty()) << "vacation leave in the period";
+        const auto split = Rows(QStringLiteral(
+            "SELECT d.Empnum, substr(d.TransDate, 1, 10) FROM tbtDataMonth d WHERE d.Kind = 'W' AND d.ShiftCode = 'D8' "
+            "AND substr(d.TimeIn, 12, 5) = '08:00' AND substr(d.TimeOut, 12, 5) = '12:00' "
+            "AND d.TransDate >= '%1' AND d.TransDate < '%2' AND d.Empnum <> '%3' AND d.Empnum NOT IN (SELECT Empnum FROM tbtMultiSched "
+            "WHERE Code IN ('VL', 'SL') AND sDate >= '%1' AND sDate < '%2') ORDER BY d.Empnum, d.TransDate LIMIT 1")
+                                   .arg(Lo(), Hi(), notProcessed));
+        ASSERT_EQ(split.size(), 1u) << "a split day shift";
+        halfDay = split[0][0];
+        const QString day = split[0][1];
+        Sql(QStringLiteral("UPDATE tbtDataMonth SET ShiftCode = 'VL', Type = '2' WHERE Empnum = '%2' AND Kind = 'W' "
+                           "AND TransDate = '%1 00:00:00' AND TimeIn = '%1 08:00:00'").arg(day, halfDay));
+        ASSERT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = '%2' AND ShiftCode = 'VL' "
+                                       "AND TransDate = '%1 00:00:00'").arg(day, halfDay)), 1);
+        Sql(QStringLiteral("DELETE FROM tbtDataMonth WHERE Empnum = '%1'").arg(notProcessed));
     }
 
     // Night overtime: an employee who works on the period's holiday works four hours' overtime
@@ -471,14 +483,17 @@ protected:
                 .arg(emp, holiday, QDate::fromString(holiday, Qt::ISODate).addDays(1).toString(Qt::ISODate), before, shift));
     }
 
-    // A vacation leave day in March of the period's year for an employee with vacation leave in
-    // the period: his vacation leave in the year is more than the period's.
+    // A vacation leave day on the 2nd of January of the period's year for an employee with
+    // vacation leave in the period: his vacation leave in the year is more than the period's.
+    // "" for a period that begins the year (it has no day before it in the year).
     QString LeaveEarlierInTheYear()
     {
+        const QDate earlier(To().year(), 1, 2);
+        if (earlier >= From()) return QString();
         const QString emp = Scalar(QStringLiteral("SELECT Empnum FROM tbtMultiSched WHERE Code = 'VL' AND sDate >= '%1' AND sDate < '%2' "
                                                   "ORDER BY Empnum LIMIT 1").arg(Lo(), Hi()));
         EXPECT_FALSE(emp.isEmpty());
-        const QString day = QDate(To().year(), 3, 10).toString(Qt::ISODate);
+        const QString day = earlier.toString(Qt::ISODate);
         Sql(QStringLiteral("INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, DepartmentCode, Posted) "
                            "SELECT Empnum, '%2 00:00:00', 'VL', '%2 08:00:00', '%2 17:00:00', DepartmentCode, '1' FROM tbcMaster "
                            "WHERE Empnum = '%1'").arg(emp, day));
@@ -495,8 +510,8 @@ protected:
     //   D   4 times, 2:00, twice over 10     under "3 times over 10" (one day of 10 minutes) and
     //                                        "5 times", on "2 hours"
     //   E   2 times, 1:59                    under "2 hours"
-    // The five are those with the most processed working days (but `taken` and 001003), late on
-    // no other day.
+    // The five are those with the most processed working days (but `taken` and the employee not
+    // processed), late on no other day.
     std::vector<QString> OnAndUnderEachLimit(const QString& taken)
     {
         const std::vector<std::vector<int>> late = {
@@ -507,9 +522,9 @@ protected:
             {60, 59},
         };
         const auto employees = Rows(QStringLiteral("SELECT Empnum FROM tbtDataMonth WHERE Kind = 'W' AND TransDate >= '%1' "
-                                                   "AND TransDate < '%2' AND Empnum NOT IN ('%3', '001003') GROUP BY Empnum "
+                                                   "AND TransDate < '%2' AND Empnum NOT IN ('%3', '%5') GROUP BY Empnum "
                                                    "ORDER BY COUNT(DISTINCT TransDate) DESC, Empnum LIMIT %4")
-                                        .arg(Lo(), Hi(), taken).arg(late.size()));
+                                        .arg(Lo(), Hi(), taken).arg(late.size()).arg(notProcessed));
         std::vector<QString> out;
         EXPECT_EQ(employees.size(), late.size());
         for (size_t i = 0; i < late.size() && i < employees.size(); ++i) {
@@ -535,9 +550,10 @@ protected:
 // counts his leave days from the schedule, the same way.
 TEST_F(ReportFigures, TheLeaveSummaryCountsDaysNotRows)
 {
-    const int scheduledVl = Count(QStringLiteral("SELECT COUNT(DISTINCT substr(sDate, 1, 10)) FROM tbtMultiSched "
-                                                 "WHERE Empnum = '001003' AND Code = 'VL' AND sDate >= '%1' AND sDate < '%2'").arg(Lo(), Hi()));
     HalfDayLeaveAndAnEmployeeNotProcessed();
+    const int scheduledVl = Count(QStringLiteral("SELECT COUNT(DISTINCT substr(sDate, 1, 10)) FROM tbtMultiSched "
+                                                 "WHERE Empnum = '%3' AND Code = 'VL' AND sDate >= '%1' AND sDate < '%2'")
+                                      .arg(Lo(), Hi(), notProcessed));
 
     // The processed days: each leave's scheduled minutes over the day's.
     QMap<QString, std::array<double, 3>> expected;   // VL, SL, other
@@ -551,7 +567,7 @@ TEST_F(ReportFigures, TheLeaveSummaryCountsDaysNotRows)
         auto& e = expected[d[0]];
         for (int k = 0; k < 3; ++k) e[size_t(k)] += d[k + 2].toDouble() / d[1].toDouble();
     }
-    expected[QStringLiteral("001003")][0] += scheduledVl;   // the demo's leaves are whole days
+    expected[notProcessed][0] += scheduledVl;   // the demo's leaves are whole days
     ASSERT_GE(expected.size(), 5);
 
     const Exported summary = Csv(46);
@@ -569,8 +585,13 @@ TEST_F(ReportFigures, TheLeaveSummaryCountsDaysNotRows)
         EXPECT_GE(l.value(summary.Col("SL IN THE YEAR")).toDouble(), it.value()[1]);
         for (int k = 0; k < 3; ++k) grand[size_t(k)] += it.value()[size_t(k)];
     }
-    EXPECT_EQ(lines.value(QStringLiteral("001001")).value(summary.Col("VL")), QStringLiteral("0.50"));
-    EXPECT_EQ(lines.value(QStringLiteral("001006")).value(summary.Col("SL")), QStringLiteral("2.00"));   // 4 rows
+    EXPECT_EQ(lines.value(halfDay).value(summary.Col("VL")), QStringLiteral("0.50"));
+    // an employee on sick leave only on whole split-shift days: two rows a day, one day each
+    const auto sick = Rows(QStringLiteral("SELECT Empnum, COUNT(DISTINCT TransDate) FROM tbtDataMonth WHERE Kind = 'W' AND ShiftCode = 'SL' "
+                                          "AND TransDate >= '%1' AND TransDate < '%2' GROUP BY Empnum HAVING COUNT(*) = 2 * COUNT(DISTINCT TransDate) "
+                                          "AND COUNT(*) > 1 ORDER BY Empnum LIMIT 1").arg(Lo(), Hi()));
+    if (!sick.empty() && !expected.value(sick[0][0])[0] && !expected.value(sick[0][0])[2])
+        EXPECT_EQ(lines.value(sick[0][0]).value(summary.Col("SL")), Days(sick[0][1].toDouble()));
     const QStringList total = GrandTotal(summary);
     EXPECT_EQ(total.value(summary.Col("VL")), Days(grand[0]));
     EXPECT_EQ(total.value(summary.Col("SL")), Days(grand[1]));
@@ -617,14 +638,23 @@ TEST_F(ReportFigures, TheLeaveSummaryCountsDaysNotRows)
 // times late or short; the minutes are the rows' sum.
 TEST_F(ReportFigures, TimesTardyAndTimesUndertimeCountDays)
 {
-    // 001012 is late on the morning of 12/10; he is late in the afternoon too.
-    const QString day = From().addDays(9).toString(Qt::ISODate);
-    ASSERT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = '001012' AND Kind = 'W' AND TardyMin > 0 "
-                                   "AND TransDate = '%1 00:00:00'").arg(day)), 1);
-    Sql(QStringLiteral("UPDATE tbtDataMonth SET TardyMin = 5 WHERE Empnum = '001012' AND Kind = 'W' "
-                       "AND TransDate = '%1 00:00:00' AND TimeIn = '%1 13:00:00'").arg(day));
-    ASSERT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM (SELECT Empnum FROM tbtDataMonth WHERE Kind = 'W' AND UndertimeMin > 0 "
-                                   "GROUP BY Empnum, TransDate HAVING COUNT(*) > 1) x")), 0);
+    // An employee late on the morning of a split-shift day is late in the afternoon too; a
+    // split-shift day is short on both halves.
+    const QString splitDay = QStringLiteral(
+        "SELECT m.Empnum, substr(m.TransDate, 1, 10) FROM tbtDataMonth m JOIN tbtDataMonth a ON a.Empnum = m.Empnum "
+        "AND a.TransDate = m.TransDate AND a.Kind = 'W' AND substr(a.TimeIn, 12, 5) = '13:00' "
+        "WHERE m.Kind = 'W' AND substr(m.TimeIn, 12, 5) = '08:00' AND %1 ORDER BY m.Empnum, m.TransDate LIMIT 1");
+    const auto late = Rows(splitDay.arg(QStringLiteral("m.TardyMin > 0 AND a.TardyMin = 0")));
+    ASSERT_EQ(late.size(), 1u) << "a split-shift day late in the morning only";
+    Sql(QStringLiteral("UPDATE tbtDataMonth SET TardyMin = 5 WHERE Empnum = '%1' AND Kind = 'W' "
+                       "AND TransDate = '%2 00:00:00' AND TimeIn = '%2 13:00:00'").arg(late[0][0], late[0][1]));
+    if (Count(QStringLiteral("SELECT COUNT(*) FROM (SELECT Empnum FROM tbtDataMonth WHERE Kind = 'W' AND UndertimeMin > 0 "
+                             "GROUP BY Empnum, TransDate HAVING COUNT(*) > 1) x")) == 0) {
+        const auto whole = Rows(splitDay.arg(QStringLiteral("m.UndertimeMin = 0 AND a.UndertimeMin = 0")));
+        ASSERT_EQ(whole.size(), 1u);
+        Sql(QStringLiteral("UPDATE tbtDataMonth SET UndertimeMin = 7, WorkMin = WorkMin - 7 WHERE Empnum = '%1' AND Kind = 'W' "
+                           "AND TransDate = '%2 00:00:00'").arg(whole[0][0], whole[0][1]));
+    }
 
     const struct {
         int code;
@@ -931,7 +961,7 @@ TEST_F(ReportFigures, EveryFigureOfTheReportsOverProcessedDaysIsTheStoredRows)
     const auto figure = [&](int code, const char* caption) { return expected.at(code).at(QString::fromLatin1(caption)); };
     ASSERT_GT(figure(4, "NIGHT").size(), 0);
     ASSERT_GT(figure(4, "HOL NIGHT").size(), 0);
-    ASSERT_GT(figure(46, "VL IN THE YEAR").value(onLeave), figure(46, "VL").value(onLeave));
+    if (!onLeave.isEmpty()) ASSERT_GT(figure(46, "VL IN THE YEAR").value(onLeave), figure(46, "VL").value(onLeave));
     const struct {
         int code;
         const char* caption;

@@ -200,14 +200,25 @@ protected:
     }
     // %1 the employee, %2 the day, %3 a payroll date, %4 his department, %5 his machine number,
     // %6 the first day of the current period
+    // The calls' days are written in 2027 (and the December before it); they are moved to the
+    // year two after the demo's period, which holds no row of the demo whenever it was made.
     QString Fill(QString text) const
     {
-        return text.replace(QLatin1String("%1"), outside)
-            .replace(QLatin1String("%2"), day)
-            .replace(QLatin1String("%3"), payrollDate)
+        return Moved(text)
+            .replace(QLatin1String("%1"), outside)
+            .replace(QLatin1String("%2"), Moved(day))
+            .replace(QLatin1String("%3"), Moved(payrollDate))
             .replace(QLatin1String("%4"), department)
             .replace(QLatin1String("%5"), machine)
             .replace(QLatin1String("%6"), periodStart);
+    }
+    QString Moved(QString text) const
+    {
+        const int year = QDate::fromString(periodStart, Qt::ISODate).year() + 2;
+        return text.replace(QLatin1String("2026-2027"), QLatin1String("%S"))   // (a school year's name)
+            .replace(QLatin1String("2027"), QString::number(year))
+            .replace(QLatin1String("2026"), QString::number(year - 1))
+            .replace(QLatin1String("%S"), QLatin1String("2026-2027"));
     }
     // Every stored row of the employee, in every table with an employee number.
     QStringList RowsOfTheEmployee()
@@ -404,7 +415,7 @@ TEST_F(RegisteredProcedures, EachRoadOfTheWholeOrganisationWritesTheRowsOfAnEmpl
     ASSERT_TRUE(dir.isValid());
     QFile file(dir.filePath(QStringLiteral("attlog.dat")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("        %1\t2027-01-06 07:51:00\t1\t0\t1\t0\n").arg(machine).toUtf8());
+    file.write(Fill(QStringLiteral("        %5\t2027-01-06 07:51:00\t1\t0\t1\t0\n")).toUtf8());
     file.close();
     for (const ProcedureCall& c : OrganisationRoads()) {
         SCOPED_TRACE(c.procedure);
