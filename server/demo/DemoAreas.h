@@ -28,7 +28,8 @@ DemoPeriod HalfMonthOf(const QDate& day);
 // past. It always has worked days behind today (at least the five before a payroll date's
 // next day), and after its end until its payroll date it is still the one being processed.
 DemoPeriod DemoCurrentPeriod(const QDate& today);
-// The demo's clock punches stop at this moment: none of a time still to come.
+// The demo's clock punches stop at the start of the day it is made: none of a time still to
+// come, and a demo made at any hour of a day is the same.
 QDateTime DemoNow();
 
 void AddStartupDemo(DemoContext& ctx);      // periods, users, rights, lock rows

@@ -125,7 +125,7 @@ void AddProcessingDemo(DemoContext& ctx)
         const Shift& work = nightGroup ? kShifts[3] : earlyGroup ? kShifts[1] : (index % 7 == 3 ? kShifts[2] : kShifts[0]);
         const QString clock = QStringLiteral("Time clock %1").arg(nightGroup || earlyGroup ? 2 : 1);
         auto punch = [&](const QDateTime& t, const char* dir) {
-            if (t > now) return;   // a time still to come
+            if (t >= now) return;   // a time still to come
             db.execute(insLog, {machine, empnum, StoredText(t), dir, clock});
         };
         // the period's schedules, posted
@@ -194,6 +194,30 @@ void AddProcessingDemo(DemoContext& ctx)
             if (ctx.pick(100) >= 2) punch(leave, "O");
         }
         ++index;
+    }
+
+    // Overtime worked on a day behind today, whatever the draws gave (a period only days old
+    // may have none): the latest working row ended by an OUT within twenty minutes gets an hour
+    // filed after it, and its OUT moves past that hour.
+    const QString worked = QStringLiteral(
+        "SELECT COUNT(*) FROM tbtOvertime o WHERE o.OTDate >= ?1 AND o.TimeTo < ?2 AND EXISTS (SELECT 1 FROM tbtLogSheet l "
+        "WHERE l.Empnum = o.Empnum AND l.Direction = 'O' AND l.LogDate > o.TimeFrom AND l.LogDate <= datetime(o.TimeTo, '+20 minutes'))");
+    const QString from = StoredText(start), until = StoredText(now);
+    if (db.scalar(worked, {from, until}).toInt() == 0) {
+        const ResultSet last = db.query(QStringLiteral(
+            "SELECT s.Empnum, s.sDate, s.TimeOut, l.LogId FROM tbtMultiSched s JOIN tbcShifts sh ON sh.Code = s.Code "
+            "JOIN tbtLogSheet l ON l.Empnum = s.Empnum AND l.Direction = 'O' AND l.LogDate >= s.TimeOut "
+            "AND l.LogDate <= datetime(s.TimeOut, '+20 minutes') "
+            "WHERE s.sDate >= ?1 AND datetime(s.TimeOut, '+2 hours') < ?2 AND sh.PayType = '1' AND sh.RestDay = 0 "
+            "AND NOT EXISTS (SELECT 1 FROM tbtOvertime o WHERE o.Empnum = s.Empnum AND o.OTDate = s.sDate) "
+            "ORDER BY s.TimeOut DESC, s.Empnum LIMIT 1"),
+            {from, until});
+        if (!last.rows.empty()) {
+            const QVariantList& r = last.rows[0];
+            const QDateTime end = NaiveDateTime(r[2].toString());
+            db.execute(insOT, {r[0], r[1], StoredText(end), StoredText(end.addSecs(3600)), QStringLiteral("Workload"), encoded});
+            db.execute(QStringLiteral("UPDATE tbtLogSheet SET LogDate = ?2 WHERE LogId = ?1"), {r[3], StoredText(end.addSecs(3900))});
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 // the kinds of rows the screen holds: rest days as the weekly copy writes them (one row without
 // times), the first week posted, and a half-day vacation leave filed on the screen.
 #include "server/demo/DemoAreas.h"
+
+#include <algorithm>
 #include "server/Engine.h"
 #include "server/procedures/DatedSchedule.h"
 
@@ -89,7 +91,8 @@ void AddWalkEmployee(Engine& db, const QDate& start, const QDate& end)
     leave.remarks = QStringLiteral("Half-day vacation leave");
     leave.department = dept;
     leave.encodedBy = QStringLiteral("ADMIN");
-    leave.encodedDate = StoredText(QDateTime(leaveDay.addDays(-2), QTime(14, 20), Qt::UTC));
+    // filed two days before it, or yesterday when it is still to come
+    leave.encodedDate = StoredText(QDateTime(std::min(leaveDay.addDays(-2), DemoNow().date().addDays(-1)), QTime(14, 20), Qt::UTC));
     InsertDatedRow(db, leave);
     // he came in for the afternoon only
     const QString noon = StoredText(NaiveDateTime(afternoonIn.toString()).addSecs(-30 * 60));

@@ -27,7 +27,7 @@ DemoPeriod DemoCurrentPeriod(const QDate& today)
     return today <= before.payroll ? before : holding;
 }
 
-QDateTime DemoNow() { return ClockNow(); }
+QDateTime DemoNow() { return QDateTime(ClockToday(), QTime(0, 0)); }
 
 // The periods (the current one, DemoCurrentPeriod, and the one before, already uploaded), the company's
 // payroll halves and signatories, postal codes, the users' access rows and menu rights, a

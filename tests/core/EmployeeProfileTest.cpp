@@ -1,3 +1,4 @@
+#include "platform/db/Clock.h"
 #include "core/clsEmployeeProfile.h"
 #include "tests/core/CoreFixture.h"
 
@@ -50,7 +51,7 @@ TEST_F(EmployeeProfileTest, TheProcedureReturnsEveryColumnInReadOrder)
 TEST_F(EmployeeProfileTest, LeaveUsageIsSubtractedFromTheCreditsShown)
 {
     db.server->engine().execute(QStringLiteral("INSERT INTO tbtLeaveUsage (Empnum, LeaveYear, VLDays, SLDays) VALUES ('000001', ?, 2.5, 5)"),
-                                {QDate::currentDate().year()});
+                                {Today().year()});
     QLineEdit vl, sl;
     vl.setText("10");
     sl.setText("3");

@@ -1,3 +1,4 @@
+#include "platform/db/Clock.h"
 #include "core/clsPayrollSetup.h"
 #include "tests/core/CoreFixture.h"
 
@@ -108,7 +109,7 @@ TEST_F(PayrollSetupTest, LatePayrollDatesSpanTheSchedulesOfThatPayrollDateElseTo
     EXPECT_EQ(setup.SpecialPayroll_StartDate(), "11/03/2026");
     EXPECT_EQ(setup.SpecialPayroll_EndDate(), "11/18/2026");
 
-    const QString today = QDate::currentDate().toString("MM/dd/yyyy");
+    const QString today = Today().toString("MM/dd/yyyy");
     setup.Load_LatePayroll_Dates("01/05/2027");
     EXPECT_EQ(setup.SpecialPayroll_StartDate(), today);
     EXPECT_EQ(setup.SpecialPayroll_EndDate(), today);

@@ -1,3 +1,4 @@
+#include "platform/db/Clock.h"
 #include "core/UserReach.h"
 #include "core/clsSetup.h"
 #include "core/clsUserSettings.h"
@@ -129,7 +130,7 @@ TEST_F(SetupTest, CutOffDateIsTheLastCompanyRowsOrNow)
                        "INSERT INTO tbcCompanySetup (Code, CutOffDate) VALUES ('02', '2026-11-30 00:00:00')"));
     EXPECT_EQ(setup.getCutOffDate().date(), QDate(2026, 11, 30));
     Sql(QStringLiteral("DELETE FROM tbcCompanySetup"));
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const QDateTime before = Now().addSecs(-1);
     EXPECT_GE(setup.getCutOffDate(), before);
 }
 

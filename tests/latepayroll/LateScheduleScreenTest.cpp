@@ -1,6 +1,7 @@
 // The late-payroll schedule screen over a small organisation: the employee list per user level,
 // the payroll date it opens on, the rows of one employee and payroll date, the shift fill-in,
 // the save keyed to what was loaded, and the special payroll processing a schedule entered here.
+#include "platform/db/Clock.h"
 #include "core/UserContext.h"
 #include "core/clsCompanySetup.h"
 #include "core/clsPayrollSetup.h"
@@ -160,7 +161,7 @@ TEST_F(LateScreen, OpensOnTheDayAfterTheCompanysPayrollDateOrOnTodayWithoutOne)
     Sql(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = NULL"));
     Ctx().gCompanySetup().RefreshCompany();
     f = Open<frmLateScheduleEntry>();
-    EXPECT_EQ(f->dtpPayrollDate->Date(), QDate::currentDate());
+    EXPECT_EQ(f->dtpPayrollDate->Date(), Today());
 }
 
 TEST_F(LateScreen, AnEmployeeShowsHisRowsOfThePayrollDateAndAnotherDateReloads)

@@ -1,5 +1,6 @@
 // The department schedule grid's Save, Post and Print, and the road from a plotted cell to the
 // processed DTR.
+#include "platform/db/Clock.h"
 #include "platform/ui/MaskEdBox.h"
 #include "processing/frmProcessDTR.h"
 #include "reports/frmReportOption.h"
@@ -222,7 +223,7 @@ TEST_F(ScheduleGridSave, PrintHandsTheFiltersToTheReportScreen)
     // Without a start date the report starts today.
     f->txtStartDate->ClearDigits();
     f->cmdButton_Click(6);
-    EXPECT_TRUE(report.LastShown().DateFrom.startsWith(QDate::currentDate().toString("MM/dd/yyyy")));
+    EXPECT_TRUE(report.LastShown().DateFrom.startsWith(Today().toString("MM/dd/yyyy")));
     report.Reset();
 }
 

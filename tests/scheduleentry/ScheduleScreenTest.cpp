@@ -1,3 +1,4 @@
+#include "platform/db/Clock.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/ui/FlexGrid.h"
@@ -140,13 +141,13 @@ TEST_F(ScheduleScreen, ADateBeforeTheCutOffLeavesNothingInTheCell)
     EXPECT_EQ(f->Entry().Cell(2, Role::Date), "01/06/2027");   // the date it had
     // A date typed without its year gets the current year first, and is refused the same way.
     f->dtpFileValue->setDigits(QStringLiteral("0108"));
-    if (QDate(QDate::currentDate().year(), 1, 8) < QDate(2027, 1, 1)) {
+    if (QDate(Today().year(), 1, 8) < QDate(2027, 1, 1)) {
         msgs.Expect("You are not allowed to enter schedule below cut off date!", vbOK, vbExclamation, "Warning!");
         f->Control().DateEnter();
         EXPECT_EQ(f->Entry().Cell(2, Role::Date), "01/06/2027");
     } else {
         f->Control().DateEnter();
-        EXPECT_EQ(f->Entry().Cell(2, Role::Date), QStringLiteral("01/08/%1").arg(QDate::currentDate().year()));
+        EXPECT_EQ(f->Entry().Cell(2, Role::Date), QStringLiteral("01/08/%1").arg(Today().year()));
     }
 }
 

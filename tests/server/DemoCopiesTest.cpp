@@ -1,5 +1,6 @@
 // The tests' demo organisation is made once and copied (TestDatabase): a copy must hold what
 // the demo made anew holds, and be the test's own.
+#include "platform/db/Clock.h"
 #include "server/Engine.h"
 #include "server/PasswordHash.h"
 #include "tests/support/TableDump.h"
@@ -43,11 +44,11 @@ void ClearMomentOfMaking(TestDatabase& db, const QDate& madeOn)
 
 TEST(DemoCopies, HoldWhatTheDemoMadeAnewHolds)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = Today();
     TestDatabase first(Organisation::Demo), second(Organisation::Demo), fresh(Organisation::FreshDemo);
     // The demo lays its periods out around the day it is made: across midnight the copy (of
     // the demo made the day before) and the demo made anew differ, rightly.
-    if (QDate::currentDate() != today) GTEST_SKIP() << "the day changed while the demos were made";
+    if (Today() != today) GTEST_SKIP() << "the day changed while the demos were made";
     // Copies of one demo: the hashes are salted afresh each time the demo is made.
     const auto hashes = first.rows(kHashes);
     ASSERT_GE(hashes.size(), 2u);

@@ -2,6 +2,7 @@
 // questions before unsaved edits are dropped, cell-by-cell editing, the delete and the copy into
 // dated schedules and wheel scrolling (the road from the menu key through a copy to processing is
 // tests/mainwindow/SchoolYearRoadTest.cpp).
+#include "platform/db/Clock.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/KeyCodes.h"
@@ -37,7 +38,7 @@ void Wheel(QWidget* target, int delta)
     QCoreApplication::sendEvent(target, &ev);
 }
 
-QString Year() { return QString::number(QDate::currentDate().year()); }
+QString Year() { return QString::number(Today().year()); }
 
 class SchoolYearScreen : public test::ShiftsTest {
 protected:

@@ -1,3 +1,4 @@
+#include "server/Clock.h"
 #include "tests/support/TestDatabase.h"
 #include "server/demo/DemoData.h"
 #include "server/SchemaScripts.h"
@@ -79,7 +80,7 @@ struct DayChanged {};
 void MakeDemo(server::Server& server, const QDate& keyedBy)
 {
     server::CreateDemoData(server, TestDemo());
-    if (QDate::currentDate() != keyedBy) throw DayChanged();
+    if (server::ClockToday() != keyedBy) throw DayChanged();
 }
 
 // The embedded demo: a copy of the image this program saved today, or made anew (and its image
@@ -90,7 +91,7 @@ std::shared_ptr<server::Server> EmbeddedDemo()
     const QFileInfo program(QCoreApplication::applicationFilePath());
     const QDir dir(program.absolutePath() + QStringLiteral("/demo-cache"));
     const QString prefix = program.fileName() + QLatin1Char('-');
-    const QDate today = QDate::currentDate();
+    const QDate today = server::ClockToday();
     const QString image = dir.filePath(prefix + DemoKey(today) + QStringLiteral(".sqlite"));
     if (QFileInfo::exists(image)) {
         try {
@@ -129,7 +130,7 @@ std::shared_ptr<server::Server> NewServer(std::shared_ptr<PgTestDatabase>& pg, O
 #if defined(TALLORA_HAVE_LIBPQ)
     if (TestDatabase::OnPostgres()) {
         if (organisation == Organisation::Demo) {
-            const QDate today = QDate::currentDate();
+            const QDate today = server::ClockToday();
             try {
                 pg = std::make_shared<PgTestDatabase>(QStringLiteral("tallora_demo_") + DemoKey(today, PgTestDatabase::TemplateName()),
                                                       [&](server::Server& server) { MakeDemo(server, today); });
