@@ -32,6 +32,10 @@ DemoPeriod DemoCurrentPeriod(const QDate& today);
 // come, and a demo made at any hour of a day is the same.
 QDateTime DemoNow();
 
+// The first day whose clock punches wait to be imported: the last three days worked, those of
+// the period's end or the three before today while the period runs on.
+QDate DemoWaitingFrom(const QDate& periodEnd);
+
 void AddStartupDemo(DemoContext& ctx);      // periods, users, rights, lock rows
 void AddProcessingDemo(DemoContext& ctx);   // shifts, schedules, overtime, punch logs, holidays
 void AddShiftsDemo(DemoContext& ctx);       // more shifts, weekly fixed schedules

@@ -35,14 +35,15 @@ bool CurrentPeriod(Engine& db, QString& start, QString& end)
     return !start.isEmpty() && !end.isEmpty();
 }
 
-// The first day whose punches wait to be imported.
-QDate WaitingFrom(const QString& periodEnd)
+} // namespace
+
+QDate DemoWaitingFrom(const QDate& periodEnd)
 {
-    const QDate last = std::min(NaiveDateTime(periodEnd).date(), DemoNow().date().addDays(-1));
-    return last.addDays(1 - kWaitingDays);
+    return std::min(periodEnd, DemoNow().date().addDays(-1)).addDays(1 - kWaitingDays);
 }
 
-} // namespace
+// The first day whose punches wait to be imported.
+static QDate WaitingFrom(const QString& periodEnd) { return DemoWaitingFrom(NaiveDateTime(periodEnd).date()); }
 
 void AddPunchLogsDemo(DemoContext& ctx)
 {

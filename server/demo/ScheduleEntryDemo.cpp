@@ -61,17 +61,30 @@ void AddWalkEmployee(Engine& db, const QDate& start, const QDate& end)
                    {kWalkEmployee, dayNum, restWeekdays.contains(weekday) ? QStringLiteral("R") : work,
                     StoredText(QDateTime(start.addDays(-3), QTime(9, 0), Qt::UTC))});
     }
-    QDate leaveDay;
+    // The half-day leave: on his first working day from the period's second week on whose
+    // punches are on the log sheet; in a period only days old, his last such day after the
+    // first; else (none worked yet) his first working day of the second week, filed ahead.
+    const QDate waiting = DemoWaitingFrom(end);
+    QDate leaveDay, lateInWeekOne, ahead;
     for (QDate d = start; d <= end; d = d.addDays(1)) {
         const QString planned = restWeekdays.contains(d.dayOfWeek()) ? QStringLiteral("R") : work;
         if (codeOn.value(d) != planned) continue;   // a leave filed after the copy
         WriteDatedSchedule(db, kWalkEmployee, d, planned, QStringLiteral("2"), QStringLiteral("Fixed schedule"),
                            QStringLiteral("ADMIN"), true);
-        if (!leaveDay.isValid() && planned == work && start.daysTo(d) >= 7) leaveDay = d;
+        if (planned != work) continue;
+        if (start.daysTo(d) >= 7) {
+            if (!leaveDay.isValid() && d < waiting) leaveDay = d;
+            if (!ahead.isValid()) ahead = d;
+        } else if (d > start && d < waiting) {
+            lateInWeekOne = d;
+        }
     }
+    if (!leaveDay.isValid()) leaveDay = lateInWeekOne.isValid() ? lateInWeekOne : ahead;
+    // the days before the leave's week posted (the first week, or the days before the leave)
+    const QDate open = leaveDay.isValid() ? std::min(start.addDays(7), leaveDay) : start.addDays(7);
     db.execute(QStringLiteral("UPDATE tbtMultiSched SET Posted = CASE WHEN sDate < ?3 THEN '1' ELSE '0' END "
                               "WHERE Empnum = ?1 AND sDate >= ?2 AND sDate < ?4"),
-               {kWalkEmployee, first, StoredText(start.addDays(7)), afterLast});
+               {kWalkEmployee, first, StoredText(open), afterLast});
     if (!leaveDay.isValid()) return;
 
     const ResultSet parts = db.query(QStringLiteral(

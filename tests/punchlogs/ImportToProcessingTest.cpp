@@ -43,9 +43,14 @@ TEST_F(ImportToProcessing, TheDemoPunchFileReachesTheLogSheetAndProcessingPairsI
     ASSERT_GT(file.punches.size(), 20u);
     EXPECT_EQ(file.unreadable + file.duplicates, 0);
 
-    const QDate last = QDate::fromString(Scalar(QStringLiteral("SELECT PeriodEnd FROM tbcPayrollPeriod WHERE IsCurrent = '1'")).left(10),
-                                         Qt::ISODate);
-    const QDate from = last.addDays(-2);
+    // the days the file holds: the last ones the clocks hold, not yet on the log sheet
+    QDate from, last;
+    for (const server::FilePunch& p : file.punches) {
+        const QDate day = QDate::fromString(p.when.left(10), Qt::ISODate);
+        if (!from.isValid() || day < from) from = day;
+        if (!last.isValid() || day > last) last = day;
+    }
+    ASSERT_LE(from.daysTo(last), 3);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet WHERE LogDate >= '%1'").arg(from.toString(Qt::ISODate))), 0);
 
     auto* f = OpenImport();

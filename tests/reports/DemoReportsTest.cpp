@@ -154,7 +154,15 @@ TEST_F(DemoReports, TheDtrTotalsOfEachEmployeeEqualTheSumsOfHisProcessedRows)
         EXPECT_EQ(t.value(8), hhmm(s[4]));
         EXPECT_EQ(t.value(9), hhmm(s[5]));
     }
-    EXPECT_EQ(r.PageCount(), int(totals.size()));   // a sheet per employee
+    // a sheet per employee: each page holds one employee's lines
+    for (const ReportPage& p : r.Pages()) {
+        QStringList on;
+        for (const ReportLine& l : p.lines)
+            if (l.kind == ReportLine::GroupHeader) on << l.text.section(QLatin1Char(' '), 0, 0);
+        EXPECT_LE(on.size(), 1) << on.join(QLatin1Char(' ')).toStdString();
+    }
+    // (a long sheet runs on to a page of its own)
+    EXPECT_GE(r.PageCount(), int(totals.size()));
 }
 
 } // namespace

@@ -483,13 +483,9 @@ protected:
                 .arg(emp, holiday, QDate::fromString(holiday, Qt::ISODate).addDays(1).toString(Qt::ISODate), before, shift));
     }
 
-    // A vacation leave day on the 2nd of January of the period's year for an employee with
-    // vacation leave in the period: his vacation leave in the year is more than the period's.
-    // "" for a period that begins the year (it has no day before it in the year).
-    QString LeaveEarlierInTheYear()
+    // A vacation leave day on `earlier` for an employee with vacation leave in the period.
+    QString LeaveOn(const QDate& earlier)
     {
-        const QDate earlier(To().year(), 1, 2);
-        if (earlier >= From()) return QString();
         const QString emp = Scalar(QStringLiteral("SELECT Empnum FROM tbtMultiSched WHERE Code = 'VL' AND sDate >= '%1' AND sDate < '%2' "
                                                   "ORDER BY Empnum LIMIT 1").arg(Lo(), Hi()));
         EXPECT_FALSE(emp.isEmpty());
@@ -644,8 +640,13 @@ TEST_F(ReportFigures, TimesTardyAndTimesUndertimeCountDays)
         "SELECT m.Empnum, substr(m.TransDate, 1, 10) FROM tbtDataMonth m JOIN tbtDataMonth a ON a.Empnum = m.Empnum "
         "AND a.TransDate = m.TransDate AND a.Kind = 'W' AND substr(a.TimeIn, 12, 5) = '13:00' "
         "WHERE m.Kind = 'W' AND substr(m.TimeIn, 12, 5) = '08:00' AND %1 ORDER BY m.Empnum, m.TransDate LIMIT 1");
-    const auto late = Rows(splitDay.arg(QStringLiteral("m.TardyMin > 0 AND a.TardyMin = 0")));
-    ASSERT_EQ(late.size(), 1u) << "a split-shift day late in the morning only";
+    auto late = Rows(splitDay.arg(QStringLiteral("m.TardyMin > 0 AND a.TardyMin = 0")));
+    if (late.empty()) {   // (none drawn: a morning three minutes late)
+        late = Rows(splitDay.arg(QStringLiteral("m.TardyMin = 0 AND a.TardyMin = 0")));
+        ASSERT_EQ(late.size(), 1u) << "a split-shift day";
+        Sql(QStringLiteral("UPDATE tbtDataMonth SET TardyMin = 3 WHERE Empnum = '%1' AND Kind = 'W' "
+                           "AND TransDate = '%2 00:00:00' AND TimeIn = '%2 08:00:00'").arg(late[0][0], late[0][1]));
+    }
     Sql(QStringLiteral("UPDATE tbtDataMonth SET TardyMin = 5 WHERE Empnum = '%1' AND Kind = 'W' "
                        "AND TransDate = '%2 00:00:00' AND TimeIn = '%2 13:00:00'").arg(late[0][0], late[0][1]));
     if (Count(QStringLiteral("SELECT COUNT(*) FROM (SELECT Empnum FROM tbtDataMonth WHERE Kind = 'W' AND UndertimeMin > 0 "
@@ -656,6 +657,11 @@ TEST_F(ReportFigures, TimesTardyAndTimesUndertimeCountDays)
                            "AND TransDate = '%2 00:00:00'").arg(whole[0][0], whole[0][1]));
     }
 
+    // at least three employees late and three short, whatever the days behind the demo's day gave
+    for (const char* column : {"TardyMin", "UndertimeMin"})
+        Sql(QStringLiteral("UPDATE tbtDataMonth SET %1 = 4 WHERE %1 = 0 AND DataMonthId IN (SELECT MIN(DataMonthId) FROM tbtDataMonth "
+                           "WHERE Kind = 'W' AND WorkMin > 0 AND TransDate >= '%2' AND TransDate < '%3' GROUP BY Empnum "
+                           "ORDER BY Empnum LIMIT 3)").arg(QLatin1String(column), Lo(), Hi()));
     const struct {
         int code;
         const char* times;
@@ -880,7 +886,7 @@ TEST_F(ReportFigures, EveryNightMinuteIsShownHolidaysIncluded)
 // neither the leave of the old year's March nor that of its last days.
 TEST_F(ReportFigures, TheYearOfARangeAcrossJanuaryFirstIsTheYearItEndsIn)
 {
-    const QString emp = LeaveEarlierInTheYear();
+    const QString emp = LeaveOn(QDate(To().year(), 3, 10));
     const QDate from(To().year(), 12, 20), to(To().year() + 1, 1, 5);
     for (const QDate day : {from.addDays(1), to.addDays(-1)})
         Sql(QStringLiteral("INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, DepartmentCode, Posted) "
@@ -939,7 +945,10 @@ TEST_F(ReportFigures, EveryFigureOfTheReportsOverProcessedDaysIsTheStoredRows)
     const std::vector<QString> limits = OnAndUnderEachLimit(late);
     ASSERT_EQ(limits.size(), 5u);
     NightOvertimeOnAHoliday();
-    const QString onLeave = LeaveEarlierInTheYear();
+    // his vacation leave in the year more than the period's: a day before the period in its year
+    // (none for a period that begins the year)
+    const QDate earlier(To().year(), 1, 2);
+    const QString onLeave = earlier < From() ? LeaveOn(earlier) : QString();
     Sql(QStringLiteral("INSERT INTO tbtDataMonth_LatePayroll (PayrollDate, Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, "
                        "UndertimeMin, WorkMin, Type, ShiftCode, NPMin, Kind, HolidayMin, Holiday2Min, NP2Min, NP3Min) "
                        "SELECT '%2 00:00:00', d.Empnum, d.TransDate, d.TimeIn, d.TimeOut, d.SchedMin, d.TardyMin, d.UndertimeMin, d.WorkMin, "

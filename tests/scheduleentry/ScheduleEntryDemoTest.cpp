@@ -1,6 +1,8 @@
 // The demo's employee of the dated schedule walk (001040): in the current period his rest days as
 // the weekly copy writes them, the first week posted and the rest open, and a half-day vacation
 // leave as the screen saves it; processed, his period owes nothing on the leave and the rest days.
+#include "server/demo/DemoAreas.h"
+#include "server/Clock.h"
 #include "platform/db/Connection.h"
 #include "processing/ProcessingData.h"
 #include "processing/dtr/DtrContext.h"
@@ -55,17 +57,18 @@ TEST(ScheduleEntryDemo, TheWalkEmployeeHasCopiedRestDaysPostedDaysAndAHalfDayLea
                          "AND ms.TimeIn IS NULL AND ms.TimeOut IS NULL"), 3);
     EXPECT_EQ(demo.Count("SELECT COUNT(*) FROM (SELECT ms.sDate" + kInPeriod + " AND ms.Code = 'R' GROUP BY ms.sDate "
                          "HAVING COUNT(*) > 1)"), 0);
-    // the first week posted, the rest open
-    EXPECT_GT(demo.Count("SELECT COUNT(*)" + kInPeriod + " AND ms.Posted = '1' AND ms.sDate < datetime(p.PeriodStart, '+7 days')"), 0);
-    EXPECT_EQ(demo.Count("SELECT COUNT(*)" + kInPeriod + " AND ms.Posted = '0' AND ms.sDate < datetime(p.PeriodStart, '+7 days')"), 0);
-    EXPECT_GT(demo.Count("SELECT COUNT(*)" + kInPeriod + " AND ms.Posted = '0'"), 0);
-
     // the leave: the morning part of his day shift on an open day, as the screen saves it, and
     // the afternoon part of the same day still his shift
     const auto leave = demo.Rows("SELECT ms.sDate, ms.TimeIn, ms.TimeOut, ms.Type, ms.Posted, ms.EncodedBy" + kInPeriod +
                                  " AND ms.Code = 'VL' AND ms.Remarks = 'Half-day vacation leave'");
     ASSERT_EQ(leave.size(), 1u);
     const QStringList& vl = leave.front();
+
+    // the first week posted (in a period only days old, the days before the leave), the rest open
+    const QString open = QStringLiteral("min(datetime(p.PeriodStart, '+7 days'), '%1')").arg(vl[0]);
+    EXPECT_GT(demo.Count("SELECT COUNT(*)" + kInPeriod + " AND ms.Posted = '1' AND ms.sDate < " + open), 0);
+    EXPECT_EQ(demo.Count("SELECT COUNT(*)" + kInPeriod + " AND ms.Posted = '0' AND ms.sDate < " + open), 0);
+    EXPECT_GT(demo.Count("SELECT COUNT(*)" + kInPeriod + " AND ms.Posted = '0'"), 0);
     EXPECT_EQ(vl.mid(3), (QStringList{"4", "0", "ADMIN"}));
     EXPECT_EQ(vl[1].left(10), vl[0].left(10));
     const auto day = demo.Rows("SELECT ms.Code, ms.TimeIn, ms.TimeOut" + kInPeriod + " AND ms.sDate = '" + vl[0] +
@@ -74,9 +77,17 @@ TEST(ScheduleEntryDemo, TheWalkEmployeeHasCopiedRestDaysPostedDaysAndAHalfDayLea
     EXPECT_EQ(day[0], (QStringList{"VL", vl[1], vl[2]}));
     EXPECT_NE(day[1][0], "VL");
     EXPECT_GT(day[1][1], vl[2]);
-    // he punched for the afternoon only
+    // he punched for the afternoon only; a leave filed ahead of a period only days old has no
+    // punch yet
     EXPECT_EQ(demo.Count("SELECT COUNT(*) FROM tbtLogSheet WHERE Empnum = '001040' AND LogDate >= '" + vl[0] +
                          "' AND LogDate < '" + vl[2] + "'"), 0);
+    const QDate periodEnd = QDate::fromString(demo.Rows("SELECT substr(PeriodEnd, 1, 10) FROM tbcPayrollPeriod WHERE IsCurrent = '1'")[0][0],
+                                              Qt::ISODate);
+    if (QDate::fromString(vl[0].left(10), Qt::ISODate) >= server::DemoWaitingFrom(periodEnd)) {
+        EXPECT_GT(QDate::fromString(vl[0].left(10), Qt::ISODate), server::ClockToday());
+        EXPECT_EQ(demo.Count("SELECT COUNT(*) FROM tbtLogSheet WHERE Empnum = '001040' AND date(LogDate) = date('" + vl[0] + "')"), 0);
+        return;
+    }
     EXPECT_GT(demo.Count("SELECT COUNT(*) FROM tbtLogSheet WHERE Empnum = '001040' AND date(LogDate) = date('" + vl[0] + "')"), 0);
 
     // Processed, the leave and the rest days owe nothing, and the afternoon is worked.
