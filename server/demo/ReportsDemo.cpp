@@ -42,6 +42,16 @@ void AddReportsDemo(DemoContext& ctx)
     db.execute(QStringLiteral("DELETE FROM tbtLogSheet WHERE LogId = (SELECT MAX(LogId) FROM tbtLogSheet WHERE Empnum = ? "
                               "AND date(LogDate) = ?)"),
                {emp(3), dayWithPunches(emp(3), 2)});
+    // a button pressed twice, on the log sheet, whatever the draws gave (a period only days old
+    // may have none): the first punch of a day of the fourth employee again two minutes later
+    const QString repeated = QStringLiteral(
+        "SELECT COUNT(*) FROM tbtLogSheet l WHERE l.LogDate >= ?1 AND EXISTS (SELECT 1 FROM tbtLogSheet p WHERE p.Empnum = l.Empnum "
+        "AND p.LogId <> l.LogId AND p.Direction = l.Direction AND p.LogDate <= l.LogDate AND p.LogDate >= datetime(l.LogDate, '-5 minutes'))");
+    if (db.scalar(repeated, {StoredText(start)}).toInt() == 0)
+        db.execute(QStringLiteral("INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Source) "
+                                  "SELECT MachineNum, Empnum, datetime(LogDate, '+2 minutes'), Direction, EntryMode, Source FROM tbtLogSheet "
+                                  "WHERE LogId = (SELECT MIN(LogId) FROM tbtLogSheet WHERE Empnum = ? AND date(LogDate) = ?)"),
+                   {emp(3), dayWithPunches(emp(3), 0)});
     // a vacation leave filed two days after it was taken, in the previous period
     const QDate leaveDay = start.addDays(-5);
     db.execute(QStringLiteral("INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Remarks, DepartmentCode, Posted, "
