@@ -96,8 +96,9 @@ void AddProcessingDemo(DemoContext& ctx)
                         h.name, QStringLiteral("Happy %1!").arg(QString::fromLatin1(h.name)), h.fixed,
                         StoredText(QDate(year, h.month, h.day)), h.type});
         }
-    // and two local holidays of this year only: a legal and a special one
-    const QDate charter = start.addDays(std::min<qint64>(3, start.daysTo(end)));
+    // and two local holidays of this year only: a legal and a special one (the legal one on the
+    // period's second day, behind today on any day the demo is made)
+    const QDate charter = start.addDays(std::min<qint64>(1, start.daysTo(end)));
     const QDate foundation = start.addDays(std::min<qint64>(9, start.daysTo(end)));
     db.execute(QStringLiteral("INSERT INTO tbcHoliday (Code, Description, Greetings, Fixed, HolidayDate, HolidayType, Status) "
                               "VALUES ('CHD', 'City Charter Day', 'Happy Charter Day!', '0', ?, '0', '1'), "

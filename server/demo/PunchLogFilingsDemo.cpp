@@ -14,17 +14,18 @@ struct Day {
     QString date, timeIn, timeOut;
 };
 
-// The employee's n-th scheduled day-time working day of the period, clear of the punches still waiting to
-// be imported at the period's end.
+// The employee's n-th scheduled day-time working day of the period before `until` (his last
+// one when he has fewer: a period only days old).
 bool ScheduledDay(Engine& db, const QString& empnum, const QString& start, const QString& until, int n, Day& day)
 {
     const ResultSet rs = db.query(QStringLiteral("SELECT sDate || '', TimeIn || '', TimeOut || '' FROM tbtMultiSched WHERE Empnum = ?1 "
                                                  "AND sDate >= ?2 AND sDate < ?3 AND TimeIn IS NOT NULL AND TimeIn < TimeOut "
                                                  "AND CAST(strftime('%H', TimeIn) AS INTEGER) BETWEEN 6 AND 13 "
-                                                 "ORDER BY sDate LIMIT 1 OFFSET ?4"),
-                                  {empnum, start, until, n});
+                                                 "ORDER BY sDate LIMIT ?4"),
+                                  {empnum, start, until, n + 1});
     if (rs.rows.empty()) return false;
-    day = {rs.rows[0][0].toString(), rs.rows[0][1].toString(), rs.rows[0][2].toString()};
+    const QVariantList& r = rs.rows.back();
+    day = {r[0].toString(), r[1].toString(), r[2].toString()};
     return true;
 }
 

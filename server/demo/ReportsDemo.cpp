@@ -13,7 +13,7 @@ void AddReportsDemo(DemoContext& ctx)
 {
     Engine& db = ctx.db;
     const ResultSet period = db.query(QStringLiteral(
-        "SELECT PayrollDate, PeriodStart FROM tbcPayrollPeriod WHERE IsCurrent = '1' ORDER BY PayrollDate DESC LIMIT 1"));
+        "SELECT PayrollDate, PeriodStart, PeriodEnd FROM tbcPayrollPeriod WHERE IsCurrent = '1' ORDER BY PayrollDate DESC LIMIT 1"));
     if (period.rows.empty()) return;
     const QString payrollDate = StoredDateTime(period.rows[0][0]).toString();
     const QDate start = QDate::fromString(StoredDateTime(period.rows[0][1]).toString().left(10), Qt::ISODate);
@@ -42,16 +42,43 @@ void AddReportsDemo(DemoContext& ctx)
     db.execute(QStringLiteral("DELETE FROM tbtLogSheet WHERE LogId = (SELECT MAX(LogId) FROM tbtLogSheet WHERE Empnum = ? "
                               "AND date(LogDate) = ?)"),
                {emp(3), dayWithPunches(emp(3), 2)});
-    // a button pressed twice, on the log sheet, whatever the draws gave (a period only days old
-    // may have none): the first punch of a day of the fourth employee again two minutes later
+    // Whatever the draws gave (a period only days old may have neither), on the log sheet: a
+    // button pressed twice (its first punch of the period again two minutes later), and an
+    // arrival late past the grace period (the first IN of the period's first working row of an
+    // employee who punches, of a row whose punches are all on the
+    // log sheet, twelve minutes late; the clock's record with it).
+    const QString from = StoredText(start);
+    const QString uploaded = StoredText(DemoWaitingFrom(QDate::fromString(StoredDateTime(period.rows[0][2]).toString().left(10), Qt::ISODate)));
     const QString repeated = QStringLiteral(
         "SELECT COUNT(*) FROM tbtLogSheet l WHERE l.LogDate >= ?1 AND EXISTS (SELECT 1 FROM tbtLogSheet p WHERE p.Empnum = l.Empnum "
         "AND p.LogId <> l.LogId AND p.Direction = l.Direction AND p.LogDate <= l.LogDate AND p.LogDate >= datetime(l.LogDate, '-5 minutes'))");
-    if (db.scalar(repeated, {StoredText(start)}).toInt() == 0)
+    if (db.scalar(repeated, {from}).toInt() == 0)
         db.execute(QStringLiteral("INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Source) "
                                   "SELECT MachineNum, Empnum, datetime(LogDate, '+2 minutes'), Direction, EntryMode, Source FROM tbtLogSheet "
-                                  "WHERE LogId = (SELECT MIN(LogId) FROM tbtLogSheet WHERE Empnum = ? AND date(LogDate) = ?)"),
-                   {emp(3), dayWithPunches(emp(3), 0)});
+                                  "WHERE LogId = (SELECT MIN(LogId) FROM tbtLogSheet WHERE LogDate >= ? AND EntryMode = 'C')"),
+                   {from});
+    const QString working = QStringLiteral(
+        "FROM tbtMultiSched s JOIN tbcShifts sh ON sh.Code = s.Code AND sh.PayType = '1' AND sh.RestDay = 0 "
+        "JOIN tbtLogSheet l ON l.Empnum = s.Empnum AND l.Direction = 'I' AND l.EntryMode = 'C' "
+        "WHERE s.sDate >= ?1 AND s.TimeIn IS NOT NULL AND s.TimeOut < ?2 AND s.Empnum NOT IN (SELECT Empnum FROM tbtExemptedToLog) ");
+    const QString late = QStringLiteral("SELECT COUNT(*) ") + working +
+                         QStringLiteral("AND l.LogDate > datetime(s.TimeIn, '+5 minutes') AND l.LogDate < datetime(s.TimeIn, '+1 hour') "
+                                        "AND NOT EXISTS (SELECT 1 FROM tbtLogSheet e WHERE e.Empnum = s.Empnum AND e.Direction = 'I' "
+                                        "AND e.LogDate >= datetime(s.TimeIn, '-1 hour') AND e.LogDate < l.LogDate)");
+    if (db.scalar(late, {from, uploaded}).toInt() == 0) {
+        const ResultSet first = db.query(QStringLiteral("SELECT s.TimeIn, l.LogId, l.MachineNum, l.LogDate ") + working +
+                                             QStringLiteral("AND l.LogDate >= datetime(s.TimeIn, '-1 hour') "
+                                                            "AND l.LogDate <= datetime(s.TimeIn, '+5 minutes') "
+                                                            "ORDER BY s.sDate, s.Empnum, s.TimeIn, l.LogDate LIMIT 1"),
+                                         {from, uploaded});
+        if (!first.rows.empty()) {
+            const QVariantList& r = first.rows[0];
+            const QString moved = StoredText(NaiveDateTime(r[0].toString()).addSecs(12 * 60));
+            db.execute(QStringLiteral("UPDATE tbtLogSheet SET LogDate = ?2 WHERE LogId = ?1"), {r[1], moved});
+            db.execute(QStringLiteral("UPDATE tbtClockTransaction SET TransDate = ?3 WHERE MachineNum = ?1 AND TransDate = ?2"),
+                       {r[2], r[3], moved});
+        }
+    }
     // a vacation leave filed two days after it was taken, in the previous period
     const QDate leaveDay = start.addDays(-5);
     db.execute(QStringLiteral("INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Remarks, DepartmentCode, Posted, "

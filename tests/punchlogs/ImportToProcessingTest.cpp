@@ -51,7 +51,9 @@ TEST_F(ImportToProcessing, TheDemoPunchFileReachesTheLogSheetAndProcessingPairsI
         if (!last.isValid() || day > last) last = day;
     }
     ASSERT_LE(from.daysTo(last), 3);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet WHERE LogDate >= '%1'").arg(from.toString(Qt::ISODate))), 0);
+    // (of the clocks: an outbase form entered by hand may already be there)
+    const QString clockRows = QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet WHERE EntryMode = 'C' AND LogDate >= '%1'").arg(from.toString(Qt::ISODate));
+    EXPECT_EQ(Count(clockRows), 0);
 
     auto* f = OpenImport();
     Range(f, from, last.addDays(1));
@@ -64,8 +66,7 @@ TEST_F(ImportToProcessing, TheDemoPunchFileReachesTheLogSheetAndProcessingPairsI
     QSet<QString> minutes;
     for (const server::FilePunch& p : file.punches)
         minutes << p.badge + p.when.left(16) + p.type;
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet WHERE LogDate >= '%1'").arg(from.toString(Qt::ISODate))),
-              int(minutes.size()));
+    EXPECT_EQ(Count(clockRows), int(minutes.size()));
 
     // the employee of the file with the most punches (the file ends now: a badge's last IN may
     // still wait for its OUT), as processing reads him
