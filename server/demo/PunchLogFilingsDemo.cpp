@@ -43,8 +43,10 @@ void AddPunchLogFilingsDemo(DemoContext& ctx)
                                                      "ORDER BY PeriodStart DESC LIMIT 1"));
     if (period.rows.empty()) return;
     const QString start = period.rows[0][0].toString();
-    // (days behind today only: an outbase pair or a pass slip's arrival is not filed ahead)
-    const QString until = StoredText(std::min(NaiveDateTime(period.rows[0][1].toString()).date().addDays(-3), DemoNow().date()));
+    // (days whose clock punches are on the log sheet: an outbase pair or a pass slip's arrival
+    // is not filed ahead, and the days still in the clocks are the clocks' alone)
+    const QDate end = NaiveDateTime(period.rows[0][1].toString()).date();
+    const QString until = StoredText(std::min(end.addDays(-3), DemoWaitingFrom(end)));
     const ResultSet staff = db.query(QStringLiteral("SELECT Empnum FROM tbcMaster WHERE EmployeeStatusCode = '1' ORDER BY Empnum "
                                                     "LIMIT 4 OFFSET 4"));
     QStringList employees;

@@ -886,7 +886,8 @@ TEST_F(ReportFigures, EveryNightMinuteIsShownHolidaysIncluded)
 // neither the leave of the old year's March nor that of its last days.
 TEST_F(ReportFigures, TheYearOfARangeAcrossJanuaryFirstIsTheYearItEndsIn)
 {
-    const QString emp = LeaveOn(QDate(To().year(), 3, 10));
+    // (a day of the year the range begins in, outside the demo's period and the week after it)
+    const QString emp = LeaveOn(QDate(To().year(), From().month() == 3 ? 5 : 3, 10));
     const QDate from(To().year(), 12, 20), to(To().year() + 1, 1, 5);
     for (const QDate day : {from.addDays(1), to.addDays(-1)})
         Sql(QStringLiteral("INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, DepartmentCode, Posted) "

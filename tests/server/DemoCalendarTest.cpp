@@ -83,9 +83,12 @@ TEST_F(DemoCalendar, TheDemoMadeOnAnyDayHasWorkedDaysBehindTodayAndNothingAfterN
 
         // worked days behind today: punches on several days of the period, and days processing
         // pairs (an IN and an OUT)
-        const int punchedDays = DemoScalar(s, QStringLiteral("SELECT COUNT(DISTINCT substr(LogDate, 1, 10)) FROM tbtLogSheet WHERE LogDate >= '%1'")
-                                              .arg(start)).toInt();
-        EXPECT_GE(punchedDays, 3);
+        // (on the log sheet, or still in the clocks)
+        const int punchedDays = DemoScalar(s, QStringLiteral("SELECT COUNT(DISTINCT substr(At, 1, 10)) FROM (SELECT LogDate AS At FROM tbtLogSheet "
+                                                             "UNION ALL SELECT TransDate FROM tbtClockTransaction) WHERE At >= '%1'")
+                                                  .arg(start)).toInt();
+        EXPECT_GE(punchedDays, 5);
+        EXPECT_GT(DemoScalar(s, QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet WHERE LogDate >= '%1'").arg(start)).toInt(), 0);
         // the clocks' punches still waiting to be imported
         EXPECT_GT(DemoScalar(s, QStringLiteral("SELECT COUNT(*) FROM tbtClockTransaction WHERE TransDate >= '%1' AND NOT EXISTS "
                                            "(SELECT 1 FROM tbtLogSheet l WHERE l.MachineNum = tbtClockTransaction.MachineNum "
