@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/Messages.h"
+#include "server/Clock.h"
 #include "server/Server.h"
 #include "server/demo/DemoData.h"
 
@@ -33,10 +34,28 @@ public:
     std::optional<QString> Input(const QString&, const QString&, const QString&) override { return QString(); }
 };
 
-// A demo organisation of `employees` active employees in a new database file; its connection.
+// The moment the benchmarks' demo organisations are made at: noon of 18 December 2026, when the
+// demo's current period (the 1st to the 15th, paid on the 20th) has been worked to its last day.
+// The demo takes its period, its days and its last punch from the clock, so that a demo made at
+// one fixed moment is the same organisation, and gives the same figures, whatever the day the
+// benchmark runs.
+inline QDateTime DemoMoment() { return QDateTime(QDate(2026, 12, 18), QTime(12, 0)); }
+
+// The clock at DemoMoment() for as long as the object lives, then the system's again.
+class DemoClock {
+public:
+    DemoClock() { server::SetClock(DemoMoment()); }
+    ~DemoClock() { server::SetClock(QDateTime()); }
+    DemoClock(const DemoClock&) = delete;
+    DemoClock& operator=(const DemoClock&) = delete;
+};
+
+// A demo organisation of `employees` active employees in a new database file, made at
+// DemoMoment(); its connection.
 inline std::unique_ptr<Connection> DemoDatabase(const QString& file, int employees)
 {
     {
+        const DemoClock clock;
         server::Server srv(file);
         server::DemoOptions options;
         options.employees = employees;
@@ -52,7 +71,7 @@ inline std::unique_ptr<Connection> DemoDatabase(const QString& file, int employe
 inline QString BenchServerUri() { return qEnvironmentVariable("TALLORA_BENCH_PG"); }
 
 // A demo organisation of `employees` in a database of its own on the server `serverUri` names,
-// made as `tallora --server URI --demo --create-only` makes it, and dropped again with the object.
+// made at DemoMoment() as `tallora --server URI --demo --create-only` makes it, and dropped again with the object.
 class ServerDemo {
 public:
     ServerDemo(const QString& serverUri, int employees) : m_serverUri(serverUri)
@@ -64,6 +83,7 @@ public:
         ServerAddress where = ParseServerUri(serverUri);
         where.database = m_name;
         {
+            const DemoClock clock;   // the same organisation as on a file
             server::Server srv(server::pg::OpenPostgresEngine({where.host, where.port, where.database, where.user},
                                                               qEnvironmentVariable("PGPASSWORD")));
             server::DemoOptions options;

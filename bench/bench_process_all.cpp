@@ -18,6 +18,12 @@
 // prints it) the organisation is made in a database of its own on that server and processed
 // there, the same number of runs; there is no raw insert then (its figure is the file's), so
 // the figure to compare is the median run beside the file's.
+// BM_ProcessAllEmployeesAfterAYear does the same on the same organisation after a year of work:
+// for each of the 24 half-month periods before the current one, its dated schedules, punches,
+// processed rows uploaded to payroll, period row and processing and upload logs, copied day by
+// day from the current period's (each past day from a day of the same weekday). Its ratio beside
+// BM_ProcessAllEmployees' is the figure to watch: a run reads no more for the years behind it.
+// (On a file only.)
 // With TALLORA_BENCH_DUMP naming a file, every stored row of the processed days' table is
 // written there at the end (one line a row, its columns' texts), to compare two builds' rows.
 #include "bench/BenchSupport.h"
@@ -26,7 +32,10 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/FlexGrid.h"
 #include "processing/frmProcessDTR.h"
+#include "server/Engine.h"
+#include "server/Server.h"
 #include "server/SqliteEngine.h"
+#include "server/demo/DemoAreas.h"
 
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -65,17 +74,24 @@ struct SavedRows {
     qint64 rows = 0;
 };
 
-SavedRows ReadSaved(const QString& file)
+// The rows of the processed days' table dated from `from` to before `to` (the period the runs
+// processed: the runs' rows, whatever else the table holds).
+SavedRows ReadSaved(const QString& file, const std::string& from, const std::string& to)
 {
     SavedRows out;
     sqlite3* db = nullptr;
     Check(db, sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr));
+    sqlite3_create_collation(db, "TSQL", SQLITE_UTF8, nullptr, &server::CompareTsql);
     sqlite3_stmt* st = nullptr;
     Check(db, sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE tbl_name = 'tbtDataMonth' AND sql IS NOT NULL "
                                      "ORDER BY type DESC", -1, &st, nullptr));
     while (sqlite3_step(st) == SQLITE_ROW) out.schema.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
-    Check(db, sqlite3_prepare_v2(db, (std::string("SELECT ") + kColumns + " FROM tbtDataMonth").c_str(), -1, &st, nullptr));
+    Check(db, sqlite3_prepare_v2(db, (std::string("SELECT ") + kColumns +
+                                      " FROM tbtDataMonth WHERE TransDate >= ?1 AND TransDate < ?2 ORDER BY DataMonthId").c_str(),
+                                 -1, &st, nullptr));
+    sqlite3_bind_text(st, 1, from.data(), int(from.size()), SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, to.data(), int(to.size()), SQLITE_STATIC);
     while (sqlite3_step(st) == SQLITE_ROW) {
         for (int c = 0; c < kColumnCount; ++c) {
             switch (sqlite3_column_type(st, c)) {
@@ -173,16 +189,125 @@ sqlite3_stmt* PrepareRows(sqlite3* db, int rows)
     return seconds;
 }
 
-void BM_ProcessAllEmployees(benchmark::State& state)
+// Processes every employee once through the screen, as a run below does.
+void ProcessAllOnce()
+{
+    frmProcessDTR screen;
+    screen.Form_Load();
+    screen.show();
+    QApplication::processEvents();
+    screen.cmdProcessAll_Click();
+}
+
+constexpr int kHistoryPeriods = 24;   // a year of half-month periods
+
+// What a year of work before the current period leaves behind.
+struct History {
+    qint64 schedules = 0, punches = 0, uploaded = 0;
+};
+
+// Adds a year of work before the demo's current period to the demo in `file`: for each of the
+// 24 half-month periods before it, every day's dated schedules and punches, the processed rows
+// as they were uploaded to payroll (type 'R', with the period's payroll date), the period (uploaded,
+// not current) and its processing and upload logs. Each past day is a copy of a day of the
+// current period of the same weekday (the wards' rest days go by weekday), as near its place in
+// the period as the period allows, moved back to its own date; its processed rows are those a run
+// of the current period gives (processed once here, on the program's own road, and cleared again
+// after, as the processing clears an employee's rows before it saves).
+History AddAYearOfHistory(const QString& file)
+{
+    {
+        std::unique_ptr<Connection> cn = OpenEmbeddedConnection(file);
+        bench::YesMessages answers;
+        SetMessageService(&answers);
+        bench::LogInAdministrator(*cn);
+        ProcessAllOnce();
+        ResetUserContext();
+        SetMessageService(nullptr);
+    }
+    server::Server srv(file);
+    server::Engine& db = srv.engine();
+    const QVariantList current =
+        db.query(QStringLiteral("SELECT PeriodStart, PeriodEnd FROM tbcPayrollPeriod WHERE IsCurrent = '1'")).rows.at(0);
+    const QDate start = QDate::fromString(current[0].toString().left(10), Qt::ISODate);
+    const QDate end = QDate::fromString(current[1].toString().left(10), Qt::ISODate);
+    const auto stored = [](const QDate& d) { return server::StoredText(d); };
+
+    db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    // each past day: the current period's day it is copied from, and how far back it lies
+    db.exec(QStringLiteral("CREATE TEMP TABLE HistoryDay (Src TEXT, Back TEXT, PayrollDate TEXT, UploadedDate TEXT);"
+                           "CREATE INDEX temp.ixHistoryDay ON HistoryDay (Src)"));
+    server::DemoPeriod period = server::HalfMonthOf(start.addDays(-1));
+    for (int k = 0; k < kHistoryPeriods; ++k, period = server::HalfMonthOf(period.start.addDays(-1))) {
+        const QString uploaded = period.payroll.addDays(-2).toString(Qt::ISODate) + QStringLiteral(" 09:15:00");
+        for (QDate d = period.start; d <= period.end; d = d.addDays(1)) {
+            QDate from = d.addDays(7 * ((d.daysTo(start) + 6) / 7));   // the first day of its weekday
+            while (from.addDays(7) <= end && start.daysTo(from) + 3 < period.start.daysTo(d)) from = from.addDays(7);
+            db.execute(QStringLiteral("INSERT INTO HistoryDay VALUES (?, ?, ?, ?)"),
+                       {from.toString(Qt::ISODate), QStringLiteral("-%1 days").arg(d.daysTo(from)), stored(period.payroll),
+                        uploaded});
+        }
+        db.execute(QStringLiteral("INSERT OR IGNORE INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, "
+                                  "IsCurrent) VALUES (?, ?, ?, 'Y', '0')"),
+                   {stored(period.payroll), stored(period.start), stored(period.end)});
+        db.execute(QStringLiteral("INSERT INTO tbcProcessUploadLogs (PayrollDate, PeriodStart, PeriodEnd, ProcessedDate, "
+                                  "ProcessedBy) VALUES (?, ?, ?, ?, 'ADMIN')"),
+                   {stored(period.payroll), stored(period.start), stored(period.end),
+                    period.end.addDays(1).toString(Qt::ISODate) + QStringLiteral(" 17:42:10")});
+        db.execute(QStringLiteral("INSERT INTO tbcProcessUploadLogs (PayrollDate, PeriodStart, PeriodEnd, UploadedDate, UploadedBy) "
+                                  "SELECT ?1, ?2, ?3, ?4, 'ADMIN' WHERE NOT EXISTS (SELECT 1 FROM tbcProcessUploadLogs "
+                                  "WHERE PayrollDate = ?1 AND UploadedDate IS NOT NULL)"),
+                   {stored(period.payroll), stored(period.start), stored(period.end), uploaded});
+    }
+    History h;
+    h.schedules = db.execute(QStringLiteral(
+        "INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Remarks, DepartmentCode, Posted, EncodedBy, "
+        "EncodedDate, FixedCopy) "
+        "SELECT s.Empnum, datetime(s.sDate, h.Back), s.Code, datetime(s.TimeIn, h.Back), datetime(s.TimeOut, h.Back), s.Type, "
+        "s.Remarks, s.DepartmentCode, s.Posted, s.EncodedBy, datetime(s.EncodedDate, h.Back), s.FixedCopy "
+        "FROM tbtMultiSched s JOIN HistoryDay h ON h.Src = substr(s.sDate, 1, 10) ORDER BY s.Empnum, 2"));
+    h.punches = db.execute(QStringLiteral(
+        "INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Source, EncodedBy, EncodedDate) "
+        "SELECT l.MachineNum, l.Empnum, datetime(l.LogDate, h.Back), l.Direction, l.EntryMode, l.Source, l.EncodedBy, "
+        "datetime(l.EncodedDate, h.Back) "
+        "FROM tbtLogSheet l JOIN HistoryDay h ON h.Src = substr(l.LogDate, 1, 10) ORDER BY l.Empnum, 3"));
+    h.uploaded = db.execute(QStringLiteral(
+        "INSERT INTO tbpPayrollDTR (PayrollDate, PayrollType, Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, "
+        "UndertimeMin, WorkMin, Type, ShiftCode, NPMin, Kind, HolidayMin, Holiday2Min, NP2Min, NP3Min, UploadedDate) "
+        "SELECT h.PayrollDate, 'R', d.Empnum, datetime(d.TransDate, h.Back), datetime(d.TimeIn, h.Back), "
+        "datetime(d.TimeOut, h.Back), d.SchedMin, d.TardyMin, d.UndertimeMin, d.WorkMin, d.Type, d.ShiftCode, d.NPMin, d.Kind, "
+        "d.HolidayMin, d.Holiday2Min, d.NP2Min, d.NP3Min, h.UploadedDate "
+        "FROM tbtDataMonth d JOIN HistoryDay h ON h.Src = substr(d.TransDate, 1, 10) ORDER BY 1, d.Empnum, 4"));
+    // the processed days' table holds the current processing only
+    db.execute(QStringLiteral("DELETE FROM tbtDataMonth"));
+    db.exec(QStringLiteral("DROP TABLE HistoryDay; COMMIT"));
+    return h;
+}
+
+void ProcessAllEmployees(benchmark::State& state, bool afterAYear)
 {
     const int employees = int(state.range(0));
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.db"));
     const QString serverUri = bench::BenchServerUri();
+    if (afterAYear && !serverUri.isEmpty()) {
+        state.SkipWithError("the year of history is made on a file only");
+        for (auto _ : state) {
+        }
+        return;
+    }
     std::unique_ptr<bench::ServerDemo> onServer;
     std::unique_ptr<Connection> onFile;
-    if (serverUri.isEmpty()) onFile = bench::DemoDatabase(file, employees);
-    else onServer = std::make_unique<bench::ServerDemo>(serverUri, employees);
+    History history;
+    if (!serverUri.isEmpty()) {
+        onServer = std::make_unique<bench::ServerDemo>(serverUri, employees);
+    } else if (afterAYear) {
+        bench::DemoDatabase(file, employees).reset();
+        history = AddAYearOfHistory(file);
+        onFile = OpenEmbeddedConnection(file);
+    } else {
+        onFile = bench::DemoDatabase(file, employees);
+    }
     std::unique_ptr<Connection>& cn = onServer ? onServer->Cn() : onFile;
     bench::YesMessages answers;
     SetMessageService(&answers);
@@ -199,6 +324,7 @@ void BM_ProcessAllEmployees(benchmark::State& state)
     std::vector<double> ratios;
     rusage usage{};
     qint64 savedRows = 0;
+    std::string periodFrom, periodTo;   // the processed days, as stored
     for (auto _ : state) {
         frmProcessDTR screen;
         screen.Form_Load();   // every report group (none picked): the whole organisation
@@ -208,8 +334,11 @@ void BM_ProcessAllEmployees(benchmark::State& state)
         QApplication::processEvents();
         listed = screen.mshEmpList->Rows() - 1;
         const clsPayrollSetup& setup = Ctx().gPayrollSetup();
-        days = int(QDate::fromString(setup.StartDate(), QStringLiteral("MM/dd/yyyy"))
-                       .daysTo(QDate::fromString(setup.EndDate(), QStringLiteral("MM/dd/yyyy")))) + 1;
+        const QDate first = QDate::fromString(setup.StartDate(), QStringLiteral("MM/dd/yyyy"));
+        const QDate last = QDate::fromString(setup.EndDate(), QStringLiteral("MM/dd/yyyy"));
+        days = int(first.daysTo(last)) + 1;
+        periodFrom = server::StoredText(first).toStdString();
+        periodTo = server::StoredText(last.addDays(1)).toStdString();
         const auto processAll = [&] {
             const double cpuStart = ThreadCpuSeconds();
             const auto start = std::chrono::steady_clock::now();
@@ -228,7 +357,7 @@ void BM_ProcessAllEmployees(benchmark::State& state)
         }
         // Then each run again, each followed by a raw insert of the rows it saved: the two of a
         // pair meet the same load of the machine, and the ratio is the median of the pairs'.
-        const SavedRows saved = ReadSaved(file);
+        const SavedRows saved = ReadSaved(file, periodFrom, periodTo);
         savedRows = saved.rows;
         for (int run = 0; run < Runs(); ++run) {
             processAll();
@@ -265,8 +394,19 @@ void BM_ProcessAllEmployees(benchmark::State& state)
         state.counters["ratio"] = Median(ratios);
     }
     state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
+    if (afterAYear) {
+        state.counters["history_schedules"] = double(history.schedules);
+        state.counters["history_punches"] = double(history.punches);
+        state.counters["history_uploaded"] = double(history.uploaded);
+    }
 }
+
+void BM_ProcessAllEmployees(benchmark::State& state) { ProcessAllEmployees(state, false); }
 BENCHMARK(BM_ProcessAllEmployees)->Arg(300)->Arg(2000)->Arg(4000)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+
+// The same after a year of work behind the current period (AddAYearOfHistory).
+void BM_ProcessAllEmployeesAfterAYear(benchmark::State& state) { ProcessAllEmployees(state, true); }
+BENCHMARK(BM_ProcessAllEmployeesAfterAYear)->Arg(2000)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 
 } // namespace
 
