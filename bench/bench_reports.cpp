@@ -4,6 +4,8 @@
 // screen gives them for the current period; the four reports outside it the values their screens
 // send. Each report runs TALLORA_BENCH_RUNS times (5 by default) in turn, the first round in
 // catalogue order, so the first report of the process also shows what a cold start costs.
+// TALLORA_BENCH_PG (a server's URI, see bench/BenchSupport.h): the same on that server, the demo
+// made and processed in a database of its own there.
 // Prints each report's median and its first run, slowest first, with the median of each step
 // (preparation, query, layout, first page drawn), and the slowest median as a counter.
 #include "core/UserReach.h"
@@ -125,9 +127,40 @@ double FirstPage(Connection& cn, ReportRun& r)
     return seconds;
 }
 
+// The demo the reports read: in a database file, or with TALLORA_BENCH_PG on that server, the
+// administrator logged in over it and every question answered Yes.
+class ReportsDemo {
+public:
+    explicit ReportsDemo(int employees)
+    {
+        const QString serverUri = bench::BenchServerUri();
+        if (serverUri.isEmpty()) {
+            m_cn = bench::DemoDatabase(m_dir.filePath(QStringLiteral("bench.db")), employees);
+        } else {
+            m_server = std::make_unique<bench::ServerDemo>(serverUri, employees);
+        }
+        SetMessageService(&m_answers);
+        bench::LogInAdministrator(Cn());
+    }
+    ~ReportsDemo()
+    {
+        ResetUserContext();
+        SetMessageService(nullptr);
+    }
+    ReportsDemo(const ReportsDemo&) = delete;
+    ReportsDemo& operator=(const ReportsDemo&) = delete;
+    Connection& Cn() { return m_server ? *m_server->Cn() : *m_cn; }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Connection> m_cn;
+    std::unique_ptr<bench::ServerDemo> m_server;
+    bench::YesMessages m_answers;
+};
+
 void BM_EveryReportFirstPage(benchmark::State& state)
 {
-    bench::BenchDemo demo(int(state.range(0)));
+    ReportsDemo demo(int(state.range(0)));
     Connection& cn = demo.Cn();
     {
         frmProcessDTR screen;

@@ -71,12 +71,32 @@ CREATE OR REPLACE FUNCTION sqlite_datetime_text(v text, mods text[]) RETURNS tex
 LANGUAGE plpgsql IMMUTABLE AS $$ BEGIN RETURN to_char(sqlite_timestamp(v, mods), 'YYYY-MM-DD HH24:MI:SS'); END $$;
 CREATE OR REPLACE FUNCTION sqlite_date_text(v text, mods text[]) RETURNS text
 LANGUAGE plpgsql IMMUTABLE AS $$ BEGIN RETURN to_char(sqlite_timestamp(v, mods), 'YYYY-MM-DD'); END $$;
+-- A stored date-time moved by whole hours (a punch's time four hours on) is written out here
+-- too: the hour alone when the day stays, else the day moved as sqlite_date moves it below. The
+-- years 0100 to 9899 only, so that no move of up to 9,999 hours leaves four digits.
 CREATE OR REPLACE FUNCTION sqlite_datetime(v text, VARIADIC mods text[] DEFAULT '{}') RETURNS text
 LANGUAGE sql IMMUTABLE AS $$
 SELECT CASE
     WHEN cardinality(mods) = 0 AND v ~ '^\d{4}-(0[1-9]|1[0-2])-(0[1-9]|1\d|2[0-8]) ([01]\d|2[0-3]):[0-5]\d:[0-5]\d$' THEN v
     WHEN cardinality(mods) = 0 AND v ~ '^\d{4}-(0[1-9]|1[0-2])-(0[1-9]|1\d|2[0-8])$' THEN v || ' 00:00:00'
-    ELSE sqlite_datetime_text(v, mods) END $$;
+    WHEN cardinality(mods) <> 1 OR NOT mods[1] ~* '^[+-]?\d{1,4}\s+hours?$'
+         OR NOT v ~ '^(0[1-9]\d\d|[1-8]\d{3}|9[0-8]\d\d)-(0[1-9]|1[0-2])-(0[1-9]|1\d|2[0-8]) ([01]\d|2[0-3]):[0-5]\d:[0-5]\d$'
+        THEN sqlite_datetime_text(v, mods)
+    WHEN substr(v, 12, 2)::int + substring(mods[1] FROM '[+-]?\d+')::int BETWEEN 0 AND 23
+        THEN substr(v, 1, 11) || lpad((substr(v, 12, 2)::int + substring(mods[1] FROM '[+-]?\d+')::int)::text, 2, '0') || substr(v, 14)
+    -- (the hours counted from the day's start, 240,000 more: a whole number of days ahead, so
+    -- that / and % round down)
+    ELSE lpad(date_part('year', make_date(substr(v, 1, 4)::int, substr(v, 6, 2)::int, substr(v, 9, 2)::int)
+                                + (substr(v, 12, 2)::int + substring(mods[1] FROM '[+-]?\d+')::int + 240000) / 24 - 10000)::int::text, 4, '0')
+         || '-' ||
+         lpad(date_part('month', make_date(substr(v, 1, 4)::int, substr(v, 6, 2)::int, substr(v, 9, 2)::int)
+                                 + (substr(v, 12, 2)::int + substring(mods[1] FROM '[+-]?\d+')::int + 240000) / 24 - 10000)::int::text, 2, '0')
+         || '-' ||
+         lpad(date_part('day', make_date(substr(v, 1, 4)::int, substr(v, 6, 2)::int, substr(v, 9, 2)::int)
+                               + (substr(v, 12, 2)::int + substring(mods[1] FROM '[+-]?\d+')::int + 240000) / 24 - 10000)::int::text, 2, '0')
+         || ' ' || lpad(((substr(v, 12, 2)::int + substring(mods[1] FROM '[+-]?\d+')::int + 240000) % 24)::text, 2, '0')
+         || substr(v, 14)
+    END $$;
 
 -- So is a stored date moved by whole days (the day after a period's last), written out without
 -- to_char.

@@ -218,8 +218,8 @@ TEST_F(TsqlFunctionsOnPostgres, PrintfWritesTheFormatsStatementsUse)
 }
 
 // SQLite's date() and datetime(), which the server's own statements use, give the same on both
-// engines: the stored forms (answered without the full reader on the server), the other forms
-// the reader takes, modifiers, and values that are none. (A day past its month's end, which the
+// engines: the stored forms (answered without the full reader on the server, as are whole hours
+// added to them), the other forms the reader takes, modifiers, and values that are none. (A day past its month's end, which the
 // program never stores, is none on the server and kept as written by the embedded engine.)
 TEST_F(TsqlFunctionsOnPostgres, DateAndDateTimeGiveTheEmbeddedEnginesTexts)
 {
@@ -227,9 +227,12 @@ TEST_F(TsqlFunctionsOnPostgres, DateAndDateTimeGiveTheEmbeddedEnginesTexts)
     const char* const values[] = {"2027-01-05 10:30:15", "2027-01-05", "2027-01-28 23:59:59", "2027-01-29 00:00:00",
                                   "2024-02-29 12:00:00", "2027-12-31 23:59:59", "2027-01-05 10:30", "2027-01-05T10:30:15",
                                   "2027-01-05 10:30:15.250", " 2027-01-05 10:30:15", "2027-01-05 10:30:15 ", "2028-02-29", "2027-04-30 23:59:59", "2027-13-05 10:30:15", "2027-01-05 25:00:00",
-                                  "05/01/2027", "0100-01-05", "9998-12-28", "x", ""};
+                                  "05/01/2027", "0100-01-05", "9998-12-28", "x", "", "2027-03-01 02:00:00", "2028-03-01 01:30:00",
+                                  "9899-12-31 22:00:00"};
     const QString sql = QStringLiteral("SELECT date(?1), datetime(?1), date(?1, '+1 day'), date(?1, '-40 DAYS'), date(?1, ' -3 days'), "
-                                       "date(?1, '+366 days'), date(?1, '+1 days x'), datetime(?1, 'start of month')");
+                                       "date(?1, '+366 days'), date(?1, '+1 days x'), datetime(?1, 'start of month'), "
+                                       "datetime(?1, '-4 hours'), datetime(?1, '+4 hours'), datetime(?1, '+30 HOURS'), "
+                                       "datetime(?1, '-9999 hours'), datetime(?1, '+1.5 hours')");
     for (const char* v : values) {
         SCOPED_TRACE(v);
         QStringList texts[2];

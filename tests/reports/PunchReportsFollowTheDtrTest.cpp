@@ -229,6 +229,53 @@ TEST_F(PunchReportsFollowTheDtr, EveryPunchReportReadsADayAsProcessingDoes)
     }
 }
 
+// A window reaches from exactly four hours before its row's or filing's start to exactly four
+// hours after its end, across the end of a day, a month (a leap day's too) and a year, on either
+// engine: a punch on either edge is the row's day, one a second beyond it its calendar day.
+// "time direction day" of each punch of 000003, as vwPunchDay gives them.
+TEST_F(PunchReportsFollowTheDtr, AWindowEndsFourHoursFromItsRowOrFiling)
+{
+    const struct {
+        const char* name;
+        const char* rows;
+        QStringList days;
+    } cases[] = {
+        {"a row's end late at night, another's start early the day after next",
+         "S('000003', '2021-03-01 00:00:00', 'TD', '2021-03-01 16:00:00', '2021-03-01 22:00:00', 'D01', '1'),"
+         " ('000003', '2021-03-03 00:00:00', 'TD', '2021-03-03 02:00:00', '2021-03-03 10:00:00', 'D01', '1');"
+         "P('3', '000003', '2021-03-02 02:00:00', 'O', 'C', 'CLOCK'), ('3', '000003', '2021-03-02 02:00:01', 'O', 'C', 'CLOCK'),"
+         " ('3', '000003', '2021-03-02 21:59:59', 'I', 'C', 'CLOCK'), ('3', '000003', '2021-03-02 22:00:00', 'I', 'C', 'CLOCK');",
+         {"2021-03-02 02:00:00 O 2021-03-01", "2021-03-02 02:00:01 O 2021-03-02", "2021-03-02 21:59:59 I 2021-03-02",
+          "2021-03-02 22:00:00 I 2021-03-03"}},
+        {"a night from a leap day",
+         "S('000003', '2024-02-29 00:00:00', 'TN', '2024-02-29 22:00:00', '2024-03-01 06:00:00', 'D01', '1');"
+         "P('3', '000003', '2024-03-01 10:00:00', 'O', 'C', 'CLOCK'), ('3', '000003', '2024-03-01 10:00:01', 'O', 'C', 'CLOCK');",
+         {"2024-03-01 10:00:00 O 2024-02-29", "2024-03-01 10:00:01 O 2024-03-01"}},
+        {"a row early on New Year's Day",
+         "S('000003', '2022-01-01 00:00:00', 'TD', '2022-01-01 01:00:00', '2022-01-01 09:00:00', 'D01', '1');"
+         "P('3', '000003', '2021-12-31 20:59:59', 'I', 'C', 'CLOCK'), ('3', '000003', '2021-12-31 21:00:00', 'I', 'C', 'CLOCK');",
+         {"2021-12-31 20:59:59 I 2021-12-31", "2021-12-31 21:00:00 I 2022-01-01"}},
+        {"overtime after a night, and overtime early in a day",
+         "S('000003', '2021-03-01 00:00:00', 'TN', '2021-03-01 22:00:00', '2021-03-02 06:00:00', 'D01', '1');"
+         "INSERT INTO tbtOvertime (Empnum, OTDate, Code, TimeFrom, TimeTo, Type, Remarks) VALUES"
+         " ('000003', '2021-03-01 00:00:00', 'TN', '2021-03-02 06:00:00', '2021-03-02 10:30:00', '1', 'Inventory'),"
+         " ('000003', '2021-03-05 00:00:00', 'TD', '2021-03-05 02:00:00', '2021-03-05 06:00:00', '1', 'Inventory');"
+         "P('3', '000003', '2021-03-02 14:30:00', 'O', 'C', 'CLOCK'), ('3', '000003', '2021-03-02 14:30:01', 'O', 'C', 'CLOCK'),"
+         " ('3', '000003', '2021-03-04 21:59:59', 'I', 'C', 'CLOCK'), ('3', '000003', '2021-03-04 22:00:00', 'I', 'C', 'CLOCK');",
+         {"2021-03-02 14:30:00 O 2021-03-01", "2021-03-02 14:30:01 O 2021-03-02", "2021-03-04 21:59:59 I 2021-03-04",
+          "2021-03-04 22:00:00 I 2021-03-05"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arrange({c.name, c.rows, {}});
+        QStringList days;
+        for (const QStringList& r : Rows(QStringLiteral("SELECT substr(LogDate, 1, 19), Direction, substr(LogDay, 1, 10) FROM vwPunchDay "
+                                                        "WHERE Empnum = '000003' ORDER BY LogDate, LogId")))
+            days << r.join(QLatin1Char(' '));
+        EXPECT_EQ(days, c.days);
+    }
+}
+
 // A punch processing passes over (a lower-case direction) is one of no known direction on
 // Questionable Logs, on either engine; an upper-case one is not.
 TEST_F(PunchReportsFollowTheDtr, APunchProcessingPassesOverIsOfNoKnownDirection)
