@@ -259,9 +259,10 @@ void ProcessingData::PrefetchEmployeeInput(const QString& empnum, const DataMont
             m_cn.Prefetch(text);
     }
     // And what the first of his save calls reads before it stores a row: the lists his rows are
-    // finalised with (the call with his number alone asks for them). It comes after the delete of
-    // his processed rows, which changes none of them, so it is asked for ahead of writes always.
-    m_cn.PrefetchAhead(sql::Cmd(u" proc_TIMEKEEPING_Save_DataMonth '{1}'", empnum));
+    // finalised with, for the days from his first row's (the call with his number and the
+    // period's first day asks for them). It comes after the delete of his processed rows, which
+    // changes none of them, so it is asked for ahead of writes always.
+    m_cn.PrefetchAhead(sql::Cmd(u" proc_TIMEKEEPING_Save_DataMonth '{1}', '{2}'", empnum, period.startDate));
 }
 
 QList<DtrScheduleRow> ProcessingData::WithLeaveDays(const QString& empnum, const QList<DtrScheduleRow>& rows) const

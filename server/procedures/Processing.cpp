@@ -417,25 +417,40 @@ const QString kFinalListsQuery = QStringLiteral(
     "  CASE WHEN EXISTS (SELECT 1 FROM tbtWithoutHolidayPrivilege WHERE Empnum = ?1) THEN '1' ELSE '0' END "
     "UNION ALL SELECT 2, Code, CASE WHEN PayType = '2' AND RestDay <> 0 THEN '3' WHEN PayType = '2' THEN '1' ELSE '2' END "
     "  FROM tbcShifts WHERE PayType = '2' OR RestDay <> 0 "
-    "UNION ALL SELECT 3, DateStart, DateEnd FROM tbtUndertimeExemption WHERE DateEnd > ?2 AND DateStart < ?3 "
+    "UNION ALL SELECT 3, DateStart, DateEnd FROM tbtUndertimeExemption WHERE DateEnd > ?4 AND DateStart < ?5 "
     "UNION ALL SELECT 4, substr(ms.sDate, 1, 10), NULL FROM tbtMultiSched ms "
     "  JOIN tbcShifts sh ON sh.Code = ms.Code AND sh.RestDay <> 0 WHERE ms.Empnum = ?1 AND ms.sDate >= ?2 AND ms.sDate < ?3");
 
-// The days the lists are read for around a row's day: a month either side, which holds every
-// row of a run over a pay period, so that a run reads the same whatever the years of schedules
-// and exemptions behind it. A row outside them reads the lists again.
+// The days the lists are read for, from a row's day: the rows dated from that day to a month
+// after it, which holds every row of a run over a pay period when its first row is the period's
+// first day, as the processing saves them. A row outside them reads the lists again. Only those
+// days are read (a run reads the same whatever the years of schedules behind it), and for the
+// periods exempt from undertime two days more either side, which a night's times reach into.
 constexpr int kListDays = 31;
+constexpr int kExemptionReach = 2;
 
-std::pair<QString, QString> ListWindow(const QString& transDate)
+struct ListWindow {
+    QString from, to;                      // the rows' days
+    QString exemptionsFrom, exemptionsTo;  // the exempt periods met by their times
+};
+
+ListWindow ListWindowOf(const QString& transDate)
 {
     const QDate day = NaiveDateTime(transDate).date();
-    if (!day.isValid()) return {QStringLiteral("0000"), QStringLiteral("9999")};
-    return {StoredText(day.addDays(-kListDays)), StoredText(day.addDays(kListDays + 1))};
+    if (!day.isValid()) return {QStringLiteral("0000"), QStringLiteral("9999"), QStringLiteral("0000"), QStringLiteral("9999")};
+    return {StoredText(day), StoredText(day.addDays(kListDays + 1)), StoredText(day.addDays(-kExemptionReach)),
+            StoredText(day.addDays(kListDays + 1 + kExemptionReach))};
+}
+
+QVariantList ListParams(const QString& empnum, const ListWindow& w)
+{
+    return {empnum, w.from, w.to, w.exemptionsFrom, w.exemptionsTo};
 }
 
 // The finalisation's lists are what an employee's first save call reads first (SaveDataMonth):
-// asked for ahead, with the employee's number alone, they come with his loads (on a server in
-// the same exchange).
+// asked for ahead, with the employee's number and the day of his first row (the period's first
+// day), they come with his loads (on a server in the same exchange). Without a day there is no
+// window to read them for: they are read with the first row.
 std::optional<FirstQuery> FinalListsQuery(Server&, const ProcArgs& a)
 {
     const QString empnum = a.view(0).trimmed().toString();
@@ -446,20 +461,22 @@ std::optional<FirstQuery> FinalListsQuery(Server&, const ProcArgs& a)
     } catch (const ServerError&) {
         return std::nullopt;   // (the save refuses it)
     }
-    const auto [from, to] = ListWindow(day);
-    return FirstQuery{kFinalListsQuery, {empnum, from, to}};
+    if (day.isEmpty()) return std::nullopt;
+    return FirstQuery{kFinalListsQuery, ListParams(empnum, ListWindowOf(day))};
 }
 
-// Reads the lists for the employee's row dated `transDate` (its window, ListWindow).
+// Reads the lists for the employee's row dated `transDate` (its window, ListWindowOf).
 void ReadFinalLists(Engine& db, const QString& empnum, const QString& transDate, FinalLists& l)
 {
     l = FinalLists{};
     l.empnum = empnum;
-    std::tie(l.windowFrom, l.windowTo) = ListWindow(transDate);
+    const ListWindow window = ListWindowOf(transDate);
+    l.windowFrom = window.from;
+    l.windowTo = window.to;
     const auto text = [](const Engine::Row& r, int c) {
         return r.isNull(c) ? QString() : QString::fromUtf8(r.utf8(c));
     };
-    db.forEachRow(kFinalListsQuery, {empnum, l.windowFrom, l.windowTo}, [&](const Engine::Row& r) {
+    db.forEachRow(kFinalListsQuery, ListParams(empnum, window), [&](const Engine::Row& r) {
         switch (r.utf8(0).front()) {   // the tag's one digit
         case '1':
             l.exempt = r.value(1).toLongLong() > 0;
