@@ -1,5 +1,6 @@
 #include "periods/ExemptionListData.h"
 #include "core/UserContext.h"
+#include "core/UserReach.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/ListSave.h"
 #include "platform/db/SqlText.h"
@@ -23,9 +24,12 @@ const ExemptionListKind& WithoutHolidayPrivilegeList()
 
 ExemptionListData::ExemptionListData(const ExemptionListKind& kind) : m_cn(Ctx().SQLConnection()), m_kind(kind) {}
 
+// The listed employees the user reaches: a user below the level that reaches every department
+// sees and changes the list of his own employees only.
 std::vector<ListedEmployee> ExemptionListData::List()
 {
-    RecordsetPtr rs = m_cn.OpenRecordset(QString::fromLatin1(m_kind.loadProcedure), adOpenForwardOnly, adLockReadOnly);
+    RecordsetPtr rs = UserReach::Current().ReachedRows(
+        m_cn.OpenRecordset(QString::fromLatin1(m_kind.loadProcedure), adOpenForwardOnly, adLockReadOnly), QStringLiteral("EMP. NO."));
     std::vector<ListedEmployee> rows;
     for (; !rs->AtEnd(); rs->MoveNext())
         rows.push_back({rs->Fields(QStringLiteral("EMP. NO.")).Text(), rs->Fields(QStringLiteral("EMPLOYEE NAME")).Text()});

@@ -105,6 +105,29 @@ TEST_F(ExemptionLists, RemovingOneOfSeveralDeletesTheCurrentRow)
     EXPECT_EQ(Stored("tbtExemptedToLog"), QStringList{"000003"});
 }
 
+// A user below the level that reaches every department sees the listed employees his access
+// rows reach and no other; his save leaves the others listed.
+TEST_F(ExemptionLists, ALimitedUserSeesAndChangesOnlyTheEmployeesHeReaches)
+{
+    Sql("INSERT INTO tbtExemptedToLog (Empnum) VALUES ('000004')");
+    Sql("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode, Status) VALUES ('TK02', '02', 'D02', '', '1')");
+    Ctx().gUserId = QStringLiteral("TK02");
+    Ctx().gUserLevel = QStringLiteral("02");
+    auto* f = Open<frmExemptedToLog>();
+    ASSERT_EQ(f->mshlist->Rows(), 2);
+    EXPECT_EQ(f->mshlist->TextMatrix(1, 1), "000004");
+    f->mshlist->setRow(1);
+    msgs.Expect("Are you sure you want to remove the selected employee from the list?", vbYes);
+    f->cmdRemove_Click();
+    Save(f);
+    EXPECT_EQ(Stored("tbtExemptedToLog"), QStringList{"000003"});
+    // with no access row he sees nobody
+    Sql("DELETE FROM tbUserSettings WHERE UserID = 'TK02'");
+    Screens().UnloadAll();
+    auto* again = Open<frmExemptedToLog>();
+    for (int r = 1; r < again->mshlist->Rows(); ++r) EXPECT_EQ(again->mshlist->TextMatrix(r, 1), "");
+}
+
 // A save stores what the user added and removes what he removed, nothing else: another user's
 // entry saved meanwhile stays; a save with nothing edited writes nothing; an employee this save
 // adds or removes that another user added or removed meanwhile stops the save, which says so.
