@@ -8,7 +8,24 @@
 namespace tallora {
 
 namespace {
-bool Same(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+// A code as the database compares it (trim and upper in SQL): blanks off both ends, the letters
+// a-z as A-Z; any other character (a tab, a no-break space, another alphabet's letter) as it is.
+QString Trim(const QString& text)
+{
+    qsizetype from = 0, to = text.size();
+    while (from < to && text[from] == QLatin1Char(' ')) ++from;
+    while (to > from && text[to - 1] == QLatin1Char(' ')) --to;
+    return text.mid(from, to - from);
+}
+QString Code(const QString& text)
+{
+    QString out = Trim(text);
+    for (QChar& c : out)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
+    return out;
+}
+bool Same(const QString& a, const QString& b) { return Code(a) == Code(b); }
+bool Blank(const QString& a) { return Code(a).isEmpty(); }
 } // namespace
 
 UserReach UserReach::Current()
@@ -22,8 +39,7 @@ UserReach UserReach::Current()
                  ctx.gUserId),
         adOpenForwardOnly, adLockReadOnly);
     for (; !rs->AtEnd(); rs->MoveNext())
-        rows.push_back({rs->Fields(QStringLiteral("DepartmentCode")).Text().trimmed(),
-                        rs->Fields(QStringLiteral("SectionCode")).Text().trimmed()});
+        rows.push_back({Trim(rs->Fields(QStringLiteral("DepartmentCode")).Text()), Trim(rs->Fields(QStringLiteral("SectionCode")).Text())});
     rs->Close();
     return UserReach(false, ctx.gUserId, std::move(rows));
 }
@@ -31,10 +47,12 @@ UserReach UserReach::Current()
 UserReach::UserReach(bool everything, QString userId, std::vector<Row> rows)
     : m_everything(everything), m_userId(std::move(userId).trimmed()), m_rows(std::move(rows))
 {
-    QStringList departments;
+    QStringList departments, seen;
     for (const Row& r : m_rows)
-        if (!r.department.trimmed().isEmpty() && !departments.contains(r.department.trimmed(), Qt::CaseInsensitive))
-            departments << r.department.trimmed();
+        if (!Blank(r.department) && !seen.contains(Code(r.department))) {
+            seen << Code(r.department);
+            departments << Trim(r.department);
+        }
     m_departments = departments.join(QLatin1Char(','));
 }
 
@@ -49,7 +67,7 @@ bool UserReach::ReachesAnyone() const
 bool UserReach::ReachesDepartment(const QString& department) const
 {
     if (m_everything) return true;
-    if (department.trimmed().isEmpty()) return false;
+    if (Blank(department)) return false;
     for (const Row& r : m_rows)
         if (Same(r.department, department)) return true;
     return false;
@@ -58,18 +76,18 @@ bool UserReach::ReachesDepartment(const QString& department) const
 bool UserReach::Reaches(const QString& department, const QString& section) const
 {
     if (m_everything) return true;
-    if (department.trimmed().isEmpty()) return false;
+    if (Blank(department)) return false;
     for (const Row& r : m_rows)
-        if (Same(r.department, department) && (r.section.trimmed().isEmpty() || Same(r.section, section))) return true;
+        if (Same(r.department, department) && (Blank(r.section) || Same(r.section, section))) return true;
     return false;
 }
 
 bool UserReach::HoldsWholeDepartment(const QString& department) const
 {
     if (m_everything) return true;
-    if (department.trimmed().isEmpty()) return false;
+    if (Blank(department)) return false;
     for (const Row& r : m_rows)
-        if (Same(r.department, department) && r.section.trimmed().isEmpty()) return true;
+        if (Same(r.department, department) && Blank(r.section)) return true;
     return false;
 }
 
@@ -78,8 +96,7 @@ QStringList UserReach::SectionsOf(const QString& department) const
     QStringList sections;
     if (m_everything || HoldsWholeDepartment(department)) return sections;
     for (const Row& r : m_rows)
-        if (Same(r.department, department) && !sections.contains(r.section.trimmed(), Qt::CaseInsensitive))
-            sections << r.section.trimmed();
+        if (Same(r.department, department) && !sections.contains(Trim(r.section), Qt::CaseInsensitive)) sections << Trim(r.section);
     return sections;
 }
 

@@ -48,6 +48,11 @@ TEST_F(ReachRule, TheScreensAndTheDatabaseReachTheSameEmployees)
           ('UALL', '04', 'NUR', 'NUR1', '1'),
           ('UGONE', '02', 'LAB', '', '0');
     )"));
+    // codes that differ by more than blanks and a-z's case: a tab after the department, a
+    // no-break space after the section (the database trims blanks and folds A-Z only)
+    Sql(QStringLiteral("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode, Status) VALUES "
+                       "('UWIDE', '02', 'LAB%1', '', '1'), ('UWIDE', '02', 'SEC', 'SEC1%2', '1')")
+            .arg(QChar(0x09), QChar(0xA0)));
     const QStringList employees{"R00001", "R00002", "R00003", "R00004", "R00005", "R00006", "R00007"};
     struct Case {
         const char* user;
@@ -62,6 +67,7 @@ TEST_F(ReachRule, TheScreensAndTheDatabaseReachTheSameEmployees)
         {"UALL", employees},                          // level 04 reaches everyone, the empty department too
         {"UGONE", {}},                                // only inactive rows: nobody
         {"NOBODY", {}},                               // no access row
+        {"UWIDE", {}},                                // a tab or a no-break space is part of the code
     };
     // the employees' codes as stored
     std::map<QString, std::pair<QString, QString>> codes;
