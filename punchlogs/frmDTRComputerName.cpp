@@ -1,4 +1,6 @@
 #include "punchlogs/frmDTRComputerName.h"
+
+#include <optional>
 #include "core/ColumnLengths.h"
 #include "core/UserContext.h"
 #include "platform/db/NamedRows.h"
@@ -90,7 +92,13 @@ void frmDTRComputerName::cmdSave_Click()
     if (Empty(txtComputerName, "Computer Name is empty") || Empty(txtSaveAs, "Save As is empty")) return;
     // Pasted text is upper-cased too: the names are kept in upper case.
     const ComputerName typed{txtComputerName->text().trimmed().toUpper(), txtSaveAs->text().trimmed().toUpper()};
-    if (m_shown && typed == *m_shown) {   // the row shown, as stored: nothing is sent
+    // the row shown, or the listed row of the name typed (a typed name loads as a click does),
+    // as the list holds it: nothing is sent
+    std::optional<ComputerName> listed = m_shown;
+    if (!listed)
+        for (const ComputerName& c : m_names)
+            if (c.name.trimmed().toUpper() == typed.name) listed = ComputerName{c.name.trimmed().toUpper(), c.saveAs.trimmed().toUpper()};
+    if (listed && typed == *listed) {
         ShowNothingToSave();
         return;
     }

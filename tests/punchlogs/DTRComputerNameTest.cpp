@@ -39,6 +39,26 @@ TEST_F(DTRComputerName, TypedNamesAreSavedInUpperCaseAndListed)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcComputerName WHERE ComputerName = 'O''HARA-PC'"), 1);
 }
 
+// The stored row typed again, without a click on it, is nothing to save: nothing is sent.
+TEST_F(DTRComputerName, TheStoredRowTypedAgainIsNothingToSave)
+{
+    Sql("INSERT INTO tbcComputerName (ComputerName, SaveAs) VALUES ('GATE-PC1', 'MAIN GATE')");
+    auto* f = Open<frmDTRComputerName>();
+    Type(f, "txtComputerName", "gate-pc1");
+    Type(f, "txtSaveAs", "main gate");
+    TakeSent();
+    msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
+    Click(f, "cmdSave");
+    EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Save_ComputerName"), QStringList());
+    // another Save As for that name is a change, saved
+    f->txtSaveAs->clear();
+    Type(f, "txtSaveAs", "north gate");
+    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.Expect("Data has been successfully saved.");
+    Click(f, "cmdSave");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcComputerName WHERE ComputerName = 'GATE-PC1' AND SaveAs = 'NORTH GATE'"), 1);
+}
+
 // A name takes no more than its column holds (50), typed or pasted; the server refuses a longer
 // one that comes all the same, and stores nothing.
 TEST_F(DTRComputerName, ANameTakesNoMoreThanItsColumnHolds)
