@@ -564,7 +564,10 @@ TEST_F(ReportFigures, TheLeaveSummaryCountsDaysNotRows)
         for (int k = 0; k < 3; ++k) e[size_t(k)] += d[k + 2].toDouble() / d[1].toDouble();
     }
     expected[notProcessed][0] += scheduledVl;   // the demo's leaves are whole days
-    ASSERT_GE(expected.size(), 5);
+    // the half-day leave, the employee not processed and at least one more on leave (how many
+    // more depends on the days the demo's period holds)
+    ASSERT_GE(expected.size(), 3);
+    EXPECT_TRUE(expected.contains(halfDay) && expected.contains(notProcessed));
 
     const Exported summary = Csv(46);
     const auto lines = ByEmployee(summary);
