@@ -32,7 +32,8 @@ QList<QCommandLineOption> AddStartOptions(QCommandLineParser& parser, const QStr
         {kDemo, QStringLiteral("Create the demo organisation when the database is new.")},
         {kEmployees, QStringLiteral("Active employees of the demo's main company. The demo adds to them its inactive "
                                     "employees (one in twenty, at least 3) and the employees of its second company "
-                                    "(one in fifteen, at least 4): 60 makes 67 employees in all."),
+                                    "(one in fifteen, at least 4) and, once LAB2 has an active employee, a visiting pathologist: 60 "
+                                    "makes 68 employees in all."),
          QStringLiteral("count"), QStringLiteral("60")},
         {kPasswordStdin, QStringLiteral("Read the administrator password of a new demo database from the first line of "
                                         "standard input (else TALLORA_ADMIN_PASSWORD, else generated).")},

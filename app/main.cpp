@@ -31,12 +31,8 @@ using namespace tallora;
 
 namespace {
 
-QString DefaultDatabaseFile()
-{
-    const QString file = Norvik_User::DefaultDatabaseLocation();
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    return file;
-}
+// The default file's folder is made once a database is to be opened there, not for --help.
+QString DefaultDatabaseFile() { return Norvik_User::DefaultDatabaseLocation(); }
 
 // Creates the demo organisation in a new database (a file, or a server's database). The
 // administrator's password comes from the option or the environment, or is generated and
@@ -192,6 +188,7 @@ int main(int argc, char** argv)
     LockWaitWindow lockWait;
     const ScopedService<LockWait> lockWaitInstalled(&SetLockWait, &lockWait);
 
+    if (!options.server && options.database == DefaultDatabaseFile()) QDir().mkpath(QFileInfo(options.database).absolutePath());
     try {
         if (!options.setting.isEmpty()) return ChangeSiteSetting(options);
         if (options.server && options.demo) {

@@ -237,11 +237,14 @@ sslmode=""
 echo
 echo "The shared database is ready. Each timekeeper starts Tallora, chooses \"Server\" at the login"
 echo "and gives: host $host, port $port, database $database, user $role, the encryption"
-echo "\"require\", and the password of $role; or starts it with"
+echo "\"require\", and leaves the server's password empty; or starts it with"
 echo "  --server postgresql://$role@$host:$port/$database$sslmode"
+echo "The password of $role is kept on the timekeepers' computers, in ~/.pgpass of each (readable by"
+echo "its user only), put there by whoever looks after the server; it is not told to the timekeepers:"
+echo "whoever has it can, with psql, read and change every row of the database, past Tallora's user rights."
 echo "The password of $owner is for this script and for upgrades only: not for the timekeepers."
 if [ -n "$login_made" ]; then
-  echo "Password of the timekeepers' role $role: $login_made (shown once; give it to the timekeepers)"
+  echo "Password of the timekeepers' role $role: $login_made (shown once; put it in the timekeepers' ~/.pgpass)"
 fi
 if [ -n "$owner_made" ]; then
   echo "Password of the owner role $owner: $owner_made (shown once; keep it for upgrades)"

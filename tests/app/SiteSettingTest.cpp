@@ -1,10 +1,12 @@
 // --setting: one of the site's settings changed from the command line, on a file or a server.
 #include "app/SiteSetting.h"
 #include "server/Engine.h"
+#include "server/SqliteEngine.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -184,15 +186,20 @@ TEST(SiteSetting, TheProgramChangesOneOnADatabaseFileAndEnds)
                                        "and nothing in the database was changed.");
 }
 
-// --help says what the demo's count of employees makes.
+// --help says what the demo's default count of employees makes, and a demo made with it holds that many.
 TEST(SiteSetting, TheHelpSaysWhatTheDemosEmployeeCountMakes)
 {
     QTemporaryDir home;
     const ProgramRun help = Tallora(home, {"--help"});
-    EXPECT_TRUE(help.out.simplified().contains("Active employees of the demo's main company. The demo adds to them its inactive "
-                                               "employees (one in twenty, at least 3) and the employees of its second company "
-                                               "(one in fifteen, at least 4): 60 makes 67 employees in all."))
-        << help.out.toStdString();
+    const QRegularExpression said(QStringLiteral("(\\d+) makes (\\d+) employees in all"));
+    const QRegularExpressionMatch m = said.match(help.out.simplified());
+    ASSERT_TRUE(m.hasMatch()) << help.out.toStdString();
+    ASSERT_EQ(m.captured(1), "60");   // the default the demo is made with
+
+    const QString file = home.filePath("demo.db");
+    ASSERT_EQ(Tallora(home, {"--demo", "--create-only", "--database", file}).code, 0);
+    server::SqliteEngine db(file);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tbcMaster")).toInt(), m.captured(2).toInt());
 }
 
 } // namespace

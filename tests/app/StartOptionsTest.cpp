@@ -341,4 +341,7 @@ TEST(StartOptions, TheLauncherOpensTheKeysNoMenuOffers)
     const QString text = help.out.simplified();
     EXPECT_TRUE(text.contains("--open <key>"));
     for (const QString& key : keys) EXPECT_TRUE(text.contains(key)) << key.toStdString();
+    // the help makes no folder for the default database
+    EXPECT_TRUE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+        << QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(' ').toStdString();
 }
