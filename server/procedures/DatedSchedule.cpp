@@ -25,6 +25,24 @@ QVariant NullWhenEmpty(const QVariant& v)
 
 } // namespace
 
+QString FirstHalfCode(const QString& table, const QString& empnum, const QString& day, const QString& timeIn,
+                      const QString& payrollDate)
+{
+    return QStringLiteral("(SELECT fh.Code FROM %1 fh WHERE fh.Empnum = %2 AND fh.sDate = %3 AND fh.TimeIn < %4%5 "
+                          "AND nullif(trim(fh.Code), '') IS NOT NULL ORDER BY fh.TimeIn DESC LIMIT 1)")
+        .arg(table, empnum, day, timeIn,
+             payrollDate.isEmpty() ? QString() : QStringLiteral(" AND fh.PayrollDate = ") + payrollDate);
+}
+
+QString ShiftOfScheduleRow(const QString& table, const QString& alias)
+{
+    const bool late = table.endsWith(QLatin1String("_LatePayroll"), Qt::CaseInsensitive);
+    const QString a = alias + QLatin1Char('.');
+    return QStringLiteral("CASE WHEN nullif(trim(%1Code), '') IS NULL THEN %2 ELSE %1Code END")
+        .arg(a, FirstHalfCode(table, a + QStringLiteral("Empnum"), a + QStringLiteral("sDate"), a + QStringLiteral("TimeIn"),
+                              late ? a + QStringLiteral("PayrollDate") : QString()));
+}
+
 void InsertDatedRow(Engine& db, const DatedRow& row)
 {
     const bool rest = IsRestDayCode(row.code);

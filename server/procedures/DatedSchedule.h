@@ -38,6 +38,19 @@ struct DatedRow {
 // The rest-day code, compared with the code trimmed and as stored ("R", not "r").
 bool IsRestDayCode(const QVariant& code);
 
+// The shift of a schedule row as processing and the reports read it: the row's own code, or for
+// a row without one (the second half of a shift split at its break, as Late Schedule Entry stores
+// it and as the dated schedule once stored it) the code of the last row of the same employee and
+// day before it that has one, so that the second half is the same shift (pay type, leave) as the
+// first. `table` is tbtMultiSched or tbtMultiSched_LatePayroll, `alias` the statement's alias of
+// the row; the late payroll's halves are those of one payroll date.
+QString ShiftOfScheduleRow(const QString& table, const QString& alias);
+// The code of the first half of the row of `table` the expressions name (employee, day, time in,
+// and for the late payroll its payroll date): the last row of that employee and day before that
+// time with a code. NULL when there is none.
+QString FirstHalfCode(const QString& table, const QString& empnum, const QString& day, const QString& timeIn,
+                      const QString& payrollDate = {});
+
 // Inserts one dated row; a rest day loses its times.
 void InsertDatedRow(Engine& db, const DatedRow& row);
 

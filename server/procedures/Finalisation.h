@@ -30,7 +30,8 @@ std::vector<PunchPair> PairPunches(const ResultSet& punches, bool special);
 // undertime minutes inside them. The row's undertime lies in the minutes of the schedule that no
 // pair reaching into it covers, after its late start (tardiness is no undertime); a row never
 // matched against the punches (`unmatched`) has it all through the schedule. A row keeps at most
-// the undertime it has, so that finalising a row twice waives nothing more.
+// the undertime it has. `undertime` is the row's unwaived undertime: the finalisation waives a
+// row once (WaiveExemptUndertime).
 qint64 UndertimeLeft(const QDateTime& in, const QDateTime& out, bool unmatched, qint64 undertime,
                      const std::vector<PunchPair>& pairs, const std::vector<ExemptPeriod>& exemptions);
 
@@ -39,9 +40,10 @@ bool TouchesExemption(const QDateTime& in, const QDateTime& out, const std::vect
 
 // One processed row of the special payroll, as its save call gives it, and finalised in place as
 // the regular processing finalises its rows: leave with pay, employees exempted from logging,
-// employees without holiday privilege and the periods exempt from undertime.
+// employees without holiday privilege and the periods exempt from undertime. A work row without
+// a code (the second half of a split shift) takes its first half's code and pay type.
 struct SpecialPayrollRow {
-    QString empnum, transDate, timeIn, timeOut, shiftCode, kind, payrollDate;   // stored forms
+    QString empnum, transDate, timeIn, timeOut, shiftCode, type, kind, payrollDate;   // stored forms
     qint64 sched = 0, tardy = 0, undertime = 0, work = 0, holiday = 0;
 };
 void FinaliseSpecialPayrollRow(Server& s, SpecialPayrollRow& row);

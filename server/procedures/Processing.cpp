@@ -2,6 +2,7 @@
 // punches, the save and finalisation of processed rows, and the processed-day details.
 #include "server/Server.h"
 #include "server/pg/Dialect.h"
+#include "server/procedures/DatedSchedule.h"
 #include "server/procedures/Finalisation.h"
 #include "server/procedures/ServerFunctions.h"
 
@@ -120,7 +121,7 @@ qint64 UndertimeLeft(const QDateTime& in, const QDateTime& out, bool unmatched, 
     for (const ExemptPeriod& e : exemptions)
         if (e.start.isValid() && e.end.isValid()) open = Without(open, ToMinute(e.start), ToMinute(e.end));
     // the undertime beyond the open minutes (a row that does not match its punches) lies outside
-    // them; so a row finalised again keeps what it kept
+    // them
     return std::min(undertime, Minutes(open) + std::max<qint64>(0, undertime - all));
 }
 
@@ -185,17 +186,19 @@ Result GetProcessEmployee(Server& s, const ProcArgs& a)
 }
 
 // The employee's dated schedules of the period that have times (rest days have none):
-// time in, time out, pay type of the shift, date, shift code, schedule type code.
+// time in, time out, pay type of the shift, date, shift code, schedule type code. A row without a
+// code is read as the shift of the half before it (ShiftOfScheduleRow).
 std::optional<FirstQuery> ScheduleQuery(Server&, const ProcArgs& a)
 {
-    return FirstQuery{QStringLiteral(
+    static const QString sql = QStringLiteral(
         "SELECT ms.TimeIn AS TimeIn, ms.TimeOut AS TimeOut, ifnull(nullif(sh.PayType, ''), '1') AS PayType, "
-        "ms.sDate AS sDate, ms.Code AS Code, ifnull(ms.Type, '') AS SchedType "
-        "FROM tbtMultiSched ms LEFT JOIN tbcShifts sh ON sh.Code = ms.Code "
-        "WHERE ms.Empnum = ?1 AND ms.sDate >= ?2 AND ms.sDate <= ?3 "
-        "AND ms.TimeIn IS NOT NULL AND ms.TimeOut IS NOT NULL "
-        "ORDER BY ms.sDate, ms.TimeIn"),
-        {a.code(0), DateArg(a, 1), DateArg(a, 2)}};
+        "ms.sDate AS sDate, ms.Code AS Code, ms.SchedType AS SchedType "
+        "FROM (SELECT ms.TimeIn, ms.TimeOut, ms.sDate, %1 AS Code, ifnull(ms.Type, '') AS SchedType FROM tbtMultiSched ms "
+        "      WHERE ms.Empnum = ?1 AND ms.sDate >= ?2 AND ms.sDate <= ?3 "
+        "      AND ms.TimeIn IS NOT NULL AND ms.TimeOut IS NOT NULL) ms "
+        "LEFT JOIN tbcShifts sh ON sh.Code = ms.Code "
+        "ORDER BY ms.sDate, ms.TimeIn").arg(ShiftOfScheduleRow(QStringLiteral("tbtMultiSched"), QStringLiteral("ms")));
+    return FirstQuery{sql, {a.code(0), DateArg(a, 1), DateArg(a, 2)}};
 }
 
 // The employee's filed overtime of the period: from, to, type, date, code.
@@ -314,13 +317,14 @@ DataMonthRow ReadDataMonthRow(const ProcArgs& a)
 // What the finalisation sets on a row (see FinalizedProcessDTR).
 struct FinalValues {
     qint64 tardy, undertime, work, holiday, holiday2, np2, np3;
+    qint64 waived;   // the undertime minutes an exemption waived
     bool exempted, restDay;
 };
 
 const char* const kDataMonthColumns = "Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, WorkMin, Type, "
                                       "ShiftCode, NPMin, Kind, HolidayMin, Holiday2Min, NP2Min, NP3Min";
 constexpr int kRowValues = 16;         // a row as it stands in the call
-constexpr int kFinalRowValues = 19;    // and finalised: RestDay, Exempted, Finalized besides
+constexpr int kFinalRowValues = 20;    // and finalised: RestDay, Exempted, Finalized, UndertimeWaivedMin besides
 constexpr int kRowsPerInsert = 50;     // the most rows one insert of several takes
 
 // The values of a row in the order of kDataMonthColumns (and the finalised marks after them),
@@ -338,7 +342,7 @@ void AppendRowValues(std::vector<Engine::Param>& out, const DataMonthRow& r, con
                            text(r.type), text(r.shiftCode), Param::Of(r.np), Param::Of(QStringView(r.kind)),
                            Param::Of(final ? final->holiday : r.holiday), Param::Of(final ? final->holiday2 : r.holiday2),
                            Param::Of(final ? final->np2 : r.np2), Param::Of(final ? final->np3 : r.np3)});
-    if (final) out.insert(out.end(), {mark(final->restDay), mark(final->exempted), mark(true)});
+    if (final) out.insert(out.end(), {mark(final->restDay), mark(final->exempted), mark(true), Param::Of(final->waived)});
 }
 
 // The insert of `rows` rows (1 to kRowsPerInsert), as they stand or finalised.
@@ -350,7 +354,8 @@ const QString& InsertRowsText(int rows, bool finalised)
             for (int rows = 1; rows <= kRowsPerInsert; ++rows) {
                 QString& sql = out[size_t(final ? kRowsPerInsert + 1 + rows : rows)];
                 sql = QStringLiteral("INSERT INTO tbtDataMonth (") + QLatin1String(kDataMonthColumns) +
-                      (final ? QStringLiteral(", RestDay, Exempted, Finalized) VALUES ") : QStringLiteral(") VALUES "));
+                      (final ? QStringLiteral(", RestDay, Exempted, Finalized, UndertimeWaivedMin) VALUES ")
+                             : QStringLiteral(") VALUES "));
                 for (int r = 0; r < rows; ++r) {
                     sql += r ? QStringLiteral(",(?") : QStringLiteral("(?");
                     for (int v = 1; v < (final ? kFinalRowValues : kRowValues); ++v) sql += QStringLiteral(",?");
@@ -528,6 +533,7 @@ FinalValues Finalise(const DataMonthRow& r, const FinalLists& l, const PairsOf& 
     f.tardy = work && full ? 0 : r.tardy;
     f.work = !work ? r.work : full ? r.sched : r.work + (r.undertime - undertime);
     f.undertime = work && full ? 0 : undertime;
+    f.waived = work && !full ? r.undertime - undertime : 0;
     f.exempted = work && l.exempt;
     f.holiday = l.noHolidays ? 0 : r.holiday;
     f.holiday2 = l.noHolidays ? 0 : r.holiday2;
@@ -698,15 +704,18 @@ const QString& FinalisationUpdate()
 }
 
 // The periods exempt from undertime, for the employee's work rows: each keeps the undertime its
-// punch pairs leave outside them, and the minutes waived are worked (a row that kept only those
-// keeps them again).
+// punch pairs leave outside them, and the minutes waived are worked. A row's waiver is computed
+// from its unwaived undertime (the processing's: what it keeps and what was waived before), so a
+// finalisation run again waives nothing more, and one after an exemption was added or removed
+// waives what the exemptions that stand then waive.
 void WaiveExemptUndertime(Server& s, const QString& empnum)
 {
     Engine& db = s.engine();
     const ResultSet rows = db.query(QStringLiteral(
-        "SELECT d.DataMonthId, d.TransDate, d.TimeIn, d.TimeOut, d.UndertimeMin, d.ShiftCode FROM tbtDataMonth d "
-        "WHERE d.Empnum = ?1 AND d.Kind = 'W' AND d.UndertimeMin > 0 "
-        "AND EXISTS (SELECT 1 FROM tbtUndertimeExemption u WHERE u.DateStart < d.TimeOut AND u.DateEnd > d.TimeIn) "
+        "SELECT d.DataMonthId, d.TransDate, d.TimeIn, d.TimeOut, d.UndertimeMin + ifnull(d.UndertimeWaivedMin, 0), "
+        "d.ShiftCode, d.UndertimeMin FROM tbtDataMonth d "
+        "WHERE d.Empnum = ?1 AND d.Kind = 'W' AND (ifnull(d.UndertimeWaivedMin, 0) > 0 OR (d.UndertimeMin > 0 "
+        "AND EXISTS (SELECT 1 FROM tbtUndertimeExemption u WHERE u.DateStart < d.TimeOut AND u.DateEnd > d.TimeIn))) "
         "ORDER BY d.TransDate, d.TimeIn"), {empnum});
     if (rows.rows.empty()) return;
     FinalLists lists;
@@ -725,10 +734,12 @@ void WaiveExemptUndertime(Server& s, const QString& empnum)
         r.timeOut = StoredDateTime(v[3]).toString();
         r.undertime = v[4].toLongLong();
         r.shiftCode = v[5].isNull() ? QString() : v[5].toString();
+        const qint64 kept = v[6].toLongLong();
         const qint64 left = UndertimeAfterExemptions(r, lists.undertimeExempt, pairsOf);
-        if (left != r.undertime)
-            db.execute(QStringLiteral("UPDATE tbtDataMonth SET UndertimeMin = ?1, WorkMin = WorkMin + ?2 WHERE DataMonthId = ?3"),
-                       {left, r.undertime - left, v[0]});
+        if (left != kept)
+            db.execute(QStringLiteral("UPDATE tbtDataMonth SET UndertimeMin = ?1, WorkMin = WorkMin + ?2, UndertimeWaivedMin = ?3 "
+                                      "WHERE DataMonthId = ?4"),
+                       {left, kept - left, r.undertime - left, v[0]});
     }
 }
 
@@ -830,6 +841,19 @@ namespace finalisation {
 void FinaliseSpecialPayrollRow(Server& s, SpecialPayrollRow& row)
 {
     Engine& db = s.engine();
+    // a work row without a code is the second half of a split shift: its first half's shift
+    if (row.kind == QLatin1String("W") && row.shiftCode.trimmed().isEmpty() && !row.timeIn.isEmpty()) {
+        static const QString firstHalf =
+            QStringLiteral("SELECT h.Code, ifnull(nullif(sh.PayType, ''), '1') FROM (SELECT %1 AS Code) h "
+                           "JOIN tbcShifts sh ON sh.Code = h.Code")
+                .arg(FirstHalfCode(QStringLiteral("tbtMultiSched_LatePayroll"), QStringLiteral("?1"), QStringLiteral("?2"),
+                                   QStringLiteral("?3"), QStringLiteral("?4")));
+        const ResultSet shift = db.query(firstHalf, {row.empnum, row.transDate, row.timeIn, row.payrollDate});
+        if (!shift.rows.empty()) {
+            row.shiftCode = shift.rows[0][0].toString();
+            row.type = shift.rows[0][1].toString();
+        }
+    }
     FinalLists lists;
     ReadFinalLists(db, row.empnum, row.transDate, lists);
     DataMonthRow r;

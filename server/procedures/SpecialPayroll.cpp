@@ -3,6 +3,7 @@
 // the save of the special payroll's processed rows, the individual upload of the current period
 // and the absences of a payroll date that are up for checking.
 #include "server/Server.h"
+#include "server/procedures/DatedSchedule.h"
 #include "server/procedures/Finalisation.h"
 
 #include <QDateTime>
@@ -49,16 +50,20 @@ Result LoadProcessedLatePayroll(Server& s, const ProcArgs& a)
 }
 
 // The employee's late-payroll schedules of a payroll date that have times, in the columns of the
-// regular schedule load: time in, time out, pay type, date, shift code, schedule type code.
+// regular schedule load: time in, time out, pay type, date, shift code, schedule type code. The
+// second half of a shift split at its break, stored without a code, is read as its first half's
+// shift (ShiftOfScheduleRow): a leave day is leave on both halves.
 Result LoadScheduleLatePayroll(Server& s, const ProcArgs& a)
 {
-    return s.engine().query(QStringLiteral(
+    static const QString sql = QStringLiteral(
         "SELECT ms.TimeIn AS TimeIn, ms.TimeOut AS TimeOut, ifnull(nullif(sh.PayType, ''), '1') AS PayType, "
-        "ms.sDate AS sDate, ifnull(ms.Code, '') AS Code, ifnull(ms.Type, '') AS SchedType "
-        "FROM tbtMultiSched_LatePayroll ms LEFT JOIN tbcShifts sh ON sh.Code = ms.Code "
-        "WHERE ms.Empnum = ?1 AND ms.PayrollDate = ?2 AND ms.TimeIn IS NOT NULL AND ms.TimeOut IS NOT NULL "
-        "ORDER BY ms.sDate, ms.TimeIn"),
-        {a.code(0), RequiredDate(a, 1, "payroll date")});
+        "ms.sDate AS sDate, ms.Code AS Code, ms.SchedType AS SchedType "
+        "FROM (SELECT ms.TimeIn, ms.TimeOut, ms.sDate, ifnull(%1, '') AS Code, ifnull(ms.Type, '') AS SchedType "
+        "      FROM tbtMultiSched_LatePayroll ms WHERE ms.Empnum = ?1 AND ms.PayrollDate = ?2 "
+        "      AND ms.TimeIn IS NOT NULL AND ms.TimeOut IS NOT NULL) ms "
+        "LEFT JOIN tbcShifts sh ON sh.Code = ms.Code "
+        "ORDER BY ms.sDate, ms.TimeIn").arg(ShiftOfScheduleRow(QStringLiteral("tbtMultiSched_LatePayroll"), QStringLiteral("ms")));
+    return s.engine().query(sql, {a.code(0), RequiredDate(a, 1, "payroll date")});
 }
 
 // The employee's overtime filed late for a payroll date: from, to, type, date, code.
@@ -108,6 +113,7 @@ Result SaveDataMonthLatePayroll(Server& s, const ProcArgs& a)
     row.undertime = Minutes(a, 6);
     row.work = Minutes(a, 7);
     row.shiftCode = a.isNull(9) ? QString() : a.code(9);
+    row.type = a.code(8);
     row.kind = kind;
     row.holiday = Minutes(a, 12);
     row.payrollDate = RequiredDate(a, 13, "payroll date").toString();
@@ -116,7 +122,7 @@ Result SaveDataMonthLatePayroll(Server& s, const ProcArgs& a)
         "INSERT INTO tbtDataMonth_LatePayroll (Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, "
         "WorkMin, Type, ShiftCode, NPMin, Kind, HolidayMin, PayrollDate) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
         {a.code(0), DateArg(a, 1), DateArg(a, 2), DateArg(a, 3), row.sched, row.tardy, row.undertime, row.work,
-         a.code(8), a.code(9), Minutes(a, 10), kind, row.holiday, row.payrollDate});
+         row.type, row.shiftCode.isNull() ? a.code(9) : row.shiftCode, Minutes(a, 10), kind, row.holiday, row.payrollDate});
     return std::nullopt;
 }
 
@@ -185,10 +191,11 @@ Result GetAbsentForCheck(Server& s, const ProcArgs& a)
     if (period.rows.empty()) return out;
     const QString start = StoredDateTime(period.rows[0][0]).toString();
     const QDate end = QDate::fromString(StoredDateTime(period.rows[0][1]).toString().left(10), Qt::ISODate);
+    // (a row without a code is its first half's shift: a split day counts both halves)
     const ResultSet rows = db.query(QStringLiteral(
         "WITH days AS (SELECT ms.Empnum, date(ms.sDate) AS Day, "
         "  SUM((julianday(ms.TimeOut) - julianday(ms.TimeIn)) * 1440) AS SchedMin "
-        "  FROM tbtMultiSched ms JOIN tbcShifts sh ON sh.Code = ms.Code "
+        "  FROM tbtMultiSched ms JOIN tbcShifts sh ON sh.Code = %2 "
         "  WHERE sh.RestDay = 0 AND ms.TimeIn IS NOT NULL AND ms.TimeOut IS NOT NULL "
         "  AND ms.sDate >= ?1 AND ms.sDate < ?2 "
         "  AND ms.Empnum IN (SELECT Empnum FROM tbtDataMonth WHERE TransDate >= ?1 AND TransDate < ?2) "
@@ -197,7 +204,8 @@ Result GetAbsentForCheck(Server& s, const ProcArgs& a)
         "  AND date(dm.TransDate) = d.Day AND dm.WorkMin > 0) THEN 0 ELSE 1 END AS IsAbsent FROM days d) "
         "SELECT a.Empnum, %1, COUNT(*), SUM(a.IsAbsent), CAST(round(SUM(a.IsAbsent * a.SchedMin)) AS INTEGER) "
         "FROM absent a JOIN tbcMaster m ON m.Empnum = a.Empnum GROUP BY a.Empnum, m.Empnum HAVING SUM(a.IsAbsent) > 0 "
-        "ORDER BY m.Lastname, m.Firstname, a.Empnum").arg(QLatin1String(kEmployeeName)),
+        "ORDER BY m.Lastname, m.Firstname, a.Empnum").arg(QLatin1String(kEmployeeName),
+                                                          ShiftOfScheduleRow(QStringLiteral("tbtMultiSched"), QStringLiteral("ms"))),
         {start, StoredText(end.addDays(1))});
     const QString shown = NaiveDateTime(StoredDateTime(payrollDate).toString()).toString(QStringLiteral("MM/dd/yyyy"));
     for (const QVariantList& r : rows.rows) {

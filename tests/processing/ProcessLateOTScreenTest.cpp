@@ -190,6 +190,32 @@ TEST_F(LatePayrollScreen, AWholeDayLeaveCountsAsOneWorkingDay)
               (std::vector<QStringList>{{"08:00", "12:00", "240"}, {"13:00", "17:00", "240"}}));
 }
 
+// A leave day scheduled late as Late Schedule Entry stores it, split at its break with the second
+// half without a code, is leave on both halves: 480 worked and no undertime, in the special
+// payroll's rows and in what its upload hands to payroll.
+TEST_F(LatePayrollScreen, ALeaveDaySplitAtItsBreakIsLeaveOnBothHalves)
+{
+    Sql(QStringLiteral(R"(
+        INSERT INTO tbcShifts (Code, Description, InHH, BoutHH, BinHH, OutHH, PayType) VALUES ('VL', 'Vacation', 8, 12, 13, 17, '2');
+        INSERT INTO tbtMultiSched_LatePayroll (Empnum, sDate, PayrollDate, Code, TimeIn, TimeOut, Type) VALUES
+          ('000002', '2027-01-07 00:00:00', '2027-01-25 00:00:00', 'VL', '2027-01-07 08:00:00', '2027-01-07 12:00:00', '4'),
+          ('000002', '2027-01-07 00:00:00', '2027-01-25 00:00:00', '', '2027-01-07 13:00:00', '2027-01-07 17:00:00', '4');
+    )"));
+    auto f = Open();
+    for (int r = 1; r < f->mshEmpList->Rows(); ++r)
+        if (f->mshEmpList->TextMatrix(r, 1) == "000002") Choose(f, r);
+    ASSERT_EQ(f->CurrentEmployee(), "000002");
+    ProcessOne(f);
+    EXPECT_EQ(Rows("SELECT strftime('%H:%M', TimeIn), ShiftCode, Type, TardyMin, UndertimeMin, WorkMin FROM tbtDataMonth_LatePayroll "
+                   "WHERE Empnum = '000002' AND date(TransDate) = '2027-01-07' ORDER BY TimeIn"),
+              (std::vector<QStringList>{{"08:00", "VL", "2", "0", "0", "240"}, {"13:00", "VL", "2", "0", "0", "240"}}));
+
+    Ctx().SQLConnection().Execute(QStringLiteral(" proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll '1/25/2027' "));
+    EXPECT_EQ(Rows("SELECT COUNT(*), SUM(WorkMin), SUM(UndertimeMin) FROM tbpPayrollDTR "
+                   "WHERE Empnum = '000002' AND date(TransDate) = '2027-01-07' AND Kind = 'W'"),
+              (std::vector<QStringList>{{"2", "480", "0"}}));
+}
+
 TEST_F(LatePayrollScreen, TwoPayrollDatesKeepTheirRowsApartAndAnotherDateChoosesItsFirstRow)
 {
     auto f = Open();

@@ -367,13 +367,15 @@ TEST_F(ProcessingFixture, AnUndertimeExemptionWaivesOnlyTheUndertimeMinutesInsid
     t.server->engine().exec(QStringLiteral(R"(
         INSERT INTO tbtUndertimeExemption (DateStart, DateEnd, Remarks) VALUES
           ('2027-01-12 13:00:00', '2027-01-12 17:00:00', 'Outage'), ('2027-01-13 08:00:00', '2027-01-13 11:30:00', 'Outage'),
-          ('2027-01-14 12:00:00', '2027-01-14 13:00:00', 'Outage'), ('2027-01-15 14:00:00', '2027-01-15 16:00:00', 'Outage');
+          ('2027-01-14 12:00:00', '2027-01-14 13:00:00', 'Outage'), ('2027-01-15 14:00:00', '2027-01-15 16:00:00', 'Outage'),
+          ('2027-01-16 16:59:00', '2027-01-16 18:00:00', 'Outage');
         INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES
           ('000003', '2027-01-12 11:59:00', 'I'),
           ('000003', '2027-01-13 09:00:00', 'I'), ('000003', '2027-01-13 11:00:00', 'O'),
           ('000003', '2027-01-14 08:00:00', 'I'), ('000003', '2027-01-14 11:00:00', 'O'),
           ('000003', '2027-01-15 08:00:00', 'I'), ('000003', '2027-01-15 12:00:00', 'O'),
-          ('000003', '2027-01-15 13:00:00', 'I'), ('000003', '2027-01-15 15:00:00', 'O');
+          ('000003', '2027-01-15 13:00:00', 'I'), ('000003', '2027-01-15 15:00:00', 'O'),
+          ('000003', '2027-01-16 08:00:00', 'I'), ('000003', '2027-01-16 16:00:00', 'O');
     )"));
     // the rows as the engine computes them from those punches: scheduled, tardy, undertime, worked
     const QString save = QStringLiteral(
@@ -386,13 +388,16 @@ TEST_F(ProcessingFixture, AnUndertimeExemptionWaivesOnlyTheUndertimeMinutesInsid
         // out at 11:00: the exemption from 12:00 only touches the row's end
         save.arg("01/14/2027", "08:00", "12:00", "240", "0", "60", "180"),
         // a break 12:00-13:00 and out at 15:00: of 180 undertime, 15:00-16:00 lies inside
-        save.arg("01/15/2027", "08:00", "17:00", "540", "0", "180", "360")};
+        save.arg("01/15/2027", "08:00", "17:00", "540", "0", "180", "360"),
+        // out at 16:00: the exemption shares the row's last minute, the one minute it waives
+        save.arg("01/16/2027", "08:00", "17:00", "480", "0", "60", "420")};
     const QString stored = QStringLiteral(
         "SELECT date(TransDate), TardyMin, UndertimeMin, WorkMin FROM tbtDataMonth WHERE Empnum = '000003' ORDER BY TransDate");
     const std::vector<QStringList> expected{{"2027-01-12", "0", "60", "180"},
                                             {"2027-01-13", "60", "30", "150"},
                                             {"2027-01-14", "0", "60", "180"},
-                                            {"2027-01-15", "0", "120", "420"}};
+                                            {"2027-01-15", "0", "120", "420"},
+                                            {"2027-01-16", "0", "59", "421"}};
     for (const bool inTransaction : {true, false}) {
         SCOPED_TRACE(inTransaction ? "stored finalised" : "finalised after");
         t.server->engine().exec(QStringLiteral("DELETE FROM tbtDataMonth"));
@@ -425,12 +430,18 @@ TEST_F(ProcessingFixture, ThePunchReadReachesTheLastLateDayAfterThePeriod)
           ('000002', '2027-01-06 07:58:00', 'I'), ('000002', '2027-01-06 17:01:00', 'O'),
           ('000002', '2027-01-21 07:36:00', 'I'), ('000002', '2027-01-21 17:05:00', 'O'),
           ('000002', '2027-01-22 07:50:00', 'I'), ('000002', '2027-01-22 19:05:00', 'O'),
-          ('000002', '2027-01-23 12:01:00', 'I');
+          ('000002', '2027-01-23 00:10:00', 'O'), ('000002', '2027-01-23 12:01:00', 'I');
     )"));
+    // (an OUT after midnight of the last late day is read; the IN after noon is not), on the
+    // regular read and on the late-filed one alike
+    const std::vector<QStringList> late{{"01/06/2027 07:58:00", "I"}, {"01/06/2027 17:01:00", "O"},
+                                        {"01/21/2027 07:36:00", "I"}, {"01/21/2027 17:05:00", "O"},
+                                        {"01/22/2027 07:50:00", "I"}, {"01/22/2027 19:05:00", "O"},
+                                        {"01/23/2027 00:10:00", "O"}};
     auto rs = t.cn->OpenRecordset(QStringLiteral(" proc_TIMEKEEPING_LoadLogs '000002', '01/05/2027 00:00' "));
-    EXPECT_EQ(Texts(*rs), (std::vector<QStringList>{{"01/06/2027 07:58:00", "I"}, {"01/06/2027 17:01:00", "O"},
-                                                     {"01/21/2027 07:36:00", "I"}, {"01/21/2027 17:05:00", "O"},
-                                                     {"01/22/2027 07:50:00", "I"}, {"01/22/2027 19:05:00", "O"}}));
+    EXPECT_EQ(Texts(*rs), late);
+    rs = t.cn->OpenRecordset(QStringLiteral(" proc_TIMEKEEPING_LoadLogs_LateFiled '000002', '01/05/2027 00:00' "));
+    EXPECT_EQ(Texts(*rs), late);
     // an employee without late days reads his period as before
     rs = t.cn->OpenRecordset(QStringLiteral(" proc_TIMEKEEPING_LoadLogs '000001', '01/05/2027' "));
     EXPECT_EQ(Texts(*rs), (std::vector<QStringList>{{"01/05/2027 07:55:00", "I"}, {"01/15/2027 21:50:00", "I"},
@@ -463,4 +474,109 @@ TEST_F(ProcessingFixture, TheSpecialPayrollsRowsAreFinalisedAsTheRegularOnes)
                                         {"000002", "0", "0", "540", "0"},
                                         {"000003", "0", "60", "180", "0"},
                                         {"000004", "0", "0", "540", "0"}}));
+}
+
+// The special payroll's waiver reads the punches as its processing does: from the midnight before
+// the first late time in of the payroll date, paired by its own rules. 000003: after a second OUT
+// the special pairing makes the next day's IN a pair with it, and the day's OUT pairs with
+// nothing, so the whole late day is open (the regular pairing would cover it); 000004: the IN
+// before the late day's first time in is read.
+TEST_F(ProcessingFixture, TheSpecialPayrollsWaiverReadsItsOwnPunchesPairedByItsRules)
+{
+    t.server->engine().exec(QStringLiteral(R"(
+        INSERT INTO tbtUndertimeExemption (DateStart, DateEnd, Remarks) VALUES
+          ('2027-01-13 10:00:00', '2027-01-13 12:00:00', 'Outage'), ('2027-01-20 14:00:00', '2027-01-20 16:00:00', 'Outage');
+        INSERT INTO tbtMultiSched_LatePayroll (Empnum, sDate, PayrollDate, Code, TimeIn, TimeOut, Type) VALUES
+          ('000003', '2027-01-13 00:00:00', '2027-01-25 00:00:00', 'D8', '2027-01-13 08:00:00', '2027-01-13 12:00:00', '1'),
+          ('000004', '2027-01-20 00:00:00', '2027-02-10 00:00:00', 'D8', '2027-01-20 08:00:00', '2027-01-20 17:00:00', '1');
+        INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES
+          ('000003', '2027-01-12 08:00:00', 'I'), ('000003', '2027-01-12 17:00:00', 'O'), ('000003', '2027-01-12 17:05:00', 'O'),
+          ('000003', '2027-01-13 08:00:00', 'I'), ('000003', '2027-01-13 12:00:00', 'O'),
+          ('000004', '2027-01-20 07:55:00', 'I'), ('000004', '2027-01-20 15:00:00', 'O');
+    )"));
+    const QString save = QStringLiteral(
+        " proc_TIMEKEEPING_Save_DataMonth_LatePayroll '%1','%2', '%2 %3', '%2 %4',  %5, 0, %6, %7,'1', 'D8', 0,'W','0' , '%8'");
+    // 000003: 240 open, 10:00-12:00 of it exempt; 000004: open from 15:00, 15:00-16:00 exempt
+    t.cn->Execute(save.arg("000003", "01/13/2027", "08:00", "12:00", "240", "240", "0", "01/25/2027"));
+    t.cn->Execute(save.arg("000004", "01/20/2027", "08:00", "17:00", "480", "120", "360", "02/10/2027"));
+    EXPECT_EQ(t.rows(QStringLiteral("SELECT Empnum, UndertimeMin, WorkMin FROM tbtDataMonth_LatePayroll ORDER BY Empnum")),
+              (std::vector<QStringList>{{"000003", "120", "120"}, {"000004", "60", "420"}}));
+}
+
+// A row's waiver is computed from its unwaived undertime: a finalisation run again waives nothing
+// more, on both of the finalisation's roads; one run after the exemptions changed waives what the
+// exemptions then standing waive.
+TEST_F(ProcessingFixture, AFinalisationRunAgainWaivesNothingMore)
+{
+    t.server->engine().exec(QStringLiteral(R"(
+        INSERT INTO tbcShifts (Code, PayType, RestDay) VALUES ('X', '1', 0);
+        INSERT INTO tbtUndertimeExemption (DateStart, DateEnd, Remarks) VALUES ('2027-01-12 12:00:00', '2027-01-12 14:00:00', 'Outage');
+    )"));
+    const QString save = QStringLiteral(
+        " proc_TIMEKEEPING_Save_DataMonth '000003','01/12/2027', '01/12/2027 10:00', '01/12/2027 14:00',  240, 0, 480, 0,'1', 'X', 0,'W', 0,  0,  0,  0 ");
+    const QString finalise = QStringLiteral(" proc_TIMEKEEPING_Finalized_ProcessDTR  '000003'");
+    const QString stored = QStringLiteral("SELECT UndertimeMin, WorkMin FROM tbtDataMonth WHERE Empnum = '000003'");
+    for (const bool inTransaction : {true, false}) {
+        SCOPED_TRACE(inTransaction ? "stored finalised" : "finalised after");
+        t.server->engine().exec(QStringLiteral("DELETE FROM tbtDataMonth"));
+        if (inTransaction) t.cn->BeginTrans();
+        t.cn->Execute(save);
+        t.cn->Execute(finalise);
+        if (inTransaction) t.cn->CommitTrans();
+        // a row of code X lies open all through: 12:00-14:00 of it is waived
+        EXPECT_EQ(t.rows(stored), (std::vector<QStringList>{{"360", "120"}}));
+        for (int again = 0; again < 3; ++again) {
+            t.cn->Execute(finalise);
+            EXPECT_EQ(t.rows(stored), (std::vector<QStringList>{{"360", "120"}})) << "finalised again " << again + 1;
+        }
+    }
+    t.server->engine().exec(QStringLiteral("DELETE FROM tbtUndertimeExemption"));
+    t.cn->Execute(finalise);
+    EXPECT_EQ(t.rows(stored), (std::vector<QStringList>{{"480", "0"}}));
+    t.server->engine().exec(QStringLiteral(
+        "INSERT INTO tbtUndertimeExemption (DateStart, DateEnd, Remarks) VALUES ('2027-01-12 10:00:00', '2027-01-12 14:00:00', 'Outage')"));
+    t.cn->Execute(finalise);
+    t.cn->Execute(finalise);
+    EXPECT_EQ(t.rows(stored), (std::vector<QStringList>{{"240", "240"}}));
+}
+
+// The second half of a shift split at its break, stored without a code (by Late Schedule Entry,
+// and by the dated schedule once), is its first half's shift: the loads give it the first half's
+// code and pay type, and a special-payroll row saved without a code on it is stored as that shift
+// (a leave worked in full). A day without a coded row before it keeps the row as it is.
+TEST_F(ProcessingFixture, TheSecondHalfOfASplitShiftIsItsFirstHalfsShift)
+{
+    t.server->engine().exec(QStringLiteral(R"(
+        INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type) VALUES
+          ('000002', '2027-01-08 00:00:00', 'VL', '2027-01-08 08:00:00', '2027-01-08 12:00:00', '1'),
+          ('000002', '2027-01-08 00:00:00', NULL, '2027-01-08 13:00:00', '2027-01-08 17:00:00', '1'),
+          ('000002', '2027-01-09 00:00:00', NULL, '2027-01-09 08:00:00', '2027-01-09 12:00:00', '1');
+        INSERT INTO tbtMultiSched_LatePayroll (Empnum, sDate, PayrollDate, Code, TimeIn, TimeOut, Type) VALUES
+          ('000003', '2027-01-12 00:00:00', '2027-01-25 00:00:00', 'VL', '2027-01-12 08:00:00', '2027-01-12 12:00:00', '1'),
+          ('000003', '2027-01-12 00:00:00', '2027-01-25 00:00:00', '', '2027-01-12 13:00:00', '2027-01-12 17:00:00', '1'),
+          ('000003', '2027-01-13 00:00:00', '2027-01-25 00:00:00', 'D8', '2027-01-13 08:00:00', '2027-01-13 12:00:00', '1'),
+          ('000003', '2027-01-13 00:00:00', '2027-01-25 00:00:00', '', '2027-01-13 13:00:00', '2027-01-13 17:00:00', '1'),
+          ('000003', '2027-01-12 00:00:00', '2027-02-10 00:00:00', '', '2027-01-12 13:00:00', '2027-01-12 17:00:00', '1');
+    )"));
+    auto rs = t.cn->OpenRecordset(QStringLiteral("proc_TIMEKEEPING_LoadSchedule '000002', '01/08/2027', '01/09/2027' "));
+    EXPECT_EQ(Texts(*rs), (std::vector<QStringList>{{"01/08/2027 08:00:00", "01/08/2027 12:00:00", "2", "01/08/2027", "VL", "1"},
+                                                     {"01/08/2027 13:00:00", "01/08/2027 17:00:00", "2", "01/08/2027", "VL", "1"},
+                                                     {"01/09/2027 08:00:00", "01/09/2027 12:00:00", "1", "01/09/2027", "", "1"}}));
+    rs = t.cn->OpenRecordset(QStringLiteral("proc_TIMEKEEPING_Load_Schedule_LatePayroll '000003', '01/25/2027'"));
+    EXPECT_EQ(Texts(*rs), (std::vector<QStringList>{{"01/12/2027 08:00:00", "01/12/2027 12:00:00", "2", "01/12/2027", "VL", "1"},
+                                                     {"01/12/2027 13:00:00", "01/12/2027 17:00:00", "2", "01/12/2027", "VL", "1"},
+                                                     {"01/13/2027 08:00:00", "01/13/2027 12:00:00", "1", "01/13/2027", "D8", "1"},
+                                                     {"01/13/2027 13:00:00", "01/13/2027 17:00:00", "1", "01/13/2027", "D8", "1"}}));
+    // (the other payroll date's row has no first half of its own date)
+    rs = t.cn->OpenRecordset(QStringLiteral("proc_TIMEKEEPING_Load_Schedule_LatePayroll '000003', '02/10/2027'"));
+    EXPECT_EQ(Texts(*rs), (std::vector<QStringList>{{"01/12/2027 13:00:00", "01/12/2027 17:00:00", "1", "01/12/2027", "", "1"}}));
+
+    // the rows as a processing that read the second half's own code would send them
+    const QString save = QStringLiteral(
+        " proc_TIMEKEEPING_Save_DataMonth_LatePayroll '000003','01/12/2027', '01/12/2027 %1', '01/12/2027 %2',  240, 0, %3, %4,'%5', '%6', 0,'W','0' , '01/25/2027'");
+    t.cn->Execute(save.arg("08:00", "12:00", "0", "240", "2", "VL"));
+    t.cn->Execute(save.arg("13:00", "17:00", "240", "0", "1", ""));
+    EXPECT_EQ(t.rows(QStringLiteral("SELECT strftime('%H:%M', TimeIn), ShiftCode, Type, UndertimeMin, WorkMin "
+                                    "FROM tbtDataMonth_LatePayroll ORDER BY TimeIn")),
+              (std::vector<QStringList>{{"08:00", "VL", "2", "0", "240"}, {"13:00", "VL", "2", "0", "240"}}));
 }
