@@ -4,6 +4,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MaskEdBox.h"
 #include "tests/periods/PeriodsFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -243,6 +244,7 @@ TEST_F(UndertimeExemptions, ASaveRefusedForAnotherUsersChangeShowsThePeriodAsSto
     EXPECT_EQ(f->txtRemarks->text(), "Typhoon signal 3");
     EXPECT_FALSE(f->IsChanged());
     EXPECT_FALSE(f->cmdSave->isEnabled());
+    test::SaveScreenshot(f, QStringLiteral("frmUndertimeExemption-refused.png"));
 
     TakeSent();
     msgs.Expect("There is nothing to save.", vbOK);

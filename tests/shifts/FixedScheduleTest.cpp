@@ -339,6 +339,7 @@ TEST_F(WeeklySchedule, TheWeekShownFollowsTheRowLitAndDeleteNamesItsEmployee)
     EXPECT_EQ(f->txtFileValue[1]->text(), "DS");
     EXPECT_TRUE(f->cmdDelete->isEnabled());
     EXPECT_FALSE(f->IsMarked(reyes));   // lighting a row does not mark it
+    test::SaveScreenshot(f, QStringLiteral("frmBuildFixedSchedule-search.png"));
 
     msgs.Expect(DeleteQuestion(f, "000001"), vbYes).Expect("Record has been successfully deleted.");
     Click(f, "cmdDelete");

@@ -400,6 +400,7 @@ TEST_F(ShiftScreen, DeleteNamesTheShiftTheSearchLitAndTheSchedulesNamingIt)
     f->txtSearch->clear();
     Type(f, "txtSearch", "n");
     ASSERT_EQ(f->txtShift->text(), "N");
+    test::SaveScreenshot(f, QStringLiteral("frmShiftSchedules-search.png"));
     const QString question = "Are you sure want to delete this record?\r\nShift N - NIGHT\r\n2 dated schedule row(s) and 1 "
                              "weekly schedule day(s) still name this shift and will no longer find its times.";
     msgs.Expect(question, vbNo);
