@@ -391,7 +391,7 @@ TEST_F(ShiftScreen, DeleteNamesTheShiftTheSearchLitAndTheSchedulesNamingIt)
 {
     Sql(QStringLiteral(R"(
         INSERT INTO tbtMultiSched (Empnum, sDate, Code, Type) VALUES
-          ('000001', '2027-01-04 00:00:00', 'n', '1'), ('000002', '2027-01-04 00:00:00', 'N ', '1'),
+          ('000001', '2027-01-04 00:00:00', 'n', '1'), ('000002', '2027-01-04 00:00:00', 'N', '1'),
           ('000001', '2027-01-05 00:00:00', 'D', '1');
         INSERT INTO tbtFixedSchedule (Empnum, DayNum, ShiftCode, SchedType) VALUES ('000003', 2, 'N', '1');
     )"));
