@@ -111,7 +111,7 @@ UndertimeExemptionData::Saved UndertimeExemptionData::Update(const ExemptionPeri
     Saved saved;
     const LoadedRow loaded = Loaded(key);
     if (!loaded.Stored()) {
-        saved.gone = true;
+        saved.row.removed = true;
         return saved;
     }
     QString refusal;
@@ -123,14 +123,19 @@ UndertimeExemptionData::Saved UndertimeExemptionData::Update(const ExemptionPeri
         },
         &refusal);
     saved.written = row.written;
-    saved.gone = row.Stale();
+    saved.row = row;
     return saved;
 }
 
-bool UndertimeExemptionData::Delete(const ExemptionPeriod& key)
+RowSaved UndertimeExemptionData::Delete(const ExemptionPeriod& key)
 {
     const LoadedRow loaded = Loaded(key);
-    return loaded.Stored() && WriteIfUnchanged(m_cn, loaded, {DeleteText(key)}).written;
+    if (!loaded.Stored()) {
+        RowSaved gone;
+        gone.removed = true;
+        return gone;
+    }
+    return WriteIfUnchanged(m_cn, loaded, {DeleteText(key)});
 }
 
 QString UndertimeExemptionData::DeleteText(const ExemptionPeriod& key)

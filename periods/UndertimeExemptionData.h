@@ -45,13 +45,19 @@ public:
     static QString ListText();
     std::vector<ListedExemption> List(const std::optional<ExemptionPeriod>& editing = std::nullopt);
 
-    // What a save found: written, the period changed no longer on file as it was listed, or the
-    // first conflict with the periods stored when it ran (nothing is written then).
+    // What a save found: written; the period changed no longer stored as it was listed (`row`
+    // says whether another user deleted it or which columns he changed; a period the list never
+    // showed reads as deleted); or the first conflict with the periods stored when it ran.
+    // Nothing is written but in the first case.
     struct Saved {
         bool written = false;
-        bool gone = false;
+        RowSaved row;
         ExemptionOverlap overlap = ExemptionOverlap::None;
+        bool Stale() const { return row.Stale(); }
     };
+    // The columns as the screen names them, for the messages.
+    static inline const FieldLabels kFields{
+        {"DateStart", "Date From"}, {"DateEnd", "Date To"}, {"Remarks", "Remarks"}};
 
     static QString InsertText(const ExemptionPeriod& p, const QString& remarks);
     static QString UpdateText(const ExemptionPeriod& p, const QString& remarks, const ExemptionPeriod& key);
@@ -61,9 +67,9 @@ public:
     // Changes the listed period `key` while it is stored as List() loaded it (whole, its remarks
     // too) and the new one overlaps no other period stored, both checked in its transaction.
     Saved Update(const ExemptionPeriod& p, const QString& remarks, const ExemptionPeriod& key);
-    // Deletes the period when it is stored as listed; false when another user deleted or changed
-    // it meanwhile (nothing is sent then).
-    bool Delete(const ExemptionPeriod& key);
+    // Deletes the period when it is stored as listed; when another user deleted or changed it
+    // meanwhile nothing is sent and the result says what he did.
+    RowSaved Delete(const ExemptionPeriod& key);
 
 private:
     LoadedRow Loaded(const ExemptionPeriod& key) const;

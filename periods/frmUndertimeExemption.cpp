@@ -9,6 +9,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/db/NamedRows.h"
 
+#include <algorithm>
+
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -276,11 +278,10 @@ void frmUndertimeExemption::cmdSave_Click()
     const bool adding = m_isNewRecord || !m_key;
     const UndertimeExemptionData::Saved saved =
         adding ? m_data.Insert(period, txtRemarks->text()) : m_data.Update(period, txtRemarks->text(), *m_key);
-    if (saved.gone) {
-        // the typed period stays on the screen: New and Save store it again
-        ShowMessage(QStringLiteral("Nothing was saved: the period is no longer on file (another user deleted or changed it)."),
-                    vbExclamation, kTitle);
-        LoadExemptionPeriods();
+    if (saved.Stale()) {
+        // another user changed or deleted the period: the screen shows it as stored now
+        ShowMessage(StaleText(QStringLiteral("saved"), saved.row), vbExclamation, kTitle);
+        ShowStoredPeriod();
         return;
     }
     if (!saved.written) {
@@ -300,6 +301,44 @@ void frmUndertimeExemption::cmdSave_Click()
     ShowMessage(QStringLiteral("Data has been successfully saved."), vbInformation, kTitle);
 }
 
+QString frmUndertimeExemption::StaleText(const QString& verb, const RowSaved& r)
+{
+    const QString stale =
+        r.removed ? QStringLiteral("Nothing was %1: the period is no longer on file (another user deleted it or changed its dates).")
+                        .arg(verb)
+                  : StaleRowText(QStringLiteral("period"), r, UndertimeExemptionData::kFields)
+                        .replace(QStringLiteral("Nothing was saved"), QStringLiteral("Nothing was ") + verb);
+    return stale + QStringLiteral("\nThe list shows the periods as stored now.");
+}
+
+void frmUndertimeExemption::ShowStoredPeriod()
+{
+    // what was typed is dropped: a further Save starts from the stored period
+    LoadExemptionPeriods();
+    m_isNewRecord = false;
+    const auto stored = std::find_if(m_list.begin(), m_list.end(), [this](const ListedExemption& e) {
+        const auto start = Stamp(e.start), end = Stamp(e.end);
+        return m_key && start && end && ExemptionPeriod{*start, *end} == *m_key;
+    });
+    if (stored != m_list.end()) {
+        {
+            auto filling = Filling();
+            dtpFrom->setDigits(stored->start);
+            dtpTo->setDigits(stored->end);
+            txtRemarks->setText(stored->remarks);
+        }
+        mshlist->setRow(mshlist->FixedRows() + int(stored - m_list.begin()));
+        mshlist->setHighLight(flexHighlightAlways);
+    } else {
+        m_key.reset();
+        EmptyBoxes();
+    }
+    m_shown = BoxTexts();
+    fraEntry->setEnabled(false);
+    cmdSave->setEnabled(false);
+    MarkSaved();
+}
+
 void frmUndertimeExemption::cmdDelete_Click()
 {
     m_isNewRecord = false;
@@ -310,17 +349,19 @@ void frmUndertimeExemption::cmdDelete_Click()
     if (ShowMessage(QStringLiteral("Are you sure you want to delete the selected record?"), vbYesNo + vbQuestion, kTitle) !=
         vbYes)
         return;
-    const bool deleted = m_data.Delete(*m_key);
+    const RowSaved deleted = m_data.Delete(*m_key);
+    if (!deleted.written) {
+        ShowMessage(StaleText(QStringLiteral("deleted"), deleted), vbExclamation, kTitle);
+        ShowStoredPeriod();
+        cmdDelete->setEnabled(m_key.has_value());
+        return;
+    }
     m_key.reset();
     cmdDelete->setEnabled(false);
     LoadExemptionPeriods();
     EmptyBoxes();
     MarkSaved();
-    if (deleted)
-        ShowMessage(QStringLiteral("Data has been successfully deleted."), vbInformation, kTitle);
-    else
-        ShowMessage(QStringLiteral("Nothing was deleted: the period is no longer on file (another user deleted or changed it)."),
-                    vbExclamation, kTitle);
+    ShowMessage(QStringLiteral("Data has been successfully deleted."), vbInformation, kTitle);
 }
 
 }   // namespace tallora

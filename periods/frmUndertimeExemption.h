@@ -48,6 +48,11 @@ private:
     std::vector<ExemptionPeriod> ListedPeriods() const;
     void Refuse(const char* message, MaskEdBox* box);
     void EmptyBoxes();
+    // The message of a save or delete ("saved", "deleted") another user's change refused.
+    static QString StaleText(const QString& verb, const RowSaved& r);
+    // After a refused save or delete: the list as stored now and the period in the boxes as
+    // stored (empty boxes when it is gone), nothing typed kept.
+    void ShowStoredPeriod();
 
     UndertimeExemptionData m_data;
     std::vector<ListedExemption> m_list;   // the list's rows, in the grid's order

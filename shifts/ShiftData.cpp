@@ -105,11 +105,45 @@ QString ShiftData::DeleteText(const QString& code)
     return sql::Cmd(u"proc_TIMEKEEPING_Shift_Delete '{1}'", code.trimmed());
 }
 
-RowSaved ShiftData::Delete(const QString& code)
+QString ShiftUses::Text() const
+{
+    QStringList kinds;
+    if (dated > 0) kinds << QStringLiteral("%1 dated schedule row(s)").arg(dated);
+    if (weekly > 0) kinds << QStringLiteral("%1 weekly schedule day(s)").arg(weekly);
+    if (schoolYear > 0) kinds << QStringLiteral("%1 school-year timetable row(s)").arg(schoolYear);
+    if (kinds.size() <= 1) return kinds.join(QString());
+    const QString last = kinds.takeLast();
+    return kinds.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+ShiftUses ShiftData::Uses(const QString& code)
+{
+    auto rs = m_cn.OpenRecordset(
+        sql::Cmd(u"Select (Select Count(*) From tbtMultiSched Where Code = '{1}') [Dated], "
+                 u"(Select Count(*) From tbtFixedSchedule Where ShiftCode = '{1}') [Weekly], "
+                 u"(Select Count(*) From tbtFixedSchedule_Multiple Where Code = '{1}') [SchoolYear]",
+                 code.trimmed()),
+        adOpenForwardOnly, adLockReadOnly);
+    ShiftUses uses;
+    if (!rs->AtEnd()) {
+        uses.dated = rs->Fields(QStringLiteral("Dated")).Int();
+        uses.weekly = rs->Fields(QStringLiteral("Weekly")).Int();
+        uses.schoolYear = rs->Fields(QStringLiteral("SchoolYear")).Int();
+    }
+    rs->Close();
+    return uses;
+}
+
+RowSaved ShiftData::Delete(const QString& code, const ShiftUses& told, std::optional<ShiftUses>* usesNow)
 {
     const LoadedRow loaded = Loaded(code);
     if (!loaded.Stored()) return {};   // not listed: nothing to delete
-    return WriteIfUnchanged(m_cn, loaded, {DeleteText(code)});
+    return WriteIfUnchanged(m_cn, loaded, {DeleteText(code)}, [&] {
+        const ShiftUses now = Uses(code);
+        if (now == told) return QString();
+        if (usesNow) *usesNow = now;
+        return QStringLiteral("uses");
+    });
 }
 
 int ShiftData::GracePeriod()

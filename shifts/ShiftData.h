@@ -6,6 +6,7 @@
 #include "platform/db/ListSave.h"
 #include "platform/db/LoadedRows.h"
 #include <map>
+#include <optional>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -28,6 +29,19 @@ struct ShiftRecord {
     QString flexiMinutes;     // "" counts as 0
     QString section;          // listed only: the save keeps the stored section
     bool operator==(const ShiftRecord&) const = default;
+};
+
+// How many stored schedule rows name a shift: dated schedules, days of weekly fixed schedules and
+// rows of school-year timetables.
+struct ShiftUses {
+    int dated = 0;
+    int weekly = 0;
+    int schoolYear = 0;
+    int Total() const { return dated + weekly + schoolYear; }
+    bool operator==(const ShiftUses&) const = default;
+    // "160 dated schedule row(s) and 15 weekly schedule day(s)": the kinds that name it; empty
+    // when none does.
+    QString Text() const;
 };
 
 // A stored flag that reads as true: "True" or a number other than 0.
@@ -56,8 +70,13 @@ public:
     // when another user changed or deleted it since (the result says which).
     RowSaved SaveListed(const ShiftRecord& shift);
     static QString DeleteText(const QString& code);
-    // Deletes the listed shift when it is stored as the list loaded it, the same way.
-    RowSaved Delete(const QString& code);
+    // The stored schedule rows that name the shift (the code compared as the key compares it).
+    ShiftUses Uses(const QString& code);
+    // Deletes the listed shift when it is stored as the list loaded it, the same way, and while
+    // the schedules naming it are still the ones the user was told of (`told`), counted again in
+    // the delete's transaction: when more or fewer name it now, nothing is deleted and
+    // `usesNow` (when given) holds the new count.
+    RowSaved Delete(const QString& code, const ShiftUses& told, std::optional<ShiftUses>* usesNow = nullptr);
     // The shift's row as the list loaded it (the code compared without case and blanks); a row
     // not stored for a code the list lacked.
     LoadedRow Loaded(const QString& code) const;

@@ -28,6 +28,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace tallora {
 
@@ -119,6 +120,13 @@ frmBuildFixedSchedule::frmBuildFixedSchedule(QWidget* parent)
     list.tickPicture = kFixedMark;
     list.tickFlag = kFixedFlag;
     m_list = new EmployeeListPanel(mshlist, txtSearch, list, this);
+    // The details follow the row the list lights: a search, a click, the arrow keys.
+    m_list->OnFound([this](int row) {
+        mshlist->setRow(row);
+        ShowListedRow(row);
+    });
+    connect(mshlist, &FlexGrid::Click, this, [this] { ShowListedRow(mshlist->Row()); });
+    connect(mshlist, &FlexGrid::KeyUp, this, [this](int&, int) { ShowListedRow(mshlist->Row()); });
     for (int d = 0; d < 7; ++d) {
         UpperCaseTyping(txtFileValue[d]);
         txtFileValue[d]->installEventFilter(this);
@@ -264,6 +272,8 @@ void frmBuildFixedSchedule::ShowEmployeePlace()
 
 void frmBuildFixedSchedule::mshlist_DblClick()
 {
+    // the click of this double-click kept unsaved changes: the question is not asked twice
+    if (std::exchange(m_keptUnsaved, false)) return;
     const int row = mshlist->Row();
     const FixedWeek* listed = ListedWeek(row);
     if (listed && listed->empnum.compare(QLatin1String("EMPNUM"), Qt::CaseInsensitive) != 0) {
@@ -275,6 +285,33 @@ void frmBuildFixedSchedule::mshlist_DblClick()
         cmdDelete->setEnabled(true);
         cmdSave->setEnabled(false);
     }
+}
+
+int frmBuildFixedSchedule::RowOf(const QString& empnum) const
+{
+    for (int r = mshlist->FixedRows(); !empnum.isEmpty() && r < mshlist->Rows(); ++r)
+        if (const FixedWeek* w = ListedWeek(r); w && w->empnum == empnum) return r;
+    return -1;
+}
+
+void frmBuildFixedSchedule::ShowListedRow(int row)
+{
+    m_keptUnsaved = false;
+    const FixedWeek* listed = ListedWeek(row);
+    if (!listed || listed->empnum == txtEmpnum->text()) return;
+    if (!DisregardChanges()) {
+        // the unsaved week stays, and the list lights its employee again
+        if (const int shown = RowOf(txtEmpnum->text()); shown >= 0) mshlist->setRow(shown);
+        m_keptUnsaved = true;
+        return;
+    }
+    const FixedWeek week = *listed;
+    ShowWeek(week);
+    EnableDayInputs(false);
+    mshlist->setEnabled(true);
+    cmdEdit->setEnabled(true);
+    cmdDelete->setEnabled(true);
+    cmdSave->setEnabled(false);
 }
 
 void frmBuildFixedSchedule::ShowWeek(const FixedWeek& week)
@@ -387,13 +424,15 @@ bool frmBuildFixedSchedule::ValidateFixedSchedule()
     return true;
 }
 
-void frmBuildFixedSchedule::cmdSave_Click()
+void frmBuildFixedSchedule::cmdSave_Click() { SaveShownWeek(true); }
+
+bool frmBuildFixedSchedule::SaveShownWeek(bool ask)
 {
-    if (txtEmpnum->text().trimmed().isEmpty()) return;
+    if (txtEmpnum->text().trimmed().isEmpty()) return false;
     // A code typed and not yet left is looked up as leaving its box does.
     for (int d = 0; d < 7; ++d)
         if (txtFileValue[d]->hasFocus()) lblDescription[d]->setText(Lists().objShift().GetItem(txtFileValue[d]->text()));
-    if (!ValidateFixedSchedule()) return;
+    if (!ValidateFixedSchedule()) return false;
     QStringList codes, types;
     for (int d = 0; d < 7; ++d) {
         codes << txtFileValue[d]->text();
@@ -402,9 +441,10 @@ void frmBuildFixedSchedule::cmdSave_Click()
     // Only the days changed are written: an unchanged week is not stamped again.
     if (FixedScheduleData::ChangedDays(m_loadedWeek, codes, types).isEmpty()) {
         ShowNothingToSave();
-        return;
+        return true;
     }
-    if (MsgBox(QStringLiteral("Are you sure you want to save?"), vbQuestion + vbYesNo + vbDefaultButton1) != vbYes) return;
+    if (ask && MsgBox(QStringLiteral("Are you sure you want to save?"), vbQuestion + vbYesNo + vbDefaultButton1) != vbYes)
+        return false;
     const QString empnum = txtEmpnum->text();
     const RowsChange stale = m_data.SaveWeek(empnum, m_loadedWeek, codes, types, Ctx().gUserId);
     if (!stale.None()) {
@@ -413,7 +453,7 @@ void frmBuildFixedSchedule::cmdSave_Click()
             MarkSaved();
             ShowStoredWeek(empnum);
         }
-        return;
+        return false;
     }
     MarkSaved();
     MsgBox(QStringLiteral("Data has been successfully saved."), vbInformation + vbOKOnly);
@@ -436,6 +476,7 @@ void frmBuildFixedSchedule::cmdSave_Click()
     cmdNew->setEnabled(true);
     cmdNew->setFocus();
     MarkSaved();
+    return true;
 }
 
 void frmBuildFixedSchedule::ShowStoredWeek(const QString& empnum)
@@ -462,7 +503,10 @@ void frmBuildFixedSchedule::ShowStoredWeek(const QString& empnum)
 void frmBuildFixedSchedule::cmdDelete_Click()
 {
     if (txtEmpnum->text().trimmed().isEmpty()) return;
-    if (MsgBox(QStringLiteral("Are you sure you want to delete the record?"), vbQuestion + vbYesNo + vbDefaultButton2) != vbYes)
+    // the question names the employee whose week is deleted: the one the boxes show
+    if (MsgBox(QStringLiteral("Are you sure you want to delete the record?") + kCrLf + QStringLiteral("Fixed schedule of ") +
+                   txtEmpnum->text().trimmed() + QLatin1Char(' ') + txtName->text().trimmed(),
+               vbQuestion + vbYesNo + vbDefaultButton2) != vbYes)
         return;
     const QString empnum = txtEmpnum->text();
     const RowsChange stale = m_data.DeleteWeek(empnum, m_loadedWeek);
@@ -488,6 +532,8 @@ void frmBuildFixedSchedule::cmdCopy_Click()
 {
     if (RefuseWhenLockedByUpload(QStringLiteral(" If you want to make changes on the schedule, please contact payroll master.")))
         return;
+    // The copy writes the weeks as stored: a week shown with changes is saved or dropped first.
+    if (!SettleUnsavedWeek()) return;
     // Nobody marked: said before the overwrite question, and nothing is copied.
     bool anyMarked = false;
     const UserReach reach = UserReach::Current();
@@ -550,6 +596,42 @@ void frmBuildFixedSchedule::cmdCopy_Click()
     }
     DoEvents();
     MsgBox(tally.Message(), vbInformation + vbOKOnly);
+}
+
+bool frmBuildFixedSchedule::SettleUnsavedWeek()
+{
+    if (!IsChanged()) return true;
+    const QString empnum = txtEmpnum->text();
+    const int answer = MsgBox(QStringLiteral("The fixed schedule of ") + empnum.trimmed() +
+                                  QStringLiteral(" shown has changes that are not saved; Copy copies the schedules as stored.") +
+                                  kCrLf + QStringLiteral("Save the changes before copying? (No discards them.)"),
+                              vbQuestion + vbYesNoCancel);
+    if (answer == vbNo) {
+        // the week as listed again, what was typed dropped
+        MarkSaved();
+        if (const int row = RowOf(empnum); row >= 0) {
+            ShowWeek(*ListedWeek(row));
+            cmdEdit->setEnabled(true);
+            cmdDelete->setEnabled(true);
+        } else {
+            ClearEmployee();
+            ClearDayInputs();
+        }
+        EnableDayInputs(false);
+        mshlist->setEnabled(true);
+        cmdSave->setEnabled(false);
+        return true;
+    }
+    if (answer != vbYes) return false;
+    // the save lists the weeks afresh: the marks made for the copy are kept
+    QStringList marked;
+    for (int r = mshlist->FixedRows(); r < mshlist->Rows(); ++r)
+        if (const FixedWeek* w = ListedWeek(r); w && IsMarked(r)) marked << w->empnum;
+    if (!SaveShownWeek(false)) return false;
+    for (int r = mshlist->FixedRows(); r < mshlist->Rows(); ++r)
+        if (const FixedWeek* w = ListedWeek(r); w && marked.contains(w->empnum)) m_list->Tick(r, true);
+    MarkSaved();
+    return true;
 }
 
 void frmBuildFixedSchedule::cmdShowList_Click(int day)

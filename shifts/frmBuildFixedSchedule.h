@@ -81,6 +81,12 @@ private:
     void ClearEmployee();
     void SelectType(int day, int index);
     bool ValidateFixedSchedule();
+    // Saves the week shown (`ask`: after "Are you sure you want to save?"); true when it is
+    // stored as shown (saved, or nothing to save).
+    bool SaveShownWeek(bool ask);
+    // Before a copy: a week shown with unsaved changes is saved or dropped as the user answers;
+    // false when he cancels or the save did not land.
+    bool SettleUnsavedWeek();
     bool HasFixedSchedule(const QString& empnum) const;
     // Whether the user may act on a listed employee: his departments, the report group.
     bool MayActOn(const UserReach& reach, int row) const;
@@ -89,6 +95,11 @@ private:
     void ShowEmployeePlace();
     // Shows a listed week in the boxes and keeps it as what a save compares with.
     void ShowWeek(const FixedWeek& week);
+    // The week of a list row the list lights, shown unless it is shown already or unsaved
+    // changes are kept (the list then lights the week shown again).
+    void ShowListedRow(int row);
+    // The list row of an employee; -1 when he is not listed.
+    int RowOf(const QString& empnum) const;
     // Reloads the list and shows the employee's week as stored now (none: empty boxes), with
     // Save off until Edit.
     void ShowStoredWeek(const QString& empnum);
@@ -100,6 +111,7 @@ private:
     EmployeeListPanel* m_list = nullptr;
     std::vector<FixedWeek> m_weeks;   // the list's rows, in order
     LoadedRows m_loadedWeek;          // the week shown, as it was listed
+    bool m_keptUnsaved = false;       // the last click on the list kept unsaved changes
 };
 
 } // namespace tallora

@@ -709,19 +709,21 @@ bool frmFixedScheduleMultiple::CheckTimetableOverlap()
     return true;
 }
 
-void frmFixedScheduleMultiple::cmdSave_Click()
+void frmFixedScheduleMultiple::cmdSave_Click() { SaveTimetable(true); }
+
+bool frmFixedScheduleMultiple::SaveTimetable(bool ask)
 {
     // What is typed into an open editor counts, taken as Enter takes it.
-    if (!m_cursor->CommitOpenEditor()) return;
-    if (!ValidateTimetable() || CheckTimetableOverlap()) return;
+    if (!m_cursor->CommitOpenEditor()) return false;
+    if (!ValidateTimetable() || CheckTimetableOverlap()) return false;
     const QString year = cboSchoolYear->currentText(), semester = cboSemester->currentText();
     if (TimetableData::SaveCommands(txtEmpnum->text(), m_loaded, TimetableRows(), year, semester, WithDepartment()).isEmpty()) {
         ShowNothingToSave();
-        return;
+        return true;
     }
-    if (ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), vbQuestion + vbYesNo,
-                    QStringLiteral("Warning!")) != vbYes)
-        return;
+    if (ask && ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), vbQuestion + vbYesNo,
+                           QStringLiteral("Warning!")) != vbYes)
+        return false;
     try {
         m_data.Save(txtEmpnum->text(), m_loaded, TimetableRows(), year, semester, WithDepartment());
     } catch (const TimetableChangedMeanwhile&) {
@@ -733,7 +735,7 @@ void frmFixedScheduleMultiple::cmdSave_Click()
             mshlist->setEnabled(false);
             cmdEdit->setEnabled(true);
         }
-        return;
+        return false;
     }
     HideEditors();
     MarkSaved();
@@ -744,6 +746,7 @@ void frmFixedScheduleMultiple::cmdSave_Click()
     mshlist->setEnabled(false);
     cmdSave->setEnabled(false);
     cmdEdit->setEnabled(true);
+    return true;
 }
 
 bool frmFixedScheduleMultiple::ChangedMeanwhile(const QString& year, const QString& semester, const QString& outcome,
@@ -820,6 +823,8 @@ void frmFixedScheduleMultiple::cmdCopy_Click()
 {
     if (RefuseWhenLockedByUpload(QStringLiteral(" If you want to make changes on the schedule, please contact payroll master.")))
         return;
+    // The copy writes the timetables as stored: one shown with changes is saved or dropped first.
+    if (!SettleUnsavedTimetable()) return;
     if (!chkSelectAll->isChecked() && txtEmpnum->text().trimmed().isEmpty()) {
         // Nothing to copy is said, not passed over in silence.
         ShowMessage(QStringLiteral("Please choose the employee whose timetable is to be copied, or tick \"Select All\". "
@@ -877,6 +882,37 @@ void frmFixedScheduleMultiple::cmdCopy_Click()
         DoEvents();
     }
     MsgBox(tally.Message(), vbInformation + vbOKOnly);
+}
+
+bool frmFixedScheduleMultiple::SettleUnsavedTimetable()
+{
+    // a value typed into an open editor is a change like any other
+    if (!m_cursor->CommitOpenEditor()) return false;
+    if (!IsChanged()) return true;
+    const int answer = ShowMessage(QStringLiteral("The timetable of ") + txtEmpnum->text().trimmed() +
+                                       QStringLiteral(" shown has changes that are not saved; Copy copies the timetables as stored.") +
+                                       kCrLf + QStringLiteral("Save the changes before copying? (No discards them.)"),
+                                   vbQuestion + vbYesNoCancel, kMessage);
+    if (answer == vbNo) {
+        // the timetable as stored again, what was typed dropped
+        HideEditors();
+        MarkSaved();
+        LoadTimetable();
+        mshlist->setEnabled(false);
+        cmdSave->setEnabled(false);
+        cmdEdit->setEnabled(!txtEmpnum->text().trimmed().isEmpty());
+        return true;
+    }
+    if (answer != vbYes) return false;
+    // the save lists the employees afresh: the marks made for the copy are kept
+    QStringList marked;
+    for (int r = 1; r <= static_cast<int>(m_employees.size()); ++r)
+        if (IsMarked(r)) marked << m_employees[size_t(r - 1)].empnum;
+    if (!SaveTimetable(false)) return false;
+    for (int r = 1; r <= static_cast<int>(m_employees.size()); ++r)
+        if (marked.contains(m_employees[size_t(r - 1)].empnum)) SetMark(r, true);
+    MarkSaved();
+    return true;
 }
 
 // ---- search and wheel -------------------------------------------------------------------------------

@@ -103,6 +103,12 @@ public:
 private:
     bool ValidateTimetable();
     bool CheckTimetableOverlap();
+    // Saves the timetable shown (`ask`: after the save question); true when it is stored as
+    // shown (saved, or nothing to save).
+    bool SaveTimetable(bool ask);
+    // Before a copy: a timetable shown with unsaved changes is saved or dropped as the user
+    // answers; false when he cancels or the save did not land.
+    bool SettleUnsavedTimetable();
     bool HasFixedSchedule() const;
     FlexGrid* FocusedGrid() const;
     // The cursor's hooks: Enter in an editor, and the opening of a cell (column 0 collapses

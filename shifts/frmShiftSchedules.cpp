@@ -527,10 +527,20 @@ void frmShiftSchedules::Search(const QString& text)
     });
     if (found == m_list.end()) return;
     const int row = mshPeriodList->FixedRows() + int(found - m_list.begin());
+    const bool shownAlready = m_rowShown && row == RowOfShown();
     m_quietMove = true;
     mshPeriodList->setRow(row);
     mshPeriodList->setTopRow(row);
     m_quietMove = false;
+    // the details follow the row the search lights, as a click on it does
+    if (!shownAlready) mshPeriodList_Click();
+}
+
+int frmShiftSchedules::RowOfShown() const
+{
+    for (int r = mshPeriodList->FixedRows(); m_rowShown && r < mshPeriodList->Rows(); ++r)
+        if (const ShiftRecord* s = ListedShift(r); s && s->code == m_shownCode) return r;
+    return -1;
 }
 
 bool frmShiftSchedules::eventFilter(QObject* watched, QEvent* event)
@@ -552,7 +562,15 @@ bool frmShiftSchedules::eventFilter(QObject* watched, QEvent* event)
 
 void frmShiftSchedules::mshPeriodList_Click()
 {
-    if (!DisregardChanges()) return;
+    if (!DisregardChanges()) {
+        // the unsaved details stay, and the list lights the shift they belong to again
+        if (const int shown = RowOfShown(); shown >= 0) {
+            m_quietMove = true;
+            mshPeriodList->setRow(shown);
+            m_quietMove = false;
+        }
+        return;
+    }
     m_entryMode = false;
     m_editing = false;
     m_adding = false;
@@ -659,14 +677,32 @@ void frmShiftSchedules::cmdSave_Click()
 
 void frmShiftSchedules::cmdDelete_Click()
 {
-    if (ShowMessage(QStringLiteral("Are you sure want to delete this record?"), vbCritical + vbYesNo, kWarning) != vbYes) {
+    // The shift deleted is the one the details show, and the question names it and the stored
+    // schedules that still name it.
+    if (!m_rowShown || m_shownCode.trimmed().isEmpty()) return;
+    const QString code = m_shownCode;
+    const ShiftRecord* listed = ListedShift(RowOfShown());
+    const QString named = QStringLiteral("Shift ") + code.trimmed() +
+                          (listed && !listed->description.trimmed().isEmpty() ? QStringLiteral(" - ") + listed->description.trimmed()
+                                                                               : QString());
+    const ShiftUses uses = m_data.Uses(code);
+    const QString usesLine = uses.Total() > 0 ? QStringLiteral("\r\n") + uses.Text() +
+                                                    QStringLiteral(" still name this shift and will no longer find its times.")
+                                              : QString();
+    if (ShowMessage(QStringLiteral("Are you sure want to delete this record?\r\n") + named + usesLine, vbCritical + vbYesNo,
+                    kWarning) != vbYes) {
         txtDescription->setFocus();
         return;
     }
-    const RowSaved deleted = m_data.Delete(txtShift->text());
+    std::optional<ShiftUses> usesNow;
+    const RowSaved deleted = m_data.Delete(code, uses, &usesNow);
     MarkSaved();
     if (deleted.written)
         ShowMessage(QStringLiteral("Record was successfully deleted."), vbInformation, ApplicationTitle());
+    else if (usesNow)
+        ShowMessage(QStringLiteral("Nothing was deleted: the schedules naming shift %1 changed since the question (now %2).")
+                        .arg(code.trimmed(), usesNow->Total() > 0 ? usesNow->Text() : QStringLiteral("none")),
+                    vbExclamation, ApplicationTitle());
     else if (deleted.Stale() && !deleted.removed)
         ShowMessage(QStringLiteral("Nothing was deleted: another user changed this shift since it was shown (%1).")
                         .arg(ChangedFieldsText(deleted, ShiftData::kFields)),

@@ -99,6 +99,8 @@ private:
     bool CodeInUse(const QString& code) const;
     // The listed shift of a list row; null for the heading or past the list.
     const ShiftRecord* ListedShift(int row) const;
+    // The list row of the shift the details show; -1 when none is shown or listed.
+    int RowOfShown() const;
 
     ShiftData m_data;
     std::vector<ShiftRecord> m_list;   // the list's rows, in order

@@ -599,7 +599,8 @@ protected:
                 [this, screen, editFirst] {
                     editFirst(QStringLiteral(" B"));
                     msgs.Expect("Are you sure you want to save?", vbYes);
-                    msgs.Expect("Nothing was saved: the period is no longer on file (another user deleted or changed it).",
+                    msgs.Expect("Nothing was saved: another user changed this period since it was shown (Remarks).\n"
+                                "The list shows the periods as stored now.",
                                 vbOK, vbExclamation, "Message");
                     (*screen)->cmdSave_Click();
                     return QString();

@@ -4,6 +4,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MaskEdBox.h"
 #include "tests/periods/PeriodsFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -188,8 +189,9 @@ TEST_F(UndertimeExemptions, DeletingAPeriodDeletedMeanwhileSaysNothingWasDeleted
     Sql("DELETE FROM tbtUndertimeExemption");
     TakeSent();
     msgs.Expect("Are you sure you want to delete the selected record?", vbYes);
-    msgs.Expect("Nothing was deleted: the period is no longer on file (another user deleted or changed it).", vbOK,
-                vbExclamation, "Message");
+    msgs.Expect("Nothing was deleted: the period is no longer on file (another user deleted it or changed its dates).\n"
+                "The list shows the periods as stored now.",
+                vbOK, vbExclamation, "Message");
     Click(f, "cmdDelete");
     EXPECT_TRUE(SentStarting("Delete").isEmpty());
     EXPECT_FALSE(f->cmdDelete->isEnabled());
@@ -207,12 +209,65 @@ TEST_F(UndertimeExemptions, ChangingAPeriodDeletedMeanwhileSaysNothingWasSaved)
     Sql("DELETE FROM tbtUndertimeExemption");
     TakeSent();
     msgs.Expect("Are you sure you want to save?", vbYes);
-    msgs.Expect("Nothing was saved: the period is no longer on file (another user deleted or changed it).", vbOK,
-                vbExclamation, "Message");
+    msgs.Expect("Nothing was saved: the period is no longer on file (another user deleted it or changed its dates).\n"
+                "The list shows the periods as stored now.",
+                vbOK, vbExclamation, "Message");
     Click(f, "cmdSave");
     EXPECT_TRUE(SentStarting("Update").isEmpty());
     EXPECT_TRUE(Stored().empty());
-    f->MarkSaved();
+    // nothing typed is kept to be sent again
+    EXPECT_EQ(f->dtpFrom->DisplayText(), "--/--/---- --:--");
+    EXPECT_FALSE(f->IsChanged());
+}
+
+// Another user changed the period's remark while it was being edited here: the save writes
+// nothing and names what he changed, the boxes show the period as stored, and a second Save
+// sends nothing over his change; a change made after that is saved over the stored period.
+TEST_F(UndertimeExemptions, ASaveRefusedForAnotherUsersChangeShowsThePeriodAsStoredNow)
+{
+    auto* f = Open<frmUndertimeExemption>();
+    f->mshlist->setRow(1);
+    f->mshlist_Click();
+    Click(f, "cmdEdit");
+    f->dtpTo->setDigits("01/10/2027 18:00");
+    f->txtRemarks->setText("Mine");
+    Sql("UPDATE tbtUndertimeExemption SET Remarks = 'Typhoon signal 3'");
+    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.Expect("Nothing was saved: another user changed this period since it was shown (Remarks).\n"
+                "The list shows the periods as stored now.",
+                vbOK, vbExclamation, "Message");
+    Click(f, "cmdSave");
+    const std::vector<QStringList> theirs{{"2027-01-10 08:00:00", "2027-01-10 17:00:00", "Typhoon signal 3"}};
+    EXPECT_EQ(Stored(), theirs);
+    EXPECT_EQ(f->dtpFrom->DisplayText(), "01/10/2027 08:00");
+    EXPECT_EQ(f->dtpTo->DisplayText(), "01/10/2027 17:00");
+    EXPECT_EQ(f->txtRemarks->text(), "Typhoon signal 3");
+    EXPECT_FALSE(f->IsChanged());
+    EXPECT_FALSE(f->cmdSave->isEnabled());
+    test::SaveScreenshot(f, QStringLiteral("frmUndertimeExemption-refused.png"));
+
+    TakeSent();
+    msgs.Expect("There is nothing to save.", vbOK);
+    f->cmdSave_Click();
+    EXPECT_TRUE(SentStarting("Update").isEmpty());
+    EXPECT_EQ(Stored(), theirs);
+
+    // a change made on the stored period is his to save
+    Click(f, "cmdEdit");
+    f->dtpTo->setDigits("01/10/2027 18:00");
+    Save(f);
+    EXPECT_EQ(Stored(), (std::vector<QStringList>{{"2027-01-10 08:00:00", "2027-01-10 18:00:00", "Typhoon signal 3"}}));
+
+    // a delete refused the same way keeps the period shown as stored
+    Sql("UPDATE tbtUndertimeExemption SET Remarks = 'Typhoon, all day'");
+    msgs.Expect("Are you sure you want to delete the selected record?", vbYes);
+    msgs.Expect("Nothing was deleted: another user changed this period since it was shown (Remarks).\n"
+                "The list shows the periods as stored now.",
+                vbOK, vbExclamation, "Message");
+    Click(f, "cmdDelete");
+    EXPECT_EQ(Stored().size(), 1u);
+    EXPECT_EQ(f->txtRemarks->text(), "Typhoon, all day");
+    EXPECT_TRUE(f->cmdDelete->isEnabled());
 }
 
 // The overlap is checked in the save against the periods stored then: a period another user
@@ -259,8 +314,8 @@ TEST_F(UndertimeExemptions, APeriodTheListDidNotShowIsNeitherChangedNorDeleted)
     const ExemptionPeriod theirs{T("02/01/2027 08:00"), T("02/01/2027 17:00")};
     const UndertimeExemptionData::Saved saved = data.Update({T("02/01/2027 08:00"), T("02/01/2027 18:00")}, "Mine", theirs);
     EXPECT_FALSE(saved.written);
-    EXPECT_TRUE(saved.gone);
-    EXPECT_FALSE(data.Delete(theirs));
+    EXPECT_TRUE(saved.row.removed);
+    EXPECT_FALSE(data.Delete(theirs).written);
     EXPECT_EQ(Stored().back(), (QStringList{"2027-02-01 08:00:00", "2027-02-01 17:00:00", "Theirs"}));
 }
 

@@ -62,6 +62,13 @@ protected:
         f->mshlist->setRow(row);
         f->mshlist_DblClick();
     }
+    // The delete question, naming the employee as the list does.
+    static QString DeleteQuestion(frmBuildFixedSchedule* f, const QString& empnum)
+    {
+        const int row = RowOf(f->mshlist, kFixedEmpnum, empnum);
+        return QStringLiteral("Are you sure you want to delete the record?\r\nFixed schedule of ") + empnum + QLatin1Char(' ') +
+               (row > 0 ? f->mshlist->TextMatrix(row, kFixedName).trimmed() : QString());
+    }
     std::vector<QStringList> Dated(const QString& empnum, const QString& date)
     {
         return Rows(QStringLiteral("SELECT Code, TimeIn, TimeOut, Type FROM tbtMultiSched WHERE Empnum = '%1' "
@@ -278,7 +285,7 @@ TEST_F(WeeklySchedule, DeleteRemovesTheWeekAndEmptiesTheScreen)
     auto* f = OpenScreen();
     MarkRow(f, "000003");
     EXPECT_EQ(f->lblDescription[1]->text(), "DAY");
-    msgs.Expect("Are you sure you want to delete the record?", vbYes, vbQuestion + vbYesNo + vbDefaultButton2)
+    msgs.Expect(DeleteQuestion(f, "000003"), vbYes, vbQuestion + vbYesNo + vbDefaultButton2)
         .Expect("Record has been successfully deleted.");
     Click(f, "cmdDelete");
     EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Delete_FixedSchedule").back(), "proc_TIMEKEEPING_Delete_FixedSchedule '000003' ");
@@ -298,7 +305,7 @@ TEST_F(WeeklySchedule, DeleteLeavesAWeekAnotherUserChangedSinceItWasShown)
     const QString week = QStringLiteral("SELECT Empnum, DayNum, ShiftCode, SchedType FROM tbtFixedSchedule ORDER BY Empnum, DayNum");
     Sql("UPDATE tbtFixedSchedule SET ShiftCode = 'N' WHERE Empnum = '000003' AND DayNum = 2");
     const auto others = Rows(week);
-    msgs.Expect("Are you sure you want to delete the record?", vbYes, vbQuestion + vbYesNo + vbDefaultButton2)
+    msgs.Expect(DeleteQuestion(f, "000003"), vbYes, vbQuestion + vbYesNo + vbDefaultButton2)
         .Expect(StaleRowsText({"Monday"}), vbYes, vbYesNo + vbExclamation, "Warning!");
     Click(f, "cmdDelete");
     EXPECT_EQ(Rows(week), others);
@@ -306,12 +313,100 @@ TEST_F(WeeklySchedule, DeleteLeavesAWeekAnotherUserChangedSinceItWasShown)
 
     // deleted by the other user meanwhile: nothing sent, nothing said to have been deleted
     Sql("DELETE FROM tbtFixedSchedule WHERE Empnum = '000003'");
-    msgs.Expect("Are you sure you want to delete the record?", vbYes, vbQuestion + vbYesNo + vbDefaultButton2)
+    msgs.Expect(DeleteQuestion(f, "000003"), vbYes, vbQuestion + vbYesNo + vbDefaultButton2)
         .Expect(StaleRowsText({"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"}), vbNo,
                 vbYesNo + vbExclamation, "Warning!");
     const int deletes = int(SentStarting("proc_TIMEKEEPING_Delete_FixedSchedule").size());
     Click(f, "cmdDelete");
     EXPECT_EQ(int(SentStarting("proc_TIMEKEEPING_Delete_FixedSchedule").size()), deletes);
+}
+
+// The week shown follows the row the list lights (a search, a click), so Delete deletes the
+// week of the employee lit, and its question names him; unsaved changes are kept on No, and
+// the list lights their employee again.
+TEST_F(WeeklySchedule, TheWeekShownFollowsTheRowLitAndDeleteNamesItsEmployee)
+{
+    ArrangeWeeks();
+    auto* f = OpenScreen();
+    MarkRow(f, "000003");
+    ASSERT_EQ(f->txtEmpnum->text(), "000003");
+    const int reyes = RowOf(f->mshlist, kFixedEmpnum, "000001");
+    ASSERT_TRUE(f->mshlist->TextMatrix(reyes, kFixedName).startsWith("Reyes"));
+    f->txtSearch->setFocus();
+    Type(f, "txtSearch", "REY");
+    EXPECT_EQ(f->mshlist->Row(), reyes);
+    EXPECT_EQ(f->txtEmpnum->text(), "000001");
+    EXPECT_EQ(f->txtFileValue[1]->text(), "DS");
+    EXPECT_TRUE(f->cmdDelete->isEnabled());
+    EXPECT_FALSE(f->IsMarked(reyes));   // lighting a row does not mark it
+    test::SaveScreenshot(f, QStringLiteral("frmBuildFixedSchedule-search.png"));
+
+    msgs.Expect(DeleteQuestion(f, "000001"), vbYes).Expect("Record has been successfully deleted.");
+    Click(f, "cmdDelete");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtFixedSchedule WHERE Empnum = '000001'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtFixedSchedule WHERE Empnum = '000003'"), 7);
+
+    // a click shows the week of the row clicked
+    const int obrien = RowOf(f->mshlist, kFixedEmpnum, "000003");
+    f->mshlist->setRow(obrien);
+    emit f->mshlist->Click();
+    EXPECT_EQ(f->txtEmpnum->text(), "000003");
+    Click(f, "cmdEdit");
+    f->txtFileValue[2]->setFocus();
+    f->txtFileValue[2]->clear();
+    Type(f, "txtFileValue(2)", "N");
+    ASSERT_TRUE(f->IsChanged());
+    const int santos = RowOf(f->mshlist, kFixedEmpnum, "000002");
+    f->mshlist->setRow(santos);
+    msgs.Expect("Data has NOT been saved. Disregard changes?", vbNo);
+    emit f->mshlist->Click();
+    EXPECT_EQ(f->txtEmpnum->text(), "000003");
+    EXPECT_EQ(f->txtFileValue[2]->text(), "N");
+    EXPECT_EQ(f->mshlist->Row(), obrien);
+    f->MarkSaved();
+}
+
+// Copy writes the weeks as stored: a week shown with changes not saved is saved first (Yes,
+// the marks kept for the copy), dropped (No) or the copy is not made (Cancel).
+TEST_F(WeeklySchedule, CopyAsksToSaveOrDropAWeekShownWithChanges)
+{
+    ArrangeWeeks();
+    auto* f = OpenScreen();
+    MarkRow(f, "000001");
+    const auto editSaturday = [&] {
+        Click(f, "cmdEdit");
+        f->txtFileValue[6]->setFocus();
+        f->txtFileValue[6]->clear();
+        Type(f, "txtFileValue(6)", "D");
+        f->lblDescription[6]->setText("DAY");
+        ASSERT_TRUE(f->IsChanged());
+    };
+    const QString question = "The fixed schedule of 000001 shown has changes that are not saved; Copy copies the schedules "
+                             "as stored.\r\nSave the changes before copying? (No discards them.)";
+    editSaturday();
+    TakeSent();
+    msgs.Expect(question, vbCancel, vbQuestion + vbYesNoCancel, ApplicationTitle());
+    Click(f, "cmdCopy");
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Copy_FixedSchedule").isEmpty());
+    EXPECT_EQ(f->txtFileValue[6]->text(), "D");
+
+    // No: the week shown as stored again, and the stored Saturday copied
+    msgs.Expect(question, vbNo).Expect(kCopyQuestion, vbYes).Expect("1 schedule(s) have been successfully copied.");
+    Click(f, "cmdCopy");
+    EXPECT_EQ(f->txtFileValue[6]->text(), "R");
+    EXPECT_FALSE(f->IsChanged());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtFixedSchedule WHERE Empnum = '000001' AND ShiftCode = 'D'"), 0);
+    EXPECT_EQ(Dated("000001", "2027-01-09").front().front(), "R");
+
+    // Yes: the week saved as shown, the employee still marked, the Saturday shown copied
+    editSaturday();
+    msgs.Expect(question, vbYes).Expect(kSaved).Expect(kCopyQuestion, vbYes).Expect("1 schedule(s) have been successfully copied.");
+    Click(f, "cmdCopy");
+    EXPECT_EQ(Rows("SELECT ShiftCode FROM tbtFixedSchedule WHERE Empnum = '000001' AND DayNum = 7"),
+              std::vector<QStringList>{{"D"}});
+    EXPECT_TRUE(f->IsMarked(RowOf(f->mshlist, kFixedEmpnum, "000001")));
+    EXPECT_EQ(Dated("000001", "2027-01-09").front().front(), "D");
+    EXPECT_FALSE(f->IsChanged());
 }
 
 TEST_F(WeeklySchedule, MarksToggleAndTheListShowsOnlyTheUsersDepartments)

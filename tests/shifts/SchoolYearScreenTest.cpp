@@ -472,6 +472,60 @@ TEST_F(SchoolYearScreen, DeleteRemovesOneSemesterAndCopyWritesDatedSchedulesOfTh
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched"), 0);
 }
 
+// Copy writes the timetables as stored: one shown with changes not saved is saved first (Yes,
+// the marks kept for the copy), dropped (No) or the copy is not made (Cancel).
+TEST_F(SchoolYearScreen, CopyAsksToSaveOrDropATimetableShownWithChanges)
+{
+    auto* f = OpenOn("000001");
+    const int listed = ListRow(f, QStringLiteral("000001"));
+    f->mshEmpList->setRow(listed);
+    f->mshEmpList_DblClick();
+    ASSERT_TRUE(f->IsMarked(listed));
+    const auto removeSaturdayNight = [&] {
+        Click(f, "cmdEdit");
+        int night = -1;
+        for (int r = 1; r < f->mshlist->Rows(); ++r)
+            if (f->mshlist->TextMatrix(r, kTtCode) == QLatin1String("N")) night = r;
+        ASSERT_GT(night, 0);
+        f->mshlist->setRow(night);
+        f->cmdRemove_Click();
+        ASSERT_TRUE(f->IsChanged());
+    };
+    const QString question = "The timetable of 000001 shown has changes that are not saved; Copy copies the timetables as "
+                             "stored.\r\nSave the changes before copying? (No discards them.)";
+    const QString copyQuestion = "Schedules entered in the schedule entry will be overwritten.\r\nAre you sure you want to "
+                                 "copy the fixed schedule of the selected employee for the current cutoff?\r\n";
+    const QString saturdayNight = "SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000001' AND sDate = '2027-01-02 00:00:00' "
+                                  "AND Code = 'N'";
+    removeSaturdayNight();
+    TakeSent();
+    msgs.Expect(question, vbCancel, vbQuestion + vbYesNoCancel, "Message");
+    Click(f, "cmdCopy");
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Copy_FixedSchedule_Multiple").isEmpty());
+    EXPECT_TRUE(f->IsChanged());
+
+    // No: the timetable shown as stored again, and copied as stored
+    msgs.Expect(question, vbNo).Expect(copyQuestion, vbYes).Expect("1 schedule(s) have been successfully copied.");
+    Click(f, "cmdCopy");
+    EXPECT_FALSE(f->IsChanged());
+    EXPECT_EQ(StoredCodes("000001", "1").size(), 3);
+    EXPECT_EQ(Count(saturdayNight), 1);
+
+    // Yes: saved as shown, the employee still marked, and the timetable shown copied
+    Sql("DELETE FROM tbtMultiSched");
+    removeSaturdayNight();
+    msgs.Expect(question, vbYes)
+        .Expect("Data has been successfully saved.")
+        .Expect(copyQuestion, vbYes)
+        .Expect("1 schedule(s) have been successfully copied.");
+    Click(f, "cmdCopy");
+    EXPECT_EQ(StoredCodes("000001", "1").size(), 2);
+    EXPECT_TRUE(f->IsMarked(ListRow(f, QStringLiteral("000001"))));
+    EXPECT_EQ(Count(saturdayNight), 0);
+    EXPECT_GT(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000001' AND Code = 'D'"), 0);
+    EXPECT_FALSE(f->IsChanged());
+}
+
 TEST_F(SchoolYearScreen, TheWheelScrollsTheGridUnderThePointerAndEndsWithItsScreen)
 {
     for (int i = 0; i < 40; ++i)

@@ -2,6 +2,7 @@
 #include "shifts/frmShiftSchedules.h"
 #include "tests/shifts/ShiftsFixture.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/WhileAsked.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -308,10 +309,10 @@ TEST_F(ShiftScreen, DeleteAsksAndRemovesTheShift)
 {
     auto* f = OpenScreen();
     ChooseRow(f, "N");
-    msgs.Expect("Are you sure want to delete this record?", vbNo);
+    msgs.Expect("Are you sure want to delete this record?\r\nShift N - NIGHT", vbNo, vbCritical + vbYesNo, "Warning!");
     Click(f, "cmdDelete");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcShifts WHERE Code = 'N'"), 1);
-    msgs.Expect("Are you sure want to delete this record?", vbYes).Expect("Record was successfully deleted.");
+    msgs.Expect("Are you sure want to delete this record?\r\nShift N - NIGHT", vbYes).Expect("Record was successfully deleted.");
     Click(f, "cmdDelete");
     EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Shift_Delete").back(), "proc_TIMEKEEPING_Shift_Delete 'N'");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcShifts WHERE Code = 'N'"), 0);
@@ -320,7 +321,7 @@ TEST_F(ShiftScreen, DeleteAsksAndRemovesTheShift)
     // a shift another user deleted meanwhile: nothing deleted, and said so
     ChooseRow(f, "FB");
     Sql(QStringLiteral("DELETE FROM tbcShifts WHERE Code = 'FB'"));
-    msgs.Expect("Are you sure want to delete this record?", vbYes)
+    msgs.Expect("Are you sure want to delete this record?\r\nShift FB - FLEXI BREAK", vbYes)
         .Expect("Nothing was deleted: the record is no longer there.", vbOK, vbExclamation);
     Click(f, "cmdDelete");
     EXPECT_EQ(RowOf(f->mshPeriodList, kShiftCode, "FB"), -1);
@@ -363,11 +364,70 @@ TEST_F(ShiftScreen, TheSearchMovesToTheFirstCodeOrDescriptionBeginningWithTheTex
     f->txtSearch->clear();
     Type(f, "txtSearch", "ds");
     EXPECT_EQ(f->mshPeriodList->TextMatrix(f->mshPeriodList->Row(), kShiftCode), "DS");
-    EXPECT_EQ(f->txtShift->text(), "D");   // the details stay as they were
+    EXPECT_EQ(f->txtShift->text(), "DS");   // the details follow the row lit
+    EXPECT_EQ(f->txtDescription->text(), "DAY SHIFT");
     Click(f, "searchOpt(1)");
     f->txtSearch->clear();
     Type(f, "txtSearch", "fle");
     EXPECT_EQ(f->mshPeriodList->TextMatrix(f->mshPeriodList->Row(), kShiftCode), "FB");
+    EXPECT_EQ(f->txtShift->text(), "FB");
+
+    // unsaved details kept: the list lights their shift again
+    Click(f, "cmdEdit");
+    Type(f, "txtDescription", " X");
+    Click(f, "search(0)");
+    f->txtSearch->clear();
+    msgs.Expect("Data has NOT been saved. Disregard changes?", vbNo);
+    Type(f, "txtSearch", "n");
+    EXPECT_EQ(f->txtShift->text(), "FB");
+    EXPECT_EQ(f->mshPeriodList->TextMatrix(f->mshPeriodList->Row(), kShiftCode), "FB");
+    f->MarkSaved();
+}
+
+// The shift deleted is the one the list lights and the details show, and the question names it
+// and the stored schedules that still name it; when they change while the question is open,
+// nothing is deleted.
+TEST_F(ShiftScreen, DeleteNamesTheShiftTheSearchLitAndTheSchedulesNamingIt)
+{
+    Sql(QStringLiteral(R"(
+        INSERT INTO tbtMultiSched (Empnum, sDate, Code, Type) VALUES
+          ('000001', '2027-01-04 00:00:00', 'n', '1'), ('000002', '2027-01-04 00:00:00', 'N', '1'),
+          ('000001', '2027-01-05 00:00:00', 'D', '1');
+        INSERT INTO tbtFixedSchedule (Empnum, DayNum, ShiftCode, SchedType) VALUES ('000003', 2, 'N', '1');
+    )"));
+    auto* f = OpenScreen();
+    ChooseRow(f, "DS");
+    f->txtSearch->clear();
+    Type(f, "txtSearch", "n");
+    ASSERT_EQ(f->txtShift->text(), "N");
+    test::SaveScreenshot(f, QStringLiteral("frmShiftSchedules-search.png"));
+    const QString question = "Are you sure want to delete this record?\r\nShift N - NIGHT\r\n2 dated schedule row(s) and 1 "
+                             "weekly schedule day(s) still name this shift and will no longer find its times.";
+    msgs.Expect(question, vbNo);
+    Click(f, "cmdDelete");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcShifts WHERE Code IN ('N', 'DS')"), 2);
+
+    {
+        test::WhileAsked during(msgs, "Are you sure want to delete", [&] {
+            Sql("INSERT INTO tbtFixedSchedule_Multiple (Empnum, DayNum, Code, SchoolYear, Semester) "
+                "VALUES ('000003', 3, 'N', '2026-2027', '1')");
+        });
+        msgs.Expect(question, vbYes)
+            .Expect("Nothing was deleted: the schedules naming shift N changed since the question (now 2 dated schedule "
+                    "row(s), 1 weekly schedule day(s) and 1 school-year timetable row(s)).",
+                    vbOK, vbExclamation);
+        ChooseRow(f, "N");
+        Click(f, "cmdDelete");
+        EXPECT_TRUE(during.Ran());
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcShifts WHERE Code = 'N'"), 1);
+
+    // a shift no schedule names is asked about by name alone, and only it is deleted
+    ChooseRow(f, "DS");
+    msgs.Expect("Are you sure want to delete this record?\r\nShift DS - DAY SHIFT", vbYes).Expect("Record was successfully deleted.");
+    Click(f, "cmdDelete");
+    EXPECT_EQ(Rows("SELECT Code FROM tbcShifts ORDER BY Code"),
+              (std::vector<QStringList>{{"D"}, {"FB"}, {"N"}, {"R"}}));
 }
 
 } // namespace
