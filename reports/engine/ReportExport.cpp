@@ -443,15 +443,16 @@ private:
 
     static QByteArray Heading(const QString& text, double size, bool bold, double height, bool newPage = false)
     {
-        return QByteArray("\\pard\\plain") + (newPage ? "\\pagebb" : "") + "\\qc\\f0\\fs" + HalfPoints(size) + (bold ? "\\b" : "") + "\\sl-" + Twips(height) + "\\slmult0 " +
-               RtfEscaped(text) + "\\par\n";
+        return QByteArray("\\pard\\plain") + (newPage ? "\\pagebb" : "") + "\\qc\\f0\\fs" + HalfPoints(size) +
+               (bold ? "\\b" : "") + "\\sl-" + Twips(height) + "\\slmult0 " + RtfEscaped(text) + "\\par\n";
     }
 
     // A table row of the page's width from `indent`, at least `height` points tall.
     static QByteArray RowStart(double indent, double height)
     {
         return "\\trowd\\trgaph" + Twips(PageBands::kPad) + "\\trleft" + Twips(indent) + "\\trrh" + Twips(height) + "\\trpaddl" +
-               Twips(PageBands::kPad) + "\\trpaddr" + Twips(PageBands::kPad) + "\\trpaddt0\\trpaddb0\\trpaddfl3\\trpaddfr3\\trpaddft3\\trpaddfb3";
+               Twips(PageBands::kPad) + "\\trpaddr" + Twips(PageBands::kPad) +
+               "\\trpaddt0\\trpaddb0\\trpaddfl3\\trpaddfr3\\trpaddft3\\trpaddfb3";
     }
 
     static QByteArray Cell(Qt::Alignment align, double size, bool bold, const QString& text)

@@ -1,6 +1,6 @@
 #pragma once
-// The exports of a laid-out report: CSV, workbook (XLSX), PDF and rich text (RTF), and the painting of its pages
-// on a printer, each page by page with its progress told and a way to stop.
+// The exports of a laid-out report: CSV, workbook (XLSX), PDF and rich text (RTF), and the
+// painting of its pages on a printer, each page by page with its progress told and a way to stop.
 //
 //   ExportProgress progress = [&](int done, int pages) { bar.set(done, pages); return !cancelled; };
 //   if (!ExportPdf(*report, file, progress)) ...;   // stopped: the file is left as it was

@@ -435,7 +435,8 @@ TEST_F(GoldenReports, EveryCatalogueReportExportsToRichTextAsItsPagesRead)
         ASSERT_TRUE(ExportRtf(*report, file));
         // TALLORA_REPORT_SHOTS=DIR: each file as written, to open in a word processor
         if (const QString shots = qEnvironmentVariable("TALLORA_REPORT_SHOTS"); !shots.isEmpty()) {
-            const QString copy = QDir(shots).filePath(QStringLiteral("%1_%2.rtf").arg(e.code, 2, 10, QLatin1Char('0')).arg(QFileInfo(e.file).completeBaseName()));
+            const QString copy = QDir(shots).filePath(
+                QStringLiteral("%1_%2.rtf").arg(e.code, 2, 10, QLatin1Char('0')).arg(QFileInfo(e.file).completeBaseName()));
             QFile::remove(copy);
             QFile::copy(file, copy);
         }

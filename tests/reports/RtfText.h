@@ -1,9 +1,10 @@
 #pragma once
 // Reads a rich-text file back as a word processor sees its text: its pages (split at \page and
 // before a paragraph marked \pagebb), each a run of blocks, a paragraph outside a table or a
-// table row with its cells' texts. Reads the escapes (\\ \{ \}, \'hh, \uN with its replacement character), \line and \tab, and skips the
-// groups that hold no body text (font and colour tables, information, header and footer, and
-// every "\*" destination); a paragraph inside a cell is a new line of the cell's text.
+// table row with its cells' texts. Reads the escapes (\\ \{ \}, \'hh, \uN with its replacement
+// character), \line and \tab, and skips the groups that hold no body text (font and colour
+// tables, information, header and footer, and every "\*" destination); a paragraph inside a cell
+// is a new line of the cell's text.
 #include "reports/engine/PreparedReport.h"
 
 #include <QByteArray>
@@ -199,7 +200,8 @@ inline QString RtfPageDifference(const RtfPage& read, const RtfPage& expected)
     for (const RtfBlock& b : read)
         if (b.row || !b.text.isEmpty()) got.push_back(b);
     auto show = [](const RtfBlock& b) {
-        return b.row ? QStringLiteral("row [") + b.cells.join(QStringLiteral("|")) + QLatin1Char(']') : QStringLiteral("paragraph \"") + b.text + QLatin1Char('"');
+        return b.row ? QStringLiteral("row [") + b.cells.join(QStringLiteral("|")) + QLatin1Char(']')
+                     : QStringLiteral("paragraph \"") + b.text + QLatin1Char('"');
     };
     for (size_t i = 0; i < std::max(got.size(), expected.size()); ++i) {
         if (i >= got.size()) return QStringLiteral("block %1 missing: %2").arg(i).arg(show(expected[i]));
