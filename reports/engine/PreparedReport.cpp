@@ -23,9 +23,10 @@ namespace tallora::reports {
 namespace {
 
 // Heights of the parts of a page, in points.
-constexpr double kHeading1 = 14, kHeading2 = 11, kTitle = 16, kSubtitle = 12, kGap = 6, kHeadsHeight = 15, kFooter = 18;
+constexpr double kHeading1 = PageBands::kHeading1, kHeading2 = PageBands::kHeading2, kTitle = PageBands::kTitle,
+                 kSubtitle = PageBands::kSubtitle, kGap = PageBands::kGap, kHeadsHeight = 15, kFooter = PageBands::kFooter;
 // Type sizes of the column heads and of the lines' cells, in points; the space around a cell's text.
-constexpr double kHeadSize = 8, kCellSize = 8, kPad = 3;
+constexpr double kHeadSize = PageBands::kHeadSize, kCellSize = PageBands::kCellSize, kPad = PageBands::kPad;
 constexpr double kDetail = 11.5, kGroupHeader = 16, kTotals = 14, kText = 13, kSignatures = 46;
 
 QFont Font(double size, bool bold = false)

@@ -8,7 +8,7 @@
 //   report->Read(connection);                          // the query, its parameters bound
 //   report->Layout();                                  // pages, group marks
 //   report->PaintPage(painter, 0);
-//   report->ExportCsv(file); report->ExportPdf(file); report->ExportXlsx(file);
+//   report->ExportCsv(file); report->ExportPdf(file); report->ExportXlsx(file); report->ExportRtf(file);
 #include "reports/engine/ReportDefinition.h"
 
 #include <QStringList>
@@ -30,6 +30,15 @@ namespace tallora::reports {
 // The page as the layout sees it, in points.
 struct PageGeometry {
     double width = 612, height = 792, margin = 36;
+};
+
+// The page's bands above and below its lines and the type of its cells, in points: the headings
+// (company name, address), the gap after the address and after the title block, the title, the
+// subtitle and the footer; the type size of the column heads and of the cells, and the space on
+// either side of a cell's text.
+struct PageBands {
+    static constexpr double kHeading1 = 14, kHeading2 = 11, kTitle = 16, kSubtitle = 12, kGap = 6, kFooter = 18;
+    static constexpr double kHeadSize = 8, kCellSize = 8, kPad = 3;
 };
 
 // How a text fits a box of a given width: the type size, the drawing flags (word wrap, or
@@ -115,6 +124,8 @@ public:
     const std::vector<GroupMark>& GroupMarks() const { return m_marks; }
     // The page's band of column heads (its captions wrap when a column is narrow), in points.
     double ColumnHeadsHeight() const { return m_headsHeight; }
+    // The columns' left edges and widths across the page, in points.
+    std::vector<std::pair<double, double>> ColumnBoxes() const;
 
     // How `text` fits `width` points at `size` (bold or not): word wrap in that size when every
     // word fits, else the largest smaller whole size (down to 6) in which every word fits, else wrap
@@ -136,6 +147,7 @@ public:
     void ExportCsv(const QString& file) const;
     void ExportPdf(const QString& file) const;
     void ExportXlsx(const QString& file) const;
+    void ExportRtf(const QString& file) const;
     static bool CanExportXlsx();
 
     // A text template filled from the parameter fields and, when given, a row's columns.
@@ -153,8 +165,6 @@ private:
     void PaintHeader(QPainter& painter, int index) const;
     // Where the page's lines start, below the headings and the column heads.
     double BodyTop() const;
-    // The columns' left edges and widths across the page.
-    std::vector<std::pair<double, double>> ColumnBoxes() const;
 
     ReportDefinition m_def;
     QString m_heading1, m_heading2;

@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <cmath>
 
 #ifdef TALLORA_HAVE_XLSXWRITER
 #include <xlsxwriter.h>
@@ -345,11 +347,213 @@ bool ExportPdf(const PreparedReport& report, const QString& file, const ExportPr
     return true;
 }
 
+// ---- rich text ----
+
+namespace {
+
+// A text as rich text: the three characters the format reserves escaped, a line break and a
+// tab as the format's own, other control characters left out, and every character beyond ASCII
+// as its UTF-16 code unit ("\uN" with N signed, a "?" for readers without Unicode).
+QByteArray RtfEscaped(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u == u'\\' || u == u'{' || u == u'}') {
+            out += '\\';
+            out += char(u);
+        } else if (u == u'\n') out += "\\line ";
+        else if (u == u'\t') out += "\\tab ";
+        else if (u < 0x20 || u == 0x7f) continue;
+        else if (u < 0x80) out += char(u);
+        else out += "\\u" + QByteArray::number(int(qint16(u))) + '?';
+    }
+    return out;
+}
+
+QByteArray Twips(double points) { return QByteArray::number(std::lround(points * 20)); }
+QByteArray HalfPoints(double points) { return QByteArray::number(std::lround(points * 2)); }
+
+QByteArray RtfAlign(Qt::Alignment align)
+{
+    if (align & Qt::AlignRight) return "\\qr";
+    if (align & Qt::AlignHCenter) return "\\qc";
+    return "\\ql";
+}
+
+// Writes the pages of a report as rich text, each page as the viewer lays it out: the headings,
+// the column heads and the page's lines as table rows on the page's columns, a page break
+// between pages, the file name and page number in the footer.
+class RtfPages {
+public:
+    explicit RtfPages(const PreparedReport& report) : m_report(report), m_def(report.Definition())
+    {
+        const PageGeometry& g = report.Geometry();
+        m_width = g.width - 2 * g.margin;
+        for (const auto& [left, width] : report.ColumnBoxes()) m_rights.push_back(left + width - g.margin);
+    }
+
+    QByteArray Start() const
+    {
+        const PageGeometry& g = m_report.Geometry();
+        QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n"
+                         "{\\fonttbl{\\f0\\fswiss\\fcharset0 DejaVu Sans;}}\n"
+                         "{\\colortbl;\\red0\\green0\\blue0;\\red232\\green232\\blue232;}\n";
+        out += "{\\info{\\title " + RtfEscaped(m_report.Fill(m_def.title)) + "}}\n";
+        out += "\\paperw" + Twips(g.width) + "\\paperh" + Twips(g.height) + "\\margl" + Twips(g.margin) + "\\margr" +
+               Twips(g.margin) + "\\margt" + Twips(g.margin) + "\\margb" + Twips(g.margin + PageBands::kFooter) +
+               (g.width > g.height ? "\\landscape" : "") + "\n";
+        out += "\\sectd" + QByteArray(g.width > g.height ? "\\lndscpsxn" : "") + "\\footery" + Twips(g.margin) + "\n";
+        // the footer as the page prints it: the report file's name, and the page of the pages
+        out += "{\\footer\\pard\\plain\\f0\\fs15\\brdrt\\brdrs\\brdrw10\\tqr\\tx" + Twips(m_width) + ' ' +
+               RtfEscaped(QFileInfo(m_def.fileName).completeBaseName().toUpper()) +
+               "\\tab Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} of {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt " +
+               QByteArray::number(m_report.PageCount()) + "}}\\par}\n";
+        return out;
+    }
+
+    QByteArray Page(int index) const
+    {
+        QByteArray out;
+        // every page after the first begins with a page break before its first heading (a page
+        // break of its own after a table is lost on some word processors)
+        out += Heading(m_report.Heading(1), 11, true, PageBands::kHeading1, index > 0);
+        out += Heading(m_report.Heading(2), 8.5, false, PageBands::kHeading2);
+        out += Gap();
+        out += Heading(m_report.Fill(m_def.title), 12, true, PageBands::kTitle);
+        if (!m_def.subtitle.isEmpty()) out += Heading(m_report.Fill(m_def.subtitle), 9, false, PageBands::kSubtitle);
+        out += Gap();
+        // the column heads between two rules
+        if (!m_rights.empty()) {
+            QByteArray row = RowStart(0, m_report.ColumnHeadsHeight());
+            for (double right : m_rights) row += "\\clbrdrt\\brdrs\\brdrw16\\clbrdrb\\brdrs\\brdrw16\\cellx" + Twips(right);
+            for (const ReportColumn& c : m_def.columns) row += Cell(c.align, PageBands::kHeadSize, true, c.caption);
+            out += row + "\\row\n";
+        }
+        for (const ReportLine& l : m_report.Pages()[size_t(index)].lines) out += Line(l);
+        return out;
+    }
+
+    // The document ends with a paragraph (a table may not end it), of the least height.
+    static QByteArray End() { return "\\pard\\plain\\f0\\fs2\\sl-20\\slmult0\\par}\n"; }
+
+private:
+    static QByteArray Gap() { return "\\pard\\plain\\f0\\fs4\\sl-" + Twips(PageBands::kGap) + "\\slmult0\\par\n"; }
+
+    static QByteArray Heading(const QString& text, double size, bool bold, double height, bool newPage = false)
+    {
+        return QByteArray("\\pard\\plain") + (newPage ? "\\pagebb" : "") + "\\qc\\f0\\fs" + HalfPoints(size) +
+               (bold ? "\\b" : "") + "\\sl-" + Twips(height) + "\\slmult0 " + RtfEscaped(text) + "\\par\n";
+    }
+
+    // A table row of the page's width from `indent`, at least `height` points tall.
+    static QByteArray RowStart(double indent, double height)
+    {
+        return "\\trowd\\trgaph" + Twips(PageBands::kPad) + "\\trleft" + Twips(indent) + "\\trrh" + Twips(height) + "\\trpaddl" +
+               Twips(PageBands::kPad) + "\\trpaddr" + Twips(PageBands::kPad) +
+               "\\trpaddt0\\trpaddb0\\trpaddfl3\\trpaddfr3\\trpaddft3\\trpaddfb3";
+    }
+
+    static QByteArray Cell(Qt::Alignment align, double size, bool bold, const QString& text)
+    {
+        return "\\pard\\plain\\intbl" + RtfAlign(align) + "\\f0\\fs" + HalfPoints(size) + (bold ? "\\b " : " ") + RtfEscaped(text) +
+               "\\cell";
+    }
+
+    QByteArray Line(const ReportLine& l) const
+    {
+        switch (l.kind) {
+        case ReportLine::GroupHeader: {
+            const double indent = 10.0 * l.level;
+            return RowStart(indent, l.height) + "\\clcbpat2\\clvertalc\\cellx" + Twips(m_width) +
+                   Cell(Qt::AlignLeft, 9, true, l.text) + "\\row\n";
+        }
+        case ReportLine::Detail:
+        case ReportLine::Totals:
+        case ReportLine::GrandTotal: {
+            if (m_rights.empty()) return {};
+            const bool totals = l.kind != ReportLine::Detail;
+            QStringList cells = l.cells;
+            while (cells.size() < int(m_rights.size())) cells << QString();
+            // A totals line's caption stands in the first column without a total and runs on
+            // over the empty cells after it, as on the page.
+            int caption = -1, through = -1;
+            if (totals)
+                for (size_t c = 0; c < m_def.columns.size(); ++c)
+                    if (m_def.columns[c].total.isEmpty()) {
+                        if (cells[int(c)].isEmpty() && !l.text.isEmpty()) {
+                            caption = int(c);
+                            cells[caption] = l.text;
+                            through = caption;
+                            while (through + 1 < int(m_rights.size()) && cells[through + 1].isEmpty() && through - caption < 2) ++through;
+                        }
+                        break;
+                    }
+            const QByteArray rule = l.kind == ReportLine::GrandTotal ? "\\clbrdrt\\brdrdb\\brdrw10" : "\\clbrdrt\\brdrs\\brdrw12";
+            QByteArray row = RowStart(0, l.height);
+            for (size_t c = 0; c < m_rights.size(); ++c) {
+                if (totals) row += rule;
+                if (int(c) == caption && through > caption) row += "\\clmgf";
+                else if (int(c) > caption && int(c) <= through) row += "\\clmrg";
+                row += "\\clvertalc\\cellx" + Twips(m_rights[c]);
+            }
+            for (size_t c = 0; c < m_rights.size(); ++c) {
+                const Qt::Alignment align = int(c) == caption ? Qt::AlignLeft : m_def.columns[c].align;
+                row += Cell(align, PageBands::kCellSize, totals, cells[int(c)]);
+            }
+            return row + "\\row\n";
+        }
+        case ReportLine::Text:
+            return "\\pard\\plain\\ql\\f0\\fs16\\sl-" + Twips(l.height) + "\\slmult0 " + RtfEscaped(l.text) + "\\par\n";
+        case ReportLine::Signatures: {
+            const int n = int(l.signs.size());
+            if (n == 0) return {};
+            QByteArray row = RowStart(0, l.height);
+            for (int i = 1; i <= n; ++i) row += "\\clvertalt\\cellx" + Twips(m_width * i / n);
+            for (const auto& [caption, name] : l.signs)
+                row += "\\pard\\plain\\intbl\\ql\\f0\\fs16 " + RtfEscaped(caption) +
+                       "\\par\\pard\\plain\\intbl\\qc\\f0\\fs17\\b\\sb240\\brdrb\\brdrs\\brdrw12 " + RtfEscaped(name) + "\\cell";
+            return row + "\\row\n";
+        }
+        }
+        return {};
+    }
+
+    const PreparedReport& m_report;
+    const ReportDefinition& m_def;
+    double m_width = 0;
+    std::vector<double> m_rights;   // each column's right edge from the left margin
+};
+
+} // namespace
+
+bool ExportRtf(const PreparedReport& report, const QString& file, const ExportProgress& progress)
+{
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) throw CannotWrite(file, out.errorString());
+    const RtfPages rtf(report);
+    out.write(rtf.Start());
+    const int pages = report.PageCount();
+    for (int i = 0; i < pages; ++i) {
+        if (!Go(progress, i, pages)) {
+            out.cancelWriting();
+            return false;
+        }
+        out.write(rtf.Page(i));
+    }
+    out.write(RtfPages::End());
+    if (!out.commit()) throw CannotWrite(file, out.errorString());
+    Go(progress, pages, pages);
+    return true;
+}
+
 // ---- the report's own export members ----
 
 void PreparedReport::ExportCsv(const QString& file) const { reports::ExportCsv(*this, file); }
 void PreparedReport::ExportPdf(const QString& file) const { reports::ExportPdf(*this, file); }
 void PreparedReport::ExportXlsx(const QString& file) const { reports::ExportXlsx(*this, file); }
+void PreparedReport::ExportRtf(const QString& file) const { reports::ExportRtf(*this, file); }
 bool PreparedReport::CanExportXlsx() { return reports::CanExportXlsx(); }
 void PreparedReport::PaintAll(QPagedPaintDevice& device) const { PaintPages(*this, device); }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The exports of a laid-out report: CSV, workbook (XLSX) and PDF, and the painting of its pages
-// on a printer, each page by page with its progress told and a way to stop.
+// The exports of a laid-out report: CSV, workbook (XLSX), PDF and rich text (RTF), and the
+// painting of its pages on a printer, each page by page with its progress told and a way to stop.
 //
 //   ExportProgress progress = [&](int done, int pages) { bar.set(done, pages); return !cancelled; };
 //   if (!ExportPdf(*report, file, progress)) ...;   // stopped: the file is left as it was
@@ -11,6 +11,11 @@
 // level holding the text of the group it belongs to (the DTR's employee number and name), then the
 // report's columns. The workbook writes numbers as numbers, the hh:mm durations as time values in
 // hours ("[h]:mm"), so that they can be summed, and the times of day as times ("hh:mm").
+//
+// The rich text is the pages as the viewer lays them out, for a word processor: each page's
+// headings and column heads, its lines as table rows on the page's columns (group headers,
+// "(continued)" ones included, detail, totals with their captions, the text lines and the
+// signatures), a page break between pages.
 //
 // A file is written under a temporary name beside it and takes its name only when complete: a
 // stopped or failed export leaves no part of a file, and an older file of that name as it was.
@@ -70,6 +75,7 @@ std::optional<double> DaySerial(const QString& text);
 bool ExportCsv(const PreparedReport& report, const QString& file, const ExportProgress& progress = {});
 bool ExportXlsx(const PreparedReport& report, const QString& file, const ExportProgress& progress = {});
 bool ExportPdf(const PreparedReport& report, const QString& file, const ExportProgress& progress = {});
+bool ExportRtf(const PreparedReport& report, const QString& file, const ExportProgress& progress = {});
 bool CanExportXlsx();
 
 // Paints every page on a paged device, one sheet each. Stopped by `progress`, it ends the

@@ -179,7 +179,8 @@ frmReportViewer::frmReportViewer(std::shared_ptr<reports::PreparedReport> report
     command(imgPrint, "imgPrint", QStringLiteral("Print"), "Label1", QStringLiteral("Print report without closing the report window"));
     command(imgPreview, "imgPreview", QStringLiteral("Preview"), "Label4", QStringLiteral("Print preview"));
     command(imgExcel, "imgExcel", QStringLiteral("Excel"), "Label2", QStringLiteral("Export Report to Microsoft Excel Document"));
-    command(imgPDF, "imgPDF", QStringLiteral("PDF"), "Label3", QStringLiteral("Export Report to PDF Document"));
+    command(imgRTF, "imgRTF", QStringLiteral("RTF"), "Label3", QStringLiteral("Export Report to Rich Text Format"));
+    command(imgPDF, "imgPDF", QStringLiteral("PDF"), "Label6", QStringLiteral("Export Report to PDF Document"));
     command(imgCSV, "imgCSV", QStringLiteral("CSV"), "Label5", QStringLiteral("Export Report to Comma-Separated Values"));
     more->addStretch();
     pctMore->hide();
@@ -214,6 +215,7 @@ frmReportViewer::frmReportViewer(std::shared_ptr<reports::PreparedReport> report
     connect(imgPrint, &QPushButton::clicked, this, [this] { imgPrint_Click(); });
     connect(imgPreview, &QPushButton::clicked, this, [this] { imgPreview_Click(); });
     connect(imgExcel, &QPushButton::clicked, this, [this] { Export(ExportKind::Workbook); });
+    connect(imgRTF, &QPushButton::clicked, this, [this] { Export(ExportKind::Rtf); });
     connect(imgPDF, &QPushButton::clicked, this, [this] { Export(ExportKind::Pdf); });
     connect(imgCSV, &QPushButton::clicked, this, [this] { Export(ExportKind::Csv); });
     connect(tvwGroups, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { ShowPage(item->data(0, Qt::UserRole).toInt()); });
@@ -333,7 +335,7 @@ bool frmReportViewer::Print(QPrinter& printer) { return PrintPages(printer, QStr
 
 bool frmReportViewer::PrintPages(QPrinter& printer, const QString& doing)
 {
-    BusyGuard busy(this, {imgPrint, imgPreview, imgExcel, imgPDF, imgCSV});
+    BusyGuard busy(this, {imgPrint, imgPreview, imgExcel, imgRTF, imgPDF, imgCSV});
     if (!busy.Acquired()) return false;
     PageRun run(doing);
     return reports::PaintPages(*m_report, printer, run.Progress());
@@ -366,6 +368,11 @@ bool frmReportViewer::Export(ExportKind kind)
         filter = QStringLiteral("Microsoft Excel Workbook (*.xlsx)");
         suffix = QStringLiteral(".xlsx");
         break;
+    case ExportKind::Rtf:
+        title = QStringLiteral("Export Report to Rich Text Format");
+        filter = QStringLiteral("Rich Text Format (*.rtf)");
+        suffix = QStringLiteral(".rtf");
+        break;
     case ExportKind::Pdf:
         title = QStringLiteral("Export Report to PDF Document");
         filter = QStringLiteral("PDF Document (*.pdf)");
@@ -385,13 +392,14 @@ bool frmReportViewer::Export(ExportKind kind)
 
 bool frmReportViewer::ExportTo(ExportKind kind, const QString& file)
 {
-    BusyGuard busy(this, {imgPrint, imgPreview, imgExcel, imgPDF, imgCSV});
+    BusyGuard busy(this, {imgPrint, imgPreview, imgExcel, imgRTF, imgPDF, imgCSV});
     if (!busy.Acquired()) return false;
     try {
         PageRun run(QStringLiteral("Exporting"));
         bool written = false;
         switch (kind) {
         case ExportKind::Workbook: written = reports::ExportXlsx(*m_report, file, run.Progress()); break;
+        case ExportKind::Rtf: written = reports::ExportRtf(*m_report, file, run.Progress()); break;
         case ExportKind::Pdf: written = reports::ExportPdf(*m_report, file, run.Progress()); break;
         case ExportKind::Csv: written = reports::ExportCsv(*m_report, file, run.Progress()); break;
         }

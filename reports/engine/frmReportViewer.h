@@ -1,6 +1,7 @@
 #pragma once
 // frmReportViewer: the window that shows one prepared report: its pages at a zoom, the group
-// tree when asked for, print (dialog and preview) and export to a workbook, PDF or CSV file.
+// tree when asked for, print (dialog and preview) and export to a workbook, rich-text, PDF or CSV
+// file.
 // A top-level window created anew for every report; it keeps its report as its own.
 //
 //   auto* v = new frmReportViewer(report);   // report: PreparedReport, not yet read
@@ -54,7 +55,7 @@ public:
     void SetUpPrinter(QPrinter& printer) const;
     bool Print(QPrinter& printer);
 
-    enum class ExportKind { Workbook, Pdf, Csv };
+    enum class ExportKind { Workbook, Rtf, Pdf, Csv };
     // Asks for the file name and exports; a cancelled dialog does nothing. The outcome (where the
     // file went, or why it failed) is told to the user. True when a file was written.
     bool Export(ExportKind kind);
@@ -78,6 +79,7 @@ public:
     QPushButton* imgPrint = nullptr;
     QPushButton* imgPreview = nullptr;
     QPushButton* imgExcel = nullptr;
+    QPushButton* imgRTF = nullptr;
     QPushButton* imgPDF = nullptr;
     QPushButton* imgCSV = nullptr;
     QTreeWidget* tvwGroups = nullptr;

@@ -8,6 +8,7 @@
 #include "reports/engine/ReportExport.h"
 #include "tests/reports/FixedContext.h"
 #include "tests/reports/PunchDays.h"
+#include "tests/reports/RtfText.h"
 #include "tests/reports/WorkbookCells.h"
 #include "tests/support/ScreenFixture.h"
 
@@ -405,6 +406,62 @@ TEST_F(GoldenReports, TheWorkbooksHoldDatesAsDates)
     EXPECT_GT(dates, 50);
     EXPECT_GT(stamps, 10);
     EXPECT_GT(days, 20);
+}
+
+// Every catalogue report exported to rich text reads back page by page as the viewer lays it
+// out: headings, column heads, group headers, detail lines and every totals line with its
+// caption, with a name that needs the format's escapes.
+TEST_F(GoldenReports, EveryCatalogueReportExportsToRichTextAsItsPagesRead)
+{
+    const QString odd = QStringLiteral(u"Reyes-Pe\u00f1a {Jr.} \\ \u00c9");
+    Sql(QStringLiteral("UPDATE tbcMaster SET Lastname = '%1' WHERE Empnum = '000001'").arg(odd));
+    ReportFilters f;
+    f.dateFrom = QDate(2021, 1, 16);
+    f.dateTo = QDate(2021, 1, 31);
+    int reports = 0, details = 0, totals = 0, named = 0;
+    for (const CatalogueEntry& e : ReportCatalogue()) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(e.code).arg(e.file).toStdString());
+        ReportFilters filters = f;
+        if (e.needsScheduleCode) filters.scheduleCode = QStringLiteral("VL");
+        const QStringList values = BuildReportValues(e.code, filters, test::FixedContext());
+        const QString prepare = PreparationCommand(e.code, values);
+        if (!prepare.isEmpty()) Ctx().SQLConnection().Execute(prepare);
+        auto report = PreparedReport::Open(kReports + QLatin1Char('/') + e.file);
+        report->SetValues(values);
+        report->SetReach(UserReach(true, QStringLiteral("ADMIN"), {}));
+        report->Read(Ctx().SQLConnection());
+        report->Layout();
+        const QString file = dir.filePath(QStringLiteral("report.rtf"));
+        ASSERT_TRUE(ExportRtf(*report, file));
+        // TALLORA_REPORT_SHOTS=DIR: each file as written, to open in a word processor
+        if (const QString shots = qEnvironmentVariable("TALLORA_REPORT_SHOTS"); !shots.isEmpty()) {
+            const QString copy = QDir(shots).filePath(
+                QStringLiteral("%1_%2.rtf").arg(e.code, 2, 10, QLatin1Char('0')).arg(QFileInfo(e.file).completeBaseName()));
+            QFile::remove(copy);
+            QFile::copy(file, copy);
+        }
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const test::RtfDocument doc = test::ReadRtf(written.readAll());
+        ASSERT_TRUE(doc.balanced) << doc.error.toStdString();
+        ASSERT_EQ(int(doc.pages.size()), report->PageCount());
+        for (int i = 0; i < report->PageCount(); ++i) {
+            EXPECT_EQ(test::RtfPageDifference(doc.pages[size_t(i)], test::ExpectedRtfPage(*report, i)).toStdString(), "")
+                << "page " << i + 1;
+            for (const ReportLine& l : report->Pages()[size_t(i)].lines) {
+                details += l.kind == ReportLine::Detail;
+                totals += l.kind == ReportLine::Totals || l.kind == ReportLine::GrandTotal;
+            }
+            for (const test::RtfBlock& b : doc.pages[size_t(i)])
+                named += b.cells.join(QLatin1Char('|')).contains(odd) || b.text.contains(odd);
+        }
+        ++reports;
+    }
+    EXPECT_EQ(reports, int(ReportCatalogue().size()));
+    // the crawl read real lines: the fixture gives most reports rows, many of them totals
+    EXPECT_GT(details, 100);
+    EXPECT_GT(totals, 50);
+    EXPECT_GT(named, 20);
 }
 
 // Every file of the REPORTS folder is one of the reports above: no definition goes untested.

@@ -273,6 +273,21 @@ TEST_F(ReportEngine, ExportsWriteTheirFilesOrSayWhyNot)
     QFile pdf(base + QStringLiteral(".pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    // The rich-text command asks for an .rtf file under its own title.
+    QString asked;
+    frmReportViewer::SetSaveFileChooser([&](QWidget*, const QString& title, const QString& filter) {
+        asked = title + QLatin1Char('|') + filter;
+        return base;
+    });
+    msgs.Expect(QStringLiteral("The report has been exported to ") + base + QStringLiteral(".rtf."), vbOK, vbInformation);
+    v->pctMore->show();
+    ASSERT_TRUE(v->imgRTF->isEnabled());
+    v->imgRTF->click();
+    EXPECT_EQ(asked, QStringLiteral("Export Report to Rich Text Format|Rich Text Format (*.rtf)"));
+    QFile rtf(base + QStringLiteral(".rtf"));
+    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(rtf.readAll().contains("O'Brien"));
+    EXPECT_EQ(v->findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("Export Report to Rich Text Format"));
     frmReportViewer::SetSaveFileChooser(previous);
 
     if (PreparedReport::CanExportXlsx()) {

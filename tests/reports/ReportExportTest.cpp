@@ -1,11 +1,12 @@
 // The exports carry what the pages show (group texts, every totals line, in page order; in the
-// workbook numbers as numbers and durations as hours), and a long export or print shows its
-// progress, can be stopped and then leaves no file.
+// workbook numbers as numbers and durations as hours; in rich text the pages themselves), and a
+// long export or print shows its progress, can be stopped and then leaves no file.
 #include "reports/engine/PreparedReport.h"
 #include "reports/engine/ReportExport.h"
 #include "reports/engine/frmReportViewer.h"
 #include "reports/engine/ReportRuntime.h"
 #include "core/frmProgressWait.h"
+#include "tests/reports/RtfText.h"
 #include "tests/reports/WorkbookCells.h"
 #include "tests/support/ScreenFixture.h"
 
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -173,6 +175,50 @@ TEST(ReportExportDurations, TheHoursOfTheHhmmFormatReadBack)
     for (const auto& c : cases) EXPECT_EQ(DurationMinutes(QString::fromLatin1(c.text)), c.minutes) << c.text;
 }
 
+// The rich text holds each page as the viewer lays it out: its headings, column heads and lines
+// (a page that goes on with a group repeats its header, totals carry their captions), a page
+// break between pages; a name with the characters the format reserves and letters beyond ASCII
+// reads back as it is, from a file of plain ASCII.
+TEST_F(ReportExport, RichTextHoldsThePagesAsTheViewerLaysThemOut)
+{
+    const QString odd = QStringLiteral(u"Pe\u00f1a {\\b} \u674e\U0001F600 \\par");
+    Sql(QStringLiteral("UPDATE tbcMaster SET Lastname = '%1' WHERE Empnum = '000002'").arg(odd));
+    auto report = ManyPages();
+    const int pages = report->PageCount();
+    ASSERT_GE(pages, 3);
+    const QString file = dir.filePath(QStringLiteral("hours.rtf"));
+    ASSERT_TRUE(ExportRtf(*report, file));
+    // TALLORA_REPORT_SHOTS=DIR: the file as written, to open in a word processor
+    if (const QString shots = qEnvironmentVariable("TALLORA_REPORT_SHOTS"); !shots.isEmpty()) {
+        QFile::remove(QDir(shots).filePath(QStringLiteral("hours.rtf")));
+        QFile::copy(file, QDir(shots).filePath(QStringLiteral("hours.rtf")));
+    }
+    const QByteArray bytes = Read(file);
+    EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+    const test::RtfDocument doc = test::ReadRtf(bytes);
+    ASSERT_TRUE(doc.balanced) << doc.error.toStdString();
+    ASSERT_EQ(int(doc.pages.size()), pages);
+    for (int i = 0; i < pages; ++i)
+        EXPECT_EQ(test::RtfPageDifference(doc.pages[size_t(i)], test::ExpectedRtfPage(*report, i)).toStdString(), "") << "page " << i + 1;
+
+    // Read on its own: the odd name, a page going on with its group, the totals and their captions.
+    const test::RtfPage& first = doc.pages[0];
+    auto row = [&](const test::RtfPage& page, const QStringList& cells) {
+        return std::any_of(page.begin(), page.end(), [&](const test::RtfBlock& b) { return b.row && b.cells == cells; });
+    };
+    EXPECT_TRUE(std::any_of(first.begin(), first.end(), [&](const test::RtfBlock& b) {
+        return b.row && b.cells.value(0) == QStringLiteral("000002") && b.cells.value(1) == odd;
+    }));
+    EXPECT_TRUE(row(first, {QStringLiteral("NO."), QStringLiteral("NAME"), QStringLiteral("HOURS"), QStringLiteral("LETTERS"), QStringLiteral("ROWS")}));
+    EXPECT_TRUE(row(first, {QStringLiteral("TOTAL"), QString(), QStringLiteral("71:15"), QStringLiteral("5"), QStringLiteral("1")}));
+    EXPECT_TRUE(row(doc.pages[1], {QStringLiteral("GROUP RG1 (continued)")}));
+    const test::RtfPage& last = doc.pages.back();
+    EXPECT_TRUE(std::any_of(last.begin(), last.end(), [](const test::RtfBlock& b) {
+        return b.row && b.cells.value(0) == QStringLiteral("ALL GROUPS");
+    }));
+    EXPECT_TRUE(row(last, {QStringLiteral("Prepared by\nAda")}));
+}
+
 // Each export, stopped on its second page, leaves the older file of that name as it was and no
 // other file; let run, it tells every page and replaces the file.
 TEST_F(ReportExport, AStoppedExportLeavesNoFileAndAFinishedOneTellsEveryPage)
@@ -186,7 +232,7 @@ TEST_F(ReportExport, AStoppedExportLeavesNoFileAndAFinishedOneTellsEveryPage)
         Exporter exporter;
         const char* starts;
     } kinds[] = {{"out.csv", &reports::ExportCsv, "GroupCode,"}, {"out.xlsx", &reports::ExportXlsx, "PK"},
-                 {"out.pdf", &reports::ExportPdf, "%PDF-"}};
+                 {"out.pdf", &reports::ExportPdf, "%PDF-"}, {"out.rtf", &reports::ExportRtf, "{\\rtf1"}};
     for (const auto& k : kinds) {
         if (QByteArray(k.name).endsWith("xlsx") && !CanExportXlsx()) continue;
         SCOPED_TRACE(k.name);
