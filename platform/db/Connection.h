@@ -119,6 +119,11 @@ QString GrantServerLogin(const ServerAddress& where, const QString& password, co
 // The sslmode values libpq takes, weakest first.
 const QStringList& SslModes();
 
+// The sslmode `text` names, read in any case and without blanks around it ("" stays "": the
+// client library's default). Throws DbError for one the client library does not know, naming
+// it and `whose` it is ("The address's sslmode").
+QString ReadSslMode(const QString& text, const QString& whose);
+
 // Reads a connection address of the form
 //   postgresql://[user@][host][:port][/database][?host=...&port=...&user=...&dbname=...&sslmode=...]
 // ("postgres://" is the same; a host that is a socket directory is given percent-encoded or as
