@@ -189,8 +189,14 @@ if [ ${#allow[@]} -gt 0 ] || [ ${#allow_plain[@]} -gt 0 ]; then
   for net in "${allow[@]}"; do
     lines+=("hostssl $database $role $net scram-sha-256" "hostnossl $database $role $net reject")
   done
+  # (the login role's lines an earlier run wrote stay first as they are, the new ones follow them)
   current="$(as_root cat "$hba")"
-  wanted="$(printf '%s\n' "${lines[@]}"; printf '%s\n' "$current" | grep -vxF -f <(printf '%s\n' "${lines[@]}") || true)"
+  ours="^(host|hostssl|hostnossl) $database $role "
+  wanted="$(
+    printf '%s\n' "$current" | grep -E "$ours" || true
+    printf '%s\n' "${lines[@]}" | grep -vxF -f <(printf '%s\n' "$current") || true
+    printf '%s\n' "$current" | grep -vE "$ours" || true
+  )"
   if [ "$wanted" != "$current" ]; then
     printf '%s\n' "$wanted" | as_root tee "$hba" >/dev/null
     reload=1
