@@ -220,7 +220,14 @@ TEST_F(LoginRoleOnPostgres, ProcessesUploadsReportsAndSavesButChangesNoTable)
                   0);
         cn->Execute(QStringLiteral("proc_TIMEKEEPING_ReportFailedLogs_Initialized '01/01/2027', '01/15/2027'"));
         cn->Execute(QStringLiteral("proc_TIMEKEEPING_Save_ChangeShiftSchedule 0,'','000001','request','P'"));
-        EXPECT_THROW(cn->Execute(QStringLiteral("CREATE TABLE tbcIntruder (Code VARCHAR(5))")), DbError);
+        // (the server refuses it, for want of the right: the program's own statements never make a
+        // table, so the login's session is asked directly)
+        try {
+            PgTestDatabase::Rows(As(role.name), QStringLiteral("CREATE TABLE tbcIntruder (Code VARCHAR(5))"));
+            ADD_FAILURE() << "the login role made a table";
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String("permission denied for schema public"))) << e.what();
+        }
         EXPECT_THROW(cn->Execute(QStringLiteral("DROP TABLE tbcDepartment")), DbError);
     }
     EXPECT_EQ(owner->pg->rows(QStringLiteral("SELECT count(*) FROM tbpPayrollDTR")).at(0).at(0).toInt() > 0, true);
@@ -345,7 +352,6 @@ TEST_F(LoginRoleOnPostgres, AnUpgradeRenewsTheGroupsRightsAndNeverWidensAnotherR
     // (and a site's role with every right on every table and sequence, which is more than an older
     // set-up gave its login roles: not one of them)
     const QString reporter = MakeRole(QStringLiteral("reporter")), site = MakeRole(QStringLiteral("site"));
-    owner->pg->rows(QString::fromLatin1(kOlderFunctions));
     owner->pg->rows(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2; GRANT SELECT ON tbcMaster TO %2; GRANT CONNECT ON DATABASE %1 TO %3; "
                                    "GRANT USAGE ON SCHEMA public TO %3; GRANT ALL ON ALL TABLES IN SCHEMA public TO %3; "
                                    "GRANT ALL ON ALL SEQUENCES IN SCHEMA public TO %3")
@@ -353,6 +359,8 @@ TEST_F(LoginRoleOnPostgres, AnUpgradeRenewsTheGroupsRightsAndNeverWidensAnotherR
     const QString before = OwnRights(reporter), siteBefore = OwnRights(site);
     ASSERT_TRUE(before.startsWith(QLatin1String("tbcmaster SELECT |"))) << before.toStdString();
     ASSERT_TRUE(siteBefore.contains(QLatin1String("tbcmaster TRUNCATE,"))) << siteBefore.toStdString();
+    // (the previous version's functions: brought up to date, every table kept)
+    owner->pg->rows(QStringLiteral("DELETE FROM tbsServerFunctions"));
     const auto upgraded = Client(owner->pg->uri());
     const QString said = upgraded->upgraded().join(QStringLiteral("; "));
     EXPECT_TRUE(said.contains(QStringLiteral("the rights of the login roles' group %1").arg(server::pg::LoginGroupName(owner->pg->name()))))
