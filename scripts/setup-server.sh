@@ -17,8 +17,9 @@
 #                        ROLE_owner; ROLE as --user gives it)
 #   --employees N        the size of the demo organisation (default the program's)
 #   --allow CIDR         let the timekeepers' machines of that network (e.g. 192.168.10.0/24) in
-#                        over TCP, encrypted only (hostssl, scram-sha-256); the server then listens
-#                        on every address, and gets a certificate of its own when it has none
+#                        over TCP, encrypted only (hostssl, scram-sha-256, and a hostnossl reject
+#                        line, both first in pg_hba.conf); the server then listens on every
+#                        address, and gets a certificate of its own when it has none
 #   --allow-plain CIDR   the same without encryption (host lines): only for a network where
 #                        nobody can listen in
 #   --cluster VER/NAME   the cluster to use (default: the cluster of the highest version
@@ -179,15 +180,27 @@ SQL
 fi
 if [ ${#allow[@]} -gt 0 ] || [ ${#allow_plain[@]} -gt 0 ]; then
   hba="$(psql_admin -At -c 'SHOW hba_file')"
+  # The first line of pg_hba.conf that matches a connection decides: ours come before every other,
+  # so that an earlier `host` line (Debian's for the loopback addresses, or a site's own) does not
+  # let an --allow network's clients in without encryption; there a plain connection of the login
+  # role is refused (hostnossl ... reject) whatever lines follow.
   lines=()
-  for net in "${allow[@]}"; do lines+=("hostssl $database $role $net scram-sha-256"); done
   for net in "${allow_plain[@]}"; do lines+=("host $database $role $net scram-sha-256"); done
-  for line in "${lines[@]}"; do
-    if ! as_root grep -qxF "$line" "$hba"; then
-      echo "$line" | as_root tee -a "$hba" >/dev/null
-      reload=1
-    fi
+  for net in "${allow[@]}"; do
+    lines+=("hostssl $database $role $net scram-sha-256" "hostnossl $database $role $net reject")
   done
+  # (the login role's lines an earlier run wrote stay first as they are, the new ones follow them)
+  current="$(as_root cat "$hba")"
+  ours="^(host|hostssl|hostnossl) $database $role "
+  wanted="$(
+    printf '%s\n' "$current" | grep -E "$ours" || true
+    printf '%s\n' "${lines[@]}" | grep -vxF -f <(printf '%s\n' "$current") || true
+    printf '%s\n' "$current" | grep -vE "$ours" || true
+  )"
+  if [ "$wanted" != "$current" ]; then
+    printf '%s\n' "$wanted" | as_root tee "$hba" >/dev/null
+    reload=1
+  fi
   # Listening on the network takes a restart, once; what else changed is read again on a
   # reload, which disconnects nobody. A run that changes nothing touches the running server not.
   if [ "$(psql_admin -At -c 'SHOW listen_addresses')" != "*" ]; then

@@ -22,8 +22,10 @@ std::optional<ServerAddress> RememberedServer()
     if (port >= 1 && port <= 65535) address.port = port;
     address.database = settings.value(kDatabase).toString();
     address.user = settings.value(kUser).toString();
-    const QString sslmode = settings.value(kSslMode).toString();
-    if (SslModes().contains(sslmode)) address.sslmode = sslmode;
+    // in any case; one the client library does not know is kept as written, so that the login
+    // shows it and the connection refuses it by name rather than falling back to no encryption
+    const QString sslmode = settings.value(kSslMode).toString().trimmed();
+    address.sslmode = SslModes().contains(sslmode.toLower()) ? sslmode.toLower() : sslmode;
     return address;
 }
 

@@ -207,6 +207,10 @@ void frmLogin::Fill(const LoginInput& shown, const QString& error, int attempt, 
     txtServerDatabase->setText(shown.server.database);
     txtServerUser->setText(shown.server.user);
     txtServerPassword->clear();
+    // (a remembered mode the client library does not know is shown as it is, and refused by name
+    // when it is used: never taken for the default)
+    if (!shown.server.sslmode.isEmpty() && cboSslMode->findData(shown.server.sslmode) < 0)
+        cboSslMode->addItem(shown.server.sslmode, shown.server.sslmode);
     cboSslMode->setCurrentIndex(std::max(0, cboSslMode->findData(shown.server.sslmode)));
     (shown.source == LoginSource::Server ? optServer : optDatabaseFile)->setChecked(true);
     txtUserID->setText(shown.userId);

@@ -113,11 +113,18 @@ std::unique_ptr<Connection> OpenServerConnection(const ServerAddress& address, c
 
 // As the database's owner (`where`'s user), makes `role` a member of the group of the database's
 // login roles, which holds the rights the program needs on the database, no more (no DDL, no
-// owner's rights). Refuses the owner and a superuser. Says what it did; throws DbError.
+// owner's rights), and takes CREATE on the database and its schema public from every role but
+// the owner. Refuses the owner, a superuser, the server's predefined roles and a role that owns
+// objects in the database (named). Says what it did; throws DbError.
 QString GrantServerLogin(const ServerAddress& where, const QString& password, const QString& role);
 
 // The sslmode values libpq takes, weakest first.
 const QStringList& SslModes();
+
+// The sslmode `text` names, read in any case and without blanks around it ("" stays "": the
+// client library's default). Throws DbError for one the client library does not know, naming
+// it and `whose` it is ("The address's sslmode").
+QString ReadSslMode(const QString& text, const QString& whose);
 
 // Reads a connection address of the form
 //   postgresql://[user@][host][:port][/database][?host=...&port=...&user=...&dbname=...&sslmode=...]

@@ -14,10 +14,13 @@ namespace tallora {
 #if defined(TALLORA_HAVE_LIBPQ)
 namespace {
 // The connection options of an address, its sslmode among them: the one road from an address to
-// a server's session.
+// a server's session. An address without one takes PGSSLMODE's, read here as an address's is, so
+// that the session and its messages name the mode in force.
 server::pg::Address ConnectionOptions(const ServerAddress& where)
 {
-    return server::pg::Address{where.host, where.port, where.database, where.user, where.sslmode};
+    QString sslmode = ReadSslMode(where.sslmode, QStringLiteral("The encryption (sslmode)"));
+    if (sslmode.isEmpty()) sslmode = ReadSslMode(qEnvironmentVariable("PGSSLMODE"), QStringLiteral("The encryption PGSSLMODE gives"));
+    return server::pg::Address{where.host, where.port, where.database, where.user, sslmode};
 }
 } // namespace
 #endif

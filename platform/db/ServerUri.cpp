@@ -44,6 +44,14 @@ const QStringList& SslModes()
     return modes;
 }
 
+QString ReadSslMode(const QString& text, const QString& whose)
+{
+    const QString mode = text.trimmed().toLower();
+    if (!mode.isEmpty() && !SslModes().contains(mode))
+        Refuse(QStringLiteral("%1 \"%2\" is not one of %3.").arg(whose, text, SslModes().join(QStringLiteral(", "))));
+    return mode;
+}
+
 ServerAddress ParseServerUri(const QString& uri)
 {
     const QString text = uri.trimmed();
@@ -107,9 +115,7 @@ ServerAddress ParseServerUri(const QString& uri)
             } else if (key == QLatin1String("dbname")) {
                 address.database = value;
             } else if (key == QLatin1String("sslmode")) {
-                if (!SslModes().contains(value))
-                    Refuse(QStringLiteral("The address's sslmode \"%1\" is not one of %2.").arg(value, SslModes().join(QStringLiteral(", "))));
-                address.sslmode = value;
+                address.sslmode = ReadSslMode(value, QStringLiteral("The address's sslmode"));
             } else {
                 Refuse(QStringLiteral("The address's parameter \"%1\" is not one Tallora takes; give host, port, "
                                       "user, dbname and sslmode only.").arg(key));

@@ -615,27 +615,39 @@ QString PgEngine::grantLogin(const QString& role)
                                          "is not; run this again with the owner's user name. Nothing was changed.")
                               .arg(database, host, m_session->user()));
     const QString group = LoginGroupName(database);
-    // The owner (or a role of its) would lose its own rights to the login's, and a superuser
-    // passes every right: neither is a timekeepers' login.
+    // A superuser passes every right, and the owner (or a role of its) would lose its own rights
+    // to the login's: neither is a timekeepers' login. Nor is a role of the server's (pg_...),
+    // whose members the server and its administrators choose, not the owner.
     const ResultSet found = m_session->query(
         QStringLiteral("SELECT CASE WHEN r.rolsuper THEN 1 ELSE 0 END, CASE WHEN pg_has_role(r.oid, d.datdba, 'MEMBER') THEN 1 ELSE 0 END, "
-                       "CASE WHEN r.rolinherit THEN 1 ELSE 0 END FROM pg_roles r, pg_database d "
-                       "WHERE r.rolname = ?1 AND d.datname = current_database()"),
+                       "CASE WHEN r.rolinherit THEN 1 ELSE 0 END, CASE WHEN r.rolname ~ '^pg_' THEN 1 ELSE 0 END "
+                       "FROM pg_roles r, pg_database d WHERE r.rolname = ?1 AND d.datname = current_database()"),
         std::vector<PgSession::Value>{{false, role}});
     if (found.rows.empty())
         throw ServerError(QStringLiteral("The server %1 has no role %2: make it first (CREATE ROLE %2 LOGIN PASSWORD ..., as "
                                          "postgres). Nothing was changed.")
                               .arg(host, role));
     const QVariantList& r = found.rows.front();
+    if (r.at(0).toInt() == 1)
+        throw ServerError(QStringLiteral("The role %1 is a superuser of the server %2, which passes every right: it is not made "
+                                         "a timekeepers' login of the database %3. Give the rights to a login role of the "
+                                         "timekeepers. Nothing was changed.")
+                              .arg(role, host, database));
+    if (role == QLatin1String("pg_database_owner"))
+        throw ServerError(QStringLiteral("The role pg_database_owner stands for the owner of each database of the server %1: "
+                                         "it is not made a timekeepers' login of the database %2. Give the rights to a login "
+                                         "role of the timekeepers. Nothing was changed.")
+                              .arg(host, database));
     if (r.at(1).toInt() == 1)
         throw ServerError(QStringLiteral("The role %1 owns the database %2 on %3 (or is a role of its owner): it is not made a "
                                          "timekeepers' login, whose rights are fewer than an owner's. Give the rights to a "
                                          "login role of the timekeepers. Nothing was changed.")
                               .arg(role, database, host));
-    if (r.at(0).toInt() == 1)
-        throw ServerError(QStringLiteral("The role %1 is a superuser of the server %2, which passes every right: it is not made "
-                                         "a timekeepers' login of the database %3. Give the rights to a login role of the "
-                                         "timekeepers. Nothing was changed.")
+    if (r.at(3).toInt() == 1)
+        throw ServerError(QStringLiteral("The role %1 is one of the server %2's predefined roles, whose members the server and "
+                                         "its administrators choose: each of them would read and write every table of the "
+                                         "database %3. It is not made a timekeepers' login; give the rights to a login role of "
+                                         "the timekeepers. Nothing was changed.")
                               .arg(role, host, database));
     if (role == group)
         throw ServerError(QStringLiteral("The role %1 is the group that holds the login roles' rights, not a login. Nothing was "
@@ -646,6 +658,18 @@ QString PgEngine::grantLogin(const QString& role)
                                          "group %2 would give it none: ALTER ROLE %1 INHERIT first, as postgres. Nothing was "
                                          "changed.")
                               .arg(role, group));
+    // What a login owns there runs in the other sessions (a function of public the program's
+    // statements call, an operator), and its owner may change it at will.
+    if (const QString owned = ownedObjects(role); !owned.isEmpty()) {
+        const ResultSet owner = m_session->query(
+            QStringLiteral("SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = current_database()"), {});
+        throw ServerError(QStringLiteral("The role %1 owns objects in the database %2 on %3: %4. A timekeepers' login owns "
+                                         "none (what it owns there can run in every other session): drop them, or give them "
+                                         "to the owner (REASSIGN OWNED BY %1 TO %5, as postgres, in that database), and run "
+                                         "this again. Nothing was changed.")
+                              .arg(role, database, host, owned, owner.rows.front().value(0).toString()));
+    }
+    QStringList taken;
     m_session->begin();
     try {
         if (!ensureLoginGroup(group, true))
@@ -656,14 +680,18 @@ QString PgEngine::grantLogin(const QString& role)
         setLoginNames(group, group);
         m_session->execNative(LoginRoleGrants());
         moveIntoGroup(role, group);
+        taken = takeCreateRights();
         m_session->commit();
     } catch (...) {
         m_session->rollback();
         throw;
     }
-    return QStringLiteral("The role %1 is a login role of the database %2 on %3: a member of the group %4, which holds the "
-                          "rights the program needs.")
-        .arg(role, database, host, group);
+    QString said = QStringLiteral("The role %1 is a login role of the database %2 on %3: a member of the group %4, which holds the "
+                                  "rights the program needs.")
+                       .arg(role, database, host, group);
+    if (!taken.isEmpty())
+        said += QStringLiteral(" CREATE on the database and the schema public was taken back from %1.").arg(taken.join(QStringLiteral(", ")));
+    return said;
 }
 
 void PgEngine::holdTextLengths(const std::vector<TextColumn>& columns, bool upgraded)
@@ -764,12 +792,83 @@ void PgEngine::holdReach(const QString& user)
                      std::vector<PgSession::Value>{{false, user}});
 }
 
+namespace {
+
+// Who holds CREATE on the database or on its schema public besides the owner (and the roles that
+// act as it), the schema's own owner and the superusers: one row each (the role's name, or
+// "public" for every role), with what it is on ("database" or "schema").
+const char* const kCreateHolders =
+    "SELECT DISTINCT CASE WHEN a.grantee = 0 THEN 'public' ELSE pg_get_userbyid(a.grantee) END AS name, o.what FROM "
+    "(SELECT 'database' AS what, d.datacl AS acl, d.datdba AS owner, d.datdba AS own FROM pg_database d "
+    "WHERE d.datname = current_database() "
+    "UNION ALL SELECT 'schema', n.nspacl, d.datdba, n.nspowner FROM pg_namespace n, pg_database d "
+    "WHERE n.nspname = 'public' AND d.datname = current_database()) o "
+    "CROSS JOIN LATERAL aclexplode(o.acl) a WHERE a.privilege_type = 'CREATE' AND a.grantee <> o.own "
+    "AND NOT EXISTS (SELECT 1 FROM pg_roles r WHERE r.oid = a.grantee AND (r.rolsuper OR pg_has_role(r.oid, o.owner, 'MEMBER'))) "
+    "ORDER BY 1";
+
+} // namespace
+
+QStringList PgEngine::takeCreateRights()
+{
+    // With CREATE on the schema a role places a function or an operator there (public.rtrim(citext))
+    // that the owner's and the timekeepers' statements then call in place of the server's, and
+    // with CREATE on the database a schema of its own, searched first by a role of its name.
+    const auto holders = [this] {
+        QStringList names;
+        for (const QVariantList& r : m_session->query(QString::fromLatin1(kCreateHolders), {}).rows) {
+            const QString name = r.at(0).toString() == QLatin1String("public") ? QStringLiteral("PUBLIC") : r.at(0).toString();
+            if (!names.contains(name)) names << name;
+        }
+        return names;
+    };
+    const QStringList before = holders();
+    if (before.isEmpty()) return {};
+    m_session->execNative(QStringLiteral("DO $$ DECLARE h record; BEGIN FOR h IN %1 LOOP "
+                                         "IF h.what = 'schema' THEN EXECUTE format('REVOKE CREATE ON SCHEMA public FROM %I', h.name); "
+                                         "ELSE EXECUTE format('REVOKE CREATE ON DATABASE %I FROM %I', current_database(), h.name); "
+                                         "END IF; END LOOP; END $$")
+                              .arg(QString::fromLatin1(kCreateHolders)));
+    const QStringList left = holders();
+    QStringList taken;
+    for (const QString& name : before)
+        if (!left.contains(name)) taken << name;
+    return taken;
+}
+
+QString PgEngine::ownedObjects(const QString& role)
+{
+    // (the extensions' members are their own: the extension's owner made them)
+    const ResultSet rs = m_session->query(
+        QStringLiteral(
+            "SELECT string_agg(x, ', ' ORDER BY x) FROM (SELECT r.oid FROM pg_roles r WHERE r.rolname = ?1) r, LATERAL ("
+            "SELECT 'schema ' || quote_ident(n.nspname) AS x FROM pg_namespace n WHERE n.nspowner = r.oid "
+            "UNION ALL SELECT 'function ' || CAST(CAST(p.oid AS regprocedure) AS text) FROM pg_proc p "
+            "WHERE p.pronamespace = CAST('public' AS regnamespace) AND p.proowner = r.oid "
+            "UNION ALL SELECT 'operator ' || CAST(CAST(o.oid AS regoperator) AS text) FROM pg_operator o "
+            "WHERE o.oprnamespace = CAST('public' AS regnamespace) AND o.oprowner = r.oid "
+            "UNION ALL SELECT 'relation ' || CAST(CAST(c.oid AS regclass) AS text) FROM pg_class c "
+            "WHERE c.relnamespace = CAST('public' AS regnamespace) AND c.relowner = r.oid AND c.relkind NOT IN ('i', 'I', 't') "
+            "UNION ALL SELECT 'type ' || format_type(t.oid, NULL) FROM pg_type t "
+            "WHERE t.typnamespace = CAST('public' AS regnamespace) AND t.typowner = r.oid AND t.typrelid = 0 "
+            "AND NOT EXISTS (SELECT 1 FROM pg_type e WHERE e.typarray = t.oid)) o(x)"),
+        std::vector<PgSession::Value>{{false, role}});
+    return rs.rows.empty() || rs.rows.front().value(0).isNull() ? QString() : rs.rows.front().value(0).toString();
+}
+
 QStringList PgEngine::renewLoginRights()
 {
     // Only the group's rights are renewed: a role given other rights on the database (a
-    // reporting login of the suite) is never touched. A role that holds the rights an earlier
-    // set-up gave each login role by itself (reading and writing every table of the owner's)
-    // is moved into the group.
+    // reporting login of the suite) is never touched. A role that holds exactly what an earlier
+    // set-up gave each login role by itself (reading and writing every table of the owner's, and
+    // emptying them: those set-ups' TRUNCATE; using, reading and setting the sequences; running the
+    // functions) and nothing wider (no REFERENCES, TRIGGER or MAINTAIN, no right to pass a right
+    // on) is moved into the group. CREATE on the schema or the database, which nobody but the
+    // owner keeps, is taken back first from every role.
+    QStringList said;
+    const QStringList taken = takeCreateRights();
+    if (!taken.isEmpty())
+        said << QStringLiteral("CREATE on the database and the schema public taken back from %1").arg(taken.join(QStringLiteral(", ")));
     const QString group = LoginGroupName(m_session->database());
     const QString oneByOne = QStringLiteral(
         "SELECT r.rolname FROM pg_roles r, pg_database d WHERE d.datname = current_database() "
@@ -780,11 +879,19 @@ QStringList PgEngine::renewLoginRights()
         "AND NOT EXISTS (SELECT 1 FROM pg_class c CROSS JOIN (VALUES ('SELECT'), ('INSERT'), ('UPDATE'), ('DELETE')) AS p(name) "
         "WHERE c.relnamespace = CAST('public' AS regnamespace) AND c.relkind IN ('r', 'p') AND c.relowner = d.datdba "
         "AND NOT EXISTS (SELECT 1 FROM aclexplode(c.relacl) a WHERE a.grantee = r.oid AND a.privilege_type = p.name)) "
+        "AND NOT EXISTS (SELECT 1 FROM pg_class c CROSS JOIN LATERAL aclexplode(c.relacl) a WHERE a.grantee = r.oid "
+        "AND (a.is_grantable OR a.privilege_type NOT IN (CASE WHEN c.relkind = 'S' THEN 'USAGE' ELSE 'TRUNCATE' END, "
+        "'SELECT', 'INSERT', 'UPDATE', 'DELETE') OR (c.relkind = 'S' AND a.privilege_type IN ('INSERT', 'DELETE')))) "
+        "AND NOT EXISTS (SELECT 1 FROM pg_namespace n CROSS JOIN LATERAL aclexplode(n.nspacl) a WHERE a.grantee = r.oid "
+        "AND (a.is_grantable OR a.privilege_type <> 'USAGE')) "
+        "AND NOT EXISTS (SELECT 1 FROM pg_database x CROSS JOIN LATERAL aclexplode(x.datacl) a WHERE x.oid = d.oid "
+        "AND a.grantee = r.oid AND (a.is_grantable OR a.privilege_type NOT IN ('CONNECT', 'TEMPORARY'))) "
+        "AND NOT EXISTS (SELECT 1 FROM pg_proc p CROSS JOIN LATERAL aclexplode(p.proacl) a WHERE a.grantee = r.oid "
+        "AND a.is_grantable) "
         "ORDER BY 1");
     QStringList moving;
     for (const QVariantList& r : m_session->query(oneByOne, std::vector<PgSession::Value>{{false, group}}).rows)
         moving << r.at(0).toString();
-    QStringList said;
     if (!ensureLoginGroup(group, !moving.isEmpty())) {
         if (!moving.isEmpty())
             said << QStringLiteral("nothing of the login roles %1, which hold their rights one by one: the group role %2 that "
@@ -799,27 +906,6 @@ QStringList PgEngine::renewLoginRights()
     if (!moving.isEmpty())
         said << QStringLiteral("the login roles %1 moved into the group %2 (their own rights taken back)")
                     .arg(moving.join(QStringLiteral(", ")), group);
-    // A member's own right to make objects in the schema or the database, which a new set-up
-    // never gives: with it a function placed there could stand in for the program's.
-    const ResultSet creating = m_session->query(
-        QStringLiteral("SELECT r.rolname FROM pg_roles r JOIN pg_auth_members m ON m.member = r.oid "
-                       "WHERE m.roleid = (SELECT oid FROM pg_roles WHERE rolname = ?1) "
-                       "AND (EXISTS (SELECT 1 FROM pg_namespace n CROSS JOIN LATERAL aclexplode(n.nspacl) a "
-                       "WHERE n.nspname = 'public' AND a.grantee = r.oid AND a.privilege_type = 'CREATE') "
-                       "OR EXISTS (SELECT 1 FROM pg_database d CROSS JOIN LATERAL aclexplode(d.datacl) a "
-                       "WHERE d.datname = current_database() AND a.grantee = r.oid AND a.privilege_type = 'CREATE')) ORDER BY 1"),
-        std::vector<PgSession::Value>{{false, group}});
-    QStringList taken;
-    for (const QVariantList& r : creating.rows) {
-        setLoginNames(r.at(0).toString(), group);
-        m_session->execNative(QStringLiteral(
-            "DO $$ BEGIN EXECUTE format('REVOKE CREATE ON SCHEMA public FROM %1$I; REVOKE CREATE ON DATABASE %2$I FROM %1$I', "
-            "current_setting('tallora.login_role'), current_database()); END $$"));
-        taken << r.at(0).toString();
-    }
-    if (!taken.isEmpty())
-        said << QStringLiteral("CREATE on the schema and the database taken back from the login roles %1")
-                    .arg(taken.join(QStringLiteral(", ")));
     return said;
 }
 

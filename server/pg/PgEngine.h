@@ -54,15 +54,18 @@ public:
     // the session's setting tallora.reach_user (kept across a lost connection).
     void guardEmployees(const QStringList& tables, bool upgraded) override;
     void holdReach(const QString& user) override;
-    // The group of the database's login roles (LoginGroupName) gets exactly the rights a new
-    // set-up gives (LoginRoleGrants); a role that holds an earlier set-up's login rights by itself
-    // is moved into it, and a member's CREATE on the schema or the database is taken back. No
-    // other role is touched. Says what it did, one item each.
+    // CREATE on the database and on the schema public is taken back from every role but the
+    // owner (and the roles that act as it); the group of the database's login roles
+    // (LoginGroupName) gets exactly the rights a new set-up gives (LoginRoleGrants); a role that
+    // holds exactly an earlier set-up's login rights by itself is moved into it. No other role is
+    // touched. Says what it did, one item each, naming the roles.
     QStringList renewLoginRights() override;
     // As the database's owner: makes the role `role` a member of the login roles' group (made
-    // here when missing and the owner may make roles), the group given its rights and the role's
-    // own rights taken back. Refuses (ServerError, nothing changed) the owner or a role of its, a
-    // superuser, the group itself and a role that does not inherit. Says what it did.
+    // here when missing and the owner may make roles), the group given its rights, the role's
+    // own rights taken back and CREATE on the database and the schema public taken back from
+    // every role but the owner. Refuses (ServerError, nothing changed) a superuser, the owner or a
+    // role of its, the server's predefined roles, the group itself, a role that does not inherit
+    // and a role that owns objects in the database (named). Says what it did.
     QString grantLogin(const QString& role);
     void addTextFunction(const QString& name, std::function<QString()> function) override;
     // A statement it passes runs, when query() is given it next, in a read-only part of the
@@ -113,6 +116,12 @@ private:
     // The names the login scripts read (tallora.login_role, tallora.login_group), for the
     // transaction.
     void setLoginNames(const QString& role, const QString& group);
+    // Takes CREATE on the database and the schema public from every role but the owner's; the
+    // roles it was taken from (PUBLIC for every role).
+    QStringList takeCreateRights();
+    // The objects `role` owns in the database (its schemas, and what it made in public), named
+    // one by one; empty when none.
+    QString ownedObjects(const QString& role);
     // Whether the login roles' group exists; made when missing if `make` and the user may.
     bool ensureLoginGroup(const QString& group, bool make);
     void moveIntoGroup(const QString& role, const QString& group);

@@ -171,6 +171,10 @@ PgSession::PgSession(const Address& where, const QString& password)
     PQsetNoticeProcessor(m_cn, [](void*, const char*) {}, nullptr);
     // date-times and numbers in the forms the program reads
     execNative(QStringLiteral("SET DateStyle = ISO; SET extra_float_digits = 1"));
+    // Names are looked up in the server's own catalogue first and then in the program's schema
+    // only: not in a schema named after the login ("$user" of the default path), which a role
+    // other than the owner could have made.
+    execNative(QStringLiteral("SET search_path = public"));
     // GetDate() and 'now' in this machine's time zone, as on the embedded file
     useLocalTimeZone();
 }

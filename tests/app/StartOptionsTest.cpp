@@ -101,6 +101,7 @@ TEST(StartOptions, ServerAddressesAreReadAsTheClientLibraryWritesThem)
         {"postgresql://tk@db/t?sslmode=require", {"db", 5432, "t", "tk", "require"}},
         {"postgresql://db/t?sslmode=verify-full&port=5433", {"db", 5433, "t", "", "verify-full"}},
         {"postgresql://db/t?sslmode=disable", {"db", 5432, "t", "", "disable"}},
+        {"postgresql://db/t?sslmode=Verify-CA", {"db", 5432, "t", "", "verify-ca"}},
     };
     for (const Case& c : good) {
         SCOPED_TRACE(c.uri);

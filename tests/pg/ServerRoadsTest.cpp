@@ -4,10 +4,19 @@
 #include "app/CommandLine.h"
 #include "platform/db/Connection.h"
 #include "server/pg/Schema.h"
+#include "suite/LoginPrompt.h"
+#include "suite/clsCurrentUser.h"
+#include "suite/frmLogin.h"
 #include "tests/support/PgTestDatabase.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QComboBox>
 #include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QUrl>
 #include <atomic>
@@ -210,6 +219,81 @@ TEST_F(ServerRoads, EveryOptionWithAnAddressThatRequiresEncryptionConnectsEncryp
               QStringLiteral("0"));
 }
 
+// The login as a timekeeper makes it: the login dialog filled in (the server through the watch,
+// the encryption chosen in it) and handed to the login's own connector. Returns the reason the
+// login gave; the user's settings are a throwaway folder's.
+QString LogInThroughTheDialog(const ServerAddress& server)
+{
+    class DialogPrompt final : public Norvik_User::LoginPrompt {
+    public:
+        explicit DialogPrompt(const ServerAddress& s) : server(s) {}
+        std::optional<Norvik_User::LoginInput> Ask(const Norvik_User::LoginInput& shown, const QString& error, int attempt,
+                                                   int attempts) override
+        {
+            reason = error;
+            if (attempt > 1 || !error.isEmpty()) return std::nullopt;   // one login
+            Norvik_User::frmLogin dialog;
+            dialog.Fill(shown, error, attempt, attempts);
+            dialog.optServer->setChecked(true);
+            dialog.txtHost->setText(server.host);
+            dialog.txtPort->setText(QString::number(server.port));
+            dialog.txtServerDatabase->setText(server.database);
+            dialog.txtServerUser->setText(server.user);
+            dialog.cboSslMode->setCurrentIndex(dialog.cboSslMode->findData(server.sslmode));
+            dialog.txtUserID->setText(QStringLiteral("ADMIN"));
+            dialog.txtPassword->setText(QStringLiteral("not-the-password"));
+            return dialog.Entered();
+        }
+        std::optional<QString> AskServerPassword(const ServerAddress&, const QString&) override { return std::nullopt; }
+        ServerAddress server;
+        QString reason;
+    } prompt(server);
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("TalloraTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("ServerRoads"));
+    Norvik_User::LoginPrompt* was = Norvik_User::SetLoginPrompt(&prompt);
+    {
+        Norvik_User::clsCurrentUser user;
+        user.ShowMain();
+        EXPECT_FALSE(user.Connected());
+    }
+    Norvik_User::SetLoginPrompt(was);
+    QCoreApplication::setOrganizationName(QString());
+    QCoreApplication::setApplicationName(QString());
+    return prompt.reason;
+}
+
+// The login dialog's road: the encryption chosen there (require) holds for the connection the
+// login opens, and a server that offers none is refused with the reason, no plain session
+// carried. An address without a mode takes PGSSLMODE's, and the refusal names it.
+TEST_F(ServerRoads, TheLoginDialogsEncryptionHoldsAndPgsslmodesIsNamed)
+{
+    PlainSessionWatch watch(SocketPath());
+    const QByteArray pgsslmode = qgetenv("PGSSLMODE");
+    const bool pgsslmodeSet = qEnvironmentVariableIsSet("PGSSLMODE");
+    qunsetenv("PGSSLMODE");
+    const ServerAddress through(QStringLiteral("127.0.0.1"), watch.port, where.database, where.user);
+    for (const auto& [sslmode, environment] : {std::pair{QStringLiteral("require"), QByteArray()},
+                                               std::pair{QStringLiteral("verify-full"), QByteArray()},
+                                               std::pair{QString(), QByteArray("require")}}) {
+        SCOPED_TRACE((sslmode + QStringLiteral(" PGSSLMODE=") + QString::fromLatin1(environment)).toStdString());
+        if (environment.isEmpty()) qunsetenv("PGSSLMODE");
+        else qputenv("PGSSLMODE", environment);
+        ServerAddress address = through;
+        address.sslmode = sslmode;
+        const int before = watch.connections;
+        const QString reason = LogInThroughTheDialog(address);
+        EXPECT_GT(watch.connections.load(), before) << "the login did not connect";
+        EXPECT_EQ(watch.plainSessions.load(), 0);
+        EXPECT_TRUE(reason.contains(QStringLiteral("offers no encrypted connection, and this one requires it (sslmode %1)")
+                                        .arg(sslmode.isEmpty() ? QString::fromLatin1(environment) : sslmode)))
+            << reason.toStdString();
+    }
+    if (pgsslmodeSet) qputenv("PGSSLMODE", pgsslmode);
+    else qunsetenv("PGSSLMODE");
+}
+
 // The owner's --create-only on a database an older version made says what it brought up to
 // date; opened again, that nothing was changed.
 TEST_F(ServerRoads, TheOwnersCreateOnlySaysWhatItBroughtUpToDate)
@@ -227,16 +311,25 @@ TEST_F(ServerRoads, TheOwnersCreateOnlySaysWhatItBroughtUpToDate)
     EXPECT_TRUE(again.out.contains(QLatin1String("nothing in it was changed"))) << again.out.toStdString();
 }
 
-// --grant-login of the owner itself, or of a superuser: refused with the reason, status 1, and
-// the owner keeps every right of its tables.
-TEST_F(ServerRoads, TheOwnerAndASuperuserAreNotMadeLogins)
+// --grant-login of the owner itself, a superuser or one of the server's own roles (whose members
+// the server chooses): refused with its own reason, status 1; the owner keeps every right of its
+// tables and no group is made.
+TEST_F(ServerRoads, TheOwnerASuperuserAndTheServersRolesAreNotMadeLogins)
 {
     const QString superuser = db->pg->rows(QStringLiteral("SELECT rolname FROM pg_roles WHERE rolsuper ORDER BY 1 LIMIT 1")).at(0).at(0);
-    for (const QString& role : {where.user, superuser}) {
-        SCOPED_TRACE(role.toStdString());
-        const Outcome run = Program({QStringLiteral("--server"), db->pg->uri(), QStringLiteral("--grant-login"), role});
+    struct Case {
+        QString role, reason;
+    };
+    for (const Case& c : {Case{where.user, QStringLiteral("owns the database")}, Case{superuser, QStringLiteral("is a superuser")},
+                          Case{QStringLiteral("pg_monitor"), QStringLiteral("predefined roles")},
+                          Case{QStringLiteral("pg_read_all_data"), QStringLiteral("predefined roles")},
+                          Case{QStringLiteral("pg_database_owner"), QStringLiteral("stands for the owner of each database")}}) {
+        SCOPED_TRACE(c.role.toStdString());
+        const Outcome run = Program({QStringLiteral("--server"), db->pg->uri(), QStringLiteral("--grant-login"), c.role});
         EXPECT_EQ(run.exit, 1) << run.out.toStdString();
-        EXPECT_TRUE(run.err.contains(role) && run.err.contains(QLatin1String("Nothing was changed."))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("The role %1 ").arg(c.role)) && run.err.contains(c.reason) &&
+                    run.err.contains(QLatin1String("Nothing was changed.")))
+            << run.err.toStdString();
     }
     EXPECT_EQ(db->pg
                   ->rows(QStringLiteral("SELECT count(*) FROM pg_class c, unnest(ARRAY['TRUNCATE', 'REFERENCES', 'TRIGGER']) p(name) "

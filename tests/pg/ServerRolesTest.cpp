@@ -220,7 +220,14 @@ TEST_F(LoginRoleOnPostgres, ProcessesUploadsReportsAndSavesButChangesNoTable)
                   0);
         cn->Execute(QStringLiteral("proc_TIMEKEEPING_ReportFailedLogs_Initialized '01/01/2027', '01/15/2027'"));
         cn->Execute(QStringLiteral("proc_TIMEKEEPING_Save_ChangeShiftSchedule 0,'','000001','request','P'"));
-        EXPECT_THROW(cn->Execute(QStringLiteral("CREATE TABLE tbcIntruder (Code VARCHAR(5))")), DbError);
+        // (the server refuses it, for want of the right: the program's own statements never make a
+        // table, so the login's session is asked directly)
+        try {
+            PgTestDatabase::Rows(As(role.name), QStringLiteral("CREATE TABLE tbcIntruder (Code VARCHAR(5))"));
+            ADD_FAILURE() << "the login role made a table";
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String("permission denied for schema public"))) << e.what();
+        }
         EXPECT_THROW(cn->Execute(QStringLiteral("DROP TABLE tbcDepartment")), DbError);
     }
     EXPECT_EQ(owner->pg->rows(QStringLiteral("SELECT count(*) FROM tbpPayrollDTR")).at(0).at(0).toInt() > 0, true);
@@ -342,17 +349,26 @@ TEST_F(LoginRoleOnPostgres, AnUpgradeLeavesTheLoginRoleTheRightsOfANewSetUp)
 TEST_F(LoginRoleOnPostgres, AnUpgradeRenewsTheGroupsRightsAndNeverWidensAnotherRole)
 {
 #if defined(TALLORA_HAVE_LIBPQ)
-    const QString reporter = MakeRole(QStringLiteral("reporter"));
-    owner->pg->rows(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2; GRANT SELECT ON tbcMaster TO %2").arg(owner->pg->name(), reporter));
-    const QString before = OwnRights(reporter);
+    // (and a site's role with every right on every table and sequence, which is more than an older
+    // set-up gave its login roles: not one of them)
+    const QString reporter = MakeRole(QStringLiteral("reporter")), site = MakeRole(QStringLiteral("site"));
+    owner->pg->rows(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2; GRANT SELECT ON tbcMaster TO %2; GRANT CONNECT ON DATABASE %1 TO %3; "
+                                   "GRANT USAGE ON SCHEMA public TO %3; GRANT ALL ON ALL TABLES IN SCHEMA public TO %3; "
+                                   "GRANT ALL ON ALL SEQUENCES IN SCHEMA public TO %3")
+                        .arg(owner->pg->name(), reporter, site));
+    const QString before = OwnRights(reporter), siteBefore = OwnRights(site);
     ASSERT_TRUE(before.startsWith(QLatin1String("tbcmaster SELECT |"))) << before.toStdString();
-    owner->pg->rows(QString::fromLatin1(kOlderFunctions));
+    ASSERT_TRUE(siteBefore.contains(QLatin1String("tbcmaster TRUNCATE,"))) << siteBefore.toStdString();
+    // (the previous version's functions: brought up to date, every table kept)
+    owner->pg->rows(QStringLiteral("DELETE FROM tbsServerFunctions"));
     const auto upgraded = Client(owner->pg->uri());
     const QString said = upgraded->upgraded().join(QStringLiteral("; "));
     EXPECT_TRUE(said.contains(QStringLiteral("the rights of the login roles' group %1").arg(server::pg::LoginGroupName(owner->pg->name()))))
         << said.toStdString();
     EXPECT_FALSE(said.contains(reporter)) << said.toStdString();
+    EXPECT_FALSE(said.contains(site)) << said.toStdString();
     EXPECT_EQ(OwnRights(reporter), before);
+    EXPECT_EQ(OwnRights(site), siteBefore);
     EXPECT_THROW(PgTestDatabase::Rows(As(reporter), QStringLiteral("UPDATE tbUserSettings SET UserLevel = UserLevel WHERE UserID = 'ADMIN'")),
                  std::runtime_error);
     // the login role, a member of the group, still works whole
@@ -380,8 +396,10 @@ TEST_F(LoginRoleOnPostgres, AnUpgradeMovesTheLoginRolesOfAnOlderSetUpIntoTheGrou
     EXPECT_TRUE(upgraded->upgraded().contains(QStringLiteral("the login roles %1 moved into the group %2 (their own rights taken back)")
                                                   .arg(older, group)))
         << upgraded->upgraded().join(QStringLiteral("; ")).toStdString();
-    EXPECT_TRUE(upgraded->upgraded().contains(QStringLiteral("CREATE on the schema and the database taken back from the login roles %1")
-                                                  .arg(role.name)))
+    QStringList creating{older, role.name};
+    creating.sort();
+    EXPECT_TRUE(upgraded->upgraded().contains(QStringLiteral("CREATE on the database and the schema public taken back from %1")
+                                                  .arg(creating.join(QStringLiteral(", ")))))
         << upgraded->upgraded().join(QStringLiteral("; ")).toStdString();
     EXPECT_EQ(OwnRights(older), QStringLiteral("0 functions | 0 defaults | member of %1").arg(group));
     EXPECT_EQ(OwnRights(reporter), reporterBefore);
@@ -396,6 +414,57 @@ TEST_F(LoginRoleOnPostgres, AnUpgradeMovesTheLoginRolesOfAnOlderSetUpIntoTheGrou
                       .at(0)
                       .at(0),
                   QStringLiteral("falsefalsetruefalse"));
+    }
+#endif
+}
+
+// A role the site let make objects in the database (CREATE on it, or on public, its own or every
+// role's) places a function there that the owner's and the timekeepers' statements call in place
+// of the server's. It is not made a login while it owns one (the refusal names it); an upgrade
+// takes CREATE back from every role but the owner, says from which, and leaves the owner, a
+// member of the login roles' group as the set-up makes it, its own.
+TEST_F(LoginRoleOnPostgres, NobodyButTheOwnerKeepsCreateInTheDatabase)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    const QString planter = MakeRole(QStringLiteral("planter")), db = owner->pg->name();
+    const QString group = server::pg::LoginGroupName(db);
+    owner->pg->rows(QStringLiteral("GRANT %1 TO CURRENT_USER; GRANT CONNECT ON DATABASE %2 TO %3; GRANT CREATE ON SCHEMA public TO %3; "
+                                   "GRANT CREATE ON DATABASE %2 TO %3; GRANT CREATE ON SCHEMA public TO PUBLIC")
+                        .arg(group, db, planter));
+    PgTestDatabase::Rows(As(planter), QStringLiteral("CREATE FUNCTION public.rtrim(citext) RETURNS text LANGUAGE sql "
+                                                     "AS $$ SELECT 'planted' $$; SELECT 1"));
+    try {
+        GrantServerLogin(ParseServerUri(owner->pg->uri()), QString(), planter);
+        ADD_FAILURE() << "a role that owns a function of public was made a login";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("The role %1 owns objects in the database").arg(planter)) &&
+                    e.Description().contains(QLatin1String("function rtrim(citext)")))
+            << e.Description().toStdString();
+    }
+    EXPECT_EQ(OwnRights(planter), QStringLiteral("0 functions | database CREATE,CONNECT | schema CREATE | 0 defaults"));
+
+    owner->pg->rows(QString::fromLatin1(kOlderFunctions));
+    const QStringList said = Client(owner->pg->uri())->upgraded();
+    EXPECT_EQ(said.filter(QStringLiteral("CREATE on")),
+              QStringList{QStringLiteral("CREATE on the database and the schema public taken back from PUBLIC, %1").arg(planter)})
+        << said.join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(owner->pg->rows(QStringLiteral("SELECT has_database_privilege('%1', 'CREATE')::text || has_schema_privilege('public', 'CREATE')::text")
+                                  .arg(db))
+                  .at(0)
+                  .at(0),
+              QStringLiteral("truetrue"));
+    // the server refuses them now
+    for (const auto& [who, statement] :
+         {std::pair{planter, QStringLiteral("CREATE FUNCTION public.lower(citext) RETURNS text LANGUAGE sql AS $$ SELECT '' $$")},
+          std::pair{planter, QStringLiteral("CREATE SCHEMA %1").arg(planter)},
+          std::pair{role.name, QStringLiteral("CREATE FUNCTION public.upper(citext) RETURNS text LANGUAGE sql AS $$ SELECT '' $$")}}) {
+        SCOPED_TRACE(statement.toStdString());
+        try {
+            PgTestDatabase::Rows(As(who), statement);
+            ADD_FAILURE() << "the server let " << who.toStdString() << " make it";
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String("permission denied"))) << e.what();
+        }
     }
 #endif
 }

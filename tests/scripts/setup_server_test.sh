@@ -16,7 +16,8 @@ mkdir -p "$work/repo/scripts" "$work/bin" "$work/build/app" "$work/data"
 cp "$source_dir/scripts/setup-server.sh" "$work/repo/scripts/"
 printf '#!/bin/sh\nexit 0\n' >"$work/repo/scripts/install-deps.sh"
 cp "$work/repo/scripts/install-deps.sh" "$work/repo/scripts/build.sh"
-: >"$work/pg_hba.conf"
+# Debian's own line for the loopback addresses, which admits plain connections
+echo "host all all 127.0.0.1/32 scram-sha-256" >"$work/pg_hba.conf"
 log="$work/argv.log"
 export STUB_LOG="$log" STUB_WORK="$work"
 
@@ -63,7 +64,10 @@ grep -q -- "tallora --server postgresql://tallora_owner@localhost:5432/tallora .
   fail "Tallora was not run as the owner giving the login role its rights: $(grep '^tallora' "$log")"
 grep -qxF "hostssl tallora tallora 192.168.10.0/24 scram-sha-256" "$work/pg_hba.conf" || fail "no hostssl line: $(cat "$work/pg_hba.conf")"
 grep -qxF "host tallora tallora 10.9.0.0/16 scram-sha-256" "$work/pg_hba.conf" || fail "no host line for --allow-plain"
-[ "$(wc -l <"$work/pg_hba.conf")" -eq 2 ] || fail "other lines in pg_hba.conf: $(cat "$work/pg_hba.conf")"
+# --allow's network encrypted only: its lines come before every other, a plain connection refused
+[ "$(tail -n 1 "$work/pg_hba.conf")" = "host all all 127.0.0.1/32 scram-sha-256" ] && [ "$(wc -l <"$work/pg_hba.conf")" -eq 4 ] &&
+  grep -qxF "hostnossl tallora tallora 192.168.10.0/24 reject" "$work/pg_hba.conf" ||
+  fail "the lines of pg_hba.conf are not the script's first: $(cat "$work/pg_hba.conf")"
 [ -e "$work/data/tallora-server.crt" ] && [ -e "$work/data/tallora-server.key" ] || fail "no certificate made"
 grep -qF "ALTER SYSTEM SET ssl = on;" "$work/psql.in" || fail "ssl not turned on"
 grep -qF "CREATE DATABASE :\"db\" OWNER :\"owner\"" "$work/psql.in" || fail "the database is not the owner's"
@@ -90,7 +94,7 @@ while IFS= read -r line; do
   quotes="${line//[^\']/}"
   [ $(( ${#quotes} % 2 )) -eq 0 ] || fail "psql cannot read this line (a quote not closed): $line"
 done < <(grep '^\\' "$work/psql.in")
-[ "$(wc -l <"$work/pg_hba.conf")" -eq 2 ] || fail "the second run added lines to pg_hba.conf: $(cat "$work/pg_hba.conf")"
+[ "$(wc -l <"$work/pg_hba.conf")" -eq 4 ] || fail "the second run added lines to pg_hba.conf: $(cat "$work/pg_hba.conf")"
 ! grep -q '^pg_ctlcluster' "$log" || fail "the second run touched the running cluster: $(grep '^pg_ctlcluster' "$log")"
 ! grep -qF "ALTER SYSTEM" "$work/psql.in" || fail "the second run changed the configuration: $(grep -F 'ALTER SYSTEM' "$work/psql.in")"
 ! grep -qi "warning" "$work/out2.log" || fail "the second run warned: $(grep -i warning "$work/out2.log")"
@@ -100,7 +104,9 @@ done < <(grep '^\\' "$work/psql.in")
 PATH="$work/bin:$PATH" BUILD_DIR="$work/build" STUB_EXISTS=1 TALLORA_OWNER_PASSWORD="$owner_pw" \
   bash "$work/repo/scripts/setup-server.sh" --allow 192.168.10.0/24 --allow 172.16.0.0/12 >"$work/out3.log" 2>&1 ||
   { cat "$work/out3.log" >&2; fail "setup-server.sh failed on its third run"; }
-grep -qxF "hostssl tallora tallora 172.16.0.0/12 scram-sha-256" "$work/pg_hba.conf" || fail "no line for the network added"
+grep -qxF "hostssl tallora tallora 172.16.0.0/12 scram-sha-256" "$work/pg_hba.conf" &&
+  [ "$(tail -n 1 "$work/pg_hba.conf")" = "host all all 127.0.0.1/32 scram-sha-256" ] ||
+  fail "no line for the network added before the others: $(cat "$work/pg_hba.conf")"
 [ "$(grep '^pg_ctlcluster' "$log")" = "pg_ctlcluster 15 main reload" ] ||
   fail "a network added was not a reload alone: $(grep '^pg_ctlcluster' "$log")"
 echo "3 passed, 0 failed"

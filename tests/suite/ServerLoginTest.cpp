@@ -204,6 +204,50 @@ TEST_F(ServerLoginTest, TheLastServerIsRememberedButNeverAPassword)
     EXPECT_EQ(clsCurrentUser().Server(), address);
 }
 
+// The encryption remembered in the settings file is read in any case; one the client library does
+// not know is shown as written and refused by name at the login, never taken for the default
+// (which lets a plain connection through).
+TEST_F(ServerLoginTest, TheRememberedEncryptionIsReadInAnyCaseAndAnUnknownOneIsRefusedByName)
+{
+    const ScopedEnv env("PGSSLMODE", QString());
+    struct Case {
+        QString written, read;
+    };
+    for (const Case& c : {Case{" Require", "require"}, Case{"VERIFY-FULL", "verify-full"}, Case{"Requir", "Requir"}}) {
+        SCOPED_TRACE(c.written.toStdString());
+        {
+            QSettings settings;
+            settings.setValue("Login/ServerHost", "db1.invalid");
+            settings.setValue("Login/ServerDatabase", "tallora");
+            settings.setValue("Login/ServerSslMode", c.written);
+        }
+        const std::optional<ServerAddress> remembered = Norvik_User::RememberedServer();
+        ASSERT_TRUE(remembered);
+        EXPECT_EQ(remembered->sslmode, c.read);
+        Norvik_User::frmLogin dialog;
+        Norvik_User::LoginInput shown;
+        shown.source = LoginSource::Server;
+        shown.server = *remembered;
+        dialog.Fill(shown, QString(), 1, 3);
+        EXPECT_EQ(dialog.Entered().server.sslmode, c.read);
+
+        addresses.clear();
+        clsCurrentUser user;   // the program's own server connector
+        if (c.read != c.written) user.setServerConnector(StandIn(QString(), QString()));
+        ScriptedLogin login;
+        login.EnterServer(*remembered, kServerPassword, "ADMIN", "it's-me").Cancel();
+        user.ShowMain();
+        if (c.read != c.written) {
+            ASSERT_EQ(addresses.size(), 1);
+            EXPECT_EQ(addresses[0].sslmode, c.read);
+        } else {
+            ASSERT_EQ(login.Errors.size(), 2);
+            EXPECT_TRUE(login.Errors[1].contains("\"Requir\" is not one of disable, allow, prefer, require, verify-ca, verify-full"))
+                << login.Errors[1].toStdString();
+        }
+    }
+}
+
 // The widgets the Tab key reaches from `from`, in order, until `to`.
 QStringList TabChain(QWidget* dialog, QWidget* from, QWidget* to)
 {
