@@ -66,8 +66,9 @@ EmployeePanel::EmployeePanel(Controls controls, Hooks hooks, std::vector<int> wi
     connect(KeyEvents::Watch(m_c.departmentCode), &KeyEvents::KeyDown, this, [this](int& key, int) {
         if (key != vbKeyReturn) return;
         key = 0;
-        LookUpDepartment();
+        DepartmentEnter();
     });
+    if (m_c.employee) connect(m_c.employee, &QLineEdit::editingFinished, this, [this] { ShowHeld(); });
     UpperCaseTyping(m_c.departmentCode);
 }
 
@@ -165,10 +166,17 @@ void EmployeePanel::Forget()
     if (m_hooks.forget) m_hooks.forget();
 }
 
-void EmployeePanel::PickDepartment()
+void EmployeePanel::ShowHeld()
+{
+    if (m_c.employee && m_c.employee->text() != m_shown) m_c.employee->setText(m_shown);
+}
+
+void EmployeePanel::PickDepartment() { PickDepartment(m_c.departmentCode->text()); }
+
+void EmployeePanel::PickDepartment(const QString& text)
 {
     Fenwood::clsList departments = Ctx().gListProvider->objDepartment();
-    if (!UserReach::Current().ShowList(departments, m_c.departmentCode->text())) return;
+    if (!UserReach::Current().ShowList(departments, text)) return;
     const QString code = departments.Code();
     if (!MayView(code)) return NotAllowed();
     if (!Leave()) return;
@@ -190,10 +198,12 @@ void EmployeePanel::LookUpDepartment()
     }
     m_c.departmentName->setText(dept->second);
     if (!MayView(dept->first)) return NotAllowed();
-    if (IsByDepartment() && Leave()) {
-        Load();
-        Forget();
-    }
+}
+
+void EmployeePanel::DepartmentEnter()
+{
+    LookUpDepartment();
+    if (!m_c.departmentCode->isReadOnly()) PickDepartment(QString());
 }
 
 void EmployeePanel::SearchKey(int& keyAscii) { m_list->SearchKey(keyAscii); }

@@ -39,6 +39,9 @@ public:
         QLineEdit* departmentCode = nullptr;
         QLineEdit* departmentName = nullptr;
         QPushButton* pick = nullptr;
+        // The employee number box of the information frame: it names the employee shown (a
+        // number typed there counts once Enter loads it; the screen handles that Enter).
+        QLineEdit* employee = nullptr;
     };
     struct Hooks {
         // The list's rows (the screen's query for the user's level and the options chosen).
@@ -81,9 +84,18 @@ public:
     void SearchEnter();
     // The employee whose rows the screen shows ("" when none).
     QString Shown() const { return m_shown; }
-    // The pick list of departments and Enter in the department code box.
+    // The employee box back on the employee shown: a number typed there without Enter is let go
+    // (leaving the box, a save, a reload), so that the box always names the rows the grid holds.
+    void ShowHeld();
+    // The pick list of departments (the list button; `text`: where the list opens).
     void PickDepartment();
+    void PickDepartment(const QString& text);
+    // The typed department code looked up: its name shown, or why it cannot be used. The list
+    // is not changed.
     void LookUpDepartment();
+    // Enter in the department code box: the look-up, then the department pick list, whose pick
+    // changes the list as the list button's does.
+    void DepartmentEnter();
     // A key typed into the search box: upper-cased, and the first name starting with the text shown.
     void SearchKey(int& keyAscii);
     void Widths();

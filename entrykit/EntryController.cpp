@@ -500,7 +500,7 @@ void EntryController::TextEnter()
 void EntryController::FillFromShift(const QString& code, const ShiftTimes& shift)
 {
     FlexGrid& g = m_grid.Grid();
-    const int row = g.Row();
+    int row = g.Row();
     const QString date = m_grid.Cell(row, Role::Date);
     const std::vector<FilledRow> rows = entrygrid::FillFromShift(date, code, shift, m_policy.fill);
     m_splitSecond = 0;
@@ -517,6 +517,7 @@ void EntryController::FillFromShift(const QString& code, const ShiftTimes& shift
         m_grid.SetCell(r, Role::Type, shownType(f));
         m_grid.SetCell(r, Role::TypeCode, f.typeCode);
     };
+    row = DropCoveredRows(row, rows);
     m_grid.SetCell(row, Role::Code, code);
     write(row, rows[0]);
     if (rows.size() < 2) return;
@@ -536,6 +537,43 @@ void EntryController::FillFromShift(const QString& code, const ShiftTimes& shift
         m_grid.SetCell(g.Row(), Role::DeptName, m_grid.Cell(row, Role::DeptName));
     }
     m_grid.Shade();
+}
+
+int EntryController::DropCoveredRows(int row, const std::vector<FilledRow>& filled)
+{
+    const auto from = CellTime(filled.front().timeIn);
+    const auto to = CellTime(filled.back().timeOut);
+    if (!from || !to || !(*from < *to)) return row;
+    const QString date = m_grid.Cell(row, Role::Date);
+    // the shift the row was part of: its code on the other rows, or a second half stored
+    // without one right below it
+    const QString before = m_grid.Cell(row, Role::Code);
+    if (before.isEmpty()) return row;
+    // the halves of a split shift are neighbours that do not overlap each other: a row of the
+    // day that overlaps this one is a conflict for the checks, not a part of its shift
+    const auto oldIn = CellTime(m_grid.Cell(row, Role::TimeIn));
+    const auto oldOut = CellTime(m_grid.Cell(row, Role::TimeOut));
+    const auto sameShift = [&](int r) {
+        if (r != row - 1 && r != row + 1) return false;
+        const QString code = m_grid.Cell(r, Role::Code);
+        return code.compare(before, Qt::CaseInsensitive) == 0 || (code.isEmpty() && r == row + 1);
+    };
+    const bool editing = m_grid.EditRow() == row;
+    bool dropped = false;
+    for (int r = m_grid.LastRow(); r >= 1; --r) {
+        if (r == row || m_grid.Cell(r, Role::Date) != date || !sameShift(r) || Locked(r)) continue;
+        const auto in = CellTime(m_grid.Cell(r, Role::TimeIn));
+        const auto out = CellTime(m_grid.Cell(r, Role::TimeOut));
+        if (!in || !out || !(*in < *to && *from < *out)) continue;
+        if (oldIn && oldOut && *in < *oldOut && *oldIn < *out) continue;
+        m_grid.DeleteRow(r);
+        dropped = true;
+        if (r < row) --row;
+    }
+    if (!dropped) return row;
+    m_grid.Grid().setRow(row);
+    if (editing) m_grid.SetEditRow(row);
+    return row;
 }
 
 void EntryController::CodeEnter(const QString& typed)
@@ -675,10 +713,10 @@ bool EntryController::DateMatches(int row) const
     return false;
 }
 
-RowCheck EntryController::CheckRow(int row)
+RowCheck EntryController::CheckRow(int row, bool dateTest)
 {
     const bool digit = !m_policy.codeWithoutDigitPasses || CodeHasDigit(m_grid.Cell(row, Role::Code));
-    if (!DateMatches(row)) return {RowCheck::DateMismatch};
+    if (dateTest && !DateMatches(row)) return {RowCheck::DateMismatch};
     const CheckVerdict in = TimeIn(row);
     if (!in.passed()) {
         if (in.kind == CheckVerdict::Invalid || in.kind == CheckVerdict::CleanUp) return {RowCheck::InvalidTime, in.row};
@@ -966,9 +1004,11 @@ bool EntryController::CommitEditor()
 
 std::pair<int, RowCheck> EntryController::FirstFailingRow()
 {
+    const std::vector<int> written = Changes().Written();
     for (int r = 1; r <= m_grid.LastRow(); ++r) {
         if (Unused(r)) continue;
-        const RowCheck c = CheckRow(r);
+        const bool dateTest = !m_policy.askDateMismatch && std::find(written.begin(), written.end(), r) != written.end();
+        const RowCheck c = CheckRow(r, dateTest);
         // an invalid time is named on its own row
         if (c.kind != RowCheck::Accepted && c.kind != RowCheck::Incomplete)
             return {c.kind == RowCheck::InvalidTime && c.other > 0 ? c.other : r, c};
@@ -1069,6 +1109,16 @@ bool EntryController::Save(EntryData& data, const EntryWriter& writer)
                 Warn(m_policy.lockedText);
                 return false;
             }
+    // A row written whose TIME IN lies on another day than its DATE (a night shift's first
+    // hours after midnight) is the user's to confirm, where the screen asks about it.
+    if (m_policy.askDateMismatch)
+        for (int r : changes.Written()) {
+            if (DateMatches(r)) continue;
+            m_grid.Grid().setRow(r);
+            if (ShowMessage(QStringLiteral("Schedule date and time in date do not match. Do you want to continue?"),
+                            vbQuestion + vbYesNo, ApplicationTitle()) != vbYes)
+                return false;
+        }
     // Every row passes the checks of the row completion.
     if (const auto [r, c] = FirstFailingRow(); r > 0) {
         Refuse(r, RefusalText(c));

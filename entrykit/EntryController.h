@@ -51,6 +51,9 @@ struct EntryPolicy {
     using NextDayStart = std::function<bool(const EntryRows& rows, const EntryRows& companion, int tested,
                                             const CheckRules& rules)>;
     NextDayStart nextDayStart;
+    // The save asks about a row it writes whose TIME IN lies on another day than its DATE
+    // ("... Do you want to continue?") and goes on on Yes, where it otherwise refuses the row.
+    bool askDateMismatch = false;
     FillPolicy fill;
     RowRule row;
     // The column the cursor goes to after the times: TYPE when types are shown, else REMARKS.
@@ -219,8 +222,9 @@ public:
     // The upload lock, tested before a save: true, after its warning, when the save may not run
     // (the screen then stays exactly as it was).
     bool RefusedByUploadLock() const;
-    // The checks of one row (the row completion's rules).
-    RowCheck CheckRow(int row);
+    // The checks of one row (the row completion's rules); without `dateTest` a TIME IN on
+    // another day than the DATE passes.
+    RowCheck CheckRow(int row, bool dateTest = true);
     // Why a stored row that breaks the row rule cannot be saved: its DATE or a time, or its empty
     // TYPE. "" when it goes as it was loaded: a row the user cannot edit (a posted day under the
     // lock) whose only gap is the TYPE.
@@ -247,6 +251,11 @@ private:
     void FillSplitFirstDepartment(int row);
     void RemarksEnter(const QString& text);
     void FillFromShift(const QString& code, const ShiftTimes& shift);
+    // The other half of the split shift `row` holds (the row above or below of its DATE and code,
+    // or a second half without a code right below it, that does not overlap it) is taken out
+    // when the filled rows' span covers it: a code typed on one half of a split shift replaces
+    // both halves. `row` as it is afterwards.
+    int DropCoveredRows(int row, const std::vector<FilledRow>& filled);
     bool RowComplete(int row) const;
     bool DateMatches(int row) const;
     CheckVerdict TimeIn(int tested);
@@ -271,7 +280,9 @@ private:
     // its time editor wrote).
     bool Unused(int row) const;
     bool RowChanged(int row) const;
-    // The first row that fails its checks (0: none), with its verdict, and what the refusal says;
+    // The first row that fails its checks (0: none), with its verdict, and what the refusal says.
+    // The date test is made only on the rows the save writes (a stored row left alone is as it
+    // was stored), and not at all where the save asks about it;
     // after a failure found inside the save's transaction, what names the row stored meanwhile.
     std::pair<int, RowCheck> FirstFailingRow();
     QString RefusalText(const RowCheck& check) const;

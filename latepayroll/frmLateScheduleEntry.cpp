@@ -137,7 +137,8 @@ frmLateScheduleEntry::frmLateScheduleEntry(QWidget* parent) : EditScreen(parent)
     panel.forget = [this] { ForgetEmployee(); };
     panel.searchEnter = [this] { mshlist->setFocus(); };
     m_panel = std::make_unique<EmployeePanel>(
-        EmployeePanel::Controls{mshlist, txtSearch, search[0], search[1], txtFileValue[2], txtFileValue[3], cmdShowList1},
+        EmployeePanel::Controls{mshlist, txtSearch, search[0], search[1], txtFileValue[2], txtFileValue[3], cmdShowList1,
+                                txtFileValue[0]},
         std::move(panel), std::vector<int>(std::begin(kEmployeeListWidths), std::end(kEmployeeListWidths)), this);
     connect(KeyEvents::Watch(txtFileValue[0]), &KeyEvents::KeyDown, this, [this](int& key, int) {
         if (key != vbKeyReturn) return;
@@ -337,17 +338,12 @@ void frmLateScheduleEntry::cmdDelete_Click() { m_control->Delete(); }
 
 void frmLateScheduleEntry::cmdSave_Click()
 {
+    // The rows are saved for the employee and payroll date they were loaded for, never for a
+    // number typed in the box without Enter: the box names the employee whose rows the grid
+    // holds throughout.
+    m_panel->ShowHeld();
     if (m_employee.isEmpty()) {
         ShowMessage(QString::fromLatin1(kTipSelect), vbInformation, QStringLiteral("Information"));
-        return;
-    }
-    // The rows are saved for the employee and payroll date they were loaded for, never for a
-    // number typed in the box without Enter.
-    const QString typed = txtFileValue[0]->text().trimmed();
-    if (typed != m_employee) {
-        ShowMessage(QStringLiteral("Press Enter in the Empnum box to show the schedule of ") + typed +
-                        QStringLiteral(" first. Nothing was saved."),
-                    vbExclamation, QStringLiteral("Warning!"));
         return;
     }
     SaveRows();

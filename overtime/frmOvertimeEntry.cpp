@@ -149,7 +149,8 @@ frmOvertimeEntry::frmOvertimeEntry(QWidget* parent) : EditScreen(parent)
     panel.searchEscape = [this] { cmdExit_Click(); };
     panel.listKey = [this](int key, int shift) { return EntryGrid::CommandKey(key, shift, m_control->Keys()); };
     m_panel = std::make_unique<EmployeePanel>(
-        EmployeePanel::Controls{mshlist, txtSearch, search[0], search[1], txtFileValue[2], txtFileValue[3], cmdShowList1},
+        EmployeePanel::Controls{mshlist, txtSearch, search[0], search[1], txtFileValue[2], txtFileValue[3], cmdShowList1,
+                                txtFileValue[0]},
         std::move(panel), std::vector<int>(std::begin(kEmployeeListWidths), std::end(kEmployeeListWidths)), this);
     connect(KeyEvents::Watch(txtFileValue[0]), &KeyEvents::KeyDown, this, [this](int& key, int) {
         if (key != vbKeyReturn) return;
@@ -363,6 +364,8 @@ void frmOvertimeEntry::cmdDelete_Click() { m_control->Delete(); }
 
 void frmOvertimeEntry::cmdSave_Click()
 {
+    // The rows are the employee's whose rows the grid holds, and the box names him throughout.
+    m_panel->ShowHeld();
     if (m_employee.isEmpty()) {
         ShowMessage(QString::fromLatin1(kTipSelect), vbInformation, QStringLiteral("Information"));
         return;

@@ -303,9 +303,8 @@ void DtrProcessScreen::ChooseFirstRow()
 void DtrProcessScreen::cmdProcessAll_Click()
 {
     if (m_runningAll) {
-        // a run is going on: this is the Cancel button
-        if (ShowMessage(QStringLiteral("Are you sure you want to cancel?"), vbQuestion + vbYesNo, ApplicationTitle()) == vbYes)
-            m_cancel = true;
+        // a run is going on: this is the Cancel button; the run asks at its next employee
+        m_cancelAsked = true;
         return;
     }
     if (BusyGuard::IsBusy(this)) return;
@@ -351,6 +350,7 @@ void DtrProcessScreen::cmdProcessAll_Click()
     }
     m_runningAll = true;
     m_cancel = false;
+    m_cancelAsked = false;
     m_skipped.clear();
     StartRunNotes();
     cmdProcessAll->setText(QStringLiteral("Cancel"));
@@ -392,7 +392,38 @@ void DtrProcessScreen::cmdProcessAll_Click()
         shown = row;
         return true;
     };
+    // Cancel's question is asked between two employees, with the employees processed so far
+    // committed and the run's transaction, its lock across programs and the period's guard let
+    // go: no other program's save or upload waits on it. No takes them again and goes on; the
+    // run stops when another run took the lock meanwhile (the lock's refusal says so).
+    const auto goesOn = [&]() -> bool {
+        m_cancelAsked = false;
+        if (!confirmPending()) {
+            failed = true;
+            return false;
+        }
+        try {
+            run->Commit();
+        } catch (const std::exception&) {
+            failed = true;   // the commit below says so
+            return false;
+        }
+        elsewhere.reset();
+        periodRun.reset();
+        if (ShowMessage(QStringLiteral("Are you sure you want to cancel?"), vbQuestion + vbYesNo, ApplicationTitle()) == vbYes) {
+            m_cancel = true;
+            return false;
+        }
+        periodRun.emplace(QString::fromLatin1(m_shape.runName));
+        if (!TakeRunLock(elsewhere)) {
+            failed = true;
+            return false;
+        }
+        run->Resume();
+        return true;
+    };
     for (int i = 1; i <= count; ++i) {
+        if (m_cancelAsked && !goesOn()) break;
         if (m_cancel) break;   // said once the employees processed are committed
         reached = i;
         // a commit of the run comes between two employees: the pending save is confirmed first
@@ -478,6 +509,7 @@ void DtrProcessScreen::cmdProcessAll_Click()
     mshEmpList->setRedraw(true);
     ShowProgressArea(false, m_shape.heightAfterRun);
     m_cancel = false;
+    m_cancelAsked = false;
     m_runningAll = false;
 }
 

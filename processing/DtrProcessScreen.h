@@ -169,6 +169,7 @@ private:
     int m_gracePeriod = 0;
     QString m_nightPremiumStart;
     bool m_cancel = false;
+    bool m_cancelAsked = false;   // Cancel was clicked: the run asks at its next employee
     bool m_runningAll = false;
     bool m_choosingRow = false;
     QList<SkippedRow> m_skipped;   // of the command that runs

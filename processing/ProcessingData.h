@@ -52,6 +52,9 @@ public:
     void Commit();
     // The employees whose saves are committed: the first ones of the run.
     int Committed() const { return m_committed; }
+    // After Commit(): the run goes on in a transaction of its own again (false: the write lock
+    // could not be had, and the saves that follow land each in its own transaction).
+    bool Resume() { return m_open || Begin(); }
 
 private:
     bool Begin();

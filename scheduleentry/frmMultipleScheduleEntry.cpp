@@ -159,7 +159,8 @@ frmMultipleScheduleEntry::frmMultipleScheduleEntry(QWidget* parent)
     panel.searchEscape = [this] { cmdExit_Click(); };
     panel.listKey = [this](int key, int shift) { return EntryGrid::CommandKey(key, shift, m_control->Keys()); };
     m_panel = std::make_unique<EmployeePanel>(
-        EmployeePanel::Controls{mshlist, txtSearch, search[0], search[1], txtFileValue[2], txtFileValue[3], cmdShowList1},
+        EmployeePanel::Controls{mshlist, txtSearch, search[0], search[1], txtFileValue[2], txtFileValue[3], cmdShowList1,
+                                txtFileValue[0]},
         std::move(panel), std::vector<int>(std::begin(kEmployeeListWidths), std::end(kEmployeeListWidths)), this);
     connect(KeyEvents::Watch(txtFileValue[0]), &KeyEvents::KeyDown, this, [this](int& key, int) {
         if (key != vbKeyReturn) return;
@@ -186,6 +187,9 @@ EntryPolicy frmMultipleScheduleEntry::Policy() const
     p.typesShown = ShowTypes();
     p.withDepartment = WithDepartment();
     p.fill.secondRowTakesCode = true;   // a split shift's second half is stored under its code
+    // a row whose TIME IN falls on the next day (a night shift's hours after midnight) is saved
+    // once the user confirms it
+    p.askDateMismatch = true;
     p.uploadLockLine = QStringLiteral(" If you want to make changes on the schedule, please contact payroll master.");
     // Posted days are locked under the setting, as on the department grid, for all but level 04.
     p.lockPosted = Ctx().gSetup().PostedDaysLocked();
@@ -354,6 +358,8 @@ void frmMultipleScheduleEntry::cmdDelete_Click() { m_control->Delete(); }
 
 void frmMultipleScheduleEntry::cmdSave_Click()
 {
+    // The rows are the employee's whose rows the grid holds, and the box names him throughout.
+    m_panel->ShowHeld();
     if (m_employee.isEmpty()) {
         ShowMessage(QString::fromLatin1(kTipSelect), vbInformation, QStringLiteral("Information"));
         return;

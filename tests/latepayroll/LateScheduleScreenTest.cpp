@@ -245,16 +245,18 @@ TEST_F(LateScreen, AStoredRowWithoutATypeStaysUntilTheUserDeletesIt)
     EXPECT_EQ(Stored(), before);
 }
 
+// A number typed in the employee box without Enter loads nobody: the save writes the rows of the
+// employee the grid holds, and the box names him again.
 TEST_F(LateScreen, ANumberTypedWithoutEnterIsNeverSavedOver)
 {
     auto* f = OpenEmployee(QStringLiteral("000001"));
     f->Entry().SetCell(1, Role::Remarks, QStringLiteral("typed"));
     f->txtFileValue[0]->setText(QStringLiteral("000002"));
-    msgs.Expect("Press Enter in the Empnum box to show the schedule of 000002 first. Nothing was saved.", vbOK,
-                vbExclamation, "Warning!");
+    msgs.Expect("Data has been successfully updated!");
     f->cmdSave_Click();
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched_LatePayroll WHERE Empnum = '000002'"), 1);
+    EXPECT_EQ(f->txtFileValue[0]->text(), "000001");
     EXPECT_EQ(Scalar("SELECT Remarks FROM tbtMultiSched_LatePayroll WHERE Empnum = '000002'"), "keep");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched_LatePayroll WHERE Empnum = '000001' AND Remarks = 'typed'"), 1);
     EXPECT_EQ(f->LoadedEmployee(), "000001");
 }
 

@@ -124,6 +124,57 @@ TEST_F(LaunchedCommandsTest, EveryKeyNoMenuOffersOpensForAUserItsRightAdmitsAndF
     }
 }
 
+// The rights each key needs, written out here by hand rather than read from the command table
+// the crawl above walks: the menu's right and the key's own. Without either the key is refused
+// and opens nothing; with both it opens.
+TEST_F(LaunchedCommandsTest, EachKeyNeedsTheRightsWrittenOutForIt)
+{
+    using R = clsUserSettings;
+    const std::vector<std::pair<QString, std::vector<int>>> expected = {
+        {"keyPassSlip", {R::kFile, R::kFilePassSlip}},
+        {"keyRegisterFingerprint", {R::kFile, R::kFileRegisterFingerPrint}},
+        {"keyWithoutHolidayPrivilege", {R::kMaintenance, R::kMaintenanceWithoutHolidayPrivilege}},
+        {"keyUndertimeExemption", {R::kMaintenance, R::kMaintenanceUndertimeExemption}},
+        {"keyUploadPassSlipToPayroll", {R::kActivities, R::kActivitiesUploadPassSliptoPayroll}},
+        {"keySwitchReportGroup", {}},
+        {"keyLeavesAbsentReport", {R::kReports, R::kReportsLeaves}},
+        {"keyTardinessWith2Hours", {R::kReports, R::kReportsTardiness}},
+        {"keyTardinessWith10Times", {R::kReports, R::kReportsTardiness}},
+        {"keyWithRestDay", {R::kReports, R::kReportsLogsReport}},
+        {"keyWLogsWORD", {R::kReports, R::kReportsLogsReport}},
+        {"keyLateFiledOvertime", {R::kReports, R::kReportsOvertime}},
+        {"keyPassSlipReport", {R::kReports, R::kReportsPassSlip}},
+        {"keyTardinessUndertimeFrequency", {R::kReports, R::kReportsTardinessUndertimeFrequency}},
+        {"keyWithoutTardy", {R::kReports, R::kReportsWithoutTardy}},
+        {"keyFailureToPunch", {R::kReports, R::kReportsLogsReport}},
+        {"keyTardinessWith2HoursWithOffenses", {R::kReports, R::kReportsTardiness}},
+        {"keyTardinessWith10TimesWithOffenses", {R::kReports, R::kReportsTardiness}},
+        {"keyTardiness3TimesIn15Days", {R::kReports, R::kReportsTardiness}},
+        {"keyTardiness5TimesIn30Days", {R::kReports, R::kReportsTardiness}},
+        {"keyTardiness45Minin15Days", {R::kReports, R::kReportsTardiness}},
+    };
+    QStringList written, offered = CommandTable::KeysNoMenuOffers();
+    for (const auto& row : expected) written << row.first;
+    written.sort();
+    offered.sort();
+    EXPECT_EQ(offered, written);   // a key added to the table gets its line here
+    for (const auto& [key, rights] : expected) {
+        SCOPED_TRACE(key.toStdString());
+        const CommandInfo* c = CommandTable::Find(key);
+        ASSERT_NE(c, nullptr);
+        Admit(*c);
+        EXPECT_EQ(Issue(*c), Opens(*c));
+        for (int right : rights) {
+            SCOPED_TRACE(clsUserSettings::RightName(right).toStdString());
+            Admit(*c, [right] { Ctx().gUserSettings().SetRight(right, "0"); });
+            msgs.Expect(Refused(key, "your user rights do not include it"), vbOK, vbExclamation);
+            EXPECT_TRUE(Issue(*c).isEmpty());
+        }
+        EXPECT_EQ(msgs.Pending(), 0);
+        msgs.Shown.clear();
+    }
+}
+
 // The demo's own users: the nursing timekeeper opens her pass slips and reports but not the
 // organisation's undertime exemptions or pass-slip upload; the administrator opens those.
 TEST_F(LaunchedCommandsTest, TheDemosUsersAsTheLoginReadsThem)

@@ -7,6 +7,7 @@
 #include "entrykit/EntryController.h"
 #include "overtime/frmOvertimeEntry.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyCodes.h"
 #include "platform/ui/MaskEdBox.h"
 #include "processing/frmProcessDTR.h"
 #include "suite/ScriptedChooser.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -418,6 +420,40 @@ TEST_F(OvertimeScreen, AValueTypedIntoTheOpenEditorIsWhatTheSaveStores)
     msgs.Expect("Invalid Date on record #2.", vbOK, vbExclamation, "Warning!");
     f->cmdSave_Click();
     EXPECT_EQ(Stored("000001"), before);
+}
+
+// A number typed in the employee box without Enter loads nobody: the save writes the filings of
+// the employee the grid holds, and the box names him again before the save says so.
+TEST_F(OvertimeScreen, TheEmployeeBoxNamesTheEmployeeTheGridHolds)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    Row(f, 3, "01/07/2027", "01/07/2027 18:00", "01/07/2027 20:00");
+    f->txtFileValue[0]->setText(QStringLiteral("000002"));
+    msgs.Expect("Data has been successfully updated!");
+    f->cmdSave_Click();
+    EXPECT_EQ(msgs.Shown.size(), 1);
+    EXPECT_EQ(f->txtFileValue[0]->text(), "000001");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime WHERE Empnum = '000001' AND OTDate = '2027-01-07 00:00:00'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime WHERE Empnum = '000002'"), 0);
+}
+
+// Enter in the department code box: the typed code's name, then the department pick list; the
+// employee list changes only for a department picked there.
+TEST_F(OvertimeScreen, EnterInTheDepartmentBoxOpensTheDepartmentPickList)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    f->search[1]->click();
+    const int listed = f->mshlist->Rows();
+    Fenwood::ScriptedChooser lists;
+    lists.Close();
+    f->txtFileValue[2]->setText(QStringLiteral("D02"));
+    int key = vbKeyReturn;
+    emit KeyEvents::Watch(f->txtFileValue[2])->KeyDown(key, 0);
+    EXPECT_EQ(f->txtFileValue[3]->text(), "Nursing");
+    ASSERT_EQ(lists.Shown.size(), 1);
+    EXPECT_EQ(lists.Shown[0].list, "objDepartment");
+    EXPECT_EQ(f->mshlist->Rows(), listed);
+    EXPECT_EQ(f->txtFileValue[0]->text(), "000001");
 }
 
 TEST_F(OvertimeScreen, AFailingRowLeavesTheOldFilings)

@@ -182,10 +182,11 @@ private:
     LockWait* m_before;
 };
 
-// No run keeps its transaction or its lock across programs while its last message waits for OK:
-// while the box is up, the other program's upload of the group takes its lock and its save of a
-// filing lands at once. Process all (done, and cancelled before it ends), the single employee's
-// run, the upload of the period and the individual upload.
+// No run keeps its transaction or its lock across programs while its last message waits for OK,
+// nor while Cancel's question is up: while the box is up, the other program's upload of the group
+// takes its lock and its save of a filing lands at once. Process all (done, cancelled before it
+// ends, and the cancel question answered No), the single employee's run, the upload of the period
+// and the individual upload.
 TEST_F(RunsOfOtherPrograms, NoRunHoldsItsTransactionOrItsLockWhileItsMessageIsUp)
 {
     const NoLockWait noWait;
@@ -225,6 +226,19 @@ TEST_F(RunsOfOtherPrograms, NoRunHoldsItsTransactionOrItsLockWhileItsMessageIsUp
         msgs.Expect(QStringLiteral("Are you sure you want to process all employee?"), vbYes);
         msgs.Expect(QStringLiteral("Are you sure you want to cancel?"), vbYes, vbQuestion + vbYesNo, QStringLiteral("Tallora"));
         msgs.Expect(QStringLiteral("Process has been cancelled"), vbOK, vbInformation, QStringLiteral("Tallora"));
+        QTimer::singleShot(0, f, [f] { f->cmdProcessAll->click(); });
+        f->cmdProcessAll_Click();
+        EXPECT_EQ(msgs.Pending(), 0);
+        EXPECT_TRUE(met.isEmpty()) << met.join(QStringLiteral("; ")).toStdString();
+    }
+    {
+        SCOPED_TRACE("process all, the cancel question answered No");
+        QStringList met{QStringLiteral("not asked")};
+        WhileAsked during(msgs, QStringLiteral("Are you sure you want to cancel?"),
+                          [&] { met = otherActs(PeriodRunLock::Kind::GroupUpload)(); });
+        msgs.Expect(QStringLiteral("Are you sure you want to process all employee?"), vbYes);
+        msgs.Expect(QStringLiteral("Are you sure you want to cancel?"), vbNo, vbQuestion + vbYesNo, QStringLiteral("Tallora"));
+        msgs.Expect(QStringLiteral("Processing done!"));
         QTimer::singleShot(0, f, [f] { f->cmdProcessAll->click(); });
         f->cmdProcessAll_Click();
         EXPECT_EQ(msgs.Pending(), 0);

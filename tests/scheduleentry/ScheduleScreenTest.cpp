@@ -12,6 +12,7 @@
 #include "tests/scheduleentry/ScheduleScreenFixture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/Printers.h"
+#include "tests/support/WhileAsked.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -344,6 +345,46 @@ TEST_F(ScheduleScreen, ATypedNumberReachesOnlyTheEmployeesOfTheList)
     EXPECT_EQ(f->Entry().Cell(1, Role::Remarks), "keep");
 }
 
+// A number typed in the employee box without Enter loads nobody: the box names the employee whose
+// rows the grid holds again, while the save's message is up, through a refusal for another user's
+// change and its reload, and once the box is left.
+TEST_F(ScheduleScreen, TheEmployeeBoxNamesTheEmployeeTheGridHolds)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    const auto typeOther = [&] { f->txtFileValue[0]->setText(QStringLiteral("000002")); };
+    QString during;
+    const auto box = [&] { during = f->txtFileValue[0]->text(); };
+    f->Entry().SetCell(1, Role::Remarks, QStringLiteral("typed"));
+    typeOther();
+    {
+        test::WhileAsked asked(msgs, QStringLiteral("Data has been successfully updated!"), box);
+        msgs.Expect("Data has been successfully updated!");
+        f->cmdSave_Click();
+    }
+    EXPECT_EQ(during, "000001");
+    EXPECT_EQ(f->txtFileValue[0]->text(), "000001");
+    EXPECT_EQ(Scalar("SELECT Remarks FROM tbtMultiSched WHERE Empnum = '000002'"), "keep");
+    EXPECT_EQ(Scalar("SELECT Remarks FROM tbtMultiSched WHERE Empnum = '000001' AND sDate = '2027-01-05 00:00:00'"), "typed");
+
+    f->Entry().SetCell(1, Role::Remarks, QStringLiteral("mine"));
+    Sql(QStringLiteral("UPDATE tbtMultiSched SET Remarks = 'theirs' WHERE Empnum = '000001' AND sDate = '2027-01-05 00:00:00'"));
+    typeOther();
+    during.clear();
+    {
+        test::WhileAsked asked(msgs, QStringLiteral("Another user has saved changes"), box);
+        msgs.Answer(vbYes);
+        f->cmdSave_Click();
+    }
+    ASSERT_TRUE(msgs.Shown.back().prompt.startsWith(QStringLiteral("Another user has saved changes")));
+    EXPECT_EQ(during, "000001");
+    EXPECT_EQ(f->txtFileValue[0]->text(), "000001");
+    EXPECT_EQ(f->Entry().Cell(1, Role::Remarks), "theirs");
+
+    typeOther();
+    emit f->txtFileValue[0]->editingFinished();
+    EXPECT_EQ(f->txtFileValue[0]->text(), "000001");
+}
+
 TEST_F(ScheduleScreen, ALevel02UserWithTwoDepartmentsSeesBoth)
 {
     Ctx().gUserLevel = QStringLiteral("02");
@@ -393,8 +434,9 @@ TEST_F(ScheduleScreen, AnAccessRowWithoutASectionReachesTheWholeDepartment)
         auto* f = Open<frmMultipleScheduleEntry>();
         if (*c.picked) {
             f->search[1]->click();
-            f->txtFileValue[2]->setText(QString::fromLatin1(c.picked));
-            f->LookUpDepartment();
+            Fenwood::ScriptedChooser lists;
+            lists.Pick(QString::fromLatin1(c.picked));
+            f->cmdShowList_Click();
         }
         QStringList listed;
         for (int r = 1; r < f->mshlist->Rows(); ++r)
@@ -476,21 +518,40 @@ TEST_F(ScheduleScreen, EnterInRemarksKeepsTheRemarkAndOpensTheNextRow)
     EXPECT_TRUE(f->IsChanged());
 }
 
-TEST_F(ScheduleScreen, ADepartmentLookUpNarrowsTheListAndLeavesNoEmployeeToSave)
+// Enter in the department code box looks the typed code up (its name, or why it cannot be used)
+// and then opens the department pick list: only a department picked there changes the list.
+TEST_F(ScheduleScreen, EnterInTheDepartmentBoxLooksUpThenOpensThePickList)
 {
     Sql(QStringLiteral("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode) VALUES "
                        "('000010', '04', 'D01', 'S01'), ('000010', '04', 'D02', 'S02')"));
     auto* f = OpenEmployee(QStringLiteral("000001"));
     f->search[1]->click();
     EXPECT_FALSE(f->txtFileValue[2]->isReadOnly());
+    const auto enter = [&] {
+        int key = vbKeyReturn;
+        emit KeyEvents::Watch(f->txtFileValue[2])->KeyDown(key, 0);
+    };
+    const int listed = f->mshlist->Rows();
+    Fenwood::ScriptedChooser lists;
+    lists.Close().Close().Pick(QStringLiteral("D02"));
     f->txtFileValue[2]->setText(QStringLiteral("D99"));
     msgs.Expect("Department not found!", vbOK, vbInformation, "Tallora");
-    f->LookUpDepartment();
+    enter();
     EXPECT_EQ(f->txtFileValue[3]->text(), "");
+    ASSERT_EQ(lists.Shown.size(), 1);
+    EXPECT_EQ(lists.Shown[0].list, "objDepartment");
 
+    // The name of a typed code; the list and the employee shown stay until a pick.
     f->txtFileValue[2]->setText(QStringLiteral("D02"));
-    f->LookUpDepartment();
+    enter();
     EXPECT_EQ(f->txtFileValue[3]->text(), "Nursing");
+    EXPECT_EQ(f->mshlist->Rows(), listed);
+    EXPECT_EQ(f->txtFileValue[0]->text(), "000001");
+    EXPECT_EQ(f->Entry().Cell(1, Role::Remarks), "first");
+
+    enter();
+    ASSERT_EQ(lists.Shown.size(), 3);
+    EXPECT_EQ(f->txtFileValue[2]->text(), "D02");
     ASSERT_EQ(f->mshlist->Rows(), 2);
     EXPECT_EQ(f->mshlist->TextMatrix(1, 0), "000004");
     EXPECT_EQ(f->txtFileValue[0]->text(), "");
@@ -503,6 +564,69 @@ TEST_F(ScheduleScreen, ADepartmentLookUpNarrowsTheListAndLeavesNoEmployeeToSave)
     emit f->mshList1->KeyDown(key, 0);
     EXPECT_TRUE(SentStarting("DELETE").isEmpty());
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000001'"), 2);
+}
+
+// A row whose TIME IN falls on the day after its DATE is asked about when the save writes it and
+// saved on Yes; one stored so and left alone never stands in the way of a save.
+TEST_F(ScheduleScreen, ATimeInOnTheNextDayIsAskedAboutAndAStoredOneNeverBlocks)
+{
+    Sql(QStringLiteral("INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Remarks) VALUES ('000002', "
+                       "'2027-01-07 00:00:00', '', '2027-01-08 00:30:00', '2027-01-08 06:00:00', '1', 'stored')"));
+    auto* f = OpenEmployee(QStringLiteral("000002"));
+    ASSERT_EQ(f->Entry().LastRow(), 2);
+    msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
+    f->cmdSave_Click();
+    f->Entry().SetCell(1, Role::Remarks, QStringLiteral("other day"));
+    msgs.Expect("Data has been successfully updated!");
+    f->cmdSave_Click();
+    EXPECT_EQ(Scalar("SELECT Remarks FROM tbtMultiSched WHERE Empnum = '000002' AND sDate = '2027-01-05 00:00:00'"), "other day");
+
+    // A typed row: DATE 01/09, TIME IN 01/10 00:30. No writes nothing; Yes saves it.
+    EntryGrid& g = f->Entry();
+    f->mshList1->setRows(4);
+    g.SetCell(3, Role::Date, QStringLiteral("01/09/2027"));
+    g.SetCell(3, Role::Day, DayNameText(QStringLiteral("01/09/2027")));
+    g.SetCell(3, Role::TimeIn, QStringLiteral("01/10/2027 00:30"));
+    g.SetCell(3, Role::TimeOut, QStringLiteral("01/10/2027 06:00"));
+    g.SetCell(3, Role::Type, QStringLiteral("REGULAR"));
+    g.SetCell(3, Role::TypeCode, QStringLiteral("1"));
+    const auto before = Stored(QStringLiteral("000002"));
+    msgs.Expect("Schedule date and time in date do not match. Do you want to continue?", vbNo, vbQuestion + vbYesNo, "Tallora");
+    f->cmdSave_Click();
+    EXPECT_EQ(Stored(QStringLiteral("000002")), before);
+    EXPECT_EQ(g.Cell(3, Role::TimeIn), "01/10/2027 00:30");
+    msgs.Expect("Schedule date and time in date do not match. Do you want to continue?", vbYes, vbQuestion + vbYesNo, "Tallora");
+    msgs.Expect("Data has been successfully updated!");
+    f->cmdSave_Click();
+    const QStringList saved = Stored(QStringLiteral("000002")).back();
+    EXPECT_EQ((QStringList{saved[0], saved[2], saved[3]}), (QStringList{"01/09/2027", "01/10/2027 00:30", "01/10/2027 06:00"}));
+}
+
+// A code typed on the first half of a split shift replaces both halves: the day holds the new
+// shift's rows only, and processing reads a leave day.
+TEST_F(ScheduleScreen, ACodeTypedOnOneHalfOfASplitShiftReplacesBothHalves)
+{
+    Sql(QStringLiteral("UPDATE tbcShifts SET InHH = 8, BoutHH = 12, BinHH = 13, OutHH = 17 WHERE Code = 'VL'"));
+    Sql(QStringLiteral("DELETE FROM tbtMultiSched WHERE Empnum = '000002'"));
+    Sql(QStringLiteral("INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Remarks) VALUES "
+                       "('000002', '2027-01-05 00:00:00', 'B8', '2027-01-05 08:00:00', '2027-01-05 12:00:00', '1', ''), "
+                       "('000002', '2027-01-05 00:00:00', 'B8', '2027-01-05 13:00:00', '2027-01-05 17:00:00', '1', ''), "
+                       "('000002', '2027-01-06 00:00:00', 'B8', '2027-01-06 08:00:00', '2027-01-06 12:00:00', '1', ''), "
+                       "('000002', '2027-01-06 00:00:00', 'B8', '2027-01-06 13:00:00', '2027-01-06 17:00:00', '1', '')"));
+    auto* f = OpenEmployee(QStringLiteral("000002"));
+    ASSERT_EQ(f->Entry().LastRow(), 4);
+    TypeCode(f, 1, QStringLiteral("VL"));   // the first half
+    TypeCode(f, 4, QStringLiteral("VL"));   // the second half
+    std::vector<QStringList> codes;
+    for (const QStringList& r : GridRows(f)) codes.push_back({r[0], r[1], r[2], r[3]});
+    EXPECT_EQ(codes, (std::vector<QStringList>{{"01/05/2027", "VL", "01/05/2027 08:00", "01/05/2027 12:00"},
+                                               {"01/05/2027", "VL", "01/05/2027 13:00", "01/05/2027 17:00"},
+                                               {"01/06/2027", "VL", "01/06/2027 08:00", "01/06/2027 12:00"},
+                                               {"01/06/2027", "VL", "01/06/2027 13:00", "01/06/2027 17:00"}}));
+    msgs.Expect("Data has been successfully updated!");
+    f->cmdSave_Click();
+    EXPECT_EQ(Rows("SELECT Code, strftime('%m/%d %H:%M', TimeIn) FROM tbtMultiSched WHERE Empnum = '000002' ORDER BY TimeIn"),
+              (std::vector<QStringList>{{"VL", "01/05 08:00"}, {"VL", "01/05 13:00"}, {"VL", "01/06 08:00"}, {"VL", "01/06 13:00"}}));
 }
 
 TEST_F(ScheduleScreen, TheSaveRefusesARowBeforeTheCutOff)

@@ -143,6 +143,43 @@ TEST_F(BatchUpdate, UpdateWritesOnlyTheListItsFiltersShow)
     EXPECT_EQ(Listed(f), QStringList({"000001", "000002", "000003"}));
 }
 
+// Each of the four filter boxes alike: its code typed without Enter leaves the list on the
+// filters before, and Update writes nobody and loads the list the boxes ask for.
+TEST_F(BatchUpdate, ACodeTypedWithoutEnterInAnyFilterBoxWritesNobody)
+{
+    const struct {
+        const char* name;
+        int filter;   // the box's index: status 1, department 2, group 3, section 5
+        const char* typed;
+        QStringList listed;
+    } cases[] = {
+        {"status", 1, "1", {"000001", "000002", "000003", "000004"}},
+        {"department", 2, "D02", {"000004"}},
+        {"report group", 3, "RG2", {"000004"}},
+        {"section", 5, "S02", {"000004"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sql("DELETE FROM tbtMultiSched");
+        auto* f = OpenScreen();
+        f->optAll[1]->click();   // any status: five employees
+        NewSchedule(f, QDate(2027, 1, 6), "DS", 0);
+        f->optOne[c.filter]->click();
+        const QStringList before = Listed(f);
+        ASSERT_EQ(before.size(), 5);
+        f->txtReport[c.filter]->setText(QString::fromLatin1(c.typed));
+        ASSERT_EQ(Listed(f), before);
+        msgs.Expect(QStringLiteral("The employee list was not the one of the filters shown. It has been loaded again for "
+                                   "them; please check it and update again.\r\nNo record was updated. Nothing was changed."),
+                    vbOK, vbExclamation);
+        Click(f, "cmdSave");
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched"), 0);
+        EXPECT_EQ(Listed(f), c.listed);
+        EXPECT_EQ(msgs.Pending(), 0);
+        Screens().UnloadAll();
+    }
+}
+
 TEST_F(BatchUpdate, AnEmptyOrUnknownCodeAndAnUploadedPeriodSendNothing)
 {
     auto* f = OpenScreen();
