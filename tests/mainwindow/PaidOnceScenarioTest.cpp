@@ -8,6 +8,7 @@
 #include "core/clsCompanySetup.h"
 #include "core/clsPayrollSetup.h"
 #include "latepayroll/LateScheduleData.h"
+#include "latepayroll/frmLateScheduleEntry.h"
 #include "overtime/OvertimeData.h"
 #include "periods/PayrollPeriodData.h"
 #include "platform/db/Connection.h"
@@ -207,4 +208,37 @@ TEST_F(PaidOnceScenario, ThreePeriodsPayEveryMinuteOnce)
                               {"000002", "2027-01-08", "R", "W", "480"},
                               {"000002", "2027-01-09", "R", "W", "480"},
                           }));
+}
+
+// Days users filed ahead of the next period, on the Multiple Schedule screen (000001's leave of
+// the 6th) and on the department grid (000002's 7th on another shift), are theirs: the copy of the
+// fixed week into the new period keeps them, and writes the other days.
+TEST_F(PaidOnceScenario, TheNewPeriodsCopyKeepsTheDaysUsersFiled)
+{
+    Sql(QStringLiteral("INSERT INTO tbcShifts (Code, Description, InHH, InMM, BoutHH, BoutMM, BinHH, BinMM, OutHH, OutMM, "
+                       "PayType, RestDay) VALUES ('N8', 'Night', 22, 0, 0, 0, 0, 0, 6, 0, '1', 0)"));
+    NewPeriod(QDate(2027, 1, 8), QDate(2027, 1, 4), QDate(2027, 1, 5));
+    Send(QStringLiteral("sp_SaveMultipleSchedEntry'000001','01/06/2027','VL','01/06/2027 08:00',"
+                        "'01/06/2027 16:00','1','','000010'"));
+    Send(QStringLiteral("proc_TIMEKEEPING_Save_ScheduleEntry '000002', '01/07/2027', 'N8', '1', '0', '000010'"));
+    NewPeriod(QDate(2027, 1, 12), QDate(2027, 1, 6), QDate(2027, 1, 7));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT DISTINCT Empnum, substr(CAST(sDate AS TEXT), 1, 10), Code FROM tbtMultiSched "
+                                  "WHERE sDate >= '2027-01-06 00:00:00' AND Code IS NOT NULL ORDER BY 1, 2, 3")),
+              (std::vector<QStringList>{{"000001", "2027-01-06", "VL"},
+                                        {"000001", "2027-01-07", "D8"},
+                                        {"000002", "2027-01-06", "D8"},
+                                        {"000002", "2027-01-07", "N8"}}));
+}
+
+// A program left open while another user opened the next special payroll: the special payroll's
+// processing and the late-payroll schedule opened afterwards take the payroll date stored now.
+TEST_F(PaidOnceScenario, TheSpecialPayrollScreensTakeThePayrollDateStoredWhenTheyOpen)
+{
+    Sql(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = '2027-01-08 00:00:00'"));
+    Ctx().gCompanySetup().RefreshCompany();
+    Sql(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = '2027-01-13 00:00:00'"));   // another user
+    auto* p = Open<frmProcessLateOT>();
+    EXPECT_EQ(p->PayrollDate(), "01/13/2027");
+    auto* l = Open<frmLateScheduleEntry>();
+    EXPECT_EQ(l->dtpPayrollDate->Date(), QDate(2027, 1, 14));
 }
