@@ -40,7 +40,7 @@ bool LockedByUploadNow();
 
 // The condition (SQL text, in parentheses) that payroll has received the day ("MM/dd/yyyy"): no
 // payroll period not yet uploaded holds it, and it is not later than every period. Only such a
-// day's overtime is filed late, and only such a day's regular processed rows give way to it.
+// day's overtime is filed late.
 QString ReceivedByPayrollCondition(const QString& day);
 // That condition read on `cn` now (inside the caller's transaction when it holds one).
 bool ReceivedByPayroll(Connection& cn, const QString& day);

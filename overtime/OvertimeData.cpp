@@ -105,6 +105,17 @@ QString OvertimeData::NotUploadedDayText(const QDateTime& day)
         .arg(DateText(day));
 }
 
+QString OvertimeData::PaidAgainText(const QString& empnum, const QDateTime& timeIn, const QDateTime& timeOut,
+                                    const QString& payrollDate) const
+{
+    const RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(u"proc_TIMEKEEPING_Get_ReceivedOverlap '{1}', '{2}', '{3}', '{4}', 'S'",
+                                                        empnum, TimeText(timeIn), TimeText(timeOut), payrollDate),
+                                               adOpenForwardOnly, adLockReadOnly);
+    const QString text = rs->AtEnd() ? QString() : rs->Fields(0).Text() + QStringLiteral("\r\nData has NOT been saved.");
+    rs->Close();
+    return text;
+}
+
 QString OvertimeData::LateUpdateText(const QString& empnum, const OvertimeRow& r, const QString& payrollDate,
                                      const QDateTime& oldDate, const QDateTime& oldIn, const QDateTime& oldOut,
                                      const QString& userId)

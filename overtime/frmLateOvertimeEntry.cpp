@@ -285,6 +285,12 @@ bool frmLateOvertimeEntry::ValidateLateOvertime()
                     ApplicationTitle());
         return false;
     }
+    if (const QString paid = m_data.PaidAgainText(txtEmpnum->text(), dtpTimeIn->Value(), dtpTimeOut->Value(),
+                                                  DateOf(dtpPayrollDate->Value()));
+        !paid.isEmpty()) {
+        ShowMessage(paid, vbExclamation, ApplicationTitle());
+        return false;
+    }
     if (m_data.LateOverlaps(txtEmpnum->text(), dtpOTDate->Value(), dtpTimeIn->Value(), dtpTimeOut->Value(),
                             m_newFiling ? std::nullopt : m_shown)) {
         ShowMessage(QStringLiteral("Time of departure or actual arrival is conflict with the previous filed overtime. \r\n"
@@ -312,6 +318,7 @@ void frmLateOvertimeEntry::cmdSave_Click()
     // Inside the save's transaction: no overlapping filing came meanwhile, and the filing edited
     // is still stored as it was shown.
     bool overlaps = false, notLate = false;
+    QString paid;
     const std::optional<OvertimeRow> edited = m_newFiling ? std::nullopt : m_shown;
     const QString user = Ctx().gUserId;
     const QString text = m_newFiling ? OvertimeData::LateFiledText(empnum, row, payroll, user)
@@ -320,6 +327,8 @@ void frmLateOvertimeEntry::cmdSave_Click()
         [&] {
             notLate = !m_data.DayUploaded(dtpOTDate->Value());
             if (notLate) return false;
+            paid = m_data.PaidAgainText(empnum, dtpTimeIn->Value(), dtpTimeOut->Value(), payroll);
+            if (!paid.isEmpty()) return false;
             overlaps = m_data.LateOverlaps(empnum, dtpOTDate->Value(), dtpTimeIn->Value(), dtpTimeOut->Value(), edited);
             return !overlaps && (!edited || m_data.LateStoredAsShown(empnum, *edited, m_shownPayroll));
         },
@@ -327,6 +336,8 @@ void frmLateOvertimeEntry::cmdSave_Click()
     if (!written) {
         if (notLate)
             ShowMessage(OvertimeData::NotUploadedDayText(dtpOTDate->Value()), vbExclamation, ApplicationTitle());
+        else if (!paid.isEmpty())
+            ShowMessage(paid, vbExclamation, ApplicationTitle());
         else if (overlaps)
             ShowMessage(QStringLiteral("Time of departure or actual arrival is conflict with the previous filed overtime. \r\n"
                                        "Data has NOT been saved."),

@@ -358,14 +358,6 @@ bool ProcessingData::ExemptedToLog(const QString& empnum) const
     return exempted;
 }
 
-QStringList ProcessingData::DaysNotUploaded(const QStringList& days) const
-{
-    QStringList out;
-    for (const QString& day : days)
-        if (!ReceivedByPayroll(m_cn, day)) out << day;
-    return out;
-}
-
 int ProcessingData::ProcessedRows(const QList<QString>& empnums) const
 {
     if (empnums.isEmpty()) return 0;
@@ -472,21 +464,12 @@ QStringList LatePayrollSaveStatements(const QString& empnum, const QList<DtrResu
                              payrollDate)};
     for (const DtrResultRow& row : workRows)
         if (!IsEmptyDataMonthRow(row)) out << LatePayrollSaveStatement(empnum, row, false, payrollDate);
-    QSet<QString> days;
+    // The regular processed rows stay as they are: they are what payroll was paid for. A late
+    // filing never pays minutes payroll received (the server refuses such a filing and such a row).
     for (const DtrResultRow& row : overtimeRows) {
         if (IsEmptyDataMonthRow(row)) continue;
-        const DtrDateTime date = DtrDateTime::Parse(row[kDtrTransDate]);
-        if (!date.isValid())
+        if (!DtrDateTime::Parse(row[kDtrTransDate]).isValid())
             throw DataMonthRowError(QStringLiteral("The row's date \"%1\" is not a date.").arg(row[kDtrTransDate]));
-        // the late overtime pays a day payroll has received again: that day's regular overtime
-        // rows go, so that they are not paid twice; its regular work rows stay (they are not
-        // written again here). A day of a period not yet uploaded keeps them (payroll has not
-        // received them; the upload hands them over).
-        if (!days.contains(date.toDateText()))
-            out << sql::Cmd(u" Delete tbtDataMonth where Empnum = '{1}' and TransDate = '{2}' and Kind = 'O' and ", empnum,
-                            date.toDateText()) +
-                       ReceivedByPayrollCondition(date.toDateText()) + QLatin1Char(' ');
-        days.insert(date.toDateText());
         out << LatePayrollSaveStatement(empnum, row, true, payrollDate);
     }
     return out;

@@ -152,8 +152,6 @@ public:
     // Whether the employee is on the Exempted to Log list.
     static QString ExemptedToLogText(const QString& empnum);
     bool ExemptedToLog(const QString& empnum) const;
-    // Of these days ("MM/dd/yyyy"), those payroll has not received (core/UploadLock.h).
-    QStringList DaysNotUploaded(const QStringList& days) const;
     // The employees' processed rows deleted in one transaction that first asks `lockedNow`
     // (the upload lock read again) and counts them: nothing is deleted under the lock or when
     // there is nothing. What was found comes back.

@@ -98,20 +98,6 @@ void frmProcessLateOT::SaveEmployee(const QString& empnum, const DtrResult& resu
     const QString date = PayrollDate();
     if (date.isEmpty()) throw DataMonthRowError(QStringLiteral("Choose the payroll date first."));
     Data().SaveLatePayrollEmployee(empnum, result, date, confirmLater);
-    // the late overtime of a day payroll has not received removes none of that day's regular rows
-    QStringList days;
-    for (const DtrResultRow& row : result.overtimeRows)
-        if (const DtrDateTime d = DtrDateTime::Parse(row[kDtrTransDate]); d.isValid() && !days.contains(d.toDateText()))
-            days << d.toDateText();
-    for (const QString& day : Data().DaysNotUploaded(days)) m_keptDays << empnum + QLatin1Char(' ') + day;
-}
-
-QString frmProcessLateOT::DoneNote() const
-{
-    if (m_keptDays.isEmpty()) return {};
-    return QStringLiteral("\r\nThe regular processed rows of these days were kept, their payroll period not yet uploaded to "
-                          "payroll (the regular upload pays them): ") +
-           m_keptDays.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
 void frmProcessLateOT::cmdPrintDTR_Click()

@@ -30,16 +30,12 @@ protected:
     DtrEmployeeInput LoadInput(const QString& empnum) const override;
     void SaveEmployee(const QString& empnum, const DtrResult& result, bool confirmLater) const override;
     std::optional<QString> DetailsPayrollDate() const override { return PayrollDate(); }
-    void StartRunNotes() override { m_keptDays.clear(); }
-    // The days whose regular rows the run kept (a period not yet uploaded to payroll).
-    QString DoneNote() const override;
 
 private:
     void LoadLatePayrollEmployees();
     void LatePayrollLogStart();
 
     QString m_logStart;
-    mutable QStringList m_keptDays;   // "<employee> MM/dd/yyyy", in the order met
     bool m_loading = false;
 };
 

@@ -693,6 +693,26 @@ void frmImportDTR::cmdUpdate_Click()
         return LogSheetRow{text(r, numberCol), text(r, dateCol), text(r, timeCol), text(r, typeCol)};
     };
     const int rows = std::max(0, mshPreview->Rows() - 1);
+    // A preview older than the period (a program left open while another user began the next one)
+    // may hold days of a period payroll has taken: they are named and nothing is uploaded.
+    try {
+        if (const QStringList locked = m_data.LockedDays(rows, row); !locked.isEmpty()) {
+            EndBusy();
+            cmdImport->setEnabled(false);
+            cmdUpdate->setEnabled(true);
+            MsgBox(QStringLiteral("WARNING! Data has already been uploaded to payroll.\r\nThese days belong to a period "
+                                  "payroll has taken: ") +
+                       locked.join(QStringLiteral(", ")) + QStringLiteral(".\r\nNothing was uploaded to the log sheet."),
+                   vbCritical + vbOKOnly);
+            return;
+        }
+    } catch (const DbError& e) {
+        EndBusy();
+        cmdImport->setEnabled(false);
+        cmdUpdate->setEnabled(true);
+        MsgBox(QStringLiteral("ERROR: ") + e.Description());
+        return;
+    }
     int added = 0;
     bool refresh = false;
     try {

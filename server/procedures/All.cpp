@@ -16,6 +16,7 @@ void RegisterScheduleGridProcedures(Server& server); // ScheduleGrid.cpp
 void RegisterSpecialPayrollProcedures(Server& server); // SpecialPayroll.cpp
 void RegisterOvertimeProcedures(Server& server);     // Overtime.cpp
 void RegisterChangeScheduleProcedures(Server& server); // ChangeSchedule.cpp
+void RegisterPaidOnceProcedures(Server& server);     // PaidOnce.cpp
 
 // One line per feature area; each area keeps its procedures in its own file of this folder.
 void RegisterAllProcedures(Server& server)
@@ -34,6 +35,7 @@ void RegisterAllProcedures(Server& server)
     RegisterSpecialPayrollProcedures(server);
     RegisterOvertimeProcedures(server);
     RegisterChangeScheduleProcedures(server);
+    RegisterPaidOnceProcedures(server);
 }
 
 } // namespace tallora::server

@@ -3,6 +3,7 @@
 // special payroll reads by employee and payroll date): their list, overlap search, save, update
 // and delete. The overtime grid's load is sp_GetOvertimeEntry (ScheduleEntry.cpp).
 #include "server/Server.h"
+#include "server/procedures/PaidOnce.h"
 
 #include <QDateTime>
 
@@ -56,6 +57,16 @@ LateFiling ReadLate(const ProcArgs& a, int date, int in, int out, int payroll)
     return f;
 }
 
+// A late filing pays only minutes payroll has not received: one that shares a minute with a row
+// payroll received (of another payroll than the filing's own special payroll, whose upload it
+// replaces) is refused, naming that row.
+void RefusePaidAgain(Engine& db, const LateFiling& f)
+{
+    if (const auto received = paidonce::ReceivedOverlap(db, f.empnum, f.timeIn, f.timeOut, {f.payrollDate.toString(), QStringLiteral("S")}))
+        throw ServerError(paidonce::ReceivedText(f.empnum, QStringLiteral("the late filing"), f.timeIn, f.timeOut, *received,
+                                                 QStringLiteral("Data has NOT been saved.")));
+}
+
 // A late filing, in this order: employee, date, shift code, time in, time out, type code,
 // remarks, payroll date and optionally the user who files it (stored as its encoder, with the
 // time). The same filing (employee, date, times, payroll date) sent again replaces the one
@@ -66,6 +77,7 @@ Result SaveOvertimeLateFiled(Server& s, const ProcArgs& a)
     if (f.timeOut.toString() <= f.timeIn.toString())
         throw ServerError(QStringLiteral("Time in must be lesser than the time out."));
     Engine& db = s.engine();
+    RefusePaidAgain(db, f);
     db.execute(QStringLiteral("DELETE FROM tbtOvertime_LateFiled WHERE Empnum = ?1 AND OTDate = ?2 AND TimeIn = ?3 "
                               "AND TimeOut = ?4 AND PayrollDate = ?5"),
                {f.empnum, f.date, f.timeIn, f.timeOut, f.payrollDate});
@@ -85,6 +97,7 @@ Result UpdateOvertimeLateFiled(Server& s, const ProcArgs& a)
     const LateFiling f = ReadLate(a, 1, 3, 4, 7);
     if (f.timeOut.toString() <= f.timeIn.toString())
         throw ServerError(QStringLiteral("Time in must be lesser than the time out."));
+    RefusePaidAgain(s.engine(), f);
     s.engine().execute(QStringLiteral(
         "UPDATE tbtOvertime_LateFiled SET PayrollDate = ?2, OTDate = ?3, Code = ?4, TimeIn = ?5, TimeOut = ?6, Type = ?7, "
         "Remarks = ?8, EncodedDate = ?9, EncodedBy = coalesce(?13, EncodedBy) "

@@ -3,6 +3,7 @@
 // manual changes (which it also applies) and the machine-number look-up.
 #include "server/PunchFile.h"
 #include "server/Server.h"
+#include "server/procedures/PaidOnce.h"
 #include "server/TextLengths.h"
 #include "server/procedures/PunchOwner.h"
 
@@ -785,6 +786,16 @@ private:
     std::string m_folded, m_utf8;
 };
 
+// A punch of a day whose payroll period payroll has taken (while the site locks timekeeping
+// after the upload) is refused, naming the day: whatever period the screen believes current.
+void RefuseLockedDay(Engine& db, const QVariant& when)
+{
+    const QDate day = NaiveDateTime(StoredDateTime(when).toString()).date();
+    const QSet<QString> locked = paidonce::LockedUploadedDays(db, day, day);
+    if (!locked.isEmpty())
+        throw ServerError(paidonce::LockedDaysText(locked, QStringLiteral("Nothing was uploaded to the log sheet.")));
+}
+
 // One previewed punch into the log sheet: machine number, date-time, type. A punch of a machine
 // number that no employee carries, or without a date, has no place there and is passed over; one
 // the log sheet lacks and the staging table no longer holds is refused (ServerError), inside the
@@ -802,6 +813,7 @@ Result SaveToLogSheetNEW(Server& s, const ProcArgs& a)
         WholeOrNothing(db, [&] {
             for (const QVariantList& r : staged.rows) {
                 if (r[2].toString().isEmpty()) continue;
+                RefuseLockedDay(db, r[3]);
                 AddToLogSheet(db, r[1].toString(), r[2].toString(), StoredText(r[3].toDateTime()), r[4].toString(),
                               QStringLiteral("C"), QStringLiteral("Import"), QString());
                 db.execute(QStringLiteral("UPDATE tbtHandpunch SET Uploaded = '1' WHERE HandpunchId = ?1"), {r[0]});
@@ -815,6 +827,7 @@ Result SaveToLogSheetNEW(Server& s, const ProcArgs& a)
     QString direction = a.code(2).toUpper().left(1);
     if (direction.isEmpty()) direction = QStringLiteral("X");
     if (when.isNull()) return std::nullopt;
+    RefuseLockedDay(db, when);
     // The preview shows a punch to the minute: one of that type in that minute (a correction
     // made from the preview, stored to the second) is the same punch.
     const QString stored = when.toString();

@@ -6,6 +6,7 @@
 // day (a night shift ends the next morning; its break may start or end after midnight), a shift
 // with a break as two rows split at the break, a rest day as one row without times.
 #include "server/Server.h"
+#include "server/procedures/PaidOnce.h"
 #include "server/procedures/DatedSchedule.h"
 
 #include <QDateTime>
@@ -91,21 +92,10 @@ QSet<QString> PostedDays(Engine& db, const Writer& w, const QString& empnum, con
 }
 
 // The dates (as stored) from `from` to `to` that lie in a payroll period already uploaded to
-// payroll, when the site locks timekeeping after the upload; none otherwise.
+// payroll, when the site locks timekeeping after the upload; none otherwise (PaidOnce.h).
 QSet<QString> UploadedDays(Engine& db, const QDate& from, const QDate& to)
 {
-    QSet<QString> days;
-    if (!from.isValid() || !to.isValid()) return days;
-    const QVariant lock = db.scalar(QStringLiteral(
-        "SELECT Value FROM tbcPayrollSetup WHERE Property = 'LockTimekeepingAfterUploadToPayroll'"));
-    if (lock.toString().trimmed() != QLatin1String("1")) return days;
-    const ResultSet periods = db.query(QStringLiteral(
-        "SELECT PeriodStart, PeriodEnd FROM tbcPayrollPeriod WHERE IsUploaded = 'Y' AND PeriodStart <= ?2 AND PeriodEnd >= ?1"),
-        {StoredText(from), StoredText(to)});
-    for (const QVariantList& p : periods.rows)
-        for (QDate d = std::max(DateOf(p[0]), from); d.isValid() && d <= std::min(DateOf(p[1]), to); d = d.addDays(1))
-            days.insert(StoredText(d));
-    return days;
+    return paidonce::LockedUploadedDays(db, from, to);
 }
 
 // The dates (as stored) from `from` to `to` on which the employee has a row that a user filed: a

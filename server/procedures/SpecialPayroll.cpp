@@ -5,6 +5,7 @@
 #include "server/Server.h"
 #include "server/procedures/DatedSchedule.h"
 #include "server/procedures/Finalisation.h"
+#include "server/procedures/PaidOnce.h"
 
 #include <QDateTime>
 
@@ -118,6 +119,12 @@ Result SaveDataMonthLatePayroll(Server& s, const ProcArgs& a)
     row.holiday = Minutes(a, 12);
     row.payrollDate = RequiredDate(a, 13, "payroll date").toString();
     finalisation::FinaliseSpecialPayrollRow(s, row);
+    // the special payroll pays only minutes payroll has not received (its own earlier upload aside)
+    if (row.work > 0)
+        if (const auto received = paidonce::ReceivedOverlap(s.engine(), row.empnum, row.timeIn, row.timeOut,
+                                                            {row.payrollDate, QStringLiteral("S")}))
+            throw ServerError(paidonce::ReceivedText(row.empnum, QStringLiteral("the special payroll's row"), row.timeIn,
+                                                     row.timeOut, *received, QStringLiteral("Nothing was saved.")));
     s.engine().execute(QStringLiteral(
         "INSERT INTO tbtDataMonth_LatePayroll (Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, "
         "WorkMin, Type, ShiftCode, NPMin, Kind, HolidayMin, PayrollDate) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
@@ -159,6 +166,10 @@ Result UploadToPayrollIndividual(Server& s, const ProcArgs& a)
         out.rows.push_back({0});
         return out;
     }
+    paidonce::RefuseReceivedAgain(db, QStringLiteral("tbtDataMonth"),
+                                  QStringLiteral("src.Empnum = ?2 AND src.TransDate >= ?3 AND src.TransDate < ?4"),
+                                  {p.payrollDate, empnum, p.start, p.endExclusive}, 1, QStringLiteral("R"),
+                                  QStringLiteral("the processed row"), QStringLiteral("Nothing was uploaded."));
     db.execute(QStringLiteral("DELETE FROM tbpPayrollDTR WHERE PayrollDate = ?1 AND PayrollType = 'R' AND Empnum = ?2"),
                {p.payrollDate, empnum});
     const int moved = db.execute(QStringLiteral(

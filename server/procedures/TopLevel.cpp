@@ -3,6 +3,7 @@
 // password and its switch, the users' access rows and menu rights, and the live logs.
 #include "server/PasswordHash.h"
 #include "server/Server.h"
+#include "server/procedures/PaidOnce.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -76,6 +77,12 @@ Result UploadToPayroll(Server& s, const ProcArgs& a)
             .toLongLong();
     if (processed == 0) return MovedRows(0);
     const QString ofCompany = QStringLiteral(" AND (?2 = '' OR Empnum IN (SELECT Empnum FROM tbcMaster WHERE CompanyCode = ?2))");
+    // what payroll received under another payroll is not handed over again
+    paidonce::RefuseReceivedAgain(db, QStringLiteral("tbtDataMonth"),
+                                  QStringLiteral("src.TransDate >= ?3 AND src.TransDate < ?4 AND (?2 = '' OR src.Empnum IN "
+                                                 "(SELECT Empnum FROM tbcMaster WHERE CompanyCode = ?2))"),
+                                  {payrollDate, company, start, endExclusive}, 1, QStringLiteral("R"),
+                                  QStringLiteral("the processed row"), QStringLiteral("Nothing was uploaded."));
     db.execute(QStringLiteral("DELETE FROM tbpPayrollDTR WHERE PayrollDate = ?1 AND PayrollType = 'R'") + ofCompany,
                {payrollDate, company});
     const int moved = db.execute(QStringLiteral("INSERT INTO tbpPayrollDTR (PayrollDate, PayrollType, %1, UploadedDate) "
@@ -96,6 +103,9 @@ Result UploadToPayrollLatePayroll(Server& s, const ProcArgs& a)
         db.scalar(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth_LatePayroll WHERE PayrollDate = ?1"), {payrollDate})
             .toLongLong();
     if (count == 0) return MovedRows(0);
+    paidonce::RefuseReceivedAgain(db, QStringLiteral("tbtDataMonth_LatePayroll"), QStringLiteral("src.PayrollDate = ?1"),
+                                  {payrollDate}, 1, QStringLiteral("S"), QStringLiteral("the special payroll's row"),
+                                  QStringLiteral("Nothing was uploaded."));
     db.execute(QStringLiteral("DELETE FROM tbpPayrollDTR WHERE PayrollDate = ? AND PayrollType = 'S'"), {payrollDate});
     const int moved = db.execute(QStringLiteral("INSERT INTO tbpPayrollDTR (PayrollDate, PayrollType, %1, UploadedDate) "
                                                 "SELECT PayrollDate, 'S', %1, ?2 FROM tbtDataMonth_LatePayroll WHERE PayrollDate = ?1")

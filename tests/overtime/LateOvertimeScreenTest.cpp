@@ -4,6 +4,7 @@
 // payroll's processing of a filing made here.
 #include "tests/support/WhileAsked.h"
 #include "core/UserContext.h"
+#include "platform/db/Connection.h"
 #include "core/clsCompanySetup.h"
 #include "core/clsPayrollSetup.h"
 #include "overtime/frmLateOvertimeEntry.h"
@@ -279,4 +280,66 @@ TEST_F(LateOvertimeScreen, NewClearsTheEditAndNothingIsEditedUnshown)
     f->cmdDelete_Click();   // no question, nothing sent
     EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Delete").isEmpty());
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled"), 2);
+}
+
+// Payroll has paid 000002's regular overtime of 12/29 17:00-19:00 (payroll 12/31): a late filing
+// of those hours, or of any of their minutes, pays them twice and is refused, naming what payroll
+// received; an hour touching them is filed. Refused before the question, again in the save (paid
+// meanwhile), and by the server for a filing sent by another road.
+TEST_F(LateOvertimeScreen, ALateFilingOfOvertimePayrollReceivedIsRefusedNamingIt)
+{
+    Sql(QStringLiteral("INSERT INTO tbpPayrollDTR (PayrollDate, PayrollType, Empnum, TransDate, TimeIn, TimeOut, SchedMin, WorkMin, "
+                       "Kind) VALUES ('2026-12-31 00:00:00', 'R', '000002', '2026-12-29 00:00:00', '2026-12-29 17:00:00', "
+                       "'2026-12-29 19:00:00', 0, 120, 'O')"));
+    auto* f = OpenScreen();
+    Fenwood::ScriptedChooser lists;
+    lists.Pick("000002");
+    f->cmdNew_Click();
+    ASSERT_TRUE(f->cmdSave->isEnabled());
+    const auto file = [&](QTime in, QTime out) {
+        f->dtpOTDate->setValue(QDate(2026, 12, 29));
+        f->dtpTimeIn->setValue(QDateTime(QDate(2026, 12, 29), in));
+        f->dtpTimeOut->setValue(QDateTime(QDate(2026, 12, 29), out));
+        f->txtCode->setText(QStringLiteral("D8"));
+        f->cmdSave_Click();
+    };
+    const auto refusal = [](const char* in, const char* out) {
+        return QStringLiteral("Payroll has already received 120 minutes of overtime of employee 000002 from 12/29/2026 17:00 "
+                              "to 12/29/2026 19:00 (payroll date 12/31/2026), which the filing from 12/29/2026 %1 to "
+                              "12/29/2026 %2 would pay again.\r\nData has NOT been saved.")
+            .arg(QLatin1String(in), QLatin1String(out));
+    };
+    const int filed = Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled");
+    for (const auto& [in, out] : {std::pair{"17:00", "19:00"}, {"18:59", "21:00"}, {"16:00", "17:01"}}) {
+        SCOPED_TRACE(in);
+        msgs.Expect(refusal(in, out), vbOK, vbExclamation);
+        file(QTime::fromString(QLatin1String(in), "HH:mm"), QTime::fromString(QLatin1String(out), "HH:mm"));
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled"), filed);
+
+    // paid while the question is open: refused in the save
+    Sql(QStringLiteral("UPDATE tbpPayrollDTR SET TimeIn = '2026-12-29 19:00:00', TimeOut = '2026-12-29 20:00:00', WorkMin = 60"));
+    {
+        test::WhileAsked during(msgs, "Are you sure you want to save?", [&] {
+            Sql(QStringLiteral("UPDATE tbpPayrollDTR SET TimeIn = '2026-12-29 17:00:00', TimeOut = '2026-12-29 19:00:00', "
+                               "WorkMin = 120"));
+        });
+        msgs.Expect("Are you sure you want to save?", vbYes);
+        msgs.Expect(refusal("17:00", "19:00"), vbOK, vbExclamation);
+        file(QTime(17, 0), QTime(19, 0));
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled"), filed);
+
+    // the hour before them is paid once: filed
+    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.Expect("Data has been successfully saved.", vbOK, vbInformation);
+    file(QTime(16, 0), QTime(17, 0));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled"), filed + 1);
+    EXPECT_TRUE(msgs.Failures.isEmpty());
+
+    // the server refuses it whatever road sends it
+    EXPECT_THROW(db.rec->Execute(QStringLiteral("proc_TIMEKEEPING_Save_OvertimeLateFiled'000002','12/29/2026','D8','12/29/2026 18:00', "
+                      "'12/29/2026 19:30','1','','01/20/2027'")),
+                 DbError);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled"), filed + 1);
 }

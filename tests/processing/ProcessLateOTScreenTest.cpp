@@ -122,9 +122,8 @@ TEST_F(LatePayrollScreen, OpensOnTheCompanysPayrollDateWithItsEmployeesAndLogSta
     EXPECT_EQ(f->EmployeeInput().logs.size(), 2);
 }
 
-TEST_F(LatePayrollScreen, TheSaveSendsTheFourteenValuesAndLateOvertimeReplacesThatDaysRegularOvertimeOnly)
+TEST_F(LatePayrollScreen, TheSaveSendsTheFourteenValuesAndNothingElse)
 {
-    Sql(QStringLiteral("INSERT INTO tbtDataMonth (Empnum, TransDate, Kind, WorkMin) VALUES ('000001', '2027-01-06 00:00:00', 'O', 60)"));
     auto f = Open();
     Choose(f, 1);
     TakeSent();
@@ -135,41 +134,60 @@ TEST_F(LatePayrollScreen, TheSaveSendsTheFourteenValuesAndLateOvertimeReplacesTh
     ASSERT_EQ(r.overtimeRows.size(), 1);
     EXPECT_EQ(TakeSent(), (QStringList{
         " Delete tbtDataMonth_LatePayroll where Empnum = '000001' and PayrollDate = '01/25/2027'",
-        SaveText(r.workRows[0], "W", " , "), SaveText(r.workRows[1], "W", " , "),
-        // (only a day payroll has received gives its regular rows up; which days kept theirs is read after)
-        " Delete tbtDataMonth where Empnum = '000001' and TransDate = '01/06/2027' and Kind = 'O' and " +
-            ReceivedByPayrollCondition("01/06/2027") + " ",
-        SaveText(r.overtimeRows[0], "O", ", "),
-        "Select Case When " + ReceivedByPayrollCondition("01/06/2027") + " Then 1 Else 0 End [Received]"}));
+        SaveText(r.workRows[0], "W", " , "), SaveText(r.workRows[1], "W", " , "), SaveText(r.overtimeRows[0], "O", ", ")}));
     EXPECT_TRUE(r.overtimeRows[0][kDtrHoliday].isEmpty());   // sent as ''
 
     EXPECT_EQ(LateRows("000001"), (std::vector<QStringList>{{"2027-01-25", "2027-01-05", "W", "0"},
                                                             {"2027-01-25", "2027-01-06", "W", "0"},
                                                             {"2027-01-25", "2027-01-06", "O", "0"}}));
     EXPECT_EQ(Count("SELECT WorkMin FROM tbtDataMonth_LatePayroll WHERE Kind = 'O'"), 120);
-    // the day of the late overtime lost its regular overtime, which the late one replaces, and
-    // keeps its regular work row; the 5th (a late work row only) and the other employee's 6th
-    // keep theirs
-    EXPECT_EQ(Rows("SELECT Empnum, date(TransDate), Kind FROM tbtDataMonth ORDER BY Empnum, TransDate, Kind"),
-              (std::vector<QStringList>{{"000001", "2027-01-05", "W"}, {"000001", "2027-01-06", "W"}, {"000002", "2027-01-06", "W"}}));
 }
 
-// The regular rows of a day payroll has not received (its period not yet uploaded) stay: the
-// late overtime does not unpay the day, and the message says which days kept them.
-TEST_F(LatePayrollScreen, ALateOvertimeOfADayNotYetUploadedRemovesNothingOfThatDayAndSaysSo)
+// The regular processed rows of the late overtime's day are what payroll was (or will be) paid
+// for: they stay, overtime rows included, whether payroll has received the day or not. The late
+// overtime pays only minutes payroll has not received (refused otherwise, below).
+TEST_F(LatePayrollScreen, TheLateOvertimesDayKeepsItsRegularRowsReceivedOrNot)
 {
-    Sql(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'N'"));
-    const auto regular = Rows("SELECT Empnum, date(TransDate), WorkMin FROM tbtDataMonth ORDER BY Empnum, TransDate");
+    Sql(QStringLiteral("INSERT INTO tbtDataMonth (Empnum, TransDate, TimeIn, TimeOut, Kind, WorkMin) VALUES "
+                       "('000001', '2027-01-06 00:00:00', '2027-01-06 06:00:00', '2027-01-06 07:00:00', 'O', 60), "
+                       "('000002', '2027-01-06 00:00:00', '2027-01-06 17:00:00', '2027-01-06 18:00:00', 'O', 60)"));
+    for (const char* uploaded : {"N", "Y"}) {
+        SCOPED_TRACE(uploaded);
+        Sql(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = '%1'").arg(QLatin1String(uploaded)));
+        const auto regular = Rows("SELECT Empnum, date(TransDate), Kind, WorkMin FROM tbtDataMonth ORDER BY Empnum, TransDate, Kind");
+        ASSERT_EQ(regular.size(), 5u);
+        auto f = Open();
+        Choose(f, 1);
+        ProcessOne(f);
+        EXPECT_EQ(Rows("SELECT Empnum, date(TransDate), Kind, WorkMin FROM tbtDataMonth ORDER BY Empnum, TransDate, Kind"),
+                  regular);
+        EXPECT_EQ(LateRows("000001").size(), 3u);
+        EXPECT_TRUE(msgs.Failures.isEmpty());
+        f->close();
+    }
+}
+
+// Payroll has paid 000001's overtime of 01/06 17:00-19:00 under the regular payroll (a filing made
+// before the refusal of such filings, or another road): the special payroll's overtime row of
+// those hours is refused, naming it, and nothing of the employee is saved; its upload hands over
+// nothing twice.
+TEST_F(LatePayrollScreen, AnOvertimeRowOfMinutesPayrollReceivedIsRefused)
+{
+    Sql(QStringLiteral("INSERT INTO tbpPayrollDTR (PayrollDate, PayrollType, Empnum, TransDate, TimeIn, TimeOut, WorkMin, Kind) "
+                       "VALUES ('2027-01-20 00:00:00', 'R', '000001', '2027-01-06 00:00:00', '2027-01-06 17:00:00', "
+                       "'2027-01-06 19:00:00', 120, 'O')"));
     auto f = Open();
     Choose(f, 1);
     msgs.Expect("Are you sure you want to process the selected employee?", vbYes, vbQuestion + vbYesNo);
-    msgs.Expect("Processing done!\r\nThe regular processed rows of these days were kept, their payroll period not yet uploaded "
-                "to payroll (the regular upload pays them): 000001 01/06/2027.",
-                vbOK, vbInformation);
+    msgs.Answer(vbOK);
+    const QString refusal = QStringLiteral("Payroll has already received 120 minutes of overtime of employee 000001 from 01/06/2027 17:00 to "
+                          "01/06/2027 19:00 (payroll date 01/20/2027), which the special payroll's row from 01/06/2027 17:00 "
+                          "to 01/06/2027 19:00 would pay again.");
     f->cmdCompute_Click();
-    EXPECT_EQ(Rows("SELECT Empnum, date(TransDate), WorkMin FROM tbtDataMonth ORDER BY Empnum, TransDate"), regular);
-    EXPECT_EQ(LateRows("000001").size(), 3u);
-    EXPECT_TRUE(msgs.Failures.isEmpty());
+    ASSERT_FALSE(msgs.Prompts().isEmpty());
+    EXPECT_TRUE(msgs.Prompts().last().contains(refusal)) << msgs.Prompts().last().toStdString();
+    EXPECT_TRUE(LateRows("000001").empty());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbpPayrollDTR"), 1);
 }
 
 // A whole-day leave scheduled late, stored from 00:00 to 00:00, is one working day here too.

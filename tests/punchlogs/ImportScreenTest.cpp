@@ -208,6 +208,43 @@ TEST_F(ImportDateRange, TheUploadReadsTheLockWhenItRuns)
     EXPECT_EQ(Preview(f).size(), 2);
 }
 
+// A program left open while another user began the next period: the preview of the old range
+// holds days of the period payroll has taken, though the period the program reads as current is
+// not uploaded. The days are named and nothing is written, by the screen and by the server for
+// any road that sends the punches; without the lock setting they go in.
+TEST_F(ImportDateRange, TheUploadAsksWhetherEachPunchsDayIsInAPeriodPayrollHasTaken)
+{
+    Clock(QStringLiteral("1"), QStringLiteral("2027-01-14 07:55:00"), QStringLiteral("I"));
+    Clock(QStringLiteral("1"), QStringLiteral("2027-01-15 17:00:00"), QStringLiteral("O"));
+    Clock(QStringLiteral("1"), QStringLiteral("2027-01-16 07:50:00"), QStringLiteral("I"));
+    auto* f = OpenImport();
+    msgs.Answer(vbOK);
+    Click(f, "cmdImport");
+    ASSERT_EQ(Preview(f).size(), 3);
+    // meanwhile: the old period uploaded, the next one current and open
+    Sql(QStringLiteral(R"(
+        UPDATE tbcPayrollPeriod SET IsUploaded = 'Y', IsCurrent = '0';
+        INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent)
+          VALUES ('2027-02-05 00:00:00', '2027-01-16 00:00:00', '2027-01-31 00:00:00', 'N', '1');
+    )"));
+    msgs.Expect(QStringLiteral("WARNING! Data has already been uploaded to payroll.\r\nThese days belong to a period payroll has "
+                               "taken: 01/14/2027, 01/15/2027.\r\nNothing was uploaded to the log sheet."),
+                vbOK, vbCritical);
+    Click(f, "cmdUpdate");
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet")), 0);
+    EXPECT_TRUE(msgs.Failures.isEmpty());
+
+    // the server refuses the punch of such a day itself
+    EXPECT_THROW(db.rec->Execute(QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1','01/15/2027 17:00:00','O'")),
+                 DbError);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet")), 0);
+
+    Set(QStringLiteral("LockTimekeepingAfterUploadToPayroll"), QStringLiteral("0"));
+    msgs.Answer(vbOK);
+    Click(f, "cmdUpdate");
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet")), 3);
+}
+
 TEST_F(ImportDateRange, SeveralCompaniesSendTheCompanyCode)
 {
     Set(QStringLiteral("IsMultipleCompany"), QStringLiteral("1"));
@@ -464,6 +501,8 @@ TEST_F(UploadToLogSheet, SendsEveryRowAndTheLogSheetHoldsThem)
     QStringList sent = TakeSent();
     sent.removeAll(QStringLiteral("sp_GetCompanyProfile "));
     EXPECT_EQ(sent, (QStringList{"proc_TIMEKEEPING_Get_Settings ",   // the lock, read as the upload runs
+                                 // the days of the punches, each in a period payroll has taken or not
+                                 "proc_TIMEKEEPING_Get_UploadedDays '01/05/2027', '01/05/2027'",
                                  "Select Count(*) From tbtLogSheet",   // (the punches added are counted)
                                  "proc_TIMEKEEPING_Import_SaveToLogSheet_Initialize",
                                  "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1','01/05/2027 07:55:00','I'",

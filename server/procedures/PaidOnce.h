@@ -1,0 +1,57 @@
+#pragma once
+// What payroll received (tbpPayrollDTR), asked by every procedure that files, processes or
+// uploads an employee's day, so that no minute is paid twice over the periods: a late filing, a
+// special payroll's row and an upload are refused when they would pay minutes payroll already
+// holds; and the days of a period already uploaded, which nothing writes into while the site
+// locks timekeeping after the upload.
+#include "server/Server.h"
+
+#include <QDate>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace tallora::server::paidonce {
+
+// A row payroll received with worked minutes: its payroll date and type ('R' regular, 'S'
+// special), its times (stored forms) and its kind.
+struct ReceivedRow {
+    QString payrollDate, payrollType, timeIn, timeOut, kind;
+    qint64 work = 0;
+};
+
+// The payroll upload a write replaces (its own earlier rows are no payment of the same minutes).
+struct OwnUpload {
+    QString payrollDate;   // stored form; empty for none
+    QString payrollType;   // 'R' or 'S'
+};
+
+// The first row with worked minutes payroll received for the employee that shares a minute with
+// from..to (stored forms, half-open: a row ending when the other starts does not share one),
+// leaving out the rows of `own`.
+std::optional<ReceivedRow> ReceivedOverlap(Engine& db, const QString& empnum, const QVariant& from, const QVariant& to,
+                                           const OwnUpload& own = {});
+
+// The refusal naming it: "Payroll has already received ... of employee E ...". `what` says what
+// was refused ("the late filing", "the special payroll's row", ...), `outcome` what became of it.
+QString ReceivedText(const QString& empnum, const QString& what, const QVariant& from, const QVariant& to,
+                     const ReceivedRow& received, const QString& outcome);
+
+// Throws ServerError (ReceivedText) when a row with worked minutes of `sourceTable` selected by
+// `where` (alias src; its parameters `params`, ?1 .. ?n) shares a minute with a row payroll
+// received, leaving out the rows of `own`, whose payroll date is parameter ?ownParam.
+void RefuseReceivedAgain(Engine& db, const QString& sourceTable, const QString& where, const QVariantList& params,
+                         int ownParam, const QString& ownType, const QString& what, const QString& outcome);
+
+// The dates (as stored, "yyyy-MM-dd 00:00:00") from `from` to `to` that lie in a payroll period
+// already uploaded to payroll, when the site locks timekeeping after the upload
+// (LockTimekeepingAfterUploadToPayroll "1"); none otherwise.
+QSet<QString> LockedUploadedDays(Engine& db, const QDate& from, const QDate& to);
+
+// The refusal of a write into such days: "WARNING! Data has already been uploaded to payroll."
+// and the days (MM/dd/yyyy), sorted.
+QString LockedDaysText(const QSet<QString>& days, const QString& outcome);
+
+} // namespace tallora::server::paidonce
