@@ -317,22 +317,18 @@ void FillPunchDays(Engine& db, QDate from, QDate to)
         }
     }
 
-    // written many rows a statement: one statement a punch would take a server's answer each
-    constexpr size_t kRowsPerStatement = 500;
-    for (size_t start = 0; start < punches.size(); start += kRowsPerStatement) {
-        const size_t end = std::min(punches.size(), start + kRowsPerStatement);
-        QString sql = QStringLiteral("INSERT INTO tbrPunchDays (LogId, Empnum, LogDate, Direction, LogDay) VALUES ");
-        QVariantList values;
-        values.reserve(qsizetype(end - start) * 5);
-        for (size_t i = start; i < end; ++i) {
-            const Punch& p = punches[i];
-            const qsizetype n = values.size();
-            if (i > start) sql += QLatin1Char(',');
-            sql += QStringLiteral("(?%1, ?%2, ?%3, ?%4, ?%5)").arg(n + 1).arg(n + 2).arg(n + 3).arg(n + 4).arg(n + 5);
-            values << p.id << p.empnum << p.logDate << QString(p.in ? QStringLiteral("I") : QStringLiteral("O"))
-                   << StoredText(QDate::fromJulianDay(days[i]));
-        }
-        db.executeLater(sql, values);
+    // one insert a punch, through the statement run very often (a server sends the rows in
+    // batches without waiting for them)
+    static const QString insert = QStringLiteral("INSERT INTO tbrPunchDays (LogId, Empnum, LogDate, Direction, LogDay) "
+                                                 "VALUES (?1, ?2, ?3, ?4, ?5)");
+    static const QString in = QStringLiteral("I"), out = QStringLiteral("O");
+    for (size_t i = 0; i < punches.size(); ++i) {
+        const Punch& p = punches[i];
+        const QString day = StoredText(QDate::fromJulianDay(days[i]));
+        const Engine::Param values[] = {Engine::Param::Of(p.id), Engine::Param::Of(QStringView(p.empnum)),
+                                        Engine::Param::Of(QStringView(p.logDate)), Engine::Param::Of(QStringView(p.in ? in : out)),
+                                        Engine::Param::Of(QStringView(day))};
+        db.execute(insert, values);
     }
 }
 
