@@ -6,6 +6,7 @@
 // catalogue order, so the first report of the process also shows what a cold start costs.
 // TALLORA_BENCH_PG (a server's URI, see bench/BenchSupport.h): the same on that server, the demo
 // made and processed in a database of its own there.
+// TALLORA_BENCH_REPORTS (catalogue codes, e.g. "5,31,32,33"): those reports alone.
 // Prints each report's median and its first run, slowest first, with the median of each step
 // (preparation, query, layout, first page drawn), and the slowest median as a counter.
 #include "core/UserReach.h"
@@ -57,7 +58,9 @@ std::vector<ReportRun> EveryReport()
     filters.dateTo = QDate::fromString(setup.EndDate(), QStringLiteral("MM/dd/yyyy"));
     const ReportContextValues context = ReportContextValues::FromUser();
     std::vector<ReportRun> out;
+    const QStringList only = qEnvironmentVariable("TALLORA_BENCH_REPORTS").split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const CatalogueEntry& e : ReportCatalogue()) {
+        if (!only.isEmpty() && !only.contains(QString::number(e.code))) continue;
         ReportFilters f = filters;
         if (e.needsScheduleCode) {
             f.scheduleCode = QStringLiteral("VL");
@@ -83,6 +86,7 @@ std::vector<ReportRun> EveryReport()
         {"LOGS.RPT", logs},
     };
     for (const auto& [file, values] : others) {
+        if (!only.isEmpty()) break;
         ReportRun r;
         r.name = QStringLiteral("   %1").arg(QString::fromLatin1(file));
         r.file = QString::fromLatin1(file);

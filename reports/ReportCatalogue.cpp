@@ -82,6 +82,7 @@ std::vector<CatalogueEntry> BuildCatalogue()
         for (int c : {12, 15, 40, 41, 42, 44, 46, 47})
             if (e.code == c) e.dtrPreparation = true;
         e.failedLogsPreparation = e.code == 5;
+        e.punchDaysPreparation = e.code == 31 || e.code == 32 || e.code == 33;
         e.groupTree = e.code < 37 || e.code > 39;
         e.needsScheduleCode = e.code == 21 || e.code == 25;
     }
@@ -163,6 +164,8 @@ QString PreparationCommand(int code, const QStringList& v)
     if (!e) return {};
     if (e->failedLogsPreparation)
         return sql::Cmd(u" proc_TIMEKEEPING_ReportFailedLogs_Initialized '{1}' , '{2}' ", v.value(14), v.value(15));
+    if (e->punchDaysPreparation)
+        return sql::Cmd(u" proc_TIMEKEEPING_ReportPunchDays_Initialized '{1}' , '{2}' ", v.value(14), v.value(15));
     if (e->dtrPreparation)
         return sql::Cmd(u"proc_TIMEKEEPING_Report_DTR_New_Intialized '{1}','{2}','{3}','{4}','{5}','{6}','{7}'", v.value(10),
                         v.value(11), v.value(12), v.value(13), v.value(14), v.value(15), v.value(16));

@@ -6,6 +6,9 @@
 #include <QDate>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <tuple>
+
 namespace tallora::server {
 
 namespace {
@@ -180,39 +183,214 @@ Result ReportDtrInitialized(Server& s, const ProcArgs& a)
     return std::nullopt;
 }
 
-// proc_TIMEKEEPING_ReportFailedLogs_Initialized 'from' , 'to'
-// Lists in tbrFailedLogs the days of the range whose punches do not pair in order and the
-// scheduled working days without any punch. A day's punches are the ones vwPunchDay gives it,
-// by the days processing matches their pairs against (a night shift's morning punch belongs to
-// the night's day, the IN of a day shift after it to the day shift, a punch inside a row's own
-// times to that row's day, the punches near overtime filed for a day to that day), and only the
-// punches processing reads; a day's punches pair when its INs and OUTs, in time order, alternate
-// IN, OUT, ... from an IN to an OUT, as processing pairs them (a double-tapped IN leaves an OUT
-// without its IN). The day of each punch is read from the view once, into tbrPunchDays.
-Result ReportFailedLogsInitialized(Server& s, const ProcArgs& a)
+// A date-time of a stored column as seconds (a day's number times a day's seconds); none for a
+// text that is not a date-time.
+std::optional<qint64> StoredSeconds(QByteArrayView bytes)
+{
+    if (const auto f = StoredFormParts(bytes))
+        return QDate(f->year, f->month, f->day).toJulianDay() * 86400 + f->hour * 3600 + f->minute * 60 + f->second;
+    const QDateTime dt = NaiveDateTime(QString::fromUtf8(bytes));
+    if (!dt.isValid()) return std::nullopt;
+    return dt.date().toJulianDay() * 86400 + dt.time().msecsSinceStartOfDay() / 1000;
+}
+
+// An employee number as the database compares it: letters without regard to case, trailing
+// blanks ignored.
+QString EmpnumKey(QByteArrayView bytes)
+{
+    QString key = QString::fromUtf8(bytes).toUpper();
+    while (key.endsWith(QLatin1Char(' '))) key.chop(1);
+    return key;
+}
+
+// Fills tbrPunchDays with each punch of from..to and of the days either side of it (from the day
+// before `from` to the day after `to`) and the day it belongs to, the day processing reads it
+// for, in one ordered pass over each employee's punches:
+// - Only a punch whose direction is exactly 'I' or 'O' is one (processing passes over any other
+//   letter, a lower-case one included).
+// - A day holds the punches near its working rows (times in and out, a shift neither a rest day
+//   nor a paid leave) and near the overtime filed for it, whose pairs processing matches against
+//   them: from four hours before a row's or a filing's start to four hours after its end, so the
+//   overtime filed after a night carries the night's punches to its end. A punch inside a row's
+//   or a filing's own times belongs to that day before any day whose window only reaches it (a
+//   very late arrival inside the night shift's hours is the night's); among the days that hold it
+//   alike an IN goes to the latest (it starts that day's work) and an OUT to the earliest (it ends
+//   the night). A punch no day holds belongs to its calendar day. Only the rows and filings of the
+//   day before the punch's, its own and the day after are looked at.
+// - The punches pair as processing pairs them (DtrEngine::PairPunches): in time order, an OUT
+//   ends the pair of the last IN before it when no pair has ended since. An OUT that ends a pair
+//   belongs to its IN's day wherever that day holds it: the night's OUT a few minutes into the
+//   morning shift that follows the night is the night's, though it lies inside the morning's row.
+//   (An OUT a day's window does not reach, a day's IN paired with the next day's OUT, keeps its
+//   own day.)
+// vwPunchDay gives the days of the first two rules in SQL; this pass gives them as one merge of
+// the punches and rows sorted by employee and time, which a server answers in a fraction of the
+// view's time.
+void FillPunchDays(Engine& db, QDate from, QDate to)
+{
+    db.execute(QStringLiteral("DELETE FROM tbrPunchDays"));
+    struct Window {
+        qint64 from, to;
+        qint64 day;   // the day's number
+    };
+    QHash<QString, std::vector<Window>> windows;
+    const auto text = [](const Engine::Row& r, int c) { return r.isNull(c) ? QByteArrayView() : r.utf8(c); };
+    db.forEachRow(QStringLiteral("SELECT s.Empnum, s.sDate || '', s.TimeIn || '', s.TimeOut || '' "
+                                 "FROM tbtMultiSched s JOIN tbcShifts sh ON sh.Code = s.Code "
+                                 "WHERE s.sDate >= ?1 AND s.sDate < ?2 AND s.TimeIn IS NOT NULL AND s.TimeOut IS NOT NULL "
+                                 "AND IFNULL(sh.RestDay, 0) = 0 AND IFNULL(sh.PayType, '1') <> '2' "
+                                 "UNION ALL SELECT o.Empnum, o.OTDate || '', o.TimeFrom || '', o.TimeTo || '' FROM tbtOvertime o "
+                                 "WHERE o.OTDate >= ?1 AND o.OTDate < ?2 AND o.TimeFrom IS NOT NULL AND o.TimeTo IS NOT NULL"),
+                  {StoredText(from.addDays(-2)), StoredText(to.addDays(3))}, [&](const Engine::Row& r) {
+                      const auto day = StoredSeconds(text(r, 1));
+                      const auto in = StoredSeconds(text(r, 2));
+                      const auto out = StoredSeconds(text(r, 3));
+                      if (!day || !in || !out) return;
+                      windows[EmpnumKey(r.utf8(0))].push_back({*in, *out, *day / 86400});
+                  });
+
+    struct Punch {
+        qint64 id;
+        QString empnum, key, logDate;
+        qint64 at;
+        bool in;
+    };
+    std::vector<Punch> punches;
+    db.forEachRow(QStringLiteral("SELECT l.LogId, l.Empnum, l.LogDate || '', l.Direction FROM tbtLogSheet l "
+                                 "WHERE l.LogDate >= ?1 AND l.LogDate < ?2 AND l.Direction IN ('I', 'O')"),
+                  {StoredText(from.addDays(-1)), StoredText(to.addDays(2))}, [&](const Engine::Row& r) {
+                      const QByteArrayView direction = text(r, 3);
+                      if (direction != "I" && direction != "O") return;   // exactly, as processing reads it
+                      const auto at = StoredSeconds(text(r, 2));
+                      if (!at) return;
+                      punches.push_back({r.value(0).toLongLong(), QString::fromUtf8(r.utf8(1)), EmpnumKey(r.utf8(1)),
+                                         QString::fromUtf8(r.utf8(2)), *at, direction == "I"});
+                  });
+    std::sort(punches.begin(), punches.end(), [](const Punch& a, const Punch& b) {
+        return std::tie(a.key, a.at, a.id) < std::tie(b.key, b.at, b.id);
+    });
+
+    constexpr qint64 kReach = 4 * 3600;
+    std::vector<qint64> days(punches.size());
+    static const std::vector<Window> none;
+    const std::vector<Window>* rows = &none;
+    // the IN waiting for its pair (its place in `punches`) and whether an OUT waits too (one
+    // earlier than that IN, which no pair can end)
+    qsizetype waitingIn = -1;
+    bool outWaiting = false;
+    qint64 waitingOut = 0;
+    for (size_t i = 0; i < punches.size(); ++i) {
+        const Punch& p = punches[i];
+        if (i == 0 || p.key != punches[i - 1].key) {
+            const auto found = windows.constFind(p.key);
+            rows = found == windows.constEnd() ? &none : &found.value();
+            waitingIn = -1;
+            outWaiting = false;
+        }
+        const qint64 calendar = p.at / 86400;
+        // the punch's day by the windows: an IN's largest (inside, day), an OUT's smallest
+        // (outside, day)
+        std::optional<std::pair<int, qint64>> best;
+        bool pairedDayHolds = false;
+        const qint64 pairedDay = waitingIn >= 0 && !p.in ? days[size_t(waitingIn)] : -1;
+        for (const Window& w : *rows) {
+            if (w.day < calendar - 1 || w.day > calendar + 1) continue;
+            if (w.from > p.at + kReach || w.to < p.at - kReach) continue;
+            const bool inside = p.at >= w.from && p.at <= w.to;
+            if (w.day == pairedDay) pairedDayHolds = true;
+            const std::pair<int, qint64> key = p.in ? std::pair<int, qint64>{inside ? 1 : 0, w.day}
+                                                    : std::pair<int, qint64>{inside ? 0 : 1, w.day};
+            if (!best || (p.in ? key > *best : key < *best)) best = key;
+        }
+        days[i] = best ? best->second : calendar;
+        // pairing, as processing does it
+        if (p.in) {
+            waitingIn = qsizetype(i);
+        } else {
+            outWaiting = true;
+            waitingOut = p.at;
+        }
+        if (waitingIn >= 0 && outWaiting && waitingOut >= punches[size_t(waitingIn)].at) {
+            if (pairedDayHolds) days[i] = pairedDay;
+            waitingIn = -1;
+            outWaiting = false;
+        }
+    }
+
+    // one insert a punch, through the statement run very often (a server sends the rows in
+    // batches without waiting for them)
+    static const QString insert = QStringLiteral("INSERT INTO tbrPunchDays (LogId, Empnum, LogDate, Direction, LogDay) "
+                                                 "VALUES (?1, ?2, ?3, ?4, ?5)");
+    static const QString in = QStringLiteral("I"), out = QStringLiteral("O");
+    for (size_t i = 0; i < punches.size(); ++i) {
+        const Punch& p = punches[i];
+        const QString day = StoredText(QDate::fromJulianDay(days[i]));
+        const Engine::Param values[] = {Engine::Param::Of(p.id), Engine::Param::Of(QStringView(p.empnum)),
+                                        Engine::Param::Of(QStringView(p.logDate)), Engine::Param::Of(QStringView(p.in ? in : out)),
+                                        Engine::Param::Of(QStringView(day))};
+        db.execute(insert, values);
+    }
+}
+
+// The range of a punch report's preparation: from and to of the arguments, in order; an empty
+// one is the log sheet's first (last) day.
+std::pair<QDate, QDate> PunchReportRange(Engine& db, const ProcArgs& a, bool needed)
 {
     const QVariant fromArg = DateArg(a, 0);
     const QVariant toArg = DateArg(a, 1);
-    if (fromArg.isNull() || toArg.isNull()) throw ServerError(QStringLiteral("The report needs a date range."));
-    QDate from = QDate::fromString(fromArg.toString().left(10), Qt::ISODate);
-    QDate to = QDate::fromString(toArg.toString().left(10), Qt::ISODate);
+    if (needed && (fromArg.isNull() || toArg.isNull())) throw ServerError(QStringLiteral("The report needs a date range."));
+    const auto dayOf = [](const QVariant& v) { return QDate::fromString(v.toString().left(10), Qt::ISODate); };
+    QDate from = dayOf(fromArg), to = dayOf(toArg);
+    if (!from.isValid() || !to.isValid()) {
+        const ResultSet rs = db.query(QStringLiteral("SELECT MIN(LogDate) || '', MAX(LogDate) || '' FROM tbtLogSheet"));
+        const QDate first = rs.rows.empty() ? QDate() : dayOf(rs.rows.front().value(0));
+        const QDate last = rs.rows.empty() ? QDate() : dayOf(rs.rows.front().value(1));
+        if (!from.isValid()) from = first.isValid() ? first : QDate(2000, 1, 1);
+        if (!to.isValid()) to = last.isValid() ? last : from;
+    }
     if (to < from) std::swap(from, to);
+    return {from, to};
+}
+
+// proc_TIMEKEEPING_ReportPunchDays_Initialized 'from' , 'to'
+// Lays out in tbrPunchDays the punches of the range and of the days either side of it, each with
+// its day (FillPunchDays), for the punch reports that read them (Incomplete Logs, Failure to
+// Punch, Without Logs for Whole Day). An empty date reaches to the log sheet's first or last day.
+Result ReportPunchDaysInitialized(Server& s, const ProcArgs& a)
+{
     Engine& db = s.engine();
     EnsureScratchTables(db);
-    // the range's days, and the punches that may belong to them (from the day before to the day
-    // after)
-    const QVariantList range{StoredText(from), StoredText(to.addDays(1)), StoredText(from.addDays(-1)),
-                             StoredText(to.addDays(2))};
+    const auto [from, to] = PunchReportRange(db, a, false);
+    const bool own = !db.inTransaction();
+    if (own) db.begin();
+    try {
+        FillPunchDays(db, from, to);
+        if (own) db.commit();
+    } catch (...) {
+        if (own) db.rollback();
+        throw;
+    }
+    return std::nullopt;
+}
+
+// proc_TIMEKEEPING_ReportFailedLogs_Initialized 'from' , 'to'
+// Lists in tbrFailedLogs the days of the range whose punches do not pair in order and the
+// scheduled working days without any punch. A day's punches are the ones FillPunchDays gives
+// it; a day's punches pair when its INs and OUTs, in time order, alternate
+// IN, OUT, ... from an IN to an OUT, as processing pairs them (a double-tapped IN leaves an OUT
+// without its IN). The day of each punch is worked out once, into tbrPunchDays (FillPunchDays).
+Result ReportFailedLogsInitialized(Server& s, const ProcArgs& a)
+{
+    Engine& db = s.engine();
+    const auto [from, to] = PunchReportRange(db, a, true);
+    EnsureScratchTables(db);
+    // the range's days
+    const QVariantList range{StoredText(from), StoredText(to.addDays(1))};
     const bool own = !db.inTransaction();
     if (own) db.begin();
     try {
         db.execute(QStringLiteral("DELETE FROM tbrFailedLogs"));
-        db.execute(QStringLiteral("DELETE FROM tbrPunchDays"));
-        db.execute(QStringLiteral(
-                       "INSERT INTO tbrPunchDays (LogId, Empnum, LogDate, Direction, LogDay) "
-                       "SELECT p.LogId, p.Empnum, p.LogDate, p.Direction, p.LogDay FROM vwPunchDay p "
-                       "WHERE p.LogDate >= ?3 AND p.LogDate < ?4"),
-                   range);
+        FillPunchDays(db, from, to);
         db.execute(QStringLiteral(
                        "INSERT INTO tbrFailedLogs (Empnum, LogDay, ShiftCode, Punches, InPunches, OutPunches, Remarks) "
                        // (the day's shift is looked up over the grouped days: a subquery may not
@@ -262,6 +440,7 @@ void RegisterReportProcedures(Server& server)
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Report_Query"), ReportQuery);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Report_DTR_New_Intialized"), ReportDtrInitialized);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_ReportFailedLogs_Initialized"), ReportFailedLogsInitialized);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_ReportPunchDays_Initialized"), ReportPunchDaysInitialized);
 }
 
 } // namespace tallora::server

@@ -88,6 +88,20 @@ const std::vector<Case>& Cases()
          " ('000003', '2021-03-01 00:00:00', 'TN', '2021-03-02 06:00:00', '2021-03-02 10:30:00', '1', 'Inventory');"
          "P('3', '000003', '2021-03-01 21:58:00', 'I', 'C', 'CLOCK'), ('3', '000003', '2021-03-02 10:35:00', 'O', 'C', 'CLOCK');",
          {{"2021-03-01", "E 480 + E 270", "", "", "", false}, {"2021-03-02", "", "", "", "", false}}},
+        // a double shift: the night's OUT lies inside the morning's row, and ends the night's pair
+        {"a night and the morning shift after it",
+         "S('000003', '2021-03-01 00:00:00', 'TN', '2021-03-01 22:00:00', '2021-03-02 06:00:00', 'D01', '1'),"
+         " ('000003', '2021-03-02 00:00:00', 'TD', '2021-03-02 06:00:00', '2021-03-02 14:00:00', 'D01', '1');"
+         "P('3', '000003', '2021-03-01 21:55:00', 'I', 'C', 'CLOCK'), ('3', '000003', '2021-03-02 06:04:00', 'O', 'C', 'CLOCK'),"
+         " ('3', '000003', '2021-03-02 06:06:00', 'I', 'C', 'CLOCK'), ('3', '000003', '2021-03-02 14:02:00', 'O', 'C', 'CLOCK');",
+         {{"2021-03-01", "E 480", "", "", "", false}, {"2021-03-02", "A 478", "", "", "", false}}},
+        // the night's OUT lies inside the overtime filed for the day after
+        {"a night and overtime dated the day after",
+         "S('000003', '2021-03-01 00:00:00', 'TN', '2021-03-01 22:00:00', '2021-03-02 06:00:00', 'D01', '1');"
+         "INSERT INTO tbtOvertime (Empnum, OTDate, Code, TimeFrom, TimeTo, Type, Remarks) VALUES"
+         " ('000003', '2021-03-02 00:00:00', 'TN', '2021-03-02 06:00:00', '2021-03-02 08:00:00', '1', 'Inventory');"
+         "P('3', '000003', '2021-03-01 21:55:00', 'I', 'C', 'CLOCK'), ('3', '000003', '2021-03-02 07:58:00', 'O', 'C', 'CLOCK');",
+         {{"2021-03-01", "E 480", "", "", "", false}, {"2021-03-02", "D 118", "", "", "", false}}},
         // processing passes over a lower-case direction
         {"lower-case directions only",
          "S('000003', '2021-03-01 00:00:00', 'TD', '2021-03-01 08:00:00', '2021-03-01 16:00:00', 'D01', '1');"
@@ -232,7 +246,8 @@ TEST_F(PunchReportsFollowTheDtr, EveryPunchReportReadsADayAsProcessingDoes)
 // A window reaches from exactly four hours before its row's or filing's start to exactly four
 // hours after its end, across the end of a day, a month (a leap day's too) and a year, on either
 // engine: a punch on either edge is the row's day, one a second beyond it its calendar day.
-// "time direction day" of each punch of 000003, as vwPunchDay gives them.
+// "time direction day" of each punch of 000003, as vwPunchDay gives them and as the punch reports'
+// preparation lays them out (over the whole log sheet: its dates left empty).
 TEST_F(PunchReportsFollowTheDtr, AWindowEndsFourHoursFromItsRowOrFiling)
 {
     const struct {
@@ -268,11 +283,15 @@ TEST_F(PunchReportsFollowTheDtr, AWindowEndsFourHoursFromItsRowOrFiling)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Arrange({c.name, c.rows, {}});
-        QStringList days;
-        for (const QStringList& r : Rows(QStringLiteral("SELECT substr(LogDate, 1, 19), Direction, substr(LogDay, 1, 10) FROM vwPunchDay "
-                                                        "WHERE Empnum = '000003' ORDER BY LogDate, LogId")))
-            days << r.join(QLatin1Char(' '));
-        EXPECT_EQ(days, c.days);
+        Ctx().SQLConnection().Execute(QStringLiteral(" proc_TIMEKEEPING_ReportPunchDays_Initialized '' , '' "));
+        for (const char* source : {"vwPunchDay", "tbrPunchDays"}) {
+            QStringList days;
+            for (const QStringList& r : Rows(QStringLiteral("SELECT substr(LogDate, 1, 19), Direction, substr(LogDay, 1, 10) FROM %1 "
+                                                            "WHERE Empnum = '000003' ORDER BY LogDate, LogId")
+                                                 .arg(QLatin1String(source))))
+                days << r.join(QLatin1Char(' '));
+            EXPECT_EQ(days, c.days) << source;
+        }
     }
 }
 

@@ -8,7 +8,7 @@ using namespace tallora;
 
 namespace {
 
-// p: proc_TIMEKEEPING_Report_DTR_New_Intialized, f: the failed-logs procedure, -: none.
+// p: proc_TIMEKEEPING_Report_DTR_New_Intialized, f: the failed-logs procedure, d: the punch-days one, -: none.
 struct Row {
     int code;
     const char* title;
@@ -46,9 +46,9 @@ const Row kCatalogue[] = {
     {28, "DAILY TIME RECORD (LATE FILED) REPORT", "DTR_NEW_LATEFILED.RPT", "", "", '-', true},
     {29, "TARDINESS/UNDERTIME FREQUENCY REPORT", "TARDINESSUNDERTIMEFREQUENCY.RPT", "", "", '-', true},
     {30, "WITHOUT TARDY REPORT", "WITHOUTTARDY.RPT", "", "", '-', true},
-    {31, "INCOMPLETE LOGS REPORT", "INCOMPLETELOGS.RPT", "", "", '-', true},
-    {32, "WITHOUT LOGS FOR WHOLE DAY", "WITHOUTLOGSFORWHOLEDAY.RPT", "", "", '-', true},
-    {33, "FAILURE TO PUNCH", "FAILURETOPUNCH.RPT", "", "", '-', true},
+    {31, "INCOMPLETE LOGS REPORT", "INCOMPLETELOGS.RPT", "", "", 'd', true},
+    {32, "WITHOUT LOGS FOR WHOLE DAY", "WITHOUTLOGSFORWHOLEDAY.RPT", "", "", 'd', true},
+    {33, "FAILURE TO PUNCH", "FAILURETOPUNCH.RPT", "", "", 'd', true},
     {34, "EMPLOYEES WITH 10 TIMES TARDY IN A MONTH REPORT", "TardinessWith2Hours.rpt", "", "1", '-', true},
     {35, "EMPLOYEES WITH 2 HOURS TARDY IN A MONTH REPORT", "TardinessWith2HoursWithOffenses.rpt", "", "0", '-', true},
     {36, "EMPLOYEES WITH 10 TIMES TARDY IN A MONTH REPORT", "TardinessWith2HoursWithOffenses.rpt", "", "1", '-', true},
@@ -108,6 +108,9 @@ TEST(ReportCatalogue, EveryCodeHasItsTitleFileAndValues)
             break;
         case 'f':
             EXPECT_EQ(prep, QStringLiteral(" proc_TIMEKEEPING_ReportFailedLogs_Initialized '01/16/2021' , '01/31/2021' "));
+            break;
+        case 'd':
+            EXPECT_EQ(prep, QStringLiteral(" proc_TIMEKEEPING_ReportPunchDays_Initialized '01/16/2021' , '01/31/2021' "));
             break;
         default: EXPECT_TRUE(prep.isEmpty()) << prep.toStdString();
         }

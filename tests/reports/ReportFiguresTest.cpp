@@ -987,8 +987,8 @@ TEST_F(ReportFigures, EveryFigureOfTheReportsOverProcessedDaysIsTheStoredRows)
     }
 
     static const QRegularExpression processed(QStringLiteral("tbtDataMonth|tbrReportDTR"), QRegularExpression::CaseInsensitiveOption);
-    // the log sheet, read directly or through the view that gives each punch its day
-    static const QRegularExpression punches(QStringLiteral("tbtLogSheet|vwPunchDay"), QRegularExpression::CaseInsensitiveOption);
+    // the log sheet, read directly or through the view or the table that give each punch its day
+    static const QRegularExpression punches(QStringLiteral("tbtLogSheet|vwPunchDay|tbrPunchDays"), QRegularExpression::CaseInsensitiveOption);
     int reports = 0, figures = 0;
     for (const CatalogueEntry& entry : ReportCatalogue()) {
         const ReportDefinition def = LoadDefinition(QStringLiteral(TALLORA_REPORTS_DIR "/") + entry.file);

@@ -371,7 +371,8 @@ const std::vector<std::pair<const char*, std::vector<const char*>>>& NoEmployees
           "proc_TIMEKEEPING_Save_UserSettings", "proc_TIMEKEEPING_Shift_Delete", "proc_TIMEKEEPING_Shift_Save",
           "SHAREDSP_SAVE_NEWMENUPASSWORD", "sp_SaveCompanyProfile", "sp_SaveHolidayFile", "sp_SaveUserSettings", "sp_UpdateUserSettings"}},
         {"fills the session's own report tables",
-         {"proc_TIMEKEEPING_Report_DTR_New_Intialized", "proc_TIMEKEEPING_ReportFailedLogs_Initialized"}},
+         {"proc_TIMEKEEPING_Report_DTR_New_Intialized", "proc_TIMEKEEPING_ReportFailedLogs_Initialized",
+          "proc_TIMEKEEPING_ReportPunchDays_Initialized"}},
     };
     return procedures;
 }
