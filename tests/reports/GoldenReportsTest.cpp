@@ -130,6 +130,20 @@ protected:
         EXPECT_EQ(QString::fromUtf8(actual).toStdString(), QString::fromUtf8(expected.readAll()).toStdString());
         checked << QFileInfo(file).fileName().toUpper();
     }
+    // A catalogue report prepared, read and laid out over the filters, as the reports screen opens it.
+    std::shared_ptr<PreparedReport> OpenCatalogueReport(const CatalogueEntry& e, ReportFilters filters)
+    {
+        if (e.needsScheduleCode) filters.scheduleCode = QStringLiteral("VL");
+        const QStringList values = BuildReportValues(e.code, filters, test::FixedContext());
+        const QString prepare = PreparationCommand(e.code, values);
+        if (!prepare.isEmpty()) Ctx().SQLConnection().Execute(prepare);
+        std::shared_ptr<PreparedReport> report = PreparedReport::Open(kReports + QLatin1Char('/') + e.file);
+        report->SetValues(values);
+        report->SetReach(UserReach(true, QStringLiteral("ADMIN"), {}));
+        report->Read(Ctx().SQLConnection());
+        report->Layout();
+        return report;
+    }
     QTemporaryDir dir;
     static inline QSet<QString> checked;
 };
@@ -350,16 +364,7 @@ TEST_F(GoldenReports, TheWorkbooksHoldDatesAsDates)
         if (seen.contains(e.file.toUpper())) continue;
         seen << e.file.toUpper();
         SCOPED_TRACE(e.file.toStdString());
-        ReportFilters filters = f;
-        if (e.needsScheduleCode) filters.scheduleCode = QStringLiteral("VL");
-        const QStringList values = BuildReportValues(e.code, filters, test::FixedContext());
-        const QString prepare = PreparationCommand(e.code, values);
-        if (!prepare.isEmpty()) Ctx().SQLConnection().Execute(prepare);
-        auto report = PreparedReport::Open(kReports + QLatin1Char('/') + e.file);
-        report->SetValues(values);
-        report->SetReach(UserReach(true, QStringLiteral("ADMIN"), {}));
-        report->Read(Ctx().SQLConnection());
-        report->Layout();
+        auto report = OpenCatalogueReport(e, f);
         const auto& columns = report->Definition().columns;
         const bool dated = std::any_of(columns.begin(), columns.end(), [](const ReportColumn& c) {
             return c.format == QLatin1String("date") || c.format == QLatin1String("datetime");
@@ -421,16 +426,7 @@ TEST_F(GoldenReports, EveryCatalogueReportExportsToRichTextAsItsPagesRead)
     int reports = 0, details = 0, totals = 0, named = 0;
     for (const CatalogueEntry& e : ReportCatalogue()) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(e.code).arg(e.file).toStdString());
-        ReportFilters filters = f;
-        if (e.needsScheduleCode) filters.scheduleCode = QStringLiteral("VL");
-        const QStringList values = BuildReportValues(e.code, filters, test::FixedContext());
-        const QString prepare = PreparationCommand(e.code, values);
-        if (!prepare.isEmpty()) Ctx().SQLConnection().Execute(prepare);
-        auto report = PreparedReport::Open(kReports + QLatin1Char('/') + e.file);
-        report->SetValues(values);
-        report->SetReach(UserReach(true, QStringLiteral("ADMIN"), {}));
-        report->Read(Ctx().SQLConnection());
-        report->Layout();
+        auto report = OpenCatalogueReport(e, f);
         const QString file = dir.filePath(QStringLiteral("report.rtf"));
         ASSERT_TRUE(ExportRtf(*report, file));
         // TALLORA_REPORT_SHOTS=DIR: each file as written, to open in a word processor
