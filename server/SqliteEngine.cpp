@@ -162,9 +162,13 @@ SqliteEngine::SqliteEngine(const QString& path) : Engine(path)
         // with the small cache most of those pages were read from the file again for each one.
         // Temporary storage in memory: each employee's save is a savepoint of the run's
         // transaction, whose journal of the pages it changes otherwise goes to a temporary file
-        // (processing all took twice as long).
+        // (processing all took twice as long). The file is read through a memory map (up to
+        // 1 GiB of it): a page the cache lacks is then read without a system call and a copy, so
+        // that a run over a file holding years of history reads its period's pages as fast as
+        // over a new one (without it, a year of history made process all 15 to 20% slower).
         if (!inMemory)
-            exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -16384; PRAGMA temp_store = MEMORY;"));
+            exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -16384; "
+                                "PRAGMA temp_store = MEMORY; PRAGMA mmap_size = 1073741824;"));
     } catch (...) {
         // A failed open keeps neither the connection nor its file open.
         sqlite3_close_v2(m_db);
