@@ -22,8 +22,8 @@ using Result = std::optional<ResultSet>;
 // range and one empty row for each of their days without one; its night minutes are those of
 // ordinary days (NPMin) and those on holidays, legal and special together (NPHolidayMin), as its
 // holiday minutes are the two kinds together. tbrFailedLogs: the days of a range
-// whose punches do not pair and the scheduled working days without any punch; tbrPunchDays its
-// working: each punch of the range with its day, as vwPunchDay gives it.
+// whose punches do not pair and the scheduled working days without any punch; tbrPunchDays each
+// punch of the range with its day (the other punch reports read it).
 const char* const kScratchTables =
     "CREATE TEMP TABLE IF NOT EXISTS tbrReportDTR (\n"
     "    ReportDTRId  INTEGER PRIMARY KEY AUTOINCREMENT,\n"
