@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 
 namespace tallora::server {
@@ -21,8 +22,8 @@ using Result = std::optional<ResultSet>;
 // range and one empty row for each of their days without one; its night minutes are those of
 // ordinary days (NPMin) and those on holidays, legal and special together (NPHolidayMin), as its
 // holiday minutes are the two kinds together. tbrFailedLogs: the days of a range
-// whose punches do not pair and the scheduled working days without any punch; tbrPunchDays its
-// working: each punch of the range with its day, as vwPunchDay gives it.
+// whose punches do not pair and the scheduled working days without any punch; tbrPunchDays each
+// punch of the range with its day (the other punch reports read it).
 const char* const kScratchTables =
     "CREATE TEMP TABLE IF NOT EXISTS tbrReportDTR (\n"
     "    ReportDTRId  INTEGER PRIMARY KEY AUTOINCREMENT,\n"
@@ -203,9 +204,10 @@ QString EmpnumKey(QByteArrayView bytes)
     return key;
 }
 
-// Fills tbrPunchDays with each punch of from..to and of the days either side of it (from the day
-// before `from` to the day after `to`) and the day it belongs to, the day processing reads it
-// for, in one ordered pass over each employee's punches:
+// The punch days: each punch of from..to and of the days either side of it (from the day before
+// `from` to the day after `to`) and the day it belongs to, the day processing reads it for, in one
+// ordered pass over each employee's punches (ReadPunchDays; FillPunchDays writes them to
+// tbrPunchDays, Failed Logs counts them where they are):
 // - Only a punch whose direction is exactly 'I' or 'O' is one (processing passes over any other
 //   letter, a lower-case one included).
 // - A day holds the punches near its working rows (times in and out, a shift neither a rest day
@@ -226,9 +228,20 @@ QString EmpnumKey(QByteArrayView bytes)
 // vwPunchDay gives the days of the first two rules in SQL; this pass gives them as one merge of
 // the punches and rows sorted by employee and time, which a server answers in a fraction of the
 // view's time.
-void FillPunchDays(Engine& db, QDate from, QDate to)
+
+// A punch of the log sheet and the day it belongs to.
+struct PunchDay {
+    qint64 id;
+    QString empnum, key, logDate;
+    qint64 at;
+    bool in;
+    qint64 day;   // the day's number
+};
+
+// The punches of from..to and of the days either side, each with its day (the rules above),
+// sorted by employee (EmpnumKey), time and id.
+std::vector<PunchDay> ReadPunchDays(Engine& db, QDate from, QDate to)
 {
-    db.execute(QStringLiteral("DELETE FROM tbrPunchDays"));
     struct Window {
         qint64 from, to;
         qint64 day;   // the day's number
@@ -249,13 +262,7 @@ void FillPunchDays(Engine& db, QDate from, QDate to)
                       windows[EmpnumKey(r.utf8(0))].push_back({*in, *out, *day / 86400});
                   });
 
-    struct Punch {
-        qint64 id;
-        QString empnum, key, logDate;
-        qint64 at;
-        bool in;
-    };
-    std::vector<Punch> punches;
+    std::vector<PunchDay> punches;
     db.forEachRow(QStringLiteral("SELECT l.LogId, l.Empnum, l.LogDate || '', l.Direction FROM tbtLogSheet l "
                                  "WHERE l.LogDate >= ?1 AND l.LogDate < ?2 AND l.Direction IN ('I', 'O')"),
                   {StoredText(from.addDays(-1)), StoredText(to.addDays(2))}, [&](const Engine::Row& r) {
@@ -264,14 +271,13 @@ void FillPunchDays(Engine& db, QDate from, QDate to)
                       const auto at = StoredSeconds(text(r, 2));
                       if (!at) return;
                       punches.push_back({r.value(0).toLongLong(), QString::fromUtf8(r.utf8(1)), EmpnumKey(r.utf8(1)),
-                                         QString::fromUtf8(r.utf8(2)), *at, direction == "I"});
+                                         QString::fromUtf8(r.utf8(2)), *at, direction == "I", 0});
                   });
-    std::sort(punches.begin(), punches.end(), [](const Punch& a, const Punch& b) {
+    std::sort(punches.begin(), punches.end(), [](const PunchDay& a, const PunchDay& b) {
         return std::tie(a.key, a.at, a.id) < std::tie(b.key, b.at, b.id);
     });
 
     constexpr qint64 kReach = 4 * 3600;
-    std::vector<qint64> days(punches.size());
     static const std::vector<Window> none;
     const std::vector<Window>* rows = &none;
     // the IN waiting for its pair (its place in `punches`) and whether an OUT waits too (one
@@ -280,7 +286,7 @@ void FillPunchDays(Engine& db, QDate from, QDate to)
     bool outWaiting = false;
     qint64 waitingOut = 0;
     for (size_t i = 0; i < punches.size(); ++i) {
-        const Punch& p = punches[i];
+        PunchDay& p = punches[i];
         if (i == 0 || p.key != punches[i - 1].key) {
             const auto found = windows.constFind(p.key);
             rows = found == windows.constEnd() ? &none : &found.value();
@@ -292,7 +298,7 @@ void FillPunchDays(Engine& db, QDate from, QDate to)
         // (outside, day)
         std::optional<std::pair<int, qint64>> best;
         bool pairedDayHolds = false;
-        const qint64 pairedDay = waitingIn >= 0 && !p.in ? days[size_t(waitingIn)] : -1;
+        const qint64 pairedDay = waitingIn >= 0 && !p.in ? punches[size_t(waitingIn)].day : -1;
         for (const Window& w : *rows) {
             if (w.day < calendar - 1 || w.day > calendar + 1) continue;
             if (w.from > p.at + kReach || w.to < p.at - kReach) continue;
@@ -302,7 +308,7 @@ void FillPunchDays(Engine& db, QDate from, QDate to)
                                                     : std::pair<int, qint64>{inside ? 0 : 1, w.day};
             if (!best || (p.in ? key > *best : key < *best)) best = key;
         }
-        days[i] = best ? best->second : calendar;
+        p.day = best ? best->second : calendar;
         // pairing, as processing does it
         if (p.in) {
             waitingIn = qsizetype(i);
@@ -311,20 +317,25 @@ void FillPunchDays(Engine& db, QDate from, QDate to)
             waitingOut = p.at;
         }
         if (waitingIn >= 0 && outWaiting && waitingOut >= punches[size_t(waitingIn)].at) {
-            if (pairedDayHolds) days[i] = pairedDay;
+            if (pairedDayHolds) p.day = pairedDay;
             waitingIn = -1;
             outWaiting = false;
         }
     }
+    return punches;
+}
 
+void FillPunchDays(Engine& db, QDate from, QDate to)
+{
+    db.execute(QStringLiteral("DELETE FROM tbrPunchDays"));
+    const std::vector<PunchDay> punches = ReadPunchDays(db, from, to);
     // one insert a punch, through the statement run very often (a server sends the rows in
     // batches without waiting for them)
     static const QString insert = QStringLiteral("INSERT INTO tbrPunchDays (LogId, Empnum, LogDate, Direction, LogDay) "
                                                  "VALUES (?1, ?2, ?3, ?4, ?5)");
     static const QString in = QStringLiteral("I"), out = QStringLiteral("O");
-    for (size_t i = 0; i < punches.size(); ++i) {
-        const Punch& p = punches[i];
-        const QString day = StoredText(QDate::fromJulianDay(days[i]));
+    for (const PunchDay& p : punches) {
+        const QString day = StoredText(QDate::fromJulianDay(p.day));
         const Engine::Param values[] = {Engine::Param::Of(p.id), Engine::Param::Of(QStringView(p.empnum)),
                                         Engine::Param::Of(QStringView(p.logDate)), Engine::Param::Of(QStringView(p.in ? in : out)),
                                         Engine::Param::Of(QStringView(day))};
@@ -375,55 +386,106 @@ Result ReportPunchDaysInitialized(Server& s, const ProcArgs& a)
 
 // proc_TIMEKEEPING_ReportFailedLogs_Initialized 'from' , 'to'
 // Lists in tbrFailedLogs the days of the range whose punches do not pair in order and the
-// scheduled working days without any punch. A day's punches are the ones FillPunchDays gives
+// scheduled working days without any punch. A day's punches are the ones ReadPunchDays gives
 // it; a day's punches pair when its INs and OUTs, in time order, alternate
 // IN, OUT, ... from an IN to an OUT, as processing pairs them (a double-tapped IN leaves an OUT
-// without its IN). The day of each punch is worked out once, into tbrPunchDays (FillPunchDays).
+// without its IN). The days are counted in the pass over the punches, and each day's shift is
+// picked from the range's schedule rows read once: no statement groups or looks up rows on the
+// database.
 Result ReportFailedLogsInitialized(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
     const auto [from, to] = PunchReportRange(db, a, true);
     EnsureScratchTables(db);
-    // the range's days
-    const QVariantList range{StoredText(from), StoredText(to.addDays(1))};
+    const qint64 first = from.toJulianDay(), last = to.toJulianDay();
     const bool own = !db.inTransaction();
     if (own) db.begin();
     try {
         db.execute(QStringLiteral("DELETE FROM tbrFailedLogs"));
-        FillPunchDays(db, from, to);
-        db.execute(QStringLiteral(
-                       "INSERT INTO tbrFailedLogs (Empnum, LogDay, ShiftCode, Punches, InPunches, OutPunches, Remarks) "
-                       // (the day's shift is looked up over the grouped days: a subquery may not
-                       // reach into the rows of a group)
-                       "SELECT g.Empnum, g.Day, ") + DayShift(QStringLiteral("g.Empnum"), QStringLiteral("g.Day")) +
-                       QStringLiteral(", g.Punches, g.InPunches, g.OutPunches, "
-                       "CASE WHEN g.InPunches = 0 THEN 'NO TIME IN' WHEN g.OutPunches = 0 THEN 'NO TIME OUT' "
-                       "ELSE 'UNPAIRED LOGS' END "
-                       "FROM (SELECT p.Empnum AS Empnum, p.LogDay AS Day, COUNT(*) AS Punches, "
-                       "SUM(CASE WHEN p.Direction = 'I' THEN 1 ELSE 0 END) AS InPunches, "
-                       "SUM(CASE WHEN p.Direction = 'O' THEN 1 ELSE 0 END) AS OutPunches, "
-                       // an IN or OUT out of its turn: the odd places of the day's INs and OUTs
-                       // are INs, the even ones OUTs
-                       "SUM(CASE WHEN (p.Direction = 'I' AND p.Place % 2 = 0) OR (p.Direction = 'O' AND p.Place % 2 = 1) "
-                       "THEN 1 ELSE 0 END) AS OutOfTurn "
-                       "FROM (SELECT d.Empnum, d.LogDay, d.Direction, CASE WHEN d.Direction IN ('I', 'O') THEN "
-                       "ROW_NUMBER() OVER (PARTITION BY d.Empnum, d.LogDay, CASE WHEN d.Direction IN ('I', 'O') THEN 1 ELSE 0 END "
-                       "ORDER BY d.LogDate, d.LogId) END AS Place "
-                       "FROM tbrPunchDays d WHERE d.LogDay >= ?1 AND d.LogDay < ?2) p "
-                       "GROUP BY p.Empnum, p.LogDay) g "
-                       "WHERE g.Punches % 2 = 1 OR g.InPunches = 0 OR g.OutPunches = 0 OR g.InPunches <> g.OutPunches "
-                       "OR g.OutOfTurn > 0 "
-                       "ORDER BY g.Empnum, g.Day"),
-                   {range[0], range[1]});
-        db.execute(QStringLiteral(
-                       "INSERT INTO tbrFailedLogs (Empnum, LogDay, ShiftCode, Punches, InPunches, OutPunches, Remarks) "
-                       "SELECT s.Empnum, date(s.sDate) || ' 00:00:00', MIN(s.Code), 0, 0, 0, 'NO LOGS' "
-                       "FROM tbtMultiSched s JOIN tbcShifts sh ON sh.Code = s.Code "
-                       "WHERE s.sDate >= ?1 AND s.sDate < ?2 AND IFNULL(sh.RestDay,0) = 0 AND IFNULL(sh.PayType,'1') <> '2' "
-                       "AND NOT EXISTS (SELECT 1 FROM tbrPunchDays p WHERE p.Empnum = s.Empnum "
-                       "AND p.LogDay = date(s.sDate) || ' 00:00:00') "
-                       "GROUP BY s.Empnum, date(s.sDate)"),
-                   {range[0], range[1]});
+        const std::vector<PunchDay> punches = ReadPunchDays(db, from, to);
+
+        // An employee's day (EmpnumKey, the day's number).
+        using DayKey = std::pair<QString, qint64>;
+        // The schedule of a day of the range: the shift a report shows (DayShift: the first row by
+        // time in, rows with times before those without, the lower code between rows of the same
+        // time) and the lowest code of its working rows (none: no working row).
+        struct ScheduledDay {
+            QString empnum;
+            std::optional<QString> shift;
+            std::tuple<int, qint64, QString> shiftOrder;
+            bool hasShift = false;
+            QString workingEmpnum;
+            std::optional<QString> working;
+        };
+        std::map<DayKey, ScheduledDay> schedule;
+        const auto text = [](const Engine::Row& r, int c) { return r.isNull(c) ? QByteArrayView() : r.utf8(c); };
+        db.forEachRow(QStringLiteral("SELECT s.Empnum, s.sDate || '', s.Code, s.TimeIn || '', "
+                                     "CASE WHEN sh.Code IS NOT NULL AND IFNULL(sh.RestDay, 0) = 0 AND IFNULL(sh.PayType, '1') <> '2' "
+                                     "THEN 1 ELSE 0 END "
+                                     "FROM tbtMultiSched s LEFT JOIN tbcShifts sh ON sh.Code = s.Code "
+                                     "WHERE s.sDate >= ?1 AND s.sDate < ?2"),
+                      {StoredText(from), StoredText(to.addDays(1))}, [&](const Engine::Row& r) {
+                          const auto date = StoredSeconds(text(r, 1));
+                          if (!date) return;
+                          ScheduledDay& d = schedule[{EmpnumKey(r.utf8(0)), *date / 86400}];
+                          const std::optional<QString> code =
+                              r.isNull(2) ? std::nullopt : std::optional<QString>(QString::fromUtf8(r.utf8(2)));
+                          const auto timeIn = StoredSeconds(text(r, 3));
+                          // codes compare as the database compares them: without regard to case
+                          std::tuple<int, qint64, QString> order{timeIn ? 0 : 1, timeIn.value_or(0), code.value_or(QString()).toUpper()};
+                          if (!d.hasShift || order < d.shiftOrder) {
+                              if (!d.hasShift) d.empnum = QString::fromUtf8(r.utf8(0));
+                              d.hasShift = true;
+                              d.shiftOrder = std::move(order);
+                              d.shift = code;
+                          }
+                          if (r.value(4).toInt() == 1 && code &&
+                              (!d.working || code->toUpper() < d.working->toUpper())) {
+                              if (!d.working) d.workingEmpnum = QString::fromUtf8(r.utf8(0));
+                              d.working = code;
+                          }
+                      });
+
+        // each day's punches, counted in time order: an IN or OUT out of its turn is an IN at an
+        // even place of the day's punches or an OUT at an odd one
+        struct PunchedDay {
+            QString empnum;
+            int punches = 0, ins = 0, outs = 0, outOfTurn = 0;
+        };
+        std::map<DayKey, PunchedDay> punched;
+        for (const PunchDay& p : punches) {
+            PunchedDay& d = punched[{p.key, p.day}];
+            if (d.punches == 0) d.empnum = p.empnum;
+            ++d.punches;
+            (p.in ? d.ins : d.outs) += 1;
+            if (p.in == (d.punches % 2 == 0)) ++d.outOfTurn;
+        }
+
+        static const QString insert = QStringLiteral("INSERT INTO tbrFailedLogs (Empnum, LogDay, ShiftCode, Punches, InPunches, "
+                                                     "OutPunches, Remarks) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        static const QString noTimeIn = QStringLiteral("NO TIME IN"), noTimeOut = QStringLiteral("NO TIME OUT"),
+                             unpaired = QStringLiteral("UNPAIRED LOGS"), noLogs = QStringLiteral("NO LOGS");
+        const auto write = [&](const QString& empnum, qint64 day, const std::optional<QString>& shift, int punchCount, int ins,
+                               int outs, const QString& remarks) {
+            const QString logDay = StoredText(QDate::fromJulianDay(day));
+            const Engine::Param values[] = {Engine::Param::Of(QStringView(empnum)), Engine::Param::Of(QStringView(logDay)),
+                                            shift ? Engine::Param::Of(QStringView(*shift)) : Engine::Param{},
+                                            Engine::Param::Of(qint64(punchCount)), Engine::Param::Of(qint64(ins)),
+                                            Engine::Param::Of(qint64(outs)), Engine::Param::Of(QStringView(remarks))};
+            db.execute(insert, values);
+        };
+        for (const auto& [key, d] : punched) {
+            if (key.second < first || key.second > last) continue;
+            if (d.punches % 2 == 0 && d.ins > 0 && d.outs > 0 && d.ins == d.outs && d.outOfTurn == 0) continue;
+            const auto day = schedule.find(key);
+            const std::optional<QString> shift = day == schedule.end() ? std::nullopt : day->second.shift;
+            write(d.empnum, key.second, shift, d.punches, d.ins, d.outs,
+                  d.ins == 0 ? noTimeIn : d.outs == 0 ? noTimeOut : unpaired);
+        }
+        for (const auto& [key, d] : schedule) {
+            if (!d.working || punched.contains(key)) continue;
+            write(d.workingEmpnum, key.second, d.working, 0, 0, 0, noLogs);
+        }
         if (own) db.commit();
     } catch (...) {
         if (own) db.rollback();
@@ -431,7 +493,6 @@ Result ReportFailedLogsInitialized(Server& s, const ProcArgs& a)
     }
     return std::nullopt;
 }
-
 
 } // namespace
 
