@@ -69,6 +69,15 @@ protected:
         msgs.Expect("Processing done!", vbOK, vbInformation);
         f->cmdCompute_Click();
     }
+    // Opens the screen, chooses the employee in its list and processes him alone.
+    void ProcessEmployee(const QString& empnum)
+    {
+        auto f = Open();
+        for (int r = 1; r < f->mshEmpList->Rows(); ++r)
+            if (f->mshEmpList->TextMatrix(r, 1) == empnum) Choose(f, r);
+        ASSERT_EQ(f->CurrentEmployee(), empnum);
+        ProcessOne(f);
+    }
     // The late rows of an employee: payroll date, date, kind, holiday minutes.
     std::vector<QStringList> LateRows(const QString& empnum)
     {
@@ -198,11 +207,8 @@ TEST_F(LatePayrollScreen, AWholeDayLeaveCountsAsOneWorkingDay)
         INSERT INTO tbtMultiSched_LatePayroll (Empnum, sDate, PayrollDate, Code, TimeIn, TimeOut, Type) VALUES
           ('000002', '2027-01-07 00:00:00', '2027-01-25 00:00:00', 'VL', '2027-01-07 00:00:00', '2027-01-07 00:00:00', '4');
     )"));
-    auto f = Open();
-    for (int r = 1; r < f->mshEmpList->Rows(); ++r)
-        if (f->mshEmpList->TextMatrix(r, 1) == "000002") Choose(f, r);
-    ASSERT_EQ(f->CurrentEmployee(), "000002");
-    ProcessOne(f);
+    ProcessEmployee(QStringLiteral("000002"));
+    if (HasFatalFailure()) return;
     EXPECT_EQ(Rows("SELECT strftime('%H:%M', TimeIn), strftime('%H:%M', TimeOut), SchedMin FROM tbtDataMonth_LatePayroll "
                    "WHERE Empnum = '000002' AND date(TransDate) = '2027-01-07' ORDER BY TimeIn"),
               (std::vector<QStringList>{{"08:00", "12:00", "240"}, {"13:00", "17:00", "240"}}));
@@ -219,11 +225,8 @@ TEST_F(LatePayrollScreen, ALeaveDaySplitAtItsBreakIsLeaveOnBothHalves)
           ('000002', '2027-01-07 00:00:00', '2027-01-25 00:00:00', 'VL', '2027-01-07 08:00:00', '2027-01-07 12:00:00', '4'),
           ('000002', '2027-01-07 00:00:00', '2027-01-25 00:00:00', '', '2027-01-07 13:00:00', '2027-01-07 17:00:00', '4');
     )"));
-    auto f = Open();
-    for (int r = 1; r < f->mshEmpList->Rows(); ++r)
-        if (f->mshEmpList->TextMatrix(r, 1) == "000002") Choose(f, r);
-    ASSERT_EQ(f->CurrentEmployee(), "000002");
-    ProcessOne(f);
+    ProcessEmployee(QStringLiteral("000002"));
+    if (HasFatalFailure()) return;
     EXPECT_EQ(Rows("SELECT strftime('%H:%M', TimeIn), ShiftCode, Type, TardyMin, UndertimeMin, WorkMin FROM tbtDataMonth_LatePayroll "
                    "WHERE Empnum = '000002' AND date(TransDate) = '2027-01-07' ORDER BY TimeIn"),
               (std::vector<QStringList>{{"08:00", "VL", "2", "0", "0", "240"}, {"13:00", "VL", "2", "0", "0", "240"}}));
