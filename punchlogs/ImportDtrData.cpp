@@ -173,10 +173,13 @@ QString ImportDtrData::RowDateTime(const LogSheetRow& row)
 
 QStringList ImportDtrData::LockedDays(int count, const std::function<LogSheetRow(int)>& row)
 {
-    QSet<QDate> days;
+    // the days' texts first, each read as a date once (a pull holds a few days and many punches)
+    QSet<QString> texts;
     for (int i = 0; i < count; ++i)
-        if (const QString when = RowDateTime(row(i)); !when.isEmpty())
-            if (const QDate d = QDate::fromString(when.left(10), QStringLiteral("MM/dd/yyyy")); d.isValid()) days.insert(d);
+        if (const QString when = RowDateTime(row(i)); !when.isEmpty()) texts.insert(when.left(10));
+    QSet<QDate> days;
+    for (const QString& t : texts)
+        if (const QDate d = QDate::fromString(t, QStringLiteral("MM/dd/yyyy")); d.isValid()) days.insert(d);
     QStringList out;
     if (days.isEmpty()) return out;
     const QDate first = *std::min_element(days.begin(), days.end()), last = *std::max_element(days.begin(), days.end());

@@ -791,6 +791,16 @@ private:
 void RefuseLockedDay(Engine& db, const QVariant& when)
 {
     const QDate day = NaiveDateTime(StoredDateTime(when).toString()).date();
+    if (!day.isValid()) return;
+    // one prepared look-up a punch (the upload sends every punch of a pull); the days are named
+    // by the shared rule only when it finds one
+    const QString stored = StoredText(day);
+    const Engine::Param param = Engine::Param::Of(QStringView(stored));
+    if (db.scalar(QStringLiteral("SELECT 1 FROM tbcPayrollPeriod WHERE IsUploaded = 'Y' AND PeriodStart <= ?1 AND "
+                                 "PeriodEnd >= ?1"),
+                  std::span<const Engine::Param>(&param, 1))
+            .isNull())
+        return;
     const QSet<QString> locked = paidonce::LockedUploadedDays(db, day, day);
     if (!locked.isEmpty())
         throw ServerError(paidonce::LockedDaysText(locked, QStringLiteral("Nothing was uploaded to the log sheet.")));
