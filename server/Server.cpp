@@ -219,7 +219,8 @@ void Server::migrate(const std::vector<SchemaScript>& scripts)
 
 void Server::registerProcedure(const QString& name, Procedure proc, Writes writes, FirstQueryOf first)
 {
-    m_procedures.insert(ProcedureKey(name), Registered{std::move(proc), writes, std::move(first), {}});
+    m_procedures.insert(ProcedureKey(name),
+                        Registered{std::move(proc), writes, std::move(first), {}, OrganisationWideProcedure(name)});
 }
 
 void Server::prefetch(const QString& sql, bool ahead)
@@ -277,7 +278,7 @@ void Server::runBatch(const QStringList& texts)
         m_requests += quint64(calls.size());   // one request a call, as run() counts them
         if (!m_checksAsideFor.isEmpty() && m_checksAsideFor != key) restoreRowChecks();
         const ProcedureOfMany many = it->many;   // (a copy: the procedure may register others)
-        reachFor(!OrganisationWideProcedure(key));
+        reachFor(!it->organisationWide);
         runCommand([&] {
             many(*this, calls);
             return 0;
@@ -311,9 +312,13 @@ std::optional<ResultSet> Server::runPacked(const QString& sql)
     }
     const auto call = ParseCall(sql);
     if (!call) throw ServerError(QStringLiteral("Incorrect syntax near '%1'.").arg(word.toString()));
-    if (!m_checksAsideFor.isEmpty() && ProcedureKey(call->name) != m_checksAsideFor) restoreRowChecks();
-    reachFor(!OrganisationWideProcedure(call->name));
-    return runCommand([&] { return runCall(*call); });
+    // (the name read once a call: an upload sends one call a punch)
+    const QString key = ProcedureKey(call->name);
+    if (!m_checksAsideFor.isEmpty() && key != m_checksAsideFor) restoreRowChecks();
+    const auto it = m_procedures.constFind(key);
+    const Registered* registered = it == m_procedures.constEnd() ? nullptr : &it.value();
+    reachFor(registered ? !registered->organisationWide : !OrganisationWideProcedure(key));
+    return runCommand([&] { return runCall(*call, it == m_procedures.constEnd() ? key : it.key(), registered); });
 }
 
 void Server::holdReachOf(const QString& userId)
@@ -372,12 +377,10 @@ std::optional<ResultSet> Server::runStatement(const QString& sql, QStringView wo
     return rs;
 }
 
-std::optional<ResultSet> Server::runCall(const ParsedCall& call)
+std::optional<ResultSet> Server::runCall(const ParsedCall& call, const QString& key, const Registered* found)
 {
-    const auto it = m_procedures.constFind(ProcedureKey(call.name));
-    if (it == m_procedures.constEnd())
-        throw ServerError(QStringLiteral("Could not find stored procedure '%1'.").arg(call.name));
-    const Registered& registered = it.value();
+    if (!found) throw ServerError(QStringLiteral("Could not find stored procedure '%1'.").arg(call.name));
+    const Registered& registered = *found;
     // (the procedure called from outside; one it calls in turn runs on its behalf)
     struct Calling {
         QString& calling;
@@ -387,7 +390,7 @@ std::optional<ResultSet> Server::runCall(const ParsedCall& call)
             if (outermost) calling.clear();
         }
     } calling{m_calling, m_calling.isEmpty()};
-    if (calling.outermost) m_calling = it.key();
+    if (calling.outermost) m_calling = key;
     // Each call lands whole or not at all, inside or outside the caller's transaction.
     if (registered.writes == Writes::AtMostOneStatement) return registered.proc(*this, call.args);
     const int depth = m_savepoint;

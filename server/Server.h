@@ -123,7 +123,8 @@ private:
     auto runCommand(Run run);
 
     std::optional<ResultSet> runStatement(const QString& sql, QStringView firstWord);
-    std::optional<ResultSet> runCall(const ParsedCall& call);
+    struct Registered;
+    std::optional<ResultSet> runCall(const ParsedCall& call, const QString& key, const Registered* registered);
     void migrate(const std::vector<SchemaScript>& scripts);
 
     std::unique_ptr<Engine> m_engine;
@@ -133,6 +134,7 @@ private:
         Writes writes = Writes::Several;
         FirstQueryOf first;
         ProcedureOfMany many;
+        bool organisationWide = false;   // OrganisationWideProcedure, judged once
     };
     QHash<QString, Registered> m_procedures;   // key: upper-case name
     int m_savepoint = 0;

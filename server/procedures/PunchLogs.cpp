@@ -15,6 +15,7 @@
 #include <array>
 #include <bit>
 #include <limits>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -669,6 +670,25 @@ class StagedPunchCheck final : public Server::AtCommit {
 public:
     static constexpr const char* kName = "the upload's staged punches";
 
+    // The employee of a machine number (PunchOwner; NULL for none), remembered while the
+    // upload's calls follow one another: any other request between two of them may have changed
+    // the employees' records, and the next call looks them up again.
+    QVariant Owner(Server& s, const QString& machine)
+    {
+        if (m_ownersAt + 1 != s.requestNumber()) m_owners.clear();
+        m_ownersAt = s.requestNumber();
+        const auto known = m_owners.constFind(machine);
+        if (known != m_owners.constEnd()) return *known;
+        const QVariant owner = LookUpOwner(s.engine(), machine);
+        m_owners.insert(machine, owner);
+        return owner;
+    }
+    static QVariant LookUpOwner(Engine& db, const QString& machine)
+    {
+        const Engine::Param param = Engine::Param::Of(machine);
+        return db.scalar(QStringLiteral("SELECT ") + PunchOwner(QStringLiteral("?1")), std::span<const Engine::Param>(&param, 1));
+    }
+
     // A punch, its minute's first second in the stored form.
     void Add(const QString& machine, const QString& minuteStart, const QString& direction)
     {
@@ -784,27 +804,56 @@ private:
     std::vector<QString> m_machines;   // each machine number as it was first sent, by its number
     std::vector<Key> m_punches;        // in the order uploaded
     std::string m_folded, m_utf8;
+    QHash<QString, QVariant> m_owners;   // Owner's, by the machine number as sent
+    quint64 m_ownersAt = 0;              // the request that last read them
 };
 
-// A punch of a day whose payroll period payroll has taken (while the site locks timekeeping
-// after the upload) is refused, naming the day: whatever period the screen believes current.
-void RefuseLockedDay(Engine& db, const QVariant& when)
-{
-    const QDate day = NaiveDateTime(StoredDateTime(when).toString()).date();
-    if (!day.isValid()) return;
-    // one prepared look-up a punch (the upload sends every punch of a pull); the days are named
-    // by the shared rule only when it finds one
-    const QString stored = StoredText(day);
-    const Engine::Param param = Engine::Param::Of(QStringView(stored));
-    if (db.scalar(QStringLiteral("SELECT 1 FROM tbcPayrollPeriod WHERE IsUploaded = 'Y' AND PeriodStart <= ?1 AND "
-                                 "PeriodEnd >= ?1"),
-                  std::span<const Engine::Param>(&param, 1))
-            .isNull())
-        return;
-    const QSet<QString> locked = paidonce::LockedUploadedDays(db, day, day);
-    if (!locked.isEmpty())
-        throw ServerError(paidonce::LockedDaysText(locked, QStringLiteral("Nothing was uploaded to the log sheet.")));
-}
+// The punches' days of an upload whose payroll period payroll has taken (while the site locks
+// timekeeping after the upload) are refused, naming the days, whatever period the screen believes
+// current. The upload sends every punch of a pull, one call each: inside the caller's transaction
+// their days are gathered and asked once, over the span they cover, just before it commits.
+class LockedDayCheck final : public Server::AtCommit {
+public:
+    static constexpr const char* kName = "the upload's locked days";
+
+    // A punch's date-time as the procedure holds it (the stored form read as it stands).
+    void Add(const QVariant& when)
+    {
+        const QString text = when.toString();
+        if (text.size() >= 10 && text[4] == u'-' && text[7] == u'-') {
+            int n[3] = {0, 0, 0};
+            bool digits = true;
+            for (int k = 0; k < 10 && digits; ++k) {
+                if (k == 4 || k == 7) continue;
+                const char16_t c = text[k].unicode();
+                digits = c >= u'0' && c <= u'9';
+                int& part = n[k < 4 ? 0 : k < 7 ? 1 : 2];
+                part = part * 10 + (c - u'0');
+            }
+            const QDate day(n[0], n[1], n[2]);
+            if (digits && day.isValid()) {
+                m_days.insert(day.toJulianDay());
+                return;
+            }
+        }
+        const QDate day = NaiveDateTime(StoredDateTime(when).toString()).date();
+        if (day.isValid()) m_days.insert(day.toJulianDay());
+    }
+
+    void run(Server& s) override
+    {
+        if (m_days.empty()) return;
+        const QDate from = QDate::fromJulianDay(*m_days.begin()), to = QDate::fromJulianDay(*m_days.rbegin());
+        QSet<QString> locked = paidonce::LockedUploadedDays(s.engine(), from, to);
+        for (auto it = locked.begin(); it != locked.end();)
+            it = m_days.count(NaiveDateTime(*it).date().toJulianDay()) ? std::next(it) : locked.erase(it);
+        if (!locked.isEmpty())
+            throw ServerError(paidonce::LockedDaysText(locked, QStringLiteral("Nothing was uploaded to the log sheet.")));
+    }
+
+private:
+    std::set<qint64> m_days;   // Julian day numbers
+};
 
 // One previewed punch into the log sheet: machine number, date-time, type. A punch of a machine
 // number that no employee carries, or without a date, has no place there and is passed over; one
@@ -821,9 +870,12 @@ Result SaveToLogSheetNEW(Server& s, const ProcArgs& a)
             "SELECT h.HandpunchId, h.MachineNum, ") + PunchOwner(QStringLiteral("h.MachineNum")) + QStringLiteral(", "
             "h.Transdate, h.PunchType FROM tbtHandpunch h WHERE h.Uploaded = '0' ORDER BY h.MachineNum, h.Transdate"));
         WholeOrNothing(db, [&] {
+            LockedDayCheck lockedDays;
+            for (const QVariantList& r : staged.rows)
+                if (!r[2].toString().isEmpty()) lockedDays.Add(r[3]);
+            lockedDays.run(s);
             for (const QVariantList& r : staged.rows) {
                 if (r[2].toString().isEmpty()) continue;
-                RefuseLockedDay(db, r[3]);
                 AddToLogSheet(db, r[1].toString(), r[2].toString(), StoredText(r[3].toDateTime()), r[4].toString(),
                               QStringLiteral("C"), QStringLiteral("Import"), QString());
                 db.execute(QStringLiteral("UPDATE tbtHandpunch SET Uploaded = '1' WHERE HandpunchId = ?1"), {r[0]});
@@ -837,27 +889,28 @@ Result SaveToLogSheetNEW(Server& s, const ProcArgs& a)
     QString direction = a.code(2).toUpper().left(1);
     if (direction.isEmpty()) direction = QStringLiteral("X");
     if (when.isNull()) return std::nullopt;
-    RefuseLockedDay(db, when);
+    static const QString lockName = QString::fromLatin1(LockedDayCheck::kName);
+    auto* lockedDays = dynamic_cast<LockedDayCheck*>(s.atCommit(lockName));
+    if (!lockedDays && s.inCallersTransaction()) {
+        auto kept = std::make_unique<LockedDayCheck>();
+        lockedDays = kept.get();
+        s.addAtCommit(lockName, std::move(kept));
+    }
+    if (lockedDays) {
+        lockedDays->Add(when);
+    } else {
+        LockedDayCheck alone;
+        alone.Add(when);
+        alone.run(s);
+    }
     // The preview shows a punch to the minute: one of that type in that minute (a correction
     // made from the preview, stored to the second) is the same punch.
     const QString stored = when.toString();
     const auto minute = MinuteOf(stored);
-    // The employee of the machine number who holds no such punch yet is looked up first and the
-    // punch inserted by its values after: an insert that selects from its own table would copy
-    // its one row through a temporary table on every call.
-    const Engine::Param look[] = {Engine::Param::Of(machine), Engine::Param::Of(minute.first), Engine::Param::Of(minute.second),
-                                  Engine::Param::Of(direction)};
-    // (the punch's employee, PunchOwner: of a number several employees hold, another holder never
-    // takes it because the first holds it already)
-    const QVariant found = db.scalar(QStringLiteral("SELECT m.Empnum FROM tbcMaster m WHERE m.Empnum = ") +
-                                         PunchOwner(QStringLiteral("?1")) + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM tbtLogSheet l WHERE l.Empnum = m.Empnum "
-                                                    "AND l.LogDate >= ?2 AND l.LogDate <= ?3 AND l.Direction = ?4) LIMIT 1"),
-                                     look);
-    if (found.isNull()) return std::nullopt;   // (an employee number is never NULL)
-    const QString empnum = found.toString(), encoded = db.transactionNow();
-    static const HeldColumn logMachine("tbtLogSheet", "MachineNum"), logEmpnum("tbtLogSheet", "Empnum");
-    logMachine.Hold(machine);
-    logEmpnum.Hold(empnum);
+    // The employee of the machine number (PunchOwner: of a number several employees hold, another
+    // holder never takes it because the first holds it already), then whether he holds such a
+    // punch already; the punch is inserted by its values after: an insert that selects from its
+    // own table would copy its one row through a temporary table on every call.
     static const QString checkName = QString::fromLatin1(StagedPunchCheck::kName);
     auto* check = dynamic_cast<StagedPunchCheck*>(s.atCommit(checkName));
     if (!check && s.inCallersTransaction()) {
@@ -865,6 +918,20 @@ Result SaveToLogSheetNEW(Server& s, const ProcArgs& a)
         check = kept.get();
         s.addAtCommit(checkName, std::move(kept));
     }
+    const QVariant owner = check ? check->Owner(s, machine) : StagedPunchCheck::LookUpOwner(db, machine);
+    if (owner.isNull()) return std::nullopt;   // (an employee number is never NULL)
+    const QString empnum = owner.toString();
+    const Engine::Param look[] = {Engine::Param::Of(empnum), Engine::Param::Of(minute.first), Engine::Param::Of(minute.second),
+                                  Engine::Param::Of(direction)};
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM tbtLogSheet l WHERE l.Empnum = ?1 AND l.LogDate >= ?2 AND l.LogDate <= ?3 "
+                                  "AND l.Direction = ?4 LIMIT 1"),
+                   look)
+             .isNull())
+        return std::nullopt;
+    const QString encoded = db.transactionNow();
+    static const HeldColumn logMachine("tbtLogSheet", "MachineNum"), logEmpnum("tbtLogSheet", "Empnum");
+    logMachine.Hold(machine);
+    logEmpnum.Hold(empnum);
     if (check) {
         check->Add(machine, minute.first, direction);
         s.setRowChecksAside(QStringLiteral("tbtLogSheet"));

@@ -238,6 +238,24 @@ TEST_F(ImportDateRange, TheUploadAsksWhetherEachPunchsDayIsInAPeriodPayrollHasTa
     EXPECT_THROW(db.rec->Execute(QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1','01/15/2027 17:00:00','O'")),
                  DbError);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet")), 0);
+    // inside the caller's transaction the punches' days are asked at the commit: the open day
+    // sent first, the taken day after it, the whole upload refused naming the taken day only
+    Connection& cn = Ctx().SQLConnection();
+    cn.BeginTrans();
+    cn.Execute(QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1','01/16/2027 07:50:00','I'"));
+    cn.Execute(QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1','01/14/2027 07:55:00','I'"));
+    try {
+        cn.CommitTrans();
+        ADD_FAILURE() << "taken";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.Description(), QStringLiteral("WARNING! Data has already been uploaded to payroll.\r\nThese days belong to "
+                                                  "a period payroll has taken: 01/14/2027.\r\nNothing was uploaded to the log sheet."));
+    }
+    cn.RollbackTrans();
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet")), 0);
+    // and the road that uploads every staged punch refuses them all the same
+    EXPECT_THROW(db.rec->Execute(QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheetNEW")), DbError);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet")), 0);
 
     Set(QStringLiteral("LockTimekeepingAfterUploadToPayroll"), QStringLiteral("0"));
     msgs.Answer(vbOK);
@@ -668,6 +686,29 @@ TEST_F(UploadToLogSheet, EachPunchAddedIsCheckedAgainstTheStagingTableAtTheCommi
     cn.Execute(call.arg(QStringLiteral("2"), QStringLiteral("08:20:00"), QStringLiteral("O")));
     cn.CommitTrans();
     EXPECT_EQ(Rows(logSheet), (std::vector<QStringList>{{"1", "2027-01-05 07:55:00", "I"}, {"2", "2027-01-05 08:20:00", "O"}}));
+}
+
+// The upload looks a machine number's employee up once for the calls that follow one another;
+// any other request between two of them (here a change of who carries the number) makes the
+// next call look him up again.
+TEST_F(UploadToLogSheet, AMachineNumbersEmployeeIsLookedUpAgainAfterAnyOtherRequest)
+{
+    Sql(QStringLiteral("INSERT INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType, Uploaded) VALUES "
+                       "('1', '000001', '2027-01-05 07:55:00', 'I', '0'), ('1', '000001', '2027-01-05 12:00:00', 'O', '0'), "
+                       "('1', '000002', '2027-01-05 17:00:00', 'O', '0')"));
+    Connection& cn = Ctx().SQLConnection();
+    const QString call = QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1','01/05/2027 %1','%2'");
+    cn.BeginTrans();
+    cn.Execute(call.arg(QStringLiteral("07:55:00"), QStringLiteral("I")));
+    cn.Execute(call.arg(QStringLiteral("12:00:00"), QStringLiteral("O")));
+    cn.Execute(QStringLiteral("UPDATE tbcMaster SET MachineNum = '9' WHERE Empnum = '000001'"));
+    cn.Execute(QStringLiteral("UPDATE tbcMaster SET MachineNum = '1' WHERE Empnum = '000002'"));
+    cn.Execute(call.arg(QStringLiteral("17:00:00"), QStringLiteral("O")));
+    cn.CommitTrans();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Empnum, LogDate, Direction FROM tbtLogSheet ORDER BY LogDate")),
+              (std::vector<QStringList>{{"000001", "2027-01-05 07:55:00", "I"},
+                                        {"000001", "2027-01-05 12:00:00", "O"},
+                                        {"000002", "2027-01-05 17:00:00", "O"}}));
 }
 
 // The upload holds the lengths of what it adds itself: the log sheet's own checks are set aside
