@@ -14,8 +14,9 @@ if command -v clang++ >/dev/null 2>&1; then
   export CXX=clang++
   fuzz=(-DTALLORA_BUILD_FUZZ=ON)
 fi
+# A unity build as scripts/build.sh makes: about half the compile work.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" \
-      -DTALLORA_SANITIZE=ON -DTALLORA_BUILD_BENCH=OFF "${fuzz[@]}" >/dev/null
+      -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 -DTALLORA_SANITIZE=ON -DTALLORA_BUILD_BENCH=OFF "${fuzz[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=0"
