@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <atomic>
+#include <limits>
 #include <optional>
 
 namespace tallora::server {
@@ -155,11 +156,12 @@ void SetClock(const QDateTime& moment)
 // kept for the second of UTC it was made in, so the zone is asked at most once a second.
 QString StoredNow()
 {
-    thread_local qint64 second = -1;
+    thread_local qint64 second = std::numeric_limits<qint64>::min();
     thread_local QString text;
-    const QDateTime utc = ClockNow().toUTC();
-    if (const qint64 now = utc.toSecsSinceEpoch(); now != second) {
-        text = StoredText(utc.toLocalTime());
+    // (the clock's instant read without the zone: a local date-time asks for it on every read)
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch() + g_clockOffset.load(std::memory_order_relaxed);
+    if (const qint64 now = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000); now != second) {
+        text = StoredText(QDateTime::fromMSecsSinceEpoch(ms));
         second = now;
     }
     return text;

@@ -180,6 +180,7 @@ SqliteEngine::SqliteEngine(const QString& path) : Engine(path)
 SqliteEngine::~SqliteEngine()
 {
     for (sqlite3_stmt* st : std::as_const(m_cache)) sqlite3_finalize(st);
+    for (sqlite3_stmt* st : std::as_const(m_olderCache)) sqlite3_finalize(st);
     if (m_reachCache.test) sqlite3_finalize(m_reachCache.test);
     if (m_db) sqlite3_close_v2(m_db);
     if (m_runLocks >= 0) ::close(m_runLocks);   // (its locks go with it)
@@ -303,18 +304,28 @@ sqlite3_stmt* SqliteEngine::cached(const QString& sql)
 {
     refuseWhileWaiting();
     sqlite3_stmt* st = m_cache.value(sql, nullptr);
+    if (st) return st;
+    st = m_olderCache.take(sql);
     if (!st) {
         const QByteArray text = sql.toUtf8();
         if (sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
             fail({});
         if (!st) throw ServerError(QStringLiteral("Empty statement."));
-        if (m_cache.size() >= 256) {
-            for (sqlite3_stmt* old : std::as_const(m_cache)) sqlite3_finalize(old);
-            m_cache.clear();
-            m_columns.clear();
-        }
-        m_cache.insert(sql, st);
     }
+    if (m_cache.size() >= 128) {
+        QHash<QString, sqlite3_stmt*> kept;   // (a statement still being read is kept a generation more)
+        for (auto it = m_olderCache.cbegin(); it != m_olderCache.cend(); ++it) {
+            if (sqlite3_stmt_busy(it.value())) {
+                kept.insert(it.key(), it.value());
+                continue;
+            }
+            m_columns.remove(it.value());
+            sqlite3_finalize(it.value());
+        }
+        m_olderCache = std::move(m_cache);
+        m_cache = std::move(kept);
+    }
+    m_cache.insert(sql, st);
     return st;
 }
 

@@ -77,7 +77,10 @@ private:
     void bind(sqlite3_stmt* st, std::span<const Param> params, std::string& texts);
     int run(sqlite3_stmt* st);                  // steps it to its end and releases it
     void release(sqlite3_stmt* st);
-    QHash<QString, sqlite3_stmt*> m_cache;
+    // The prepared statements by their text, in two generations: when the newer is full the
+    // older is finalised and the newer takes its place, so that the statements a run asks again
+    // and again outlive the texts sent once (a screen's statement with its values in the text).
+    QHash<QString, sqlite3_stmt*> m_cache, m_olderCache;
     // The names of the cached statements' columns and which of them are date-times.
     struct Columns {
         QStringList names;

@@ -1,4 +1,5 @@
 // The file engine's answers to the calls the server layer makes of every engine.
+#include "server/Clock.h"
 #include "server/SqliteEngine.h"
 
 #include <gtest/gtest.h>
@@ -81,3 +82,37 @@ TEST(SqliteEngine, ABulkLoadsCacheIsGivenBackAtItsEnd)
 }
 
 } // namespace
+
+// The prepared statements are kept by their text in two generations; a run of statements sent
+// once each, read while another statement is still being read, leaves that one working, and a
+// statement asked again and again among them keeps its answers.
+TEST(SqliteEngine, AStatementBeingReadOutlivesManyOthersPreparedMeanwhile)
+{
+    SqliteEngine db(QStringLiteral(":memory:"));
+    db.exec(QStringLiteral("CREATE TABLE tbA (N INTEGER); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 600) INSERT INTO tbA SELECT i FROM n"));
+    qint64 outer = 0, asked = 0;
+    db.forEachRow(QStringLiteral("SELECT N FROM tbA ORDER BY N"), {}, [&](const Engine::Row& r) {
+        outer += r.utf8(0).toByteArray().toLongLong();
+        // a text of its own each row, and one text asked every row
+        asked += db.scalar(QStringLiteral("SELECT N FROM tbA WHERE N = %1").arg(outer % 600 + 1)).toLongLong() > 0;
+        asked += db.scalar(QStringLiteral("SELECT COUNT(*) FROM tbA WHERE N <= ?1"), {QVariant(3)}).toLongLong() == 3;
+    });
+    EXPECT_EQ(outer, 600 * 601 / 2);
+    EXPECT_EQ(asked, 1200);
+}
+
+// GETDATE() of the file is the program's clock, moved as a test moves it, in local time.
+TEST(SqliteEngine, TheDateOfTheFileIsTheProgramsClock)
+{
+    SqliteEngine db(QStringLiteral(":memory:"));
+    struct Back {
+        ~Back() { SetClock(QDateTime()); }
+    } back;
+    for (const QDateTime& moment : {QDateTime(QDate(2027, 3, 5), QTime(10, 0, 7)), QDateTime(QDate(2028, 2, 29), QTime(23, 59, 58))}) {
+        SetClock(moment);
+        const QString now = db.scalar(QStringLiteral("SELECT tsql_getdate()")).toString();
+        const QDateTime read = QDateTime::fromString(now.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        EXPECT_LE(qAbs(read.secsTo(moment)), 2) << now.toStdString();
+    }
+}
