@@ -251,8 +251,7 @@ QList<DtrLogRow> ProcessingData::ReadPunches(const QString& text, QString* direc
 
 void ProcessingData::PrefetchEmployeeInput(const QString& empnum, const DataMonthPeriod& period, bool ahead) const
 {
-    for (const QString& text : {ScheduleText(empnum, period), OvertimeText(empnum, period), PunchesText(empnum, period),
-                                ExemptedToLogText(empnum)}) {
+    for (const QString& text : {ScheduleText(empnum, period), OvertimeText(empnum, period), PunchesText(empnum, period)}) {
         if (ahead)
             m_cn.PrefetchAhead(text);
         else
@@ -293,7 +292,8 @@ QList<DtrScheduleRow> ProcessingData::WithLeaveDays(const QString& empnum, const
     return DtrPlaceWholeDayLeave(rows, source);
 }
 
-DtrEmployeeInput ProcessingData::EmployeeInput(const QString& empnum, const DataMonthPeriod& period) const
+DtrEmployeeInput ProcessingData::EmployeeInput(const QString& empnum, const DataMonthPeriod& period,
+                                               std::optional<bool> exempted) const
 {
     // the three reads go together to a database server
     PrefetchEmployeeInput(empnum, period);
@@ -302,7 +302,7 @@ DtrEmployeeInput ProcessingData::EmployeeInput(const QString& empnum, const Data
     input.overtime = FiledOvertime(empnum, period);
     input.logs = Punches(empnum, period, &input.logDirectionHeader);
     input.schedules = WithLeaveDays(empnum, input.schedules);
-    input.exemptedToLog = ExemptedToLog(empnum);
+    input.exemptedToLog = exempted ? *exempted : ExemptedToLog(empnum);
     return input;
 }
 
@@ -356,6 +356,22 @@ bool ProcessingData::ExemptedToLog(const QString& empnum) const
     const bool exempted = !rs->AtEnd() && rs->Fields(0).Int() > 0;
     rs->Close();
     return exempted;
+}
+
+QSet<QString> ProcessingData::ExemptedToLogList() const
+{
+    QSet<QString> keys;
+    auto rs = m_cn.OpenRecordset(QStringLiteral("Select Empnum From tbtExemptedToLog"), adOpenForwardOnly, adLockReadOnly);
+    for (; !rs->AtEnd(); rs->MoveNext()) keys.insert(ExemptedToLogKey(rs->Fields(0).Text()));
+    rs->Close();
+    return keys;
+}
+
+QString ProcessingData::ExemptedToLogKey(const QString& empnum)
+{
+    qsizetype n = empnum.size();
+    while (n > 0 && empnum[n - 1] == u' ') --n;
+    return empnum.left(n).toUpper();
 }
 
 int ProcessingData::ProcessedRows(const QList<QString>& empnums) const

@@ -10,6 +10,7 @@
 #include "processing/dtr/DtrTypes.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -131,7 +132,10 @@ public:
     QList<DtrLogRow> Punches(const QString& empnum, const DataMonthPeriod& period, QString* directionHeader) const;
     // All three, as the engine takes them; a whole-day leave (00:00 to 00:00) among the
     // schedules stands as the working day it is counted as (DtrPlaceWholeDayLeave).
-    DtrEmployeeInput EmployeeInput(const QString& empnum, const DataMonthPeriod& period) const;
+    // `exempted`: whether he is on the Exempted to Log list, when the caller read the list for
+    // its run (ExemptedToLogList); without it the list is asked for him.
+    DtrEmployeeInput EmployeeInput(const QString& empnum, const DataMonthPeriod& period,
+                                   std::optional<bool> exempted = std::nullopt) const;
     // Tells the connection that EmployeeInput() of this employee follows, then his save with
     // nothing else written in between, so that a database server sends the three reads, and the
     // read his save begins with, at once. With `ahead`, they follow the save of another
@@ -152,6 +156,10 @@ public:
     // Whether the employee is on the Exempted to Log list.
     static QString ExemptedToLogText(const QString& empnum);
     bool ExemptedToLog(const QString& empnum) const;
+    // The whole list, read once (a run's), each number as ExemptedToLogKey gives it: the
+    // database compares them without regard to case or trailing blanks.
+    QSet<QString> ExemptedToLogList() const;
+    static QString ExemptedToLogKey(const QString& empnum);
     // The employees' processed rows deleted in one transaction that first asks `lockedNow`
     // (the upload lock read again) and counts them: nothing is deleted under the lock or when
     // there is nothing. What was found comes back.

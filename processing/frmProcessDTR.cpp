@@ -63,11 +63,14 @@ void frmProcessDTR::ReadRunSettings()
 {
     const ProcessingData data = Data();
     StartEngine(DtrVariant::Regular, data.Holidays(), data.GracePeriod());
+    m_exemptedToLog = data.ExemptedToLogList();
 }
 
 DtrEmployeeInput frmProcessDTR::LoadInput(const QString& empnum) const
 {
-    return Data().EmployeeInput(empnum, Period());
+    // a run takes the list it read as it started; the details shown outside one read it anew
+    if (!CommandRuns()) return Data().EmployeeInput(empnum, Period());
+    return Data().EmployeeInput(empnum, Period(), m_exemptedToLog.contains(ProcessingData::ExemptedToLogKey(empnum)));
 }
 
 void frmProcessDTR::PrefetchInput(const QString& empnum) const

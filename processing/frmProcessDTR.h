@@ -28,12 +28,14 @@ protected:
     void SaveEmployee(const QString& empnum, const DtrResult& result, bool confirmLater) const override;
     bool RefuseProcessing(bool all) const override;
     std::optional<RunKey> RunLockKey() const override;
-    // The active holidays, read as a run starts: one added since the screen opened counts.
+    // The active holidays and the Exempted to Log list, read as a run starts: one added since
+    // the screen opened counts.
     void ReadRunSettings() override;
 
 private:
     // The current payroll period.
     static DataMonthPeriod Period();
+    QSet<QString> m_exemptedToLog;   // the run's list (ProcessingData::ExemptedToLogKey)
 };
 
 } // namespace tallora

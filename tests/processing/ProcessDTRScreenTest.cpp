@@ -297,9 +297,11 @@ TEST_F(ProcessScreen, DeleteAndDeleteAllTestTheUploadLockAgainAfterTheQuestion)
 }
 
 // An employee exempted to log is credited his schedule as worked on a day he did not punch; on
-// a holiday its minutes are credited too, as for an employee who punched the schedule whole.
+// a holiday its minutes are credited too, as for an employee who punched the schedule whole. The
+// list (put in after the screen opened) is read as each run starts, one employee's or all.
 TEST_F(ProcessScreen, AnEmployeeExemptedToLogGetsTheHolidayMinutesOfADayHeDidNotPunch)
 {
+    auto f = Open();
     Sql(QStringLiteral(R"(
         INSERT INTO tbcHoliday (Code, Description, Fixed, HolidayDate, HolidayType, Status)
           VALUES ('SPH', 'Special Day', '0', '2027-01-07 00:00:00', '1', '1');
@@ -308,9 +310,8 @@ TEST_F(ProcessScreen, AnEmployeeExemptedToLogGetsTheHolidayMinutesOfADayHeDidNot
           ('000002', '2027-01-07 00:00:00', 'D8', '2027-01-07 08:00:00', '2027-01-07 17:00:00', '1');
         INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES
           ('000002', '2027-01-07 08:00:00', 'I'), ('000002', '2027-01-07 17:00:00', 'O');
-        INSERT INTO tbtExemptedToLog (Empnum) VALUES ('000003');
+        INSERT INTO tbtExemptedToLog (Empnum) VALUES ('000003 ');
     )"));
-    auto f = Open();
     for (const char* empnum : {"000003", "000002"}) {
         const int row = [&] {
             for (int r = 1; r < f->mshEmpList->Rows(); ++r)
@@ -332,6 +333,17 @@ TEST_F(ProcessScreen, AnEmployeeExemptedToLogGetsTheHolidayMinutesOfADayHeDidNot
     EXPECT_EQ(exempted[0][0], exempted[0][1]);   // worked: his schedule
     EXPECT_NE(punched[0][3], "0");
     EXPECT_EQ(exempted[0].mid(2), punched[0].mid(2));   // the holiday minutes of the schedule punched whole
+    // all employees: the same rows
+    const auto before = Rows(QStringLiteral("SELECT * FROM tbtDataMonth WHERE Empnum IN ('000002', '000003') "
+                                            "ORDER BY Empnum, TransDate, Kind"));
+    Sql(QStringLiteral("DELETE FROM tbtDataMonth"));
+    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.Expect("Processing done!");
+    f->cmdProcessAll_Click();
+    const auto all = Rows(QStringLiteral("SELECT * FROM tbtDataMonth WHERE Empnum IN ('000002', '000003') "
+                                         "ORDER BY Empnum, TransDate, Kind"));
+    ASSERT_EQ(all.size(), before.size());
+    for (size_t r = 0; r < all.size(); ++r) EXPECT_EQ(all[r].mid(1, 20), before[r].mid(1, 20)) << r;
     EXPECT_TRUE(msgs.Failures.isEmpty());
 }
 
