@@ -310,7 +310,7 @@ TEST_F(ProcessScreen, AnEmployeeExemptedToLogGetsTheHolidayMinutesOfADayHeDidNot
           ('000002', '2027-01-07 00:00:00', 'D8', '2027-01-07 08:00:00', '2027-01-07 17:00:00', '1');
         INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES
           ('000002', '2027-01-07 08:00:00', 'I'), ('000002', '2027-01-07 17:00:00', 'O');
-        INSERT INTO tbtExemptedToLog (Empnum) VALUES ('000003 ');
+        INSERT INTO tbtExemptedToLog (Empnum) VALUES ('000003');
     )"));
     for (const char* empnum : {"000003", "000002"}) {
         const int row = [&] {
