@@ -983,6 +983,17 @@ Result AlteredLogSave(Server& s, const ProcArgs& a)
     // manual one and journal a change that is none.
     if (mode == QLatin1String("1") && when == oldWhen && direction == oldDirection)
         throw ServerError(QStringLiteral("The correction leaves the punch as it was; nothing was saved."));
+    // No punch of a day whose period payroll has taken (while the site locks timekeeping after
+    // the upload) is added, corrected or deleted, whatever period the screen believes current:
+    // the new punch's day, and the old one's unless the punch is added.
+    {
+        QSet<QString> locked;
+        for (const QVariant& t : mode == QLatin1String("0") ? QVariantList{when} : QVariantList{when, oldWhen}) {
+            const QDate day = NaiveDateTime(t.toString()).date();
+            locked += paidonce::LockedUploadedDays(db, day, day);
+        }
+        if (!locked.isEmpty()) throw ServerError(paidonce::LockedDaysText(locked, QStringLiteral("Nothing was saved.")));
+    }
 
     db.execute(QStringLiteral("INSERT INTO tbtAlteredLog (MachineNum, Empnum, LogDate, Direction, OldLogDate, OldDirection, Mode, "
                               "Remarks, WithPassSlip, AlteredBy, AlteredDate) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),

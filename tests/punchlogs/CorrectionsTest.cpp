@@ -434,6 +434,51 @@ TEST_F(Corrections, WithoutTheRefreshTheUploadSendsThePreviewAsCorrected)
                                         {"2027-01-05 17:30:00", "O"}}));
 }
 
+// A punch of a day in a period payroll has taken is not added, corrected or deleted by the
+// server on any road, though the period the screen reads as current is open; nothing is written.
+// Without the lock setting the correction goes in.
+TEST_F(Corrections, APunchOfADayPayrollHasTakenIsNeitherAddedCorrectedNorDeleted)
+{
+    Uploaded();
+    Sql(QStringLiteral(R"(
+        UPDATE tbcPayrollPeriod SET IsUploaded = 'Y', IsCurrent = '0';
+        INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent)
+          VALUES ('2027-02-05 00:00:00', '2027-01-16 00:00:00', '2027-01-31 00:00:00', 'N', '1');
+    )"));
+    const QString logSheet = QStringLiteral("SELECT LogDate, Direction, EntryMode FROM tbtLogSheet ORDER BY LogDate");
+    const auto before = Rows(logSheet);
+    const QString call = QStringLiteral(" proc_TIMEKEEPING_AlteredLog_Save '1','%1','%2',%3,'000010', '01/05/2027','17:02:00','3','%4','','0'");
+    const struct {
+        const char* what;
+        QString sent, day;
+    } refused[] = {
+        {"added on a taken day", call.arg("01/05/2027", "12:05:00", "3", "0"), "01/05/2027"},
+        {"corrected on a taken day", call.arg("01/05/2027", "17:10:00", "3", "1"), "01/05/2027"},
+        {"moved from a taken day to an open one", call.arg("01/16/2027", "17:02:00", "3", "1"), "01/05/2027"},
+        {"deleted on a taken day", call.arg("01/05/2027", "17:02:00", "3", "2"), "01/05/2027"},
+    };
+    for (const auto& c : refused) {
+        try {
+            db.rec->Execute(c.sent);
+            ADD_FAILURE() << c.what << ": taken";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.Description(), QStringLiteral("WARNING! Data has already been uploaded to payroll.\r\nThese days belong to a "
+                                                      "period payroll has taken: %1.\r\nNothing was saved.")
+                                           .arg(c.day))
+                << c.what;
+        }
+    }
+    EXPECT_EQ(Rows(logSheet), before);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtAlteredLog")), 0);
+    // an addition on an open day, the row chosen on a taken one, goes in
+    db.rec->Execute(call.arg("01/16/2027", "08:00:00", "1", "0"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet WHERE LogDate >= '2027-01-16'")), 1);
+
+    Set(QStringLiteral("LockTimekeepingAfterUploadToPayroll"), QStringLiteral("0"));
+    db.rec->Execute(refused[1].sent);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet WHERE LogDate = '2027-01-05 17:10:00'")), 1);
+}
+
 TEST_F(Corrections, TheMachineNumberLookUp)
 {
     const struct {
