@@ -136,6 +136,16 @@ QSet<QString> LockedUploadedDays(Engine& db, const QDate& from, const QDate& to)
     return days;
 }
 
+void RefuseLockedDays(Engine& db, const QVariantList& when, const QString& outcome)
+{
+    QSet<QString> locked;
+    for (const QVariant& t : when) {
+        const QDate day = NaiveDateTime(StoredDateTime(t).toString()).date();
+        locked += LockedUploadedDays(db, day, day);
+    }
+    if (!locked.isEmpty()) throw ServerError(LockedDaysText(locked, outcome));
+}
+
 QString LockedDaysText(const QSet<QString>& days, const QString& outcome)
 {
     QStringList shown;

@@ -50,6 +50,10 @@ void RefuseReceivedAgain(Engine& db, const QString& sourceTable, const QString& 
 // (LockTimekeepingAfterUploadToPayroll "1"); none otherwise.
 QSet<QString> LockedUploadedDays(Engine& db, const QDate& from, const QDate& to);
 
+// Throws ServerError (LockedDaysText with `outcome`) when the day of one of the date-times
+// `when` (as a procedure holds them) lies in such a period.
+void RefuseLockedDays(Engine& db, const QVariantList& when, const QString& outcome);
+
 // The refusal of a write into such days: "WARNING! Data has already been uploaded to payroll."
 // and the days (MM/dd/yyyy), sorted.
 QString LockedDaysText(const QSet<QString>& days, const QString& outcome);

@@ -986,14 +986,8 @@ Result AlteredLogSave(Server& s, const ProcArgs& a)
     // No punch of a day whose period payroll has taken (while the site locks timekeeping after
     // the upload) is added, corrected or deleted, whatever period the screen believes current:
     // the new punch's day, and the old one's unless the punch is added.
-    {
-        QSet<QString> locked;
-        for (const QVariant& t : mode == QLatin1String("0") ? QVariantList{when} : QVariantList{when, oldWhen}) {
-            const QDate day = NaiveDateTime(t.toString()).date();
-            locked += paidonce::LockedUploadedDays(db, day, day);
-        }
-        if (!locked.isEmpty()) throw ServerError(paidonce::LockedDaysText(locked, QStringLiteral("Nothing was saved.")));
-    }
+    paidonce::RefuseLockedDays(db, mode == QLatin1String("0") ? QVariantList{when} : QVariantList{when, oldWhen},
+                               QStringLiteral("Nothing was saved."));
 
     db.execute(QStringLiteral("INSERT INTO tbtAlteredLog (MachineNum, Empnum, LogDate, Direction, OldLogDate, OldDirection, Mode, "
                               "Remarks, WithPassSlip, AlteredBy, AlteredDate) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),

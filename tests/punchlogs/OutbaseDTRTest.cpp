@@ -519,6 +519,38 @@ TEST_F(OutbaseDTR, TheOverlapAndTheLockAreCheckedAgainInTheSave)
     EXPECT_TRUE(msgs.Failures.isEmpty());
 }
 
+// The server's outbase procedures refuse a log of a day in a period payroll has taken, though
+// the period the screen reads as current is open; nothing is written.
+TEST_F(OutbaseDTR, TheServerRefusesAnOutbaseLogOfADayPayrollHasTaken)
+{
+    Sql(QStringLiteral(R"(
+        UPDATE tbcPayrollPeriod SET IsUploaded = 'Y', IsCurrent = '0';
+        INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent)
+          VALUES ('2027-02-05 00:00:00', '2027-01-16 00:00:00', '2027-01-31 00:00:00', 'N', '1');
+    )"));
+    const auto before = Rows("SELECT LogDate, Direction, EntryMode FROM tbtLogSheet ORDER BY LogDate, Direction");
+    const struct {
+        QString sent, refusal;
+    } refused[] = {
+        {" proc_TIMEKEEPING_Save_OutbaseDTR '000001', '01/05/2027 13:00:00' , 'I'", "01/05/2027.\r\nNothing was saved."},
+        {" proc_TIMEKEEPING_Update_OutbaseDTR '000001', '01/17/2027 13:00:00' , 'I', '01/06/2027 13:00:00'",
+         "01/06/2027.\r\nNothing was saved."},
+        {" proc_TIMEKEEPING_Delete_OutbaseDTR '000001', '01/06/2027 15:00:00' , 'O'", "01/06/2027.\r\nNothing was deleted."},
+    };
+    for (const auto& c : refused) {
+        try {
+            db.rec->Execute(c.sent);
+            ADD_FAILURE() << c.sent.toStdString() << ": taken";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.Description(), QStringLiteral("WARNING! Data has already been uploaded to payroll.\r\nThese days belong to a "
+                                                      "period payroll has taken: ") + c.refusal);
+        }
+    }
+    EXPECT_EQ(Rows("SELECT LogDate, Direction, EntryMode FROM tbtLogSheet ORDER BY LogDate, Direction"), before);
+    db.rec->Execute(" proc_TIMEKEEPING_Save_OutbaseDTR '000001', '01/18/2027 13:00:00' , 'I'");   // an open day
+    EXPECT_EQ(Outbase().size(), 3u);
+}
+
 TEST_F(OutbaseDTR, ProcessDTRPairsASavedOutbasePair)
 {
     auto* f = OpenFor("000001");
