@@ -96,12 +96,8 @@ TEST_F(LateOvertimeScreen, TheScreenProposesThePeriodStoredWhenItOpens)
 {
     OpenScreen()->close();
     Screens().UnloadAll();
-    Sql(QStringLiteral(R"(
-        UPDATE tbcPayrollPeriod SET IsUploaded = 'Y', IsCurrent = '0';
-        INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent)
-          VALUES ('2027-02-05 00:00:00', '2027-01-16 00:00:00', '2027-01-31 00:00:00', 'N', '1');
-        UPDATE tbcCompanySetup SET PayrollDate = '2027-02-05 00:00:00';
-    )"));
+    TakeThePeriodAndOpenTheNext();
+    Sql(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = '2027-02-05 00:00:00'"));
     auto* f = OpenScreen();
     EXPECT_EQ(f->dtpPayrollDate->Value().date(), QDate(2027, 2, 5));
     EXPECT_EQ(f->dtpOTDate->Value().date(), QDate(2027, 1, 15));

@@ -440,11 +440,7 @@ TEST_F(Corrections, WithoutTheRefreshTheUploadSendsThePreviewAsCorrected)
 TEST_F(Corrections, APunchOfADayPayrollHasTakenIsNeitherAddedCorrectedNorDeleted)
 {
     Uploaded();
-    Sql(QStringLiteral(R"(
-        UPDATE tbcPayrollPeriod SET IsUploaded = 'Y', IsCurrent = '0';
-        INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent)
-          VALUES ('2027-02-05 00:00:00', '2027-01-16 00:00:00', '2027-01-31 00:00:00', 'N', '1');
-    )"));
+    TakeThePeriodAndOpenTheNext();
     const QString logSheet = QStringLiteral("SELECT LogDate, Direction, EntryMode FROM tbtLogSheet ORDER BY LogDate");
     const auto before = Rows(logSheet);
     const QString call = QStringLiteral(" proc_TIMEKEEPING_AlteredLog_Save '1','%1','%2',%3,'000010', '01/05/2027','17:02:00','3','%4','','0'");

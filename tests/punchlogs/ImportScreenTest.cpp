@@ -222,11 +222,7 @@ TEST_F(ImportDateRange, TheUploadAsksWhetherEachPunchsDayIsInAPeriodPayrollHasTa
     Click(f, "cmdImport");
     ASSERT_EQ(Preview(f).size(), 3);
     // meanwhile: the old period uploaded, the next one current and open
-    Sql(QStringLiteral(R"(
-        UPDATE tbcPayrollPeriod SET IsUploaded = 'Y', IsCurrent = '0';
-        INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent)
-          VALUES ('2027-02-05 00:00:00', '2027-01-16 00:00:00', '2027-01-31 00:00:00', 'N', '1');
-    )"));
+    TakeThePeriodAndOpenTheNext();
     msgs.Expect(QStringLiteral("WARNING! Data has already been uploaded to payroll.\r\nThese days belong to a period payroll has "
                                "taken: 01/14/2027, 01/15/2027.\r\nNothing was uploaded to the log sheet."),
                 vbOK, vbCritical);

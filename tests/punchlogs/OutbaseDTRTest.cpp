@@ -523,11 +523,7 @@ TEST_F(OutbaseDTR, TheOverlapAndTheLockAreCheckedAgainInTheSave)
 // the period the screen reads as current is open; nothing is written.
 TEST_F(OutbaseDTR, TheServerRefusesAnOutbaseLogOfADayPayrollHasTaken)
 {
-    Sql(QStringLiteral(R"(
-        UPDATE tbcPayrollPeriod SET IsUploaded = 'Y', IsCurrent = '0';
-        INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent)
-          VALUES ('2027-02-05 00:00:00', '2027-01-16 00:00:00', '2027-01-31 00:00:00', 'N', '1');
-    )"));
+    TakeThePeriodAndOpenTheNext();
     const auto before = Rows("SELECT LogDate, Direction, EntryMode FROM tbtLogSheet ORDER BY LogDate, Direction");
     const struct {
         QString sent, refusal;

@@ -81,6 +81,17 @@ protected:
         Engine().execute(QStringLiteral("DELETE FROM tbcPayrollSetup WHERE Property = ?"), {property});
         Engine().execute(QStringLiteral("INSERT INTO tbcPayrollSetup (Property, Value) VALUES (?, ?)"), {property, value});
     }
+    // The fixture's period (1 to 15 January 2027) taken by payroll and the next one (16 to 31
+    // January, paid 5 February) current and open: a program left open across the turn of the
+    // period sees the old one still.
+    void TakeThePeriodAndOpenTheNext()
+    {
+        Sql(QStringLiteral(R"(
+            UPDATE tbcPayrollPeriod SET IsUploaded = 'Y', IsCurrent = '0';
+            INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent)
+              VALUES ('2027-02-05 00:00:00', '2027-01-16 00:00:00', '2027-01-31 00:00:00', 'N', '1');
+        )"));
+    }
     // The rows of a query as texts (NULL as "<NULL>", date-times as "yyyy-MM-dd HH:mm:ss").
     std::vector<QStringList> Rows(const QString& sqliteQuery) { return db.rows(sqliteQuery); }
     QString Scalar(const QString& sqliteQuery)
