@@ -295,6 +295,29 @@ TEST_F(PunchReportsFollowTheDtr, AWindowEndsFourHoursFromItsRowOrFiling)
     }
 }
 
+// With no dates (the report screen's date pickers left empty) Failure to Punch, Incomplete Logs and
+// Without Logs for Whole Day read the whole log sheet and every schedule row: a working day long
+// before the first punch or long after the last one is a day without logs.
+TEST_F(PunchReportsFollowTheDtr, WithoutDatesEveryScheduledDayIsRead)
+{
+    Arrange({"", "S('000003', '1999-12-31 00:00:00', 'TD', '1999-12-31 08:00:00', '1999-12-31 16:00:00', 'D01', '1'),"
+                 " ('000003', '2021-03-01 00:00:00', 'TD', '2021-03-01 08:00:00', '2021-03-01 16:00:00', 'D01', '1'),"
+                 " ('000003', '2040-01-02 00:00:00', 'TD', '2040-01-02 08:00:00', '2040-01-02 16:00:00', 'D01', '1');"
+                 "P('3', '000003', '2021-03-01 07:55:00', 'I', 'C', 'CLOCK');", {}});
+    std::map<int, std::vector<std::string>> listed;
+    for (const int code : {31, 32, 33}) {
+        const std::shared_ptr<PreparedReport> report = Run(code, QDate(), QDate());
+        ASSERT_TRUE(report);
+        test::PunchReportLines lines;
+        for (const QString& l : test::ListedPunchLines(*report, test::PunchReportCells(code)))
+            if (l.startsWith(kEmp + QLatin1Char('|'))) lines.insert(l.mid(kEmp.size() + 1));
+        listed[code] = test::Printed(lines);
+    }
+    EXPECT_EQ(listed[33], std::vector<std::string>{"03/01/2021|1|0|NO TIME OUT"});
+    EXPECT_EQ(listed[31], std::vector<std::string>{"03/01/2021|TD|2|1"});
+    EXPECT_EQ(listed[32], (std::vector<std::string>{"01/02/2040|TD", "12/31/1999|TD"}));
+}
+
 // A punch processing passes over (a lower-case direction) is one of no known direction on
 // Questionable Logs, on either engine; an upper-case one is not.
 TEST_F(PunchReportsFollowTheDtr, APunchProcessingPassesOverIsOfNoKnownDirection)
