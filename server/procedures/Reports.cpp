@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -204,13 +205,27 @@ std::optional<qint64> StoredSeconds(QByteArrayView bytes)
     return dt.date().toJulianDay() * 86400 + dt.time().msecsSinceStartOfDay() / 1000;
 }
 
-// An employee number as the database compares it: letters without regard to case, trailing
-// blanks ignored.
+// An employee number or a code as the database compares it: letters without regard to case,
+// trailing blanks ignored.
 QString EmpnumKey(QByteArrayView bytes)
 {
     QString key = QString::fromUtf8(bytes).toUpper();
     while (key.endsWith(QLatin1Char(' '))) key.chop(1);
     return key;
+}
+
+// The codes of the working shifts (neither a rest day nor a paid leave), as EmpnumKey gives them.
+// The punch reports' preparations read the schedule rows without joining the shifts and look
+// their codes up here: a server that plans the join once for any range (a statement prepared
+// and run more than a few times in a session) would read the schedule once for each shift.
+QSet<QString> WorkingShiftCodes(Engine& db)
+{
+    QSet<QString> codes;
+    db.forEachRow(QStringLiteral("SELECT Code FROM tbcShifts WHERE IFNULL(RestDay, 0) = 0 AND IFNULL(PayType, '1') <> '2'"), {},
+                  [&](const Engine::Row& r) {
+                      if (!r.isNull(0)) codes.insert(EmpnumKey(r.utf8(0)));
+                  });
+    return codes;
 }
 
 // The punch days: each punch of from..to and of the days either side of it (from the day before
@@ -257,13 +272,14 @@ std::vector<PunchDay> ReadPunchDays(Engine& db, QDate from, QDate to)
     };
     QHash<QString, std::vector<Window>> windows;
     const auto text = [](const Engine::Row& r, int c) { return r.isNull(c) ? QByteArrayView() : r.utf8(c); };
-    db.forEachRow(QStringLiteral("SELECT s.Empnum, s.sDate || '', s.TimeIn || '', s.TimeOut || '' "
-                                 "FROM tbtMultiSched s JOIN tbcShifts sh ON sh.Code = s.Code "
+    const QSet<QString> working = WorkingShiftCodes(db);
+    // (the schedule rows with their codes, the filings with none)
+    db.forEachRow(QStringLiteral("SELECT s.Empnum, s.sDate || '', s.TimeIn || '', s.TimeOut || '', s.Code, 1 FROM tbtMultiSched s "
                                  "WHERE s.sDate >= ?1 AND s.sDate < ?2 AND s.TimeIn IS NOT NULL AND s.TimeOut IS NOT NULL "
-                                 "AND IFNULL(sh.RestDay, 0) = 0 AND IFNULL(sh.PayType, '1') <> '2' "
-                                 "UNION ALL SELECT o.Empnum, o.OTDate || '', o.TimeFrom || '', o.TimeTo || '' FROM tbtOvertime o "
+                                 "UNION ALL SELECT o.Empnum, o.OTDate || '', o.TimeFrom || '', o.TimeTo || '', NULL, 0 FROM tbtOvertime o "
                                  "WHERE o.OTDate >= ?1 AND o.OTDate < ?2 AND o.TimeFrom IS NOT NULL AND o.TimeTo IS NOT NULL"),
                   {StoredText(from.addDays(-2)), StoredText(to.addDays(3))}, [&](const Engine::Row& r) {
+                      if (r.value(5).toInt() == 1 && (r.isNull(4) || !working.contains(EmpnumKey(r.utf8(4))))) return;
                       const auto day = StoredSeconds(text(r, 1));
                       const auto in = StoredSeconds(text(r, 2));
                       const auto out = StoredSeconds(text(r, 3));
@@ -424,10 +440,8 @@ struct ScheduledDay {
 // The schedule rows of the days from..to, read once (an invalid date: no bound on that side).
 std::map<DayKey, ScheduledDay> ReadScheduledDays(Engine& db, QDate from, QDate to)
 {
-    QString sql = QStringLiteral("SELECT s.Empnum, s.sDate || '', s.Code, s.TimeIn || '', "
-                                 "CASE WHEN sh.Code IS NOT NULL AND IFNULL(sh.RestDay, 0) = 0 AND IFNULL(sh.PayType, '1') <> '2' "
-                                 "THEN 1 ELSE 0 END "
-                                 "FROM tbtMultiSched s LEFT JOIN tbcShifts sh ON sh.Code = s.Code WHERE 1 = 1");
+    const QSet<QString> workingCodes = WorkingShiftCodes(db);
+    QString sql = QStringLiteral("SELECT s.Empnum, s.sDate || '', s.Code, s.TimeIn || '' FROM tbtMultiSched s WHERE 1 = 1");
     QVariantList bounds;
     if (from.isValid()) {
         bounds << StoredText(from);
@@ -453,7 +467,7 @@ std::map<DayKey, ScheduledDay> ReadScheduledDays(Engine& db, QDate from, QDate t
             d.shiftOrder = std::move(order);
             d.shift = code;
         }
-        if (r.value(4).toInt() == 1 && code) {
+        if (code && workingCodes.contains(EmpnumKey(r.utf8(2)))) {
             if (!d.working || code->toUpper() < d.working->toUpper()) {
                 if (!d.working) d.workingEmpnum = QString::fromUtf8(r.utf8(0));
                 d.working = code;
