@@ -369,11 +369,11 @@ void FillPunchDays(Engine& db, QDate from, QDate to)
 }
 
 // The range of a punch report's preparation: from and to of the arguments, in order; an empty
-// one is the log sheet's first (last) day, and that side of the range is open to the reports'
-// date range (which lets everything on a side without a date through).
+// one is the log sheet's first (last) day. listFrom and listTo are the dates given (in order when
+// both are), an empty one invalid: the reports' date range lets every day on that side through.
 struct PunchReportDates {
     QDate from, to;
-    bool openFrom = false, openTo = false;
+    QDate listFrom, listTo;
 };
 
 PunchReportDates PunchReportRange(Engine& db, const ProcArgs& a, bool needed)
@@ -382,20 +382,16 @@ PunchReportDates PunchReportRange(Engine& db, const ProcArgs& a, bool needed)
     const QVariant toArg = DateArg(a, 1);
     if (needed && (fromArg.isNull() || toArg.isNull())) throw ServerError(QStringLiteral("The report needs a date range."));
     const auto dayOf = [](const QVariant& v) { return QDate::fromString(v.toString().left(10), Qt::ISODate); };
-    PunchReportDates r{dayOf(fromArg), dayOf(toArg)};
-    r.openFrom = !r.from.isValid();
-    r.openTo = !r.to.isValid();
-    if (r.openFrom || r.openTo) {
+    PunchReportDates r{dayOf(fromArg), dayOf(toArg), dayOf(fromArg), dayOf(toArg)};
+    if (!r.from.isValid() || !r.to.isValid()) {
         const ResultSet rs = db.query(QStringLiteral("SELECT MIN(LogDate) || '', MAX(LogDate) || '' FROM tbtLogSheet"));
         const QDate first = rs.rows.empty() ? QDate() : dayOf(rs.rows.front().value(0));
         const QDate last = rs.rows.empty() ? QDate() : dayOf(rs.rows.front().value(1));
-        if (r.openFrom) r.from = first.isValid() ? first : QDate(2000, 1, 1);
-        if (r.openTo) r.to = last.isValid() ? last : r.from;
+        if (!r.from.isValid()) r.from = first.isValid() ? first : QDate(2000, 1, 1);
+        if (!r.to.isValid()) r.to = last.isValid() ? last : r.from;
     }
-    if (r.to < r.from) {
-        std::swap(r.from, r.to);
-        std::swap(r.openFrom, r.openTo);
-    }
+    if (r.to < r.from) std::swap(r.from, r.to);
+    if (r.listFrom.isValid() && r.listTo.isValid() && r.listTo < r.listFrom) std::swap(r.listFrom, r.listTo);
     return r;
 }
 
@@ -514,15 +510,14 @@ Result ReportPunchDayCountsInitialized(Server& s, const ProcArgs& a)
     Engine& db = s.engine();
     EnsureScratchTables(db);
     const PunchReportDates range = PunchReportRange(db, a, false);
-    const qint64 first = range.openFrom ? std::numeric_limits<qint64>::min() : range.from.toJulianDay();
-    const qint64 last = range.openTo ? std::numeric_limits<qint64>::max() : range.to.toJulianDay();
+    const qint64 first = range.listFrom.isValid() ? range.listFrom.toJulianDay() : std::numeric_limits<qint64>::min();
+    const qint64 last = range.listTo.isValid() ? range.listTo.toJulianDay() : std::numeric_limits<qint64>::max();
     const bool own = !db.inTransaction();
     if (own) db.begin();
     try {
         db.execute(QStringLiteral("DELETE FROM tbrPunchDayCounts"));
         const std::map<DayKey, PunchedDay> punched = CountPunchedDays(ReadPunchDays(db, range.from, range.to));
-        const std::map<DayKey, ScheduledDay> schedule =
-            ReadScheduledDays(db, range.openFrom ? QDate() : range.from, range.openTo ? QDate() : range.to);
+        const std::map<DayKey, ScheduledDay> schedule = ReadScheduledDays(db, range.listFrom, range.listTo);
 
         static const QString insert = QStringLiteral("INSERT INTO tbrPunchDayCounts (Empnum, LogDay, NextDay, Punches, InPunches, "
                                                      "OutPunches) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");

@@ -356,7 +356,8 @@ TEST_F(PunchReportsFollowTheDtr, IncompleteLogsAndFailureToPunchListTheirDays)
 
 // With no dates (the report screen's date pickers left empty) Failure to Punch, Incomplete Logs and
 // Without Logs for Whole Day read the whole log sheet and every schedule row: a working day long
-// before the first punch or long after the last one is a day without logs.
+// before the first punch or long after the last one is a day without logs. With one date, every
+// day on the other side of it.
 TEST_F(PunchReportsFollowTheDtr, WithoutDatesEveryScheduledDayIsRead)
 {
     Arrange({"", "S('000003', '1999-12-31 00:00:00', 'TD', '1999-12-31 08:00:00', '1999-12-31 16:00:00', 'D01', '1'),"
@@ -375,6 +376,13 @@ TEST_F(PunchReportsFollowTheDtr, WithoutDatesEveryScheduledDayIsRead)
     EXPECT_EQ(listed[33], std::vector<std::string>{"03/01/2021|1|0|NO TIME OUT"});
     EXPECT_EQ(listed[31], std::vector<std::string>{"03/01/2021|TD|2|1"});
     EXPECT_EQ(listed[32], (std::vector<std::string>{"01/02/2040|TD", "12/31/1999|TD"}));
+    // a from after the last punch and no to: the days from it on
+    const std::shared_ptr<PreparedReport> later = Run(32, QDate(2030, 1, 1), QDate());
+    ASSERT_TRUE(later);
+    test::PunchReportLines lines;
+    for (const QString& l : test::ListedPunchLines(*later, test::PunchReportCells(32)))
+        if (l.startsWith(kEmp + QLatin1Char('|'))) lines.insert(l.mid(kEmp.size() + 1));
+    EXPECT_EQ(test::Printed(lines), std::vector<std::string>{"01/02/2040|TD"});
 }
 
 // A punch processing passes over (a lower-case direction) is one of no known direction on
