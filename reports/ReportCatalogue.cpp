@@ -165,7 +165,7 @@ QString PreparationCommand(int code, const QStringList& v)
     if (e->failedLogsPreparation)
         return sql::Cmd(u" proc_TIMEKEEPING_ReportFailedLogs_Initialized '{1}' , '{2}' ", v.value(14), v.value(15));
     if (e->punchDaysPreparation)
-        return sql::Cmd(u" proc_TIMEKEEPING_ReportPunchDays_Initialized '{1}' , '{2}' ", v.value(14), v.value(15));
+        return sql::Cmd(u" proc_TIMEKEEPING_ReportPunchDayCounts_Initialized '{1}' , '{2}' ", v.value(14), v.value(15));
     if (e->dtrPreparation)
         return sql::Cmd(u"proc_TIMEKEEPING_Report_DTR_New_Intialized '{1}','{2}','{3}','{4}','{5}','{6}','{7}'", v.value(10),
                         v.value(11), v.value(12), v.value(13), v.value(14), v.value(15), v.value(16));

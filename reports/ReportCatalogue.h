@@ -24,7 +24,7 @@ struct CatalogueEntry {
     QString value18;            // "0", "1" or empty
     bool dtrPreparation = false;    // sends proc_TIMEKEEPING_Report_DTR_New_Intialized
     bool failedLogsPreparation = false;
-    bool punchDaysPreparation = false;   // sends proc_TIMEKEEPING_ReportPunchDays_Initialized
+    bool punchDaysPreparation = false;   // sends proc_TIMEKEEPING_ReportPunchDayCounts_Initialized
     bool groupTree = true;
     bool needsScheduleCode = false;
 };

@@ -5,8 +5,10 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -22,8 +24,9 @@ using Result = std::optional<ResultSet>;
 // range and one empty row for each of their days without one; its night minutes are those of
 // ordinary days (NPMin) and those on holidays, legal and special together (NPHolidayMin), as its
 // holiday minutes are the two kinds together. tbrFailedLogs: the days of a range
-// whose punches do not pair and the scheduled working days without any punch; tbrPunchDays each
-// punch of the range with its day (the other punch reports read it).
+// whose punches do not pair and the scheduled working days without any punch; tbrPunchDayCounts
+// the days the other three punch reports may list, with their punches counted; tbrPunchDays each
+// punch of a range with its day.
 const char* const kScratchTables =
     "CREATE TEMP TABLE IF NOT EXISTS tbrReportDTR (\n"
     "    ReportDTRId  INTEGER PRIMARY KEY AUTOINCREMENT,\n"
@@ -54,14 +57,21 @@ const char* const kScratchTables =
     "    OutPunches  INTEGER DEFAULT 0,\n"
     "    Remarks     VARCHAR(100)\n"
     ");\n"
+    "CREATE TEMP TABLE IF NOT EXISTS tbrPunchDayCounts (\n"
+    "    Empnum     VARCHAR(20) COLLATE TSQL NOT NULL,\n"
+    "    LogDay     DATETIME NOT NULL,\n"
+    "    NextDay    DATETIME NOT NULL,\n"
+    "    Punches    INTEGER NOT NULL,\n"
+    "    InPunches  INTEGER NOT NULL,\n"
+    "    OutPunches INTEGER NOT NULL\n"
+    ");\n"
     "CREATE TEMP TABLE IF NOT EXISTS tbrPunchDays (\n"
     "    LogId     INTEGER NOT NULL,\n"
     "    Empnum    VARCHAR(20) COLLATE TSQL NOT NULL,\n"
     "    LogDate   DATETIME NOT NULL,\n"
     "    Direction VARCHAR(1) NOT NULL,\n"
     "    LogDay    DATETIME NOT NULL\n"
-    ");\n"
-    "CREATE INDEX IF NOT EXISTS temp.ixPunchDaysEmp ON tbrPunchDays (Empnum, LogDay);\n";
+    ");\n";
 
 void EnsureScratchTables(Engine& db) { db.exec(QString::fromUtf8(kScratchTables)); }
 
@@ -195,8 +205,8 @@ std::optional<qint64> StoredSeconds(QByteArrayView bytes)
     return dt.date().toJulianDay() * 86400 + dt.time().msecsSinceStartOfDay() / 1000;
 }
 
-// An employee number as the database compares it: letters without regard to case, trailing
-// blanks ignored.
+// An employee number or a code as the database compares it: letters without regard to case,
+// trailing blanks ignored.
 QString EmpnumKey(QByteArrayView bytes)
 {
     QString key = QString::fromUtf8(bytes).toUpper();
@@ -204,10 +214,24 @@ QString EmpnumKey(QByteArrayView bytes)
     return key;
 }
 
+// The codes of the working shifts (neither a rest day nor a paid leave), as EmpnumKey gives them.
+// The punch reports' preparations read the schedule rows without joining the shifts and look
+// their codes up here: a server that plans the join once for any range (a statement prepared
+// and run more than a few times in a session) would read the schedule once for each shift.
+QSet<QString> WorkingShiftCodes(Engine& db)
+{
+    QSet<QString> codes;
+    db.forEachRow(QStringLiteral("SELECT Code FROM tbcShifts WHERE IFNULL(RestDay, 0) = 0 AND IFNULL(PayType, '1') <> '2'"), {},
+                  [&](const Engine::Row& r) {
+                      if (!r.isNull(0)) codes.insert(EmpnumKey(r.utf8(0)));
+                  });
+    return codes;
+}
+
 // The punch days: each punch of from..to and of the days either side of it (from the day before
 // `from` to the day after `to`) and the day it belongs to, the day processing reads it for, in one
-// ordered pass over each employee's punches (ReadPunchDays; FillPunchDays writes them to
-// tbrPunchDays, Failed Logs counts them where they are):
+// ordered pass over each employee's punches (ReadPunchDays; the punch reports' preparations
+// count them where they are, FillPunchDays writes them to tbrPunchDays):
 // - Only a punch whose direction is exactly 'I' or 'O' is one (processing passes over any other
 //   letter, a lower-case one included).
 // - A day holds the punches near its working rows (times in and out, a shift neither a rest day
@@ -248,13 +272,14 @@ std::vector<PunchDay> ReadPunchDays(Engine& db, QDate from, QDate to)
     };
     QHash<QString, std::vector<Window>> windows;
     const auto text = [](const Engine::Row& r, int c) { return r.isNull(c) ? QByteArrayView() : r.utf8(c); };
-    db.forEachRow(QStringLiteral("SELECT s.Empnum, s.sDate || '', s.TimeIn || '', s.TimeOut || '' "
-                                 "FROM tbtMultiSched s JOIN tbcShifts sh ON sh.Code = s.Code "
+    const QSet<QString> working = WorkingShiftCodes(db);
+    // (the schedule rows with their codes, the filings with none)
+    db.forEachRow(QStringLiteral("SELECT s.Empnum, s.sDate || '', s.TimeIn || '', s.TimeOut || '', s.Code, 1 FROM tbtMultiSched s "
                                  "WHERE s.sDate >= ?1 AND s.sDate < ?2 AND s.TimeIn IS NOT NULL AND s.TimeOut IS NOT NULL "
-                                 "AND IFNULL(sh.RestDay, 0) = 0 AND IFNULL(sh.PayType, '1') <> '2' "
-                                 "UNION ALL SELECT o.Empnum, o.OTDate || '', o.TimeFrom || '', o.TimeTo || '' FROM tbtOvertime o "
+                                 "UNION ALL SELECT o.Empnum, o.OTDate || '', o.TimeFrom || '', o.TimeTo || '', NULL, 0 FROM tbtOvertime o "
                                  "WHERE o.OTDate >= ?1 AND o.OTDate < ?2 AND o.TimeFrom IS NOT NULL AND o.TimeTo IS NOT NULL"),
                   {StoredText(from.addDays(-2)), StoredText(to.addDays(3))}, [&](const Engine::Row& r) {
+                      if (r.value(5).toInt() == 1 && (r.isNull(4) || !working.contains(EmpnumKey(r.utf8(4))))) return;
                       const auto day = StoredSeconds(text(r, 1));
                       const auto in = StoredSeconds(text(r, 2));
                       const auto out = StoredSeconds(text(r, 3));
@@ -344,38 +369,174 @@ void FillPunchDays(Engine& db, QDate from, QDate to)
 }
 
 // The range of a punch report's preparation: from and to of the arguments, in order; an empty
-// one is the log sheet's first (last) day.
-std::pair<QDate, QDate> PunchReportRange(Engine& db, const ProcArgs& a, bool needed)
+// one is the log sheet's first (last) day. listFrom and listTo are the dates given (in order when
+// both are), an empty one invalid: the reports' date range lets every day on that side through.
+struct PunchReportDates {
+    QDate from, to;
+    QDate listFrom, listTo;
+};
+
+PunchReportDates PunchReportRange(Engine& db, const ProcArgs& a, bool needed)
 {
     const QVariant fromArg = DateArg(a, 0);
     const QVariant toArg = DateArg(a, 1);
     if (needed && (fromArg.isNull() || toArg.isNull())) throw ServerError(QStringLiteral("The report needs a date range."));
     const auto dayOf = [](const QVariant& v) { return QDate::fromString(v.toString().left(10), Qt::ISODate); };
-    QDate from = dayOf(fromArg), to = dayOf(toArg);
-    if (!from.isValid() || !to.isValid()) {
+    PunchReportDates r{dayOf(fromArg), dayOf(toArg), dayOf(fromArg), dayOf(toArg)};
+    if (!r.from.isValid() || !r.to.isValid()) {
         const ResultSet rs = db.query(QStringLiteral("SELECT MIN(LogDate) || '', MAX(LogDate) || '' FROM tbtLogSheet"));
         const QDate first = rs.rows.empty() ? QDate() : dayOf(rs.rows.front().value(0));
         const QDate last = rs.rows.empty() ? QDate() : dayOf(rs.rows.front().value(1));
-        if (!from.isValid()) from = first.isValid() ? first : QDate(2000, 1, 1);
-        if (!to.isValid()) to = last.isValid() ? last : from;
+        if (!r.from.isValid()) r.from = first.isValid() ? first : QDate(2000, 1, 1);
+        if (!r.to.isValid()) r.to = last.isValid() ? last : r.from;
     }
-    if (to < from) std::swap(from, to);
-    return {from, to};
+    if (r.to < r.from) std::swap(r.from, r.to);
+    if (r.listFrom.isValid() && r.listTo.isValid() && r.listTo < r.listFrom) std::swap(r.listFrom, r.listTo);
+    return r;
 }
 
 // proc_TIMEKEEPING_ReportPunchDays_Initialized 'from' , 'to'
 // Lays out in tbrPunchDays the punches of the range and of the days either side of it, each with
-// its day (FillPunchDays), for the punch reports that read them (Incomplete Logs, Failure to
-// Punch, Without Logs for Whole Day). An empty date reaches to the log sheet's first or last day.
+// its day (FillPunchDays), for a report that reads the punches one by one. An empty date reaches
+// to the log sheet's first or last day.
 Result ReportPunchDaysInitialized(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
     EnsureScratchTables(db);
-    const auto [from, to] = PunchReportRange(db, a, false);
+    const PunchReportDates range = PunchReportRange(db, a, false);
     const bool own = !db.inTransaction();
     if (own) db.begin();
     try {
-        FillPunchDays(db, from, to);
+        FillPunchDays(db, range.from, range.to);
+        if (own) db.commit();
+    } catch (...) {
+        if (own) db.rollback();
+        throw;
+    }
+    return std::nullopt;
+}
+
+// An employee's day (EmpnumKey, the day's number).
+using DayKey = std::pair<QString, qint64>;
+
+// The schedule of an employee's day: the shift a report shows (DayShift: the first row by time
+// in, rows with times before those without, the lower code between rows of the same time), the
+// lowest code of its working rows (a shift neither a rest day nor a paid leave; none: no working
+// row) and how many of those rows have a time in.
+struct ScheduledDay {
+    QString empnum;
+    std::optional<QString> shift;
+    std::tuple<int, qint64, QString> shiftOrder;
+    bool hasShift = false;
+    QString workingEmpnum;
+    std::optional<QString> working;
+    int timedWorkingRows = 0;
+};
+
+// The schedule rows of the days from..to, read once (an invalid date: no bound on that side).
+std::map<DayKey, ScheduledDay> ReadScheduledDays(Engine& db, QDate from, QDate to)
+{
+    const QSet<QString> workingCodes = WorkingShiftCodes(db);
+    QString sql = QStringLiteral("SELECT s.Empnum, s.sDate || '', s.Code, s.TimeIn || '' FROM tbtMultiSched s WHERE 1 = 1");
+    QVariantList bounds;
+    if (from.isValid()) {
+        bounds << StoredText(from);
+        sql += QStringLiteral(" AND s.sDate >= ?%1").arg(bounds.size());
+    }
+    if (to.isValid()) {
+        bounds << StoredText(to.addDays(1));
+        sql += QStringLiteral(" AND s.sDate < ?%1").arg(bounds.size());
+    }
+    std::map<DayKey, ScheduledDay> schedule;
+    const auto text = [](const Engine::Row& r, int c) { return r.isNull(c) ? QByteArrayView() : r.utf8(c); };
+    db.forEachRow(sql, bounds, [&](const Engine::Row& r) {
+        const auto date = StoredSeconds(text(r, 1));
+        if (!date) return;
+        ScheduledDay& d = schedule[{EmpnumKey(r.utf8(0)), *date / 86400}];
+        const std::optional<QString> code = r.isNull(2) ? std::nullopt : std::optional<QString>(QString::fromUtf8(r.utf8(2)));
+        const auto timeIn = StoredSeconds(text(r, 3));
+        // codes compare as the database compares them: without regard to case
+        std::tuple<int, qint64, QString> order{timeIn ? 0 : 1, timeIn.value_or(0), code.value_or(QString()).toUpper()};
+        if (!d.hasShift || order < d.shiftOrder) {
+            if (!d.hasShift) d.empnum = QString::fromUtf8(r.utf8(0));
+            d.hasShift = true;
+            d.shiftOrder = std::move(order);
+            d.shift = code;
+        }
+        if (code && workingCodes.contains(EmpnumKey(r.utf8(2)))) {
+            if (!d.working || code->toUpper() < d.working->toUpper()) {
+                if (!d.working) d.workingEmpnum = QString::fromUtf8(r.utf8(0));
+                d.working = code;
+            }
+            if (!r.isNull(3)) ++d.timedWorkingRows;
+        }
+    });
+    return schedule;
+}
+
+// A day's punches (ReadPunchDays gives a punch its day) counted in time order: an IN or OUT out
+// of its turn is an IN at an even place of the day's punches or an OUT at an odd one.
+struct PunchedDay {
+    QString empnum;
+    int punches = 0, ins = 0, outs = 0, outOfTurn = 0;
+};
+
+std::map<DayKey, PunchedDay> CountPunchedDays(const std::vector<PunchDay>& punches)
+{
+    std::map<DayKey, PunchedDay> punched;
+    for (const PunchDay& p : punches) {
+        PunchedDay& d = punched[{p.key, p.day}];
+        if (d.punches == 0) d.empnum = p.empnum;
+        ++d.punches;
+        (p.in ? d.ins : d.outs) += 1;
+        if (p.in == (d.punches % 2 == 0)) ++d.outOfTurn;
+    }
+    return punched;
+}
+
+// proc_TIMEKEEPING_ReportPunchDayCounts_Initialized 'from' , 'to'
+// Lists in tbrPunchDayCounts the days of the range that Failure to Punch, Incomplete Logs and
+// Without Logs for Whole Day may show, each with its punches, INs and OUTs counted (a day's
+// punches are the ones ReadPunchDays gives it): a day with punches of one direction only, a day
+// with punches but fewer than two for each of its working rows with a time in, and a working day
+// (one with a row of a shift neither a rest day nor a paid leave) without any punch, its counts
+// nought. NextDay is the day after LogDay, for the reports' look-up of the day's schedule rows.
+// The days are counted in the pass over the punches and the range's schedule rows are read once,
+// so that only these few rows go to the database; the reports take their shift codes, expected
+// punches, names and filters from the schedule and the master themselves. An empty date reaches
+// to the log sheet's first or last day for the punches and to every schedule row on its side.
+Result ReportPunchDayCountsInitialized(Server& s, const ProcArgs& a)
+{
+    Engine& db = s.engine();
+    EnsureScratchTables(db);
+    const PunchReportDates range = PunchReportRange(db, a, false);
+    const qint64 first = range.listFrom.isValid() ? range.listFrom.toJulianDay() : std::numeric_limits<qint64>::min();
+    const qint64 last = range.listTo.isValid() ? range.listTo.toJulianDay() : std::numeric_limits<qint64>::max();
+    const bool own = !db.inTransaction();
+    if (own) db.begin();
+    try {
+        db.execute(QStringLiteral("DELETE FROM tbrPunchDayCounts"));
+        const std::map<DayKey, PunchedDay> punched = CountPunchedDays(ReadPunchDays(db, range.from, range.to));
+        const std::map<DayKey, ScheduledDay> schedule = ReadScheduledDays(db, range.listFrom, range.listTo);
+
+        static const QString insert = QStringLiteral("INSERT INTO tbrPunchDayCounts (Empnum, LogDay, NextDay, Punches, InPunches, "
+                                                     "OutPunches) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        const auto write = [&](const QString& empnum, qint64 day, int punchCount, int ins, int outs) {
+            const QString logDay = StoredText(QDate::fromJulianDay(day));
+            const QString nextDay = StoredText(QDate::fromJulianDay(day + 1));
+            const Engine::Param values[] = {Engine::Param::Of(QStringView(empnum)), Engine::Param::Of(QStringView(logDay)),
+                                            Engine::Param::Of(QStringView(nextDay)), Engine::Param::Of(qint64(punchCount)),
+                                            Engine::Param::Of(qint64(ins)), Engine::Param::Of(qint64(outs))};
+            db.execute(insert, values);
+        };
+        for (const auto& [key, d] : punched) {
+            if (key.second < first || key.second > last) continue;
+            const auto day = schedule.find(key);
+            const int expected = day == schedule.end() ? 0 : 2 * day->second.timedWorkingRows;
+            if (d.ins == 0 || d.outs == 0 || d.punches < expected) write(d.empnum, key.second, d.punches, d.ins, d.outs);
+        }
+        for (const auto& [key, d] : schedule)
+            if (d.working && !punched.contains(key)) write(d.workingEmpnum, key.second, 0, 0, 0);
         if (own) db.commit();
     } catch (...) {
         if (own) db.rollback();
@@ -395,71 +556,15 @@ Result ReportPunchDaysInitialized(Server& s, const ProcArgs& a)
 Result ReportFailedLogsInitialized(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
-    const auto [from, to] = PunchReportRange(db, a, true);
+    const PunchReportDates range = PunchReportRange(db, a, true);
     EnsureScratchTables(db);
-    const qint64 first = from.toJulianDay(), last = to.toJulianDay();
+    const qint64 first = range.from.toJulianDay(), last = range.to.toJulianDay();
     const bool own = !db.inTransaction();
     if (own) db.begin();
     try {
         db.execute(QStringLiteral("DELETE FROM tbrFailedLogs"));
-        const std::vector<PunchDay> punches = ReadPunchDays(db, from, to);
-
-        // An employee's day (EmpnumKey, the day's number).
-        using DayKey = std::pair<QString, qint64>;
-        // The schedule of a day of the range: the shift a report shows (DayShift: the first row by
-        // time in, rows with times before those without, the lower code between rows of the same
-        // time) and the lowest code of its working rows (none: no working row).
-        struct ScheduledDay {
-            QString empnum;
-            std::optional<QString> shift;
-            std::tuple<int, qint64, QString> shiftOrder;
-            bool hasShift = false;
-            QString workingEmpnum;
-            std::optional<QString> working;
-        };
-        std::map<DayKey, ScheduledDay> schedule;
-        const auto text = [](const Engine::Row& r, int c) { return r.isNull(c) ? QByteArrayView() : r.utf8(c); };
-        db.forEachRow(QStringLiteral("SELECT s.Empnum, s.sDate || '', s.Code, s.TimeIn || '', "
-                                     "CASE WHEN sh.Code IS NOT NULL AND IFNULL(sh.RestDay, 0) = 0 AND IFNULL(sh.PayType, '1') <> '2' "
-                                     "THEN 1 ELSE 0 END "
-                                     "FROM tbtMultiSched s LEFT JOIN tbcShifts sh ON sh.Code = s.Code "
-                                     "WHERE s.sDate >= ?1 AND s.sDate < ?2"),
-                      {StoredText(from), StoredText(to.addDays(1))}, [&](const Engine::Row& r) {
-                          const auto date = StoredSeconds(text(r, 1));
-                          if (!date) return;
-                          ScheduledDay& d = schedule[{EmpnumKey(r.utf8(0)), *date / 86400}];
-                          const std::optional<QString> code =
-                              r.isNull(2) ? std::nullopt : std::optional<QString>(QString::fromUtf8(r.utf8(2)));
-                          const auto timeIn = StoredSeconds(text(r, 3));
-                          // codes compare as the database compares them: without regard to case
-                          std::tuple<int, qint64, QString> order{timeIn ? 0 : 1, timeIn.value_or(0), code.value_or(QString()).toUpper()};
-                          if (!d.hasShift || order < d.shiftOrder) {
-                              if (!d.hasShift) d.empnum = QString::fromUtf8(r.utf8(0));
-                              d.hasShift = true;
-                              d.shiftOrder = std::move(order);
-                              d.shift = code;
-                          }
-                          if (r.value(4).toInt() == 1 && code &&
-                              (!d.working || code->toUpper() < d.working->toUpper())) {
-                              if (!d.working) d.workingEmpnum = QString::fromUtf8(r.utf8(0));
-                              d.working = code;
-                          }
-                      });
-
-        // each day's punches, counted in time order: an IN or OUT out of its turn is an IN at an
-        // even place of the day's punches or an OUT at an odd one
-        struct PunchedDay {
-            QString empnum;
-            int punches = 0, ins = 0, outs = 0, outOfTurn = 0;
-        };
-        std::map<DayKey, PunchedDay> punched;
-        for (const PunchDay& p : punches) {
-            PunchedDay& d = punched[{p.key, p.day}];
-            if (d.punches == 0) d.empnum = p.empnum;
-            ++d.punches;
-            (p.in ? d.ins : d.outs) += 1;
-            if (p.in == (d.punches % 2 == 0)) ++d.outOfTurn;
-        }
+        const std::map<DayKey, PunchedDay> punched = CountPunchedDays(ReadPunchDays(db, range.from, range.to));
+        const std::map<DayKey, ScheduledDay> schedule = ReadScheduledDays(db, range.from, range.to);
 
         static const QString insert = QStringLiteral("INSERT INTO tbrFailedLogs (Empnum, LogDay, ShiftCode, Punches, InPunches, "
                                                      "OutPunches, Remarks) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
@@ -502,6 +607,7 @@ void RegisterReportProcedures(Server& server)
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Report_DTR_New_Intialized"), ReportDtrInitialized);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_ReportFailedLogs_Initialized"), ReportFailedLogsInitialized);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_ReportPunchDays_Initialized"), ReportPunchDaysInitialized);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_ReportPunchDayCounts_Initialized"), ReportPunchDayCountsInitialized);
 }
 
 } // namespace tallora::server

@@ -295,6 +295,96 @@ TEST_F(PunchReportsFollowTheDtr, AWindowEndsFourHoursFromItsRowOrFiling)
     }
 }
 
+// A row of a paid leave or of a rest day holds no punch, though it has times: the punch inside
+// them keeps its calendar day, as vwPunchDay and the punch reports' preparation give it.
+TEST_F(PunchReportsFollowTheDtr, ALeaveOrRestDayRowHoldsNoPunch)
+{
+    Sql(QStringLiteral("INSERT INTO tbcShifts (Code, Description, InHH, InMM, BoutHH, BoutMM, BinHH, BinMM, OutHH, OutMM, PayType, "
+                       "RestDay) VALUES ('TR', 'Rest day', 22, 0, 2, 0, 2, 0, 6, 0, '1', 1)"));
+    Arrange({"", "S('000003', '2021-03-01 00:00:00', 'TL', '2021-03-01 22:00:00', '2021-03-02 06:00:00', 'D01', '1'),"
+                 " ('000003', '2021-03-03 00:00:00', 'TR', '2021-03-03 22:00:00', '2021-03-04 06:00:00', 'D01', '1');"
+                 "P('3', '000003', '2021-03-02 01:00:00', 'O', 'C', 'CLOCK'), ('3', '000003', '2021-03-04 01:00:00', 'O', 'C', 'CLOCK');",
+             {}});
+    Ctx().SQLConnection().Execute(QStringLiteral(" proc_TIMEKEEPING_ReportPunchDays_Initialized '' , '' "));
+    for (const char* source : {"vwPunchDay", "tbrPunchDays"}) {
+        QStringList days;
+        for (const QStringList& r : Rows(QStringLiteral("SELECT substr(LogDate, 1, 10), substr(LogDay, 1, 10) FROM %1 "
+                                                        "WHERE Empnum = '000003' ORDER BY LogDate")
+                                             .arg(QLatin1String(source))))
+            days << r.join(QLatin1Char(' '));
+        EXPECT_EQ(days, QStringList({QStringLiteral("2021-03-02 2021-03-02"), QStringLiteral("2021-03-04 2021-03-04")})) << source;
+    }
+}
+
+// Incomplete Logs asks an IN and an OUT of each working row of a day, Failure to Punch lists every
+// day of punches of one direction, whatever its schedule.
+TEST_F(PunchReportsFollowTheDtr, IncompleteLogsAndFailureToPunchListTheirDays)
+{
+    using Lines = std::vector<std::string>;
+    const struct {
+        const char* name;
+        const char* rows;
+        Lines incomplete, failure;
+    } cases[] = {
+        {"two rows a day: three punches of both directions, then four",
+         "S('000003', '2021-03-01 00:00:00', 'TD', '2021-03-01 08:00:00', '2021-03-01 12:00:00', 'D01', '1'),"
+         " ('000003', '2021-03-01 00:00:00', 'TD', '2021-03-01 13:00:00', '2021-03-01 17:00:00', 'D01', '1'),"
+         " ('000003', '2021-03-02 00:00:00', 'TD', '2021-03-02 08:00:00', '2021-03-02 12:00:00', 'D01', '1'),"
+         " ('000003', '2021-03-02 00:00:00', 'TD', '2021-03-02 13:00:00', '2021-03-02 17:00:00', 'D01', '1');"
+         "P('3', '000003', '2021-03-01 07:55:00', 'I', 'C', 'CLOCK'), ('3', '000003', '2021-03-01 12:02:00', 'O', 'C', 'CLOCK'),"
+         " ('3', '000003', '2021-03-01 12:58:00', 'I', 'C', 'CLOCK'),"
+         " ('3', '000003', '2021-03-02 07:55:00', 'I', 'C', 'CLOCK'), ('3', '000003', '2021-03-02 12:02:00', 'O', 'C', 'CLOCK'),"
+         " ('3', '000003', '2021-03-02 12:58:00', 'I', 'C', 'CLOCK'), ('3', '000003', '2021-03-02 17:03:00', 'O', 'C', 'CLOCK');",
+         {"03/01/2021|TD|4|3"},
+         {}},
+        {"a working day's two INs (as many as its row asks for), a day without a row with one OUT",
+         "S('000003', '2021-03-01 00:00:00', 'TD', '2021-03-01 08:00:00', '2021-03-01 16:00:00', 'D01', '1');"
+         "P('3', '000003', '2021-03-01 07:55:00', 'I', 'C', 'CLOCK'), ('3', '000003', '2021-03-01 07:56:00', 'I', 'C', 'CLOCK'),"
+         " ('3', '000003', '2021-03-02 10:00:00', 'O', 'C', 'CLOCK');",
+         {},
+         {"03/01/2021|2|0|NO TIME OUT", "03/02/2021|0|1|NO TIME IN"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arrange({c.name, c.rows, {}});
+        std::map<int, test::PunchReportLines> listed = ReportLines(QDate(2021, 3, 1), QDate(2021, 3, 2));
+        EXPECT_EQ(test::Printed(listed[31]), c.incomplete);
+        EXPECT_EQ(test::Printed(listed[33]), c.failure);
+        EXPECT_EQ(test::Printed(listed[32]), Lines{});
+    }
+}
+
+// With no dates (the report screen's date pickers left empty) Failure to Punch, Incomplete Logs and
+// Without Logs for Whole Day read the whole log sheet and every schedule row: a working day long
+// before the first punch or long after the last one is a day without logs. With one date, every
+// day on the other side of it.
+TEST_F(PunchReportsFollowTheDtr, WithoutDatesEveryScheduledDayIsRead)
+{
+    Arrange({"", "S('000003', '1999-12-31 00:00:00', 'TD', '1999-12-31 08:00:00', '1999-12-31 16:00:00', 'D01', '1'),"
+                 " ('000003', '2021-03-01 00:00:00', 'TD', '2021-03-01 08:00:00', '2021-03-01 16:00:00', 'D01', '1'),"
+                 " ('000003', '2040-01-02 00:00:00', 'TD', '2040-01-02 08:00:00', '2040-01-02 16:00:00', 'D01', '1');"
+                 "P('3', '000003', '2021-03-01 07:55:00', 'I', 'C', 'CLOCK');", {}});
+    std::map<int, std::vector<std::string>> listed;
+    for (const int code : {31, 32, 33}) {
+        const std::shared_ptr<PreparedReport> report = Run(code, QDate(), QDate());
+        ASSERT_TRUE(report);
+        test::PunchReportLines lines;
+        for (const QString& l : test::ListedPunchLines(*report, test::PunchReportCells(code)))
+            if (l.startsWith(kEmp + QLatin1Char('|'))) lines.insert(l.mid(kEmp.size() + 1));
+        listed[code] = test::Printed(lines);
+    }
+    EXPECT_EQ(listed[33], std::vector<std::string>{"03/01/2021|1|0|NO TIME OUT"});
+    EXPECT_EQ(listed[31], std::vector<std::string>{"03/01/2021|TD|2|1"});
+    EXPECT_EQ(listed[32], (std::vector<std::string>{"01/02/2040|TD", "12/31/1999|TD"}));
+    // a from after the last punch and no to: the days from it on
+    const std::shared_ptr<PreparedReport> later = Run(32, QDate(2030, 1, 1), QDate());
+    ASSERT_TRUE(later);
+    test::PunchReportLines lines;
+    for (const QString& l : test::ListedPunchLines(*later, test::PunchReportCells(32)))
+        if (l.startsWith(kEmp + QLatin1Char('|'))) lines.insert(l.mid(kEmp.size() + 1));
+    EXPECT_EQ(test::Printed(lines), std::vector<std::string>{"01/02/2040|TD"});
+}
+
 // A punch processing passes over (a lower-case direction) is one of no known direction on
 // Questionable Logs, on either engine; an upper-case one is not.
 TEST_F(PunchReportsFollowTheDtr, APunchProcessingPassesOverIsOfNoKnownDirection)

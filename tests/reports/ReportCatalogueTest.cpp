@@ -110,7 +110,7 @@ TEST(ReportCatalogue, EveryCodeHasItsTitleFileAndValues)
             EXPECT_EQ(prep, QStringLiteral(" proc_TIMEKEEPING_ReportFailedLogs_Initialized '01/16/2021' , '01/31/2021' "));
             break;
         case 'd':
-            EXPECT_EQ(prep, QStringLiteral(" proc_TIMEKEEPING_ReportPunchDays_Initialized '01/16/2021' , '01/31/2021' "));
+            EXPECT_EQ(prep, QStringLiteral(" proc_TIMEKEEPING_ReportPunchDayCounts_Initialized '01/16/2021' , '01/31/2021' "));
             break;
         default: EXPECT_TRUE(prep.isEmpty()) << prep.toStdString();
         }

@@ -372,7 +372,7 @@ const std::vector<std::pair<const char*, std::vector<const char*>>>& NoEmployees
           "SHAREDSP_SAVE_NEWMENUPASSWORD", "sp_SaveCompanyProfile", "sp_SaveHolidayFile", "sp_SaveUserSettings", "sp_UpdateUserSettings"}},
         {"fills the session's own report tables",
          {"proc_TIMEKEEPING_Report_DTR_New_Intialized", "proc_TIMEKEEPING_ReportFailedLogs_Initialized",
-          "proc_TIMEKEEPING_ReportPunchDays_Initialized"}},
+          "proc_TIMEKEEPING_ReportPunchDays_Initialized", "proc_TIMEKEEPING_ReportPunchDayCounts_Initialized"}},
     };
     return procedures;
 }
