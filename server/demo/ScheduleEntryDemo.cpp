@@ -63,9 +63,17 @@ void AddWalkEmployee(Engine& db, const QDate& start, const QDate& end)
     }
     // The half-day leave: on his first working day from the period's second week on whose
     // punches are on the log sheet; in a period only days old, his last such day after the
-    // first; else (none worked yet) his first working day of the second week, filed ahead.
+    // first; else (none worked yet) his first working day of the second week whose punches are
+    // still in the clocks, filed ahead.
     const QDate waiting = DemoWaitingFrom(end);
-    QDate leaveDay, lateInWeekOne, ahead;
+    // (a day of the log sheet that holds his punches: the draws may have kept him away)
+    const auto punched = [&](const QDate& d) {
+        return d < waiting && !db.scalar(QStringLiteral("SELECT 1 FROM tbtLogSheet WHERE Empnum = ?1 AND LogDate >= ?2 "
+                                                        "AND LogDate < ?3 LIMIT 1"),
+                                         {kWalkEmployee, StoredText(d), StoredText(d.addDays(1))})
+                                   .isNull();
+    };
+    QDate leaveDay, lateInWeekOne, ahead, aheadOfTheClocks;
     for (QDate d = start; d <= end; d = d.addDays(1)) {
         const QString planned = restWeekdays.contains(d.dayOfWeek()) ? QStringLiteral("R") : work;
         if (codeOn.value(d) != planned) continue;   // a leave filed after the copy
@@ -73,13 +81,14 @@ void AddWalkEmployee(Engine& db, const QDate& start, const QDate& end)
                            QStringLiteral("ADMIN"), true);
         if (planned != work) continue;
         if (start.daysTo(d) >= 7) {
-            if (!leaveDay.isValid() && d < waiting) leaveDay = d;
+            if (!leaveDay.isValid() && punched(d)) leaveDay = d;
             if (!ahead.isValid()) ahead = d;
-        } else if (d > start && d < waiting) {
+            if (!aheadOfTheClocks.isValid() && d >= waiting) aheadOfTheClocks = d;
+        } else if (d > start && punched(d)) {
             lateInWeekOne = d;
         }
     }
-    if (!leaveDay.isValid()) leaveDay = lateInWeekOne.isValid() ? lateInWeekOne : ahead;
+    if (!leaveDay.isValid()) leaveDay = lateInWeekOne.isValid() ? lateInWeekOne : aheadOfTheClocks.isValid() ? aheadOfTheClocks : ahead;
     // the days before the leave's week posted (the first week, or the days before the leave)
     const QDate open = leaveDay.isValid() ? std::min(start.addDays(7), leaveDay) : start.addDays(7);
     db.execute(QStringLiteral("UPDATE tbtMultiSched SET Posted = CASE WHEN sDate < ?3 THEN '1' ELSE '0' END "
