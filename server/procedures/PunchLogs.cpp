@@ -987,7 +987,7 @@ Result AlteredLogSave(Server& s, const ProcArgs& a)
     // the upload) is added, corrected or deleted, whatever period the screen believes current:
     // the new punch's day, and the old one's unless the punch is added.
     paidonce::RefuseLockedDays(db, mode == QLatin1String("0") ? QVariantList{when} : QVariantList{when, oldWhen},
-                               QStringLiteral("Nothing was saved."));
+                               mode == QLatin1String("2") ? QStringLiteral("Nothing was deleted.") : QStringLiteral("Nothing was saved."));
 
     db.execute(QStringLiteral("INSERT INTO tbtAlteredLog (MachineNum, Empnum, LogDate, Direction, OldLogDate, OldDirection, Mode, "
                               "Remarks, WithPassSlip, AlteredBy, AlteredDate) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),

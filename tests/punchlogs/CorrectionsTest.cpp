@@ -446,12 +446,12 @@ TEST_F(Corrections, APunchOfADayPayrollHasTakenIsNeitherAddedCorrectedNorDeleted
     const QString call = QStringLiteral(" proc_TIMEKEEPING_AlteredLog_Save '1','%1','%2',%3,'000010', '01/05/2027','17:02:00','3','%4','','0'");
     const struct {
         const char* what;
-        QString sent, day;
+        QString sent, day, outcome;
     } refused[] = {
-        {"added on a taken day", call.arg("01/05/2027", "12:05:00", "3", "0"), "01/05/2027"},
-        {"corrected on a taken day", call.arg("01/05/2027", "17:10:00", "3", "1"), "01/05/2027"},
-        {"moved from a taken day to an open one", call.arg("01/16/2027", "17:02:00", "3", "1"), "01/05/2027"},
-        {"deleted on a taken day", call.arg("01/05/2027", "17:02:00", "3", "2"), "01/05/2027"},
+        {"added on a taken day", call.arg("01/05/2027", "12:05:00", "3", "0"), "01/05/2027", "Nothing was saved."},
+        {"corrected on a taken day", call.arg("01/05/2027", "17:10:00", "3", "1"), "01/05/2027", "Nothing was saved."},
+        {"moved from a taken day to an open one", call.arg("01/16/2027", "17:02:00", "3", "1"), "01/05/2027", "Nothing was saved."},
+        {"deleted on a taken day", call.arg("01/05/2027", "17:02:00", "3", "2"), "01/05/2027", "Nothing was deleted."},
     };
     for (const auto& c : refused) {
         try {
@@ -459,8 +459,8 @@ TEST_F(Corrections, APunchOfADayPayrollHasTakenIsNeitherAddedCorrectedNorDeleted
             ADD_FAILURE() << c.what << ": taken";
         } catch (const DbError& e) {
             EXPECT_EQ(e.Description(), QStringLiteral("WARNING! Data has already been uploaded to payroll.\r\nThese days belong to a "
-                                                      "period payroll has taken: %1.\r\nNothing was saved.")
-                                           .arg(c.day))
+                                                      "period payroll has taken: %1.\r\n%2")
+                                           .arg(c.day, c.outcome))
                 << c.what;
         }
     }
