@@ -855,6 +855,21 @@ private:
     std::set<qint64> m_days;   // Julian day numbers
 };
 
+// The check of its kind kept for the end of the caller's transaction, made at its first call;
+// null outside such a transaction (the caller then checks at once).
+template <class Check>
+Check* KeptAtCommit(Server& s)
+{
+    static const QString name = QString::fromLatin1(Check::kName);
+    auto* check = dynamic_cast<Check*>(s.atCommit(name));
+    if (!check && s.inCallersTransaction()) {
+        auto kept = std::make_unique<Check>();
+        check = kept.get();
+        s.addAtCommit(name, std::move(kept));
+    }
+    return check;
+}
+
 // One previewed punch into the log sheet: machine number, date-time, type. A punch of a machine
 // number that no employee carries, or without a date, has no place there and is passed over; one
 // the log sheet lacks and the staging table no longer holds is refused (ServerError), inside the
@@ -889,13 +904,7 @@ Result SaveToLogSheetNEW(Server& s, const ProcArgs& a)
     QString direction = a.code(2).toUpper().left(1);
     if (direction.isEmpty()) direction = QStringLiteral("X");
     if (when.isNull()) return std::nullopt;
-    static const QString lockName = QString::fromLatin1(LockedDayCheck::kName);
-    auto* lockedDays = dynamic_cast<LockedDayCheck*>(s.atCommit(lockName));
-    if (!lockedDays && s.inCallersTransaction()) {
-        auto kept = std::make_unique<LockedDayCheck>();
-        lockedDays = kept.get();
-        s.addAtCommit(lockName, std::move(kept));
-    }
+    auto* lockedDays = KeptAtCommit<LockedDayCheck>(s);
     if (lockedDays) {
         lockedDays->Add(when);
     } else {
@@ -911,13 +920,7 @@ Result SaveToLogSheetNEW(Server& s, const ProcArgs& a)
     // holder never takes it because the first holds it already), then whether he holds such a
     // punch already; the punch is inserted by its values after: an insert that selects from its
     // own table would copy its one row through a temporary table on every call.
-    static const QString checkName = QString::fromLatin1(StagedPunchCheck::kName);
-    auto* check = dynamic_cast<StagedPunchCheck*>(s.atCommit(checkName));
-    if (!check && s.inCallersTransaction()) {
-        auto kept = std::make_unique<StagedPunchCheck>();
-        check = kept.get();
-        s.addAtCommit(checkName, std::move(kept));
-    }
+    auto* check = KeptAtCommit<StagedPunchCheck>(s);
     const QVariant owner = check ? check->Owner(s, machine) : StagedPunchCheck::LookUpOwner(db, machine);
     if (owner.isNull()) return std::nullopt;   // (an employee number is never NULL)
     const QString empnum = owner.toString();
