@@ -301,7 +301,7 @@ TEST_F(LateOvertimeScreen, ALateFilingOfOvertimePayrollReceivedIsRefusedNamingIt
     };
     const auto refusal = [](const char* in, const char* out) {
         return QStringLiteral("Payroll has already received 120 minutes of overtime of employee 000002 from 12/29/2026 17:00 "
-                              "to 12/29/2026 19:00 (payroll date 12/31/2026), which the filing from 12/29/2026 %1 to "
+                              "to 12/29/2026 19:00 (payroll date 12/31/2026), which the late filing from 12/29/2026 %1 to "
                               "12/29/2026 %2 would pay again.\r\nData has NOT been saved.")
             .arg(QLatin1String(in), QLatin1String(out));
     };
