@@ -232,16 +232,21 @@ TEST_F(PaidOnceScenario, TheNewPeriodsCopyKeepsTheDaysUsersFiled)
 }
 
 // A program left open while another user opened the next special payroll: the special payroll's
-// processing and the late-payroll schedule opened afterwards take the payroll date stored now.
+// processing and the late-payroll schedule, each opened first, take the payroll date stored now.
 TEST_F(PaidOnceScenario, TheSpecialPayrollScreensTakeThePayrollDateStoredWhenTheyOpen)
 {
-    Sql(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = '2027-01-08 00:00:00'"));
-    Ctx().gCompanySetup().RefreshCompany();
-    Sql(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = '2027-01-13 00:00:00'"));   // another user
-    auto* p = Open<frmProcessLateOT>();
-    EXPECT_EQ(p->PayrollDate(), "01/13/2027");
+    const auto readAtLoginThenChanged = [this] {
+        Screens().UnloadAll();
+        Sql(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = '2027-01-08 00:00:00'"));
+        Ctx().gCompanySetup().RefreshCompany();
+        Sql(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = '2027-01-13 00:00:00'"));   // another user
+    };
+    readAtLoginThenChanged();
     auto* l = Open<frmLateScheduleEntry>();
     EXPECT_EQ(l->dtpPayrollDate->Date(), QDate(2027, 1, 14));
+    readAtLoginThenChanged();
+    auto* p = Open<frmProcessLateOT>();
+    EXPECT_EQ(p->PayrollDate(), "01/13/2027");
 }
 
 // What payroll paid of a received row is its window less its tardy head and undertime tail: a
@@ -379,4 +384,64 @@ TEST_F(PaidOnceScenario, OneSpecialPayrollPaysAMinuteOnceAndARefusedEmployeeStop
     EXPECT_EQ(Rows(QStringLiteral("SELECT Empnum, substr(CAST(TransDate AS TEXT), 1, 10), Kind, CAST(WorkMin AS TEXT) FROM "
                                   "tbtDataMonth_LatePayroll ORDER BY 1, 2, 3")),
               (std::vector<QStringList>{{"000001", "2027-01-02", "O", "120"}, {"000001", "2027-01-03", "W", "480"}}));
+}
+
+// Minutes a special payroll paid are paid: every road that files, processes or uploads refuses
+// them as it refuses minutes the regular payroll paid. The special payroll of 01/13 paid
+// 000001's Sunday 01/03 08:00-17:00 and his 01/05 08:00-12:00 (a day of the period now current);
+// each road below would pay some of those minutes again under another payroll.
+TEST_F(PaidOnceScenario, MinutesASpecialPayrollPaidAreRefusedOnEveryRoad)
+{
+    NewPeriod(QDate(2027, 1, 8), QDate(2027, 1, 4), QDate(2027, 1, 5));
+    Sql(QStringLiteral(R"(
+        INSERT INTO tbpPayrollDTR (PayrollDate, PayrollType, Empnum, TransDate, TimeIn, TimeOut, Kind, SchedMin, TardyMin,
+                                   UndertimeMin, WorkMin) VALUES
+          ('2027-01-13 00:00:00', 'S', '000001', '2027-01-03 00:00:00', '2027-01-03 08:00:00', '2027-01-03 17:00:00', 'W', 540, 0, 0, 540),
+          ('2027-01-13 00:00:00', 'S', '000001', '2027-01-05 00:00:00', '2027-01-05 08:00:00', '2027-01-05 12:00:00', 'W', 240, 0, 0, 240);
+    )"));
+    const auto refused = [&](const QString& road, const QString& text, const char* starts) {
+        SCOPED_TRACE(road.toStdString());
+        try {
+            Send(text);
+            ADD_FAILURE() << "not refused";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.Description().startsWith(QLatin1String(starts))) << e.Description().toStdString();
+        }
+    };
+    const char* const paid = "Payroll has already received 540 minutes of work of employee 000001 from 01/03/2027 08:00 to "
+                             "01/03/2027 17:00 (special payroll date 01/13/2027)";
+    const char* const paidOn5th = "Payroll has already received 240 minutes of work of employee 000001 from 01/05/2027 08:00 "
+                                  "to 01/05/2027 12:00 (special payroll date 01/13/2027)";
+    // the late filings of another special payroll
+    refused(QStringLiteral("late overtime"),
+            OvertimeData::LateFiledText(QStringLiteral("000001"),
+                                        {"01/03/2027", "OT", "01/03/2027 16:00", "01/03/2027 18:00", "1", ""},
+                                        QStringLiteral("01/20/2027"), QStringLiteral("000010")),
+            paid);
+    refused(QStringLiteral("late schedule"),
+            LateScheduleData::SaveCallText(QStringLiteral("000001"),
+                                           {"01/03/2027", "VL", "01/03/2027 07:00", "01/03/2027 09:00", "1", ""},
+                                           QDate(2027, 1, 20), QStringLiteral("000010")),
+            paid);
+    // the special payroll's row save
+    refused(QStringLiteral("special payroll's row"),
+            QStringLiteral("proc_TIMEKEEPING_Save_DataMonth_LatePayroll '000001','01/03/2027', '01/03/2027 16:00', "
+                           "'01/03/2027 18:00', 120, 0, 0, 120, '1', 'OT', 0, 'O', '0', '01/20/2027'"),
+            paid);
+    // the special payroll's upload of a row processed before the other was paid
+    Sql(QStringLiteral("INSERT INTO tbtDataMonth_LatePayroll (Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, "
+                       "UndertimeMin, WorkMin, Kind, PayrollDate) VALUES ('000001', '2027-01-03 00:00:00', "
+                       "'2027-01-03 16:00:00', '2027-01-03 18:00:00', 120, 0, 0, 120, 'O', '2027-01-20 00:00:00')"));
+    refused(QStringLiteral("special payroll's upload"),
+            QStringLiteral("proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll '01/20/2027'"), paid);
+    // the current period's rows of the 5th: the individual upload and the period's
+    Sql(QStringLiteral("INSERT INTO tbtDataMonth (Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, "
+                       "WorkMin, Kind) VALUES ('000001', '2027-01-05 00:00:00', '2027-01-05 08:00:00', '2027-01-05 17:00:00', "
+                       "540, 0, 0, 540, 'W')"));
+    refused(QStringLiteral("individual upload"), QStringLiteral("proc_TIMEKEEPING_Upload_to_Payroll_Individual '000001'"),
+            paidOn5th);
+    refused(QStringLiteral("period upload"), UploadStatement(false, QString()), paidOn5th);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbpPayrollDTR")), 2);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtOvertime_LateFiled")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtMultiSched_LatePayroll")), 0);
 }
