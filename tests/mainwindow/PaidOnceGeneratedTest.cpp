@@ -20,9 +20,9 @@
 // The histories keep equality exact: no grace period, punches on whole minutes, one pair per
 // schedule row (a split shift punched at its break or through it), and a forgotten punch is an
 // OUT (an IN without its OUT is replaced by the next IN; a lone OUT pairs differently in the
-// special payroll's pairing). TALLORA_PAIDONCE_HISTORIES sets how many histories run (200 by
-// default), TALLORA_PAIDONCE_FIRST_SEED the first seed (1). A seed that ever failed is kept in
-// kFixedSeeds and runs every time.
+// special payroll's pairing). TALLORA_PAIDONCE_HISTORIES sets how many histories run (300 by
+// default on a file, 150 on a server), TALLORA_PAIDONCE_FIRST_SEED the first seed (1). A seed
+// that ever failed is kept in kFixedSeeds and runs every time.
 #include "core/UserContext.h"
 #include "core/clsCompanySetup.h"
 #include "core/clsPayrollSetup.h"
@@ -45,8 +45,10 @@ using namespace tallora;
 
 namespace {
 
-// Seeds that once failed (none so far).
-constexpr unsigned kFixedSeeds[] = {0u};
+// Seeds that once failed: 18 files nothing the special payroll of 01/13 takes (whose screen then
+// has no employee to process); 3 and 12 failed under faults made on purpose (a late overtime over a
+// late schedule saved; a late leave of minutes never paid refused, the check comparing windows).
+constexpr unsigned kFixedSeeds[] = {3u, 12u, 18u};
 
 using Minute = qint64;   // minutes from 01/01/2027 00:00
 const QDateTime kOrigin(QDate(2027, 1, 1), QTime(0, 0));
@@ -396,11 +398,11 @@ TEST_F(PaidOnceGenerated, EveryMinutePaidOnceOverRandomHistories)
 {
     bool ok = false;
     int histories = qEnvironmentVariableIntValue("TALLORA_PAIDONCE_HISTORIES", &ok);
-    if (!ok) histories = 200;
+    // (a history on a server costs about four times what it costs on a file)
+    if (!ok) histories = qgetenv("TALLORA_TEST_ENGINE") == "postgres" ? 150 : 300;
     int first = qEnvironmentVariableIntValue("TALLORA_PAIDONCE_FIRST_SEED", &ok);
     if (!ok) first = 1;
-    for (unsigned seed : kFixedSeeds)
-        if (seed != 0) Run(seed);
+    for (unsigned seed : kFixedSeeds) Run(seed);
     for (int i = 0; i < histories && !HasFailure(); ++i) Run(unsigned(first + i));
     std::cout << "[ HISTORY  ] " << histories << " histories from seed " << first << ": " << m_filed << " late filings saved, "
               << m_refused << " refused, " << m_minutes << " minutes received\n";
