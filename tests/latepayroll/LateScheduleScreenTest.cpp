@@ -378,6 +378,36 @@ TEST_F(LateScreen, TheSaveRefusesOnlyMinutesPayrollPaid)
     EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }
 
+// A late-payroll schedule over the employee's late overtime of the same special payroll would pay
+// its minutes twice: refused, naming the overtime; the overtime of another special payroll is no
+// conflict.
+TEST_F(LateScreen, AScheduleOverALateOvertimeOfTheSamePayrollIsRefused)
+{
+    Sql(QStringLiteral(R"(
+        INSERT INTO tbtOvertime_LateFiled (Empnum, PayrollDate, OTDate, Code, TimeIn, TimeOut, Type) VALUES
+          ('000002', '2027-01-21 00:00:00', '2027-01-08 00:00:00', 'OT', '2027-01-08 16:00:00', '2027-01-08 18:00:00', '1'),
+          ('000002', '2027-02-10 00:00:00', '2027-01-09 00:00:00', 'OT', '2027-01-09 16:00:00', '2027-01-09 18:00:00', '1');
+    )"));
+    auto* f = OpenEmployee(QStringLiteral("000002"));
+    ASSERT_EQ(f->LoadedPayrollDate(), QDate(2027, 1, 21));
+    f->mshList1->setRow(1);
+    f->cmdAdd_Click();
+    TypeDate(f, 2, QStringLiteral("01082027"));
+    TypeCode(f, 2, QStringLiteral("D8"));
+    msgs.Expect("The schedule is in conflict with the late-filed overtime of employee 000002 from 01/08/2027 16:00 to "
+                "01/08/2027 18:00 (special payroll date 01/21/2027): both would pay the same minutes.\r\nData has NOT been "
+                "saved.",
+                vbOK, vbExclamation, "Warning!");
+    f->cmdSave_Click();
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtMultiSched_LatePayroll WHERE Empnum = '000002'")), 1);
+    TypeDate(f, 2, QStringLiteral("01092027"));
+    TypeCode(f, 2, QStringLiteral("D8"));
+    msgs.Expect("Data has been successfully updated!");
+    f->cmdSave_Click();
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtMultiSched_LatePayroll WHERE Empnum = '000002'")), 2);
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+}
+
 // A day of a period payroll has not taken is paid with that period: the save refuses it, naming
 // the period, and writes nothing.
 TEST_F(LateScreen, ADayOfAPeriodNotUploadedIsRefusedNamingThePeriod)
