@@ -404,7 +404,8 @@ TEST_F(PaidOnceGenerated, EveryMinutePaidOnceOverRandomHistories)
     if (!ok) first = 1;
     for (unsigned seed : kFixedSeeds) Run(seed);
     for (int i = 0; i < histories && !HasFailure(); ++i) Run(unsigned(first + i));
-    std::cout << "[ HISTORY  ] " << histories << " histories from seed " << first << ": " << m_filed << " late filings saved, "
+    std::cout << "[ HISTORY  ] " << std::size(kFixedSeeds) << " fixed seeds and " << histories << " histories from seed "
+              << first << ": " << m_filed << " late filings saved, "
               << m_refused << " refused, " << m_minutes << " minutes received\n";
     // the histories reach both verdicts (a generator that files nothing, or only what is refused, proves little)
     if (histories >= 10) EXPECT_TRUE(m_filed > 0 && m_refused > 0 && m_minutes > 0);
