@@ -1128,6 +1128,19 @@ bool EntryController::Save(EntryData& data, const EntryWriter& writer)
         ShowNothingToSave();
         return false;
     }
+    if (writer.refusal) {
+        QString refused;
+        try {
+            refused = writer.refusal(changes);
+        } catch (const DbError& e) {
+            ShowMessage(e.Description(), vbCritical, QStringLiteral("Error"));
+            return false;
+        }
+        if (!refused.isEmpty()) {
+            Warn(refused);
+            return false;
+        }
+    }
     QStringList confirmed;
     if (writer.findings) {
         try {
@@ -1159,6 +1172,7 @@ bool EntryController::Save(EntryData& data, const EntryWriter& writer)
     std::pair<int, RowCheck> failing{0, {}};
     bool locked = false;
     QStringList unconfirmed;   // findings the user was not asked about
+    QString refusedNow;        // what refuses the save now
     try {
         const bool written = data.SaveIfUnchanged(
             [&] {
@@ -1170,6 +1184,8 @@ bool EntryController::Save(EntryData& data, const EntryWriter& writer)
                 ForgetStoredRows();
                 failing = FirstFailingRow();
                 if (failing.first != 0) return false;
+                if (writer.refusal) refusedNow = writer.refusal(changes);
+                if (!refusedNow.isEmpty()) return false;
                 if (writer.findings)
                     for (const QString& found : writer.findings(changes))
                         if (!confirmed.contains(found)) unconfirmed << found;
@@ -1178,6 +1194,10 @@ bool EntryController::Save(EntryData& data, const EntryWriter& writer)
             std::function<QStringList()>(statements));
         if (locked) {
             WarnAlreadyUploaded(m_policy.uploadLockLine);
+            return false;
+        }
+        if (!refusedNow.isEmpty()) {
+            Warn(refusedNow);
             return false;
         }
         if (!unconfirmed.isEmpty()) {

@@ -145,6 +145,9 @@ struct EntryWriter {
     std::function<QStringList(const EntryChanges&)> findings;
     std::function<QString(const QStringList&)> question;
     std::function<QString(const QStringList&)> foundMeanwhile;
+    // What refuses the save (empty: nothing), read from the stored rows for the rows the save
+    // writes, before any question and again inside the transaction: said, and nothing is written.
+    std::function<QString(const EntryChanges&)> refusal;
 };
 
 class EntryController {

@@ -66,26 +66,44 @@ entrygrid::EntryRows LateScheduleData::Overtime(const QString& empnum, const QDa
     return rows;
 }
 
-QStringList LateScheduleData::DaysReceivedByPayroll(const QString& empnum, const QStringList& days,
-                                                   const QDate& payrollDate) const
+QString LateScheduleData::NotLateText(const QString& day) const
 {
-    QStringList out;
-    for (const QString& day : days) {
-        const QDate d = QDate::fromString(day, QStringLiteral("MM/dd/yyyy"));
-        if (!d.isValid() || !ReceivedByPayroll(m_cn, day)) continue;
-        // the payroll dates under which the employee's rows of the day reached payroll
-        const RecordsetPtr rs = m_cn.OpenRecordset(
-            sql::Cmd(u"Select Distinct PayrollDate From tbpPayrollDTR Where Empnum = '{1}' and TransDate >= '{2}' and "
-                     u"TransDate < '{3}' and PayrollDate <> '{4}' Order by PayrollDate",
-                     empnum, Mdy(d), Mdy(d.addDays(1)), Mdy(payrollDate)),
-            adOpenForwardOnly, adLockReadOnly);
-        QStringList under;
-        for (; !rs->AtEnd(); rs->MoveNext()) under << Mdy(rs->Fields(0).DateTime().date());
-        rs->Close();
-        if (!under.isEmpty())
-            out << day + QStringLiteral(" (payroll date ") + under.join(QStringLiteral(", ")) + QLatin1Char(')');
+    // the period not yet uploaded that holds the day, when one does
+    const RecordsetPtr rs = m_cn.OpenRecordset(
+        sql::Cmd(u"Select PayrollDate, PeriodStart, PeriodEnd From tbcPayrollPeriod Where PeriodStart <= '{1}' and "
+                 u"PeriodEnd >= '{1}' and IsNull(IsUploaded, 'N') <> 'Y' Order by PayrollDate",
+                 day),
+        adOpenForwardOnly, adLockReadOnly);
+    QString period;
+    if (!rs->AtEnd())
+        period = QStringLiteral("the payroll period of payroll date ") + Mdy(rs->Fields(0).DateTime().date()) +
+                 QStringLiteral(" (") + Mdy(rs->Fields(1).DateTime().date()) + QStringLiteral(" - ") +
+                 Mdy(rs->Fields(2).DateTime().date()) + QStringLiteral("), not yet uploaded to payroll");
+    rs->Close();
+    const QString pays = period.isEmpty() ? QStringLiteral("no payroll period yet: the period that comes to hold it pays it")
+                                          : period + QStringLiteral(": that period pays it");
+    return QStringLiteral("The date ") + day + QStringLiteral(" is in ") + pays +
+           QStringLiteral(", so its schedule is not late. Enter it on the Schedule Entry screen.\r\nData has NOT been saved.");
+}
+
+QString LateScheduleData::SaveRefusal(const QString& empnum, const QList<LateSaveRow>& rows, const QDate& payrollDate) const
+{
+    for (const LateSaveRow& r : rows) {
+        if (!QDate::fromString(r.date, QStringLiteral("MM/dd/yyyy")).isValid()) continue;
+        if (!ReceivedByPayroll(m_cn, r.date)) return NotLateText(r.date);
     }
-    return out;
+    for (const LateSaveRow& r : rows) {
+        // a rest day is stored without times: it pays nothing
+        if (r.code.trimmed() == QLatin1String("R") || r.timeIn.trimmed().isEmpty() || r.timeOut.trimmed().isEmpty()) continue;
+        const RecordsetPtr rs =
+            m_cn.OpenRecordset(sql::Cmd(u"proc_TIMEKEEPING_Get_LateFilingRefusal '{1}', '{2}', '{3}', '{4}', 'S'", empnum,
+                                        r.timeIn, r.timeOut, Mdy(payrollDate)),
+                               adOpenForwardOnly, adLockReadOnly);
+        const QString text = rs->AtEnd() ? QString() : rs->Fields(0).Text();
+        rs->Close();
+        if (!text.isEmpty()) return text;
+    }
+    return QString();
 }
 
 QString LateScheduleData::DeleteRowText(const QString& empnum, const QDate& payrollDate, const QString& id)

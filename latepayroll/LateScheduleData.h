@@ -46,11 +46,14 @@ public:
     // the checks read it.
     entrygrid::EntryRows Overtime(const QString& empnum, const QDate& first, const QDate& last) const;
 
-    // The days of `days` ("MM/dd/yyyy") that payroll has already received for the employee,
-    // each with the payroll dates it received them under other than `payrollDate`:
-    // "12/11/2026 (payroll date 12/20/2026)". Read on the screen's connection, inside the
-    // caller's transaction when it holds one.
-    QStringList DaysReceivedByPayroll(const QString& empnum, const QStringList& days, const QDate& payrollDate) const;
+    // What the save of these rows (their dates "MM/dd/yyyy", times "MM/dd/yyyy HH:mm") for the
+    // special payroll `payrollDate` refuses, named (empty: nothing): a date payroll has not
+    // received (the period that holds it pays it, NotLateText), minutes payroll paid, or minutes
+    // a late overtime of the same special payroll pays. The special payroll would refuse such a
+    // row. Read on the screen's connection, inside the caller's transaction when it holds one.
+    QString SaveRefusal(const QString& empnum, const QList<LateSaveRow>& rows, const QDate& payrollDate) const;
+    // The refusal of a date payroll has not received, naming the period that pays it.
+    QString NotLateText(const QString& day) const;
 
     // The delete of one stored row of the employee and payroll date, by its identity.
     static QString DeleteRowText(const QString& empnum, const QDate& payrollDate, const QString& id);

@@ -370,24 +370,15 @@ bool frmLateScheduleEntry::SaveRows()
             payrollDate, Ctx().gUserId);
     };
     writer.reload = [this] { LoadRows(); };
-    // A late-payroll schedule of a day the regular payroll already received pays that day a
-    // second time: said before the save, which goes on only on Yes.
-    writer.findings = [&](const EntryChanges& changes) {
-        QStringList days;
+    // The save refuses what the special payroll would refuse, before anything is written and
+    // again inside the save's transaction: a day of a period not yet uploaded (that period pays
+    // it), minutes payroll paid, minutes a late overtime of this special payroll pays.
+    writer.refusal = [&](const EntryChanges& changes) {
+        QList<LateSaveRow> rows;
         for (int r : changes.Written())
-            if (const QString d = m_entry->Cell(r, Role::Date); !days.contains(d)) days << d;
-        days.sort();
-        return m_data.DaysReceivedByPayroll(empnum, days, payrollDate);
-    };
-    writer.question = [&](const QStringList& days) {
-        return QStringLiteral("Payroll has already received these days of employee ") + empnum + QStringLiteral(":\r\n") +
-               days.join(QStringLiteral("\r\n")) +
-               QStringLiteral("\r\nA late-payroll schedule pays them again. Do you want to save?");
-    };
-    writer.foundMeanwhile = [&](const QStringList& days) {
-        return QStringLiteral("Payroll has received these days of employee ") + empnum +
-               QStringLiteral(" since the save was confirmed:\r\n") + days.join(QStringLiteral("\r\n")) +
-               QStringLiteral("\r\nNothing was saved.");
+            rows.push_back({m_entry->Cell(r, Role::Date), m_entry->Cell(r, Role::Code), m_entry->Cell(r, Role::TimeIn),
+                            m_entry->Cell(r, Role::TimeOut), QString(), QString()});
+        return m_data.SaveRefusal(empnum, rows, payrollDate);
     };
     return m_control->Save(m_data, writer);
 }

@@ -108,10 +108,10 @@ QString OvertimeData::NotUploadedDayText(const QDateTime& day)
 QString OvertimeData::PaidAgainText(const QString& empnum, const QDateTime& timeIn, const QDateTime& timeOut,
                                     const QString& payrollDate) const
 {
-    const RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(u"proc_TIMEKEEPING_Get_ReceivedOverlap '{1}', '{2}', '{3}', '{4}', 'S'",
+    const RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(u"proc_TIMEKEEPING_Get_LateFilingRefusal '{1}', '{2}', '{3}', '{4}', 'O'",
                                                         empnum, TimeText(timeIn), TimeText(timeOut), payrollDate),
                                                adOpenForwardOnly, adLockReadOnly);
-    const QString text = rs->AtEnd() ? QString() : rs->Fields(0).Text() + QStringLiteral("\r\nData has NOT been saved.");
+    const QString text = rs->AtEnd() ? QString() : rs->Fields(0).Text();
     rs->Close();
     return text;
 }

@@ -63,8 +63,10 @@ public:
     // filed late (a day payroll has not received is filed on the Overtime screen).
     bool DayUploaded(const QDateTime& day) const;
     static QString NotUploadedDayText(const QDateTime& day);
-    // The refusal naming the row payroll received (under another payroll than the filing's own
-    // special payroll "MM/dd/yyyy") whose minutes the times share; empty when none.
+    // What the late filing's save refuses, named: the row payroll received (under another payroll
+    // than the filing's own special payroll "MM/dd/yyyy") whose paid minutes the times share, or
+    // the employee's late-payroll schedule of that special payroll they share minutes with; empty
+    // when none.
     QString PaidAgainText(const QString& empnum, const QDateTime& timeIn, const QDateTime& timeOut,
                           const QString& payrollDate) const;
 };

@@ -198,8 +198,13 @@ QString DtrProcessScreen::CurrentEmployeeName() const
 
 void DtrProcessScreen::ShowDone()
 {
-    const bool skipped = !m_skipped.isEmpty();
-    ShowMessage(ProcessingDoneText(m_skipped) + DoneNote(), skipped ? vbExclamation : vbInformation, ApplicationTitle());
+    const bool skipped = !m_skipped.isEmpty() || !m_refused.isEmpty();
+    QString text = ProcessingDoneText(m_skipped) + DoneNote();
+    if (!m_refused.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + QString::number(m_refused.size()) +
+                QStringLiteral(" employee(s) could not be processed; every other employee has been:\r\n") +
+                m_refused.join(QStringLiteral("\r\n"));
+    ShowMessage(text, skipped ? vbExclamation : vbInformation, ApplicationTitle());
 }
 
 bool DtrProcessScreen::ProcessCurrentEmployee(QString* failure)
@@ -352,6 +357,7 @@ void DtrProcessScreen::cmdProcessAll_Click()
     m_cancel = false;
     m_cancelAsked = false;
     m_skipped.clear();
+    m_refused.clear();
     StartRunNotes();
     cmdProcessAll->setText(QStringLiteral("Cancel"));
     ShowProgressArea(true, m_shape.height);
@@ -384,6 +390,11 @@ void DtrProcessScreen::cmdProcessAll_Click()
         try {
             Ctx().SQLConnection().ConfirmCommits();
         } catch (const std::exception& e) {
+            // (the employee's save is undone: the run's transaction goes on without it)
+            if (GoesOnPastRefusedEmployee()) {
+                m_refused << NotSavedText(mshEmpList->TextMatrix(row, 1), e);
+                return true;
+            }
             failure = NotSavedText(mshEmpList->TextMatrix(row, 1), e);
             reached = row;
             return false;
@@ -458,6 +469,11 @@ void DtrProcessScreen::cmdProcessAll_Click()
             break;
         }
         if (!SaveCurrentEmployee(&failure, true)) {
+            if (GoesOnPastRefusedEmployee()) {
+                // his save is undone; the others go on, and the end names him
+                m_refused << std::exchange(failure, QString());
+                continue;
+            }
             failed = true;
             break;
         }

@@ -112,6 +112,9 @@ protected:
     // holidays), read again as each run starts, one employee's or all.
     virtual void ReadRunSettings() {}
     virtual QString DoneNote() const { return {}; }
+    // Whether processing all goes on past an employee whose save the server refuses (his rows
+    // stay as they were; the message at the end names him and why) instead of stopping there.
+    virtual bool GoesOnPastRefusedEmployee() const { return false; }
     // True, after the message, when processing must not start (one employee or all).
     virtual bool RefuseProcessing(bool all) const
     {
@@ -173,6 +176,7 @@ private:
     bool m_runningAll = false;
     bool m_choosingRow = false;
     QList<SkippedRow> m_skipped;   // of the command that runs
+    QStringList m_refused;         // the employees whose saves a run went past, and why
 };
 
 } // namespace tallora

@@ -1,5 +1,6 @@
 #include "processing/frmAbsentForCheck.h"
 #include "core/UserContext.h"
+#include "core/clsCompanySetup.h"
 #include "core/clsPayrollSetup.h"
 #include "platform/db/NamedRows.h"
 #include "platform/ui/FlexGrid.h"
@@ -41,6 +42,7 @@ void frmAbsentForCheck::Form_Load()
     for (int c = 0; c < 8; ++c) mshList1->setColWidth(c, kWidths[c]);
 
     const AbsentForCheckData data;
+    ReadCurrentPeriod();   // as stored now: another user may have opened the next period
     m_settingsPayrollDate = data.SettingsPayrollDate();
     const QString current = Ctx().gPayrollSetup().PayrollDate();
     const std::vector<AbsenceRow> rows = data.Absences(current.isEmpty() ? m_settingsPayrollDate : current);
@@ -73,7 +75,8 @@ void frmAbsentForCheck::Form_Load()
 
 void frmAbsentForCheck::cmdPrintDTR_Click()
 {
-    const clsPayrollSetup& setup = Ctx().gPayrollSetup();
+    clsPayrollSetup& setup = Ctx().gPayrollSetup();
+    setup.Load_CurrentTimekeepingSettings();
     frmReportOption& report = frmReportOption::Instance();
     report.setFormName(QStringLiteral("frmAbsentForCheck"));
     report.setDateFrom(setup.StartDate());

@@ -30,6 +30,9 @@ protected:
     DtrEmployeeInput LoadInput(const QString& empnum) const override;
     void SaveEmployee(const QString& empnum, const DtrResult& result, bool confirmLater) const override;
     std::optional<QString> DetailsPayrollDate() const override { return PayrollDate(); }
+    // A special payroll refused for one employee (a row that would pay minutes payroll paid)
+    // still pays the others' late filings.
+    bool GoesOnPastRefusedEmployee() const override { return true; }
 
 private:
     void LoadLatePayrollEmployees();

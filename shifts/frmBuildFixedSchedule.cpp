@@ -543,6 +543,7 @@ void frmBuildFixedSchedule::cmdCopy_Click()
         return;
     }
     clsPayrollSetup& setup = Ctx().gPayrollSetup();
+    setup.Load_CurrentTimekeepingSettings();   // the period current now names the copy
     const bool byRange = setup.CopyFixedScheduleByDateRange() == QLatin1String("1");
     QDate from, to;
     if (!byRange) {

@@ -856,7 +856,9 @@ void frmFixedScheduleMultiple::cmdCopy_Click()
         if (!busy.Acquired()) return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct RestoreCursor { ~RestoreCursor() { QApplication::restoreOverrideCursor(); } } restore;
-        const clsPayrollSetup& setup = Ctx().gPayrollSetup();
+        // the period current now, not as it was when the screen opened
+        clsPayrollSetup& setup = Ctx().gPayrollSetup();
+        setup.Load_CurrentTimekeepingSettings();
         const QString year = cboSchoolYear->currentText(), semester = cboSemester->currentText();
         const QString noTimetable = QStringLiteral("no timetable for ") + year.trimmed() + QStringLiteral(", ") + semester.trimmed();
         const QString user = Ctx().gUserId;

@@ -5,6 +5,7 @@
 #include "core/SharedRoutines.h"
 
 #include "core/UserContext.h"
+#include "core/clsCompanySetup.h"
 #include "core/clsPayrollSetup.h"
 #include "core/clsUserSettings.h"
 #include "core/frmProgressWait.h"
@@ -72,6 +73,9 @@ void LockOrUnlock(bool lock)
     if (ShowMessage(question, vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
         return;
 
+    // the payroll date of the period current now: another user (or this one) may have saved the
+    // next period since login
+    ReadCurrentPeriod();
     clsPayrollSetup& setup = ctx.gPayrollSetup();
     bool changed = false;
     {

@@ -57,14 +57,15 @@ LateFiling ReadLate(const ProcArgs& a, int date, int in, int out, int payroll)
     return f;
 }
 
-// A late filing pays only minutes payroll has not received: one that shares a minute with a row
-// payroll received (of another payroll than the filing's own special payroll, whose upload it
-// replaces) is refused, naming that row.
+// A late filing pays only minutes payroll has not received, and none a late-payroll schedule of
+// its own special payroll pays: one that shares a minute with a row payroll received (of another
+// payroll than the filing's own special payroll, whose upload it replaces) or with such a
+// schedule is refused, naming it (paidonce::LateFilingRefusal).
 void RefusePaidAgain(Engine& db, const LateFiling& f)
 {
-    if (const auto received = paidonce::ReceivedOverlap(db, f.empnum, f.timeIn, f.timeOut, {f.payrollDate.toString(), QStringLiteral("S")}))
-        throw ServerError(paidonce::ReceivedText(f.empnum, QStringLiteral("the late filing"), f.timeIn, f.timeOut, *received,
-                                                 QStringLiteral("Data has NOT been saved.")));
+    const QString refusal =
+        paidonce::LateFilingRefusal(db, f.empnum, f.timeIn, f.timeOut, f.payrollDate, paidonce::LateKind::Overtime);
+    if (!refusal.isEmpty()) throw ServerError(refusal);
 }
 
 // A late filing, in this order: employee, date, shift code, time in, time out, type code,

@@ -17,19 +17,26 @@ QString ShownAt(const QVariant& stored, const char* format)
     return t.isValid() ? t.toString(QLatin1String(format)) : QString();
 }
 
-ReceivedRow ReceivedOf(const QVariantList& r)
+// The columns of a received row, as ReceivedOf reads them.
+const char* const kReceivedColumns =
+    "p.PayrollDate, p.PayrollType, p.TimeIn, p.TimeOut, p.Kind, p.WorkMin, p.TardyMin, p.UndertimeMin";
+
+// A received row with its paid window (PaidWindow) in place of its times; none when it pays no minute.
+std::optional<ReceivedRow> ReceivedOf(const QVariantList& r)
 {
-    return {StoredDateTime(r[0]).toString(), r[1].toString(), StoredDateTime(r[2]).toString(),
-            StoredDateTime(r[3]).toString(), r[4].toString(), r[5].toLongLong()};
+    const std::optional<Window> paid = PaidWindow(r[2], r[3], r[6].toLongLong(), r[7].toLongLong());
+    if (!paid) return std::nullopt;
+    return ReceivedRow{StoredDateTime(r[0]).toString(), r[1].toString(), paid->from, paid->to, r[4].toString(),
+                       r[5].toLongLong()};
 }
 
-// The columns of a received row, as ReceivedOf reads them.
-const char* const kReceivedColumns = "p.PayrollDate, p.PayrollType, p.TimeIn, p.TimeOut, p.Kind, p.WorkMin";
-
-// The condition that the received row p shares a minute with the row src and pays minutes of it.
+// The condition that the received row p shares a minute of its window with the row src (the
+// candidates: the windows paid are compared once read, PaidWindow).
 const char* const kSharesMinutes =
     "p.Empnum = src.Empnum AND p.WorkMin > 0 AND p.TimeIn IS NOT NULL AND p.TimeOut IS NOT NULL "
     "AND p.TimeIn < src.TimeOut AND p.TimeOut > src.TimeIn";
+
+bool Overlap(const Window& a, const Window& b) { return a.from < b.to && b.from < a.to; }
 
 // Of an employee, the first row payroll received that shares a minute with the given times:
 // employee, from, to, and optionally the payroll date and type of the upload the caller's write
@@ -47,6 +54,27 @@ Result GetReceivedOverlap(Server& s, const ProcArgs& a)
     out.dateColumns.assign(1, false);
     if (found)
         out.rows.push_back({ReceivedText(empnum, QStringLiteral("the filing"), from, to, *found, QString())});
+    return out;
+}
+
+// What the save of a late filing would refuse (LateFilingRefusal): employee, from, to, payroll
+// date, and what is filed ('S' a late-payroll schedule, 'O' a late overtime). Answers one row
+// (Refusal) or none.
+Result GetLateFilingRefusal(Server& s, const ProcArgs& a)
+{
+    const QString empnum = a.code(0);
+    const QVariant from = DateArg(a, 1), to = DateArg(a, 2), payroll = DateArg(a, 3);
+    if (empnum.isEmpty() || from.isNull() || to.isNull() || payroll.isNull())
+        throw ServerError(QStringLiteral("The employee, the time in, the time out and the payroll date are required."));
+    const QString kind = a.code(4).toUpper();
+    if (kind != QLatin1String("S") && kind != QLatin1String("O"))
+        throw ServerError(QStringLiteral("A late filing is a schedule ('S') or an overtime ('O')."));
+    const QString refusal = LateFilingRefusal(s.engine(), empnum, from, to, payroll,
+                                              kind == QLatin1String("S") ? LateKind::Schedule : LateKind::Overtime);
+    ResultSet out;
+    out.columns = QStringList{QStringLiteral("Refusal")};
+    out.dateColumns.assign(1, false);
+    if (!refusal.isEmpty()) out.rows.push_back({refusal});
     return out;
 }
 
@@ -69,19 +97,35 @@ Result GetLockedUploadedDays(Server& s, const ProcArgs& a)
 
 } // namespace
 
+std::optional<Window> PaidWindow(const QVariant& timeIn, const QVariant& timeOut, qint64 tardy, qint64 undertime)
+{
+    if (timeIn.isNull() || timeOut.isNull()) return std::nullopt;
+    const QDateTime in = NaiveDateTime(StoredDateTime(timeIn).toString());
+    const QDateTime out = NaiveDateTime(StoredDateTime(timeOut).toString());
+    if (!in.isValid() || !out.isValid()) return std::nullopt;
+    const QDateTime from = in.addSecs(60 * std::max<qint64>(tardy, 0));
+    const QDateTime to = out.addSecs(-60 * std::max<qint64>(undertime, 0));
+    if (to <= from) return std::nullopt;
+    return Window{StoredText(from), StoredText(to)};
+}
+
 std::optional<ReceivedRow> ReceivedOverlap(Engine& db, const QString& empnum, const QVariant& from, const QVariant& to,
                                            const OwnUpload& own)
 {
+    const Window asked{StoredDateTime(from).toString(), StoredDateTime(to).toString()};
     const ResultSet rs = db.query(
         QStringLiteral("SELECT %1 FROM tbpPayrollDTR p WHERE p.Empnum = ?1 AND p.WorkMin > 0 AND p.TimeIn IS NOT NULL "
                        "AND p.TimeOut IS NOT NULL AND p.TimeIn < ?3 AND p.TimeOut > ?2 "
-                       "AND NOT (p.PayrollDate = ?4 AND p.PayrollType = ?5) ORDER BY p.TimeIn, p.PayrollDate LIMIT 1")
+                       "AND NOT (p.PayrollDate = ?4 AND p.PayrollType = ?5) ORDER BY p.TimeIn, p.PayrollDate")
             .arg(QLatin1String(kReceivedColumns)),
         {empnum, StoredDateTime(from), StoredDateTime(to),
          own.payrollDate.isEmpty() ? QVariant(QStringLiteral("1900-01-01 00:00:00")) : StoredDateTime(own.payrollDate),
          own.payrollType});
-    if (rs.rows.empty()) return std::nullopt;
-    return ReceivedOf(rs.rows[0]);
+    for (const QVariantList& r : rs.rows)
+        if (const std::optional<ReceivedRow> received = ReceivedOf(r);
+            received && Overlap(asked, {received->timeIn, received->timeOut}))
+            return received;
+    return std::nullopt;
 }
 
 QString ReceivedText(const QString& empnum, const QString& what, const QVariant& from, const QVariant& to,
@@ -106,15 +150,45 @@ void RefuseReceivedAgain(Engine& db, const QString& sourceTable, const QString& 
                          int ownParam, const QString& ownType, const QString& what, const QString& outcome)
 {
     const ResultSet rs = db.query(
-        QStringLiteral("SELECT src.Empnum, src.TimeIn, src.TimeOut, %1 FROM %2 src JOIN tbpPayrollDTR p ON %3 "
-                       "AND NOT (p.PayrollDate = ?%4 AND p.PayrollType = '%5') WHERE src.WorkMin > 0 AND (%6) "
-                       "ORDER BY src.Empnum, src.TimeIn LIMIT 1")
+        QStringLiteral("SELECT src.Empnum, src.TimeIn, src.TimeOut, src.TardyMin, src.UndertimeMin, %1 FROM %2 src "
+                       "JOIN tbpPayrollDTR p ON %3 AND NOT (p.PayrollDate = ?%4 AND p.PayrollType = '%5') "
+                       "WHERE src.WorkMin > 0 AND (%6) ORDER BY src.Empnum, src.TimeIn, p.TimeIn")
             .arg(QLatin1String(kReceivedColumns), sourceTable, QLatin1String(kSharesMinutes), QString::number(ownParam),
                  ownType, where),
         params);
-    if (rs.rows.empty()) return;
-    const QVariantList& r = rs.rows[0];
-    throw ServerError(ReceivedText(r[0].toString(), what, r[1], r[2], ReceivedOf(r.mid(3)), outcome));
+    for (const QVariantList& r : rs.rows) {
+        const std::optional<Window> paid = PaidWindow(r[1], r[2], r[3].toLongLong(), r[4].toLongLong());
+        if (!paid) continue;
+        const std::optional<ReceivedRow> received = ReceivedOf(r.mid(5));
+        if (!received || !Overlap(*paid, {received->timeIn, received->timeOut})) continue;
+        throw ServerError(ReceivedText(r[0].toString(), what, paid->from, paid->to, *received, outcome));
+    }
+}
+
+QString LateFilingRefusal(Engine& db, const QString& empnum, const QVariant& from, const QVariant& to,
+                          const QVariant& payrollDate, LateKind what)
+{
+    const bool schedule = what == LateKind::Schedule;
+    const QString notSaved = QStringLiteral("Data has NOT been saved.");
+    if (const auto received = ReceivedOverlap(db, empnum, from, to, {StoredDateTime(payrollDate).toString(), QStringLiteral("S")}))
+        return ReceivedText(empnum, schedule ? QStringLiteral("the late-payroll schedule") : QStringLiteral("the late filing"),
+                            from, to, *received, notSaved);
+    // the other kind of filing of the same special payroll
+    const ResultSet rs = db.query(
+        QStringLiteral("SELECT TimeIn, TimeOut FROM %1 WHERE Empnum = ?1 AND PayrollDate = ?2 AND TimeIn IS NOT NULL "
+                       "AND TimeOut IS NOT NULL AND TimeIn < ?4 AND TimeOut > ?3 ORDER BY TimeIn LIMIT 1")
+            .arg(schedule ? QLatin1String("tbtOvertime_LateFiled") : QLatin1String("tbtMultiSched_LatePayroll")),
+        {empnum, StoredDateTime(payrollDate), StoredDateTime(from), StoredDateTime(to)});
+    if (rs.rows.empty()) return QString();
+    const QVariant& in = rs.rows[0][0];
+    const QVariant& out = rs.rows[0][1];
+    return (schedule ? QStringLiteral("The schedule is in conflict with the late-filed overtime of employee %1 from %2 to %3 "
+                                      "(special payroll date %4): both would pay the same minutes.")
+                     : QStringLiteral("Overtime is in conflict with the late-payroll schedule of employee %1 from %2 to %3 "
+                                      "(special payroll date %4): both would pay the same minutes."))
+               .arg(empnum, ShownAt(in, "MM/dd/yyyy HH:mm"), ShownAt(out, "MM/dd/yyyy HH:mm"),
+                    ShownAt(payrollDate, "MM/dd/yyyy")) +
+           QStringLiteral("\r\n") + notSaved;
 }
 
 QSet<QString> LockedUploadedDays(Engine& db, const QDate& from, const QDate& to)
@@ -163,6 +237,8 @@ namespace tallora::server {
 void RegisterPaidOnceProcedures(Server& server)
 {
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Get_ReceivedOverlap"), paidonce::GetReceivedOverlap,
+                             Server::Writes::AtMostOneStatement);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Get_LateFilingRefusal"), paidonce::GetLateFilingRefusal,
                              Server::Writes::AtMostOneStatement);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Get_UploadedDays"), paidonce::GetLockedUploadedDays,
                              Server::Writes::AtMostOneStatement);

@@ -16,7 +16,7 @@
 namespace tallora::server::paidonce {
 
 // A row payroll received with worked minutes: its payroll date and type ('R' regular, 'S'
-// special), its times (stored forms) and its kind.
+// special), the window of the minutes it paid (stored forms, PaidWindow) and its kind.
 struct ReceivedRow {
     QString payrollDate, payrollType, timeIn, timeOut, kind;
     qint64 work = 0;
@@ -28,9 +28,17 @@ struct OwnUpload {
     QString payrollType;   // 'R' or 'S'
 };
 
+// The minutes a processed or received row pays (stored forms, half-open): its window less its
+// tardy head and its undertime tail, as the row stores them (a split shift's break lies between
+// its two rows); none when that leaves no minute. A filing's window is the most it can pay.
+struct Window {
+    QString from, to;
+};
+std::optional<Window> PaidWindow(const QVariant& timeIn, const QVariant& timeOut, qint64 tardy, qint64 undertime);
+
 // The first row with worked minutes payroll received for the employee that shares a minute with
-// from..to (stored forms, half-open: a row ending when the other starts does not share one),
-// leaving out the rows of `own`.
+// from..to (stored forms, half-open: a row ending when the other starts does not share one) in
+// the minutes it paid, leaving out the rows of `own`.
 std::optional<ReceivedRow> ReceivedOverlap(Engine& db, const QString& empnum, const QVariant& from, const QVariant& to,
                                            const OwnUpload& own = {});
 
@@ -39,11 +47,19 @@ std::optional<ReceivedRow> ReceivedOverlap(Engine& db, const QString& empnum, co
 QString ReceivedText(const QString& empnum, const QString& what, const QVariant& from, const QVariant& to,
                      const ReceivedRow& received, const QString& outcome);
 
-// Throws ServerError (ReceivedText) when a row with worked minutes of `sourceTable` selected by
-// `where` (alias src; its parameters `params`, ?1 .. ?n) shares a minute with a row payroll
-// received, leaving out the rows of `own`, whose payroll date is parameter ?ownParam.
+// Throws ServerError (ReceivedText) when the minutes a row with worked minutes of `sourceTable`
+// selected by `where` (alias src; its parameters `params`, ?1 .. ?n) pays share a minute with
+// those a row payroll received paid, leaving out the rows of `own`, whose payroll date is parameter ?ownParam.
 void RefuseReceivedAgain(Engine& db, const QString& sourceTable, const QString& where, const QVariantList& params,
                          int ownParam, const QString& ownType, const QString& what, const QString& outcome);
+
+// What the save of a late filing of the special payroll `payrollDate` refuses (empty: none),
+// with "Data has NOT been saved.": minutes payroll paid under another payroll (ReceivedText),
+// or minutes the other kind of late filing of the same special payroll pays already (a late
+// overtime over a late-payroll schedule of the payroll date, or the other way round).
+enum class LateKind { Schedule, Overtime };
+QString LateFilingRefusal(Engine& db, const QString& empnum, const QVariant& from, const QVariant& to,
+                          const QVariant& payrollDate, LateKind what);
 
 // The dates (as stored, "yyyy-MM-dd 00:00:00") from `from` to `to` that lie in a payroll period
 // already uploaded to payroll, when the site locks timekeeping after the upload

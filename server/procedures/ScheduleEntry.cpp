@@ -3,6 +3,7 @@
 // and cut-off.
 #include "server/Server.h"
 #include "server/procedures/DatedSchedule.h"
+#include "server/procedures/PaidOnce.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -135,7 +136,8 @@ Result GetMultipleScheduleEntryLatePayroll(Server& s, const ProcArgs& a)
 // One late-payroll schedule row: employee, date, code, time in, time out, type code, remarks,
 // payroll date and optionally the user who saves it (stored as its encoder, with the time). The
 // rows have the shape the special payroll's processing reads; a rest day is stored without
-// times, as in the dated schedules.
+// times, as in the dated schedules. A row the special payroll would refuse is refused
+// (paidonce::LateFilingRefusal).
 Result SaveMultipleSchedEntryLatePayroll(Server& s, const ProcArgs& a)
 {
     const QString empnum = a.code(0);
@@ -145,6 +147,13 @@ Result SaveMultipleSchedEntryLatePayroll(Server& s, const ProcArgs& a)
         throw ServerError(QStringLiteral("A late-payroll schedule row needs an employee, a date and a payroll date."));
     const QVariant code = a.code(2);
     const bool rest = IsRestDayCode(code);
+    // a late-payroll schedule pays only minutes payroll has not paid, and none a late overtime of
+    // the same special payroll pays
+    if (!rest && !DateArg(a, 3).isNull() && !DateArg(a, 4).isNull()) {
+        const QString refusal = paidonce::LateFilingRefusal(s.engine(), empnum, DateArg(a, 3), DateArg(a, 4), payrollDate,
+                                                            paidonce::LateKind::Schedule);
+        if (!refusal.isEmpty()) throw ServerError(refusal);
+    }
     s.engine().execute(QStringLiteral(
         "INSERT INTO tbtMultiSched_LatePayroll (Empnum, sDate, PayrollDate, Code, TimeIn, TimeOut, Type, Remarks, EncodedBy, "
         "EncodedDate) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"),

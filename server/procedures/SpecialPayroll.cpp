@@ -34,6 +34,12 @@ QVariant RequiredDate(const ProcArgs& a, int i, const char* what)
     return v;
 }
 
+QString Shown(const QString& stored, const char* format)
+{
+    const QDateTime t = NaiveDateTime(stored);
+    return t.isValid() ? t.toString(QLatin1String(format)) : QString();
+}
+
 const char* const kEmployeeName =
     "m.Lastname || ', ' || m.Firstname || CASE WHEN ifnull(m.Middlename, '') = '' THEN '' "
     "ELSE ' ' || substr(m.Middlename, 1, 1) || '.' END";
@@ -95,6 +101,31 @@ Result LoadLogsLateFiled(Server& s, const ProcArgs& a)
                     {a.code(0), start, StoredText(QDateTime(last.date().addDays(1), QTime(12, 0)))});
 }
 
+// Refuses a special payroll's row whose paid minutes (`paid`) share one with a row of the same
+// special payroll the employee has already: a late schedule and a late overtime of one day would
+// otherwise both pay it.
+void RefuseOwnRowsAgain(Engine& db, const finalisation::SpecialPayrollRow& row, const paidonce::Window& paid)
+{
+    const ResultSet rs = db.query(QStringLiteral(
+        "SELECT TimeIn, TimeOut, TardyMin, UndertimeMin, Kind, WorkMin FROM tbtDataMonth_LatePayroll "
+        "WHERE Empnum = ?1 AND PayrollDate = ?2 AND WorkMin > 0 AND TimeIn IS NOT NULL AND TimeOut IS NOT NULL "
+        "AND TimeIn < ?4 AND TimeOut > ?3 ORDER BY TimeIn"),
+        {row.empnum, row.payrollDate, paid.from, paid.to});
+    for (const QVariantList& r : rs.rows) {
+        const auto own = paidonce::PaidWindow(r[0], r[1], r[2].toLongLong(), r[3].toLongLong());
+        if (!own || !(own->from < paid.to && paid.from < own->to)) continue;
+        const paidonce::ReceivedRow mine{row.payrollDate, QStringLiteral("S"), own->from, own->to, r[4].toString(),
+                                         r[5].toLongLong()};
+        throw ServerError(QStringLiteral("The special payroll of %1 pays %2 minutes of %3 of employee %4 from %5 to %6 "
+                                         "already, which its row from %7 to %8 would pay again.\r\nNothing was saved.")
+                              .arg(Shown(row.payrollDate, "MM/dd/yyyy"), QString::number(mine.work),
+                                   mine.kind.compare(QLatin1String("O"), Qt::CaseInsensitive) == 0 ? QStringLiteral("overtime")
+                                                                                                  : QStringLiteral("work"),
+                                   row.empnum, Shown(own->from, "MM/dd/yyyy HH:mm"), Shown(own->to, "MM/dd/yyyy HH:mm"),
+                                   Shown(paid.from, "MM/dd/yyyy HH:mm"), Shown(paid.to, "MM/dd/yyyy HH:mm")));
+    }
+}
+
 // One processed row of a special payroll: employee, date, time in, time out, scheduled, tardy,
 // undertime, worked, type, shift code, night premium, kind, holiday minutes, payroll date.
 Result SaveDataMonthLatePayroll(Server& s, const ProcArgs& a)
@@ -119,12 +150,16 @@ Result SaveDataMonthLatePayroll(Server& s, const ProcArgs& a)
     row.holiday = Minutes(a, 12);
     row.payrollDate = RequiredDate(a, 13, "payroll date").toString();
     finalisation::FinaliseSpecialPayrollRow(s, row);
-    // the special payroll pays only minutes payroll has not received (its own earlier upload aside)
+    // the special payroll pays only minutes payroll has not received (its own earlier upload
+    // aside), and none of them twice itself
     if (row.work > 0)
-        if (const auto received = paidonce::ReceivedOverlap(s.engine(), row.empnum, row.timeIn, row.timeOut,
-                                                            {row.payrollDate, QStringLiteral("S")}))
-            throw ServerError(paidonce::ReceivedText(row.empnum, QStringLiteral("the special payroll's row"), row.timeIn,
-                                                     row.timeOut, *received, QStringLiteral("Nothing was saved.")));
+        if (const auto paid = paidonce::PaidWindow(row.timeIn, row.timeOut, row.tardy, row.undertime)) {
+            if (const auto received = paidonce::ReceivedOverlap(s.engine(), row.empnum, paid->from, paid->to,
+                                                                {row.payrollDate, QStringLiteral("S")}))
+                throw ServerError(paidonce::ReceivedText(row.empnum, QStringLiteral("the special payroll's row"), paid->from,
+                                                         paid->to, *received, QStringLiteral("Nothing was saved.")));
+            RefuseOwnRowsAgain(s.engine(), row, *paid);
+        }
     s.engine().execute(QStringLiteral(
         "INSERT INTO tbtDataMonth_LatePayroll (Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, "
         "WorkMin, Type, ShiftCode, NPMin, Kind, HolidayMin, PayrollDate) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),

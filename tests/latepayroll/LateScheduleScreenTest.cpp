@@ -37,7 +37,7 @@ protected:
         Sql(QStringLiteral(R"(
             INSERT INTO tbcPayrollSetup (Property, Value) VALUES ('ShowSchedType', '1'), ('NightPremiumStart', '0');
             INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent)
-              VALUES ('2027-01-20 00:00:00', '2027-01-01 00:00:00', '2027-01-15 00:00:00', 'N', '1');
+              VALUES ('2027-01-20 00:00:00', '2027-01-01 00:00:00', '2027-01-15 00:00:00', 'Y', '1');
             UPDATE tbcCompanySetup SET PayrollDate = '2027-01-20 00:00:00', IsSameHalf = 'True';
             INSERT INTO tbpBuildPayroll (Code, Description, Minimum) VALUES ('010', 'Grace Period', 5);
             INSERT INTO tbcShifts (Code, Description, InHH, InMM, BoutHH, BoutMM, BinHH, BinMM, OutHH, OutMM, PayType) VALUES
@@ -319,21 +319,26 @@ TEST_F(LateScreen, TheSaveStoresTheTypeShown)
     EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }
 
-// A late-payroll schedule of a day the regular payroll already received for the employee (its
-// period uploaded, his rows of the day sent under 01/05/2027) asks first, naming the days and
-// the payroll date; No writes nothing. A day payroll receives while the question is open is
-// found again in the save: nothing is written.
-TEST_F(LateScreen, ADayPayrollAlreadyReceivedIsNamedBeforeTheSave)
+// What the special payroll would refuse, the save refuses, naming it, and writes nothing: minutes
+// payroll paid (000002's 12/28, paid whole under 01/05/2027). A day payroll received without
+// paying it (12/29, absent: 0 minutes) and the minutes a day did not pay (12/30, he left at
+// 12:00: the afternoon, a half-day filed late) are saved without a question; so is the day of
+// another employee's received row.
+TEST_F(LateScreen, TheSaveRefusesOnlyMinutesPayrollPaid)
 {
     Sql(QStringLiteral(R"(
         INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent)
           VALUES ('2027-01-05 00:00:00', '2026-12-16 00:00:00', '2026-12-31 00:00:00', 'Y', '0');
-        INSERT INTO tbpPayrollDTR (PayrollDate, PayrollType, Empnum, TransDate, Kind, WorkMin) VALUES
-          ('2027-01-05 00:00:00', 'R', '000002', '2026-12-28 00:00:00', 'W', 480),
-          ('2027-01-05 00:00:00', 'R', '000001', '2026-12-29 00:00:00', 'W', 480);
+        INSERT INTO tbpPayrollDTR (PayrollDate, PayrollType, Empnum, TransDate, TimeIn, TimeOut, Kind, SchedMin, TardyMin,
+                                   UndertimeMin, WorkMin) VALUES
+          ('2027-01-05 00:00:00', 'R', '000002', '2026-12-28 00:00:00', '2026-12-28 08:00:00', '2026-12-28 17:00:00', 'W', 540, 0, 0, 540),
+          ('2027-01-05 00:00:00', 'R', '000002', '2026-12-29 00:00:00', '2026-12-29 08:00:00', '2026-12-29 17:00:00', 'W', 540, 0, 540, 0),
+          ('2027-01-05 00:00:00', 'R', '000002', '2026-12-30 00:00:00', '2026-12-30 08:00:00', '2026-12-30 17:00:00', 'W', 540, 0, 300, 240),
+          ('2027-01-05 00:00:00', 'R', '000001', '2026-12-31 00:00:00', '2026-12-31 08:00:00', '2026-12-31 17:00:00', 'W', 540, 0, 0, 540);
     )"));
     const auto stored = [this] {
-        return Count(QStringLiteral("SELECT COUNT(*) FROM tbtMultiSched_LatePayroll WHERE Empnum = '000002'"));
+        return Rows(QStringLiteral("SELECT strftime('%m/%d %H:%M', TimeIn), strftime('%H:%M', TimeOut) FROM "
+                                   "tbtMultiSched_LatePayroll WHERE Empnum = '000002' ORDER BY TimeIn"));
     };
     auto* f = OpenEmployee(QStringLiteral("000002"));
     ASSERT_EQ(f->LoadedPayrollDate(), QDate(2027, 1, 21));
@@ -341,37 +346,93 @@ TEST_F(LateScreen, ADayPayrollAlreadyReceivedIsNamedBeforeTheSave)
     f->cmdAdd_Click();
     TypeDate(f, 2, QStringLiteral("12282026"));
     TypeCode(f, 2, QStringLiteral("D8"));
-    f->cmdAdd_Click();
-    TypeDate(f, 3, QStringLiteral("12292026"));
-    TypeCode(f, 3, QStringLiteral("D8"));
-    ASSERT_EQ(f->Entry().LastRow(), 3);
-    const QString asked = QStringLiteral("Payroll has already received these days of employee 000002:\r\n12/28/2026 (payroll date "
-                                         "01/05/2027)\r\nA late-payroll schedule pays them again. Do you want to save?");
-    msgs.Expect(asked, vbNo, vbYesNo + vbExclamation, "Warning!");
-    f->cmdSave_Click();
-    EXPECT_EQ(stored(), 1);
-    EXPECT_TRUE(f->IsChanged());
-
-    // payroll receives the 29th for him while the question is open
-    test::WhileAsked during(msgs, asked, [this] {
-        Sql(QStringLiteral("INSERT INTO tbpPayrollDTR (PayrollDate, PayrollType, Empnum, TransDate, Kind, WorkMin) VALUES "
-                           "('2027-01-05 00:00:00', 'R', '000002', '2026-12-29 00:00:00', 'W', 480)"));
-    });
-    msgs.Expect(asked, vbYes, vbYesNo + vbExclamation, "Warning!");
-    msgs.Expect("Payroll has received these days of employee 000002 since the save was confirmed:\r\n12/29/2026 (payroll "
-                "date 01/05/2027)\r\nNothing was saved.",
+    msgs.Expect("Payroll has already received 540 minutes of work of employee 000002 from 12/28/2026 08:00 to 12/28/2026 "
+                "17:00 (payroll date 01/05/2027), which the late-payroll schedule from 12/28/2026 08:00 to 12/28/2026 17:00 "
+                "would pay again.\r\nData has NOT been saved.",
                 vbOK, vbExclamation, "Warning!");
     f->cmdSave_Click();
-    EXPECT_EQ(stored(), 1);
+    EXPECT_EQ(stored(), (std::vector<QStringList>{{"01/05 08:00", "17:00"}}));
+    EXPECT_TRUE(f->IsChanged());
+    EXPECT_TRUE(f->cmdSave->isEnabled());
 
-    // asked again with both days, Yes saves them
-    msgs.Expect(QStringLiteral("Payroll has already received these days of employee 000002:\r\n12/28/2026 (payroll date "
-                               "01/05/2027)\r\n12/29/2026 (payroll date 01/05/2027)\r\nA late-payroll schedule pays them "
-                               "again. Do you want to save?"),
-                vbYes, vbYesNo + vbExclamation, "Warning!");
+    // the 29th and the 30th's afternoon in its place, and a day 000001 was paid
+    TypeDate(f, 2, QStringLiteral("12292026"));
+    TypeCode(f, 2, QStringLiteral("D8"));
+    f->cmdAdd_Click();
+    TypeDate(f, 3, QStringLiteral("12302026"));
+    TypeCode(f, 3, QStringLiteral("D8"));
+    ClickCell(f, 3, Role::TimeIn);
+    f->dtpFileValue2->setDigits(QStringLiteral("123020261200"));
+    f->Control().TimeEnter();
+    f->cmdAdd_Click();
+    TypeDate(f, 4, QStringLiteral("12312026"));
+    TypeCode(f, 4, QStringLiteral("D8"));
+    ASSERT_EQ(f->Entry().Cell(3, Role::TimeIn), "12/30/2026 12:00");
     msgs.Expect("Data has been successfully updated!");
     f->cmdSave_Click();
-    EXPECT_EQ(stored(), 3);
+    EXPECT_EQ(stored(), (std::vector<QStringList>{{"12/29 08:00", "17:00"},
+                                                  {"12/30 12:00", "17:00"},
+                                                  {"12/31 08:00", "17:00"},
+                                                  {"01/05 08:00", "17:00"}}));
+    EXPECT_EQ(msgs.Pending(), 0);
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+}
+
+// A late-payroll schedule over the employee's late overtime of the same special payroll would pay
+// its minutes twice: refused, naming the overtime; the overtime of another special payroll is no
+// conflict.
+TEST_F(LateScreen, AScheduleOverALateOvertimeOfTheSamePayrollIsRefused)
+{
+    Sql(QStringLiteral(R"(
+        INSERT INTO tbtOvertime_LateFiled (Empnum, PayrollDate, OTDate, Code, TimeIn, TimeOut, Type) VALUES
+          ('000002', '2027-01-21 00:00:00', '2027-01-08 00:00:00', 'OT', '2027-01-08 16:00:00', '2027-01-08 18:00:00', '1'),
+          ('000002', '2027-02-10 00:00:00', '2027-01-09 00:00:00', 'OT', '2027-01-09 16:00:00', '2027-01-09 18:00:00', '1');
+    )"));
+    auto* f = OpenEmployee(QStringLiteral("000002"));
+    ASSERT_EQ(f->LoadedPayrollDate(), QDate(2027, 1, 21));
+    f->mshList1->setRow(1);
+    f->cmdAdd_Click();
+    TypeDate(f, 2, QStringLiteral("01082027"));
+    TypeCode(f, 2, QStringLiteral("D8"));
+    msgs.Expect("The schedule is in conflict with the late-filed overtime of employee 000002 from 01/08/2027 16:00 to "
+                "01/08/2027 18:00 (special payroll date 01/21/2027): both would pay the same minutes.\r\nData has NOT been "
+                "saved.",
+                vbOK, vbExclamation, "Warning!");
+    f->cmdSave_Click();
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtMultiSched_LatePayroll WHERE Empnum = '000002'")), 1);
+    TypeDate(f, 2, QStringLiteral("01092027"));
+    TypeCode(f, 2, QStringLiteral("D8"));
+    msgs.Expect("Data has been successfully updated!");
+    f->cmdSave_Click();
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtMultiSched_LatePayroll WHERE Empnum = '000002'")), 2);
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+}
+
+// A day of a period payroll has not taken is paid with that period: the save refuses it, naming
+// the period, and writes nothing.
+TEST_F(LateScreen, ADayOfAPeriodNotUploadedIsRefusedNamingThePeriod)
+{
+    Sql(QStringLiteral(R"(
+        INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent)
+          VALUES ('2027-02-05 00:00:00', '2027-01-16 00:00:00', '2027-01-31 00:00:00', 'N', '0');
+    )"));
+    auto* f = OpenEmployee(QStringLiteral("000002"));
+    f->mshList1->setRow(1);
+    f->cmdAdd_Click();
+    TypeDate(f, 2, QStringLiteral("01182027"));
+    TypeCode(f, 2, QStringLiteral("D8"));
+    msgs.Expect("The date 01/18/2027 is in the payroll period of payroll date 02/05/2027 (01/16/2027 - 01/31/2027), not yet "
+                "uploaded to payroll: that period pays it, so its schedule is not late. Enter it on the Schedule Entry "
+                "screen.\r\nData has NOT been saved.",
+                vbOK, vbExclamation, "Warning!");
+    f->cmdSave_Click();
+    TypeDate(f, 2, QStringLiteral("02182027"));
+    TypeCode(f, 2, QStringLiteral("D8"));
+    msgs.Expect("The date 02/18/2027 is in no payroll period yet: the period that comes to hold it pays it, so its schedule "
+                "is not late. Enter it on the Schedule Entry screen.\r\nData has NOT been saved.",
+                vbOK, vbExclamation, "Warning!");
+    f->cmdSave_Click();
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtMultiSched_LatePayroll WHERE Empnum = '000002'")), 1);
     EXPECT_EQ(msgs.Pending(), 0);
     EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }

@@ -301,10 +301,15 @@ TEST_F(EntrySaveRule, ASaveAfterAnotherClientsChangeWritesNothingAndSaysWhy)
 // never dropped under the question about dates.
 TEST_F(EntrySaveRule, ATypedRowIsSavedWithTheTypeItsOpenListShowsAndNeverDroppedForItsType)
 {
+    // (a late-payroll schedule is of a day payroll has taken: one before every period)
+    const QDate beforeEveryPeriod =
+        QDate::fromString(Rows("SELECT strftime('%m/%d/%Y', MIN(PeriodStart)) FROM tbcPayrollPeriod").at(0).at(0),
+                          QStringLiteral("MM/dd/yyyy"))
+            .addDays(-30);
     const auto check = [&](auto* f, const QString& table, const char* screen) {
         SCOPED_TRACE(screen);
         EntryGrid& g = f->Entry();
-        const QDate day = LastDate(f).addDays(60);
+        const QDate day = table == QLatin1String("tbtMultiSched_LatePayroll") ? beforeEveryPeriod : LastDate(f).addDays(60);
         const int row = AddRow(f, day, QString(), QStringLiteral("18:00"), QStringLiteral("19:00"), false);
         // the cursor goes on to TYPE after the times, and its list opens
         f->mshList1->setRow(row);

@@ -13,6 +13,7 @@
 #include "periods/PayrollPeriodData.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DTPicker.h"
+#include "platform/ui/FlexGrid.h"
 #include "processing/frmProcessDTR.h"
 #include "processing/frmProcessLateOT.h"
 #include "toplevel/TopLevelActions.h"
@@ -231,14 +232,216 @@ TEST_F(PaidOnceScenario, TheNewPeriodsCopyKeepsTheDaysUsersFiled)
 }
 
 // A program left open while another user opened the next special payroll: the special payroll's
-// processing and the late-payroll schedule opened afterwards take the payroll date stored now.
+// processing and the late-payroll schedule, each opened first, take the payroll date stored now.
 TEST_F(PaidOnceScenario, TheSpecialPayrollScreensTakeThePayrollDateStoredWhenTheyOpen)
 {
-    Sql(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = '2027-01-08 00:00:00'"));
-    Ctx().gCompanySetup().RefreshCompany();
-    Sql(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = '2027-01-13 00:00:00'"));   // another user
-    auto* p = Open<frmProcessLateOT>();
-    EXPECT_EQ(p->PayrollDate(), "01/13/2027");
+    const auto readAtLoginThenChanged = [this] {
+        Screens().UnloadAll();
+        Sql(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = '2027-01-08 00:00:00'"));
+        Ctx().gCompanySetup().RefreshCompany();
+        Sql(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = '2027-01-13 00:00:00'"));   // another user
+    };
+    readAtLoginThenChanged();
     auto* l = Open<frmLateScheduleEntry>();
     EXPECT_EQ(l->dtpPayrollDate->Date(), QDate(2027, 1, 14));
+    readAtLoginThenChanged();
+    auto* p = Open<frmProcessLateOT>();
+    EXPECT_EQ(p->PayrollDate(), "01/13/2027");
+}
+
+// What payroll paid of a received row is its window less its tardy head and undertime tail: a
+// day shift 07:00-15:00 that 000001 left at 11:00 (the 4th) and came to at 09:00 (the 5th) paid
+// 240 and 360 minutes; the half-day leaves filed late for the hours not paid are paid by the
+// special payroll, as 000002's afternoon leave of his split shift is. A leave over minutes paid
+// is refused, naming the minutes paid.
+TEST_F(PaidOnceScenario, ALateLeaveOfMinutesNeverPaidIsPaidWhateverTheShiftsBreak)
+{
+    Sql(QStringLiteral("INSERT INTO tbcShifts (Code, Description, InHH, InMM, BoutHH, BoutMM, BinHH, BinMM, OutHH, OutMM, "
+                       "PayType, RestDay) VALUES ('DS', 'Day straight', 7, 0, 0, 0, 0, 0, 15, 0, '1', 0)"));
+    for (const char* day : {"01/04/2027", "01/05/2027"})
+        Send(QStringLiteral("sp_SaveMultipleSchedEntry'000001','%1','DS','%1 07:00','%1 15:00','1','','000010'")
+                 .arg(QLatin1String(day)));
+    NewPeriod(QDate(2027, 1, 8), QDate(2027, 1, 4), QDate(2027, 1, 5));
+    Punches({{"1", "2027-01-04 06:58:00"}, {"1", "2027-01-05 09:00:00"}, {"2", "2027-01-04 07:58:00"},
+             {"2", "2027-01-05 07:58:00"}},
+            "I");
+    Punches({{"1", "2027-01-04 11:00:00"}, {"1", "2027-01-05 15:00:00"}, {"2", "2027-01-04 12:00:00"},
+             {"2", "2027-01-05 17:00:00"}},
+            "O");
+    UploadPunches();
+    ProcessAll();
+    UploadPeriod("01/08/2027", "01/04/2027", "01/05/2027");
+    NewPeriod(QDate(2027, 1, 12), QDate(2027, 1, 6), QDate(2027, 1, 7));
+
+    const QDate special(2027, 1, 13);
+    const auto late = [&](const char* empnum, const char* day, const char* in, const char* out) {
+        Send(LateScheduleData::SaveCallText(QString::fromLatin1(empnum),
+                                            {QString::fromLatin1(day), "VL", QStringLiteral("%1 %2").arg(QLatin1String(day), QLatin1String(in)),
+                                             QStringLiteral("%1 %2").arg(QLatin1String(day), QLatin1String(out)), "1", ""},
+                                            special, QStringLiteral("000010")));
+    };
+    // over minutes paid: refused, naming them
+    try {
+        late("000001", "01/04/2027", "10:00", "12:00");
+        ADD_FAILURE() << "a leave over minutes paid was saved";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.Description().startsWith(QStringLiteral(
+            "Payroll has already received 240 minutes of work of employee 000001 from 01/04/2027 07:00 to 01/04/2027 11:00 "
+            "(payroll date 01/08/2027)")))
+            << e.Description().toStdString();
+    }
+    late("000001", "01/04/2027", "11:00", "15:00");
+    late("000001", "01/05/2027", "07:00", "09:00");
+    late("000002", "01/04/2027", "13:00", "17:00");
+    for (int run = 0; run < 2; ++run) {
+        ProcessSpecial(QStringLiteral("2027-01-13 00:00:00"));
+        Send(QStringLiteral("proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll '01/13/2027'"));
+    }
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+    EXPECT_EQ(Received(), (std::vector<QStringList>{
+                              {"000001", "2027-01-04", "R", "W", "240"},   // 07:00-11:00
+                              {"000001", "2027-01-04", "S", "W", "240"},   // the leave 11:00-15:00
+                              {"000001", "2027-01-05", "R", "W", "360"},   // 09:00-15:00
+                              {"000001", "2027-01-05", "S", "W", "120"},   // the leave 07:00-09:00
+                              {"000002", "2027-01-04", "R", "W", "240"},   // the morning
+                              {"000002", "2027-01-04", "S", "W", "240"},   // the afternoon's leave
+                              {"000002", "2027-01-05", "R", "W", "480"},
+                          }));
+}
+
+// One special payroll never pays a minute twice: a late schedule and a late overtime of the same
+// payroll date sharing an hour are refused whichever is filed second; rows that came in before
+// the refusal are refused by the special payroll's row save, and the run goes on past that
+// employee: the others are processed and saved, and the end names him and why.
+TEST_F(PaidOnceScenario, OneSpecialPayrollPaysAMinuteOnceAndARefusedEmployeeStopsNoOther)
+{
+    Sql(QStringLiteral("INSERT INTO tbcShifts (Code, Description, InHH, InMM, BoutHH, BoutMM, BinHH, BinMM, OutHH, OutMM, "
+                       "PayType, RestDay) VALUES ('DS', 'Day straight', 7, 0, 0, 0, 0, 0, 15, 0, '1', 0)"));
+    NewPeriod(QDate(2027, 1, 8), QDate(2027, 1, 4), QDate(2027, 1, 5));
+    // both worked the Sunday 01/03 and the Saturday 01/02, days no period paid
+    Punches({{"1", "2027-01-02 07:00:00"}, {"1", "2027-01-03 07:00:00"}, {"2", "2027-01-02 07:00:00"},
+             {"2", "2027-01-03 07:00:00"}},
+            "I");
+    Punches({{"1", "2027-01-02 16:00:00"}, {"1", "2027-01-03 16:00:00"}, {"2", "2027-01-02 16:00:00"},
+             {"2", "2027-01-03 16:00:00"}},
+            "O");
+    UploadPunches();
+    const QDate special(2027, 1, 13);
+    const auto schedule = [&](const char* empnum, const char* day) {
+        return LateScheduleData::SaveCallText(
+            QString::fromLatin1(empnum),
+            {QString::fromLatin1(day), "DS", QStringLiteral("%1 07:00").arg(QLatin1String(day)),
+             QStringLiteral("%1 15:00").arg(QLatin1String(day)), "1", ""},
+            special, QStringLiteral("000010"));
+    };
+    const auto overtime = [&](const char* empnum, const char* day) {
+        return OvertimeData::LateFiledText(QString::fromLatin1(empnum),
+                                           {QString::fromLatin1(day), "OT", QStringLiteral("%1 14:00").arg(QLatin1String(day)),
+                                            QStringLiteral("%1 16:00").arg(QLatin1String(day)), "1", ""},
+                                           QStringLiteral("01/13/2027"), QStringLiteral("000010"));
+    };
+    const auto refused = [&](const QString& text, const char* starts) {
+        try {
+            Send(text);
+            ADD_FAILURE() << "saved: " << text.toStdString();
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.Description().startsWith(QLatin1String(starts))) << e.Description().toStdString();
+        }
+    };
+    // 000001: the schedule first, then the overtime; the 2nd the other way round
+    Send(schedule("000001", "01/03/2027"));
+    refused(overtime("000001", "01/03/2027"),
+            "Overtime is in conflict with the late-payroll schedule of employee 000001 from 01/03/2027 07:00 to 01/03/2027 "
+            "15:00 (special payroll date 01/13/2027)");
+    Send(overtime("000001", "01/02/2027"));
+    refused(schedule("000001", "01/02/2027"),
+            "The schedule is in conflict with the late-filed overtime of employee 000001 from 01/02/2027 14:00 to 01/02/2027 "
+            "16:00 (special payroll date 01/13/2027)");
+    // 000002's two filings of the 3rd came in before these refusals
+    Sql(QStringLiteral(R"(
+        INSERT INTO tbtMultiSched_LatePayroll (Empnum, sDate, PayrollDate, Code, TimeIn, TimeOut, Type)
+          VALUES ('000002', '2027-01-03 00:00:00', '2027-01-13 00:00:00', 'DS', '2027-01-03 07:00:00', '2027-01-03 15:00:00', '1');
+        INSERT INTO tbtOvertime_LateFiled (Empnum, PayrollDate, OTDate, Code, TimeIn, TimeOut, Type)
+          VALUES ('000002', '2027-01-13 00:00:00', '2027-01-03 00:00:00', 'OT', '2027-01-03 14:00:00', '2027-01-03 16:00:00', '1');
+    )"));
+    Sql(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = '2027-01-13 00:00:00'"));
+    Ctx().gCompanySetup().RefreshCompany();
+    auto* f = Open<frmProcessLateOT>();
+    ASSERT_EQ(f->mshEmpList->Rows(), 3);
+    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.Answer(vbOK);
+    f->cmdProcessAll_Click();
+    ASSERT_FALSE(msgs.Prompts().isEmpty());
+    EXPECT_EQ(msgs.Prompts().last(),
+              QStringLiteral("Processing done!\r\n\r\n1 employee(s) could not be processed; every other employee has been:\r\n"
+                             "The DTR of employee 000002 has not been saved; the rows processed before stay as they were.\r\n"
+                             "The special payroll of 01/13/2027 pays 480 minutes of work of employee 000002 from 01/03/2027 "
+                             "07:00 to 01/03/2027 15:00 already, which its row from 01/03/2027 14:00 to 01/03/2027 16:00 "
+                             "would pay again.\r\nNothing was saved."));
+    f->close();
+    Screens().UnloadAll();
+    // 000001 is paid, the 3rd's work and the 2nd's overtime (an unscheduled day: the filing alone)
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Empnum, substr(CAST(TransDate AS TEXT), 1, 10), Kind, CAST(WorkMin AS TEXT) FROM "
+                                  "tbtDataMonth_LatePayroll ORDER BY 1, 2, 3")),
+              (std::vector<QStringList>{{"000001", "2027-01-02", "O", "120"}, {"000001", "2027-01-03", "W", "480"}}));
+}
+
+// Minutes a special payroll paid are paid: every road that files, processes or uploads refuses
+// them as it refuses minutes the regular payroll paid. The special payroll of 01/13 paid
+// 000001's Sunday 01/03 08:00-17:00 and his 01/05 08:00-12:00 (a day of the period now current);
+// each road below would pay some of those minutes again under another payroll.
+TEST_F(PaidOnceScenario, MinutesASpecialPayrollPaidAreRefusedOnEveryRoad)
+{
+    NewPeriod(QDate(2027, 1, 8), QDate(2027, 1, 4), QDate(2027, 1, 5));
+    Sql(QStringLiteral(R"(
+        INSERT INTO tbpPayrollDTR (PayrollDate, PayrollType, Empnum, TransDate, TimeIn, TimeOut, Kind, SchedMin, TardyMin,
+                                   UndertimeMin, WorkMin) VALUES
+          ('2027-01-13 00:00:00', 'S', '000001', '2027-01-03 00:00:00', '2027-01-03 08:00:00', '2027-01-03 17:00:00', 'W', 540, 0, 0, 540),
+          ('2027-01-13 00:00:00', 'S', '000001', '2027-01-05 00:00:00', '2027-01-05 08:00:00', '2027-01-05 12:00:00', 'W', 240, 0, 0, 240);
+    )"));
+    const auto refused = [&](const QString& road, const QString& text, const char* starts) {
+        SCOPED_TRACE(road.toStdString());
+        try {
+            Send(text);
+            ADD_FAILURE() << "not refused";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.Description().startsWith(QLatin1String(starts))) << e.Description().toStdString();
+        }
+    };
+    const char* const paid = "Payroll has already received 540 minutes of work of employee 000001 from 01/03/2027 08:00 to "
+                             "01/03/2027 17:00 (special payroll date 01/13/2027)";
+    const char* const paidOn5th = "Payroll has already received 240 minutes of work of employee 000001 from 01/05/2027 08:00 "
+                                  "to 01/05/2027 12:00 (special payroll date 01/13/2027)";
+    // the late filings of another special payroll
+    refused(QStringLiteral("late overtime"),
+            OvertimeData::LateFiledText(QStringLiteral("000001"),
+                                        {"01/03/2027", "OT", "01/03/2027 16:00", "01/03/2027 18:00", "1", ""},
+                                        QStringLiteral("01/20/2027"), QStringLiteral("000010")),
+            paid);
+    refused(QStringLiteral("late schedule"),
+            LateScheduleData::SaveCallText(QStringLiteral("000001"),
+                                           {"01/03/2027", "VL", "01/03/2027 07:00", "01/03/2027 09:00", "1", ""},
+                                           QDate(2027, 1, 20), QStringLiteral("000010")),
+            paid);
+    // the special payroll's row save
+    refused(QStringLiteral("special payroll's row"),
+            QStringLiteral("proc_TIMEKEEPING_Save_DataMonth_LatePayroll '000001','01/03/2027', '01/03/2027 16:00', "
+                           "'01/03/2027 18:00', 120, 0, 0, 120, '1', 'OT', 0, 'O', '0', '01/20/2027'"),
+            paid);
+    // the special payroll's upload of a row processed before the other was paid
+    Sql(QStringLiteral("INSERT INTO tbtDataMonth_LatePayroll (Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, "
+                       "UndertimeMin, WorkMin, Kind, PayrollDate) VALUES ('000001', '2027-01-03 00:00:00', "
+                       "'2027-01-03 16:00:00', '2027-01-03 18:00:00', 120, 0, 0, 120, 'O', '2027-01-20 00:00:00')"));
+    refused(QStringLiteral("special payroll's upload"),
+            QStringLiteral("proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll '01/20/2027'"), paid);
+    // the current period's rows of the 5th: the individual upload and the period's
+    Sql(QStringLiteral("INSERT INTO tbtDataMonth (Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, "
+                       "WorkMin, Kind) VALUES ('000001', '2027-01-05 00:00:00', '2027-01-05 08:00:00', '2027-01-05 17:00:00', "
+                       "540, 0, 0, 540, 'W')"));
+    refused(QStringLiteral("individual upload"), QStringLiteral("proc_TIMEKEEPING_Upload_to_Payroll_Individual '000001'"),
+            paidOn5th);
+    refused(QStringLiteral("period upload"), UploadStatement(false, QString()), paidOn5th);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbpPayrollDTR")), 2);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtOvertime_LateFiled")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtMultiSched_LatePayroll")), 0);
 }

@@ -56,6 +56,31 @@ TEST_F(ActionsTest, LockAndUnlockTheReportGroupAndRebuildTheMenu)
     EXPECT_FALSE(Shown(QStringLiteral("keyUnLockTimekeeping")));
 }
 
+// The next period saved after login (by this user or another): Lock and Unlock act on the payroll
+// date current now, as another program reads it, not on the one read at login.
+TEST_F(ActionsTest, LockAndUnlockActOnThePeriodCurrentNow)
+{
+    const QString atLogin = Ctx().gPayrollSetup().PayrollDate();
+    srv->engine().execute(QStringLiteral("UPDATE tbcPayrollPeriod SET IsCurrent = '0'"));
+    srv->engine().execute(QStringLiteral(
+        "INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent) "
+        "VALUES ('2031-12-31 00:00:00', '2031-12-16 00:00:00', '2031-12-31 00:00:00', 'N', '1')"));
+    ASSERT_NE(atLogin, QStringLiteral("12/31/2031"));
+    msgs.Expect(QStringLiteral("Are you sure you want to lock Administrative Staff?"), vbYes);
+    msgs.Expect(QStringLiteral("Timekeeping has been successfully locked."));
+    Main().xpTimekeepingMenu->ChooseKey(QStringLiteral("keyLockTimekeeping"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Payrolldate, Status FROM tbtlocksettings WHERE ReportGroupCode = 'RG1'")),
+              (std::vector<QStringList>{{"2031-12-31 00:00:00", "A"}}));
+    EXPECT_TRUE(Ctx().gPayrollSetup().IsLocked());
+
+    msgs.Expect(QStringLiteral("Are you sure you want to unlock Administrative Staff?"), vbYes);
+    msgs.Expect(QStringLiteral("Timekeeping has been successfully unlocked."));
+    Main().xpTimekeepingMenu->ChooseKey(QStringLiteral("keyUnLockTimekeeping"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Payrolldate, Status FROM tbtlocksettings WHERE ReportGroupCode = 'RG1'")),
+              (std::vector<QStringList>{{"2031-12-31 00:00:00", "I"}}));
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+}
+
 // A stale menu: another user locked or unlocked the group since this menu was built. Nothing is
 // written, the message says it was done already, and the menu follows what is stored.
 TEST_F(ActionsTest, LockingOrUnlockingWhatIsSoAlreadyWritesNothingAndSaysSo)

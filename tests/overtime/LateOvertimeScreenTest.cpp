@@ -301,7 +301,7 @@ TEST_F(LateOvertimeScreen, ALateFilingOfOvertimePayrollReceivedIsRefusedNamingIt
     };
     const auto refusal = [](const char* in, const char* out) {
         return QStringLiteral("Payroll has already received 120 minutes of overtime of employee 000002 from 12/29/2026 17:00 "
-                              "to 12/29/2026 19:00 (payroll date 12/31/2026), which the filing from 12/29/2026 %1 to "
+                              "to 12/29/2026 19:00 (payroll date 12/31/2026), which the late filing from 12/29/2026 %1 to "
                               "12/29/2026 %2 would pay again.\r\nData has NOT been saved.")
             .arg(QLatin1String(in), QLatin1String(out));
     };
@@ -338,4 +338,46 @@ TEST_F(LateOvertimeScreen, ALateFilingOfOvertimePayrollReceivedIsRefusedNamingIt
                       "'12/29/2026 19:30','1','','01/20/2027'")),
                  DbError);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled"), filed + 1);
+}
+
+// A late overtime over the employee's late-payroll schedule of the same special payroll would pay
+// its minutes twice: the screen refuses it naming the schedule, before its question and again in
+// the save (the schedule saved while the question is open); touching it is filed.
+TEST_F(LateOvertimeScreen, ALateOvertimeOverALateScheduleOfTheSamePayrollIsRefused)
+{
+    auto* f = OpenScreen();
+    Fenwood::ScriptedChooser lists;
+    lists.Pick("000002");
+    f->cmdNew_Click();
+    ASSERT_TRUE(f->cmdSave->isEnabled());
+    const QString payroll = f->dtpPayrollDate->Value().date().toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
+    const QString schedule = QStringLiteral(
+        "INSERT INTO tbtMultiSched_LatePayroll (Empnum, sDate, PayrollDate, Code, TimeIn, TimeOut, Type) VALUES "
+        "('000002', '2026-12-29 00:00:00', '%1', 'D8', '2026-12-29 13:00:00', '2026-12-29 17:00:00', '1')").arg(payroll);
+    const auto file = [&](QTime in, QTime out) {
+        f->dtpOTDate->setValue(QDate(2026, 12, 29));
+        f->dtpTimeIn->setValue(QDateTime(QDate(2026, 12, 29), in));
+        f->dtpTimeOut->setValue(QDateTime(QDate(2026, 12, 29), out));
+        f->txtCode->setText(QStringLiteral("D8"));
+        f->cmdSave_Click();
+    };
+    const QString refusal =
+        QStringLiteral("Overtime is in conflict with the late-payroll schedule of employee 000002 from 12/29/2026 13:00 to "
+                       "12/29/2026 17:00 (special payroll date %1): both would pay the same minutes.\r\nData has NOT been saved.")
+            .arg(f->dtpPayrollDate->Value().date().toString(QStringLiteral("MM/dd/yyyy")));
+    const int filed = Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled");
+    {
+        test::WhileAsked during(msgs, "Are you sure you want to save?", [&] { Sql(schedule); });
+        msgs.Expect("Are you sure you want to save?", vbYes);
+        msgs.Expect(refusal, vbOK, vbExclamation);
+        file(QTime(16, 0), QTime(18, 0));
+    }
+    msgs.Expect(refusal, vbOK, vbExclamation);
+    file(QTime(16, 0), QTime(18, 0));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled"), filed);
+    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.Expect("Data has been successfully saved.", vbOK, vbInformation);
+    file(QTime(17, 0), QTime(18, 0));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled"), filed + 1);
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }

@@ -249,6 +249,12 @@ TEST_F(ImportDateRange, TheUploadAsksWhetherEachPunchsDayIsInAPeriodPayrollHasTa
     }
     cn.RollbackTrans();
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet")), 0);
+    // a transaction of the taken day's one punch is asked at its commit as well
+    cn.BeginTrans();
+    cn.Execute(QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1','01/15/2027 17:00:00','O'"));
+    EXPECT_THROW(cn.CommitTrans(), DbError);
+    cn.RollbackTrans();
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet")), 0);
     // and the road that uploads every staged punch refuses them all the same
     EXPECT_THROW(db.rec->Execute(QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheetNEW")), DbError);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet")), 0);

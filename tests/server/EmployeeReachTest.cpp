@@ -363,7 +363,7 @@ const std::vector<std::pair<const char*, std::vector<const char*>>>& NoEmployees
           // the clock pull's preview and its check of the company before the upload
           "proc_TIMEKEEPING_Import_DTR", "TIMEKEEPING_GetImportedData", "proc_TIMEKEEPING_Import_SaveToLogSheet_Initialize",
           // what payroll received, asked before a filing or an upload
-          "proc_TIMEKEEPING_Get_ReceivedOverlap", "proc_TIMEKEEPING_Get_UploadedDays"}},
+          "proc_TIMEKEEPING_Get_ReceivedOverlap", "proc_TIMEKEEPING_Get_LateFilingRefusal", "proc_TIMEKEEPING_Get_UploadedDays"}},
         {"writes settings, codes, users, cut-offs or logs of the organisation (no employee number)",
          {"proc_TIMEKEEPING_Delete_ComputerName", "proc_TIMEKEEPING_Save_ComputerName", "proc_TIMEKEEPING_SavePostSchedLogs",
           "proc_TIMEKEEPING_Save_AllDepartmentCutoff", "proc_TIMEKEEPING_Save_ChangeShiftSchedule", "proc_TIMEKEEPING_Save_DepartmentCutoff",
