@@ -98,9 +98,15 @@ StartOptions ReadStartOptions(const QCommandLineParser& parser, QTextStream& inp
         return o;
     }
     o.createOnly = parser.isSet(kCreateOnly);
+    // The password is that of a new demo's administrator: without the demo it would make nothing.
+    if (parser.isSet(kPassword) && !o.demo) {
+        o.error = QStringLiteral("--admin-password gives the administrator's password of a new demo database and needs "
+                                 "--demo. Nothing was created.");
+        return o;
+    }
     // A database file is made only as the demo organisation: without it there would be no user
     // to log in with. (On a server --create-only gives the database its tables.)
-    if (o.createOnly && !o.demo && !parser.isSet(kServer) && !parser.isSet(kSetting) && !parser.isSet(kPassword)) {
+    if (o.createOnly && !o.demo && !parser.isSet(kServer) && !parser.isSet(kSetting)) {
         o.error = QStringLiteral("--create-only creates a database file only with --demo (the demo organisation); a new file "
                                  "without it would hold no user to log in with. Nothing was created.");
         return o;

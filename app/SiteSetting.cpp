@@ -28,6 +28,8 @@ QStringList KnownSettings()
     if (QStringLiteral(#name).toUpper() == QLatin1String(key)) names << QStringLiteral(#name);
     TALLORA_PAYROLL_SETTINGS(TALLORA_KNOWN_SETTING)
 #undef TALLORA_KNOWN_SETTING
+    // read at the login (who is let in: LoadAccessCodes), not among the switches above
+    names << QStringLiteral("TimekeepingAccessGroupCode") << QStringLiteral("AllModulesAccessGroupCode");
     return names;
 }
 
@@ -52,6 +54,12 @@ bool NightStart(const QString& v)
     static const QRegularExpression time(QStringLiteral(R"(^([01]?\d|2[0-3]):[0-5]\d$)"));
     return time.match(v).hasMatch();
 }
+// the login reads an access-group code only as two digits (anything else leaves the default)
+bool TwoDigits(const QString& v)
+{
+    static const QRegularExpression digits(QStringLiteral(R"(^\d\d$)"));
+    return digits.match(v).hasMatch();
+}
 bool WholeNumber(const QString& v)
 {
     static const QRegularExpression digits(QStringLiteral(R"(^\d{1,4}$)"));
@@ -62,6 +70,8 @@ const SettingValues kValues[] = {
     {"ClientType", "1, 2 or 7", ClientVariant},
     {"NightPremiumStart", "0 (for 22:00) or a time of day as HH:mm, for example 21:00", NightStart},
     {"ScheduleEntryNumDays", "a whole number of days", WholeNumber},
+    {"TimekeepingAccessGroupCode", "an access-group code of two digits, for example 07", TwoDigits},
+    {"AllModulesAccessGroupCode", "an access-group code of two digits, for example 00", TwoDigits},
 };
 
 } // namespace

@@ -37,7 +37,9 @@ QString DefaultDatabaseFile() { return Norvik_User::DefaultDatabaseLocation(); }
 // Creates the demo organisation in a new database (a file, or a server's database). The
 // administrator's password comes from the option or the environment, or is generated and
 // printed once.
-void EnsureDemo(server::Server& srv, const QString& where, QString password, int employees, bool createOnly)
+// `shared`: a server, which a site goes on to work on: the demo's users other than the
+// administrator get no password that works there.
+void EnsureDemo(server::Server& srv, const QString& where, QString password, int employees, bool createOnly, bool shared)
 {
     if (!server::IsEmptyDatabase(srv)) {
         // (the program then opens it as it is; asked only to create, it says why it did not, and
@@ -60,6 +62,7 @@ void EnsureDemo(server::Server& srv, const QString& where, QString password, int
     server::DemoOptions options;
     options.employees = employees;
     options.adminPassword = password;
+    options.usersShareAdminPassword = !shared;
     const server::DemoPunchFile sample = server::CreateDemoData(srv, options);
     std::fprintf(stdout, "Created the demo database %s\n", qPrintable(where));
     if (!sample.path.isEmpty() && sample.notWritten.isEmpty())
@@ -71,20 +74,23 @@ void EnsureDemo(server::Server& srv, const QString& where, QString password, int
     if (generated)
         std::fprintf(stdout, "Administrator: user id %s, password %s (shown once; keep it)\n",
                      qPrintable(options.adminId), qPrintable(password));
+    if (shared)
+        std::fprintf(stdout, "On a server the demo's users other than the administrator have no password that works "
+                             "(the README says how to remove them and the demo's data before the site's own comes).\n");
     std::fflush(stdout);
 }
 
 void EnsureDemoDatabase(const QString& file, const QString& password, int employees, bool createOnly)
 {
     server::Server srv(file);
-    EnsureDemo(srv, file, password, employees, createOnly);
+    EnsureDemo(srv, file, password, employees, createOnly, false);
 }
 
 // The same on a database server (the password of its user from PGPASSWORD or ~/.pgpass).
 void EnsureDemoOnServer(const ServerAddress& where, const QString& password, int employees, bool createOnly)
 {
     const std::unique_ptr<server::Server> srv = OpenServer(where, qEnvironmentVariable("PGPASSWORD"));
-    EnsureDemo(*srv, QStringLiteral("%1 on %2").arg(where.database, where.host), password, employees, createOnly);
+    EnsureDemo(*srv, QStringLiteral("%1 on %2").arg(where.database, where.host), password, employees, createOnly, true);
 }
 
 // --create-only --server: the database now has the tables of this version; says whether it holds

@@ -22,4 +22,5 @@ cd "$build"
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+# (the script tests, label script, run no program of ours: the normal build's run holds them)
+QT_QPA_PLATFORM=offscreen ctest -LE script --output-on-failure -j"$(nproc)"

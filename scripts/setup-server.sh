@@ -63,7 +63,9 @@ done
 [ "$owner" != "$role" ] || die "the owner and the timekeepers' role must be two roles"
 [ "$role" != "${database:0:51}_timekeepers" ] && [ "$owner" != "${database:0:51}_timekeepers" ] ||
   die "${database:0:51}_timekeepers is the name of the login roles' group: choose another role name"
-[ -z "$employees" ] || [[ "$employees" =~ ^[0-9]+$ ]] || die "--employees needs a number"
+# (the program's bounds: checked here too, before anything is installed or made)
+[ -z "$employees" ] || { [[ "$employees" =~ ^[0-9]{1,6}$ ]] && ((10#$employees >= 1 && 10#$employees <= 100000)); } ||
+  die "--employees takes a whole number from 1 to 100000, not \"$employees\""
 for net in "${allow[@]}" "${allow_plain[@]}"; do
   [[ "$net" =~ ^[0-9a-fA-F.:]+/[0-9]{1,3}$ ]] || die "--allow needs a network such as 192.168.10.0/24"
 done

@@ -19,9 +19,10 @@ if [ -z "${TALLORA_TEST_PG:-}" ]; then
   export TALLORA_TEST_PG
 fi
 cd "$build"
-QT_QPA_PLATFORM=offscreen ctest -L postgres --no-tests=error --output-on-failure -j"$(nproc)"
-# Each test's server works on a fresh database of its own there (a copy of a template database
-# the first test makes with the build's schema scripts); a test that cannot run on a server
-# skips itself.
+# One run, side by side: the tests that need a server (label postgres, which choose their engine
+# themselves) and every other once more with the server in place of the embedded file. Each
+# test's server works on a fresh database of its own there (a copy of a template database the
+# first test makes with the build's schema scripts); a test that cannot run on a server skips
+# itself. The script tests (label script) run no program of ours: the first run holds them.
 TALLORA_TEST_ENGINE=postgres QT_QPA_PLATFORM=offscreen \
-  ctest -LE postgres --no-tests=error --output-on-failure -j"$(nproc)"
+  ctest -LE script --no-tests=error --output-on-failure -j"$(nproc)"

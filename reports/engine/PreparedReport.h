@@ -124,6 +124,8 @@ public:
     const std::vector<GroupMark>& GroupMarks() const { return m_marks; }
     // The page's band of column heads (its captions wrap when a column is narrow), in points.
     double ColumnHeadsHeight() const { return m_headsHeight; }
+    // How each column's head fits its column (the type size the page prints it in); filled by the layout.
+    const std::vector<CellFit>& ColumnHeadFits() const { return m_headFits; }
     // The columns' left edges and widths across the page, in points.
     std::vector<std::pair<double, double>> ColumnBoxes() const;
 

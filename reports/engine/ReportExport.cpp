@@ -428,7 +428,12 @@ public:
         if (!m_rights.empty()) {
             QByteArray row = RowStart(0, m_report.ColumnHeadsHeight());
             for (double right : m_rights) row += "\\clbrdrt\\brdrs\\brdrw16\\clbrdrb\\brdrs\\brdrw16\\cellx" + Twips(right);
-            for (const ReportColumn& c : m_def.columns) row += Cell(c.align, PageBands::kHeadSize, true, c.caption);
+            // each head in the type the page prints it in: a smaller one where a word of it is
+            // wider than its column, so that no word breaks
+            const std::vector<CellFit>& fits = m_report.ColumnHeadFits();
+            for (size_t c = 0; c < m_def.columns.size(); ++c)
+                row += Cell(m_def.columns[c].align, c < fits.size() ? fits[c].size : PageBands::kHeadSize, true,
+                            m_def.columns[c].caption);
             out += row + "\\row\n";
         }
         for (const ReportLine& l : m_report.Pages()[size_t(index)].lines) out += Line(l);
@@ -500,7 +505,9 @@ private:
             }
             for (size_t c = 0; c < m_rights.size(); ++c) {
                 const Qt::Alignment align = int(c) == caption ? Qt::AlignLeft : m_def.columns[c].align;
-                row += Cell(align, PageBands::kCellSize, totals, cells[int(c)]);
+                // (the size the layout chose for the cell's text where it fitted it, as the page prints it)
+                const bool fitted = c < l.fits.size() && l.cells.value(int(c)) == cells[int(c)];
+                row += Cell(align, fitted ? l.fits[c].size : PageBands::kCellSize, totals, cells[int(c)]);
             }
             return row + "\\row\n";
         }

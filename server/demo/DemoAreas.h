@@ -36,6 +36,9 @@ QDateTime DemoNow();
 // the period's end or the three before today while the period runs on.
 QDate DemoWaitingFrom(const QDate& periodEnd);
 
+// The stored password of a demo user other than the administrator (DemoOptions::usersShareAdminPassword).
+QString DemoUserPasswordHash(const DemoOptions& options);
+
 void AddStartupDemo(DemoContext& ctx);      // periods, users, rights, lock rows
 void AddProcessingDemo(DemoContext& ctx);   // shifts, schedules, overtime, punch logs, holidays
 void AddShiftsDemo(DemoContext& ctx);       // more shifts, weekly fixed schedules

@@ -9,6 +9,11 @@ struct DemoOptions {
     int employees = 60;                  // active employees of the main company
     QString adminId = QStringLiteral("ADMIN");
     QString adminPassword;               // required: never built in
+    // The demo's other users (the nursing timekeeper, the head of Security) log in with the
+    // administrator's password when true, as on a file made to try the program out; when false
+    // (a shared server, where a site goes on to work) no password they could be given works:
+    // their stored hash is that of a random password nobody is told.
+    bool usersShareAdminPassword = true;
     unsigned seed = 20261212;            // the same options give the same organisation
 };
 

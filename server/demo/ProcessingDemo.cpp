@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QVector>
+#include <algorithm>
 
 namespace tallora::server {
 
@@ -97,9 +98,15 @@ void AddProcessingDemo(DemoContext& ctx)
                         StoredText(QDate(year, h.month, h.day)), h.type});
         }
     // and two local holidays of this year only: a legal and a special one (the legal one on the
-    // period's second day, behind today on any day the demo is made)
-    const QDate charter = start.addDays(std::min<qint64>(1, start.daysTo(end)));
-    const QDate foundation = start.addDays(std::min<qint64>(9, start.daysTo(end)));
+    // period's second day, behind today on any day the demo is made); neither on a day the
+    // national calendar already keeps (the 25th of a December or a February)
+    const auto national = [](const QDate& d) {
+        return std::any_of(std::begin(kHolidays), std::end(kHolidays), [&](const Holiday& h) { return h.month == d.month() && h.day == d.day(); });
+    };
+    QDate charter = start.addDays(std::min<qint64>(1, start.daysTo(end)));
+    while (national(charter) && charter < end) charter = charter.addDays(1);
+    QDate foundation = start.addDays(std::min<qint64>(9, start.daysTo(end)));
+    while ((national(foundation) || foundation == charter) && foundation > start) foundation = foundation.addDays(-1);
     db.execute(QStringLiteral("INSERT INTO tbcHoliday (Code, Description, Greetings, Fixed, HolidayDate, HolidayType, Status) "
                               "VALUES ('CHD', 'City Charter Day', 'Happy Charter Day!', '0', ?, '0', '1'), "
                               "('FDN', 'Foundation Day', 'Happy Foundation Day!', '0', ?, '1', '1')"),

@@ -28,15 +28,19 @@ void AddReportsDemo(DemoContext& ctx)
                          {empnum, StoredText(start.addDays(1)), skip})
             .toString();
     };
-    const QString corrected = StoredText(QDateTime(start.addDays(4), QTime(10, 15), Qt::UTC));
+    // Entered by hand the morning after the day they record (the days on the log sheet lie days
+    // before today: DemoWaitingFrom), never before the punch.
+    const QString enteredNextMorning = QStringLiteral("datetime(date(LogDate), '+1 day', '+10 hours', '+15 minutes')");
 
     // corrected by the timekeeper, and an outbase form
     db.execute(QStringLiteral("UPDATE tbtLogSheet SET EntryMode = 'M', Source = 'Corrected by the timekeeper', EncodedBy = 'ADMIN', "
-                              "EncodedDate = ? WHERE LogId = (SELECT MIN(LogId) FROM tbtLogSheet WHERE Empnum = ? AND date(LogDate) = ?)"),
-               {corrected, emp(0), dayWithPunches(emp(0), 1)});
+                              "EncodedDate = %1 WHERE LogId = (SELECT MIN(LogId) FROM tbtLogSheet WHERE Empnum = ? AND date(LogDate) = ?)")
+                   .arg(enteredNextMorning),
+               {emp(0), dayWithPunches(emp(0), 1)});
     db.execute(QStringLiteral("UPDATE tbtLogSheet SET EntryMode = 'B', Source = 'Outbase form', EncodedBy = 'ADMIN', "
-                              "EncodedDate = ? WHERE LogId = (SELECT MAX(LogId) FROM tbtLogSheet WHERE Empnum = ? AND date(LogDate) = ?)"),
-               {corrected, emp(1), dayWithPunches(emp(1), 2)});
+                              "EncodedDate = %1 WHERE LogId = (SELECT MAX(LogId) FROM tbtLogSheet WHERE Empnum = ? AND date(LogDate) = ?)")
+                   .arg(enteredNextMorning),
+               {emp(1), dayWithPunches(emp(1), 2)});
     // a whole day without punches, and a day without its last punch
     db.execute(QStringLiteral("DELETE FROM tbtLogSheet WHERE Empnum = ? AND date(LogDate) = ?"), {emp(2), dayWithPunches(emp(2), 3)});
     db.execute(QStringLiteral("DELETE FROM tbtLogSheet WHERE LogId = (SELECT MAX(LogId) FROM tbtLogSheet WHERE Empnum = ? "

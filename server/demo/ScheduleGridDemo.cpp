@@ -1,9 +1,8 @@
 // The department schedule grid's demo rows: the head of the Security department (level "02",
-// his one department, the demo's password; his report group "Security Services" is open for the
+// his one department, the password DemoUserPasswordHash gives; his report group "Security Services" is open for the
 // current payroll date) who plans its schedules, and the department's cut-off
 // half posted: the first week of the current period's schedules posted, the rest still open.
 #include "server/Engine.h"
-#include "server/PasswordHash.h"
 #include "server/demo/DemoAreas.h"
 
 namespace tallora::server {
@@ -20,7 +19,7 @@ void AddScheduleGridDemo(DemoContext& ctx)
         db.execute(QStringLiteral("INSERT INTO tbPasswordMain (EmployeeID, Name, AccessGroup, PasswordHash, IsActive) "
                                   "VALUES (?,?,?,?,'1')"),
                    {empnum, head.rows[0][1].toString() + QLatin1Char(' ') + head.rows[0][2].toString(), QStringLiteral("07"),
-                    HashPassword(ctx.options.adminPassword)});
+                    DemoUserPasswordHash(ctx.options)});
         db.execute(QStringLiteral("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode, RightCode1, "
                                   "RightCode2, Status) VALUES (?, '02', 'SEC', '', 'keyDTRInquiry', 'keyImportDTR', '1')"),
                    {empnum});

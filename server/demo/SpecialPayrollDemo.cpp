@@ -42,6 +42,12 @@ void AddSpecialPayrollDemo(DemoContext& ctx)
     if (period.rows.empty()) return;
     const QString payrollDate = StoredDateTime(period.rows[0][0]).toString();
     const QDate start = QDate::fromString(StoredDateTime(period.rows[0][1]).toString().left(10), Qt::ISODate);
+    // Overtime is filed late only once its day's period went to payroll: the morning after the
+    // previous period's upload (days before today).
+    const QVariant uploaded = db.scalar(QStringLiteral("SELECT MAX(UploadedDate) FROM tbcProcessUploadLogs WHERE PeriodEnd < ?"),
+                                        {StoredText(start)});
+    const QDate uploadDay = uploaded.isNull() ? start : NaiveDateTime(StoredDateTime(uploaded).toString()).date();
+    const QString filedLate = At(uploadDay.addDays(1), 9, 0);
 
     // The day shift is stored as Late Schedule Entry stores it: split at its break into two rows,
     // the second without a code.
@@ -87,7 +93,7 @@ void AddSpecialPayrollDemo(DemoContext& ctx)
                 db.execute(QStringLiteral("INSERT INTO tbtOvertime_LateFiled (Empnum, PayrollDate, OTDate, Code, TimeIn, TimeOut, "
                                           "Type, Remarks, EncodedBy, EncodedDate) VALUES (?, ?, ?, 'D8', ?, ?, '1', "
                                           "'Inventory count', 'ADMIN', ?)"),
-                           {empnum, payrollDate, StoredText(day), At(day, 17, 0), At(day, 19, 0), At(start, 9, 0)});
+                           {empnum, payrollDate, StoredText(day), At(day, 17, 0), At(day, 19, 0), filedLate});
             const bool punched = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet WHERE Empnum = ? AND date(LogDate) = ?"),
                                            {empnum, day.toString(Qt::ISODate)}).toInt() > 0;
             if (punched) continue;

@@ -29,6 +29,11 @@ DemoPeriod DemoCurrentPeriod(const QDate& today)
 
 QDateTime DemoNow() { return QDateTime(ClockToday(), QTime(0, 0)); }
 
+QString DemoUserPasswordHash(const DemoOptions& options)
+{
+    return HashPassword(options.usersShareAdminPassword ? options.adminPassword : GeneratePassword(32));
+}
+
 // The periods (the current one, DemoCurrentPeriod, and the one before, already uploaded), the company's
 // payroll halves and signatories, postal codes, the users' access rows and menu rights, a
 // lock row, a processing run and some leave usage.
@@ -54,7 +59,7 @@ void AddStartupDemo(DemoContext& ctx)
                               "('4000','Calamba City'),('4026','Santa Rosa City'),('1600','Pasig City')"));
 
     // Users: the administrator reaches every department; the nursing timekeeper (level "02")
-    // reaches the nursing service and the clinical laboratory, and shares the demo's password.
+    // reaches the nursing service and the clinical laboratory (her password: DemoUserPasswordHash).
     // Each access row carries its two right codes (activities of the user-rights list), as the
     // User Settings screen requires of a row it saves.
     const QString admin = ctx.options.adminId;
@@ -73,7 +78,7 @@ void AddStartupDemo(DemoContext& ctx)
         db.execute(QStringLiteral("INSERT INTO tbPasswordMain (EmployeeID, Name, AccessGroup, PasswordHash, IsActive) "
                                   "VALUES (?,?,?,?,'1')"),
                    {timekeeper, nurse.rows[0][1].toString() + QLatin1Char(' ') + nurse.rows[0][2].toString(),
-                    QStringLiteral("07"), HashPassword(ctx.options.adminPassword)});
+                    QStringLiteral("07"), DemoUserPasswordHash(ctx.options)});
         db.execute(insAccess, {timekeeper, "02", "NUR", "", "keyDTRInquiry", "keyImportDTR"});
         db.execute(insAccess, {timekeeper, "02", "LAB", "LAB1", "keyDTRInquiry", "keyImportDTR"});
     }

@@ -70,8 +70,14 @@ TEST(SiteSetting, RefusesAValueTheProgramCannotRead)
         {"LockPostedSchedule", " 1", "LockPostedSchedule is a switch: it takes 1 (on) or 0 (off), not \" 1\". Nothing was changed."},
         {"NightPremiumStart", "25:00",
          "NightPremiumStart takes 0 (for 22:00) or a time of day as HH:mm, for example 21:00, not \"25:00\". Nothing was changed."},
+        {"TimekeepingAccessGroupCode", "7",
+         "TimekeepingAccessGroupCode takes an access-group code of two digits, for example 07, not \"7\". Nothing was changed."},
+        {"AllModulesAccessGroupCode", "0A",
+         "AllModulesAccessGroupCode takes an access-group code of two digits, for example 00, not \"0A\". Nothing was changed."},
         {"ClientType", "7", ""},
         {"NightPremiumStart", "21:30", ""},
+        {"TimekeepingAccessGroupCode", "08", ""},
+        {"AllModulesAccessGroupCode", "00", ""},
     };
     for (const Case& c : cases) {
         if (!*c.refusal) continue;
@@ -148,11 +154,18 @@ TEST(SiteSetting, TheProgramChangesOneOnADatabaseFileAndEnds)
 
     const ProgramRun unknown = Tallora(home, {"--database", file, "--setting", "NoSuchSetting=1"});
     EXPECT_EQ(unknown.code, 1);
-    EXPECT_TRUE(unknown.err.contains("There is no setting NoSuchSetting. The settings are: AllowPostAll,")) << unknown.err.toStdString();
+    EXPECT_TRUE(unknown.err.contains("There is no setting NoSuchSetting. The settings are: AllModulesAccessGroupCode, AllowPostAll,")) << unknown.err.toStdString();
 
     // one the program reads, without a row in the demo
     const ProgramRun added = Tallora(home, {"--database", file, "--setting", "ViewRegisterFingerPrint=1"});
     EXPECT_EQ(added.out.trimmed(), "ViewRegisterFingerPrint: 1 (was not set)") << added.err.toStdString();
+
+    // who is let in: the access-group codes the login reads
+    const ProgramRun group = Tallora(home, {"--database", file, "--setting", "TimekeepingAccessGroupCode=07"});
+    EXPECT_EQ(group.code, 0) << group.err.toStdString();
+    EXPECT_TRUE(group.out.trimmed().startsWith("TimekeepingAccessGroupCode: 07")) << group.out.toStdString();
+    const ProgramRun all = Tallora(home, {"--database", file, "--setting", "AllModulesAccessGroupCode=00"});
+    EXPECT_EQ(all.code, 0) << all.err.toStdString();
 
     const ProgramRun malformed = Tallora(home, {"--database", file, "--setting", "LockPostedSchedule"});
     EXPECT_EQ(malformed.code, 2);

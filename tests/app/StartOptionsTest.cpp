@@ -59,6 +59,8 @@ TEST(StartOptions, ACountThatIsNoNumberAndCreateOnlyWithoutADemoAreRefused)
     const QString count = "--demo-employees takes a whole number from 1 to 100000, not ";
     const QString alone = "--create-only creates a database file only with --demo (the demo organisation); a new file without it "
                           "would hold no user to log in with. Nothing was created.";
+    const QString password = "--admin-password gives the administrator's password of a new demo database and needs --demo. "
+                             "Nothing was created.";
     const Case cases[] = {
         {{"--demo", "--demo-employees", "abc"}, count + "\"abc\"."},
         {{"--demo", "--demo-employees", "-5"}, count + "\"-5\"."},
@@ -70,6 +72,9 @@ TEST(StartOptions, ACountThatIsNoNumberAndCreateOnlyWithoutADemoAreRefused)
         {{"--create-only"}, alone},
         {{"--demo", "--create-only"}, ""},
         {{"--create-only", "--server", "postgresql://tk@db/t"}, ""},
+        {{"--admin-password", "P", "--database", "/tmp/new.db"}, password},
+        {{"--admin-password", "P", "--server", "postgresql://tk@db/t"}, password},
+        {{"--demo", "--admin-password", "P"}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -205,6 +210,12 @@ TEST(StartOptions, TheProgramRefusesCreateOnlyWithoutADemo)
     const StartRun run = RunTallora(home, {"--create-only", "--database", home.filePath("new.db")});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains("--create-only creates a database file only with --demo")) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(home.filePath("new.db")));
+
+    // the demo's password without the demo made nothing and ended with status 0 as well
+    const StartRun password = RunTallora(home, {"--admin-password", "P", "--database", home.filePath("new.db")});
+    EXPECT_EQ(password.exitCode, 2);
+    EXPECT_TRUE(password.err.contains("--admin-password gives the administrator's password")) << password.err.toStdString();
     EXPECT_FALSE(QFile::exists(home.filePath("new.db")));
 }
 

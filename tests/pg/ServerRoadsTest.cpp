@@ -3,6 +3,8 @@
 // brought up to date, and the owner is not made a login.
 #include "app/CommandLine.h"
 #include "platform/db/Connection.h"
+#include "server/PasswordHash.h"
+#include "server/SqliteEngine.h"
 #include "server/pg/Schema.h"
 #include "suite/LoginPrompt.h"
 #include "suite/clsCurrentUser.h"
@@ -343,6 +345,38 @@ TEST_F(ServerRoads, TheOwnerASuperuserAndTheServersRolesAreNotMadeLogins)
                   .at(0)
                   .at(0),
               QStringLiteral("0"));
+}
+
+// The demo made on a server, where a site goes on to work: its users other than the administrator
+// have no password that works (the administrator's first password lets in the administrator
+// alone); on a file, made to try the program out, they share it.
+TEST_F(ServerRoads, TheDemosOtherUsersHaveNoPasswordThatWorksOnAServer)
+{
+    const QString password = QStringLiteral("first-Admin-pw1");
+    const QByteArray before = qgetenv("TALLORA_ADMIN_PASSWORD");
+    qputenv("TALLORA_ADMIN_PASSWORD", password.toUtf8());
+    PgTestDatabase empty(PgTestDatabase::Content::Empty);
+    const Outcome made = Program({QStringLiteral("--server"), empty.uri(), QStringLiteral("--demo"), QStringLiteral("--create-only")});
+    QTemporaryDir home;
+    const QString file = home.filePath(QStringLiteral("demo.db"));
+    const Outcome onFile = Program({QStringLiteral("--database"), file, QStringLiteral("--demo"), QStringLiteral("--create-only")});
+    qputenv("TALLORA_ADMIN_PASSWORD", before);
+    ASSERT_EQ(made.exit, 0) << made.err.toStdString();
+    ASSERT_EQ(onFile.exit, 0) << onFile.err.toStdString();
+    EXPECT_TRUE(made.out.contains(QLatin1String("users other than the administrator have no password that works"))) << made.out.toStdString();
+
+    const auto users = empty.rows(QStringLiteral("SELECT EmployeeID, PasswordHash FROM tbPasswordMain ORDER BY EmployeeID"));
+    QStringList lettedIn;
+    for (const QStringList& u : users)
+        if (server::VerifyPassword(password, u.at(1))) lettedIn << u.at(0);
+    EXPECT_GE(users.size(), 3u);   // the administrator, the nursing timekeeper, the head of Security
+    EXPECT_EQ(lettedIn, QStringList{QStringLiteral("ADMIN")});
+
+    server::SqliteEngine local(file);
+    const server::ResultSet fileUsers = local.query(QStringLiteral("SELECT EmployeeID, PasswordHash FROM tbPasswordMain"));
+    EXPECT_EQ(fileUsers.rows.size(), users.size());
+    for (const QVariantList& u : fileUsers.rows)
+        EXPECT_TRUE(server::VerifyPassword(password, u.at(1).toString())) << u.at(0).toString().toStdString();
 }
 
 } // namespace

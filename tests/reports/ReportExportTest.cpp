@@ -219,6 +219,43 @@ TEST_F(ReportExport, RichTextHoldsThePagesAsTheViewerLaysThemOut)
     EXPECT_TRUE(row(last, {QStringLiteral("Prepared by\nAda")}));
 }
 
+// A column head or a cell with a word wider than its column is printed in a smaller type, whole:
+// the rich text writes it in that type too, so that no word of it breaks ("UNDERTIM/E").
+TEST_F(ReportExport, RichTextWritesHeadsAndCellsInTheTypeThePagePrintsThem)
+{
+    QFile f(dir.filePath(QStringLiteral("narrow.rpt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"(query
+SELECT m.Empnum, 'Superintendents' AS Word, length(m.Lastname) AS Letters FROM tbcMaster m ORDER BY m.Empnum
+end
+title NARROW
+column NO. | Empnum | 40
+column WORD | Word | 6
+column UNDERTIME | Letters | 5 | right | number
+)");
+    f.close();
+    auto report = PreparedReport::Open(dir.filePath(QStringLiteral("narrow.rpt")));
+    report->Read(Ctx().SQLConnection());
+    report->Layout();
+    const std::vector<CellFit>& heads = report->ColumnHeadFits();
+    ASSERT_EQ(heads.size(), 3u);
+    ASSERT_LT(heads[2].size, PageBands::kHeadSize);   // the fixture: a head the page prints smaller
+    const ReportLine* detail = nullptr;
+    for (const ReportLine& l : report->Pages()[0].lines)
+        if (l.kind == ReportLine::Detail) detail = &l;
+    ASSERT_NE(detail, nullptr);
+    ASSERT_LT(detail->fits.at(1).size, PageBands::kCellSize);   // and a cell
+
+    const QString file = dir.filePath(QStringLiteral("narrow.rtf"));
+    ASSERT_TRUE(ExportRtf(*report, file));
+    const QByteArray rtf = Read(file);
+    const auto size = [&](double points) { return QByteArray::number(std::lround(points * 2)); };
+    EXPECT_TRUE(rtf.contains("\\fs" + size(heads[2].size) + "\\b UNDERTIME\\cell")) << rtf.left(3000).toStdString();
+    EXPECT_TRUE(rtf.contains("\\fs" + size(heads[0].size) + "\\b NO.\\cell"));
+    EXPECT_TRUE(rtf.contains("\\fs" + size(detail->fits[1].size) + " Superintendents\\cell"));
+    EXPECT_FALSE(rtf.contains("\\fs" + size(PageBands::kCellSize) + " Superintendents\\cell"));
+}
+
 // Each export, stopped on its second page, leaves the older file of that name as it was and no
 // other file; let run, it tells every page and replaces the file.
 TEST_F(ReportExport, AStoppedExportLeavesNoFileAndAFinishedOneTellsEveryPage)

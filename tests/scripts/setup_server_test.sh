@@ -109,4 +109,16 @@ grep -qxF "hostssl tallora tallora 172.16.0.0/12 scram-sha-256" "$work/pg_hba.co
   fail "no line for the network added before the others: $(cat "$work/pg_hba.conf")"
 [ "$(grep '^pg_ctlcluster' "$log")" = "pg_ctlcluster 15 main reload" ] ||
   fail "a network added was not a reload alone: $(grep '^pg_ctlcluster' "$log")"
-echo "3 passed, 0 failed"
+
+# A demo size the program refuses is refused before anything is installed, started or made.
+for n in 0 100001 12x; do
+  : >"$log"
+  if PATH="$work/bin:$PATH" BUILD_DIR="$work/build" bash "$work/repo/scripts/setup-server.sh" --employees "$n" \
+       >"$work/out4.log" 2>&1; then
+    fail "--employees $n was taken"
+  fi
+  grep -qF -- "--employees takes a whole number from 1 to 100000, not \"$n\"" "$work/out4.log" ||
+    fail "--employees $n: $(cat "$work/out4.log")"
+  [ ! -s "$log" ] || fail "--employees $n ran $(head -1 "$log") before it was refused"
+done
+echo "4 passed, 0 failed"

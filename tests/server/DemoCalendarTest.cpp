@@ -113,5 +113,76 @@ TEST_F(DemoCalendar, TheDemoMadeOnAnyDayHasWorkedDaysBehindTodayAndNothingAfterN
     }
 }
 
+// The demo's history could have happened: each entry made by hand is stamped after the punch it
+// records, and the program would have taken it then. Under LockTimekeepingAfterUploadToPayroll
+// (the demo's "1") nothing of a day is entered once its period went to payroll, and overtime is
+// filed late only after; no two holidays fall on one date.
+TEST_F(DemoCalendar, EveryEntryIsStampedWhenTheProgramWouldHaveTakenIt)
+{
+    if (TestDatabase::OnPostgres()) GTEST_SKIP() << "the demo's calendar is the same on a server; made here on a file";
+    // the 1st, 10th, 16th, 24th and a month's last day; Christmas and a February 25th in the period
+    const char* const days[] = {"2027-03-01 00:10", "2027-03-10 10:00", "2027-03-16 00:10", "2027-03-24 10:00",
+                                "2027-03-31 22:00", "2026-12-26 10:00", "2027-01-03 10:00", "2027-02-28 10:00",
+                                "2028-02-29 10:00", "2027-03-21 12:00", "2027-06-06 10:00"};
+    // a day's period as the uploads record it, and whether it went to payroll before a stamp
+    const QString uploadedBefore = QStringLiteral(
+        "EXISTS (SELECT 1 FROM tbcProcessUploadLogs u WHERE u.UploadedDate IS NOT NULL AND u.UploadedDate <= %1 "
+        "AND date(%2) BETWEEN date(u.PeriodStart) AND date(u.PeriodEnd))");
+    struct Entry {
+        const char* what;
+        const char* table;
+        const char* day;     // the day or punch the entry is about
+        const char* stamp;   // when it was entered
+        const char* where;
+    };
+    const Entry entries[] = {
+        {"a punch entered or corrected by hand", "tbtLogSheet", "LogDate", "EncodedDate", "EntryMode <> 'C' AND EncodedDate IS NOT NULL"},
+        {"a journal row of the log sheet", "tbtAlteredLog", "LogDate", "AlteredDate", "1 = 1"},
+    };
+    const Entry closed[] = {
+        {"a hand entry on the log sheet", "tbtLogSheet", "LogDate", "EncodedDate", "EncodedDate IS NOT NULL"},
+        {"a journal row of the log sheet", "tbtAlteredLog", "LogDate", "AlteredDate", "1 = 1"},
+        {"a schedule or leave", "tbtMultiSched", "sDate", "EncodedDate", "EncodedDate IS NOT NULL"},
+        {"an overtime filing", "tbtOvertime", "OTDate", "EncodedDate", "EncodedDate IS NOT NULL"},
+    };
+    for (const char* when : days) {
+        SCOPED_TRACE(when);
+        server::SetClock(QDateTime::fromString(QString::fromLatin1(when), QStringLiteral("yyyy-MM-dd HH:mm")));
+        server::Server s(QStringLiteral(":memory:"));
+        server::DemoOptions options;
+        options.employees = 12;
+        options.adminPassword = QStringLiteral("demo-pass");
+        server::CreateDemoData(s, options);
+        ASSERT_EQ(DemoScalar(s, QStringLiteral("SELECT Value FROM tbcPayrollSetup WHERE Property = 'LockTimekeepingAfterUploadToPayroll'")), "1");
+
+        for (const Entry& e : entries) {
+            const QString early = DemoScalar(s, QStringLiteral("SELECT group_concat(%1 || ' entered ' || %2, '; ') FROM %3 WHERE %4 AND %2 < %1")
+                                                    .arg(QLatin1String(e.day), QLatin1String(e.stamp), QLatin1String(e.table),
+                                                         QLatin1String(e.where)));
+            EXPECT_TRUE(early.isEmpty()) << e.what << " stamped before its punch: " << early.toStdString();
+        }
+        for (const Entry& e : closed) {
+            const QString late = DemoScalar(s, QStringLiteral("SELECT group_concat(%1 || ' entered ' || %2, '; ') FROM %3 WHERE %4 AND ")
+                                                       .arg(QLatin1String(e.day), QLatin1String(e.stamp), QLatin1String(e.table),
+                                                            QLatin1String(e.where)) +
+                                                   uploadedBefore.arg(QLatin1String(e.stamp), QLatin1String(e.day)));
+            EXPECT_TRUE(late.isEmpty()) << e.what << " entered after its period went to payroll: " << late.toStdString();
+        }
+        // overtime filed late: only once its day's period went to payroll
+        EXPECT_GT(DemoScalar(s, QStringLiteral("SELECT COUNT(*) FROM tbtOvertime_LateFiled")).toInt(), 0);
+        const QString early = DemoScalar(s, QStringLiteral("SELECT group_concat(OTDate || ' filed ' || EncodedDate, '; ') "
+                                                           "FROM tbtOvertime_LateFiled WHERE NOT ") +
+                                                uploadedBefore.arg(QStringLiteral("EncodedDate"), QStringLiteral("OTDate")));
+        EXPECT_TRUE(early.isEmpty()) << "overtime filed late before its period went to payroll: " << early.toStdString();
+
+        // one holiday a date: a fixed one recurs on its month and day
+        const QString twice = DemoScalar(s, QStringLiteral(
+            "SELECT group_concat(a.Description || ' and ' || b.Description, '; ') FROM tbcHoliday a JOIN tbcHoliday b "
+            "ON a.Code < b.Code AND a.Status = '1' AND b.Status = '1' AND strftime('%m-%d', a.HolidayDate) = strftime('%m-%d', b.HolidayDate) "
+            "AND (a.Fixed = '1' OR b.Fixed = '1' OR date(a.HolidayDate) = date(b.HolidayDate))"));
+        EXPECT_TRUE(twice.isEmpty()) << "two holidays on one date: " << twice.toStdString();
+    }
+}
+
 } // namespace
 } // namespace tallora::test

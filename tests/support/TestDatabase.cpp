@@ -44,14 +44,15 @@ server::DemoOptions TestDemo()
     return options;
 }
 
-// What the tests' demo organisation holds depends on besides today's date: this program (the
-// demo's code and the schema scripts are linked into it, and a change to any relinks it), the
-// schema scripts and the options.
+// What the tests' demo organisation holds depends on besides today's date: the server library
+// (the demo's code and the schema scripts are in it, and every test program links it; without
+// it, this program), the schema scripts and the options.
 const QByteArray& ProgramDemoKey()
 {
     static const QByteArray key = [] {
         QCryptographicHash hash(QCryptographicHash::Sha256);
-        const QFileInfo program(QCoreApplication::applicationFilePath());
+        QFileInfo program(QStringLiteral(TALLORA_SERVER_LIBRARY));
+        if (!program.exists()) program = QFileInfo(QCoreApplication::applicationFilePath());
         hash.addData(QStringLiteral("%1|%2|%3|").arg(program.absoluteFilePath()).arg(program.size())
                          .arg(program.lastModified().toMSecsSinceEpoch()).toUtf8());
         for (const server::SchemaScript& script : server::SchemaScripts()) {
@@ -83,14 +84,13 @@ void MakeDemo(server::Server& server, const QDate& keyedBy)
     if (server::ClockToday() != keyedBy) throw DayChanged();
 }
 
-// The embedded demo: a copy of the image this program saved today, or made anew (and its image
-// saved, under a temporary name renamed into place, so that programs running side by side never
-// read one half written; the program's older images are removed).
+// The embedded demo: a copy of the image a test program of this build saved today, or made anew
+// (and its image saved, under a temporary name renamed into place, so that programs running side
+// by side never read one half written; older images are removed).
 std::shared_ptr<server::Server> EmbeddedDemo()
 {
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    const QDir dir(program.absolutePath() + QStringLiteral("/demo-cache"));
-    const QString prefix = program.fileName() + QLatin1Char('-');
+    const QDir dir(QStringLiteral(TALLORA_DEMO_CACHE));
+    const QString prefix = QStringLiteral("demo-");
     const QDate today = server::ClockToday();
     const QString image = dir.filePath(prefix + DemoKey(today) + QStringLiteral(".sqlite"));
     if (QFileInfo::exists(image)) {
