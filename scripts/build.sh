@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds Tallora into build/ (BUILD_DIR and BUILD_TYPE override; TALLORA_BUILD_BENCH=OFF
-# leaves the benchmarks out, as CI does: it runs none).
+# leaves the benchmarks out; CI builds them, so that one that no longer compiles is seen).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
