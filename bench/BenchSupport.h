@@ -94,7 +94,8 @@ public:
             // so that no run is planned without them or meets their gathering
             srv.engine().exec(QStringLiteral("VACUUM ANALYZE"));
         }
-        m_cn = OpenServerConnection(where, qEnvironmentVariable("PGPASSWORD"));
+        m_where = where;
+        m_cn = Open();
 #else
         Q_UNUSED(employees);
         throw std::runtime_error("built without libpq: no benchmark on a server");
@@ -112,6 +113,8 @@ public:
     ServerDemo(const ServerDemo&) = delete;
     ServerDemo& operator=(const ServerDemo&) = delete;
     std::unique_ptr<Connection>& Cn() { return m_cn; }
+    // Another connection to the demo's database (a second user's session).
+    std::unique_ptr<Connection> Open() const { return OpenServerConnection(m_where, qEnvironmentVariable("PGPASSWORD")); }
 
 private:
     // A statement on the server's own database (the benchmark's database's name is a plain word).
@@ -132,6 +135,7 @@ private:
     }
     QString m_serverUri;
     QString m_name;
+    ServerAddress m_where;
     std::unique_ptr<Connection> m_cn;
 };
 
@@ -139,20 +143,27 @@ private:
 // TALLORA_BENCH_USER naming another user (e.g. 001007, the demo's level-02 timekeeper) that user
 // instead, his level and departments read as the start-up reads them and his reach held by the
 // database as the login holds it (TALLORA_BENCH_WITHOUT_REACH set: not held).
-inline void LogInAdministrator(Connection& cn)
+// `user` (empty: the administrator) logged in over `cn`, as LogInAdministrator does it; his reach
+// held by the database only with `holdReach` (a connection holds it once).
+inline void LogIn(Connection& cn, const QString& user, bool holdReach)
 {
     ResetUserContext();
     Ctx().UseConnection(&cn);
     Ctx().gUserId = QStringLiteral("ADMIN");
     Ctx().gUserLevel = QStringLiteral("04");
-    if (const QString user = qEnvironmentVariable("TALLORA_BENCH_USER"); !user.isEmpty()) {
+    if (!user.isEmpty()) {
         Ctx().gUserId = user;
         Ctx().gUserLevel.clear();   // (no level row: none)
         LoadUserLevel();
-        // (TALLORA_BENCH_WITHOUT_REACH: the same user without it, to measure what it costs)
-        if (!qEnvironmentVariableIsSet("TALLORA_BENCH_WITHOUT_REACH")) cn.HoldReach(user);
+        if (holdReach) cn.HoldReach(user);
     }
     Ctx().gPayrollSetup().PayrollSetup();
+}
+
+inline void LogInAdministrator(Connection& cn)
+{
+    // (TALLORA_BENCH_WITHOUT_REACH: the same user without it, to measure what it costs)
+    LogIn(cn, qEnvironmentVariable("TALLORA_BENCH_USER"), !qEnvironmentVariableIsSet("TALLORA_BENCH_WITHOUT_REACH"));
 }
 
 // A demo organisation of `employees` in a temporary file, the administrator logged in over it and

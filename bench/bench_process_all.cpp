@@ -408,6 +408,95 @@ BENCHMARK(BM_ProcessAllEmployees)->Arg(300)->Arg(2000)->Arg(4000)->Unit(benchmar
 void BM_ProcessAllEmployeesAfterAYear(benchmark::State& state) { ProcessAllEmployees(state, true); }
 BENCHMARK(BM_ProcessAllEmployeesAfterAYear)->Arg(2000)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 
+// Process all on a server beside the file, and a limited timekeeper's beside the administrator's,
+// in one invocation (TALLORA_BENCH_PG names the server; without it the benchmark is skipped).
+// The same demo is made in a file and in a database of its own on the server; then each round
+// processes the whole organisation on the file, on the server as the administrator, and on the
+// server as TALLORA_BENCH_USER (default 001007, the demo's level-02 timekeeper, her reach held by
+// the database as the login holds it) on a session of her own, one after the other, so that the
+// three of a round meet the same load. Reports the median of each, "server_over_file" (the median
+// of the rounds' server run over their file run) and "user_over_admin" (the median of the rounds'
+// user's time a saved row over the administrator's).
+void BM_ProcessAllServerBesideFile(benchmark::State& state)
+{
+    const QString serverUri = bench::BenchServerUri();
+    if (serverUri.isEmpty()) {
+        state.SkipWithError("TALLORA_BENCH_PG names no server");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    const int employees = int(state.range(0));
+    QString user = qEnvironmentVariable("TALLORA_BENCH_USER");
+    if (user.isEmpty()) user = QStringLiteral("001007");
+    QTemporaryDir dir;
+    std::unique_ptr<Connection> file = bench::DemoDatabase(dir.filePath(QStringLiteral("bench.db")), employees);
+    bench::ServerDemo server(serverUri, employees);
+    std::unique_ptr<Connection> theirs = server.Open();
+    bench::YesMessages answers;
+    SetMessageService(&answers);
+    bool heldReach = false;
+
+    // One run of process all as `who` over `cn`: its seconds, and the employees it listed.
+    const auto run = [&](Connection& cn, const QString& who, QStringList* listed) {
+        bench::LogIn(cn, who, !who.isEmpty() && !heldReach);
+        if (!who.isEmpty()) heldReach = true;
+        frmProcessDTR screen;
+        screen.Form_Load();
+        screen.show();
+        QApplication::processEvents();
+        if (listed) {
+            listed->clear();
+            for (int i = 1; i < screen.mshEmpList->Rows(); ++i) *listed << screen.mshEmpList->TextMatrix(i, 1);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        screen.cmdProcessAll_Click();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::vector<double> onFile, asAdmin, asUser, serverOverFile, userOverAdmin;
+    QStringList adminList, userList;
+    qint64 adminRows = 0, userRows = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < Runs(); ++round) {
+            onFile.push_back(run(*file, QString(), nullptr));
+            asAdmin.push_back(run(*server.Cn(), QString(), &adminList));
+            asUser.push_back(run(*theirs, user, &userList));
+            if (round == 0) {
+                // the rows each run saves: every processed row, and those of her employees
+                bench::LogIn(*server.Cn(), QString(), false);
+                adminRows = server.Cn()->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth"))->Fields(0).Int64();
+                userRows = server.Cn()
+                               ->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum IN ('") +
+                                               sql::InList(userList.join(QLatin1Char(','))) + QStringLiteral("')"))
+                               ->Fields(0)
+                               .Int64();
+                if (userRows == 0) throw std::runtime_error("the limited user's run saved no row");
+            }
+            serverOverFile.push_back(asAdmin.back() / onFile.back());
+            userOverAdmin.push_back((asUser.back() / double(userRows)) / (asAdmin.back() / double(adminRows)));
+        }
+        state.SetIterationTime(Median(asAdmin));
+    }
+    ResetUserContext();
+    SetMessageService(nullptr);
+    state.counters["employees"] = double(adminList.size());
+    state.counters["rows"] = double(adminRows);
+    state.counters["user_employees"] = double(userList.size());
+    state.counters["user_rows"] = double(userRows);
+    state.counters["file_s"] = Median(onFile);
+    state.counters["server_s"] = Median(asAdmin);
+    state.counters["server_fastest_s"] = *std::min_element(asAdmin.begin(), asAdmin.end());
+    state.counters["server_slowest_s"] = *std::max_element(asAdmin.begin(), asAdmin.end());
+    state.counters["user_s"] = Median(asUser);
+    state.counters["user_fastest_s"] = *std::min_element(asUser.begin(), asUser.end());
+    state.counters["user_slowest_s"] = *std::max_element(asUser.begin(), asUser.end());
+    state.counters["admin_us_row"] = Median(asAdmin) / double(adminRows) * 1e6;
+    state.counters["user_us_row"] = Median(asUser) / double(userRows) * 1e6;
+    state.counters["server_over_file"] = Median(serverOverFile);
+    state.counters["user_over_admin"] = Median(userOverAdmin);
+}
+BENCHMARK(BM_ProcessAllServerBesideFile)->Arg(2000)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+
 } // namespace
 
 int main(int argc, char** argv) { return bench::RunScreenBenchmarks(argc, argv); }

@@ -177,6 +177,29 @@ PgSession::PgSession(const Address& where, const QString& password)
     execNative(QStringLiteral("SET search_path = public"));
     // GetDate() and 'now' in this machine's time zone, as on the embedded file
     useLocalTimeZone();
+    // No compilation of statements to machine code: the server decides on it by a plan's
+    // estimated cost, which the reports' nested look-ups put far above what they take, and it
+    // then spends more time compiling than the statement runs (a report's second of compiling
+    // for half a second of work).
+    execNative(QStringLiteral("SET jit = off"));
+}
+
+void PgSession::beginTransaction(const char* begin)
+{
+    // The server plans a prepared statement for its values for the first five runs, then once
+    // for any values, and keeps that plan for the session. A plan made while a table was nearly
+    // empty (the processed days' table at the start of the first run of a period) reads the
+    // whole table for each employee once the table has grown, until the server happens to
+    // gather the table's statistics again. The session's plans are dropped now and then, at the
+    // start of a transaction, after twice as many statements as the time before (64 at first,
+    // at most kPlansKeptAtMost): they are made again for the tables as they are, once each.
+    if (m_runsSincePlansDropped >= m_dropPlansAfter) {
+        m_runsSincePlansDropped = 0;
+        m_dropPlansAfter = std::min(m_dropPlansAfter * 2, kPlansKeptAtMost);
+        execNative(QStringLiteral("DISCARD PLANS; ") + QLatin1String(begin));
+        return;
+    }
+    execNative(QLatin1String(begin));
 }
 
 void PgSession::useLocalTimeZone()
@@ -302,6 +325,7 @@ void PgSession::execNative(const QString& sql)
 
 const PgSession::Prepared& PgSession::prepared(const QString& sql)
 {
+    ++m_runsSincePlansDropped;
     auto it = m_prepared.constFind(sql);
     if (it != m_prepared.constEnd()) return *it;
     flush(true);
@@ -1193,7 +1217,7 @@ qint64 PgSession::forEachRow(const QString& sql, std::span<const Value> values, 
     return rows;
 }
 
-void PgSession::begin() { execNative(QStringLiteral("BEGIN")); }
+void PgSession::begin() { beginTransaction("BEGIN"); }
 
 ResultSet PgSession::queryReadOnly(const QString& sql, std::span<const Value> values, const QString& refusedText)
 {

@@ -310,6 +310,12 @@ private:
     Unconfirmed m_unconfirmed;
     QHash<unsigned, QByteArray> m_typeNames;   // a parameter's type oid -> its name in SQL
     int m_nextStatement = 0;
+    // the statements run since the session's plans were last dropped, and after how many they
+    // are dropped next (beginTransaction)
+    static constexpr qint64 kPlansKeptAtMost = 16384;
+    qint64 m_runsSincePlansDropped = 0;
+    qint64 m_dropPlansAfter = 64;
+    void beginTransaction(const char* begin);
     unsigned m_dateType = 0;                 // the oid of the date-time domain, 0 before it exists
     QHash<quint64, bool> m_dateColumnOf;     // (table oid << 16 | column) -> a date-time column
     Waiter m_waiter;

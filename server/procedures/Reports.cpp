@@ -75,17 +75,6 @@ const char* const kScratchTables =
 
 void EnsureScratchTables(Engine& db) { db.exec(QString::fromUtf8(kScratchTables)); }
 
-// The shift a report shows for an employee's day (`empnum` and `day` the statement's expressions
-// of them): its first schedule row by time in, the rows with times (the ones processing reads) before those without,
-// the lower code between rows of the same time, so that both engines show the same one.
-QString DayShift(const QString& empnum, const QString& day)
-{
-    return QStringLiteral("(SELECT s.Code FROM tbtMultiSched s WHERE s.Empnum = %1 AND s.sDate >= date(%2) "
-                          "AND s.sDate < date(%2, '+1 day') "
-                          "ORDER BY CASE WHEN s.TimeIn IS NULL THEN 1 ELSE 0 END, s.TimeIn, s.Code LIMIT 1)")
-        .arg(empnum, day);
-}
-
 // proc_TIMEKEEPING_Report_Query 'query', 'name1', 'value1', 'name2', 'value2', ...
 // Runs one read-only statement of a report definition. Each parameter name is the name of a
 // ":name" placeholder of the query; a name ending in ":date" takes a month/day/year date (an
@@ -141,9 +130,12 @@ const char* const kEmployeeFilter =
     "(?1 = '' OR m.Empnum = ?1) AND (?2 = '' OR m.EmployeeStatusCode = ?2) AND (?3 = '' OR m.DepartmentCode = ?3) "
     "AND (?4 = '' OR m.ReportGroupCode = ?4) AND (?5 = '' OR m.SectionCode = ?5)";
 
+void DtrDaysWithoutRows(Engine& db, const DtrFilters& f);
+
 // proc_TIMEKEEPING_Report_DTR_New_Intialized 'emp','status','dept','group','from','to','section'
 // Lays out the days of the DTR reports in tbrReportDTR: the processed rows of the range (an
-// overtime row carries its minutes as overtime), and an empty row for each day without one.
+// overtime row carries its minutes as overtime), and an empty row for each day without one
+// (DtrDaysWithoutRows).
 Result ReportDtrInitialized(Server& s, const ProcArgs& a)
 {
     const DtrFilters f = ReadFilters(a);
@@ -171,21 +163,7 @@ Result ReportDtrInitialized(Server& s, const ProcArgs& a)
                        "WHERE d.TransDate >= ?6 AND d.TransDate < ?7 AND ") +
                        QLatin1String(kEmployeeFilter),
                    filters);
-        // The days without a processed row, for the employees that have any row or schedule.
-        db.execute(QStringLiteral(
-                       "WITH RECURSIVE days(d) AS (SELECT date(?6) UNION ALL SELECT date(d, '+1 day') FROM days "
-                       "WHERE date(d, '+1 day') < date(?7)) "
-                       "INSERT INTO tbrReportDTR (Empnum, TransDate, ShiftCode, Kind) "
-                       "SELECT m.Empnum, days.d || ' 00:00:00', ") + DayShift(QStringLiteral("m.Empnum"), QStringLiteral("days.d")) +
-                       QStringLiteral(", '' "
-                       "FROM tbcMaster m CROSS JOIN days "
-                       "WHERE ") + QLatin1String(kEmployeeFilter) +
-                       QStringLiteral(" AND (EXISTS (SELECT 1 FROM tbtDataMonth x WHERE x.Empnum = m.Empnum AND x.TransDate >= ?6 "
-                                      "AND x.TransDate < ?7) OR EXISTS (SELECT 1 FROM tbtMultiSched y WHERE y.Empnum = m.Empnum "
-                                      "AND y.sDate >= ?6 AND y.sDate < ?7)) "
-                                      "AND NOT EXISTS (SELECT 1 FROM tbtDataMonth z WHERE z.Empnum = m.Empnum "
-                                      "AND z.TransDate >= days.d AND z.TransDate < date(days.d, '+1 day'))"),
-                   filters);
+        DtrDaysWithoutRows(db, f);
         if (own) db.commit();
     } catch (...) {
         if (own) db.rollback();
@@ -212,6 +190,83 @@ QString EmpnumKey(QByteArrayView bytes)
     QString key = QString::fromUtf8(bytes).toUpper();
     while (key.endsWith(QLatin1Char(' '))) key.chop(1);
     return key;
+}
+
+// An employee's day (EmpnumKey, the day's number).
+using DayKey = std::pair<QString, qint64>;
+
+// The empty rows of the DTR reports' days (ReportDtrInitialized): for each employee the filters
+// choose who has a processed row or a schedule row in the range, one row for each day of the
+// range without a processed row, with the day's shift: the shift a report shows for the day, its
+// first schedule row by time in, the rows with times (the ones processing reads) before those
+// without, the lower code between rows of the same time, so that both engines show the same one
+// (none without a row). The range's processed days and schedule rows are read once and the days
+// worked out here, so that only the rows written go to the database: a server answered the same
+// in SQL (a day list crossed with the employees, a look-up for each day) in several times the
+// file's time.
+void DtrDaysWithoutRows(Engine& db, const DtrFilters& f)
+{
+    const QVariantList bounds{StoredText(f.from), StoredText(f.to.addDays(1))};
+    const auto text = [](const Engine::Row& r, int c) { return r.isNull(c) ? QByteArrayView() : r.utf8(c); };
+    // the employees with a processed row or a schedule row in the range (EmpnumKey), and the
+    // days of each that have a processed row
+    QSet<QString> active;
+    QSet<DayKey> processed;
+    db.forEachRow(QStringLiteral("SELECT d.Empnum, d.TransDate || '' FROM tbtDataMonth d WHERE d.TransDate >= ?1 AND d.TransDate < ?2"),
+                  bounds, [&](const Engine::Row& r) {
+                      const QString key = EmpnumKey(r.utf8(0));
+                      active.insert(key);
+                      if (const auto at = StoredSeconds(text(r, 1))) processed.insert({key, *at / 86400});
+                  });
+    struct Shift {
+        std::optional<QString> code;
+        std::tuple<int, QString, QString> order;   // (no time in, time in, code as compared)
+    };
+    QHash<DayKey, Shift> shifts;
+    db.forEachRow(QStringLiteral("SELECT s.Empnum, s.sDate || '', s.Code, s.TimeIn || '' FROM tbtMultiSched s "
+                                 "WHERE s.sDate >= ?1 AND s.sDate < ?2"),
+                  bounds, [&](const Engine::Row& r) {
+                      const QString key = EmpnumKey(r.utf8(0));
+                      active.insert(key);
+                      const auto day = StoredSeconds(text(r, 1));
+                      if (!day) return;
+                      const std::optional<QString> code =
+                          r.isNull(2) ? std::nullopt : std::optional<QString>(QString::fromUtf8(r.utf8(2)));
+                      std::tuple<int, QString, QString> order{r.isNull(3) ? 1 : 0, QString::fromUtf8(text(r, 3)),
+                                                              code ? EmpnumKey(r.utf8(2)) : QString()};
+                      const DayKey at{key, *day / 86400};
+                      const auto it = shifts.find(at);
+                      if (it == shifts.end())
+                          shifts.insert(at, Shift{code, std::move(order)});
+                      else if (order < it->order)
+                          *it = Shift{code, std::move(order)};
+                  });
+    // one insert a day, through the statement run very often (a server sends the rows in batches
+    // without waiting for them)
+    static const QString insert =
+        QStringLiteral("INSERT INTO tbrReportDTR (Empnum, TransDate, ShiftCode, Kind) VALUES (?1, ?2, ?3, ?4)");
+    static const QString none;
+    std::vector<QString> days;
+    for (QDate d = f.from; d <= f.to; d = d.addDays(1)) days.push_back(StoredText(d));
+    const qint64 first = f.from.toJulianDay();
+    std::vector<QString> employees;
+    db.forEachRow(QStringLiteral("SELECT m.Empnum FROM tbcMaster m WHERE ") + QLatin1String(kEmployeeFilter),
+                  {f.empnum, f.status, f.department, f.group, f.section},
+                  [&](const Engine::Row& r) { employees.push_back(QString::fromUtf8(r.utf8(0))); });
+    for (const QString& empnum : employees) {
+        const QString key = EmpnumKey(empnum.toUtf8());
+        if (!active.contains(key)) continue;
+        for (size_t i = 0; i < days.size(); ++i) {
+            const DayKey day{key, first + qint64(i)};
+            if (processed.contains(day)) continue;
+            const auto shift = shifts.constFind(day);
+            const Engine::Param values[] = {
+                Engine::Param::Of(QStringView(empnum)), Engine::Param::Of(QStringView(days[i])),
+                shift != shifts.constEnd() && shift->code ? Engine::Param::Of(QStringView(*shift->code)) : Engine::Param{},
+                Engine::Param::Of(QStringView(none))};
+            db.execute(insert, values);
+        }
+    }
 }
 
 // The codes of the working shifts (neither a rest day nor a paid leave), as EmpnumKey gives them.
@@ -416,8 +471,6 @@ Result ReportPunchDaysInitialized(Server& s, const ProcArgs& a)
     return std::nullopt;
 }
 
-// An employee's day (EmpnumKey, the day's number).
-using DayKey = std::pair<QString, qint64>;
 
 // The schedule of an employee's day: the shift a report shows (DayShift: the first row by time
 // in, rows with times before those without, the lower code between rows of the same time), the

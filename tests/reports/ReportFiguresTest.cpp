@@ -713,10 +713,33 @@ TEST_F(ReportFigures, TimesTardyAndTimesUndertimeCountDays)
 TEST_F(ReportFigures, TheDtrNeverSaysAbsentOfADayNotProcessed)
 {
     Sql(QStringLiteral("DELETE FROM tbtDataMonth WHERE Empnum = '001012'"));
+    // A day not processed shows its first schedule row by time in: one of another shift an hour
+    // before the day's first row, entered after it.
+    const auto first = Rows(QStringLiteral("SELECT substr(sDate, 1, 10), Code, TimeIn FROM tbtMultiSched WHERE Empnum = '001012' "
+                                           "AND sDate >= '%1' AND TimeIn IS NOT NULL ORDER BY sDate, TimeIn LIMIT 1").arg(Lo()));
+    ASSERT_EQ(first.size(), 1);
+    const QString splitDay = first[0][0];
+    const auto other = Rows(QStringLiteral("SELECT MIN(Code) FROM tbcShifts WHERE Code <> '%1'").arg(first[0][1]));
+    ASSERT_EQ(other.size(), 1);
+    const QString earlier = other[0].value(0);
+    ASSERT_FALSE(earlier.isEmpty());
+    const QDateTime firstIn = QDateTime::fromString(first[0][2].left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    ASSERT_TRUE(firstIn.isValid());
+    Sql(QStringLiteral("INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Posted) VALUES ('001012', '%1 00:00:00', "
+                       "'%2', '%3', '%4', '0')")
+            .arg(splitDay, earlier, firstIn.addSecs(-3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                 firstIn.addSecs(-60).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
     const QDate after = To().addDays(1);
     const Exported dtr = Csv(12, From(), after);
     const int date = dtr.Col("DATE"), shift = dtr.Col("SHIFT"), remarks = dtr.Col("REMARKS");
     ASSERT_GE(remarks, 0);
+    int splitDayLines = 0;
+    for (const QStringList& l : dtr.lines)
+        if (l.value(0).startsWith(QLatin1String("001012")) && Iso(l.value(date)) == splitDay) {
+            EXPECT_EQ(l.value(shift), earlier);
+            ++splitDayLines;
+        }
+    EXPECT_EQ(splitDayLines, 1);
 
     // The stored working days without work, by employee.
     QSet<QString> absentDays;
