@@ -88,7 +88,10 @@ const char* const kForeignObjects =
     "UNION ALL SELECT 'schema public', n.nspowner, 'ALTER SCHEMA public OWNER TO pg_database_owner', "
     "CAST('pg_namespace' AS regclass), n.oid FROM pg_namespace n, t WHERE n.nspname = 'public' "
     "AND n.nspowner <> CAST('pg_database_owner' AS regrole) AND n.nspowner <> ALL (t.oids)"
-    ") x WHERE NOT EXISTS (SELECT 1 FROM pg_depend e WHERE e.classid = x.cat AND e.objid = x.oid AND e.deptype = 'e') "
+    // (a member of an extension is the extension's, when the owner or a superuser made that: a
+    // role that made an extension of its own could add its own functions to it)
+    ") x, t WHERE NOT EXISTS (SELECT 1 FROM pg_depend e JOIN pg_extension m ON m.oid = e.refobjid WHERE e.classid = x.cat "
+    "AND e.objid = x.oid AND e.deptype = 'e' AND m.extowner = ANY (t.oids)) "
     // (in the order they can be dropped: what calls a function or uses a type before it)
     "ORDER BY CASE split_part(x.what, ' ', 1) WHEN 'trigger' THEN 0 WHEN 'view' THEN 1 WHEN 'materialized' THEN 1 "
     "WHEN 'operator' THEN 2 WHEN 'function' THEN 4 WHEN 'type' THEN 5 WHEN 'schema' THEN 7 ELSE 3 END, 1";
@@ -734,7 +737,7 @@ QString PgEngine::grantLogin(const QString& role)
                                          "membership that gives the role the other's), and run this again. Nothing was changed.")
                               .arg(role, database, host, owned));
     }
-    QStringList taken;
+    QStringList taken, triggering;
     m_session->begin();
     try {
         if (!ensureLoginGroup(group, true))
@@ -745,6 +748,7 @@ QString PgEngine::grantLogin(const QString& role)
         // before any right is given: the right to make objects taken back, and none of another
         // role's where the program looks (the rights below are given on every table of public)
         taken = takeCreateRights();
+        triggering = takeCreateRights(true);
         refuseForeignObjects();
         setLoginNames(group, group);
         m_session->execNative(LoginRoleGrants());
@@ -759,6 +763,9 @@ QString PgEngine::grantLogin(const QString& role)
                        .arg(role, database, host, group);
     if (!taken.isEmpty())
         said += QStringLiteral(" CREATE on the database and the schema public was taken back from %1.").arg(taken.join(QStringLiteral(", ")));
+    if (!triggering.isEmpty())
+        said += QStringLiteral(" TRIGGER on the tables of the schema public was taken back from %1.")
+                    .arg(triggering.join(QStringLiteral(", ")));
     return said;
 }
 
@@ -876,10 +883,21 @@ const char* const kCreateHolders =
     "AND NOT EXISTS (SELECT 1 FROM pg_roles r WHERE r.oid = a.grantee AND (r.rolsuper OR pg_has_role(r.oid, o.owner, 'MEMBER'))) "
     "ORDER BY 1, 2, 3";
 
+// Who holds TRIGGER on a table of the schema public besides its owner (and the roles that act as
+// it) and the superusers: a trigger it hangs there runs its function in every session that
+// writes the table. One row each, as kCreateHolders.
+const char* const kTriggerHolders =
+    "SELECT DISTINCT CASE WHEN a.grantee = 0 THEN 'public' ELSE pg_get_userbyid(a.grantee) END AS name, 'tables' AS what, "
+    "pg_get_userbyid(a.grantor) AS grantor, CASE WHEN a.grantor = c.relowner THEN 1 ELSE 0 END AS by_owner "
+    "FROM pg_class c CROSS JOIN LATERAL aclexplode(c.relacl) a WHERE c.relnamespace = CAST('public' AS regnamespace) "
+    "AND c.relkind IN ('r', 'p', 'v', 'f') AND a.privilege_type = 'TRIGGER' AND a.grantee <> c.relowner "
+    "AND NOT EXISTS (SELECT 1 FROM pg_roles r WHERE r.oid = a.grantee AND (r.rolsuper OR pg_has_role(r.oid, c.relowner, 'MEMBER'))) "
+    "ORDER BY 1, 2, 3";
+
 
 } // namespace
 
-QStringList PgEngine::takeCreateRights()
+QStringList PgEngine::takeCreateRights(bool triggers)
 {
     // With CREATE on the schema a role places a function or an operator there (public.rtrim(citext))
     // that the owner's and the timekeepers' statements then call in place of the server's, and
@@ -889,9 +907,10 @@ QStringList PgEngine::takeCreateRights()
         QString name, what, grantor;
         bool byOwner;
     };
-    const auto holders = [this] {
+    const QString holding = QString::fromLatin1(triggers ? kTriggerHolders : kCreateHolders);
+    const auto holders = [&] {
         std::vector<Holder> found;
-        for (const QVariantList& r : m_session->query(QString::fromLatin1(kCreateHolders), {}).rows)
+        for (const QVariantList& r : m_session->query(holding, {}).rows)
             found.push_back({r.at(0).toString() == QLatin1String("public") ? QStringLiteral("PUBLIC") : r.at(0).toString(),
                              r.at(1).toString(), r.at(2).toString(), r.at(3).toInt() == 1});
         return found;
@@ -900,25 +919,28 @@ QStringList PgEngine::takeCreateRights()
     if (before.empty()) return {};
     m_session->execNative(QStringLiteral("DO $$ DECLARE h record; BEGIN FOR h IN %1 LOOP "
                                          "IF h.what = 'schema' THEN EXECUTE format('REVOKE CREATE ON SCHEMA public FROM %I CASCADE', h.name); "
+                                         "ELSIF h.what = 'tables' THEN "
+                                         "EXECUTE format('REVOKE TRIGGER ON ALL TABLES IN SCHEMA public FROM %I CASCADE', h.name); "
                                          "ELSE EXECUTE format('REVOKE CREATE ON DATABASE %I FROM %I CASCADE', current_database(), h.name); "
                                          "END IF; END LOOP; END $$")
-                              .arg(QString::fromLatin1(kCreateHolders)));
+                              .arg(holding));
     const std::vector<Holder> left = holders();
     if (!left.empty()) {
         QStringList held, mends;
         for (const Holder& h : left) {
-            const QString on = h.what == QLatin1String("schema") ? QStringLiteral("the schema public")
-                                                                 : QStringLiteral("the database %1").arg(m_session->database());
-            held << QStringLiteral("%1 (CREATE on %2, given by %3)").arg(h.name, on, h.grantor);
-            const QString right = h.what == QLatin1String("schema")
-                                      ? QStringLiteral("SCHEMA public")
-                                      : QStringLiteral("DATABASE %1").arg(m_session->database());
-            mends << QStringLiteral("REVOKE CREATE ON %1 FROM %2%3 CASCADE")
+            const QString on = h.what == QLatin1String("schema")   ? QStringLiteral("CREATE on the schema public")
+                               : h.what == QLatin1String("tables") ? QStringLiteral("TRIGGER on tables of the schema public")
+                                                                   : QStringLiteral("CREATE on the database %1").arg(m_session->database());
+            held << QStringLiteral("%1 (%2, given by %3)").arg(h.name, on, h.grantor);
+            const QString right = h.what == QLatin1String("schema")   ? QStringLiteral("CREATE ON SCHEMA public")
+                                  : h.what == QLatin1String("tables") ? QStringLiteral("TRIGGER ON ALL TABLES IN SCHEMA public")
+                                                                      : QStringLiteral("CREATE ON DATABASE %1").arg(m_session->database());
+            mends << QStringLiteral("REVOKE %1 FROM %2%3 CASCADE")
                          .arg(right, h.name, h.byOwner ? QString() : QStringLiteral(" GRANTED BY %1").arg(h.grantor));
         }
-        throw ServerError(QStringLiteral("The owner of the database %1 on %2 cannot take back the right to make objects in it from "
-                                         "%3: a function or an operator made there would run in the owner's and the timekeepers' "
-                                         "sessions. Take it back as postgres, in that database (%4), and run this again. Nothing "
+        throw ServerError(QStringLiteral("The owner of the database %1 on %2 cannot take back the right to make objects or "
+                                         "triggers in it from %3: a function, an operator or a trigger made there would run in the "
+                                         "owner's and the timekeepers' sessions. Take it back as postgres, in that database (%4), and run this again. Nothing "
                                          "was changed.")
                               .arg(m_session->database(), m_session->host(), held.join(QStringLiteral(", ")),
                                    mends.join(QStringLiteral("; "))));
@@ -957,9 +979,10 @@ QStringList PgEngine::secureForUpgrade()
     ensureCompatibility();   // (another program's database is left as it is)
     const bool own = !inTransaction();
     if (own) begin();
-    QStringList taken;
+    QStringList taken, triggering;
     try {
         taken = takeCreateRights();
+        triggering = takeCreateRights(true);
         refuseForeignObjects();
         if (own) commit();
     } catch (...) {
@@ -971,8 +994,12 @@ QStringList PgEngine::secureForUpgrade()
         }
         throw;
     }
-    if (taken.isEmpty()) return {};
-    return {QStringLiteral("CREATE on the database and the schema public taken back from %1").arg(taken.join(QStringLiteral(", ")))};
+    QStringList said;
+    if (!taken.isEmpty())
+        said << QStringLiteral("CREATE on the database and the schema public taken back from %1").arg(taken.join(QStringLiteral(", ")));
+    if (!triggering.isEmpty())
+        said << QStringLiteral("TRIGGER on the tables of the schema public taken back from %1").arg(triggering.join(QStringLiteral(", ")));
+    return said;
 }
 
 QString PgEngine::ownedObjects(const QString& role)

@@ -123,7 +123,9 @@ private:
     // the rights they passed on; the roles it was taken from (PUBLIC for every role). A right the
     // owner cannot take back (given by a role it does not act as) is refused: ServerError naming
     // the role, the right and the command that takes it back.
-    QStringList takeCreateRights();
+    // `triggers`: TRIGGER on the tables of public instead, as hanging a trigger there places a
+    // function in every session that writes the table.
+    QStringList takeCreateRights(bool triggers = false);
     // The objects where the program's statements look (the schema public: its functions,
     // operators, types, tables, views and sequences, the functions its tables' triggers call, the
     // schema itself) that neither the database's owner, a superuser nor an extension made: one

@@ -377,10 +377,14 @@ TEST_F(LoginRoleOnPostgres, AnUpgradeRenewsTheGroupsRightsAndNeverWidensAnotherR
     EXPECT_TRUE(said.contains(QStringLiteral("the rights of the login roles' group %1").arg(server::pg::LoginGroupName(owner->pg->name()))))
         << said.toStdString();
     EXPECT_FALSE(said.contains(reporter)) << said.toStdString();
-    EXPECT_FALSE(said.contains(site)) << said.toStdString();
     EXPECT_FALSE(said.contains(rows)) << said.toStdString();
     EXPECT_EQ(OwnRights(reporter), before);
-    EXPECT_EQ(OwnRights(site), siteBefore);
+    // (but for TRIGGER: a trigger it hung on a table would run its function in every session that
+    // writes the table)
+    EXPECT_TRUE(said.contains(QStringLiteral("TRIGGER on the tables of the schema public taken back from %1").arg(site)))
+        << said.toStdString();
+    EXPECT_EQ(OwnRights(site), QString(siteBefore).remove(QRegularExpression(QStringLiteral(",?\\w+ TRIGGER"))));
+    EXPECT_FALSE(OwnRights(site).contains(QLatin1String("TRIGGER"))) << OwnRights(site).toStdString();
     EXPECT_EQ(OwnRights(rows), rowsBefore);
     EXPECT_THROW(PgTestDatabase::Rows(As(reporter), QStringLiteral("UPDATE tbUserSettings SET UserLevel = UserLevel WHERE UserID = 'ADMIN'")),
                  std::runtime_error);
@@ -591,6 +595,41 @@ TEST_F(LoginRoleOnPostgres, WhatASiteRoleMadeWhereTheProgramLooksIsNeverCalled)
     EXPECT_TRUE(namesThem(work(As(role.name)), 2)) << work(As(role.name)).toStdString();
     EXPECT_TRUE(namesThem(work(owner->pg->uri()), 2)) << work(owner->pg->uri()).toStdString();
     EXPECT_EQ(calls(), QStringLiteral("0"));
+#endif
+}
+
+// A trigger a site's role hung on a table of the program, calling a function of its own schema, runs
+// that function in every session that writes the table: the upgrade refuses the database, naming
+// the trigger, its function's owner and the DROP TRIGGER, and a timekeeper's write never calls it.
+TEST_F(LoginRoleOnPostgres, ATriggerCallingAnotherRolesFunctionIsRefused)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    const QString hanger = MakeRole(QStringLiteral("hanger")), db = owner->pg->name();
+    owner->pg->rows(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2; GRANT CREATE ON DATABASE %1 TO %2; GRANT TRIGGER ON tbtLogSheet TO %2")
+                        .arg(db, hanger));
+    PgTestDatabase::Rows(As(hanger), QStringLiteral("CREATE SCHEMA %1; CREATE SEQUENCE %1.calls; GRANT USAGE ON SCHEMA %1 TO PUBLIC; "
+                                                    "GRANT USAGE ON SEQUENCE %1.calls TO PUBLIC; "
+                                                    "CREATE FUNCTION %1.watch() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                                    "PERFORM pg_catalog.nextval('%1.calls'); RETURN NEW; END $$; "
+                                                    "CREATE TRIGGER site_watch BEFORE INSERT ON public.tbtLogSheet FOR EACH ROW "
+                                                    "EXECUTE FUNCTION %1.watch(); SELECT 1")
+                                          .arg(hanger));
+    owner->pg->rows(QString::fromLatin1(kOlderFunctions));
+    for (const QString& who : {owner->pg->uri(), As(role.name)}) {
+        try {
+            auto client = Client(who);
+            client->engine().execute(QStringLiteral("INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES ('000001', "
+                                                    "'2027-01-06 07:58:00', 'I')"));
+            ADD_FAILURE() << "the database was used with another role's trigger";
+        } catch (const server::ServerError& e) {
+            EXPECT_TRUE(e.text().contains(QStringLiteral("trigger site_watch of tbtlogsheet, calling %1.watch() (of %1)").arg(hanger)) &&
+                        e.text().contains(QLatin1String("DROP TRIGGER site_watch ON public.tbtlogsheet")) &&
+                        e.text().endsWith(QLatin1String("Nothing was changed.")))
+                << e.text().toStdString();
+        }
+    }
+    EXPECT_EQ(owner->pg->rows(QStringLiteral("SELECT COALESCE(pg_sequence_last_value('%1.calls'), 0)").arg(hanger)).at(0).at(0),
+              QStringLiteral("0"));
 #endif
 }
 
