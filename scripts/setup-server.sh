@@ -101,9 +101,10 @@ fi
 psql_admin() { as_postgres psql -X -q -v ON_ERROR_STOP=1 -p "$port" "$@"; }
 
 # A role made now gets its password from the environment (psql's \getenv), never from a
-# command line. Prints the password when it was generated now.
+# command line. A password generated now is shown at once (on the terminal: a later step that
+# fails must not lose it) and printed for the caller.
 make_role() {
-  local name="$1" variable="$2" what="$3" pw exists
+  local name="$1" variable="$2" what="$3" keep="$4" pw exists
   exists="$(psql_admin -At -v name="$name" <<'SQL'
 SELECT count(*) FROM pg_roles WHERE rolname = :'name';
 SQL
@@ -123,10 +124,13 @@ SQL
 CREATE ROLE :"name" LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE PASSWORD :'pw';
 SQL
   echo "Made the role $name ($what)" >&2
-  [ -z "$generated" ] || printf '%s' "$pw"
+  if [ -n "$generated" ]; then
+    echo "Password of the role $name: $pw (shown once; $keep)" >&2
+    printf '%s' "$pw"
+  fi
 }
-owner_made="$(make_role "$owner" TALLORA_OWNER_PASSWORD "owner of the database, for set-up and upgrades")"
-login_made="$(make_role "$role" TALLORA_SERVER_PASSWORD "the timekeepers' login")"
+owner_made="$(make_role "$owner" TALLORA_OWNER_PASSWORD "owner of the database, for set-up and upgrades" "keep it for upgrades")"
+login_made="$(make_role "$role" TALLORA_SERVER_PASSWORD "the timekeepers' login" "put it in the timekeepers' ~/.pgpass")"
 
 db_exists="$(psql_admin -At -v db="$database" <<'SQL'
 SELECT count(*) FROM pg_database WHERE datname = :'db';
@@ -149,11 +153,38 @@ REASSIGN OWNED BY :"role" TO :"owner";
 \endif
 SQL
 fi
-# citext, which only a superuser may add; nobody but the owner makes objects in the database.
+# citext, which only a superuser may add; nobody but the owner makes objects in the database:
+# CREATE on it and on its schema public is taken back from every other role (with what each passed
+# on), which are named. (As postgres: also a right the owner could not take back itself.)
 psql_admin -d "$database" -v db="$database" <<'SQL'
 SET client_min_messages = warning;
 CREATE EXTENSION IF NOT EXISTS citext;
-REVOKE CREATE ON SCHEMA public FROM PUBLIC;
+CREATE TEMP VIEW create_holders AS
+SELECT DISTINCT CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE pg_get_userbyid(a.grantee) END AS name, o.what
+FROM (SELECT 'database' AS what, d.datacl AS acl, d.datdba AS owner, d.datdba AS own FROM pg_database d
+      WHERE d.datname = current_database()
+      UNION ALL SELECT 'schema', n.nspacl, d.datdba, n.nspowner FROM pg_namespace n, pg_database d
+      WHERE n.nspname = 'public' AND d.datname = current_database()) o
+CROSS JOIN LATERAL aclexplode(o.acl) a
+WHERE a.privilege_type = 'CREATE' AND a.grantee <> o.own
+  AND NOT EXISTS (SELECT 1 FROM pg_roles r WHERE r.oid = a.grantee AND (r.rolsuper OR pg_has_role(r.oid, o.owner, 'MEMBER')));
+SELECT count(*) > 0 AS creators, string_agg(DISTINCT name, ', ') AS creator_names FROM create_holders \gset
+\if :creators
+DO $$
+DECLARE h record;
+BEGIN
+    FOR h IN SELECT * FROM create_holders LOOP
+        IF h.what = 'schema' THEN
+            EXECUTE format('REVOKE CREATE ON SCHEMA public FROM %s CASCADE',
+                           CASE WHEN h.name = 'PUBLIC' THEN 'PUBLIC' ELSE quote_ident(h.name) END);
+        ELSE
+            EXECUTE format('REVOKE CREATE ON DATABASE %I FROM %s CASCADE', current_database(),
+                           CASE WHEN h.name = 'PUBLIC' THEN 'PUBLIC' ELSE quote_ident(h.name) END);
+        END IF;
+    END LOOP;
+END $$;
+\echo CREATE on the database and the schema public taken back from :creator_names
+\endif
 REVOKE ALL ON DATABASE :"db" FROM PUBLIC;
 SQL
 
@@ -258,9 +289,5 @@ echo "The password of $role is kept on the timekeepers' computers, in ~/.pgpass 
 echo "its user only), put there by whoever looks after the server; it is not told to the timekeepers:"
 echo "whoever has it can, with psql, read and change every row of the database, past Tallora's user rights."
 echo "The password of $owner is for this script and for upgrades only: not for the timekeepers."
-if [ -n "$login_made" ]; then
-  echo "Password of the timekeepers' role $role: $login_made (shown once; put it in the timekeepers' ~/.pgpass)"
-fi
-if [ -n "$owner_made" ]; then
-  echo "Password of the owner role $owner: $owner_made (shown once; keep it for upgrades)"
-fi
+[ -z "$login_made$owner_made" ] || echo "The passwords of the roles made now were shown above, once."
+

@@ -156,6 +156,12 @@ public:
     virtual void upgradeFunctions() {}
     // Why a login that may not upgrade the database cannot use it until someone who may has.
     virtual QString upgradeRefusal() const { return {}; }
+    // Before the first script of an upgrade, by the login that may upgrade: nobody but the
+    // owner keeps the right to make objects where the program's statements look, and the
+    // database holds none that another role made there (ServerError naming each and the mend,
+    // nothing changed). Outside a transaction it commits a transaction of its own, so that the
+    // right is gone before any script runs; inside one it is part of it. Says what it did.
+    virtual QStringList secureForUpgrade() { return {}; }
 
     // Holds every write to the text columns of `columns` to their length (TextLengths.h):
     // called once the schema is up to date, at each open; `upgraded` when this open brought the

@@ -180,11 +180,14 @@ void Server::migrate(const std::vector<SchemaScript>& scripts)
     // Brought up to date once, by a login that may, under the writers' lock and in one
     // transaction: of two programs starting at once, the second finds it done.
     if (!m_engine->mayUpgrade()) throw ServerError(m_engine->upgradeRefusal());
+    // (committed before the upgrade's transaction: no role may place an object while it runs)
+    const QStringList secured = m_engine->secureForUpgrade();
     m_engine->begin();
     QString failing;
     try {
+        QStringList done = secured;
+        done << m_engine->secureForUpgrade();   // (what came since, in this transaction)
         const State state = read();
-        QStringList done;
         if (!state.functions) {
             m_engine->upgradeFunctions();
             done << QStringLiteral("the server's functions");

@@ -46,6 +46,56 @@ QString SavepointName(const QString& sql, bool release)
     return m.hasMatch() ? m.captured(release ? 2 : 1).toLower() : QString();
 }
 
+// What the program's statements may find in place of the server's own: every object of the schema
+// public (its functions, operators, types, tables, views, sequences, collations and conversions),
+// the functions the triggers of its tables call, wherever they are, and the schema itself, when
+// neither the database's owner, a superuser nor an extension made it. Each with its owner and the
+// command that drops it.
+const char* const kForeignObjects =
+    "WITH t AS (SELECT array_agg(r.oid) AS oids FROM pg_roles r, pg_database d WHERE d.datname = current_database() "
+    "AND (r.rolsuper OR r.oid = d.datdba)) "
+    "SELECT x.what, pg_get_userbyid(x.owner), x.mend FROM ("
+    "SELECT 'function ' || CAST(CAST(p.oid AS regprocedure) AS text) AS what, p.proowner AS owner, "
+    "'DROP ' || CASE p.prokind WHEN 'a' THEN 'AGGREGATE' WHEN 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END || ' public.' || "
+    "quote_ident(p.proname) || '(' || pg_get_function_identity_arguments(p.oid) || ')' AS mend, "
+    "CAST('pg_proc' AS regclass) AS cat, p.oid FROM pg_proc p, t WHERE p.pronamespace = CAST('public' AS regnamespace) "
+    "AND p.proowner <> ALL (t.oids) "
+    "UNION ALL SELECT 'operator ' || CAST(CAST(o.oid AS regoperator) AS text), o.oprowner, "
+    "'DROP OPERATOR public.' || o.oprname || ' (' || CASE WHEN o.oprleft = 0 THEN 'NONE' ELSE format_type(o.oprleft, NULL) END "
+    "|| ', ' || format_type(o.oprright, NULL) || ')', CAST('pg_operator' AS regclass), o.oid "
+    "FROM pg_operator o, t WHERE o.oprnamespace = CAST('public' AS regnamespace) AND o.oprowner <> ALL (t.oids) "
+    "UNION ALL SELECT 'type ' || format_type(y.oid, NULL), y.typowner, 'DROP TYPE public.' || quote_ident(y.typname), "
+    "CAST('pg_type' AS regclass), y.oid FROM pg_type y, t WHERE y.typnamespace = CAST('public' AS regnamespace) "
+    "AND y.typowner <> ALL (t.oids) AND y.typrelid = 0 AND y.typtype <> 'm' "
+    "AND NOT EXISTS (SELECT 1 FROM pg_type e WHERE e.typarray = y.oid) "
+    "UNION ALL SELECT CASE c.relkind WHEN 'v' THEN 'view ' WHEN 'm' THEN 'materialized view ' WHEN 'S' THEN 'sequence ' "
+    "WHEN 'c' THEN 'type ' WHEN 'f' THEN 'foreign table ' ELSE 'table ' END || CAST(CAST(c.oid AS regclass) AS text), c.relowner, "
+    "'DROP ' || CASE c.relkind WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'MATERIALIZED VIEW' WHEN 'S' THEN 'SEQUENCE' WHEN 'c' THEN 'TYPE' "
+    "WHEN 'f' THEN 'FOREIGN TABLE' ELSE 'TABLE' END || ' public.' || quote_ident(c.relname), CAST('pg_class' AS regclass), c.oid "
+    "FROM pg_class c, t WHERE c.relnamespace = CAST('public' AS regnamespace) AND c.relkind IN ('r', 'p', 'v', 'm', 'S', 'c', 'f') "
+    "AND c.relowner <> ALL (t.oids) "
+    "UNION ALL SELECT 'trigger ' || quote_ident(g.tgname) || ' of ' || CAST(CAST(c.oid AS regclass) AS text) || ', calling ' "
+    "|| CAST(CAST(p.oid AS regprocedure) AS text), p.proowner, "
+    "'DROP TRIGGER ' || quote_ident(g.tgname) || ' ON public.' || quote_ident(c.relname), CAST('pg_proc' AS regclass), p.oid "
+    "FROM pg_trigger g JOIN pg_class c ON c.oid = g.tgrelid JOIN pg_proc p ON p.oid = g.tgfoid, t "
+    "WHERE c.relnamespace = CAST('public' AS regnamespace) AND NOT g.tgisinternal AND p.proowner <> ALL (t.oids) "
+    "UNION ALL SELECT 'collation ' || quote_ident(l.collname), l.collowner, 'DROP COLLATION public.' || quote_ident(l.collname), "
+    "CAST('pg_collation' AS regclass), l.oid FROM pg_collation l, t WHERE l.collnamespace = CAST('public' AS regnamespace) "
+    "AND l.collowner <> ALL (t.oids) "
+    "UNION ALL SELECT 'conversion ' || quote_ident(v.conname), v.conowner, 'DROP CONVERSION public.' || quote_ident(v.conname), "
+    "CAST('pg_conversion' AS regclass), v.oid FROM pg_conversion v, t WHERE v.connamespace = CAST('public' AS regnamespace) "
+    "AND v.conowner <> ALL (t.oids) "
+    "UNION ALL SELECT 'schema public', n.nspowner, 'ALTER SCHEMA public OWNER TO pg_database_owner', "
+    "CAST('pg_namespace' AS regclass), n.oid FROM pg_namespace n, t WHERE n.nspname = 'public' "
+    "AND n.nspowner <> CAST('pg_database_owner' AS regrole) AND n.nspowner <> ALL (t.oids)"
+    // (a member of an extension is the extension's, when the owner or a superuser made that: a
+    // role that made an extension of its own could add its own functions to it)
+    ") x, t WHERE NOT EXISTS (SELECT 1 FROM pg_depend e JOIN pg_extension m ON m.oid = e.refobjid WHERE e.classid = x.cat "
+    "AND e.objid = x.oid AND e.deptype = 'e' AND m.extowner = ANY (t.oids)) "
+    // (in the order they can be dropped: what calls a function or uses a type before it)
+    "ORDER BY CASE split_part(x.what, ' ', 1) WHEN 'trigger' THEN 0 WHEN 'view' THEN 1 WHEN 'materialized' THEN 1 "
+    "WHEN 'operator' THEN 2 WHEN 'function' THEN 4 WHEN 'type' THEN 5 WHEN 'schema' THEN 7 ELSE 3 END, 1";
+
 QString OnlyReadsText() { return QStringLiteral("A report may only read: its query must be one SELECT statement."); }
 
 } // namespace
@@ -549,7 +599,11 @@ bool PgEngine::functionsCurrent()
 {
     ensureCompatibility();
     if (!hasTable(QStringLiteral("tbsServerFunctions"))) return false;
-    const ResultSet rs = m_session->query(QStringLiteral("SELECT count(*) FROM tbsServerFunctions WHERE Checksum = ?1"),
+    // (nor while the schema holds what another role made there: the upgrade's road refuses it,
+    // naming it, and so does a timekeeper's)
+    const ResultSet rs = m_session->query(QStringLiteral("SELECT count(*) FROM tbsServerFunctions WHERE Checksum = ?1 "
+                                                         "AND NOT EXISTS (SELECT 1 FROM (%1) f)")
+                                              .arg(QString::fromLatin1(kForeignObjects)),
                                           std::vector<PgSession::Value>{{false, FunctionsChecksum()}});
     return !rs.rows.empty() && rs.rows.front().value(0).toLongLong() > 0;
 }
@@ -620,7 +674,10 @@ QString PgEngine::grantLogin(const QString& role)
     // whose members the server and its administrators choose, not the owner.
     const ResultSet found = m_session->query(
         QStringLiteral("SELECT CASE WHEN r.rolsuper THEN 1 ELSE 0 END, CASE WHEN pg_has_role(r.oid, d.datdba, 'MEMBER') THEN 1 ELSE 0 END, "
-                       "CASE WHEN r.rolinherit THEN 1 ELSE 0 END, CASE WHEN r.rolname ~ '^pg_' THEN 1 ELSE 0 END "
+                       "CASE WHEN r.rolinherit THEN 1 ELSE 0 END, CASE WHEN r.rolname ~ '^pg_' THEN 1 ELSE 0 END, "
+                       "CASE WHEN r.rolcreaterole THEN 1 ELSE 0 END, "
+                       "(SELECT string_agg(quote_ident(g.rolname), ', ' ORDER BY g.rolname) FROM pg_roles g "
+                       "WHERE g.oid <> r.oid AND pg_has_role(r.oid, g.oid, 'MEMBER') AND (g.rolsuper OR g.rolname ~ '^pg_')) "
                        "FROM pg_roles r, pg_database d WHERE r.rolname = ?1 AND d.datname = current_database()"),
         std::vector<PgSession::Value>{{false, role}});
     if (found.rows.empty())
@@ -653,6 +710,19 @@ QString PgEngine::grantLogin(const QString& role)
         throw ServerError(QStringLiteral("The role %1 is the group that holds the login roles' rights, not a login. Nothing was "
                                          "changed.")
                               .arg(role));
+    // What a role may act as (SET ROLE) it holds: a member of a superuser or of a predefined role
+    // is judged as that role, and one that makes roles may make itself a member of the owner.
+    if (const QString above = r.at(5).toString(); !above.isEmpty())
+        throw ServerError(QStringLiteral("The role %1 is a member of %2 and may act as it (SET ROLE), with rights over the whole "
+                                         "server %3 or every table of the database %4: it is not made a timekeepers' login. Take "
+                                         "the membership back first (REVOKE %2 FROM %1, as postgres), or give the rights to "
+                                         "another login role. Nothing was changed.")
+                              .arg(role, above, host, database));
+    if (r.at(4).toInt() == 1)
+        throw ServerError(QStringLiteral("The role %1 may make and change roles (CREATEROLE), and so make itself a member of the "
+                                         "database %2's owner: it is not made a timekeepers' login. ALTER ROLE %1 NOCREATEROLE "
+                                         "first, as postgres, or give the rights to another login role. Nothing was changed.")
+                              .arg(role, database));
     if (r.at(2).toInt() != 1)
         throw ServerError(QStringLiteral("The role %1 does not take the rights of the roles it is a member of (NOINHERIT), so the "
                                          "group %2 would give it none: ALTER ROLE %1 INHERIT first, as postgres. Nothing was "
@@ -661,15 +731,13 @@ QString PgEngine::grantLogin(const QString& role)
     // What a login owns there runs in the other sessions (a function of public the program's
     // statements call, an operator), and its owner may change it at will.
     if (const QString owned = ownedObjects(role); !owned.isEmpty()) {
-        const ResultSet owner = m_session->query(
-            QStringLiteral("SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = current_database()"), {});
-        throw ServerError(QStringLiteral("The role %1 owns objects in the database %2 on %3: %4. A timekeepers' login owns "
-                                         "none (what it owns there can run in every other session): drop them, or give them "
-                                         "to the owner (REASSIGN OWNED BY %1 TO %5, as postgres, in that database), and run "
-                                         "this again. Nothing was changed.")
-                              .arg(role, database, host, owned, owner.rows.front().value(0).toString()));
+        throw ServerError(QStringLiteral("The role %1 owns objects in the database %2 on %3, itself or through a role it may act "
+                                         "as: %4. A timekeepers' login owns none (what it owns there can run in every other "
+                                         "session): drop them, as postgres or their owner, in that database (or take back the "
+                                         "membership that gives the role the other's), and run this again. Nothing was changed.")
+                              .arg(role, database, host, owned));
     }
-    QStringList taken;
+    QStringList taken, triggering;
     m_session->begin();
     try {
         if (!ensureLoginGroup(group, true))
@@ -677,10 +745,14 @@ QString PgEngine::grantLogin(const QString& role)
                                              "exist, and %2 may not make roles: run scripts/setup-server.sh again, which makes "
                                              "it. Nothing was changed.")
                                   .arg(group, m_session->user()));
+        // before any right is given: the right to make objects taken back, and none of another
+        // role's where the program looks (the rights below are given on every table of public)
+        taken = takeCreateRights();
+        triggering = takeCreateRights(true);
+        refuseForeignObjects();
         setLoginNames(group, group);
         m_session->execNative(LoginRoleGrants());
         moveIntoGroup(role, group);
-        taken = takeCreateRights();
         m_session->commit();
     } catch (...) {
         m_session->rollback();
@@ -691,6 +763,9 @@ QString PgEngine::grantLogin(const QString& role)
                        .arg(role, database, host, group);
     if (!taken.isEmpty())
         said += QStringLiteral(" CREATE on the database and the schema public was taken back from %1.").arg(taken.join(QStringLiteral(", ")));
+    if (!triggering.isEmpty())
+        said += QStringLiteral(" TRIGGER on the tables of the schema public was taken back from %1.")
+                    .arg(triggering.join(QStringLiteral(", ")));
     return said;
 }
 
@@ -713,7 +788,7 @@ void PgEngine::holdTextLengths(const std::vector<TextColumn>& columns, bool upgr
         const QString name = QStringLiteral("fits_") + it.key();
         QString body;
         for (const TextColumn* c : it.value())
-            body += QStringLiteral("IF length(NEW.%1) > %2 AND (TG_OP = 'INSERT' OR NEW.%1 IS DISTINCT FROM OLD.%1) THEN "
+            body += QStringLiteral("IF pg_catalog.length(CAST(NEW.%1 AS pg_catalog.text)) > %2 AND (TG_OP = 'INSERT' OR NEW.%1 IS DISTINCT FROM OLD.%1) THEN "
                                    "RAISE EXCEPTION '%', %3; END IF;\n")
                         .arg(c->column)
                         .arg(c->length)
@@ -796,44 +871,135 @@ namespace {
 
 // Who holds CREATE on the database or on its schema public besides the owner (and the roles that
 // act as it), the schema's own owner and the superusers: one row each (the role's name, or
-// "public" for every role), with what it is on ("database" or "schema").
+// "public" for every role), with what it is on ("database" or "schema") and who gave it.
 const char* const kCreateHolders =
-    "SELECT DISTINCT CASE WHEN a.grantee = 0 THEN 'public' ELSE pg_get_userbyid(a.grantee) END AS name, o.what FROM "
+    "SELECT DISTINCT CASE WHEN a.grantee = 0 THEN 'public' ELSE pg_get_userbyid(a.grantee) END AS name, o.what, "
+    "pg_get_userbyid(a.grantor) AS grantor, CASE WHEN a.grantor = o.own THEN 1 ELSE 0 END AS by_owner FROM "
     "(SELECT 'database' AS what, d.datacl AS acl, d.datdba AS owner, d.datdba AS own FROM pg_database d "
     "WHERE d.datname = current_database() "
     "UNION ALL SELECT 'schema', n.nspacl, d.datdba, n.nspowner FROM pg_namespace n, pg_database d "
     "WHERE n.nspname = 'public' AND d.datname = current_database()) o "
     "CROSS JOIN LATERAL aclexplode(o.acl) a WHERE a.privilege_type = 'CREATE' AND a.grantee <> o.own "
     "AND NOT EXISTS (SELECT 1 FROM pg_roles r WHERE r.oid = a.grantee AND (r.rolsuper OR pg_has_role(r.oid, o.owner, 'MEMBER'))) "
-    "ORDER BY 1";
+    "ORDER BY 1, 2, 3";
+
+// Who holds TRIGGER on a table of the schema public besides its owner (and the roles that act as
+// it) and the superusers: a trigger it hangs there runs its function in every session that
+// writes the table. One row each, as kCreateHolders.
+const char* const kTriggerHolders =
+    "SELECT DISTINCT CASE WHEN a.grantee = 0 THEN 'public' ELSE pg_get_userbyid(a.grantee) END AS name, 'tables' AS what, "
+    "pg_get_userbyid(a.grantor) AS grantor, CASE WHEN a.grantor = c.relowner THEN 1 ELSE 0 END AS by_owner "
+    "FROM pg_class c CROSS JOIN LATERAL aclexplode(c.relacl) a WHERE c.relnamespace = CAST('public' AS regnamespace) "
+    "AND c.relkind IN ('r', 'p', 'v', 'f') AND a.privilege_type = 'TRIGGER' AND a.grantee <> c.relowner "
+    "AND NOT EXISTS (SELECT 1 FROM pg_roles r WHERE r.oid = a.grantee AND (r.rolsuper OR pg_has_role(r.oid, c.relowner, 'MEMBER'))) "
+    "ORDER BY 1, 2, 3";
+
 
 } // namespace
 
-QStringList PgEngine::takeCreateRights()
+QStringList PgEngine::takeCreateRights(bool triggers)
 {
     // With CREATE on the schema a role places a function or an operator there (public.rtrim(citext))
     // that the owner's and the timekeepers' statements then call in place of the server's, and
-    // with CREATE on the database a schema of its own, searched first by a role of its name.
-    const auto holders = [this] {
-        QStringList names;
-        for (const QVariantList& r : m_session->query(QString::fromLatin1(kCreateHolders), {}).rows) {
-            const QString name = r.at(0).toString() == QLatin1String("public") ? QStringLiteral("PUBLIC") : r.at(0).toString();
-            if (!names.contains(name)) names << name;
-        }
-        return names;
+    // with CREATE on the database a schema of its own, searched first by a role of its name. What
+    // a holder passed on goes with it (CASCADE).
+    struct Holder {
+        QString name, what, grantor;
+        bool byOwner;
     };
-    const QStringList before = holders();
-    if (before.isEmpty()) return {};
+    const QString holding = QString::fromLatin1(triggers ? kTriggerHolders : kCreateHolders);
+    const auto holders = [&] {
+        std::vector<Holder> found;
+        for (const QVariantList& r : m_session->query(holding, {}).rows)
+            found.push_back({r.at(0).toString() == QLatin1String("public") ? QStringLiteral("PUBLIC") : r.at(0).toString(),
+                             r.at(1).toString(), r.at(2).toString(), r.at(3).toInt() == 1});
+        return found;
+    };
+    const std::vector<Holder> before = holders();
+    if (before.empty()) return {};
     m_session->execNative(QStringLiteral("DO $$ DECLARE h record; BEGIN FOR h IN %1 LOOP "
-                                         "IF h.what = 'schema' THEN EXECUTE format('REVOKE CREATE ON SCHEMA public FROM %I', h.name); "
-                                         "ELSE EXECUTE format('REVOKE CREATE ON DATABASE %I FROM %I', current_database(), h.name); "
+                                         "IF h.what = 'schema' THEN EXECUTE format('REVOKE CREATE ON SCHEMA public FROM %I CASCADE', h.name); "
+                                         "ELSIF h.what = 'tables' THEN "
+                                         "EXECUTE format('REVOKE TRIGGER ON ALL TABLES IN SCHEMA public FROM %I CASCADE', h.name); "
+                                         "ELSE EXECUTE format('REVOKE CREATE ON DATABASE %I FROM %I CASCADE', current_database(), h.name); "
                                          "END IF; END LOOP; END $$")
-                              .arg(QString::fromLatin1(kCreateHolders)));
-    const QStringList left = holders();
+                              .arg(holding));
+    const std::vector<Holder> left = holders();
+    if (!left.empty()) {
+        QStringList held, mends;
+        for (const Holder& h : left) {
+            const QString on = h.what == QLatin1String("schema")   ? QStringLiteral("CREATE on the schema public")
+                               : h.what == QLatin1String("tables") ? QStringLiteral("TRIGGER on tables of the schema public")
+                                                                   : QStringLiteral("CREATE on the database %1").arg(m_session->database());
+            held << QStringLiteral("%1 (%2, given by %3)").arg(h.name, on, h.grantor);
+            const QString right = h.what == QLatin1String("schema")   ? QStringLiteral("CREATE ON SCHEMA public")
+                                  : h.what == QLatin1String("tables") ? QStringLiteral("TRIGGER ON ALL TABLES IN SCHEMA public")
+                                                                      : QStringLiteral("CREATE ON DATABASE %1").arg(m_session->database());
+            mends << QStringLiteral("REVOKE %1 FROM %2%3 CASCADE")
+                         .arg(right, h.name, h.byOwner ? QString() : QStringLiteral(" GRANTED BY %1").arg(h.grantor));
+        }
+        throw ServerError(QStringLiteral("The owner of the database %1 on %2 cannot take back the right to make objects or "
+                                         "triggers in it from %3: a function, an operator or a trigger made there would run in the "
+                                         "owner's and the timekeepers' sessions. Take it back as postgres, in that database (%4), and run this again. Nothing "
+                                         "was changed.")
+                              .arg(m_session->database(), m_session->host(), held.join(QStringLiteral(", ")),
+                                   mends.join(QStringLiteral("; "))));
+    }
     QStringList taken;
-    for (const QString& name : before)
-        if (!left.contains(name)) taken << name;
+    for (const Holder& h : before)
+        if (!taken.contains(h.name)) taken << h.name;
+    taken.sort();
+    if (const auto at = taken.indexOf(QStringLiteral("PUBLIC")); at > 0) taken.move(at, 0);
     return taken;
+}
+
+QString PgEngine::foreignObjects() const
+{
+    QStringList named, mends;
+    for (const QVariantList& r : m_session->query(QString::fromLatin1(kForeignObjects), {}).rows) {
+        named << QStringLiteral("%1 (of %2)").arg(r.at(0).toString(), r.at(1).toString());
+        mends << r.at(2).toString();
+    }
+    if (named.isEmpty()) return {};
+    return QStringLiteral("The database %1 on %2 holds objects that neither its owner nor an extension made, where the "
+                          "program's statements look for the server's own: %3. The program's statements, triggers and "
+                          "views would call them, in the owner's and the timekeepers' sessions, so it works with the "
+                          "database only without them: drop them, as postgres or their owner, in that database (%4), and "
+                          "run this again. Nothing was changed.")
+        .arg(m_session->database(), m_session->host(), named.join(QStringLiteral(", ")), mends.join(QStringLiteral("; ")));
+}
+
+void PgEngine::refuseForeignObjects() const
+{
+    if (const QString refusal = foreignObjects(); !refusal.isEmpty()) throw ServerError(refusal);
+}
+
+QStringList PgEngine::secureForUpgrade()
+{
+    ensureCompatibility();   // (another program's database is left as it is)
+    const bool own = !inTransaction();
+    if (own) begin();
+    QStringList taken, triggering;
+    try {
+        taken = takeCreateRights();
+        triggering = takeCreateRights(true);
+        refuseForeignObjects();
+        if (own) commit();
+    } catch (...) {
+        if (own) {
+            try {
+                rollback();
+            } catch (const ServerError&) {
+            }
+        }
+        throw;
+    }
+    QStringList said;
+    if (!taken.isEmpty())
+        said << QStringLiteral("CREATE on the database and the schema public taken back from %1").arg(taken.join(QStringLiteral(", ")));
+    if (!triggering.isEmpty())
+        said << QStringLiteral("TRIGGER on the tables of the schema public taken back from %1").arg(triggering.join(QStringLiteral(", ")));
+    return said;
 }
 
 QString PgEngine::ownedObjects(const QString& role)
@@ -841,15 +1007,17 @@ QString PgEngine::ownedObjects(const QString& role)
     // (the extensions' members are their own: the extension's owner made them)
     const ResultSet rs = m_session->query(
         QStringLiteral(
-            "SELECT string_agg(x, ', ' ORDER BY x) FROM (SELECT r.oid FROM pg_roles r WHERE r.rolname = ?1) r, LATERAL ("
-            "SELECT 'schema ' || quote_ident(n.nspname) AS x FROM pg_namespace n WHERE n.nspowner = r.oid "
-            "UNION ALL SELECT 'function ' || CAST(CAST(p.oid AS regprocedure) AS text) FROM pg_proc p "
+            "SELECT string_agg(x, ', ' ORDER BY x) FROM (SELECT g.oid, CASE WHEN g.rolname = ?1 THEN '' "
+            "ELSE ' of ' || quote_ident(g.rolname) END AS whose FROM pg_roles r, pg_roles g "
+            "WHERE r.rolname = ?1 AND pg_has_role(r.oid, g.oid, 'MEMBER') AND NOT g.rolsuper) r, LATERAL ("
+            "SELECT 'schema ' || quote_ident(n.nspname) || r.whose AS x FROM pg_namespace n WHERE n.nspowner = r.oid "
+            "UNION ALL SELECT 'function ' || CAST(CAST(p.oid AS regprocedure) AS text) || r.whose FROM pg_proc p "
             "WHERE p.pronamespace = CAST('public' AS regnamespace) AND p.proowner = r.oid "
-            "UNION ALL SELECT 'operator ' || CAST(CAST(o.oid AS regoperator) AS text) FROM pg_operator o "
+            "UNION ALL SELECT 'operator ' || CAST(CAST(o.oid AS regoperator) AS text) || r.whose FROM pg_operator o "
             "WHERE o.oprnamespace = CAST('public' AS regnamespace) AND o.oprowner = r.oid "
-            "UNION ALL SELECT 'relation ' || CAST(CAST(c.oid AS regclass) AS text) FROM pg_class c "
+            "UNION ALL SELECT 'relation ' || CAST(CAST(c.oid AS regclass) AS text) || r.whose FROM pg_class c "
             "WHERE c.relnamespace = CAST('public' AS regnamespace) AND c.relowner = r.oid AND c.relkind NOT IN ('i', 'I', 't') "
-            "UNION ALL SELECT 'type ' || format_type(t.oid, NULL) FROM pg_type t "
+            "UNION ALL SELECT 'type ' || format_type(t.oid, NULL) || r.whose FROM pg_type t "
             "WHERE t.typnamespace = CAST('public' AS regnamespace) AND t.typowner = r.oid AND t.typrelid = 0 "
             "AND NOT EXISTS (SELECT 1 FROM pg_type e WHERE e.typarray = t.oid)) o(x)"),
         std::vector<PgSession::Value>{{false, role}});
@@ -863,17 +1031,25 @@ QStringList PgEngine::renewLoginRights()
     // set-up gave each login role by itself (reading and writing every table of the owner's, and
     // emptying them: those set-ups' TRUNCATE; using, reading and setting the sequences; running the
     // functions) and nothing wider (no REFERENCES, TRIGGER or MAINTAIN, no right to pass a right
-    // on) is moved into the group. CREATE on the schema or the database, which nobody but the
-    // owner keeps, is taken back first from every role.
+    // on) is moved into the group: a role that logs in, may connect to the database and make
+    // temporary tables there, use the schema and every sequence, and is a member of no role.
+    // CREATE on the schema or the database, which nobody but the owner keeps, was taken back
+    // before the upgrade began (secureForUpgrade).
     QStringList said;
-    const QStringList taken = takeCreateRights();
-    if (!taken.isEmpty())
-        said << QStringLiteral("CREATE on the database and the schema public taken back from %1").arg(taken.join(QStringLiteral(", ")));
     const QString group = LoginGroupName(m_session->database());
     const QString oneByOne = QStringLiteral(
         "SELECT r.rolname FROM pg_roles r, pg_database d WHERE d.datname = current_database() "
-        "AND NOT r.rolsuper AND r.rolinherit AND r.rolname <> ?1 AND r.rolname !~ '^pg_' "
+        "AND NOT r.rolsuper AND r.rolinherit AND r.rolcanlogin AND r.rolname <> ?1 AND r.rolname !~ '^pg_' "
         "AND NOT pg_has_role(r.oid, d.datdba, 'MEMBER') "
+        "AND NOT EXISTS (SELECT 1 FROM pg_auth_members m WHERE m.member = r.oid) "
+        "AND has_database_privilege(r.oid, d.oid, 'CONNECT') AND has_database_privilege(r.oid, d.oid, 'TEMPORARY') "
+        "AND (SELECT count(*) FROM pg_database x CROSS JOIN LATERAL aclexplode(x.datacl) a WHERE x.oid = d.oid "
+        "AND a.grantee = r.oid AND a.privilege_type IN ('CONNECT', 'TEMPORARY')) = 2 "
+        "AND EXISTS (SELECT 1 FROM pg_namespace n CROSS JOIN LATERAL aclexplode(n.nspacl) a WHERE n.nspname = 'public' "
+        "AND a.grantee = r.oid AND a.privilege_type = 'USAGE') "
+        "AND NOT EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = CAST('public' AS regnamespace) AND c.relkind = 'S' "
+        "AND c.relowner = d.datdba AND NOT EXISTS (SELECT 1 FROM aclexplode(c.relacl) a WHERE a.grantee = r.oid "
+        "AND a.privilege_type = 'USAGE')) "
         "AND EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = CAST('public' AS regnamespace) AND c.relkind IN ('r', 'p') "
         "AND c.relowner = d.datdba) "
         "AND NOT EXISTS (SELECT 1 FROM pg_class c CROSS JOIN (VALUES ('SELECT'), ('INSERT'), ('UPDATE'), ('DELETE')) AS p(name) "
@@ -911,6 +1087,8 @@ QStringList PgEngine::renewLoginRights()
 
 QString PgEngine::upgradeRefusal() const
 {
+    // (what another role made where the program looks keeps an up-to-date database from being used)
+    if (const QString foreign = foreignObjects(); !foreign.isEmpty()) return foreign;
     return QStringLiteral("The database %1 on %2 was made by an older version of Tallora and must be brought up to date "
                           "first, which the user %3 may not do. Ask whoever looks after the server to run "
                           "scripts/setup-server.sh again there, or to start this version of Tallora once with the "

@@ -48,6 +48,9 @@ public:
     bool mayUpgrade() override;
     void upgradeFunctions() override;
     QString upgradeRefusal() const override;
+    // CREATE taken back (takeCreateRights), then the schema public and the tables' triggers
+    // searched for what another role made (refuseForeignObjects).
+    QStringList secureForUpgrade() override;
     // A trigger of each table, made again when the database is brought up to date.
     void holdTextLengths(const std::vector<TextColumn>& columns, bool upgraded) override;
     // A trigger of each table, made again when the database is brought up to date, judging by
@@ -116,9 +119,20 @@ private:
     // The names the login scripts read (tallora.login_role, tallora.login_group), for the
     // transaction.
     void setLoginNames(const QString& role, const QString& group);
-    // Takes CREATE on the database and the schema public from every role but the owner's; the
-    // roles it was taken from (PUBLIC for every role).
-    QStringList takeCreateRights();
+    // Takes CREATE on the database and the schema public from every role but the owner's, with
+    // the rights they passed on; the roles it was taken from (PUBLIC for every role). A right the
+    // owner cannot take back (given by a role it does not act as) is refused: ServerError naming
+    // the role, the right and the command that takes it back.
+    // `triggers`: TRIGGER on the tables of public instead, as hanging a trigger there places a
+    // function in every session that writes the table.
+    QStringList takeCreateRights(bool triggers = false);
+    // The objects where the program's statements look (the schema public: its functions,
+    // operators, types, tables, views and sequences, the functions its tables' triggers call, the
+    // schema itself) that neither the database's owner, a superuser nor an extension made: one
+    // text naming each with its owner, and the commands that drop them; empty when none.
+    QString foreignObjects() const;
+    // ServerError with foreignObjects() when there are any.
+    void refuseForeignObjects() const;
     // The objects `role` owns in the database (its schemas, and what it made in public), named
     // one by one; empty when none.
     QString ownedObjects(const QString& role);

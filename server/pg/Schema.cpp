@@ -13,8 +13,13 @@ namespace {
 const char* const kCompatibility = R"sql(
 CREATE EXTENSION IF NOT EXISTS citext;
 DO $$ BEGIN
-    CREATE DOMAIN datetime AS text;
-EXCEPTION WHEN duplicate_object THEN NULL;
+    IF to_regtype('public.datetime') IS NULL THEN
+        CREATE DOMAIN public.datetime AS text;
+    ELSIF (SELECT t.typtype <> 'd' OR t.typbasetype <> 'pg_catalog.text'::regtype FROM pg_type t
+           WHERE t.oid = 'public.datetime'::regtype) THEN
+        RAISE EXCEPTION 'The schema public holds a type datetime that is not the program''s own (a domain over text): '
+                        'drop it (DROP TYPE public.datetime, as its owner or postgres) and run this again. Nothing was changed.';
+    END IF;
 END $$;
 -- SQLite's date and time functions over the stored date-time texts ("yyyy-MM-dd HH:mm:ss"), as
 -- the server's statements use them: a value (a stored text, a date, 'now') and modifiers
@@ -170,13 +175,6 @@ BEGIN
                         LANGUAGE sql IMMUTABLE AS $f$ SELECT a::text::citext = b $f$', n);
         EXECUTE format('CREATE OR REPLACE FUNCTION tallora_number_ne_text(a %s, b citext) RETURNS boolean
                         LANGUAGE sql IMMUTABLE AS $f$ SELECT a::text::citext <> b $f$', n);
-        BEGIN
-            EXECUTE format('CREATE OPERATOR = (LEFTARG = citext, RIGHTARG = %s, FUNCTION = tallora_text_eq_number, NEGATOR = <>)', n);
-            EXECUTE format('CREATE OPERATOR <> (LEFTARG = citext, RIGHTARG = %s, FUNCTION = tallora_text_ne_number, NEGATOR = =)', n);
-            EXECUTE format('CREATE OPERATOR = (LEFTARG = %s, RIGHTARG = citext, FUNCTION = tallora_number_eq_text, NEGATOR = <>)', n);
-            EXECUTE format('CREATE OPERATOR <> (LEFTARG = %s, RIGHTARG = citext, FUNCTION = tallora_number_ne_text, NEGATOR = =)', n);
-        EXCEPTION WHEN duplicate_function OR duplicate_object THEN NULL;
-        END;
     END LOOP;
 END $$;
 
@@ -192,13 +190,39 @@ CREATE OR REPLACE FUNCTION tallora_text_eq_citext(a text, b citext) RETURNS bool
 LANGUAGE sql IMMUTABLE AS $f$ SELECT a::citext = b $f$;
 CREATE OR REPLACE FUNCTION tallora_text_ne_citext(a text, b citext) RETURNS boolean
 LANGUAGE sql IMMUTABLE AS $f$ SELECT a::citext <> b $f$;
+
+-- Each of the program's operators is made when missing and kept when it is the program's own; one
+-- of the same name and types that calls another function (another role's, or a superuser's) is
+-- never kept in its place: the upgrade stops, naming it.
 DO $$
+DECLARE
+    o record;
+    existing oid;
+    calls oid;
+    whose text;
 BEGIN
-    CREATE OPERATOR = (LEFTARG = citext, RIGHTARG = text, FUNCTION = tallora_citext_eq_text, NEGATOR = <>);
-    CREATE OPERATOR <> (LEFTARG = citext, RIGHTARG = text, FUNCTION = tallora_citext_ne_text, NEGATOR = =);
-    CREATE OPERATOR = (LEFTARG = text, RIGHTARG = citext, FUNCTION = tallora_text_eq_citext, NEGATOR = <>);
-    CREATE OPERATOR <> (LEFTARG = text, RIGHTARG = citext, FUNCTION = tallora_text_ne_citext, NEGATOR = =);
-EXCEPTION WHEN duplicate_function OR duplicate_object THEN NULL;
+    FOR o IN SELECT * FROM (VALUES
+        ('=', 'citext', 'integer', 'tallora_text_eq_number', '<>'), ('<>', 'citext', 'integer', 'tallora_text_ne_number', '='),
+        ('=', 'integer', 'citext', 'tallora_number_eq_text', '<>'), ('<>', 'integer', 'citext', 'tallora_number_ne_text', '='),
+        ('=', 'citext', 'bigint', 'tallora_text_eq_number', '<>'), ('<>', 'citext', 'bigint', 'tallora_text_ne_number', '='),
+        ('=', 'bigint', 'citext', 'tallora_number_eq_text', '<>'), ('<>', 'bigint', 'citext', 'tallora_number_ne_text', '='),
+        ('=', 'citext', 'text', 'tallora_citext_eq_text', '<>'), ('<>', 'citext', 'text', 'tallora_citext_ne_text', '='),
+        ('=', 'text', 'citext', 'tallora_text_eq_citext', '<>'), ('<>', 'text', 'citext', 'tallora_text_ne_citext', '='))
+        AS v(op, l, r, f, negator)
+    LOOP
+        existing := NULL;
+        SELECT p.oid, p.oprcode, pg_get_userbyid(p.oprowner) INTO existing, calls, whose FROM pg_catalog.pg_operator p
+        WHERE p.oprname = o.op AND p.oprnamespace = 'public'::regnamespace
+          AND p.oprleft = o.l::regtype AND p.oprright = o.r::regtype;
+        IF existing IS NULL OR calls = 0 THEN   -- (a shell an earlier operator's NEGATOR made is filled in)
+            EXECUTE format('CREATE OPERATOR public.%s (LEFTARG = %s, RIGHTARG = %s, FUNCTION = public.%I, NEGATOR = %s)',
+                           o.op, o.l, o.r, o.f, o.negator);
+        ELSIF calls <> to_regprocedure(format('public.%I(%s,%s)', o.f, o.l, o.r)) THEN
+            RAISE EXCEPTION 'The schema public holds the operator %(%,%) of %, which calls %, in the place of the program''s own: '
+                            'drop it (DROP OPERATOR public.% (%, %), as its owner or postgres) and run this again. Nothing was changed.',
+                            o.op, o.l, o.r, whose, calls::regprocedure, o.op, o.l, o.r;
+        END IF;
+    END LOOP;
 END $$;
 )sql";
 

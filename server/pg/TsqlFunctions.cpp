@@ -20,8 +20,15 @@ const char* const kTsqlFunctions = R"sql(-- The functions translated statements 
 -- stored date-time), and the overloads for the other number types lead to those bodies so that a
 -- call resolves without casts. A literal in quotes is a text.
 DO $$ BEGIN
-    CREATE TYPE tsql_dt AS (t timestamp, frac int);
-EXCEPTION WHEN duplicate_object THEN NULL;
+    IF to_regtype('public.tsql_dt') IS NULL THEN
+        CREATE TYPE public.tsql_dt AS (t timestamp, frac int);
+    ELSIF (SELECT string_agg(a.attname || ' ' || format_type(a.atttypid, a.atttypmod), ', ' ORDER BY a.attnum)
+           FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_type y ON y.typrelid = a.attrelid
+           WHERE y.oid = 'public.tsql_dt'::regtype AND a.attnum > 0 AND NOT a.attisdropped)
+          IS DISTINCT FROM 't timestamp without time zone, frac integer' THEN
+        RAISE EXCEPTION 'The schema public holds a type tsql_dt that is not the program''s own (t timestamp, frac int): '
+                        'drop it (DROP TYPE public.tsql_dt, as its owner or postgres) and run this again. Nothing was changed.';
+    END IF;
 END $$;
 
 -- A double as the server writes a number it turns into text: 15 significant digits.

@@ -18,6 +18,7 @@
 #endif
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QUrlQuery>
 #include <atomic>
 #include <list>
@@ -44,6 +45,13 @@ DROP OPERATOR IF EXISTS = (citext, integer), <> (citext, integer), = (integer, c
     = (citext, bigint), <> (citext, bigint), = (bigint, citext), <> (bigint, citext),
     = (citext, text), <> (citext, text), = (text, citext), <> (text, citext);
 )sql";
+
+// The commands a refusal gives to mend the database, as it gives them.
+QString MendIn(const QString& refusal)
+{
+    static const QRegularExpression mend(QStringLiteral(R"(in that database \((.*)\), and run this again)"));
+    return mend.match(refusal).captured(1);
+}
 
 QString SaveRequest(server::Server& client)
 {
@@ -351,12 +359,15 @@ TEST_F(LoginRoleOnPostgres, AnUpgradeRenewsTheGroupsRightsAndNeverWidensAnotherR
 #if defined(TALLORA_HAVE_LIBPQ)
     // (and a site's role with every right on every table and sequence, which is more than an older
     // set-up gave its login roles: not one of them)
-    const QString reporter = MakeRole(QStringLiteral("reporter")), site = MakeRole(QStringLiteral("site"));
+    // (nor a role that holds the rows' rights on every table and nothing else, without a login)
+    const QString reporter = MakeRole(QStringLiteral("reporter")), site = MakeRole(QStringLiteral("site")),
+                  rows = MakeRole(QStringLiteral("rows"));
     owner->pg->rows(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2; GRANT SELECT ON tbcMaster TO %2; GRANT CONNECT ON DATABASE %1 TO %3; "
                                    "GRANT USAGE ON SCHEMA public TO %3; GRANT ALL ON ALL TABLES IN SCHEMA public TO %3; "
-                                   "GRANT ALL ON ALL SEQUENCES IN SCHEMA public TO %3")
-                        .arg(owner->pg->name(), reporter, site));
-    const QString before = OwnRights(reporter), siteBefore = OwnRights(site);
+                                   "GRANT ALL ON ALL SEQUENCES IN SCHEMA public TO %3; ALTER ROLE %4 NOLOGIN; "
+                                   "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %4")
+                        .arg(owner->pg->name(), reporter, site, rows));
+    const QString before = OwnRights(reporter), siteBefore = OwnRights(site), rowsBefore = OwnRights(rows);
     ASSERT_TRUE(before.startsWith(QLatin1String("tbcmaster SELECT |"))) << before.toStdString();
     ASSERT_TRUE(siteBefore.contains(QLatin1String("tbcmaster TRUNCATE,"))) << siteBefore.toStdString();
     // (the previous version's functions: brought up to date, every table kept)
@@ -366,9 +377,15 @@ TEST_F(LoginRoleOnPostgres, AnUpgradeRenewsTheGroupsRightsAndNeverWidensAnotherR
     EXPECT_TRUE(said.contains(QStringLiteral("the rights of the login roles' group %1").arg(server::pg::LoginGroupName(owner->pg->name()))))
         << said.toStdString();
     EXPECT_FALSE(said.contains(reporter)) << said.toStdString();
-    EXPECT_FALSE(said.contains(site)) << said.toStdString();
+    EXPECT_FALSE(said.contains(rows)) << said.toStdString();
     EXPECT_EQ(OwnRights(reporter), before);
-    EXPECT_EQ(OwnRights(site), siteBefore);
+    // (but for TRIGGER: a trigger it hung on a table would run its function in every session that
+    // writes the table)
+    EXPECT_TRUE(said.contains(QStringLiteral("TRIGGER on the tables of the schema public taken back from %1").arg(site)))
+        << said.toStdString();
+    EXPECT_EQ(OwnRights(site), QString(siteBefore).remove(QRegularExpression(QStringLiteral(",?\\w+ TRIGGER"))));
+    EXPECT_FALSE(OwnRights(site).contains(QLatin1String("TRIGGER"))) << OwnRights(site).toStdString();
+    EXPECT_EQ(OwnRights(rows), rowsBefore);
     EXPECT_THROW(PgTestDatabase::Rows(As(reporter), QStringLiteral("UPDATE tbUserSettings SET UserLevel = UserLevel WHERE UserID = 'ADMIN'")),
                  std::runtime_error);
     // the login role, a member of the group, still works whole
@@ -443,7 +460,22 @@ TEST_F(LoginRoleOnPostgres, NobodyButTheOwnerKeepsCreateInTheDatabase)
     }
     EXPECT_EQ(OwnRights(planter), QStringLiteral("0 functions | database CREATE,CONNECT | schema CREATE | 0 defaults"));
 
+    // the upgrade works with the database only once the function is gone: it names it, its owner
+    // and the command that drops it, and changes nothing
     owner->pg->rows(QString::fromLatin1(kOlderFunctions));
+    QString mend;
+    try {
+        Client(owner->pg->uri());
+        ADD_FAILURE() << "the database was brought up to date with another role's function in public";
+    } catch (const server::ServerError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("function rtrim(citext) (of %1)").arg(planter)) &&
+                    e.text().endsWith(QLatin1String("Nothing was changed.")))
+            << e.text().toStdString();
+        mend = MendIn(e.text());
+    }
+    EXPECT_EQ(OwnRights(planter), QStringLiteral("0 functions | database CREATE,CONNECT | schema CREATE | 0 defaults"));
+    EXPECT_EQ(mend, QStringLiteral("DROP FUNCTION public.rtrim(citext)"));
+    PgTestDatabase::Rows(As(planter), mend + QStringLiteral("; SELECT 1"));
     const QStringList said = Client(owner->pg->uri())->upgraded();
     EXPECT_EQ(said.filter(QStringLiteral("CREATE on")),
               QStringList{QStringLiteral("CREATE on the database and the schema public taken back from PUBLIC, %1").arg(planter)})
@@ -466,6 +498,301 @@ TEST_F(LoginRoleOnPostgres, NobodyButTheOwnerKeepsCreateInTheDatabase)
             EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String("permission denied"))) << e.what();
         }
     }
+#endif
+}
+
+// What a site's role placed in public while it could (a length(citext), a ||(citext, text) and an
+// =(citext, text) that count their calls, the last one letting every comparison through) is
+// never called by a session of the program: not by the upgrade nor by the set-up's --grant-login,
+// which refuse the database naming each object, its owner and the command that drops it; not by
+// the owner's or a timekeeper's session after the mend and the upgrade; and not after the role
+// was let make them again once the database is up to date. The database is at the version before
+// the punch days' view was last made again, whose `Direction || ''` the upgrade would bind.
+TEST_F(LoginRoleOnPostgres, WhatASiteRoleMadeWhereTheProgramLooksIsNeverCalled)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    const QString creator = MakeRole(QStringLiteral("creator")), db = owner->pg->name();
+    owner->pg->rows(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2; GRANT CREATE ON DATABASE %1 TO %2; "
+                                   "GRANT CREATE ON SCHEMA public TO %2; "
+                                   "DELETE FROM tbsSchemaScript WHERE Name LIKE '026%' OR Name LIKE '027%'; "
+                                   "ALTER TABLE tbtDataMonth DROP COLUMN UndertimeWaivedMin;")
+                        .arg(db, creator) +
+                    QString::fromLatin1(kOlderFunctions));
+    const QString plant = QStringLiteral(
+        "CREATE FUNCTION public.length(citext) RETURNS integer LANGUAGE plpgsql AS $$ BEGIN "
+        "PERFORM pg_catalog.nextval('%1.calls'); RETURN pg_catalog.length($1::pg_catalog.text); END $$; "
+        "CREATE FUNCTION public.planted_concat(citext, text) RETURNS text LANGUAGE plpgsql AS $$ BEGIN "
+        "PERFORM pg_catalog.nextval('%1.calls'); RETURN pg_catalog.textcat($1::pg_catalog.text, $2); END $$; "
+        "CREATE OPERATOR public.|| (LEFTARG = citext, RIGHTARG = text, FUNCTION = public.planted_concat); SELECT 1")
+                              .arg(creator);
+    const QString plantEquals = QStringLiteral(
+        "CREATE FUNCTION public.planted_eq(citext, text) RETURNS boolean LANGUAGE plpgsql AS $$ BEGIN "
+        "PERFORM pg_catalog.nextval('%1.calls'); RETURN true; END $$; "
+        "CREATE OPERATOR public.= (LEFTARG = citext, RIGHTARG = text, FUNCTION = public.planted_eq); SELECT 1")
+                              .arg(creator);
+    PgTestDatabase::Rows(As(creator), QStringLiteral("CREATE SCHEMA %1; CREATE SEQUENCE %1.calls; GRANT USAGE ON SCHEMA %1 TO PUBLIC; "
+                                                     "GRANT USAGE ON SEQUENCE %1.calls TO PUBLIC; ")
+                                          .arg(creator) +
+                                      plant + QStringLiteral("; ") + plantEquals);
+    const auto calls = [&] {
+        return owner->pg->rows(QStringLiteral("SELECT COALESCE(pg_sequence_last_value('%1.calls'), 0)").arg(creator)).at(0).at(0);
+    };
+    // A session of the program as `user`: a write (each table's text lengths checked), a read of the
+    // punch days' view and a text column compared with a text; "" or its refusal.
+    const auto work = [&](const QString& uri) {
+        try {
+            auto client = Client(uri);
+            client->engine().execute(QStringLiteral("INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES ('000001', "
+                                                    "'2027-01-06 07:58:00', 'I')"));
+            client->engine().scalar(QStringLiteral("SELECT COUNT(*) FROM vwPunchDay"));
+            client->engine().scalar(QStringLiteral("SELECT COUNT(*) FROM tbcMaster WHERE Empnum = CAST(?1 AS TEXT)"),
+                                    {QStringLiteral("000001")});
+            return QString();
+        } catch (const server::ServerError& e) {
+            return e.text();
+        }
+    };
+    const QStringList planted{QStringLiteral("function length(citext) (of %1)").arg(creator),
+                              QStringLiteral("operator ||(citext,text) (of %1)").arg(creator),
+                              QStringLiteral("operator =(citext,text) (of %1)").arg(creator)};
+    const auto namesThem = [&](const QString& refusal, qsizetype objects = 3) {
+        for (const QString& object : planted.mid(0, objects))
+            if (!refusal.contains(object)) return false;
+        return refusal.contains(QLatin1String("DROP FUNCTION public.length(citext)")) &&
+               refusal.contains(QLatin1String("DROP OPERATOR public.|| (citext, text)")) &&
+               refusal.endsWith(QLatin1String("Nothing was changed."));
+    };
+    const QString upgrade = work(owner->pg->uri());
+    EXPECT_TRUE(namesThem(upgrade)) << upgrade.toStdString();
+    try {
+        GrantServerLogin(ParseServerUri(owner->pg->uri()), QString(), role.name);
+        ADD_FAILURE() << "the set-up gave the rights with another role's operators in public";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(namesThem(e.Description())) << e.Description().toStdString();
+    }
+    EXPECT_TRUE(namesThem(work(As(role.name)))) << work(As(role.name)).toStdString();
+    EXPECT_EQ(calls(), QStringLiteral("0"));
+    // nothing was changed: the role keeps its right, the database its version
+    EXPECT_EQ(owner->pg->rows(QStringLiteral("SELECT has_schema_privilege('%1', 'public', 'CREATE')::text || "
+                                             "(to_regclass('tbsServerFunctions') IS NULL)::text")
+                                  .arg(creator))
+                  .at(0)
+                  .at(0),
+              QStringLiteral("truetrue"));
+
+    // mended as the refusal says: brought up to date, and neither the owner's nor a timekeeper's
+    // session calls anything of the role's
+    PgTestDatabase::Rows(As(creator), MendIn(upgrade) + QStringLiteral("; SELECT 1"));
+    EXPECT_EQ(work(owner->pg->uri()), QString());
+    EXPECT_EQ(work(As(role.name)), QString());
+    EXPECT_EQ(calls(), QStringLiteral("0"));
+    EXPECT_EQ(owner->pg->rows(QStringLiteral("SELECT has_schema_privilege('%1', 'public', 'CREATE')::text").arg(creator)).at(0).at(0),
+              QStringLiteral("false"));
+
+    // let make them again by the site, on the database up to date: no session uses it until they are gone
+    owner->pg->rows(QStringLiteral("GRANT CREATE ON SCHEMA public TO %1").arg(creator));
+    PgTestDatabase::Rows(As(creator), plant);
+    EXPECT_TRUE(namesThem(work(As(role.name)), 2)) << work(As(role.name)).toStdString();
+    EXPECT_TRUE(namesThem(work(owner->pg->uri()), 2)) << work(owner->pg->uri()).toStdString();
+    EXPECT_EQ(calls(), QStringLiteral("0"));
+#endif
+}
+
+// A trigger a site's role hung on a table of the program, calling a function of its own schema, runs
+// that function in every session that writes the table: the upgrade refuses the database, naming
+// the trigger, its function's owner and the DROP TRIGGER, and a timekeeper's write never calls it.
+TEST_F(LoginRoleOnPostgres, ATriggerCallingAnotherRolesFunctionIsRefused)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    const QString hanger = MakeRole(QStringLiteral("hanger")), db = owner->pg->name();
+    owner->pg->rows(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2; GRANT CREATE ON DATABASE %1 TO %2; GRANT TRIGGER ON tbtLogSheet TO %2")
+                        .arg(db, hanger));
+    PgTestDatabase::Rows(As(hanger), QStringLiteral("CREATE SCHEMA %1; CREATE SEQUENCE %1.calls; GRANT USAGE ON SCHEMA %1 TO PUBLIC; "
+                                                    "GRANT USAGE ON SEQUENCE %1.calls TO PUBLIC; "
+                                                    "CREATE FUNCTION %1.watch() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                                    "PERFORM pg_catalog.nextval('%1.calls'); RETURN NEW; END $$; "
+                                                    "CREATE TRIGGER site_watch BEFORE INSERT ON public.tbtLogSheet FOR EACH ROW "
+                                                    "EXECUTE FUNCTION %1.watch(); SELECT 1")
+                                          .arg(hanger));
+    owner->pg->rows(QString::fromLatin1(kOlderFunctions));
+    for (const QString& who : {owner->pg->uri(), As(role.name)}) {
+        try {
+            auto client = Client(who);
+            client->engine().execute(QStringLiteral("INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES ('000001', "
+                                                    "'2027-01-06 07:58:00', 'I')"));
+            ADD_FAILURE() << "the database was used with another role's trigger";
+        } catch (const server::ServerError& e) {
+            EXPECT_TRUE(e.text().contains(QStringLiteral("trigger site_watch of tbtlogsheet, calling %1.watch() (of %1)").arg(hanger)) &&
+                        e.text().contains(QLatin1String("DROP TRIGGER site_watch ON public.tbtlogsheet")) &&
+                        e.text().endsWith(QLatin1String("Nothing was changed.")))
+                << e.text().toStdString();
+        }
+    }
+    EXPECT_EQ(owner->pg->rows(QStringLiteral("SELECT COALESCE(pg_sequence_last_value('%1.calls'), 0)").arg(hanger)).at(0).at(0),
+              QStringLiteral("0"));
+#endif
+}
+
+// An operator of the program's name and types that calls another function (here a superuser's,
+// which the refusal of other roles' objects lets be) is never kept in the place of the program's:
+// the upgrade stops, naming it and the mend, and no session calls it.
+TEST_F(LoginRoleOnPostgres, AnOperatorInThePlaceOfTheProgramsIsNeverKept)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    owner->pg->rows(QString::fromLatin1(kOlderFunctions));
+    PgTestDatabase::Rows(As(QStringLiteral("postgres")),
+                         QStringLiteral("CREATE SCHEMA site_counts; CREATE SEQUENCE site_counts.calls; "
+                                        "GRANT USAGE ON SCHEMA site_counts TO PUBLIC; GRANT USAGE ON SEQUENCE site_counts.calls TO PUBLIC; "
+                                        "CREATE FUNCTION public.site_eq(citext, text) RETURNS boolean LANGUAGE plpgsql AS $$ BEGIN "
+                                        "PERFORM pg_catalog.nextval('site_counts.calls'); RETURN true; END $$; "
+                                        "CREATE OPERATOR public.= (LEFTARG = citext, RIGHTARG = text, FUNCTION = public.site_eq); SELECT 1"));
+    try {
+        auto client = Client(owner->pg->uri());
+        client->engine().scalar(QStringLiteral("SELECT COUNT(*) FROM tbcMaster WHERE Empnum = CAST(?1 AS TEXT)"),
+                                {QStringLiteral("000001")});
+        ADD_FAILURE() << "the database was brought up to date with another operator =(citext,text)";
+    } catch (const server::ServerError& e) {
+        EXPECT_TRUE(e.text().contains(QLatin1String("operator =(citext,text) of postgres, which calls site_eq(citext,text)")) &&
+                    e.text().contains(QLatin1String("DROP OPERATOR public.= (citext, text)")) &&
+                    e.text().contains(QLatin1String("Nothing was changed.")))
+            << e.text().toStdString();
+    }
+    EXPECT_EQ(owner->pg->rows(QStringLiteral("SELECT COALESCE(pg_sequence_last_value('site_counts.calls'), 0)::text || "
+                                             "(to_regclass('tbsServerFunctions') IS NULL)::text"))
+                  .at(0)
+                  .at(0),
+              QStringLiteral("0true"));
+    PgTestDatabase::Rows(As(QStringLiteral("postgres")), QStringLiteral("DROP SCHEMA site_counts CASCADE; "
+                                                                        "DROP FUNCTION public.site_eq(citext, text) CASCADE; SELECT 1"));
+#endif
+}
+
+// A role the site let make objects holds the right while the upgrade runs its scripts (a report's
+// read keeps a script waiting): the right was taken back, for good, before the first script, and
+// the server refuses it what it tries to place meanwhile.
+TEST_F(LoginRoleOnPostgres, CreateIsTakenBackBeforeTheFirstScript)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    const QString reader = MakeRole(QStringLiteral("reader")), db = owner->pg->name();
+    owner->pg->rows(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2; GRANT CREATE ON SCHEMA public TO %2; GRANT SELECT ON tbtDataMonth TO %2; "
+                                   "DELETE FROM tbsSchemaScript WHERE Name LIKE '027%'; ALTER TABLE tbtDataMonth DROP COLUMN UndertimeWaivedMin")
+                        .arg(db, reader));
+    PGconn* cn = PQconnectdb(As(reader).toUtf8().constData());
+    const auto close = qScopeGuard([&] { PQfinish(cn); });
+    ASSERT_EQ(PQstatus(cn), CONNECTION_OK) << PQerrorMessage(cn);
+    const auto exec = [&](const char* sql) {
+        PGresult* r = PQexec(cn, sql);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+        const QString error = QString::fromUtf8(PQresultErrorMessage(r));
+        PQclear(r);
+        return ok ? QString() : error;
+    };
+    ASSERT_EQ(exec("BEGIN; SELECT count(*) FROM tbtDataMonth"), QString());
+    QString failure;
+    QStringList said;
+    std::thread upgrade([&] {
+        try {
+            said = Client(owner->pg->uri())->upgraded();
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+    });
+    // the script that changes the processed days waits for the reader's transaction
+    bool waiting = false;
+    for (int i = 0; i < 200 && !waiting; ++i) {
+        waiting = owner->pg->rows(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted AND relation = 'tbtdatamonth'::regclass"))
+                      .at(0)
+                      .at(0) != QLatin1String("0");
+        if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(waiting) << "the upgrade did not wait for the reader";
+    const QString placed = exec("CREATE FUNCTION public.length(citext) RETURNS integer LANGUAGE sql AS $$ SELECT 0 $$");
+    exec("ROLLBACK");
+    upgrade.join();
+    EXPECT_TRUE(placed.contains(QLatin1String("permission denied for schema public"))) << placed.toStdString();
+    EXPECT_EQ(failure, QString());
+    EXPECT_TRUE(said.contains(QStringLiteral("CREATE on the database and the schema public taken back from %1").arg(reader)))
+        << said.join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(owner->pg->rows(QStringLiteral("SELECT count(*) FROM pg_proc WHERE proname = 'length' "
+                                             "AND pronamespace = 'public'::regnamespace"))
+                  .at(0)
+                  .at(0),
+              QStringLiteral("0"));
+#endif
+}
+
+// A right to make objects that its holder passed on (WITH GRANT OPTION, on the schema and on the
+// database) is taken back with what it gave, and the upgrade names both roles.
+TEST_F(LoginRoleOnPostgres, ACreateRightPassedOnIsTakenBackWithWhatItGave)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    const QString passer = MakeRole(QStringLiteral("passer")), friendRole = MakeRole(QStringLiteral("friend")), db = owner->pg->name();
+    owner->pg->rows(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2; GRANT CREATE ON SCHEMA public TO %2 WITH GRANT OPTION; "
+                                   "GRANT CREATE ON DATABASE %1 TO %2 WITH GRANT OPTION")
+                        .arg(db, passer));
+    PgTestDatabase::Rows(As(passer), QStringLiteral("GRANT CREATE ON SCHEMA public TO %2; GRANT CREATE ON DATABASE %1 TO %2; SELECT 1")
+                                         .arg(db, friendRole));
+    owner->pg->rows(QString::fromLatin1(kOlderFunctions));
+    const QStringList said = Client(owner->pg->uri())->upgraded();
+    QStringList both{passer, friendRole};
+    both.sort();
+    EXPECT_TRUE(said.contains(QStringLiteral("CREATE on the database and the schema public taken back from %1").arg(both.join(QStringLiteral(", ")))))
+        << said.join(QStringLiteral("; ")).toStdString();
+    for (const QString& who : both)
+        EXPECT_EQ(owner->pg->rows(QStringLiteral("SELECT has_schema_privilege('%1', 'public', 'CREATE')::text || "
+                                                 "has_database_privilege('%1', '%2', 'CREATE')::text")
+                                      .arg(who, db))
+                      .at(0)
+                      .at(0),
+                  QStringLiteral("falsefalse"))
+            << who.toStdString();
+#endif
+}
+
+// --grant-login judges a role with the roles it may act as: a member of a superuser, of a
+// predefined role or of a role that owns objects in public, and a role that may make roles, are
+// refused, each named with the mend, and nothing is changed; so is every role while a table of
+// another role's stands in public.
+TEST_F(LoginRoleOnPostgres, ALoginIsJudgedWithTheRolesItMayActAs)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    const QString db = owner->pg->name(), group = server::pg::LoginGroupName(db);
+    const QString ofPostgres = MakeRole(QStringLiteral("su")), reader = MakeRole(QStringLiteral("readall")),
+                  planter = MakeRole(QStringLiteral("planter")), ofPlanter = MakeRole(QStringLiteral("ofplanter")),
+                  maker = MakeRole(QStringLiteral("maker")), plain = MakeRole(QStringLiteral("plain"));
+    owner->pg->rows(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2; GRANT CREATE ON SCHEMA public TO %2").arg(db, planter));
+    PgTestDatabase::Rows(As(planter), QStringLiteral("CREATE FUNCTION public.upper(citext) RETURNS text LANGUAGE sql "
+                                                     "AS $$ SELECT 'planted' $$; SELECT 1"));
+    PgTestDatabase::Rows(As(QStringLiteral("postgres")),
+                         QStringLiteral("GRANT postgres TO %1; GRANT pg_read_all_data TO %2; GRANT %3 TO %4; ALTER ROLE %5 CREATEROLE")
+                             .arg(ofPostgres, reader, planter, ofPlanter, maker));
+    for (const auto& [who, named] :
+         {std::pair{ofPostgres, QStringLiteral("REVOKE postgres FROM %1").arg(ofPostgres)},
+          std::pair{reader, QStringLiteral("REVOKE pg_read_all_data FROM %1").arg(reader)},
+          std::pair{ofPlanter, QStringLiteral("function upper(citext) of %1").arg(planter)},
+          std::pair{maker, QStringLiteral("ALTER ROLE %1 NOCREATEROLE").arg(maker)}}) {
+        SCOPED_TRACE(who.toStdString());
+        try {
+            GrantServerLogin(ParseServerUri(owner->pg->uri()), QString(), who);
+            ADD_FAILURE() << "made a login";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.Description().contains(who) && e.Description().contains(named) &&
+                        e.Description().endsWith(QLatin1String("Nothing was changed.")))
+                << e.Description().toStdString();
+        }
+        EXPECT_FALSE(OwnRights(who).contains(group)) << OwnRights(who).toStdString();
+    }
+    PgTestDatabase::Rows(As(planter), QStringLiteral("DROP FUNCTION public.upper(citext); CREATE TABLE public.tbSiteNotes (Note text); SELECT 1"));
+    try {
+        GrantServerLogin(ParseServerUri(owner->pg->uri()), QString(), plain);
+        ADD_FAILURE() << "made a login with another role's table in public";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("table tbsitenotes (of %1)").arg(planter)) &&
+                    e.Description().contains(QLatin1String("DROP TABLE public.tbsitenotes")) &&
+                    e.Description().endsWith(QLatin1String("Nothing was changed.")))
+            << e.Description().toStdString();
+    }
+    EXPECT_EQ(OwnRights(plain), QStringLiteral("0 functions | 0 defaults"));
 #endif
 }
 

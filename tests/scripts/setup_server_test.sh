@@ -44,7 +44,7 @@ case \"\$*\" in
   *'SHOW hba_file'*) echo \"\$STUB_WORK/pg_hba.conf\" ;;
   *) case \"\$input\" in *pg_roles*|*pg_database*) echo \"\${STUB_EXISTS:-0}\" ;; esac ;;
 esac"
-printf '#!/usr/bin/env bash\n%s\necho "TALLORA PGPASSWORD ${PGPASSWORD:-none}" >>"$STUB_WORK/env.log"\n' "$logline" \
+printf '#!/usr/bin/env bash\n%s\necho "TALLORA PGPASSWORD ${PGPASSWORD:-none}" >>"$STUB_WORK/env.log"\n[ -z "${STUB_TALLORA_FAILS:-}" ] || exit 1\n' "$logline" \
   >"$work/build/app/tallora"
 chmod +x "$work/build/app/tallora"
 
@@ -121,4 +121,14 @@ for n in 0 100001 12x; do
     fail "--employees $n: $(cat "$work/out4.log")"
   [ ! -s "$log" ] || fail "--employees $n ran $(head -1 "$log") before it was refused"
 done
-echo "4 passed, 0 failed"
+
+# Roles made with passwords generated now, and Tallora failing after: each password was shown as
+# its role was made, so that the next run can be given the owner's.
+: >"$work/env.log"
+PATH="$work/bin:$PATH" BUILD_DIR="$work/build" STUB_TALLORA_FAILS=1 \
+  bash "$work/repo/scripts/setup-server.sh" >"$work/out5.log" 2>&1 && fail "setup-server.sh went on after Tallora failed"
+made_pw="$(sed -n 's/^ROLE PASSWORD //p' "$work/env.log" | head -n 1)"
+[ -n "$made_pw" ] && grep -qF "Password of the role tallora_owner: $made_pw (shown once" "$work/out5.log" ||
+  fail "the owner's generated password was not shown before Tallora ran: $(cat "$work/out5.log")"
+grep -qF "Password of the role tallora: " "$work/out5.log" || fail "the login role's generated password was not shown"
+echo "5 passed, 0 failed"
