@@ -120,6 +120,12 @@ void frmDTRComputerName::LoadComputerNames()
         mshlist->BindRows(NamedRows(m_names, {{"Computer Name", &ComputerName::name}, {"Save As", &ComputerName::saveAs}}));
     }
     FormatComputerNameGrid();
+    LightShown();
+}
+
+void frmDTRComputerName::LightShown()
+{
+    if (const int row = m_shown ? ListedRow(m_shown->name) : 0) mshlist->setRow(row);
 }
 
 void frmDTRComputerName::mshlist_Click()
@@ -176,6 +182,7 @@ void frmDTRComputerName::cmdSave_Click()
                 txtComputerName->setText(c.name);
                 txtSaveAs->setText(c.saveAs);
                 m_shown = c;
+                LightShown();
                 MarkSaved();
             }
         return;

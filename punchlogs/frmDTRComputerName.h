@@ -45,6 +45,8 @@ private:
     // A write of a listed name whose row is not shown is refused (its row loaded where it may
     // be), saying so with `nothing`; false when the name typed is the row shown or not listed.
     bool RefuseUnshownName(const char* nothing);
+    // The list lights the row shown (after the list is read again).
+    void LightShown();
 
     LogFilingsData m_data;
     std::vector<ComputerName> m_names;   // the list's rows, in the grid's order

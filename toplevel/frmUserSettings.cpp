@@ -581,7 +581,6 @@ void frmUserSettings::ClearEntry()
 void frmUserSettings::cmdNew_Click()
 {
     m_adding = true;
-    m_keptRow = 0;
     ClearEntry();
     EnableEntry(true);
     txtEntry[2]->setFocus();
