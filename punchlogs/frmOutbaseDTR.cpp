@@ -435,7 +435,11 @@ void frmOutbaseDTR::cmdSave_Click()
         return;
     }
     if (!ValidateOutbaseEntry()) return;
-    if (MsgBox(QStringLiteral("Are you sure you want to save?"), vbQuestion + vbYesNo, ApplicationTitle()) != vbYes) return;
+    // the question names the pair saved (and the pair it changes)
+    const QString typed = dtpFileValue[0]->Text() + QStringLiteral(" - ") + dtpFileValue[1]->Text();
+    if (MsgBox(QStringLiteral("Are you sure you want to save?\r\n") + (m_isNew ? typed : ShownPairText() + QStringLiteral(", now ") + typed),
+               vbQuestion + vbYesNo, ApplicationTitle()) != vbYes)
+        return;
 
     // The pair's types are fixed: the upper field is the time-in, the lower the time-out.
     const OutbaseLog in{dtpFileValue[0]->Text(), QStringLiteral("I"), FieldTime(0), m_oldIn};

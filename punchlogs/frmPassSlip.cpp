@@ -374,7 +374,11 @@ void frmPassSlip::cmdSave_Click()
         return;
     }
     if (!ValidatePassSlip()) return;
-    if (MsgBox(QStringLiteral("Are you sure you want to save?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes) return;
+    // the question names the slip saved: a new one, or the listed one it changes
+    const QString slip = txtName->text().trimmed() + QStringLiteral(" - departure ") + Minute(dtpDeparture->Value());
+    if (MsgBox(QStringLiteral("Are you sure you want to save?\r\n") + (m_isNew ? slip : ShownSlipText() + QStringLiteral(", now ") + slip),
+               vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
+        return;
     const PassSlipValues v = Shown();
     if (m_isNew) {
         // the conflict looked for again in the save: a slip another user filed while the question was open

@@ -239,6 +239,7 @@ protected:
 
     // One sequence: "" when it held, else the fault, naming the seed, the step and the event.
     QString Walk(const Screen& s, unsigned seed, int steps);
+    int presses = 0, landed = 0;   // Save and Delete pressed, and those that wrote
 
     // The sequences per screen, from TALLORA_WALK_SEQUENCES (default `fallback`).
     static int Sequences(int fallback)
@@ -283,17 +284,34 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
     };
 
     std::vector<Ev> events = {Ev::Click, Ev::Click, Ev::Up, Ev::Down, Ev::Down, Ev::Home, Ev::End, Ev::PgDn, Ev::TypeValue,
-                              Ev::TypeValue, Ev::OtherSave, Ev::Save, Ev::Delete};
+                              Ev::TypeValue, Ev::OtherSave, Ev::Save, Ev::Save, Ev::Delete, Ev::Delete};
     if (s.search) events.push_back(Ev::Search);
     if (Button(w, "cmdNew")) events.insert(events.end(), {Ev::New, Ev::New});
     if (Button(w, "cmdEdit")) events.insert(events.end(), {Ev::Edit, Ev::Edit});
     if (s.keyBox) events.insert(events.end(), {Ev::TypeKey, Ev::TypeKeyEnter, Ev::TypeKeyEnter});
     if (!s.pickButton.isEmpty()) events.insert(events.end(), {Ev::Pick, Ev::Pick});
 
+    // the record shown: what the boxes show when nothing is typed over them
+    const auto settle = [&] {
+        const QStringList boxes = s.boxKeys(w);
+        if (!screen->IsChanged()) {
+            if (allStored(boxes)) shown = boxes;
+            else if (boxes.isEmpty()) shown.clear();
+        }
+    };
     QString result;
     for (int step = 1; step <= steps && result.isEmpty() && w; ++step) {
-        const Ev e = events[size_t(Below(rng, int(events.size())))];
+        // a screen that lists nothing before an employee is picked starts with a pick
+        const bool empty = !s.pickButton.isEmpty() && s.pickButton != QLatin1String("cmdNew") && list->Rows() <= list->FixedRows() + 1 &&
+                           list->TextMatrix(list->Rows() - 1, 1).trimmed().isEmpty();
+        const Ev e = empty && Below(rng, 3) ? Ev::Pick : events[size_t(Below(rng, int(events.size())))];
         answers.boxes.clear();
+        // the key box left for anything but more typing in it (as a click elsewhere leaves it)
+        if (s.keyBox && s.keyBox(w)->hasFocus() && e != Ev::TypeKey && e != Ev::TypeKeyEnter) {
+            list->setFocus();
+            QApplication::processEvents();
+            settle();
+        }
         if (e == Ev::Save || e == Ev::Delete) {
             QPushButton* b = Button(w, e == Ev::Save ? "cmdSave" : "cmdDelete");
             if (!b || !b->isEnabled()) continue;
@@ -306,6 +324,7 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
             const int journalled = s.journal.isEmpty() ? 0 : Count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(s.journal));
             b->click();
             QApplication::processEvents();
+            ++presses;
             stored = Stored(s);
             QStringList changed;
             for (const auto& [k, rows] : before)
@@ -313,6 +332,7 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
             for (const auto& [k, rows] : stored)
                 if (!before.count(k)) changed << k;
             changed = sorted(changed);
+            if (!changed.isEmpty()) ++landed;
             QString last;
             bool refusedByAnswer = false;
             QStringList questions;
@@ -378,13 +398,18 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
             }
             case Ev::New:
                 if (On(w, "cmdNew")) {
+                    const QStringList before = s.boxKeys(w);
+                    const bool wasChanged = screen->IsChanged();
                     Button(w, "cmdNew")->click();
                     QApplication::processEvents();
-                    if (On(w, "cmdEdit") || On(w, "cmdDelete"))
-                        result = fault(step, e, QStringLiteral("New left Edit or Delete on (boxes: %1; lit: %2)")
-                                                    .arg(s.boxKeys(w).join(", "), litKeys().join(", ")));
-                    if (On(w, "cmdSave") && s.fillNew) s.fillNew(w, rng);
-                    if (!screen->IsChanged() || On(w, "cmdSave")) shown.clear();
+                    // New took effect (not a list closed without a pick, nor a No to dropping typed work)
+                    if (s.boxKeys(w) != before || s.boxKeys(w).isEmpty() || (wasChanged && !screen->IsChanged())) {
+                        if (On(w, "cmdEdit") || On(w, "cmdDelete"))
+                            result = fault(step, e, QStringLiteral("New left Edit or Delete on (boxes: %1; lit: %2)")
+                                                        .arg(s.boxKeys(w).join(", "), litKeys().join(", ")));
+                        shown.clear();
+                        if (On(w, "cmdSave") && s.fillNew) s.fillNew(w, rng);
+                    }
                 }
                 break;
             case Ev::Edit:
@@ -416,13 +441,17 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
             }
             QApplication::processEvents();
         }
+        if (qEnvironmentVariableIsSet("TALLORA_WALK_TRACE"))
+            std::printf("%u.%d %s: boxes %s lit %s shown %s%s | %s\n", seed, step, Name(e), qPrintable(s.boxKeys(w).join(",")),
+                        qPrintable(litKeys().join(",")), qPrintable(shown.join(",")), screen->IsChanged() ? " (typed)" : "",
+                        qPrintable([&] {
+                            QStringList all;
+                            for (const auto& box : answers.boxes) all << box.prompt.left(60) + "=" + QString::number(box.answer);
+                            return all.join(" / ");
+                        }()));
         if (!result.isEmpty() || !w) break;
-        // the record shown: what the boxes show when nothing is typed over them
+        settle();
         const QStringList boxes = s.boxKeys(w);
-        if (!screen->IsChanged()) {
-            if (allStored(boxes)) shown = boxes;
-            else if (boxes.isEmpty()) shown.clear();
-        }
         // a stored record shown with Delete on is the one the list lights
         if (!screen->IsChanged() && On(w, "cmdDelete") && allStored(boxes) && sorted(boxes) != sorted(litKeys()))
             result = fault(step, e, QStringLiteral("the list lights %1, the boxes show %2").arg(litKeys().join(", "), boxes.join(", ")));
@@ -610,7 +639,8 @@ TEST_F(ListScreensWalk, EveryButtonActsOnTheRecordTheScreenShows)
         std::vector<unsigned> seeds;
         for (const auto& [key, seed] : kFixedSeeds)
             if (s.key == QLatin1String(key)) seeds.push_back(seed);
-        for (int i = 1; i <= sequences; ++i) seeds.push_back(unsigned(i));
+        const unsigned first = unsigned(std::max(1, qEnvironmentVariableIntValue("TALLORA_WALK_FIRST_SEED")));
+        for (int i = 0; i < sequences; ++i) seeds.push_back(first + unsigned(i));
         for (unsigned seed : seeds) {
             const QString fault = Walk(s, seed, steps);
             ++walked;
@@ -621,6 +651,8 @@ TEST_F(ListScreensWalk, EveryButtonActsOnTheRecordTheScreenShows)
             }
         }
         Drop(s);
+        std::printf("%s: %d Save or Delete pressed, %d wrote\n", qPrintable(s.key), presses, landed);
+        presses = landed = 0;
     }
     std::printf("sequences walked: %d\n", walked);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();

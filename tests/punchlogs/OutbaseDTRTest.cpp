@@ -41,7 +41,7 @@ protected:
     }
     void SaveAnswered()
     {
-        msgs.Expect("Are you sure you want to save?", vbYes, vbQuestion + vbYesNo, "Tallora");
+        msgs.ExpectStartingWith("Are you sure you want to save?", vbYes, vbQuestion + vbYesNo, "Tallora");
         msgs.Expect("Data files has been successfully saved.", vbOK, vbInformation, "Information");
     }
     void Choose(frmOutbaseDTR* f, int row)
@@ -230,7 +230,7 @@ TEST_F(OutbaseDTR, AChangeUpdatesTheOldLogsSearchingWithoutThemAndAFailureChange
     Click(f, "cmdEdit");
     Sql("DELETE FROM tbtLogSheet WHERE LogDate = '2027-01-06 15:45:00'");
     Enter(f, "01/06/2027 14:00", "01/06/2027 16:00");
-    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
     msgs.Expect("Another user has changed or deleted these logs since they were shown (01/06/2027 13:30 - 01/06/2027 15:45). "
                 "Nothing was saved.\r\nShow the stored logs now? Your changes on the screen will be lost.",
                 vbNo, vbExclamation + vbYesNo, "Warning!");
@@ -261,7 +261,7 @@ TEST_F(OutbaseDTR, AChangeOverlappingAnotherLogIsRefusedBeforeTheQuestionAndInTh
         Log("000001", "2027-01-06 12:30:00", "I", "B");
         Log("000001", "2027-01-06 12:45:00", "O", "B");
     });
-    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
     msgs.Expect("Conflict with previous entry. Data has NOT been saved.", vbOK, vbExclamation, "Tallora");
     Click(f, "cmdSave");
     EXPECT_TRUE(during.Ran());
@@ -554,7 +554,7 @@ TEST_F(OutbaseDTR, TheOverlapAndTheLockAreCheckedAgainInTheSave)
             Log("000001", "2027-01-05 13:30:00", "I", "B");
             Log("000001", "2027-01-05 15:30:00", "O", "B");
         });
-        msgs.Expect("Are you sure you want to save?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
         msgs.Expect("Conflict with previous entry. Data has NOT been saved.", vbOK, vbExclamation, "Tallora");
         Click(f, "cmdSave");
         EXPECT_TRUE(during.Ran());
@@ -566,7 +566,7 @@ TEST_F(OutbaseDTR, TheOverlapAndTheLockAreCheckedAgainInTheSave)
         Click(f, "cmdNew");
         Enter(f, "01/05/2027 08:00", "01/05/2027 10:00");
         test::WhileAsked during(msgs, "Are you sure you want to save?", [&] { Uploaded(); });
-        msgs.Expect("Are you sure you want to save?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
         msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to make changes on the logs, please "
                     "contact payroll master.",
                     vbOK, vbCritical, "Message");

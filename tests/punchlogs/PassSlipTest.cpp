@@ -40,7 +40,7 @@ protected:
     // The question answered Yes, then `message` (none: the test expects what follows).
     void Saved(const char* message = "Data has been successfully saved.")
     {
-        msgs.Expect("Are you sure you want to save?", vbYes, vbYesNo + vbQuestion, "Tallora");
+        msgs.ExpectStartingWith("Are you sure you want to save?", vbYes, vbYesNo + vbQuestion, "Tallora");
         if (message) msgs.Expect(message, vbOK, vbInformation, "Tallora");
     }
 };
@@ -142,7 +142,7 @@ TEST_F(PassSlip, AConflictFiledWhileTheQuestionIsOpenRefusesTheNewSlip)
                    PassType) VALUES ('000001', '2027-01-06 00:00:00', 'Theirs', 'Theirs', '2027-01-06 14:30:00',
                    '2027-01-06 15:00:00', '2027-01-06 15:10:00', '1'))");
         });
-        msgs.Expect("Are you sure you want to save?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
         msgs.Expect("Time of departure or actual arrival is conflict with the previous filed pass slip. \r\nData has NOT been saved.",
                     vbOK, vbExclamation, "Tallora");
         Click(f, "cmdSave");
