@@ -624,8 +624,11 @@ Screen ListScreensWalk::OutbaseLogs()
     return s;
 }
 
-// Failing seeds kept as fixed cases: screen key, seed.
-const std::vector<std::pair<const char*, unsigned>> kFixedSeeds = {};
+// Failing seeds kept as fixed cases: screen key, seed. Pass Slip 3 and 5: a new slip saved under a
+// question that named no slip. Computer Name 20 and 29: a listed name typed, then the Save As box
+// clicked (which loads the name's row, as leaving the box does), then Save.
+const std::vector<std::pair<const char*, unsigned>> kFixedSeeds = {
+    {"keyPassSlip", 3}, {"keyPassSlip", 5}, {"keyDTRComputerName", 20}, {"keyDTRComputerName", 29}};
 
 TEST_F(ListScreensWalk, EveryButtonActsOnTheRecordTheScreenShows)
 {
@@ -640,7 +643,8 @@ TEST_F(ListScreensWalk, EveryButtonActsOnTheRecordTheScreenShows)
         for (const auto& [key, seed] : kFixedSeeds)
             if (s.key == QLatin1String(key)) seeds.push_back(seed);
         const unsigned first = unsigned(std::max(1, qEnvironmentVariableIntValue("TALLORA_WALK_FIRST_SEED")));
-        for (int i = 0; i < sequences; ++i) seeds.push_back(first + unsigned(i));
+        for (int i = 0; i < sequences; ++i)
+            if (std::find(seeds.begin(), seeds.end(), first + unsigned(i)) == seeds.end()) seeds.push_back(first + unsigned(i));
         for (unsigned seed : seeds) {
             const QString fault = Walk(s, seed, steps);
             ++walked;
