@@ -376,7 +376,7 @@ void frmPassSlip::cmdSave_Click()
     if (!ValidatePassSlip()) return;
     // the question names the slip saved: a new one, or the listed one it changes
     const QString slip = txtName->text().trimmed() + QStringLiteral(" - departure ") + Minute(dtpDeparture->Value());
-    if (MsgBox(QStringLiteral("Are you sure you want to save?\r\n") + (m_isNew ? slip : ShownSlipText() + QStringLiteral(", now ") + slip),
+    if (MsgBox(QStringLiteral("Are you sure you want to save?\r\n") + (m_isNew || slip == ShownSlipText() ? slip : ShownSlipText() + QStringLiteral(", now ") + slip),
                vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
         return;
     const PassSlipValues v = Shown();
