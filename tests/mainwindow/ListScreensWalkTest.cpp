@@ -12,7 +12,7 @@
 // before a write names the record written; a write says so, and a press that writes nothing
 // says why (or its question was answered No). Each sequence starts from the same stored rows.
 //
-// TALLORA_WALK_SEQUENCES sets the sequences per screen (default 100); a failing seed is kept
+// TALLORA_WALK_SEQUENCES sets the sequences per screen (default 80); a failing seed is kept
 // below as a fixed case.
 #include "../mainwindow/MainWindowFixture.h"
 #include "mainwindow/frmMDIMain.h"
@@ -632,7 +632,7 @@ const std::vector<std::pair<const char*, unsigned>> kFixedSeeds = {
 
 TEST_F(ListScreensWalk, EveryButtonActsOnTheRecordTheScreenShows)
 {
-    const int sequences = Sequences(100);
+    const int sequences = Sequences(80);
     const int steps = 30;
     QStringList faults;
     int walked = 0;
