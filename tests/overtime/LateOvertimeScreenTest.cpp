@@ -8,6 +8,7 @@
 #include "core/clsCompanySetup.h"
 #include "core/clsPayrollSetup.h"
 #include "overtime/frmLateOvertimeEntry.h"
+#include "platform/ui/EditScreen.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "processing/frmProcessLateOT.h"
