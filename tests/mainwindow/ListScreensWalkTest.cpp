@@ -370,8 +370,11 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
                         result = fault(step, e, QStringLiteral("journalled %1, wrote %2").arg(named.join(", "), changed.join(", ")));
                 }
             }
-            if (result.isEmpty() && changed.isEmpty() && !refusedByAnswer &&
-                (last.isEmpty() || !SaysNothingWasDone(last)) && (s.journal.isEmpty() || JournalRows(s, journalled).empty()))
+            // a refusal may itself be a question ("Nothing was deleted ... Show the stored logs now?")
+            const bool saysWhy = std::any_of(answers.boxes.begin(), answers.boxes.end(),
+                                             [](const RandomAnswers::Box& box) { return SaysNothingWasDone(box.prompt); });
+            if (result.isEmpty() && changed.isEmpty() && !refusedByAnswer && !saysWhy &&
+                (s.journal.isEmpty() || JournalRows(s, journalled).empty()))
                 result = fault(step, e, QStringLiteral("wrote nothing without saying why: \"%1\"").arg(heard));
             if (result.isEmpty() && changed.isEmpty() && !JournalRows(s, journalled).empty())
                 result = fault(step, e, QStringLiteral("journalled a change that was not written: %1").arg(heard));
@@ -626,9 +629,28 @@ Screen ListScreensWalk::OutbaseLogs()
 
 // Failing seeds kept as fixed cases: screen key, seed. Pass Slip 3 and 5: a new slip saved under a
 // question that named no slip. Computer Name 20 and 29: a listed name typed, then the Save As box
-// clicked (which loads the name's row, as leaving the box does), then Save.
+// clicked (which loads the name's row, as leaving the box does), then Save. Outbase DTR 492: a
+// deletion refused by the question that says another user changed the pair.
 const std::vector<std::pair<const char*, unsigned>> kFixedSeeds = {
-    {"keyPassSlip", 3}, {"keyPassSlip", 5}, {"keyDTRComputerName", 20}, {"keyDTRComputerName", 29}};
+    {"keyPassSlip", 3}, {"keyPassSlip", 5}, {"keyDTRComputerName", 20}, {"keyDTRComputerName", 29}, {"keyOutbaseDTREntry", 492}};
+
+// Seeds a long run by hand found and that still fail: a new outbase pair whose time-out falls on
+// the minute of a stored log of the same direction (the clock's 12:00 time-out) passes the
+// overlap check; the save writes the time-in alone and journals the time-out as added. Run with
+// --gtest_also_run_disabled_tests.
+TEST_F(ListScreensWalk, DISABLED_OpenFindings)
+{
+    QStringList faults;
+    const Screen s = OutbaseLogs();
+    Keep(s);
+    for (unsigned seed : {456u, 484u, 578u}) {
+        const QString fault = Walk(s, seed, 30);
+        PutBack(s);
+        if (!fault.isEmpty()) faults << fault;
+    }
+    Drop(s);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
 
 TEST_F(ListScreensWalk, EveryButtonActsOnTheRecordTheScreenShows)
 {
