@@ -115,6 +115,9 @@ void EmployeePanel::Load()
     list->setFixedRows(1);
     const bool byDepartment = IsByDepartment();
     if (byDepartment) list->setRows(1);
+    // the department whose employees the list now holds (what a typed code without a pick goes back to)
+    m_listedCode = byDepartment ? m_c.departmentCode->text().trimmed() : QString();
+    m_listedName = byDepartment ? m_c.departmentName->text() : QString();
     if (rs && (!byDepartment || !rs->AtEnd())) list->setDataSource(rs);
     Widths();
     // An empty list says why: none of the user's (or the chosen department's) employees is in
@@ -203,7 +206,16 @@ void EmployeePanel::LookUpDepartment()
 void EmployeePanel::DepartmentEnter()
 {
     LookUpDepartment();
-    if (!m_c.departmentCode->isReadOnly()) PickDepartment(QString());
+    if (m_c.departmentCode->isReadOnly()) return;
+    // the pick list opens on the department typed (when there is one); without a pick the boxes
+    // go back to the department the list holds, so that they never name another
+    const QString typed = m_c.departmentCode->text().trimmed();
+    const bool known = !typed.isEmpty() && !m_c.departmentName->text().isEmpty();
+    PickDepartment(known ? typed : QString());
+    if (m_c.departmentCode->text().trimmed() != m_listedCode || m_c.departmentName->text() != m_listedName) {
+        m_c.departmentCode->setText(m_listedCode);
+        m_c.departmentName->setText(m_listedName);
+    }
 }
 
 void EmployeePanel::SearchKey(int& keyAscii) { m_list->SearchKey(keyAscii); }

@@ -93,8 +93,9 @@ public:
     // The typed department code looked up: its name shown, or why it cannot be used. The list
     // is not changed.
     void LookUpDepartment();
-    // Enter in the department code box: the look-up, then the department pick list, whose pick
-    // changes the list as the list button's does.
+    // Enter in the department code box: the look-up, then the department pick list (opened on
+    // the code typed), whose pick changes the list as the list button's does; without a pick the
+    // boxes name the department the list holds again.
     void DepartmentEnter();
     // A key typed into the search box: upper-cased, and the first name starting with the text shown.
     void SearchKey(int& keyAscii);
@@ -119,6 +120,7 @@ private:
     std::vector<int> m_widths;
     EmployeeListPanel* m_list = nullptr;   // the search box's key rule
     QString m_shown;
+    QString m_listedCode, m_listedName;   // the department the list holds (picked), "" none
 };
 
 } // namespace entrygrid

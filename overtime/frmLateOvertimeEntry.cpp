@@ -45,7 +45,7 @@ bool ShowTypesHidden() { return Ctx().gPayrollSetup().ShowSchedType() == QLatin1
 
 } // namespace
 
-frmLateOvertimeEntry::frmLateOvertimeEntry(QWidget* parent) : QWidget(parent)
+frmLateOvertimeEntry::frmLateOvertimeEntry(QWidget* parent) : EditScreen(parent)
 {
     FormBuilder form(this);
     form.Screen(QStringLiteral("frmLateOvertimeEntry"), QStringLiteral(" Filing of Late Overtime"), Placement::TopLeft);
@@ -96,6 +96,8 @@ frmLateOvertimeEntry::frmLateOvertimeEntry(QWidget* parent) : QWidget(parent)
     form.Size(11800, 7200);
 
     connect(mshlist, &FlexGrid::Click, this, [this] { mshlist_Click(); });
+    // typed details are asked about before another filing, New or Close drops them
+    WatchEdits({dtpPayrollDate, dtpOTDate, txtCode, dtpTimeIn, dtpTimeOut, CboType, txtRemarks});
     connect(dtpOTDate->editor(), &QDateTimeEdit::editingFinished, this, [this] { dtpOTDate_LostFocus(); });
     // An apostrophe typed into the code or the remarks becomes a back-quote.
     connect(txtCode, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -173,6 +175,12 @@ void frmLateOvertimeEntry::mshlist_Click()
     const int r = mshlist->Row();
     const QString empnum = r >= 1 && r < mshlist->Rows() ? mshlist->TextMatrix(r, 2).trimmed() : QString();
     if (empnum.isEmpty() || empnum.toUpper() == QLatin1String("EMPNUM")) return;
+    // No keeps the typed details, the light on the filing shown and the buttons as they were
+    if (IsChanged() && !DisregardChanges()) {
+        if (m_shownRow >= 1 && m_shownRow < mshlist->Rows()) mshlist->setRow(m_shownRow);
+        return;
+    }
+    m_shownRow = r;
     ShowLateOvertimeRow();
     cmdDelete->setEnabled(true);
     cmdEdit->setEnabled(true);
@@ -209,6 +217,8 @@ void frmLateOvertimeEntry::PickLateOvertimeEmployee()
     const QString searchText = name.trimmed().isEmpty() ? QString() : name.section(QLatin1Char(','), 0, 0);
     auto list = ctx.gListProvider->objEmployee();
     if (!UserReach::Current().ShowList(list, searchText)) return;
+    if (IsChanged() && !DisregardChanges()) return;
+    m_shownRow = 0;
     txtEmpnum->setText(list.Code());
     ShowEmployee(list.Code());
     if (ctx.gPayrollSetup().WithSelectionByReportGroup() == QLatin1String("1") &&
@@ -232,6 +242,7 @@ void frmLateOvertimeEntry::PickLateOvertimeEmployee()
     cmdDelete->setEnabled(false);
     cmdEdit->setEnabled(false);
     cmdSave->setEnabled(true);
+    MarkSaved();
 }
 
 void frmLateOvertimeEntry::ClearLateOvertimeFields()
@@ -241,8 +252,11 @@ void frmLateOvertimeEntry::ClearLateOvertimeFields()
     if (CboType->count() > 0) CboType->setCurrentIndex(0);
 }
 
+bool frmLateOvertimeEntry::CanMarkChanged() const { return cmdSave && cmdSave->isEnabled(); }
+
 void frmLateOvertimeEntry::EnableLateOvertimeFields(bool on)
 {
+    if (!on) MarkSaved();   // the fields locked: a filing shown, saved or dropped
     for (QWidget* w : std::initializer_list<QWidget*>{dtpPayrollDate, dtpOTDate, txtCode, dtpTimeIn, dtpTimeOut, CboType, txtRemarks})
         w->setEnabled(on);
 }

@@ -7,9 +7,9 @@
 // when it overlaps another than itself. An edit or delete of a filing that another user changed
 // or deleted since it was shown writes nothing and says so.
 #include "overtime/OvertimeData.h"
+#include "platform/ui/EditScreen.h"
 
 #include <QDateTime>
-#include <QWidget>
 #include <optional>
 
 class QComboBox;
@@ -23,7 +23,7 @@ namespace tallora {
 class DTPicker;
 class FlexGrid;
 
-class frmLateOvertimeEntry : public QWidget {
+class frmLateOvertimeEntry : public EditScreen {
     Q_OBJECT
 public:
     explicit frmLateOvertimeEntry(QWidget* parent = nullptr);
@@ -60,6 +60,10 @@ public:
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdExit = nullptr;
 
+protected:
+    // typing marks the screen only while a filing is being entered or edited
+    bool CanMarkChanged() const override;
+
 private:
     void LoadLateOvertimeList();
     void FormatLateOvertimeGrid();
@@ -78,6 +82,7 @@ private:
     OvertimeData m_data;
     QStringList m_typeCodes;
     bool m_newFiling = true;
+    int m_shownRow = 0;   // the list row of the filing shown; 0 when none
     std::optional<OvertimeRow> m_shown;
     QDateTime m_oldDate, m_oldIn, m_oldOut;
     QString m_shownPayroll;   // the shown filing's payroll date as listed

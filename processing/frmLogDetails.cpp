@@ -154,9 +154,8 @@ frmLogDetails::frmLogDetails(const QString& modeKey, const QList<DtrPunchPair>& 
     cmdExit = form.Button("cmdExit", "E&xit", {7800, 6060, 1215, 420}, [this] { reject(); });
 
     connect(mshProcessedDTR, &FlexGrid::Click, this, [this] { mshProcessedDTR_Click(); });
-    connect(mshProcessedDTR, &FlexGrid::KeyDown, this, [this](int& key, int) {
-        if (key == vbKeyUp || key == vbKeyDown) mshProcessedDTR_Click();
-    });
+    // an arrow key shows the details of the day it lights, as a click does
+    connect(mshProcessedDTR, &FlexGrid::RowMovedByKey, this, [this] { mshProcessedDTR_Click(); });
 
     // The data loads first, then the pairs arrive.
     Form_Load();

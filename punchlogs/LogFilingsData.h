@@ -57,6 +57,7 @@ struct OutbaseLogRow {
     QString type;            // "I" or "O"
     QString entryDateOrig;   // the stored date-time, "MM/dd/yyyy HH:mm:ss"
     QString entryMode;       // "Y" an outbase log (may change), "N" a clock's
+    bool operator==(const OutbaseLogRow&) const = default;
 };
 
 // One DTR computer and the name its logs are saved as.

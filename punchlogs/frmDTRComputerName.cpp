@@ -39,6 +39,61 @@ frmDTRComputerName::frmDTRComputerName(QWidget* parent) : EditScreen(parent)
     UpperCaseTyping(txtSaveAs);
     WatchEdits({txtComputerName, txtSaveAs});
     connect(mshlist, &FlexGrid::Click, this, [this] { mshlist_Click(); });
+    FollowListKeys(mshlist, [this] { mshlist_Click(); });
+    // a listed name typed into the box loads its row as a click does (Enter, or leaving the box)
+    connect(txtComputerName, &QLineEdit::editingFinished, this, [this] { LoadTypedName(); });
+}
+
+namespace {
+QString Normal(const QString& name) { return name.trimmed().toUpper(); }
+} // namespace
+
+int frmDTRComputerName::ListedRow(const QString& name) const
+{
+    for (size_t i = 0; i < m_names.size(); ++i)
+        if (Normal(m_names[i].name) == Normal(name)) return int(i) + 1;
+    return 0;
+}
+
+bool frmDTRComputerName::ShowsTypedName() const
+{
+    return m_shown && Normal(m_shown->name) == Normal(txtComputerName->text());
+}
+
+void frmDTRComputerName::LoadTypedName()
+{
+    const QString typed = Normal(txtComputerName->text());
+    if (typed.isEmpty() || ShowsTypedName()) return;
+    const int row = ListedRow(typed);
+    if (row == 0) {
+        m_shown.reset();   // a new name: no stored row is shown
+        return;
+    }
+    // the Save As typed for another row is not replaced unasked: the row stays unloaded and a
+    // write is refused
+    if (Normal(txtSaveAs->text()) != (m_shown ? Normal(m_shown->saveAs) : QString())) return;
+    const ComputerName& listed = m_names[size_t(row - 1)];
+    {
+        auto filling = Filling();
+        txtComputerName->setText(listed.name);
+        txtSaveAs->setText(listed.saveAs);
+    }
+    m_shown = listed;
+    mshlist->setRow(row);
+    MarkSaved();
+}
+
+bool frmDTRComputerName::RefuseUnshownName(const char* nothing)
+{
+    if (ShowsTypedName() || ListedRow(txtComputerName->text()) == 0) return false;
+    const QString typed = Normal(txtComputerName->text());
+    LoadTypedName();
+    MsgBox(ShowsTypedName() ? QStringLiteral("%1 is on file: its stored row is shown now. %2").arg(typed, QString::fromLatin1(nothing))
+                            : QStringLiteral("%1 is on file and its row is not the one shown. Choose it from the list (or type "
+                                             "its name and press Enter) before changing it. %2")
+                                  .arg(typed, QString::fromLatin1(nothing)),
+           vbExclamation + vbOKOnly, ApplicationTitle());
+    return true;
 }
 
 void frmDTRComputerName::Form_Load()
@@ -65,13 +120,23 @@ void frmDTRComputerName::LoadComputerNames()
         mshlist->BindRows(NamedRows(m_names, {{"Computer Name", &ComputerName::name}, {"Save As", &ComputerName::saveAs}}));
     }
     FormatComputerNameGrid();
+    LightShown();
+}
+
+void frmDTRComputerName::LightShown()
+{
+    if (const int row = m_shown ? ListedRow(m_shown->name) : 0) mshlist->setRow(row);
 }
 
 void frmDTRComputerName::mshlist_Click()
 {
     const int r = mshlist->Row();
     if (r < 1 || r > int(m_names.size())) return;
-    if (!DisregardChanges()) return;
+    // No keeps the typing, and the light on the row shown
+    if (!DisregardChanges()) {
+        if (const int shownRow = m_shown ? ListedRow(m_shown->name) : 0) mshlist->setRow(shownRow);
+        return;
+    }
     const ComputerName& shown = m_names[size_t(r - 1)];
     txtComputerName->setText(shown.name);
     txtSaveAs->setText(shown.saveAs);
@@ -92,17 +157,16 @@ void frmDTRComputerName::cmdSave_Click()
     if (Empty(txtComputerName, "Computer Name is empty") || Empty(txtSaveAs, "Save As is empty")) return;
     // Pasted text is upper-cased too: the names are kept in upper case.
     const ComputerName typed{txtComputerName->text().trimmed().toUpper(), txtSaveAs->text().trimmed().toUpper()};
-    // the row shown, or the listed row of the name typed (a typed name loads as a click does),
-    // as the list holds it: nothing is sent
-    std::optional<ComputerName> listed = m_shown;
-    if (!listed)
-        for (const ComputerName& c : m_names)
-            if (c.name.trimmed().toUpper() == typed.name) listed = ComputerName{c.name.trimmed().toUpper(), c.saveAs.trimmed().toUpper()};
-    if (listed && typed == *listed) {
+    // a listed name typed over the boxes is loaded (as a click does) before it may be written
+    if (RefuseUnshownName("Data has NOT been saved.")) return;
+    // the row shown as the list holds it: nothing is sent
+    if (ShowsTypedName() && typed == ComputerName{Normal(m_shown->name), Normal(m_shown->saveAs)}) {
         ShowNothingToSave();
         return;
     }
-    if (MsgBox(QStringLiteral("Are you sure you want to save?"), vbQuestion + vbYesNo, ApplicationTitle()) != vbYes) return;
+    if (MsgBox(QStringLiteral("Are you sure you want to save?\r\nComputer Name: ") + typed.name, vbQuestion + vbYesNo,
+               ApplicationTitle()) != vbYes)
+        return;
     // the computer's row as the list loaded it (none for a new name): not when another user
     // changed, deleted or added it meanwhile
     if (const RowSaved saved = m_data.SaveListedComputerName(typed); !saved.written) {
@@ -118,6 +182,7 @@ void frmDTRComputerName::cmdSave_Click()
                 txtComputerName->setText(c.name);
                 txtSaveAs->setText(c.saveAs);
                 m_shown = c;
+                LightShown();
                 MarkSaved();
             }
         return;
@@ -131,8 +196,13 @@ void frmDTRComputerName::cmdSave_Click()
 void frmDTRComputerName::cmdDelete_Click()
 {
     if (Empty(txtComputerName, "Computer Name is empty")) return;
-    if (MsgBox(QStringLiteral("Are you sure you want to delete?"), vbQuestion + vbYesNo, ApplicationTitle()) != vbYes) return;
-    const RowSaved deleted = m_data.DeleteComputerName(txtComputerName->text().toUpper());
+    // the row shown, never another listed row whose name was typed over it
+    if (RefuseUnshownName("Nothing was deleted.")) return;
+    const QString name = Normal(txtComputerName->text());
+    if (MsgBox(QStringLiteral("Are you sure you want to delete?\r\nComputer Name: ") + name, vbQuestion + vbYesNo,
+               ApplicationTitle()) != vbYes)
+        return;
+    const RowSaved deleted = m_data.DeleteComputerName(name);
     LoadComputerNames();
     txtComputerName->clear();
     txtSaveAs->clear();

@@ -35,6 +35,18 @@ private:
     void LoadComputerNames();
     void FormatComputerNameGrid();
     bool Empty(QLineEdit* box, const char* message);
+    // The list row (1-based) of a name, 0 when it is not listed.
+    int ListedRow(const QString& name) const;
+    // Whether the name box holds the name of the row shown.
+    bool ShowsTypedName() const;
+    // A listed name typed into the box: its row loaded as a click loads it (not over a Save As
+    // typed for another row).
+    void LoadTypedName();
+    // A write of a listed name whose row is not shown is refused (its row loaded where it may
+    // be), saying so with `nothing`; false when the name typed is the row shown or not listed.
+    bool RefuseUnshownName(const char* nothing);
+    // The list lights the row shown (after the list is read again).
+    void LightShown();
 
     LogFilingsData m_data;
     std::vector<ComputerName> m_names;   // the list's rows, in the grid's order

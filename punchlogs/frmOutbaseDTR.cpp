@@ -106,15 +106,8 @@ frmOutbaseDTR::frmOutbaseDTR(QWidget* parent) : EditScreen(parent)
     }
 
     connect(mshDTR, &FlexGrid::Click, this, [this] { mshDTR_Click(); });
-    connect(mshDTR, &FlexGrid::KeyDown, this, [this](int& k, int) {
-        if (k != vbKeyUp && k != vbKeyDown) return;
-        // typed values are not dropped unasked: No keeps them and the list where it is
-        if (IsChanged() && !DisregardChanges()) {
-            k = 0;
-            return;
-        }
-        mshDTR_Click();   // the row current before the list moves
-    });
+    // an arrow key shows the pair it lights, as a click does (typed values asked about first)
+    FollowListKeys(mshDTR, [this] { mshDTR_Click(); });
     WatchEdits({dtpFileValue[0], dtpFileValue[1]});
 }
 
@@ -187,7 +180,7 @@ void frmOutbaseDTR::LoadOutbaseLogs()
 
 void frmOutbaseDTR::ReloadList()
 {
-    m_shownRow = 0;
+    m_shownRow = m_litRow = 0;
     m_logs.clear();
     mshDTR->Clear();
     mshDTR->setRows(2);
@@ -317,10 +310,10 @@ void frmOutbaseDTR::mshDTR_Click()
     if (!Log(row) || Log(row)->type.isEmpty()) return;
     // another row's values would replace what was typed: No keeps the entry and its row
     if (IsChanged() && !DisregardChanges()) {
-        if (m_shownRow >= 1 && m_shownRow < mshDTR->Rows()) mshDTR->setRow(m_shownRow);
+        if (m_litRow >= 1 && m_litRow < mshDTR->Rows()) mshDTR->setRow(m_litRow);
         return;
     }
-    m_shownRow = row;
+    m_shownRow = m_litRow = row;
     cmdSave->setEnabled(false);
     cmdEdit->setEnabled(true);
     cmdDelete->setEnabled(true);
@@ -355,6 +348,9 @@ void frmOutbaseDTR::mshDTR_Click()
 
 void frmOutbaseDTR::cmdNew_Click()
 {
+    if (IsChanged() && !DisregardChanges()) return;
+    // the pair shown is forgotten: Edit and Delete wait for a pair shown again
+    ForgetShownPair();
     EnableEntryFields(true);
     ClearEntryFields();
     dtpFileValue[0]->setFocus();
@@ -363,8 +359,30 @@ void frmOutbaseDTR::cmdNew_Click()
     MarkSaved();
 }
 
+void frmOutbaseDTR::ForgetShownPair()
+{
+    m_shownRow = 0;
+    m_shownIn = m_shownOut = OutbaseLogRow{};
+    m_oldIn = m_oldOut = QDateTime();
+    cmdEdit->setEnabled(false);
+    cmdDelete->setEnabled(false);
+}
+
+bool frmOutbaseDTR::ShownPair(int& inRow, int& outRow) const
+{
+    // the pair the boxes were filled from, as the list still holds it
+    return m_shownRow >= 1 && PairRows(m_shownRow, inRow, outRow) && *Log(inRow) == m_shownIn && *Log(outRow) == m_shownOut;
+}
+
+QString frmOutbaseDTR::ShownPairText() const
+{
+    return m_shownIn.entryDate + QStringLiteral(" - ") + m_shownOut.entryDate;
+}
+
 void frmOutbaseDTR::cmdEdit_Click()
 {
+    int inRow = 0, outRow = 0;
+    if (!ShownPair(inRow, outRow) || Locked(inRow) || Locked(outRow)) return;   // no outbase pair shown
     EnableEntryFields(true);
     cmdEdit->setEnabled(false);
     cmdSave->setEnabled(true);
@@ -412,8 +430,16 @@ void frmOutbaseDTR::cmdSave_Click()
         ShowNothingToSave();
         return;
     }
+    if (int inRow = 0, outRow = 0; !m_isNew && (!ShownPair(inRow, outRow) || Locked(inRow) || Locked(outRow))) {
+        Refuse(QStringLiteral("No outbase pair is shown to change. Data has NOT been saved."), -1);
+        return;
+    }
     if (!ValidateOutbaseEntry()) return;
-    if (MsgBox(QStringLiteral("Are you sure you want to save?"), vbQuestion + vbYesNo, ApplicationTitle()) != vbYes) return;
+    // the question names the pair saved (and the pair it changes)
+    const QString typed = dtpFileValue[0]->Text() + QStringLiteral(" - ") + dtpFileValue[1]->Text();
+    if (MsgBox(QStringLiteral("Are you sure you want to save?\r\n") + (m_isNew ? typed : ShownPairText() + QStringLiteral(", now ") + typed),
+               vbQuestion + vbYesNo, ApplicationTitle()) != vbYes)
+        return;
 
     // The pair's types are fixed: the upper field is the time-in, the lower the time-out.
     const OutbaseLog in{dtpFileValue[0]->Text(), QStringLiteral("I"), FieldTime(0), m_oldIn};
@@ -459,6 +485,7 @@ void frmOutbaseDTR::cmdSave_Click()
         }
     }
     ClearEntryFields();
+    ForgetShownPair();
     cmdNew->setFocus();
     MarkSaved();
 }
@@ -466,11 +493,21 @@ void frmOutbaseDTR::cmdSave_Click()
 void frmOutbaseDTR::cmdDelete_Click()
 {
     if (RefuseWhenLockedByUpload(QString::fromLatin1(kLockLine))) return;
-    if (MsgBox(QStringLiteral("Are you sure you want to delete the selected logs?"), vbQuestion + vbYesNo + vbDefaultButton2,
-               ApplicationTitle()) != vbYes)
-        return;
+    // the pair the boxes show, never the row the list lights
     int inRow = 0, outRow = 0;
-    if (!PairRows(mshDTR->Row(), inRow, outRow) || Locked(inRow) || Locked(outRow)) return;
+    if (!ShownPair(inRow, outRow)) {
+        Refuse(QStringLiteral("No outbase pair is shown. Choose the pair to delete from the list. Nothing was deleted."), -1);
+        return;
+    }
+    if (Locked(inRow) || Locked(outRow)) {
+        Refuse(QStringLiteral("The logs of the time clock cannot be deleted here (") + ShownPairText() +
+                   QStringLiteral("). Nothing was deleted."),
+               -1);
+        return;
+    }
+    if (MsgBox(QStringLiteral("Are you sure you want to delete the selected logs?\r\n") + ShownPairText(),
+               vbQuestion + vbYesNo + vbDefaultButton2, ApplicationTitle()) != vbYes)
+        return;
     const QString empnum = txtFileValue[0]->text(), user = Ctx().gUserId;
     QStringList commands;
     for (int r : {inRow, outRow})
@@ -498,13 +535,14 @@ void frmOutbaseDTR::cmdDelete_Click()
     MsgBox(QStringLiteral("Data has been successfully deleted."), vbInformation + vbOKOnly, QStringLiteral(" Message"));
     ReloadList();
     ClearEntryFields();
+    ForgetShownPair();
     for (QPushButton* b : {cmdDelete, cmdEdit, cmdSave}) b->setEnabled(false);
     MarkSaved();
 }
 
 void frmOutbaseDTR::StalePair(const QString& done)
 {
-    const QString pair = m_shownIn.entryDate + QStringLiteral(" - ") + m_shownOut.entryDate;
+    const QString pair = ShownPairText();
     if (MsgBox(QStringLiteral("Another user has changed or deleted these logs since they were shown (") + pair +
                    QStringLiteral("). Nothing was ") + done +
                    QStringLiteral(".\r\nShow the stored logs now? Your changes on the screen will be lost."),

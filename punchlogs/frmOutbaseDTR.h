@@ -65,6 +65,11 @@ private:
     // Another user changed or deleted the pair since it was listed: says so (nothing was
     // `done`) and offers to list the stored logs again.
     void StalePair(const QString& done);
+    // The pair the boxes show: forgotten (by New), found again on the list (false when none is
+    // shown or the list no longer holds it as shown), named in a question.
+    void ForgetShownPair();
+    bool ShownPair(int& inRow, int& outRow) const;
+    QString ShownPairText() const;
 
     LogFilingsData m_data;
     std::vector<OutbaseLogRow> m_logs;   // the list's rows, in the grid's order
@@ -72,6 +77,7 @@ private:
     QDateTime m_oldIn, m_oldOut;
     OutbaseLogRow m_shownIn, m_shownOut;   // the selected pair's logs as listed
     int m_shownRow = 0;   // the list row whose pair the fields were filled from
+    int m_litRow = 0;     // the row the list lit when a row was last shown (New keeps the light)
 };
 
 } // namespace tallora

@@ -126,7 +126,14 @@ frmPassSlip::frmPassSlip(QWidget* parent) : EditScreen(parent)
     });
     EmployeeListPanel::Rule list;
     list.searchCol = 1;   // "Employee Name", the first column after the fixed one
-    new EmployeeListPanel(mshlist, txtSearch, list, this);
+    auto* panel = new EmployeeListPanel(mshlist, txtSearch, list, this);
+    // a slip found by the search, or lit by an arrow key, is shown as a click shows it
+    panel->OnFound([this](int row) {
+        if (IsChanged() && !DisregardChanges()) return;
+        mshlist->setRow(row);
+        mshlist_Click();
+    });
+    FollowListKeys(mshlist, [this] { mshlist_Click(); });
     connect(mshlist, &FlexGrid::Click, this, [this] { mshlist_Click(); });
     WatchEdits({dtpDate, txtDestination, txtPurpose, dtpDeparture, dtpExpectedArrival, dtpActualArrival, optType[0], optType[1]});
 }
@@ -236,6 +243,8 @@ void frmPassSlip::cmdShowList_Click()
     Fenwood::clsList employees = ctx.gListProvider->objEmployee();
     if (!UserReach::Current().ShowList(employees, search, QStringLiteral("1"), ctx.gCompanyCode)) return;
     if (IsChanged() && !DisregardChanges()) return;
+    // a new slip: the slip shown is forgotten, Edit and Delete wait for a slip shown again
+    ForgetShownSlip();
     ShowEmployee(employees.Code());
 
     clsPayrollSetup& setup = ctx.gPayrollSetup();
@@ -245,6 +254,9 @@ void frmPassSlip::cmdShowList_Click()
                    QStringLiteral("."),
                vbExclamation + vbOKOnly, QStringLiteral("Message"));
         ClearPassSlipEntry();
+        SetPassSlipEntryEnabled(false);
+        cmdSave->setEnabled(false);
+        MarkSaved();
         return;
     }
     SetPassSlipEntryEnabled(true);
@@ -260,16 +272,36 @@ void frmPassSlip::cmdShowList_Click()
     MarkSaved();
 }
 
+void frmPassSlip::ForgetShownSlip()
+{
+    m_shownRow = 0;
+    m_old = {};
+    m_stored = {};
+    m_shown = {};
+    cmdEdit->setEnabled(false);
+    cmdDelete->setEnabled(false);
+}
+
+QString frmPassSlip::ShownSlipText() const
+{
+    return txtName->text().trimmed() + QStringLiteral(" - departure ") + m_old.departure;
+}
+
 void frmPassSlip::mshlist_Click()
 {
-    cmdDelete->setEnabled(true);
-    cmdEdit->setEnabled(true);
     const int r = mshlist->Row();
     if (r < 1 || r > int(m_slips.size())) return;
     const PassSlipRow& slip = m_slips[size_t(r - 1)];
     const QString empnum = slip.empnum;
     if (empnum.trimmed().isEmpty()) return;
-    if (IsChanged() && !DisregardChanges()) return;
+    // No keeps the typed slip, the light on the slip shown and the buttons as they were
+    if (IsChanged() && !DisregardChanges()) {
+        if (m_litRow >= 1 && m_litRow < mshlist->Rows()) mshlist->setRow(m_litRow);
+        return;
+    }
+    m_shownRow = m_litRow = r;
+    cmdDelete->setEnabled(true);
+    cmdEdit->setEnabled(true);
     const QString times[] = {slip.departureTime, slip.expectedArrivalTime, slip.actualArrivalTime};
     {
         auto filling = Filling();
@@ -296,6 +328,7 @@ void frmPassSlip::mshlist_Click()
 
 void frmPassSlip::cmdEdit_Click()
 {
+    if (m_shownRow == 0) return;   // no listed slip shown
     m_isNew = false;
     cmdEdit->setEnabled(false);
     cmdSave->setEnabled(true);
@@ -331,12 +364,21 @@ bool frmPassSlip::ValidatePassSlip()
 
 void frmPassSlip::cmdSave_Click()
 {
+    if (!m_isNew && m_shownRow == 0) {   // a change needs the listed slip it changes
+        MsgBox(QStringLiteral("No listed pass slip is shown to change.") + QString::fromLatin1(kNotSaved), vbExclamation + vbOKOnly,
+               ApplicationTitle());
+        return;
+    }
     if (!m_isNew && Shown() == m_shown) {   // the listed slip as it was shown: nothing is sent
         ShowNothingToSave();
         return;
     }
     if (!ValidatePassSlip()) return;
-    if (MsgBox(QStringLiteral("Are you sure you want to save?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes) return;
+    // the question names the slip saved: a new one, or the listed one it changes
+    const QString slip = txtName->text().trimmed() + QStringLiteral(" - departure ") + Minute(dtpDeparture->Value());
+    if (MsgBox(QStringLiteral("Are you sure you want to save?\r\n") + (m_isNew || slip == ShownSlipText() ? slip : ShownSlipText() + QStringLiteral(", now ") + slip),
+               vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
+        return;
     const PassSlipValues v = Shown();
     if (m_isNew) {
         // the conflict looked for again in the save: a slip another user filed while the question was open
@@ -357,6 +399,8 @@ void frmPassSlip::cmdSave_Click()
         MsgBox(StaleRowText(QStringLiteral("pass slip"), saved, LogFilingsData::kPassSlipFields), vbExclamation + vbOKOnly, ApplicationTitle());
     }
     LoadPassSlipList();
+    ForgetShownSlip();
+    m_litRow = 0;   // the list was read again
     cmdSave->setEnabled(false);
     SetPassSlipEntryEnabled(false);
     MarkSaved();
@@ -364,7 +408,14 @@ void frmPassSlip::cmdSave_Click()
 
 void frmPassSlip::cmdDelete_Click()
 {
-    if (MsgBox(QStringLiteral("Are you sure you want to delete the selected record?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
+    // the slip the boxes show, named in the question
+    if (m_shownRow == 0) {
+        MsgBox(QStringLiteral("No listed pass slip is shown. Choose the slip to delete from the list. Nothing was deleted."),
+               vbExclamation + vbOKOnly, ApplicationTitle());
+        return;
+    }
+    if (MsgBox(QStringLiteral("Are you sure you want to delete the selected record?\r\n") + ShownSlipText(), vbYesNo + vbQuestion,
+               ApplicationTitle()) != vbYes)
         return;
     if (const RowSaved deleted = m_data.DeletePassSlip(txtEmpnum->text(), m_old, m_stored); deleted.written)
         MsgBox(QStringLiteral("Record has been successfully deleted."), vbInformation + vbOKOnly, ApplicationTitle());
@@ -378,6 +429,8 @@ void frmPassSlip::cmdDelete_Click()
                vbExclamation + vbOKOnly, ApplicationTitle());
     ClearPassSlipEntry();
     m_isNew = true;
+    ForgetShownSlip();
+    m_litRow = 0;   // the list is read again
     LoadPassSlipList();
     for (QPushButton* b : {cmdEdit, cmdSave, cmdDelete}) b->setEnabled(false);
     cmdNew->setEnabled(true);

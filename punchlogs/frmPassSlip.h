@@ -63,6 +63,9 @@ private:
     void ShowEmployee(const QString& empnum);
     bool ValidatePassSlip();
     void FocusNext(QWidget* from);
+    // The listed slip the boxes show: forgotten by New (Edit and Delete off), named in a question.
+    void ForgetShownSlip();
+    QString ShownSlipText() const;
     // The grid row of the first listed slip whose employee name begins with the text (without
     // regard to letter case); -1 when there is none.
 
@@ -72,6 +75,8 @@ private:
     PassSlipKey m_old;
     LoadedRow m_stored;   // the listed slip's stored row as the list loaded it
     PassSlipValues m_shown;   // the listed slip as the boxes showed it, before any edit
+    int m_shownRow = 0;       // its list row; 0 while none is shown (a new slip)
+    int m_litRow = 0;         // the row the list lit when a slip was last shown (New keeps the light)
 };
 
 } // namespace tallora

@@ -916,6 +916,34 @@ void frmScheduleENtryTabular_New::TellStale(const std::vector<StaleDay>& stale)
     ReloadLoaded();
 }
 
+// The boxes name the department and section the grid was loaded for; a code typed over them and
+// not loaded (Search, or a pick) is refused for a write, and the boxes show the grid's again.
+bool frmScheduleENtryTabular_New::RefuseCodesNotLoaded(const QString& nothing)
+{
+    const QString department = txtFileValue[kDepartment]->text().trimmed();
+    const QString section = HasSection() ? txtFileValue[kSection]->text().trimmed() : QString();
+    if (department == m_loaded.department && section == m_loaded.section) return false;
+    const QString typed = section.isEmpty() ? department : department + QStringLiteral(" / ") + section;
+    ShowMessage(QStringLiteral("The grid shows the schedules of ") + LoadedText() + QStringLiteral(", not of ") +
+                    (typed.isEmpty() ? QStringLiteral("the codes typed") : typed) +
+                    QStringLiteral(". Press Search to load them. ") + nothing,
+                vbExclamation, ApplicationTitle());
+    ShowLoadedCodes();
+    return true;
+}
+
+// The department (and section) and the days of the grid, as a question names them.
+QString frmScheduleENtryTabular_New::LoadedText() const
+{
+    QString text = lblDescription[kDepartment]->text().trimmed();
+    if (m_loaded.department != txtFileValue[kDepartment]->text().trimmed() || text.isEmpty()) text = m_loaded.department;
+    else text += QStringLiteral(" (") + m_loaded.department + QStringLiteral(")");
+    if (!m_loaded.section.isEmpty()) text += QStringLiteral(", section ") + m_loaded.section;
+    if (m_loaded.start.isValid())
+        text += QStringLiteral(", ") + FormatDate(m_loaded.start, kDateForm) + QStringLiteral(" - ") + FormatDate(m_loaded.end, kDateForm);
+    return text;
+}
+
 void frmScheduleENtryTabular_New::Save()
 {
     if (IsLockedByUpload(Ctx().gPayrollSetup())) {
@@ -923,6 +951,7 @@ void frmScheduleENtryTabular_New::Save()
         return;
     }
     if (!CheckTypedCodes()) return;
+    if (RefuseCodesNotLoaded(QStringLiteral("Nothing has been saved."))) return;
     if (!CommitOpenEditor()) return;
     if (ShowMessage(QStringLiteral("Are you sure you want to save schedule? Schedules below the cut-off start date will not be save. "),
                     vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
@@ -939,8 +968,10 @@ void frmScheduleENtryTabular_New::Save()
 void frmScheduleENtryTabular_New::Post()
 {
     if (!CheckTypedCodes()) return;
+    if (RefuseCodesNotLoaded(QStringLiteral("Nothing has been posted."))) return;
     if (!CommitOpenEditor()) return;
-    if (ShowMessage(QStringLiteral("Are you sure you want to post the schedule?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
+    if (ShowMessage(QStringLiteral("Are you sure you want to post the schedule?\r\n") + LoadedText(), vbYesNo + vbQuestion,
+                    ApplicationTitle()) != vbYes)
         return;
     if (!SendWalk(true)) return;
     MarkSaved();

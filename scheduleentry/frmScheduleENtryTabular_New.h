@@ -108,6 +108,11 @@ private:
     void Post();
     void Print();
     bool SendWalk(bool post);
+    // A code typed over the department or section box and not loaded: the write refused (saying
+    // so with `nothing`) and the boxes back on the grid's; false when the boxes name the grid's.
+    bool RefuseCodesNotLoaded(const QString& nothing);
+    // The grid's department (and section) and days, as a question names them.
+    QString LoadedText() const;
 
     ScheduleGridData m_data;
     // The grid's rows as they were loaded and the values they were loaded with: a save sends the

@@ -603,7 +603,12 @@ void frmFixedScheduleMultiple::mshEmpList_Click()
 {
     const int row = mshEmpList->Row();
     if (row < 1 || row > static_cast<int>(m_employees.size())) return;
-    if (!DisregardChanges()) return;
+    if (!DisregardChanges()) {
+        // No: the light goes back to the employee shown
+        for (size_t i = 0; i < m_employees.size(); ++i)
+            if (m_employees[i].empnum == txtEmpnum->text()) mshEmpList->setRow(int(i) + 1);
+        return;
+    }
     HideEditors();
     ShowEmployee(m_employees[row - 1].empnum);
     mshlist->setEnabled(false);
@@ -769,7 +774,10 @@ void frmFixedScheduleMultiple::cmdDelete_Click()
         ShowMessage(QStringLiteral("Please select the Semester to delete."), vbExclamation + vbOKOnly, kMessage);
         return;
     }
-    if (MsgBox(QStringLiteral("Are you sure you want to delete the record?"), vbQuestion + vbYesNo + vbDefaultButton2) != vbYes)
+    // the question names the employee shown and the timetable it deletes
+    if (MsgBox(QStringLiteral("Are you sure you want to delete the record?\r\n%1 (%2), %3, %4")
+                   .arg(txtName->text().trimmed(), txtEmpnum->text().trimmed(), cboSchoolYear->currentText(), cboSemester->currentText()),
+               vbQuestion + vbYesNo + vbDefaultButton2) != vbYes)
         return;
     const QString year = cboSchoolYear->currentText(), semester = cboSemester->currentText();
     try {

@@ -405,6 +405,7 @@ void frmUserSettings::PickUser()
     }
     m_kept = AccessRow();
     m_keptShown = false;
+    m_keptRow = 0;
     mshDepartment->Clear();
     LoadUserDepartments();
     LoadRights();
@@ -443,6 +444,7 @@ void frmUserSettings::ReloadUser()
 {
     m_kept = AccessRow();
     m_keptShown = false;
+    m_keptRow = 0;
     ClearEntry();
     mshDepartment->Clear();
     LoadUserDepartments();
@@ -462,9 +464,41 @@ void frmUserSettings::mshDepartment_Click()
     const int row = mshDepartment->Row();
     if (row < 1 || row > int(m_access.size()))
         return;
+    // an access row typed (new or edited) is not dropped unasked: No keeps it, the light on the
+    // row it belongs to and the buttons as they were
+    if (AccessRowTyped()) {
+        if (ShowMessage(EditScreen::DisregardQuestion(), vbYesNo + vbExclamation, QStringLiteral("Warning!")) != vbYes) {
+            if (m_keptRow >= 1 && m_keptRow < mshDepartment->Rows()) mshDepartment->setRow(m_keptRow);
+            return;
+        }
+    }
+    m_adding = false;
+    m_keptRow = row;
+    EnableEntry(false);
     cmdFileValue[kEdit]->setEnabled(true);
     cmdFileValue[kDelete]->setEnabled(true);
     ShowDepartmentRow();
+    // what stays unsaved is the rights' ticks, if any
+    if (!RightsTicked()) MarkSaved();
+}
+
+bool frmUserSettings::AccessRowTyped() const
+{
+    if (!txtEntry[2]->isEnabled()) return false;   // New or Edit is not on
+    const AccessRow now = ShownRow();
+    const AccessRow was = m_adding || !m_keptShown ? AccessRow() : m_kept;
+    const auto same = [](const QString& a, const QString& b) { return a.trimmed() == b.trimmed(); };
+    return !same(now.level, was.level) || !same(now.right1, was.right1) || !same(now.right2, was.right2) ||
+           !same(now.department, was.department) || !same(now.section, was.section) ||
+           (!m_adding && m_keptShown && now.status != was.status);
+}
+
+bool frmUserSettings::RightsTicked() const
+{
+    for (int k = 0; k < 5; ++k)
+        for (size_t i = 0; i < m_rights[k].size() && i < m_loadedRights[k].size(); ++i)
+            if (m_rights[k][i].status != m_loadedRights[k][i].status) return true;
+    return false;
 }
 
 void frmUserSettings::ShowDepartmentRow()
@@ -706,6 +740,7 @@ void frmUserSettings::cmdDelete_Click()
 
     m_kept = AccessRow();
     m_keptShown = false;
+    m_keptRow = 0;
     ClearEntry();
     mshDepartment->Clear();
     LoadUserDepartments();

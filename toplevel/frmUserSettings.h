@@ -106,6 +106,11 @@ private:
     // The access row last shown from the department list: the row a change or a delete acts on.
     AccessRow m_kept;
     bool m_keptShown = false;
+    int m_keptRow = 0;   // the access row the list lit when a row was last shown (New keeps the light)
+    // An access row typed into the boxes (New or Edit on) that differs from the row shown.
+    bool AccessRowTyped() const;
+    // A right's tick that differs from the one loaded.
+    bool RightsTicked() const;
 };
 
 // Whether `text` matches a like-pattern: * any run, ? any character, # a digit, [...] one of a

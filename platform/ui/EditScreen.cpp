@@ -92,6 +92,14 @@ void EditScreen::WatchEdit(QWidget* w)
         connect(x, &QTextEdit::textChanged, this, mark);
 }
 
+void EditScreen::FollowListKeys(FlexGrid* list, std::function<void()> showLitRow)
+{
+    connect(list, &FlexGrid::RowLeavingByKey, this, [this](int, bool& allow) {
+        if (IsChanged() && !DisregardChanges()) allow = false;
+    });
+    connect(list, &FlexGrid::RowMovedByKey, this, [show = std::move(showLitRow)] { show(); });
+}
+
 void EditScreen::closeEvent(QCloseEvent* event)
 {
     // A save that fails while closing is shown and the screen stays open.

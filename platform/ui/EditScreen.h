@@ -14,11 +14,18 @@
 // - Closing the screen (its own close button, the window's close box, the registry's unload at
 //   program exit) asks the same question; No keeps the screen open.
 // - Activating the window does not touch the mark.
+// - FollowListKeys(list, show): the list's lit row is the record the boxes show. A key that
+//   lights another row asks first about typed work (No keeps the row, the boxes and the buttons
+//   as they were), then shows the row it lit, as a click does.
 #include <QWidget>
+
+#include <functional>
 
 class QCloseEvent;
 
 namespace tallora {
+
+class FlexGrid;
 
 class EditScreen : public QWidget {
     Q_OBJECT
@@ -63,6 +70,10 @@ public:
     // Filling scope) and grids (a key typed into a cell).
     void WatchEdits(std::initializer_list<QWidget*> controls);
     void WatchEdit(QWidget* control);
+
+    // An arrow key (or PgUp/PgDn, Ctrl+Home/End) on `list` shows the row it lights through
+    // `showLitRow` (the screen's click on the list), after asking about typed work.
+    void FollowListKeys(FlexGrid* list, std::function<void()> showLitRow);
 
 signals:
     void ChangedState(bool changed);

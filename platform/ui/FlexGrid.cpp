@@ -1256,7 +1256,16 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
                     m_colSel = col;
                     repaint_();
                     emit SelChange();
-                } else if (row != m_row || col != m_col) {
+                } else if (row != m_row) {
+                    bool allow = true;
+                    emit RowLeavingByKey(row, allow);
+                    if (!allow) {
+                        event->accept();
+                        return;
+                    }
+                    moveCurrent(row, col);
+                    emit RowMovedByKey();
+                } else if (col != m_col) {
                     moveCurrent(row, col);
                 }
                 ensureVisible(row, col);

@@ -272,6 +272,10 @@ signals:
     void LeaveCell();
     void RowColChange();
     void SelChange();
+    // A key (an arrow, PgUp/PgDn, Ctrl+Home/End) is about to light another row: a handler that
+    // clears `allow` keeps the current row. RowMovedByKey follows once the row is lit.
+    void RowLeavingByKey(int toRow, bool& allow);
+    void RowMovedByKey();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

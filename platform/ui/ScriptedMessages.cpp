@@ -50,6 +50,14 @@ ScriptedMessages& ScriptedMessages::Expect(const QString& prompt, int answer, st
     return *this;
 }
 
+ScriptedMessages& ScriptedMessages::ExpectStartingWith(const QString& prompt, int answer, std::optional<int> style,
+                                                       std::optional<QString> title)
+{
+    Expect(prompt, answer, style, std::move(title));
+    m_script.back().prefix = true;
+    return *this;
+}
+
 ScriptedMessages& ScriptedMessages::AnswerInput(const QString& text)
 {
     Step s;
@@ -99,7 +107,8 @@ int ScriptedMessages::Show(const QString& prompt, int style, const QString& titl
         Fail(QStringLiteral("Unexpected %1").arg(Describe(box)));
     const Step s = m_script.front();
     m_script.pop_front();
-    if ((s.prompt && *s.prompt != prompt) || (s.style && *s.style != style) || (s.title && *s.title != title)) {
+    const bool promptDiffers = s.prompt && (s.prefix ? !prompt.startsWith(*s.prompt) : *s.prompt != prompt);
+    if (promptDiffers || (s.style && *s.style != style) || (s.title && *s.title != title)) {
         Fail(QStringLiteral("Expected message box \"%1\"%2%3, got %4")
                  .arg(s.prompt.value_or(QStringLiteral("*")))
                  .arg(s.style ? QStringLiteral(" style %1").arg(*s.style) : QString())

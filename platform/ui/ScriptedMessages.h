@@ -55,6 +55,10 @@ public:
     ScriptedMessages& Expect(const QString& prompt, int answer = vbOK,
                              std::optional<int> style = std::nullopt,
                              std::optional<QString> title = std::nullopt);
+    // The next box's prompt must begin with this one (a test that does not look at the lines a
+    // question adds, such as the record it names).
+    ScriptedMessages& ExpectStartingWith(const QString& prompt, int answer = vbOK, std::optional<int> style = std::nullopt,
+                                         std::optional<QString> title = std::nullopt);
     // The next input box is answered with this text (or cancelled).
     ScriptedMessages& AnswerInput(const QString& text);
     ScriptedMessages& CancelInput();
@@ -86,6 +90,7 @@ private:
         std::optional<int> style;
         std::optional<QString> title;
         int answer = vbOK;
+        bool prefix = false;   // the prompt need only begin with the one expected
         std::optional<QString> text;   // input answer; nullopt = cancel
     };
     [[noreturn]] void Fail(const QString& what);

@@ -27,6 +27,7 @@
 #include <cmath>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QFileInfo>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -386,7 +387,15 @@ bool frmReportViewer::Export(ExportKind kind)
     }
     QString file = Chooser()(this, title, filter);
     if (file.trimmed().isEmpty()) return false;
-    if (!file.endsWith(suffix, Qt::CaseInsensitive)) file += suffix;
+    if (!file.endsWith(suffix, Qt::CaseInsensitive)) {
+        file += suffix;
+        // the dialog asked about the name without its suffix: a file of the full name is not
+        // replaced unasked
+        if (QFileInfo::exists(file) &&
+            ShowMessage(QDir::toNativeSeparators(file) + QStringLiteral(" already exists.\r\nDo you want to replace it?"),
+                        vbYesNo + vbExclamation + vbDefaultButton2, title) != vbYes)
+            return false;
+    }
     return ExportTo(kind, file);
 }
 

@@ -163,7 +163,7 @@ protected:
                 },
                 [this, screen, table, add] {
                     add(ActiveEmployeeNotIn(table));
-                    msgs.Expect("Are you sure you want to save?", vbYes);
+                    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
                     msgs.Expect("Data has been successfully saved.", vbOK, vbInformation, "Message");
                     (*screen)->cmdSave_Click();
                     return table;
@@ -174,7 +174,7 @@ protected:
                 },
                 [this, screen, other, add] {
                     add(*other);
-                    msgs.Expect("Are you sure you want to save?", vbYes);
+                    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
                     msgs.Expect(StaleRowsText({*other}), vbNo, vbYesNo + vbExclamation, "Warning!");
                     (*screen)->cmdSave_Click();
                     return QString();
@@ -220,7 +220,7 @@ protected:
                 },
                 [this, screen, setMonday, otherCode] {
                     setMonday(otherCode());
-                    msgs.Expect("Are you sure you want to save?", vbYes);
+                    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
                     msgs.Expect("Data has been successfully saved.");
                     (*screen)->cmdSave_Click();
                     return QStringLiteral("tbtFixedSchedule");
@@ -231,7 +231,7 @@ protected:
                 },
                 [this, screen, setMonday, otherCode] {
                     setMonday(otherCode());
-                    msgs.Expect("Are you sure you want to save?", vbYes);
+                    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
                     msgs.Expect(StaleRowsText({"Monday"}), vbNo, vbYesNo + vbExclamation, "Warning!");
                     (*screen)->cmdSave_Click();
                     return QString();
@@ -380,7 +380,7 @@ protected:
                 },
                 [this, screen, editAndTickProcess] {
                     editAndTickProcess();
-                    msgs.Expect("Are you sure you want to save?", vbYes);
+                    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
                     msgs.Expect("Data has been successfully saved.", vbOK, vbInformation + vbOKOnly, ApplicationTitle());
                     (*screen)->cmdSave_Click();
                     return QStringLiteral("tbTimekeepingUserRights");
@@ -393,7 +393,7 @@ protected:
                 [this, screen, editAndTickProcess, rowOf] {
                     editAndTickProcess();
                     const QString import = (*screen)->mshlist[2]->TextMatrix(rowOf("keyImportDTR"), 3).trimmed();
-                    msgs.Expect("Are you sure you want to save?", vbYes);
+                    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
                     msgs.Expect(QStringLiteral("Nothing has been saved: another user changed the rights of this user after "
                                                "they were shown here:\n%1: revoked since\n\nShow the stored rights now? "
                                                "What you changed here is then dropped.")
@@ -434,7 +434,7 @@ protected:
                 },
                 [this, editFirst] {
                     frmDTRComputerName* f = editFirst(QStringLiteral(" a"));
-                    msgs.Expect("Are you sure you want to save?", vbYes);
+                    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
                     msgs.Expect("Data has been successfully saved.", vbOK, vbInformation);
                     f->cmdSave_Click();
                     return QStringLiteral("tbcComputerName");
@@ -445,7 +445,7 @@ protected:
                 },
                 [this, editFirst] {
                     frmDTRComputerName* f = editFirst(QStringLiteral(" b"));
-                    msgs.Expect("Are you sure you want to save?", vbYes);
+                    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
                     msgs.Expect("Nothing was saved: another user changed this computer name since it was shown (Save As).", vbOK,
                                 vbExclamation);
                     f->cmdSave_Click();
@@ -470,7 +470,7 @@ protected:
             f->txtPurpose->setFocus();
             f->txtPurpose->end(false);
             QTest::keyClicks(f->txtPurpose, more);
-            msgs.Expect("Are you sure you want to save?", vbYes);
+            msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
             msgs.Expect("Data has been successfully updated.", vbOK, vbInformation);
             f->cmdSave_Click();
             return QStringLiteral("tbtPassSlip");
@@ -503,7 +503,7 @@ protected:
                     f->txtPurpose->setFocus();
                     f->txtPurpose->end(false);
                     QTest::keyClicks(f->txtPurpose, QStringLiteral(" B"));
-                    msgs.Expect("Are you sure you want to save?", vbYes);
+                    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
                     msgs.Expect("Nothing was saved: another user changed this pass slip since it was shown (Destination).", vbOK,
                                 vbExclamation);
                     f->cmdSave_Click();
@@ -587,7 +587,7 @@ protected:
                 },
                 [this, screen, editFirst] {
                     editFirst(QStringLiteral(" A"));
-                    msgs.Expect("Are you sure you want to save?", vbYes);
+                    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
                     msgs.Expect("Data has been successfully saved.", vbOK, vbInformation, "Message");
                     (*screen)->cmdSave_Click();
                     return QStringLiteral("tbtUndertimeExemption");
@@ -598,7 +598,7 @@ protected:
                 },
                 [this, screen, editFirst] {
                     editFirst(QStringLiteral(" B"));
-                    msgs.Expect("Are you sure you want to save?", vbYes);
+                    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
                     msgs.Expect("Nothing was saved: another user changed this period since it was shown (Remarks).\n"
                                 "The list shows the periods as stored now.",
                                 vbOK, vbExclamation, "Message");
@@ -1062,7 +1062,7 @@ TEST_F(EverySaveRoad, AfterASaveOrARefusalTheScreenShowsWhatIsStored)
                                                      "ORDER BY Empnum LIMIT 1")
                                           .arg(mine));
         other->Execute(QStringLiteral(" proc_TIMEKEEPING_Save_ExemptedToLog '%1', 'THEIRS'").arg(theirs));
-        msgs.Expect("Are you sure you want to save?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
         msgs.Expect("Data has been successfully saved.", vbOK, vbInformation, "Message");
         f->cmdSave_Click();
         QStringList shown;
@@ -1407,7 +1407,7 @@ TEST_F(QuestionSaveRoad, OutbaseDTRWritesNothingOverAPairAnotherUserStoredMovedO
     before = test::DumpTables(db);
     f->cmdNew_Click();
     enter(out.addSecs(3600), out.addSecs(2 * 3600));
-    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
     msgs.Expect("Data files has been successfully saved.", vbOK, vbInformation, "Information");
     f->cmdSave_Click();
     const auto after = test::DumpTables(db);
@@ -1420,7 +1420,7 @@ TEST_F(QuestionSaveRoad, OutbaseDTRWritesNothingOverAPairAnotherUserStoredMovedO
         SCOPED_TRACE("a new pair over one another user stored while asked");
         f->cmdNew_Click();
         enter(out.addSecs(3 * 3600), out.addSecs(5 * 3600));
-        msgs.Expect("Are you sure you want to save?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
         msgs.Expect("Conflict with previous entry. Data has NOT been saved.", vbOK, vbExclamation);
         ExpectStaleWritesNothing(
             QStringLiteral("Are you sure you want to save?"),
@@ -1438,7 +1438,7 @@ TEST_F(QuestionSaveRoad, OutbaseDTRWritesNothingOverAPairAnotherUserStoredMovedO
         choose(in);
         f->cmdEdit_Click();
         enter(in, out.addSecs(15 * 60));
-        msgs.Expect("Are you sure you want to save?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
         msgs.Expect(stalePair("saved"), vbYes, vbExclamation + vbYesNo, "Warning!");   // Yes: the stored logs listed
         ExpectStaleWritesNothing(
             QStringLiteral("Are you sure you want to save?"),
@@ -1453,7 +1453,9 @@ TEST_F(QuestionSaveRoad, OutbaseDTRWritesNothingOverAPairAnotherUserStoredMovedO
         SCOPED_TRACE("a deletion of a pair another user deleted while asked");
         choose(in);
         ASSERT_EQ(f->dtpFileValue[1]->Text(), Shown(out.addSecs(-30 * 60)));   // their time-out, listed again
-        msgs.Expect("Are you sure you want to delete the selected logs?", vbYes);
+        // the question names the pair shown
+        msgs.Expect(QStringLiteral("Are you sure you want to delete the selected logs?\r\n%1 - %2").arg(Shown(in), Shown(out.addSecs(-30 * 60))),
+                    vbYes);
         msgs.Expect(QStringLiteral("Another user has changed or deleted these logs since they were shown (%1 - %2). Nothing "
                                    "was deleted.\r\nShow the stored logs now? Your changes on the screen will be lost.")
                         .arg(Shown(in), Shown(out.addSecs(-30 * 60))),

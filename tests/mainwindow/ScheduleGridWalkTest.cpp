@@ -89,7 +89,7 @@ TEST_F(ScheduleGridWalk, TheHeadOfSecurityLogsInPlotsAndPostsHisDepartmentFromTh
         f->txtSchedCode_KeyDown(key, 0);
     }
     test::SaveScreenshot(main, QStringLiteral("frmScheduleENtryTabular_New.png"));
-    msgs.Expect(QStringLiteral("Are you sure you want to post the schedule?"), vbYes);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to post the schedule?"), vbYes);
     msgs.Expect(QStringLiteral("Schedule has been successfully posted."));
     f->cmdButton_Click(5);
     const QString empnum = f->mshlist->TextMatrix(1, 0);
@@ -160,7 +160,7 @@ TEST_F(ScheduleGridWalk, TheNursingTimekeeperSavesAndPostsTheLaboratoryWithNothi
                 vbYes);
     msgs.Expect(QStringLiteral("No schedule has been changed: there is nothing to save."));
     f->cmdButton_Click(0);
-    msgs.Expect(QStringLiteral("Are you sure you want to post the schedule?"), vbYes);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to post the schedule?"), vbYes);
     msgs.Expect(QStringLiteral("Schedule has been successfully posted."));
     f->cmdButton_Click(5);
     EXPECT_EQ(stored(), before);

@@ -565,5 +565,45 @@ TEST_F(UserSettingsTest, NoQuestionWithoutUnsavedChanges)
     }
 }
 
+// An access row typed (edited or new) is not dropped by a click on another access row unasked:
+// No keeps the typing, the light on the row it belongs to and the buttons; Yes shows the row
+// clicked, closed for typing.
+TEST_F(UserSettingsTest, AnotherAccessRowsClickAsksBeforeDroppingATypedRow)
+{
+    for (const bool adding : {false, true}) {
+        SCOPED_TRACE(adding ? "a new row" : "an edited row");
+        frmUserSettings& s = Open();
+        PickUser(s, timekeeperLastname.left(2));
+        ASSERT_EQ(s.mshDepartment->Rows(), 3);
+        ClickCell(s.mshDepartment, 1, 2);
+        const QString second = s.mshDepartment->TextMatrix(2, 1);
+        s.cmdFileValue[adding ? kNew : kEdit]->click();
+        if (adding) {
+            FillRights(s);
+            s.txtEntry[5]->setText(QStringLiteral("ENG"));
+        } else {
+            s.txtEntry[4]->setText(s.txtEntry[4]->text() + QStringLiteral("X"));
+        }
+        const QString typed = s.txtEntry[4]->text();
+        ExpectDisregard(vbNo);
+        ClickCell(s.mshDepartment, 2, 2);
+        EXPECT_EQ(s.txtEntry[4]->text(), typed);
+        EXPECT_EQ(s.mshDepartment->Row(), 1);
+        EXPECT_TRUE(s.txtEntry[4]->isEnabled());
+        EXPECT_EQ(s.IsAdding(), adding);
+        EXPECT_TRUE(s.IsChanged());
+
+        ExpectDisregard(vbYes);
+        ClickCell(s.mshDepartment, 2, 2);
+        EXPECT_EQ(s.txtEntry[5]->text().trimmed(), second.trimmed());
+        EXPECT_FALSE(s.txtEntry[4]->isEnabled());
+        EXPECT_FALSE(s.IsAdding());
+        EXPECT_FALSE(s.IsChanged());
+        EXPECT_TRUE(s.cmdFileValue[kDelete]->isEnabled());
+        EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+        Screens().UnloadAll();
+    }
+}
+
 } // namespace
 } // namespace tallora::test

@@ -8,6 +8,7 @@
 #include "core/clsCompanySetup.h"
 #include "core/clsPayrollSetup.h"
 #include "overtime/frmLateOvertimeEntry.h"
+#include "platform/ui/EditScreen.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "processing/frmProcessLateOT.h"
@@ -18,6 +19,7 @@
 #include "tests/support/Printers.h"
 
 #include <QComboBox>
+#include <functional>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -380,4 +382,55 @@ TEST_F(LateOvertimeScreen, ALateOvertimeOverALateScheduleOfTheSamePayrollIsRefus
     file(QTime(17, 0), QTime(18, 0));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled"), filed + 1);
     EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+}
+
+// Typed details of a filing being edited are not dropped unasked: another filing's click, New and
+// Close each ask first; No keeps the typing, the light and the buttons, Yes goes on.
+TEST_F(LateOvertimeScreen, EveryRoadThatDropsTypedDetailsAsksFirst)
+{
+    Sql(QStringLiteral("INSERT INTO tbtOvertime_LateFiled (Empnum, PayrollDate, OTDate, Code, TimeIn, TimeOut, Type, Remarks) VALUES "
+                       "('000002', '2027-01-20 00:00:00', '2026-12-31 00:00:00', 'D8', '2026-12-31 18:00:00', "
+                       "'2026-12-31 20:00:00', '1', 'second')"));
+    const auto rowOf = [](frmLateOvertimeEntry* f, const char* empnum) {
+        for (int r = 1; r < f->mshlist->Rows(); ++r)
+            if (f->mshlist->TextMatrix(r, 2) == QLatin1String(empnum)) return r;
+        return 0;
+    };
+    Fenwood::ScriptedChooser lists;
+    const struct {
+        const char* road;
+        std::function<void(frmLateOvertimeEntry*)> go;
+        std::function<bool(frmLateOvertimeEntry*)> wentOn;
+    } roads[] = {
+        {"another filing clicked", [&](frmLateOvertimeEntry* f) { ShowRow(f, rowOf(f, "000002")); },
+         [](frmLateOvertimeEntry* f) { return f->txtEmpnum->text() == "000002"; }},
+        {"New", [&](frmLateOvertimeEntry* f) { lists.Pick("000002"); f->cmdNew_Click(); },
+         [](frmLateOvertimeEntry* f) { return f->IsNewFiling() && f->txtRemarks->toPlainText().isEmpty(); }},
+        {"Close", [](frmLateOvertimeEntry* f) { f->cmdExit_Click(); },
+         [](frmLateOvertimeEntry*) { return Screens().Find<frmLateOvertimeEntry>() == nullptr; }},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        auto* f = OpenScreen();
+        const int first = rowOf(f, "000001");
+        ShowRow(f, first);
+        ASSERT_EQ(f->txtEmpnum->text(), "000001");
+        f->cmdEdit_Click();
+        f->txtRemarks->setPlainText(QStringLiteral("audit, typed"));
+        msgs.Expect(EditScreen::DisregardQuestion(), vbNo);
+        r.go(f);
+        ASSERT_EQ(Screens().Find<frmLateOvertimeEntry>(), f);
+        EXPECT_EQ(f->txtRemarks->toPlainText(), "audit, typed");
+        EXPECT_EQ(f->txtEmpnum->text(), "000001");
+        EXPECT_EQ(f->mshlist->Row(), first);
+        EXPECT_TRUE(f->cmdSave->isEnabled());
+        EXPECT_FALSE(f->IsNewFiling());
+        msgs.Expect(EditScreen::DisregardQuestion(), vbYes);
+        r.go(f);
+        EXPECT_TRUE(r.wentOn(f));
+        EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+        Screens().UnloadAll();
+    }
+    EXPECT_EQ(Rows("SELECT Remarks FROM tbtOvertime_LateFiled ORDER BY Empnum, OTDate"),
+              (std::vector<QStringList>{{"audit"}, {""}, {"second"}}));
 }

@@ -437,8 +437,9 @@ TEST_F(OvertimeScreen, TheEmployeeBoxNamesTheEmployeeTheGridHolds)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime WHERE Empnum = '000002'"), 0);
 }
 
-// Enter in the department code box: the typed code's name, then the department pick list; the
-// employee list changes only for a department picked there.
+// Enter in the department code box: the department pick list, opened on the typed code; the
+// employee list changes only for a department picked there, and without a pick the boxes name the
+// department the list holds again (none yet).
 TEST_F(OvertimeScreen, EnterInTheDepartmentBoxOpensTheDepartmentPickList)
 {
     auto* f = OpenEmployee(QStringLiteral("000001"));
@@ -449,9 +450,11 @@ TEST_F(OvertimeScreen, EnterInTheDepartmentBoxOpensTheDepartmentPickList)
     f->txtFileValue[2]->setText(QStringLiteral("D02"));
     int key = vbKeyReturn;
     emit KeyEvents::Watch(f->txtFileValue[2])->KeyDown(key, 0);
-    EXPECT_EQ(f->txtFileValue[3]->text(), "Nursing");
     ASSERT_EQ(lists.Shown.size(), 1);
     EXPECT_EQ(lists.Shown[0].list, "objDepartment");
+    EXPECT_EQ(lists.Shown[0].position, "D02");
+    EXPECT_EQ(f->txtFileValue[2]->text(), "");
+    EXPECT_EQ(f->txtFileValue[3]->text(), "");
     EXPECT_EQ(f->mshlist->Rows(), listed);
     EXPECT_EQ(f->txtFileValue[0]->text(), "000001");
 }

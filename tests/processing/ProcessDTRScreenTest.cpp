@@ -706,6 +706,31 @@ TEST_F(LogDetails, EachBoxShowsItsOwnColumnOfTheDay)
     EXPECT_EQ(d.lblWorkSched->text(), "08:00 AM - 05:00 PM");
 }
 
+// An arrow key shows the day it lights: Down from the first day shows the second day's schedule
+// and pairs, Up the first's again.
+TEST_F(LogDetails, AnArrowKeyShowsTheDayItLights)
+{
+    db.cn->Execute(QStringLiteral(
+        " proc_TIMEKEEPING_Save_DataMonth '000001','01/05/2027', '01/05/2027 08:00', '01/05/2027 17:00',  480, 0, 0, 480,'1', 'D8', 0,'W', 0,  0,  0,  0 "));
+    db.cn->Execute(QStringLiteral(
+        " proc_TIMEKEEPING_Save_DataMonth '000001','01/06/2027', '01/06/2027 13:00', '01/06/2027 22:00',  480, 0, 0, 480,'1', 'D8', 0,'W', 0,  0,  0,  0 "));
+    const QList<DtrPunchPair> pairs{{"01/05/2027 07:55", "01/05/2027 17:05"}, {"01/06/2027 12:58", "01/06/2027 22:01"}};
+    frmLogDetails d(QStringLiteral("000001"), pairs);
+    ASSERT_EQ(d.mshProcessedDTR->Rows(), 3);
+    const int first = d.mshProcessedDTR->Row();
+    const QString firstSched = d.lblWorkSched->text(), firstIn = d.mshLogs->TextMatrix(1, 0);
+    QTest::keyClick(d.mshProcessedDTR, first == 1 ? Qt::Key_Down : Qt::Key_Up);
+    const int second = d.mshProcessedDTR->Row();
+    ASSERT_NE(second, first);
+    EXPECT_NE(d.lblWorkSched->text(), firstSched);
+    EXPECT_NE(d.mshLogs->TextMatrix(1, 0), firstIn);
+    // the schedule and the pairs shown are the lit day's own
+    EXPECT_EQ(d.mshLogs->TextMatrix(1, 0), d.lblWorkSched->text().startsWith("01:00 PM") ? "12:58 PM" : "07:55 AM");
+    QTest::keyClick(d.mshProcessedDTR, first == 1 ? Qt::Key_Up : Qt::Key_Down);
+    EXPECT_EQ(d.lblWorkSched->text(), firstSched);
+    EXPECT_EQ(d.mshLogs->TextMatrix(1, 0), firstIn);
+}
+
 TEST_F(LogDetails, ListsThePairsThatTouchTheDaysWindow)
 {
     db.cn->Execute(QStringLiteral(

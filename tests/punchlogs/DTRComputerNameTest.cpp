@@ -7,6 +7,7 @@
 #include "tests/punchlogs/FilingsFixture.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 using namespace tallora;
 
@@ -22,7 +23,7 @@ TEST_F(DTRComputerName, TypedNamesAreSavedInUpperCaseAndListed)
     Type(f, "txtComputerName", "gate-pc1");
     Type(f, "txtSaveAs", "gate o'clock");
     EXPECT_EQ(f->txtSaveAs->text(), "GATE O`CLOCK");
-    msgs.Expect("Are you sure you want to save?", vbYes, vbQuestion + vbYesNo, "Tallora");
+    msgs.Expect("Are you sure you want to save?\r\nComputer Name: GATE-PC1", vbYes, vbQuestion + vbYesNo, "Tallora");
     msgs.Expect("Data has been successfully saved.", vbOK, vbInformation, "Tallora");
     TakeSent();
     Click(f, "cmdSave");
@@ -33,30 +34,84 @@ TEST_F(DTRComputerName, TypedNamesAreSavedInUpperCaseAndListed)
 
     // a pasted name with an apostrophe reaches the server quoted
     f->txtComputerName->setText("o'hara-pc");
-    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.Expect("Are you sure you want to save?\r\nComputer Name: O'HARA-PC", vbYes);
     msgs.Expect("Data has been successfully saved.");
     Click(f, "cmdSave");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcComputerName WHERE ComputerName = 'O''HARA-PC'"), 1);
 }
 
-// The stored row typed again, without a click on it, is nothing to save: nothing is sent.
-TEST_F(DTRComputerName, TheStoredRowTypedAgainIsNothingToSave)
+// A listed name typed into the box loads its row as a click does (Enter or leaving the box): the
+// stored row typed again is then nothing to save, and another Save As for it is a change, saved.
+TEST_F(DTRComputerName, ATypedListedNameLoadsItsRowBeforeAnyWrite)
 {
     Sql("INSERT INTO tbcComputerName (ComputerName, SaveAs) VALUES ('GATE-PC1', 'MAIN GATE')");
     auto* f = Open<frmDTRComputerName>();
     Type(f, "txtComputerName", "gate-pc1");
-    Type(f, "txtSaveAs", "main gate");
+    QTest::keyClick(f->txtComputerName, Qt::Key_Return);
+    EXPECT_EQ(f->txtSaveAs->text(), "MAIN GATE");
+    EXPECT_FALSE(f->IsChanged());
     TakeSent();
     msgs.Expect("There is nothing to save.", vbOK, vbInformation, "Information");
     Click(f, "cmdSave");
     EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Save_ComputerName"), QStringList());
-    // another Save As for that name is a change, saved
     f->txtSaveAs->clear();
     Type(f, "txtSaveAs", "north gate");
-    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.Expect("Are you sure you want to save?\r\nComputer Name: GATE-PC1", vbYes);
     msgs.Expect("Data has been successfully saved.");
     Click(f, "cmdSave");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcComputerName WHERE ComputerName = 'GATE-PC1' AND SaveAs = 'NORTH GATE'"), 1);
+}
+
+// A listed name typed over the row shown (or over nothing) never writes the row of that name
+// unseen: Save and Delete load it and write nothing, or, over a Save As typed for another row,
+// refuse; the next press acts on the row then shown, and its question names it.
+TEST_F(DTRComputerName, ANameTypedOverTheRowShownNeverWritesAnotherStoredRow)
+{
+    Sql("INSERT INTO tbcComputerName VALUES ('GATE-PC1', 'MAIN GATE'), ('HR-PC', 'HR'), ('WAREHOUSE-PC', 'WAREHOUSE')");
+    const QString all = QStringLiteral("SELECT ComputerName, SaveAs FROM tbcComputerName ORDER BY ComputerName");
+    const auto stored = Rows(all);
+    auto* f = Open<frmDTRComputerName>();
+    const auto typeOver = [&](int row, const char* name) {
+        f->mshlist->setRow(row);
+        f->mshlist_Click();
+        f->txtComputerName->selectAll();
+        Type(f, "txtComputerName", name);   // no Enter, no Tab: the box is not left
+    };
+    // GATE-PC1 shown, HR-PC typed over its name: Delete shows HR-PC's row and deletes nothing
+    typeOver(1, "HR-PC");
+    msgs.Expect("HR-PC is on file: its stored row is shown now. Nothing was deleted.", vbOK, vbExclamation, "Tallora");
+    Click(f, "cmdDelete");
+    EXPECT_EQ(Rows(all), stored);
+    EXPECT_EQ(f->txtSaveAs->text(), "HR");
+    EXPECT_EQ(f->mshlist->Row(), 2);
+    // then Delete acts on HR-PC, shown, and its question names it
+    msgs.Expect("Are you sure you want to delete?\r\nComputer Name: HR-PC", vbNo);
+    Click(f, "cmdDelete");
+    EXPECT_EQ(Rows(all), stored);
+
+    // WAREHOUSE-PC shown, GATE-PC1 typed over its name: Save writes nothing to GATE-PC1
+    typeOver(3, "GATE-PC1");
+    msgs.Expect("GATE-PC1 is on file: its stored row is shown now. Data has NOT been saved.", vbOK, vbExclamation);
+    Click(f, "cmdSave");
+    EXPECT_EQ(Rows(all), stored);
+    EXPECT_EQ(f->txtSaveAs->text(), "MAIN GATE");
+
+    // a Save As typed first, then a listed name over the row shown: refused, the typing kept
+    f->mshlist->setRow(3);
+    f->mshlist_Click();
+    Type(f, "txtSaveAs", "X");
+    f->txtComputerName->selectAll();
+    Type(f, "txtComputerName", "GATE-PC1");
+    QTest::keyClick(f->txtComputerName, Qt::Key_Return);   // not loaded over the typed Save As
+    EXPECT_EQ(f->txtSaveAs->text(), "WAREHOUSEX");
+    msgs.Expect("GATE-PC1 is on file and its row is not the one shown. Choose it from the list (or type its name and press "
+                "Enter) before changing it. Data has NOT been saved.",
+                vbOK, vbExclamation);
+    Click(f, "cmdSave");
+    EXPECT_EQ(Rows(all), stored);
+    EXPECT_EQ(f->txtSaveAs->text(), "WAREHOUSEX");
+    f->MarkSaved();
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }
 
 // A name takes no more than its column holds (50), typed or pasted; the server refuses a longer
@@ -87,7 +142,7 @@ TEST_F(DTRComputerName, ARefusedSaveShowsTheStoredRowWhichThenSaves)
     ASSERT_EQ(f->txtComputerName->text(), "HR-PC");
     f->txtSaveAs->setText("HR MINE");
     Sql("UPDATE tbcComputerName SET SaveAs = 'HR THEIRS' WHERE ComputerName = 'HR-PC'");
-    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.Expect("Are you sure you want to save?\r\nComputer Name: HR-PC", vbYes);
     msgs.Expect("Nothing was saved: another user changed this computer name since it was shown (Save As).", vbOK, vbExclamation);
     Click(f, "cmdSave");
     EXPECT_EQ(f->txtSaveAs->text(), "HR THEIRS");
@@ -95,7 +150,7 @@ TEST_F(DTRComputerName, ARefusedSaveShowsTheStoredRowWhichThenSaves)
     EXPECT_FALSE(f->IsChanged());
 
     f->txtSaveAs->setText("HR AGAIN");
-    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.Expect("Are you sure you want to save?\r\nComputer Name: HR-PC", vbYes);
     msgs.Expect("Data has been successfully saved.", vbOK, vbInformation);
     Click(f, "cmdSave");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcComputerName WHERE ComputerName = 'HR-PC' AND SaveAs = 'HR AGAIN'"), 1);
@@ -119,9 +174,9 @@ TEST_F(DTRComputerName, EmptyNamesAreRefusedAndADeleteEmptiesTheBoxes)
     f->mshlist->setRow(2);
     f->mshlist_Click();
     EXPECT_EQ(f->txtSaveAs->text(), "HR");
-    msgs.Expect("Are you sure you want to delete?", vbNo, vbQuestion + vbYesNo, "Tallora");
+    msgs.Expect("Are you sure you want to delete?\r\nComputer Name: HR-PC", vbNo, vbQuestion + vbYesNo, "Tallora");
     Click(f, "cmdDelete");
-    msgs.Expect("Are you sure you want to delete?", vbYes);
+    msgs.Expect("Are you sure you want to delete?\r\nComputer Name: HR-PC", vbYes);
     msgs.Expect("Data has been successfully deleted.", vbOK, vbInformation, "Tallora");
     TakeSent();
     Click(f, "cmdDelete");
@@ -135,7 +190,7 @@ TEST_F(DTRComputerName, EmptyNamesAreRefusedAndADeleteEmptiesTheBoxes)
     f->mshlist->setRow(1);
     f->mshlist_Click();
     Sql("DELETE FROM tbcComputerName");
-    msgs.Expect("Are you sure you want to delete?", vbYes);
+    msgs.Expect("Are you sure you want to delete?\r\nComputer Name: GATE-PC1", vbYes);
     msgs.Expect("Nothing was deleted: the computer name is no longer on file.", vbOK, vbExclamation, "Tallora");
     TakeSent();
     Click(f, "cmdDelete");
@@ -165,7 +220,7 @@ TEST_F(DTRComputerName, TypingNotSavedIsAskedAboutBeforeARowOrClosingDropsIt)
     ASSERT_EQ(Screens().Find<frmDTRComputerName>(), f);
 
     // a save clears the mark: closing then asks nothing
-    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.Expect("Are you sure you want to save?\r\nComputer Name: GATE-PC1", vbYes);
     msgs.Expect("Data has been successfully saved.");
     Click(f, "cmdSave");
     EXPECT_FALSE(f->IsChanged());

@@ -41,7 +41,7 @@ protected:
     }
     void SaveAnswered()
     {
-        msgs.Expect("Are you sure you want to save?", vbYes, vbQuestion + vbYesNo, "Tallora");
+        msgs.ExpectStartingWith("Are you sure you want to save?", vbYes, vbQuestion + vbYesNo, "Tallora");
         msgs.Expect("Data files has been successfully saved.", vbOK, vbInformation, "Information");
     }
     void Choose(frmOutbaseDTR* f, int row)
@@ -230,7 +230,7 @@ TEST_F(OutbaseDTR, AChangeUpdatesTheOldLogsSearchingWithoutThemAndAFailureChange
     Click(f, "cmdEdit");
     Sql("DELETE FROM tbtLogSheet WHERE LogDate = '2027-01-06 15:45:00'");
     Enter(f, "01/06/2027 14:00", "01/06/2027 16:00");
-    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
     msgs.Expect("Another user has changed or deleted these logs since they were shown (01/06/2027 13:30 - 01/06/2027 15:45). "
                 "Nothing was saved.\r\nShow the stored logs now? Your changes on the screen will be lost.",
                 vbNo, vbExclamation + vbYesNo, "Warning!");
@@ -261,7 +261,7 @@ TEST_F(OutbaseDTR, AChangeOverlappingAnotherLogIsRefusedBeforeTheQuestionAndInTh
         Log("000001", "2027-01-06 12:30:00", "I", "B");
         Log("000001", "2027-01-06 12:45:00", "O", "B");
     });
-    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
     msgs.Expect("Conflict with previous entry. Data has NOT been saved.", vbOK, vbExclamation, "Tallora");
     Click(f, "cmdSave");
     EXPECT_TRUE(during.Ran());
@@ -320,7 +320,7 @@ TEST_F(OutbaseDTR, AStaleDeletionDeletesNothingOfThePair)
         auto* f = OpenFor("000001");
         Choose(f, 3);
         Sql(c.otherUser);
-        msgs.Expect("Are you sure you want to delete the selected logs?", vbYes);
+        msgs.Expect("Are you sure you want to delete the selected logs?\r\n01/06/2027 13:00 - 01/06/2027 15:00", vbYes);
         msgs.Expect("Another user has changed or deleted these logs since they were shown (01/06/2027 13:00 - 01/06/2027 15:00). "
                     "Nothing was deleted.\r\nShow the stored logs now? Your changes on the screen will be lost.",
                     vbYes, vbExclamation + vbYesNo, "Warning!");
@@ -416,6 +416,79 @@ TEST_F(OutbaseDTR, ClickingAnotherRowAsksBeforeDroppingTypedValues)
     }
 }
 
+// An arrow key shows the pair it lights: Delete then deletes that pair, journals that pair and
+// names it in its question; a clock's (red) pair lit by a key is shown with Delete off, and a
+// Delete that reaches it all the same says why nothing was deleted.
+TEST_F(OutbaseDTR, AnArrowKeyShowsThePairItLightsAndDeleteTakesThatPair)
+{
+    Log("000001", "2027-01-07 08:00:00", "I", "B");
+    Log("000001", "2027-01-07 12:00:00", "O", "B");
+    Log("000001", "2027-01-07 13:00:00", "I", "B");
+    Log("000001", "2027-01-07 17:00:00", "O", "B");
+    auto* f = OpenFor("000001");
+    Choose(f, 6);   // the 12:00 time-out: its pair 08:00 - 12:00
+    ASSERT_EQ(f->dtpFileValue[0]->Text(), "01/07/2027 08:00");
+    QTest::keyClick(f->mshDTR, Qt::Key_Down);
+    EXPECT_EQ(f->mshDTR->Row(), 7);
+    EXPECT_EQ(f->dtpFileValue[0]->Text(), "01/07/2027 13:00");
+    EXPECT_EQ(f->dtpFileValue[1]->Text(), "01/07/2027 17:00");
+    msgs.Expect("Are you sure you want to delete the selected logs?\r\n01/07/2027 13:00 - 01/07/2027 17:00", vbYes);
+    msgs.Expect("Data has been successfully deleted.");
+    Click(f, "cmdDelete");
+    EXPECT_EQ(Outbase(), (std::vector<QStringList>{{"2027-01-06 13:00:00", "I"}, {"2027-01-06 15:00:00", "O"},
+                                                   {"2027-01-07 08:00:00", "I"}, {"2027-01-07 12:00:00", "O"}}));
+    EXPECT_EQ(Journal(), (std::vector<QStringList>{
+                             {"000001", "2027-01-07 13:00:00", "I", "2027-01-07 13:00:00", "I", "2", "OUTBASED DTR", "000010"},
+                             {"000001", "2027-01-07 17:00:00", "O", "2027-01-07 17:00:00", "O", "2", "OUTBASED DTR", "000010"}}));
+
+    // Up from the first outbase pair lights the clock's time-out: shown, nothing to delete
+    Choose(f, 3);
+    QTest::keyClick(f->mshDTR, Qt::Key_Up);
+    EXPECT_EQ(f->dtpFileValue[0]->Text(), "01/04/2027 08:00");
+    EXPECT_FALSE(f->cmdDelete->isEnabled());
+    msgs.Expect("The logs of the time clock cannot be deleted here (01/04/2027 08:00 - 01/04/2027 17:00). Nothing was deleted.",
+                vbOK, vbExclamation);
+    f->cmdDelete_Click();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtLogSheet WHERE Empnum = '000001'"), 6);
+
+    // typed values and a key: No keeps the values, the light and the buttons
+    Choose(f, 3);
+    Click(f, "cmdEdit");
+    Enter(f, "01/06/2027 13:30", "01/06/2027 15:45");
+    f->MarkChanged();
+    msgs.Expect(EditScreen::DisregardQuestion(), vbNo);
+    QTest::keyClick(f->mshDTR, Qt::Key_Down);
+    EXPECT_EQ(f->mshDTR->Row(), 3);
+    EXPECT_EQ(f->dtpFileValue[0]->Text(), "01/06/2027 13:30");
+    EXPECT_TRUE(f->cmdSave->isEnabled());
+    msgs.Expect(EditScreen::DisregardQuestion(), vbYes);
+    QTest::keyClick(f->mshDTR, Qt::Key_Down);
+    EXPECT_EQ(f->mshDTR->Row(), 4);
+    EXPECT_EQ(f->dtpFileValue[0]->Text(), "01/06/2027 13:00");
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+}
+
+// New forgets the pair shown: Edit and Delete are off, and a Save files a new pair beside it
+// (never over it), also when an Edit reaches the screen after New.
+TEST_F(OutbaseDTR, NewThenEditThenSaveAddsAPairAndKeepsThePairShownBefore)
+{
+    auto* f = OpenFor("000001");
+    Choose(f, 3);
+    Click(f, "cmdNew");
+    EXPECT_FALSE(f->cmdEdit->isEnabled());
+    EXPECT_FALSE(f->cmdDelete->isEnabled());
+    f->cmdEdit_Click();   // as a press that reached it would
+    EXPECT_TRUE(f->IsNewEntry());
+    Enter(f, "01/05/2027 08:00", "01/05/2027 12:00");
+    SaveAnswered();
+    Click(f, "cmdSave");
+    EXPECT_EQ(Outbase(), (std::vector<QStringList>{{"2027-01-05 08:00:00", "I"}, {"2027-01-05 12:00:00", "O"},
+                                                   {"2027-01-06 13:00:00", "I"}, {"2027-01-06 15:00:00", "O"}}));
+    EXPECT_EQ(Journal().size(), 2u);
+    EXPECT_EQ(Journal().front()[5], "0");   // journalled as added
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+}
+
 TEST_F(OutbaseDTR, DeletingAPairRemovesItsLogsAndJournalsThemUnlessThePeriodIsLocked)
 {
     auto* f = OpenFor("000001");
@@ -429,14 +502,14 @@ TEST_F(OutbaseDTR, DeletingAPairRemovesItsLogsAndJournalsThemUnlessThePeriodIsLo
 
     Setting("LockTimekeepingAfterUploadToPayroll", "0");
     Reload();
-    msgs.Expect("Are you sure you want to delete the selected logs?", vbNo, vbQuestion + vbYesNo + vbDefaultButton2, "Tallora");
+    msgs.Expect("Are you sure you want to delete the selected logs?\r\n01/06/2027 13:00 - 01/06/2027 15:00", vbNo, vbQuestion + vbYesNo + vbDefaultButton2, "Tallora");
     Click(f, "cmdDelete");
     EXPECT_EQ(Outbase().size(), 2u);
 
     // a time typed over the pair and not saved: the journal holds the logs deleted, as stored
     Click(f, "cmdEdit");
     Enter(f, "01/06/2027 13:40", "01/06/2027 15:20");
-    msgs.Expect("Are you sure you want to delete the selected logs?", vbYes);
+    msgs.Expect("Are you sure you want to delete the selected logs?\r\n01/06/2027 13:00 - 01/06/2027 15:00", vbYes);
     msgs.Expect("Data has been successfully deleted.", vbOK, vbInformation, " Message");
     TakeSent();
     Click(f, "cmdDelete");
@@ -481,7 +554,7 @@ TEST_F(OutbaseDTR, TheOverlapAndTheLockAreCheckedAgainInTheSave)
             Log("000001", "2027-01-05 13:30:00", "I", "B");
             Log("000001", "2027-01-05 15:30:00", "O", "B");
         });
-        msgs.Expect("Are you sure you want to save?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
         msgs.Expect("Conflict with previous entry. Data has NOT been saved.", vbOK, vbExclamation, "Tallora");
         Click(f, "cmdSave");
         EXPECT_TRUE(during.Ran());
@@ -493,7 +566,7 @@ TEST_F(OutbaseDTR, TheOverlapAndTheLockAreCheckedAgainInTheSave)
         Click(f, "cmdNew");
         Enter(f, "01/05/2027 08:00", "01/05/2027 10:00");
         test::WhileAsked during(msgs, "Are you sure you want to save?", [&] { Uploaded(); });
-        msgs.Expect("Are you sure you want to save?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
         msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to make changes on the logs, please "
                     "contact payroll master.",
                     vbOK, vbCritical, "Message");
@@ -508,7 +581,7 @@ TEST_F(OutbaseDTR, TheOverlapAndTheLockAreCheckedAgainInTheSave)
     Choose(f, 3);
     {
         test::WhileAsked during(msgs, "Are you sure you want to delete the selected logs?", [&] { Uploaded(); });
-        msgs.Expect("Are you sure you want to delete the selected logs?", vbYes);
+        msgs.Expect("Are you sure you want to delete the selected logs?\r\n01/06/2027 13:00 - 01/06/2027 15:00", vbYes);
         msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to make changes on the logs, please "
                     "contact payroll master.",
                     vbOK, vbCritical, "Message");

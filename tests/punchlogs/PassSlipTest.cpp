@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace tallora;
 
@@ -39,7 +40,7 @@ protected:
     // The question answered Yes, then `message` (none: the test expects what follows).
     void Saved(const char* message = "Data has been successfully saved.")
     {
-        msgs.Expect("Are you sure you want to save?", vbYes, vbYesNo + vbQuestion, "Tallora");
+        msgs.ExpectStartingWith("Are you sure you want to save?", vbYes, vbYesNo + vbQuestion, "Tallora");
         if (message) msgs.Expect(message, vbOK, vbInformation, "Tallora");
     }
 };
@@ -141,7 +142,7 @@ TEST_F(PassSlip, AConflictFiledWhileTheQuestionIsOpenRefusesTheNewSlip)
                    PassType) VALUES ('000001', '2027-01-06 00:00:00', 'Theirs', 'Theirs', '2027-01-06 14:30:00',
                    '2027-01-06 15:00:00', '2027-01-06 15:10:00', '1'))");
         });
-        msgs.Expect("Are you sure you want to save?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
         msgs.Expect("Time of departure or actual arrival is conflict with the previous filed pass slip. \r\nData has NOT been saved.",
                     vbOK, vbExclamation, "Tallora");
         Click(f, "cmdSave");
@@ -200,7 +201,7 @@ TEST_F(PassSlip, DeleteSendsTheOldValuesAndEmptiesTheList)
     f->mshlist->setRow(1);
     f->mshlist_Click();
     EXPECT_EQ(f->txtName->text(), "Santos, Jose Cruz");
-    msgs.Expect("Are you sure you want to delete the selected record?", vbYes, vbYesNo + vbQuestion, "Tallora");
+    msgs.Expect("Are you sure you want to delete the selected record?\r\nSantos, Jose Cruz - departure 01/05/2027 09:00", vbYes, vbYesNo + vbQuestion, "Tallora");
     msgs.Expect("Record has been successfully deleted.", vbOK, vbInformation, "Tallora");
     TakeSent();
     Click(f, "cmdDelete");
@@ -227,7 +228,7 @@ TEST_F(PassSlip, ASlipChangedOrDeletedByAnotherUserIsNeitherSavedNorDeleted)
         const QString all = QStringLiteral("SELECT * FROM tbtPassSlip ORDER BY PassSlipId");
         const auto before = Rows(all);
         if (deleting) {
-            msgs.Expect("Are you sure you want to delete the selected record?", vbYes);
+            msgs.Expect("Are you sure you want to delete the selected record?\r\nSantos, Jose Cruz - departure 01/05/2027 09:00", vbYes);
             msgs.Expect(QStringLiteral("Nothing was deleted: the pass slip ") + stale, vbOK, vbExclamation, "Tallora");
             Click(f, "cmdDelete");
         } else {
@@ -242,6 +243,96 @@ TEST_F(PassSlip, ASlipChangedOrDeletedByAnotherUserIsNeitherSavedNorDeleted)
         Sql("UPDATE tbtPassSlip SET Departure = '2027-01-05 09:00:00' WHERE Destination = 'City Hall'");
         Screens().UnloadAll();
     }
+}
+
+// The slip shown is the one Edit, Save and Delete act on: New forgets it (Edit and Delete off
+// until a slip is shown again), and a No to the question over a typed slip keeps the screen, the
+// light and the buttons as they were.
+TEST_F(PassSlip, AfterNewNeitherEditNorDeleteReachesTheSlipShownBefore)
+{
+    Sql(R"(INSERT INTO tbtPassSlip (Empnum, PassDate, Destination, Purpose, Departure, ExpectedArrival, ActualArrival, PassType)
+           VALUES ('000001', '2027-01-06 00:00:00', 'Post Office', 'Parcel', '2027-01-06 13:00:00', '2027-01-06 14:00:00',
+                   '2027-01-06 14:15:00', '0'))");
+    const QString all = QStringLiteral("SELECT Empnum, PassDate, Destination, Purpose, Departure FROM tbtPassSlip ORDER BY PassSlipId");
+    const struct {
+        const char* name;
+        bool editThenSave;   // New, Edit, Save; else New, typing, a click on another slip, No, Delete
+    } cases[] = {{"New, then a No to another slip, then Delete", false}, {"New, then Edit, then Save", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = Rows(all);
+        auto* f = OpenByKey<frmPassSlip>("keyPassSlip");
+        int santos = 0, reyes = 0;
+        for (int r = 1; r < f->mshlist->Rows(); ++r)
+            (f->mshlist->TextMatrix(r, 2) == "000002" ? santos : reyes) = r;
+        ASSERT_TRUE(santos && reyes);
+        f->mshlist->setRow(santos);
+        f->mshlist_Click();
+        lists.Pick("000001");
+        Click(f, "cmdNew");
+        EXPECT_FALSE(f->cmdEdit->isEnabled());
+        EXPECT_FALSE(f->cmdDelete->isEnabled());
+        f->dtpDate->setValue(QDate(2027, 1, 7));
+        Type(f, "txtDestination", "Court");
+        f->txtPurpose->setText("Hearing");
+        Times(f, QDate(2027, 1, 7), QTime(8, 0), QTime(9, 0), QTime(9, 30));
+        if (c.editThenSave) {
+            f->cmdEdit_Click();   // as a press that reached it would
+            EXPECT_TRUE(f->IsNewMode());
+            Saved();
+            Click(f, "cmdSave");
+            auto expected = before;
+            expected.push_back({"000001", "2027-01-07 00:00:00", "Court", "Hearing", "2027-01-07 08:00:00"});
+            EXPECT_EQ(Rows(all), expected);   // added; the slip shown before New as it was
+        } else {
+            msgs.Expect(EditScreen::DisregardQuestion(), vbNo);
+            f->mshlist->setRow(reyes);
+            f->mshlist_Click();
+            EXPECT_EQ(f->mshlist->Row(), santos);
+            EXPECT_EQ(f->txtDestination->text(), "Court");
+            EXPECT_FALSE(f->cmdEdit->isEnabled());
+            EXPECT_FALSE(f->cmdDelete->isEnabled());
+            msgs.Expect("No listed pass slip is shown. Choose the slip to delete from the list. Nothing was deleted.", vbOK,
+                        vbExclamation);
+            f->cmdDelete_Click();
+            EXPECT_EQ(Rows(all), before);
+            f->MarkSaved();
+        }
+        EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+        Screens().UnloadAll();
+        Sql("DELETE FROM tbtPassSlip WHERE Destination = 'Court'");
+    }
+}
+
+// An arrow key or a search shows the slip it lights; Delete then takes that slip, its question
+// naming it.
+TEST_F(PassSlip, AnArrowKeyOrASearchShowsTheSlipItLights)
+{
+    Sql(R"(INSERT INTO tbtPassSlip (Empnum, PassDate, Destination, Purpose, Departure, ExpectedArrival, ActualArrival, PassType)
+           VALUES ('000001', '2027-01-06 00:00:00', 'Post Office', 'Parcel', '2027-01-06 13:00:00', '2027-01-06 14:00:00',
+                   '2027-01-06 14:15:00', '0'))");
+    auto* f = OpenByKey<frmPassSlip>("keyPassSlip");
+    ASSERT_EQ(f->mshlist->Rows(), 3);
+    f->mshlist->setRow(1);
+    f->mshlist_Click();
+    const QString first = f->txtDestination->text();
+    QTest::keyClick(f->mshlist, Qt::Key_Down);
+    EXPECT_EQ(f->mshlist->Row(), 2);
+    EXPECT_NE(f->txtDestination->text(), first);
+    EXPECT_EQ(f->txtDestination->text(), f->mshlist->TextMatrix(2, 4));
+    QTest::keyClick(f->mshlist, Qt::Key_Up);
+    EXPECT_EQ(f->txtDestination->text(), first);
+    // the search lights and shows the slip of the name typed
+    const int santos = f->mshlist->TextMatrix(1, 2) == "000002" ? 1 : 2;
+    f->mshlist->setRow(3 - santos);
+    f->mshlist_Click();
+    f->txtSearch->setFocus();
+    QTest::keyClicks(f->txtSearch, "SANT");
+    EXPECT_EQ(f->mshlist->Row(), santos);
+    EXPECT_EQ(f->txtEmpnum->text(), "000002");
+    msgs.Expect("Are you sure you want to delete the selected record?\r\nSantos, Jose Cruz - departure 01/05/2027 09:00", vbNo);
+    Click(f, "cmdDelete");
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }
 
 } // namespace

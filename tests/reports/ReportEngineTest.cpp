@@ -11,6 +11,7 @@
 #include "tests/support/ScreenFixture.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QScrollArea>
@@ -288,6 +289,29 @@ TEST_F(ReportEngine, ExportsWriteTheirFilesOrSayWhyNot)
     ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(rtf.readAll().contains("O'Brien"));
     EXPECT_EQ(v->findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("Export Report to Rich Text Format"));
+    // the same name again: the file it becomes with its suffix is there, and is replaced only on Yes
+    const QString replace = QDir::toNativeSeparators(base + QStringLiteral(".rtf")) +
+                            QStringLiteral(" already exists.\r\nDo you want to replace it?");
+    {
+        QFile mark(base + QStringLiteral(".rtf"));
+        ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+        mark.write("mine");
+    }
+    msgs.Expect(replace, vbNo, vbYesNo + vbExclamation + vbDefaultButton2);
+    EXPECT_FALSE(v->Export(frmReportViewer::ExportKind::Rtf));
+    {
+        QFile mark(base + QStringLiteral(".rtf"));
+        ASSERT_TRUE(mark.open(QIODevice::ReadOnly));
+        EXPECT_EQ(mark.readAll(), QByteArray("mine"));
+    }
+    msgs.Expect(replace, vbYes);
+    msgs.Answer(vbOK);
+    ASSERT_TRUE(v->Export(frmReportViewer::ExportKind::Rtf));
+    {
+        QFile mark(base + QStringLiteral(".rtf"));
+        ASSERT_TRUE(mark.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(mark.readAll().contains("O'Brien"));
+    }
     frmReportViewer::SetSaveFileChooser(previous);
 
     if (PreparedReport::CanExportXlsx()) {

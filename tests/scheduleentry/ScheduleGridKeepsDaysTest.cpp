@@ -50,7 +50,7 @@ protected:
     }
     void Post(frmScheduleENtryTabular_New* f)
     {
-        msgs.Expect(kPostQuestion, vbYes, vbYesNo + vbQuestion);
+        msgs.ExpectStartingWith(kPostQuestion, vbYes, vbYesNo + vbQuestion);
         msgs.Expect("Schedule has been successfully posted.", vbOK, vbInformation);
         f->cmdButton_Click(5);
     }
@@ -230,7 +230,7 @@ TEST_F(ScheduleGridKeepsDays, ASaveOnAStaleScreenWritesNothingAndSaysWhy)
         "Load the schedule again now? What you typed is then dropped.");
     for (int button : {0, 5}) {
         SCOPED_TRACE(button);
-        msgs.Expect(button == 0 ? kSaveQuestion : kPostQuestion, vbYes);
+        msgs.ExpectStartingWith(button == 0 ? kSaveQuestion : kPostQuestion, vbYes);
         msgs.Expect(stale, vbNo, vbYesNo + vbExclamation);
         f->cmdButton_Click(button);
         test::ExpectSameTables(before, test::DumpTables(db));
@@ -349,7 +349,7 @@ TEST_F(ScheduleGridKeepsDaysDemo, EveryDepartmentSavedAndPostedWithNothingEdited
                                     .arg(start, end, d.value(0));
         const int open = Count("SELECT COUNT(*) FROM tbtMultiSched WHERE ifnull(Posted, '0') <> '1' AND " + inRange);
         const int outside = Count("SELECT COUNT(*) FROM tbtMultiSched WHERE ifnull(Posted, '0') <> '1'") - open;
-        msgs.Expect(kPostQuestion, vbYes);
+        msgs.ExpectStartingWith(kPostQuestion, vbYes);
         msgs.Expect("Schedule has been successfully posted.", vbOK, vbInformation);
         f->cmdButton_Click(5);
         test::ExpectSameTables(before, test::DumpTables(db), {"tbtUserLogs", "tbtMultiSched", "tbtPostSchedLogs"});

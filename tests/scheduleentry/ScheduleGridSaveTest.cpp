@@ -28,7 +28,7 @@ protected:
     }
     void Post(frmScheduleENtryTabular_New* f)
     {
-        msgs.Expect(kPostQuestion, vbYes, vbYesNo + vbQuestion);
+        msgs.ExpectStartingWith(kPostQuestion, vbYes, vbYesNo + vbQuestion);
         msgs.Expect("Schedule has been successfully posted.", vbOK, vbInformation);
         f->cmdButton_Click(5);
     }
@@ -261,6 +261,37 @@ TEST_F(ScheduleGridSave, AScheduleSavedHereIsProcessedByProcessDTR)
     EXPECT_EQ(Rows("SELECT ShiftCode, SchedMin, TardyMin FROM tbtDataMonth WHERE Empnum = '000002' AND Kind = 'W' "
                    "AND TransDate = '2027-01-04 00:00:00' ORDER BY TimeIn"),
               (std::vector<QStringList>{{"D8", "240", "20"}, {"D8", "240", "0"}}));
+}
+
+} // namespace
+
+namespace {
+
+// A department code typed over the box and not loaded: Post (and Save) write nothing of the grid
+// shown under it, say so and put the grid's department back in the box; the question of a post
+// names the department and the days it posts.
+TEST_F(ScheduleGridSave, ACodeTypedOverTheDepartmentIsNotPostedUnderTheGridsDepartment)
+{
+    auto* f = OpenWith(QStringLiteral("D01"));
+    Plot(f, RowOf(f, "000001"), 1, "D8");
+    const QString all = QStringLiteral("SELECT Empnum, sDate, Code, Posted FROM tbtMultiSched ORDER BY Empnum, sDate, TimeIn");
+    const auto before = Rows(all);
+    for (const int button : {5, 0}) {
+        SCOPED_TRACE(button == 5 ? "Post" : "Save");
+        f->txtFileValue[2]->setText(QStringLiteral("D02"));
+        msgs.Expect(QStringLiteral("The grid shows the schedules of D01, 01/01/2027 - 01/05/2027, not of D02. Press Search to load "
+                                   "them. Nothing has been %1.")
+                        .arg(button == 5 ? "posted" : "saved"),
+                    vbOK, vbExclamation);
+        f->cmdButton_Click(button);
+        EXPECT_EQ(Rows(all), before);
+        EXPECT_EQ(f->txtFileValue[2]->text(), "D01");
+    }
+    msgs.Expect(kPostQuestion + QStringLiteral("\r\nOperations (D01), 01/01/2027 - 01/05/2027"), vbYes, vbYesNo + vbQuestion);
+    msgs.Expect("Schedule has been successfully posted.", vbOK, vbInformation);
+    f->cmdButton_Click(5);
+    EXPECT_GT(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000001' AND Posted = '1'"), 0);
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }
 
 } // namespace

@@ -519,7 +519,8 @@ TEST_F(ScheduleScreen, EnterInRemarksKeepsTheRemarkAndOpensTheNextRow)
 }
 
 // Enter in the department code box looks the typed code up (its name, or why it cannot be used)
-// and then opens the department pick list: only a department picked there changes the list.
+// and then opens the department pick list on it: only a department picked there changes the list,
+// and without a pick the boxes name the department the list holds again (none yet).
 TEST_F(ScheduleScreen, EnterInTheDepartmentBoxLooksUpThenOpensThePickList)
 {
     Sql(QStringLiteral("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode) VALUES "
@@ -537,14 +538,19 @@ TEST_F(ScheduleScreen, EnterInTheDepartmentBoxLooksUpThenOpensThePickList)
     f->txtFileValue[2]->setText(QStringLiteral("D99"));
     msgs.Expect("Department not found!", vbOK, vbInformation, "Tallora");
     enter();
+    EXPECT_EQ(f->txtFileValue[2]->text(), "");
     EXPECT_EQ(f->txtFileValue[3]->text(), "");
     ASSERT_EQ(lists.Shown.size(), 1);
     EXPECT_EQ(lists.Shown[0].list, "objDepartment");
 
-    // The name of a typed code; the list and the employee shown stay until a pick.
+    // A typed code opens the list on it; the list and the employee shown stay until a pick, and
+    // the boxes go back to the department listed
     f->txtFileValue[2]->setText(QStringLiteral("D02"));
     enter();
-    EXPECT_EQ(f->txtFileValue[3]->text(), "Nursing");
+    ASSERT_EQ(lists.Shown.size(), 2);
+    EXPECT_EQ(lists.Shown[1].position, "D02");
+    EXPECT_EQ(f->txtFileValue[2]->text(), "");
+    EXPECT_EQ(f->txtFileValue[3]->text(), "");
     EXPECT_EQ(f->mshlist->Rows(), listed);
     EXPECT_EQ(f->txtFileValue[0]->text(), "000001");
     EXPECT_EQ(f->Entry().Cell(1, Role::Remarks), "first");

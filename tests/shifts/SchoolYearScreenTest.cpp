@@ -228,6 +228,7 @@ TEST_F(SchoolYearScreen, UnsavedEditsAreAskedAboutBeforeAnotherSemesterEmployeeO
     f->mshEmpList->setRow(ListRow(f, QStringLiteral("000004")));
     f->mshEmpList_Click();
     EXPECT_EQ(f->txtEmpnum->text(), QStringLiteral("000001"));
+    EXPECT_EQ(f->mshEmpList->Row(), ListRow(f, QStringLiteral("000001")));   // the light back on the employee shown
 
     msgs.Expect(EditScreen::DisregardQuestion(), vbNo);
     f->close();
@@ -409,7 +410,9 @@ TEST_F(SchoolYearScreen, DeleteLeavesASemesterAnotherUserChangedSinceItWasLoaded
     const QString stored = QStringLiteral("SELECT DayNum, Code FROM tbtFixedSchedule_Multiple WHERE Empnum = '000002' ORDER BY DayNum");
     const auto before = Rows(stored);
     TakeSent();
-    msgs.Expect("Are you sure you want to delete the record?", vbYes);
+    // the question names the employee shown and the timetable deleted
+    msgs.Expect(QStringLiteral("Are you sure you want to delete the record?\r\n%1 (000002), 2026-2027, Summer").arg(f->txtName->text().trimmed()),
+                vbYes);
     msgs.Expect("Another user changed the timetable of 000002 for 2026-2027, Summer after it was loaded here. Nothing was "
                 "deleted.\r\nLoad the timetable as it is stored now?",
                 vbNo, vbYesNo + vbExclamation, "Message");
@@ -426,7 +429,9 @@ TEST_F(SchoolYearScreen, DeleteRemovesOneSemesterAndCopyWritesDatedSchedulesOfTh
     auto* f = OpenOn("000002", "Summer");
     Click(f, "cmdEdit");
     TakeSent();
-    msgs.Expect("Are you sure you want to delete the record?", vbYes);
+    // the question names the employee shown and the timetable deleted
+    msgs.Expect(QStringLiteral("Are you sure you want to delete the record?\r\n%1 (000002), 2026-2027, Summer").arg(f->txtName->text().trimmed()),
+                vbYes);
     msgs.Expect("Record has been successfully deleted.", vbOK, vbInformation, "Message");
     Click(f, "cmdDelete");
     EXPECT_EQ(SentStarting("Delete tbtFixedSchedule_Multiple").value(0),
