@@ -91,6 +91,12 @@ public:
     // scalar() for a statement run very often with values of these kinds.
     virtual QVariant scalar(const QString& sql, std::span<const Param> params) = 0;
 
+    // Empties a temporary table of this connection's own, the room its rows took included: a
+    // server keeps a deleted row's room until a vacuum, which never comes to a temporary table,
+    // so a table emptied by DELETE and filled again for each report would grow with every run.
+    // The table stays the same table (statements prepared over it stay valid).
+    virtual void emptyTempTable(const QString& table) { execute(QStringLiteral("DELETE FROM ") + table); }
+
     // Whether the database has a table of that name (without regard to case).
     virtual bool hasTable(const QString& name) const = 0;
     // The names of the database's own tables (not the engine's), as they were created.

@@ -37,6 +37,8 @@ public:
     void confirm() override;
     using Engine::scalar;
     QVariant scalar(const QString& sql, std::span<const Param> params) override;
+    // TRUNCATE: the table keeps its identity, its rows' room goes back at once.
+    void emptyTempTable(const QString& table) override { execute(QStringLiteral("TRUNCATE ") + table); }
     bool hasTable(const QString& name) const override;
     QStringList tableNames() override;
     int schemaVersion() override;

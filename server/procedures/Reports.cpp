@@ -147,7 +147,7 @@ Result ReportDtrInitialized(Server& s, const ProcArgs& a)
     const bool own = !db.inTransaction();
     if (own) db.begin();
     try {
-        db.execute(QStringLiteral("DELETE FROM tbrReportDTR"));
+        db.emptyTempTable(QStringLiteral("tbrReportDTR"));
         db.execute(QStringLiteral(
                        "INSERT INTO tbrReportDTR (Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, WorkMin, "
                        "OTMin, NPMin, NPHolidayMin, HolidayMin, Type, ShiftCode, Kind) "
@@ -407,7 +407,7 @@ std::vector<PunchDay> ReadPunchDays(Engine& db, QDate from, QDate to)
 
 void FillPunchDays(Engine& db, QDate from, QDate to)
 {
-    db.execute(QStringLiteral("DELETE FROM tbrPunchDays"));
+    db.emptyTempTable(QStringLiteral("tbrPunchDays"));
     const std::vector<PunchDay> punches = ReadPunchDays(db, from, to);
     // one insert a punch, through the statement run very often (a server sends the rows in
     // batches without waiting for them)
@@ -568,7 +568,7 @@ Result ReportPunchDayCountsInitialized(Server& s, const ProcArgs& a)
     const bool own = !db.inTransaction();
     if (own) db.begin();
     try {
-        db.execute(QStringLiteral("DELETE FROM tbrPunchDayCounts"));
+        db.emptyTempTable(QStringLiteral("tbrPunchDayCounts"));
         const std::map<DayKey, PunchedDay> punched = CountPunchedDays(ReadPunchDays(db, range.from, range.to));
         const std::map<DayKey, ScheduledDay> schedule = ReadScheduledDays(db, range.listFrom, range.listTo);
 
@@ -615,7 +615,7 @@ Result ReportFailedLogsInitialized(Server& s, const ProcArgs& a)
     const bool own = !db.inTransaction();
     if (own) db.begin();
     try {
-        db.execute(QStringLiteral("DELETE FROM tbrFailedLogs"));
+        db.emptyTempTable(QStringLiteral("tbrFailedLogs"));
         const std::map<DayKey, PunchedDay> punched = CountPunchedDays(ReadPunchDays(db, range.from, range.to));
         const std::map<DayKey, ScheduledDay> schedule = ReadScheduledDays(db, range.from, range.to);
 

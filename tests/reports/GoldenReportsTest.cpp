@@ -322,6 +322,39 @@ INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Sour
     }
 }
 
+// Questionable Logs calls a punch repeated when the one before it in the same direction is at
+// most five minutes earlier, across an hour's or a day's end too, and no other.
+TEST_F(GoldenReports, QuestionableLogsFindsARepeatedPunchWithinFiveMinutes)
+{
+    Sql(QStringLiteral(R"(
+INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Source) VALUES
+  ('4', '000004', '2021-01-27 10:00:00', 'O', 'C', 'CLOCK-4'), ('4', '000004', '2021-01-27 10:05:00', 'O', 'C', 'CLOCK-4'),
+  ('4', '000004', '2021-01-27 12:00:00', 'O', 'C', 'CLOCK-4'), ('4', '000004', '2021-01-27 12:05:01', 'O', 'C', 'CLOCK-4'),
+  ('4', '000004', '2021-01-27 23:58:00', 'O', 'C', 'CLOCK-4'), ('4', '000004', '2021-01-28 00:02:00', 'O', 'C', 'CLOCK-4'),
+  ('4', '000004', '2021-01-28 08:59:30', 'O', 'C', 'CLOCK-4'), ('4', '000004', '2021-01-28 09:03:00', 'O', 'C', 'CLOCK-4'),
+  ('4', '000004', '2021-01-28 14:00:00', 'I', 'C', 'CLOCK-4'), ('4', '000004', '2021-01-28 14:02:00', 'O', 'C', 'CLOCK-4'),
+  ('4', '000004', '2021-01-28 16:00:00', 'O', 'C', 'CLOCK-4'), ('4', '000004', '2021-01-28 17:00:00', 'O', 'C', 'CLOCK-4');
+)"));
+    ReportFilters f;
+    f.dateFrom = QDate(2021, 1, 16);
+    f.dateTo = QDate(2021, 1, 31);
+    const CatalogueEntry* entry = FindReport(26);
+    ASSERT_NE(entry, nullptr);
+    const auto report = OpenCatalogueReport(*entry, f);
+    QStringList repeated;
+    for (const QVariantList& row : report->Rows()) {
+        const QVariant at = row.at(2);
+        const QString stamp = at.typeId() == QMetaType::QDateTime ? at.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                                                  : at.toString();
+        if (row.at(0).toString().trimmed() == QLatin1String("000004") && stamp >= QLatin1String("2021-01-27") &&
+            row.at(4).toString() == QLatin1String("REPEATED PUNCH"))
+            repeated << stamp;
+    }
+    repeated.sort();
+    EXPECT_EQ(repeated.join(QLatin1Char(',')).toStdString(),
+              "2021-01-27 10:05:00,2021-01-28 00:02:00,2021-01-28 09:03:00");
+}
+
 // The fingerprint report lists the employees with an enrolled print, with their fingers, under
 // the catalogue's title for its code.
 TEST_F(GoldenReports, TheFingerprintReportListsTheEnrolledEmployees)

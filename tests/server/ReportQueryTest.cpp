@@ -84,4 +84,24 @@ TEST(ReportQuery, OnlyReadingPassesAndNothingElseTouchesTheSession)
     EXPECT_EQ(srv.engine().scalar(QStringLiteral("SELECT COUNT(*) FROM tbcDepartment WHERE Code = 'D77'")).toInt(), 1);
 }
 
+
+// The DTR reports' preparation empties its temporary table for each run: on a server the table
+// keeps its size from run to run (a DELETE left the deleted rows' room behind, and nothing
+// vacuums a temporary table), and its rows are the last run's alone.
+TEST(ReportQuery, TheDtrPreparationsTableDoesNotGrowFromRunToRun)
+{
+    test::TestDatabase t;
+    Server& srv = *t.server;
+    srv.engine().exec(QStringLiteral("INSERT INTO tbtMultiSched (Empnum, sDate, Code) VALUES ('000001', '2021-01-04 00:00:00', 'D8');"));
+    const QString prepare = QStringLiteral("proc_TIMEKEEPING_Report_DTR_New_Intialized '000001','','','','01/01/2021','12/31/2021',''");
+    t.cn->Execute(prepare);
+    const auto rows = [&] { return srv.engine().scalar(QStringLiteral("SELECT COUNT(*) FROM tbrReportDTR")).toInt(); };
+    EXPECT_EQ(rows(), 365);
+    const auto size = [&] { return srv.engine().scalar(QStringLiteral("SELECT pg_relation_size('tbrreportdtr')")).toLongLong(); };
+    const qint64 first = test::TestDatabase::OnPostgres() ? size() : 0;
+    for (int run = 0; run < 10; ++run) t.cn->Execute(prepare);
+    EXPECT_EQ(rows(), 365);
+    if (test::TestDatabase::OnPostgres()) EXPECT_EQ(size(), first);
+}
+
 } // namespace
