@@ -300,6 +300,11 @@ void frmPassSlip::mshlist_Click()
         return;
     }
     m_shownRow = m_litRow = r;
+    // the listed slip shown ends a new one begun before: its boxes wait for Edit, and a save then
+    // changes this slip, never files a copy of it
+    m_isNew = false;
+    SetPassSlipEntryEnabled(false);
+    cmdSave->setEnabled(false);
     cmdDelete->setEnabled(true);
     cmdEdit->setEnabled(true);
     const QString times[] = {slip.departureTime, slip.expectedArrivalTime, slip.actualArrivalTime};

@@ -335,4 +335,36 @@ TEST_F(PassSlip, AnArrowKeyOrASearchShowsTheSlipItLights)
     EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }
 
+// A listed slip clicked after New is the slip shown: its boxes wait for Edit, and Save then changes
+// it; nothing is filed as a copy of it.
+TEST_F(PassSlip, ASlipClickedAfterNewIsChangedNeverCopied)
+{
+    const QString all = QStringLiteral("SELECT Empnum, PassDate, Destination, Departure FROM tbtPassSlip ORDER BY PassSlipId");
+    auto* f = OpenByKey<frmPassSlip>("keyPassSlip");
+    int cityHall = 0;
+    for (int r = 1; r < f->mshlist->Rows(); ++r)
+        if (f->mshlist->TextMatrix(r, 4) == "City Hall") cityHall = r;
+    ASSERT_NE(cityHall, 0);
+    lists.Pick("000002");
+    Click(f, "cmdNew");
+    ASSERT_TRUE(f->cmdSave->isEnabled());
+    f->mshlist->setRow(cityHall);
+    f->mshlist_Click();
+    EXPECT_EQ(f->txtDestination->text(), "City Hall");
+    EXPECT_FALSE(f->IsNewMode());
+    EXPECT_FALSE(f->cmdSave->isEnabled());
+    EXPECT_FALSE(f->txtDestination->isEnabled());
+    EXPECT_TRUE(f->cmdEdit->isEnabled());
+    const auto before = Rows(all);
+    Click(f, "cmdEdit");
+    Times(f, QDate(2027, 1, 5), QTime(17, 0), QTime(18, 0), QTime(18, 10));
+    Saved("Data has been successfully updated.");
+    Click(f, "cmdSave");
+    auto expected = before;
+    for (auto& row : expected)
+        if (row[2] == "City Hall") row[3] = "2027-01-05 17:00:00";
+    EXPECT_EQ(Rows(all), expected);
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+}
+
 } // namespace
