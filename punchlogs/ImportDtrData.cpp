@@ -222,10 +222,17 @@ QString ImportDtrData::SaveRowCommand(const LogSheetRow& row)
 }
 
 int ImportDtrData::UploadToLogSheet(const std::vector<LogSheetRow>& rows, const QString& clientType, bool multipleCompany,
-                                    const QString& company, const std::function<void(int)>& progress)
+                                    const QString& company, const std::function<void(int)>& progress, const QDate& from,
+                                    const QDate& to)
 {
     return UploadToLogSheet(int(rows.size()), [&rows](int i) { return rows[size_t(i)]; }, clientType, multipleCompany, company,
-                            progress);
+                            progress, from, to);
+}
+
+QString ImportDtrData::SaveRangeCommand(const QDate& from, const QDate& to, bool multipleCompany, const QString& company)
+{
+    return sql::Cmd(u"proc_TIMEKEEPING_Import_SaveToLogSheetNEW '', '{1}', '{2}', '{3}'", Mdyy(from), Mdyy(to),
+                    multipleCompany ? company : QString());
 }
 
 namespace {
@@ -250,8 +257,13 @@ QString MinuteKey(const QString& machine, const QString& dateTime, const QString
 } // namespace
 
 int ImportDtrData::UploadToLogSheet(int count, const std::function<LogSheetRow(int)>& row, const QString& clientType,
-                                    bool multipleCompany, const QString& company, const std::function<void(int)>& progress)
+                                    bool multipleCompany, const QString& company, const std::function<void(int)>& progress,
+                                    const QDate& from, const QDate& to)
 {
+    // ClientType "7" hands over the staged punches of the range the preview showed, not each row;
+    // without a range there is no preview to hand over
+    if (clientType == QLatin1String("7") && (!from.isValid() || !to.isValid()))
+        throw DbError(QStringLiteral("No imported range is shown to upload. Nothing was uploaded to the log sheet."));
     int added = 0;
     InTransaction(m_cn, [&] {
         const int before = LogSheetRows(m_cn);
@@ -259,7 +271,7 @@ int ImportDtrData::UploadToLogSheet(int count, const std::function<LogSheetRow(i
                                      : QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheet_Initialize"));
         for (int i = 0; i < count; ++i) {
             if (clientType == QLatin1String("7")) {
-                m_cn.Execute(QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheetNEW "));
+                m_cn.Execute(SaveRangeCommand(from, to, multipleCompany, company));
                 if (progress) progress(count);
                 break;
             }

@@ -84,16 +84,22 @@ public:
     QStringList LockedDays(int count, const std::function<LogSheetRow(int)>& row);
     static QString SaveRowCommand(const LogSheetRow& row);
     // Every row into the log sheet in one transaction: all of them or none. `progress` is called
-    // with each row number (from 1) after its call. ClientType "7" sends one call without values.
+    // with each row number (from 1) after its call. ClientType "7" sends one call for the
+    // preview's range `from` to `to` (SaveRangeCommand) in place of the rows.
     // A row the log sheet lacks and the staging table no longer holds (another user deleted or
     // corrected the punch after the preview was loaded) is refused by the server, and nothing is
     // written (DbError). Returns the punches the log sheet gained.
     int UploadToLogSheet(const std::vector<LogSheetRow>& rows, const QString& clientType, bool multipleCompany,
-                         const QString& company, const std::function<void(int)>& progress);
+                         const QString& company, const std::function<void(int)>& progress, const QDate& from = {},
+                         const QDate& to = {});
+    // The upload of ClientType "7": the staged punches of the range not uploaded yet (of the
+    // company's employees when there are several companies).
+    static QString SaveRangeCommand(const QDate& from, const QDate& to, bool multipleCompany, const QString& company);
     // The same with the rows handed over one at a time (`row(i)`, i from 0 to count - 1), as the
     // upload comes to each: the preview's rows are not copied first.
     int UploadToLogSheet(int count, const std::function<LogSheetRow(int)>& row, const QString& clientType,
-                         bool multipleCompany, const QString& company, const std::function<void(int)>& progress);
+                         bool multipleCompany, const QString& company, const std::function<void(int)>& progress,
+                         const QDate& from = {}, const QDate& to = {});
     // The rows (of a preview of `from` to `to`) whose punch the staging table no longer holds:
     // a punch of that machine number and type in that minute. Rows without a date-time are left
     // out (the upload passes them over).

@@ -103,9 +103,11 @@ int LogFilingsData::SearchLogs(const QString& empnum, const QDateTime& in, const
                                const std::optional<std::pair<OutbaseLogRow, OutbaseLogRow>>& changed)
 {
     // (an employee out of the reach has no logs to check: no verdict, as when the check fails)
+    m_duplicateLog.clear();
     if (!UserReach::ReachesEmployeeNow(empnum)) return -1;
     RecordsetPtr rs = m_cn.OpenRecordset(SearchLogsCommand(empnum, in, out, changed), adOpenForwardOnly, adLockReadOnly);
     const int verdict = rs->AtEnd() ? -1 : rs->Fields(QStringLiteral("IsConflict")).Int();
+    if (!rs->AtEnd()) m_duplicateLog = rs->Fields(QStringLiteral("DuplicateLog")).Text();
     rs->Close();
     return verdict;
 }

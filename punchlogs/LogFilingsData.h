@@ -108,6 +108,9 @@ public:
     // back.
     int SearchLogs(const QString& empnum, const QDateTime& in, const QDateTime& out,
                    const std::optional<std::pair<OutbaseLogRow, OutbaseLogRow>>& changed = {});
+    // After a search that found a conflict: the stored log the pair would punch a second time
+    // ("time-out at 12/03/2026 12:00"), or "" when the conflict is an overlap.
+    const QString& DuplicateLog() const { return m_duplicateLog; }
     // The commands of a saved pair: for a new pair its two saves and their altered-log records
     // (mode "0" added); for a change only the logs whose time changed, each updated from its old
     // time and journalled (mode "1" changed). A change that moves neither log gives none.
@@ -198,6 +201,7 @@ private:
                         const std::optional<std::pair<OutbaseLogRow, OutbaseLogRow>>& changed);
     Connection& m_cn;
     std::map<QString, LoadedRow> m_loadedComputers;
+    QString m_duplicateLog;
 };
 
 } // namespace tallora

@@ -724,7 +724,8 @@ void frmImportDTR::cmdUpdate_Click()
                                         Ctx().gCompanyCode, [this, &pump](int r) {
                                             if (r % 64 == 0 || r == mshPreview->Rows() - 1) prbImport->setValue(r);
                                             if (r % 256 == 0 && pump.Due()) pump.Pump();
-                                        });
+                                        },
+                                        m_previewFrom, m_previewTo);
         ok = true;
     } catch (const DbError& e) {
         mshPreview->setRedraw(true);

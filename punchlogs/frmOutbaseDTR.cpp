@@ -396,6 +396,15 @@ bool frmOutbaseDTR::Refuse(const QString& message, int focusField)
     return false;
 }
 
+// A pair that would punch a stored log a second time names that log; another overlap has the
+// plain refusal.
+QString frmOutbaseDTR::ConflictMessage(const QString& empnum) const
+{
+    if (m_data.DuplicateLog().isEmpty()) return QStringLiteral("Conflict with previous entry. Data has NOT been saved.");
+    return QStringLiteral("Conflict with previous entry: employee %1 already has a %2. Data has NOT been saved.")
+        .arg(empnum, m_data.DuplicateLog());
+}
+
 bool frmOutbaseDTR::ValidateOutbaseEntry()
 {
     try {
@@ -415,7 +424,7 @@ bool frmOutbaseDTR::ValidateOutbaseEntry()
         if (verdict == 0) return true;
         if (verdict < 0)
             return Refuse(QStringLiteral("The logs could not be checked for an overlap. Data has NOT been saved."), -1);
-        return Refuse(QStringLiteral("Conflict with previous entry. Data has NOT been saved."), -1);
+        return Refuse(ConflictMessage(empnum), -1);
     } catch (const DbError&) {
         MsgBox(QStringLiteral("Problem encountered while validating data."), vbCritical + vbOKOnly, QStringLiteral("Message"));
         return false;
@@ -469,7 +478,7 @@ void frmOutbaseDTR::cmdSave_Click()
     }
     if (verdict != 0) {
         Refuse(verdict < 0 ? QStringLiteral("The logs could not be checked for an overlap. Data has NOT been saved.")
-                           : QStringLiteral("Conflict with previous entry. Data has NOT been saved."),
+                           : ConflictMessage(empnum),
                -1);
         return;
     }

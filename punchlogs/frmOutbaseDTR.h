@@ -55,6 +55,7 @@ private:
     void EnableEntryFields(bool enabled);
     void EntryField_KeyPress(int index, int& key);
     bool ValidateOutbaseEntry();
+    QString ConflictMessage(const QString& empnum) const;
     bool Refuse(const QString& message, int focusField);
     // The rows of the pair around `row` (time-in first); false when the row has no partner.
     bool PairRows(int row, int& inRow, int& outRow) const;

@@ -117,6 +117,22 @@ bool HasLog(Engine& db, const QString& empnum, const QString& when, const QStrin
                      {empnum, when, direction}).toInt() > 0;
 }
 
+// "time-in at 12/03/2026 08:00": a log as a refusal names it.
+QString LogText(const QDateTime& when, const QString& direction)
+{
+    return (direction == QLatin1String("I") ? QStringLiteral("time-in at ") : QStringLiteral("time-out at ")) +
+           when.toString(QStringLiteral("MM/dd/yyyy HH:mm"));
+}
+
+// A log stored at the same minute with the same type would be a second punch of it: refused, so
+// that the pair being written rolls back whole.
+void RefuseDuplicateLog(Engine& db, const QString& empnum, const QString& when, const QString& direction)
+{
+    if (HasLog(db, empnum, when, direction))
+        throw ServerError(QStringLiteral("Employee %1 already has a %2. Nothing was saved.")
+                              .arg(empnum, LogText(NaiveDateTime(when), direction)));
+}
+
 // empnum, date-time, type: one outbase log into the log sheet.
 Result SaveOutbaseDTR(Server& s, const ProcArgs& a)
 {
@@ -125,7 +141,7 @@ Result SaveOutbaseDTR(Server& s, const ProcArgs& a)
     const QString when = RequiredWhen(a, 1, "date and time of the log");
     const QString direction = Direction(a, 2);
     paidonce::RefuseLockedDays(db, {when}, QStringLiteral("Nothing was saved."));
-    if (HasLog(db, empnum, when, direction)) return std::nullopt;
+    RefuseDuplicateLog(db, empnum, when, direction);
     db.execute(QStringLiteral("INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Source, EncodedDate) "
                               "SELECT MachineNum, Empnum, ?2, ?3, 'B', 'OUTBASED DTR', ?4 FROM tbcMaster WHERE Empnum = ?1"),
                {empnum, when, direction, StoredNow()});
@@ -142,6 +158,7 @@ Result UpdateOutbaseDTR(Server& s, const ProcArgs& a)
     const QString direction = Direction(a, 2);
     const QString old = RequiredWhen(a, 3, "old date and time of the log");
     paidonce::RefuseLockedDays(db, {when, old}, QStringLiteral("Nothing was saved."));
+    if (NaiveDateTime(when) != NaiveDateTime(old)) RefuseDuplicateLog(db, empnum, when, direction);
     const int changed = db.execute(QStringLiteral("UPDATE tbtLogSheet SET LogDate = ?2, Direction = ?3, EncodedDate = ?5 WHERE LogId = "
                                                   "(SELECT MIN(LogId) FROM tbtLogSheet WHERE Empnum = ?1 AND LogDate = ?4 AND Direction = ?3 "
                                                   "AND EntryMode = 'B')"),
@@ -172,9 +189,10 @@ Result DeleteOutbaseDTR(Server& s, const ProcArgs& a)
 }
 
 // empnum, time in, time out: one row, IsConflict 1 when the interval [in, out) meets a log of the
-// employee (a log inside it, an in at its start, or an outbase pair that overlaps it), else 0.
-// Optionally the time in and time out of the outbase pair being changed, whose own logs are not
-// a conflict of its new times.
+// employee (a log inside it, an in at its start, an out at its end, or an outbase pair that
+// overlaps it), else 0; DuplicateLog names a stored log the pair would punch a second time (an
+// in at its start or an out at its end), else "". Optionally the time in and time out of the
+// outbase pair being changed, whose own logs are not a conflict of its new times.
 Result SearchLogs(Server& s, const ProcArgs& a)
 {
     const QString empnum = Required(a, 0, "employee number");
@@ -185,17 +203,22 @@ Result SearchLogs(Server& s, const ProcArgs& a)
         changed = {{NaiveDateTime(RequiredWhen(a, 3, "old time in")), QStringLiteral("I"), true},
                    {NaiveDateTime(RequiredWhen(a, 4, "old time out")), QStringLiteral("O"), true}};
     bool conflict = false;
+    QString duplicate;
+    const auto same = [&](const Log& log) {
+        return (log.when == from && log.direction == QLatin1String("I")) || (log.when == to && log.direction == QLatin1String("O"));
+    };
     for (const auto& pair : Pairs(s.engine(), empnum, changed)) {
+        for (const Log& log : pair)
+            if (duplicate.isEmpty() && same(log)) duplicate = LogText(log.when, log.direction);
         if (pair.front().outbase && pair.size() == 2) {
             conflict = pair[0].when < to && from < pair[1].when;
         } else {
-            for (const Log& log : pair)
-                conflict = conflict || (from < log.when && log.when < to) || (log.when == from && log.direction == QLatin1String("I"));
+            for (const Log& log : pair) conflict = conflict || (from < log.when && log.when < to) || same(log);
         }
         if (conflict) break;
     }
-    ResultSet out = TextColumns({QStringLiteral("IsConflict")});
-    out.rows.push_back({conflict ? 1 : 0});
+    ResultSet out = TextColumns({QStringLiteral("IsConflict"), QStringLiteral("DuplicateLog")});
+    out.rows.push_back({conflict ? 1 : 0, duplicate});
     return out;
 }
 

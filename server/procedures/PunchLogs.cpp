@@ -876,14 +876,22 @@ Check* KeptAtCommit(Server& s)
 // caller's transaction when it commits (StagedPunchCheck), outside one at once. Inside the
 // caller's transaction the log sheet's row checks are set aside for the calls of this procedure
 // one after another: it checks the lengths of what it writes itself.
-// Without values: every staged punch not yet uploaded goes in.
+// With an empty machine number, a range and a company code ('' every company): the staged punches
+// of that range not yet uploaded (of the company's employees) go in, the punches a preview of the
+// range showed; staged punches of other days stay staged for their own import. Without values:
+// every staged punch not yet uploaded goes in.
 Result SaveToLogSheetNEW(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
-    if (a.count() == 0) {
-        const ResultSet staged = db.query(QStringLiteral(
-            "SELECT h.HandpunchId, h.MachineNum, ") + PunchOwner(QStringLiteral("h.MachineNum")) + QStringLiteral(", "
-            "h.Transdate, h.PunchType FROM tbtHandpunch h WHERE h.Uploaded = '0' ORDER BY h.MachineNum, h.Transdate"));
+    const bool ranged = a.count() == 4 && a.code(0).isEmpty();
+    if (a.count() == 0 || ranged) {
+        const DayRange range = ranged ? Days(a, 1) : DayRange{QStringLiteral("1753-01-01 00:00:00"), QStringLiteral("9999-12-31 23:59:59")};
+        const ResultSet staged = db.query(
+            QStringLiteral("SELECT h.HandpunchId, h.MachineNum, ") + PunchOwner(QStringLiteral("h.MachineNum")) +
+                QStringLiteral(", h.Transdate, h.PunchType FROM tbtHandpunch h WHERE h.Uploaded = '0' AND (?1 = '0' OR "
+                               "(h.Transdate >= ?2 AND h.Transdate < ?3))") +
+                CompanyFilter("h.MachineNum", 4) + QStringLiteral(" ORDER BY h.MachineNum, h.Transdate"),
+            {ranged ? QStringLiteral("1") : QStringLiteral("0"), range.from, range.until, ranged ? a.code(3) : QString()});
         WholeOrNothing(db, [&] {
             LockedDayCheck lockedDays;
             for (const QVariantList& r : staged.rows)

@@ -630,27 +630,12 @@ Screen ListScreensWalk::OutbaseLogs()
 // Failing seeds kept as fixed cases: screen key, seed. Pass Slip 3 and 5: a new slip saved under a
 // question that named no slip. Computer Name 20 and 29: a listed name typed, then the Save As box
 // clicked (which loads the name's row, as leaving the box does), then Save. Outbase DTR 492: a
-// deletion refused by the question that says another user changed the pair.
+// deletion refused by the question that says another user changed the pair. Outbase DTR 456, 484
+// and 578: a new pair whose time-out falls on the minute of a stored time-out (the clock's 12:00)
+// wrote the time-in alone and journalled the time-out as added.
 const std::vector<std::pair<const char*, unsigned>> kFixedSeeds = {
-    {"keyPassSlip", 3}, {"keyPassSlip", 5}, {"keyDTRComputerName", 20}, {"keyDTRComputerName", 29}, {"keyOutbaseDTREntry", 492}};
-
-// Seeds a long run by hand found and that still fail: a new outbase pair whose time-out falls on
-// the minute of a stored log of the same direction (the clock's 12:00 time-out) passes the
-// overlap check; the save writes the time-in alone and journals the time-out as added. Run with
-// --gtest_also_run_disabled_tests.
-TEST_F(ListScreensWalk, DISABLED_OpenFindings)
-{
-    QStringList faults;
-    const Screen s = OutbaseLogs();
-    Keep(s);
-    for (unsigned seed : {456u, 484u, 578u}) {
-        const QString fault = Walk(s, seed, 30);
-        PutBack(s);
-        if (!fault.isEmpty()) faults << fault;
-    }
-    Drop(s);
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
-}
+    {"keyPassSlip", 3},          {"keyPassSlip", 5},          {"keyDTRComputerName", 20}, {"keyDTRComputerName", 29},
+    {"keyOutbaseDTREntry", 492}, {"keyOutbaseDTREntry", 456}, {"keyOutbaseDTREntry", 484}, {"keyOutbaseDTREntry", 578}};
 
 TEST_F(ListScreensWalk, EveryButtonActsOnTheRecordTheScreenShows)
 {

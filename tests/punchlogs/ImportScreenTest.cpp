@@ -565,19 +565,30 @@ TEST_F(UploadToLogSheet, AFailingRowLeavesTheLogSheetAsItWas)
     EXPECT_TRUE(f->mshPreview->Redraw());
 }
 
-TEST_F(UploadToLogSheet, ClientTypeSevenSendsOneCallWithoutValues)
+// ClientType "7" sends one call for the preview's range in place of the rows: the staged punches
+// of that range go in, and staged punches of other days (a file's lines of 1900 and 2100, an
+// earlier import's days) stay staged, not uploaded.
+TEST_F(UploadToLogSheet, ClientTypeSevenHandsOverThePunchesOfThePreviewsRangeAlone)
 {
     Set(QStringLiteral("ClientType"), QStringLiteral("7"));
     Clock("1", "2027-01-05 07:55:00", "I");
     Clock("1", "2027-01-05 17:02:00", "O");
+    for (const char* when : {"1900-01-01 08:00:00", "2100-12-31 17:00:00", "2026-12-20 08:00:00", "2027-01-17 08:00:00"})
+        Sql(QStringLiteral("INSERT INTO tbtHandpunch (MachineNum, Empnum, Transdate, PunchType, Uploaded) "
+                           "VALUES ('1', '000001', '%1', 'I', '0')")
+                .arg(QLatin1String(when)));
     auto* f = Imported(2);
     TakeSent();
-    msgs.Answer(vbOK);
+    msgs.Expect(QStringLiteral("Uploading has been successfully completed."), vbOK, vbInformation);
     Click(f, "cmdUpdate");
     EXPECT_EQ(SentStarting(QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheet")),
-              (QStringList{"proc_TIMEKEEPING_Import_SaveToLogSheet_Initialize", "proc_TIMEKEEPING_Import_SaveToLogSheetNEW "}));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet")), 2);
+              (QStringList{"proc_TIMEKEEPING_Import_SaveToLogSheet_Initialize",
+                           "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '', '01/01/27', '01/16/27', ''"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT LogDate || '', Direction FROM tbtLogSheet ORDER BY LogDate")),
+              (std::vector<QStringList>{{"2027-01-05 07:55:00", "I"}, {"2027-01-05 17:02:00", "O"}}));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtHandpunch WHERE Uploaded = '0'")), 4);
     EXPECT_TRUE(f->mshPreview->Redraw());
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }
 
 // A punch of a type in a minute is one punch: the log sheet keeps the first it gets (a correction

@@ -241,6 +241,43 @@ TEST_F(OutbaseDTR, AChangeUpdatesTheOldLogsSearchingWithoutThemAndAFailureChange
     EXPECT_EQ(f->dtpFileValue[0]->Text(), "01/06/2027 14:00");   // kept for another try
 }
 
+// A pair whose time-out falls on the minute of a stored time-out (a clock's lone 12:00 out) would
+// punch it a second time: refused with a message naming that log, as a new pair and as a change;
+// nothing is written or journalled. The server refuses the second punch on its own too.
+TEST_F(OutbaseDTR, APairThatWouldPunchAStoredLogASecondTimeIsRefusedNamingIt)
+{
+    Log("000001", "2027-01-05 12:00:00", "O");
+    Log("000001", "2027-01-06 17:00:00", "O");
+    const auto before = Rows("SELECT Empnum, LogDate, Direction, EntryMode FROM tbtLogSheet ORDER BY LogDate, Direction");
+    auto* f = OpenFor("000001");
+    Click(f, "cmdNew");
+    Enter(f, "01/05/2027 11:00", "01/05/2027 12:00");
+    msgs.Expect("Conflict with previous entry: employee 000001 already has a time-out at 01/05/2027 12:00. Data has NOT been saved.",
+                vbOK, vbExclamation, "Tallora");
+    Click(f, "cmdSave");
+
+    Choose(f, 5);   // the outbase pair 01/06 13:00 - 15:00, its time-out moved onto the clock's 17:00
+    Click(f, "cmdEdit");
+    Enter(f, "01/06/2027 13:00", "01/06/2027 17:00");
+    msgs.Expect("Conflict with previous entry: employee 000001 already has a time-out at 01/06/2027 17:00. Data has NOT been saved.",
+                vbOK, vbExclamation, "Tallora");
+    Click(f, "cmdSave");
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+
+    const QString twice[] = {" proc_TIMEKEEPING_Save_OutbaseDTR '000001', '01/05/2027 12:00:00' , 'O'",
+                             " proc_TIMEKEEPING_Update_OutbaseDTR '000001', '01/06/2027 17:00:00' , 'O', '01/06/2027 15:00:00'"};
+    for (const QString& sent : twice) {
+        try {
+            db.rec->Execute(sent);
+            ADD_FAILURE() << sent.toStdString() << ": a second punch stored";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.Description().contains("already has a time-out at 01/0")) << e.Description().toStdString();
+        }
+    }
+    EXPECT_EQ(Rows("SELECT Empnum, LogDate, Direction, EntryMode FROM tbtLogSheet ORDER BY LogDate, Direction"), before);
+    EXPECT_TRUE(Journal().empty());
+}
+
 // A pair changed onto another log of the employee is refused as a new pair is, before the
 // question and again in the save (another user's pair stored while it is open).
 TEST_F(OutbaseDTR, AChangeOverlappingAnotherLogIsRefusedBeforeTheQuestionAndInTheSave)

@@ -267,8 +267,9 @@ const std::vector<ProcedureCall>& EmployeeWriters()
         {"proc_TIMEKEEPING_Save_OutbaseDTR", "proc_TIMEKEEPING_Save_OutbaseDTR '%1','%2 08:00','I'", {}},
         {"proc_TIMEKEEPING_Update_OutbaseDTR", "proc_TIMEKEEPING_Update_OutbaseDTR '%1','%2 08:30','I','%2 08:00:00'",
          {"proc_TIMEKEEPING_Save_OutbaseDTR '%1','%2 08:00','I'"}},
-        {"proc_TIMEKEEPING_Delete_OutbaseDTR", "proc_TIMEKEEPING_Delete_OutbaseDTR '%1', '%2 08:00:00' , 'I'",
-         {"proc_TIMEKEEPING_Save_OutbaseDTR '%1','%2 08:00','I'"}},
+        // (a log of its own: the server refuses a second punch of the same minute and type)
+        {"proc_TIMEKEEPING_Delete_OutbaseDTR", "proc_TIMEKEEPING_Delete_OutbaseDTR '%1', '%2 08:15:00' , 'I'",
+         {"proc_TIMEKEEPING_Save_OutbaseDTR '%1','%2 08:15','I'"}},
         {"sp_SaveMultipleSchedEntry", schedule, {}},
         // (on an empty day: a day that already holds the shift keeps its rows, and the demo may
         // have planned that day)
