@@ -12,9 +12,17 @@
 // before a write names the record written; a write says so, and a press that writes nothing
 // says why (or its question was answered No). Each sequence starts from the same stored rows.
 //
-// TALLORA_WALK_SEQUENCES sets the sequences per screen (default 80); a failing seed is kept
-// below as a fixed case.
+// Each screen is described in a file of its area (ListWalk.h says what a description holds); a
+// screen of the dispatcher's table with a list and writing buttons and no description fails the
+// walk's own check, unless kNotWalked names it with why.
+//
+// TALLORA_WALK_SEQUENCES sets the sequences per screen (default 80), TALLORA_WALK_FIRST_SEED the
+// first seed, TALLORA_WALK_SCREEN one dispatcher key to walk alone, TALLORA_WALK_TRACE prints
+// every step; a failing seed is kept in its screen's description as a fixed case.
 #include "../mainwindow/MainWindowFixture.h"
+#include "ListWalk.h"
+#include "core/clsCompanySetup.h"
+#include "core/modStartUp.h"
 #include "mainwindow/frmMDIMain.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -25,13 +33,21 @@
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ServiceSlot.h"
+#include "latepayroll/Registration.h"
+#include "overtime/Registration.h"
+#include "periods/Registration.h"
+#include "processing/Registration.h"
 #include "punchlogs/Registration.h"
-#include "punchlogs/frmDTRComputerName.h"
-#include "punchlogs/frmOutbaseDTR.h"
-#include "punchlogs/frmPassSlip.h"
+#include "reports/Registration.h"
+#include "scheduleentry/Registration.h"
+#include "shifts/Registration.h"
+#include "toplevel/Registration.h"
 #include "suite/ListChooser.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QSet>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -43,12 +59,20 @@
 #include <random>
 
 using namespace tallora;
+using namespace tallora::walk;
+
+std::vector<ScreenFactory>& tallora::walk::Described()
+{
+    static std::vector<ScreenFactory> described;
+    return described;
+}
 
 namespace {
 
-using Rng = std::mt19937;
-
-int Below(Rng& rng, int n) { return n <= 0 ? 0 : int(rng() % unsigned(n)); }
+// Screens with a list and writing buttons that the walk does not take, and why.
+const std::map<QString, const char*> kNotWalked = {
+    {"frmRegisterFingerprint", "the enrolment waits for a fingerprint reader's samples"},
+};
 
 // Each question answered at random (Yes most often, No, Cancel where it is offered); every other
 // box OK. The boxes are kept with their answers.
@@ -112,51 +136,13 @@ bool SaysNothingWasDone(const QString& text)
     return nothing.match(text).hasMatch() && !text.contains(QStringLiteral("success"), Qt::CaseInsensitive);
 }
 
-// "MM/dd/yyyy HH:mm" (as the screens show a time) as the stored text's first 16 characters.
-QString StoredMinute(const QString& shown)
-{
-    const QDateTime t = QDateTime::fromString(shown.trimmed().left(16), QStringLiteral("MM/dd/yyyy HH:mm"));
-    return t.isValid() ? t.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
-}
-
-QString ShownMinute(const QString& stored)
-{
-    const QDateTime t = QDateTime::fromString(stored.left(16), QStringLiteral("yyyy-MM-dd HH:mm"));
-    return t.toString(QStringLiteral("MM/dd/yyyy HH:mm"));
-}
-
-enum class Ev { Click, Up, Down, Home, End, PgDn, Search, New, Edit, TypeKey, TypeKeyEnter, TypeValue, OtherSave, Pick, Save, Delete };
+enum class Ev { Click, Up, Down, Home, End, PgDn, Search, New, Edit, TypeKey, TypeKeyEnter, TypeValue, OtherSave, Pick, Write };
 const char* Name(Ev e)
 {
     static const char* names[] = {"click", "Up", "Down", "Home", "End", "PgDn", "search", "New", "Edit", "key typed",
-                                  "key typed + Enter", "value typed", "second program's save", "employee picked", "Save", "Delete"};
+                                  "key typed + Enter", "value typed", "second program's save", "employee picked", "write"};
     return names[int(e)];
 }
-
-// What the walk needs of one screen.
-struct Screen {
-    QString key;     // the dispatcher key
-    QString table;   // the table its records live in
-    QString where;   // the rows of the table the walk may reach ("" every row)
-    QString journal; // a table whose added rows must name a record written ("" none)
-    // A stored row's key, and the keys a journal row names (by column name).
-    std::function<QString(const std::map<QString, QString>&)> rowKey;
-    std::function<QStringList(const std::map<QString, QString>&)> journalKeys;
-    std::function<FlexGrid*(QWidget*)> list;
-    // The record a lit row stands for, and the record the boxes show (its stored rows' keys).
-    std::function<QStringList(QWidget*, int row)> litKeys;
-    std::function<QStringList(QWidget*)> boxKeys;
-    // Whether a question names the record of a key.
-    std::function<bool(const QString& question, const QString& key)> names;
-    std::function<QLineEdit*(QWidget*)> search;   // null: no search box
-    std::function<QLineEdit*(QWidget*)> keyBox;   // null: the key is not typed
-    std::function<QStringList(QWidget*)> keyTexts;
-    std::function<void(QWidget*, Rng&)> typeValue;
-    std::function<void(QWidget*, Rng&)> fillNew;   // after New: a new record's values
-    std::function<QString(const QString& key)> otherSave;   // a second program's change of the stored row (SQL)
-    QString pickButton;   // the button that picks an employee ("" none)
-    QStringList picks;    // the codes the employee list answers with
-};
 
 class ListScreensWalk : public test::ShownMainWindow {
 protected:
@@ -165,7 +151,19 @@ protected:
     void SetUp() override
     {
         ShownMainWindow::SetUp();
+        RegisterTopLevel();
+        RegisterProcessing();
+        RegisterShifts();
+        RegisterPeriods();
         RegisterPunchLogs();
+        RegisterScheduleEntry();
+        RegisterReports();
+        RegisterOvertime();
+        RegisterLatePayroll();
+        // the company profile and the user's level and departments, as the start-up loads them
+        Ctx().gCompanySetup().RefreshCompany();
+        Ctx().gUserLevel.clear();
+        LoadUserLevel();
         ShowMain();
         other = db.SecondClient();
     }
@@ -248,10 +246,6 @@ protected:
         return n > 0 ? n : fallback;
     }
 
-    Screen ComputerNames();
-    Screen PassSlips();
-    Screen OutbaseLogs();
-
     std::unique_ptr<Connection> other;
 };
 
@@ -274,8 +268,9 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
         const int r = list->Row();
         return r >= list->FixedRows() && r < list->Rows() ? s.litKeys(w, r) : QStringList();
     };
-    const auto fault = [&](int step, Ev e, const QString& what) {
-        return QStringLiteral("%1 seed %2 step %3 (%4): %5").arg(s.key).arg(seed).arg(step).arg(QString::fromLatin1(Name(e)), what);
+    QString pressed;   // the step's event, or the writing button pressed
+    const auto fault = [&](int step, Ev, const QString& what) {
+        return QStringLiteral("%1 seed %2 step %3 (%4): %5").arg(s.key).arg(seed).arg(step).arg(pressed, what);
     };
     const auto sorted = [](QStringList l) {
         l.sort();
@@ -284,7 +279,14 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
     };
 
     std::vector<Ev> events = {Ev::Click, Ev::Click, Ev::Up, Ev::Down, Ev::Down, Ev::Home, Ev::End, Ev::PgDn, Ev::TypeValue,
-                              Ev::TypeValue, Ev::OtherSave, Ev::Save, Ev::Save, Ev::Delete, Ev::Delete};
+                              Ev::TypeValue, Ev::OtherSave};
+    QStringList writers;   // the buttons of the Ev::Write events, from events[firstWrite] on
+    const int firstWrite = int(events.size());
+    for (const QString& writer : s.writers)
+        if (Button(w, writer.toLatin1().constData())) {
+            events.insert(events.end(), {Ev::Write, Ev::Write});
+            writers << writer << writer;
+        }
     if (s.search) events.push_back(Ev::Search);
     if (Button(w, "cmdNew")) events.insert(events.end(), {Ev::New, Ev::New});
     if (Button(w, "cmdEdit")) events.insert(events.end(), {Ev::Edit, Ev::Edit});
@@ -304,7 +306,9 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
         // a screen that lists nothing before an employee is picked starts with a pick
         const bool empty = !s.pickButton.isEmpty() && s.pickButton != QLatin1String("cmdNew") && list->Rows() <= list->FixedRows() + 1 &&
                            list->TextMatrix(list->Rows() - 1, 1).trimmed().isEmpty();
-        const Ev e = empty && Below(rng, 3) ? Ev::Pick : events[size_t(Below(rng, int(events.size())))];
+        const int drawn = Below(rng, int(events.size()));
+        const Ev e = empty && Below(rng, 3) ? Ev::Pick : events[size_t(drawn)];
+        pressed = e == Ev::Write ? writers.value(drawn - firstWrite) : QString::fromLatin1(Name(e));
         answers.boxes.clear();
         // the key box left for anything but more typing in it (as a click elsewhere leaves it)
         if (s.keyBox && s.keyBox(w)->hasFocus() && e != Ev::TypeKey && e != Ev::TypeKeyEnter) {
@@ -312,8 +316,8 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
             QApplication::processEvents();
             settle();
         }
-        if (e == Ev::Save || e == Ev::Delete) {
-            QPushButton* b = Button(w, e == Ev::Save ? "cmdSave" : "cmdDelete");
+        if (e == Ev::Write) {
+            QPushButton* b = Button(w, pressed.toLatin1().constData());
             if (!b || !b->isEnabled()) continue;
             QStringList allowed = shown;
             for (const QString& k : s.boxKeys(w))
@@ -445,7 +449,7 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
             QApplication::processEvents();
         }
         if (qEnvironmentVariableIsSet("TALLORA_WALK_TRACE"))
-            std::printf("%u.%d %s: boxes %s lit %s shown %s%s | %s\n", seed, step, Name(e), qPrintable(s.boxKeys(w).join(",")),
+            std::printf("%u.%d %s: boxes %s lit %s shown %s%s | %s\n", seed, step, qPrintable(pressed), qPrintable(s.boxKeys(w).join(",")),
                         qPrintable(litKeys().join(",")), qPrintable(shown.join(",")), screen->IsChanged() ? " (typed)" : "",
                         qPrintable([&] {
                             QStringList all;
@@ -469,204 +473,97 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
     return result;
 }
 
-Screen ListScreensWalk::ComputerNames()
-{
-    Screen s;
-    s.key = QStringLiteral("keyDTRComputerName");
-    s.table = QStringLiteral("tbcComputerName");
-    s.rowKey = [](const auto& r) { return r.at("computername").trimmed().toUpper(); };
-    s.list = [](QWidget* w) { return static_cast<frmDTRComputerName*>(w)->mshlist; };
-    s.litKeys = [](QWidget* w, int row) {
-        const QString name = static_cast<frmDTRComputerName*>(w)->mshlist->TextMatrix(row, 0).trimmed().toUpper();
-        return name.isEmpty() ? QStringList() : QStringList{name};
-    };
-    s.boxKeys = [](QWidget* w) {
-        const QString name = static_cast<frmDTRComputerName*>(w)->txtComputerName->text().trimmed().toUpper();
-        return name.isEmpty() ? QStringList() : QStringList{name};
-    };
-    s.names = [](const QString& q, const QString& key) { return q.contains(key, Qt::CaseInsensitive); };
-    s.keyBox = [](QWidget* w) { return static_cast<frmDTRComputerName*>(w)->txtComputerName; };
-    s.keyTexts = [](QWidget* w) {
-        auto* f = static_cast<frmDTRComputerName*>(w);
-        QStringList texts{QStringLiteral("WALK-PC")};
-        for (int r = 1; r < f->mshlist->Rows(); ++r)
-            if (!f->mshlist->TextMatrix(r, 0).trimmed().isEmpty()) texts << f->mshlist->TextMatrix(r, 0).trimmed();
-        return texts;
-    };
-    s.typeValue = [](QWidget* w, Rng& rng) {
-        QLineEdit* box = static_cast<frmDTRComputerName*>(w)->txtSaveAs;
-        box->setFocus();
-        box->end(false);
-        QTest::keyClicks(box, QString(QChar(u'A' + Below(rng, 26))));
-    };
-    s.otherSave = [](const QString& key) {
-        return QStringLiteral("UPDATE tbcComputerName SET SaveAs = 'OTHER PROGRAM' WHERE ComputerName = '%1'").arg(key);
-    };
-    return s;
-}
-
-Screen ListScreensWalk::PassSlips()
-{
-    Screen s;
-    s.key = QStringLiteral("keyPassSlip");
-    s.table = QStringLiteral("tbtPassSlip");
-    s.rowKey = [](const auto& r) { return r.at("empnum") + QLatin1Char('|') + r.at("departure").left(16); };
-    s.list = [](QWidget* w) { return static_cast<frmPassSlip*>(w)->mshlist; };
-    s.litKeys = [](QWidget* w, int row) {
-        FlexGrid* g = static_cast<frmPassSlip*>(w)->mshlist;
-        const QString empnum = g->TextMatrix(row, 2).trimmed(), departure = StoredMinute(g->TextMatrix(row, 10));
-        return empnum.isEmpty() || departure.isEmpty() ? QStringList() : QStringList{empnum + QLatin1Char('|') + departure};
-    };
-    s.boxKeys = [](QWidget* w) {
-        auto* f = static_cast<frmPassSlip*>(w);
-        const QString empnum = f->txtEmpnum->text().trimmed();
-        return empnum.isEmpty() ? QStringList()
-                                : QStringList{empnum + QLatin1Char('|') + f->dtpDeparture->Value().toString(QStringLiteral("yyyy-MM-dd HH:mm"))};
-    };
-    s.names = [](const QString& q, const QString& key) { return q.contains(ShownMinute(key.section(QLatin1Char('|'), 1))); };
-    s.search = [](QWidget* w) { return static_cast<frmPassSlip*>(w)->txtSearch; };
-    s.typeValue = [](QWidget* w, Rng& rng) {
-        auto* f = static_cast<frmPassSlip*>(w);
-        QLineEdit* box = Below(rng, 2) ? f->txtPurpose : f->txtDestination;
-        if (!box->isEnabled()) return;
-        box->setFocus();
-        box->end(false);
-        QTest::keyClicks(box, QString(QChar(u'a' + Below(rng, 26))));
-    };
-    s.fillNew = [](QWidget* w, Rng& rng) {
-        auto* f = static_cast<frmPassSlip*>(w);
-        const QDate start = f->dtpDate->Date();
-        const QDate day = start.addDays(Below(rng, 10));
-        f->dtpDate->setValue(day);
-        const QDateTime out(day, QTime(8 + Below(rng, 8), 15 * Below(rng, 4)));
-        f->dtpDeparture->setValue(out);
-        f->dtpExpectedArrival->setValue(out.addSecs(3600));
-        f->dtpActualArrival->setValue(out.addSecs(3600 + 60 * 15 * Below(rng, 3)));
-        f->txtDestination->setFocus();
-        QTest::keyClicks(f->txtDestination, QStringLiteral("Walk"));
-        QTest::keyClicks(f->txtPurpose, QStringLiteral("Errand"));
-    };
-    s.otherSave = [](const QString& key) {
-        return QStringLiteral("UPDATE tbtPassSlip SET Purpose = 'OTHER PROGRAM' WHERE Empnum = '%1' AND Departure = '%2:00'")
-            .arg(key.section(QLatin1Char('|'), 0, 0), key.section(QLatin1Char('|'), 1));
-    };
-    s.pickButton = QStringLiteral("cmdNew");
-    s.picks = {};
-    for (const QStringList& r : Rows(QStringLiteral("SELECT DISTINCT Empnum FROM tbtPassSlip ORDER BY Empnum"))) s.picks << r.value(0);
-    for (const QStringList& r : Rows(QStringLiteral("SELECT Empnum FROM tbcMaster WHERE EmployeeStatusCode = '1' ORDER BY Empnum LIMIT 3")))
-        s.picks << r.value(0);
-    return s;
-}
-
-Screen ListScreensWalk::OutbaseLogs()
-{
-    Screen s;
-    s.key = QStringLiteral("keyOutbaseDTREntry");
-    s.table = QStringLiteral("tbtLogSheet");
-    QStringList employees;
-    for (const QStringList& r : Rows(QStringLiteral("SELECT DISTINCT Empnum FROM tbtLogSheet WHERE EntryMode = 'B' ORDER BY Empnum LIMIT 2")))
-        employees << QStringLiteral("'%1'").arg(r.value(0));
-    s.where = QStringLiteral("Empnum IN (%1)").arg(employees.isEmpty() ? QStringLiteral("''") : employees.join(", "));
-    for (QString e : employees) s.picks << e.remove(QLatin1Char('\''));
-    s.journal = QStringLiteral("tbtAlteredLog");
-    s.rowKey = [](const auto& r) { return r.at("empnum") + QLatin1Char('|') + r.at("logdate").left(16) + QLatin1Char('|') + r.at("direction"); };
-    s.journalKeys = [](const auto& r) {
-        return QStringList{r.at("empnum") + QLatin1Char('|') + r.at("logdate").left(16) + QLatin1Char('|') + r.at("direction"),
-                           r.at("empnum") + QLatin1Char('|') + r.at("oldlogdate").left(16) + QLatin1Char('|') + r.at("olddirection")};
-    };
-    s.list = [](QWidget* w) { return static_cast<frmOutbaseDTR*>(w)->mshDTR; };
-    s.litKeys = [](QWidget* w, int row) {
-        FlexGrid* g = static_cast<frmOutbaseDTR*>(w)->mshDTR;
-        const auto key = [g](int r) {
-            return g->TextMatrix(r, 1).trimmed() + QLatin1Char('|') + StoredMinute(g->TextMatrix(r, 2)) + QLatin1Char('|') +
-                   g->TextMatrix(r, 3).trimmed();
-        };
-        const auto type = [g](int r) { return r >= 1 && r < g->Rows() ? g->TextMatrix(r, 3).trimmed() : QString(); };
-        if (type(row).isEmpty()) return QStringList();
-        // the pair around the row: a time-in and the time-out after it
-        const int in = type(row) == QLatin1String("I") ? row : row - 1, out = in + 1;
-        if (type(in) == QLatin1String("I") && type(out) == QLatin1String("O")) return QStringList{key(in), key(out)};
-        return QStringList{key(row)};
-    };
-    s.boxKeys = [](QWidget* w) {
-        auto* f = static_cast<frmOutbaseDTR*>(w);
-        const QString empnum = f->txtFileValue[0]->text().trimmed();
-        QStringList keys;
-        const QString in = StoredMinute(f->dtpFileValue[0]->Text()), out = StoredMinute(f->dtpFileValue[1]->Text());
-        if (empnum.isEmpty() || in.isEmpty() || out.isEmpty()) return keys;
-        return QStringList{empnum + QStringLiteral("|") + in + QStringLiteral("|I"), empnum + QStringLiteral("|") + out + QStringLiteral("|O")};
-    };
-    s.names = [](const QString& q, const QString& key) { return q.contains(ShownMinute(key.section(QLatin1Char('|'), 1, 1))); };
-    const auto moved = [](MaskEdBox* box, int minutes) {
-        const QDateTime t = QDateTime::fromString(box->Text(), QStringLiteral("MM/dd/yyyy HH:mm"));
-        if (t.isValid()) box->setDigits(t.addSecs(60 * minutes).toString(QStringLiteral("MM/dd/yyyy HH:mm")));
-    };
-    s.typeValue = [moved](QWidget* w, Rng& rng) {
-        auto* f = static_cast<frmOutbaseDTR*>(w);
-        MaskEdBox* box = f->dtpFileValue[Below(rng, 2)];
-        if (!box->isEnabled()) return;
-        moved(box, (Below(rng, 2) ? 1 : -1) * 15 * (1 + Below(rng, 8)));
-        f->MarkChanged();   // as typing marks it
-    };
-    s.fillNew = [](QWidget* w, Rng& rng) {
-        auto* f = static_cast<frmOutbaseDTR*>(w);
-        const QDate start = ParseDate(Ctx().gPayrollSetup().StartDate()).value_or(QDate(2027, 1, 1));
-        const QDateTime in(start.addDays(Below(rng, 12)), QTime(6 + Below(rng, 12), 0));
-        f->dtpFileValue[0]->setDigits(in.toString(QStringLiteral("MM/dd/yyyy HH:mm")));
-        f->dtpFileValue[1]->setDigits(in.addSecs(3600 * (1 + Below(rng, 4))).toString(QStringLiteral("MM/dd/yyyy HH:mm")));
-        f->MarkChanged();
-    };
-    s.otherSave = [](const QString& key) {
-        const QString when = key.section(QLatin1Char('|'), 1, 1);
-        const QDateTime t = QDateTime::fromString(when, QStringLiteral("yyyy-MM-dd HH:mm"));
-        return QStringLiteral("UPDATE tbtLogSheet SET LogDate = '%1' WHERE Empnum = '%2' AND LogDate = '%3:00' AND Direction = '%4'")
-            .arg(t.addSecs(60).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), key.section(QLatin1Char('|'), 0, 0), when,
-                 key.section(QLatin1Char('|'), 2, 2));
-    };
-    s.pickButton = QStringLiteral("cmdShowList");
-    return s;
-}
-
-// Failing seeds kept as fixed cases: screen key, seed. Pass Slip 3 and 5: a new slip saved under a
-// question that named no slip. Computer Name 20 and 29: a listed name typed, then the Save As box
-// clicked (which loads the name's row, as leaving the box does), then Save. Outbase DTR 492: a
-// deletion refused by the question that says another user changed the pair. Outbase DTR 456, 484
-// and 578: a new pair whose time-out falls on the minute of a stored time-out (the clock's 12:00)
-// wrote the time-in alone and journalled the time-out as added.
-const std::vector<std::pair<const char*, unsigned>> kFixedSeeds = {
-    {"keyPassSlip", 3},          {"keyPassSlip", 5},          {"keyDTRComputerName", 20}, {"keyDTRComputerName", 29},
-    {"keyOutbaseDTREntry", 492}, {"keyOutbaseDTREntry", 456}, {"keyOutbaseDTREntry", 484}, {"keyOutbaseDTREntry", 578}};
-
 TEST_F(ListScreensWalk, EveryButtonActsOnTheRecordTheScreenShows)
 {
     const int sequences = Sequences(80);
     const int steps = 30;
+    const QString only = qEnvironmentVariable("TALLORA_WALK_SCREEN");
+    const WalkDb walkDb{[this](const QString& q) { return Rows(q); }};
     QStringList faults;
     int walked = 0;
-    for (const Screen& s : {ComputerNames(), PassSlips(), OutbaseLogs()}) {
+    for (ScreenFactory describe : Described()) {
+        const Screen s = describe(walkDb);
+        if (!only.isEmpty() && s.key != only) continue;
         SCOPED_TRACE(s.key.toStdString());
         Keep(s);
-        std::vector<unsigned> seeds;
-        for (const auto& [key, seed] : kFixedSeeds)
-            if (s.key == QLatin1String(key)) seeds.push_back(seed);
+        std::vector<unsigned> seeds = s.fixedSeeds;
         const unsigned first = unsigned(std::max(1, qEnvironmentVariableIntValue("TALLORA_WALK_FIRST_SEED")));
         for (int i = 0; i < sequences; ++i)
             if (std::find(seeds.begin(), seeds.end(), first + unsigned(i)) == seeds.end()) seeds.push_back(first + unsigned(i));
+        int screenFaults = 0;
         for (unsigned seed : seeds) {
             const QString fault = Walk(s, seed, steps);
             ++walked;
             PutBack(s);
             if (!fault.isEmpty()) {
                 faults << fault;
-                if (faults.size() >= 5) break;
+                if (++screenFaults >= 3) break;
             }
         }
         Drop(s);
-        std::printf("%s: %d Save or Delete pressed, %d wrote\n", qPrintable(s.key), presses, landed);
+        std::printf("%s: %d writing buttons pressed, %d wrote\n", qPrintable(s.key), presses, landed);
         presses = landed = 0;
     }
     std::printf("sequences walked: %d\n", walked);
+    EXPECT_GT(walked, 0);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The walk takes every screen of the dispatcher's table that lists records beside buttons that
+// write them: each screen is opened through its key, and one showing a list (a grid of several
+// rows) and a Save, Delete, Post or Remove has a description, or is named in kNotWalked with why.
+TEST_F(ListScreensWalk, EveryListScreenWithWritingButtonsIsWalked)
+{
+    QTimer closer;   // a window that waits for an answer of its own is closed unanswered
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+            else m->close();
+        }
+    });
+    closer.start(50);
+    const WalkDb walkDb{[this](const QString& q) { return Rows(q); }};
+    QSet<QString> described;
+    for (ScreenFactory describe : Described())
+        if (const CommandInfo* c = CommandTable::Find(describe(walkDb).key)) described.insert(c->screen);
+    static const QRegularExpression writes(QStringLiteral(R"(^\s*(save|post|unpost|delete|remove)\b)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QStringList unwalked, listScreens;
+    QSet<QString> seen;
+    Rng rng(1);
+    for (const CommandInfo& c : CommandTable::Rows()) {
+        if (c.kind != CommandKind::Screen || seen.contains(c.screen)) continue;
+        seen.insert(c.screen);
+        if (kNotWalked.count(c.screen) || c.key == QLatin1String("keySwitchCompany") || c.key == QLatin1String("keyMenuPasswordSetting"))
+            continue;
+        RandomAnswers answers(rng);
+        RandomPick picks(rng, {});
+        main->RunCommand(c.key);
+        QApplication::processEvents();
+        QWidget* w = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->objectName() == c.screen && t->isVisible()) w = t;
+        if (!w) w = main->findChild<QWidget*>(c.screen);
+        if (!w) continue;
+        bool lists = false, writesRecords = false;
+        for (FlexGrid* g : w->findChildren<FlexGrid*>())
+            if (g->isVisibleTo(w)) lists = true;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->isVisibleTo(w) && writes.match(b->text().remove(QLatin1Char('&'))).hasMatch()) writesRecords = true;
+        if (lists && writesRecords) {
+            listScreens << c.screen;
+            if (!described.contains(c.screen)) unwalked << QStringLiteral("%1 (%2)").arg(c.screen, c.key);
+        }
+        if (auto* e = qobject_cast<EditScreen*>(w)) e->MarkSaved();
+        for (auto* e : w->findChildren<EditScreen*>()) e->MarkSaved();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) sub->close();
+        else w->close();
+        Screens().UnloadAll();
+        QApplication::processEvents();
+    }
+    std::printf("list screens with writing buttons: %s\n", qPrintable(listScreens.join(' ')));
+    EXPECT_FALSE(listScreens.isEmpty());
+    EXPECT_TRUE(unwalked.isEmpty()) << "list screens the walk does not take: " << unwalked.join(", ").toStdString();
 }
 
 } // namespace
