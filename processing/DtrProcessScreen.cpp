@@ -196,6 +196,12 @@ QString DtrProcessScreen::CurrentEmployeeName() const
                : QString();
 }
 
+QString DtrProcessScreen::ChosenEmployeeLine() const
+{
+    const QString name = CurrentEmployeeName().trimmed();
+    return QStringLiteral("\r\nEmployee: ") + m_currentEmployee + (name.isEmpty() ? QString() : QStringLiteral(" - ") + name);
+}
+
 void DtrProcessScreen::ShowDone()
 {
     const bool skipped = !m_skipped.isEmpty() || !m_refused.isEmpty();
@@ -254,7 +260,7 @@ void DtrProcessScreen::cmdCompute_Click()
         return;
     }
     if (RefuseProcessing(false)) return;
-    if (ShowMessage(QStringLiteral("Are you sure you want to process the selected employee?"), vbQuestion + vbYesNo,
+    if (ShowMessage(QStringLiteral("Are you sure you want to process the selected employee?") + ChosenEmployeeLine(), vbQuestion + vbYesNo,
                     ApplicationTitle()) != vbYes)
         return;
     bool processed = false;

@@ -136,6 +136,8 @@ protected:
     void HideForReport();
     // Forgets the chosen employee and what was loaded and computed for him.
     void ForgetEmployee();
+    // The chosen employee as a question names him: a line of his number and name.
+    QString ChosenEmployeeLine() const;
     bool CommandRuns() const;
     QList<QString> ListedEmployees() const;
     const DtrEngine* Engine() const { return m_engine.get(); }

@@ -105,7 +105,7 @@ void frmProcessDTR::cmdDelete_Click()
 {
     if (CommandRuns() || CurrentEmployee().isEmpty()) return;
     if (RefuseProcessing(false)) return;
-    if (ShowMessage(QStringLiteral("Are you sure you want to delete the processed logs of the selected employee?"),
+    if (ShowMessage(QStringLiteral("Are you sure you want to delete the processed logs of the selected employee?") + ChosenEmployeeLine(),
                     vbQuestion + vbYesNo, ApplicationTitle()) != vbYes)
         return;
     // No processing run or upload of the payroll date and group goes on elsewhere (an upload

@@ -83,6 +83,14 @@ void EntryKey(int& keyAscii)
         keyAscii -= 'a' - 'A';
 }
 
+// An access row as the questions name it: its department and section.
+QString AccessRowText(const AccessRow& row)
+{
+    const QString section = row.section.trimmed();
+    return QStringLiteral("Department: ") + row.department.trimmed() + QStringLiteral(", Section: ") +
+           (section.isEmpty() ? QStringLiteral("none") : section);
+}
+
 void ReportError(const std::exception& e)
 {
     MsgBox(ErrorDescription(e), vbCritical + vbOKOnly, ApplicationTitle());
@@ -234,6 +242,14 @@ frmUserSettings::frmUserSettings(QWidget* parent) : EditScreen(parent)
     // A click only: a row shown sets the box without changing anything.
     WatchEdit(chkStatus);
     connect(mshDepartment, &FlexGrid::Click, this, &frmUserSettings::mshDepartment_Click);
+    // an arrow key shows the access row it lights, as a click does (a typed row asked about first)
+    connect(mshDepartment, &FlexGrid::RowLeavingByKey, this, [this](int, bool& allow) {
+        if (!DropTypedAccessRow()) allow = false;
+    });
+    connect(mshDepartment, &FlexGrid::RowMovedByKey, this, [this] {
+        const int row = mshDepartment->Row();
+        if (row >= 1 && row <= int(m_access.size())) ShowLitAccessRow();
+    });
 }
 
 // ---- Load and the lists' layouts ----
@@ -464,16 +480,25 @@ void frmUserSettings::mshDepartment_Click()
     const int row = mshDepartment->Row();
     if (row < 1 || row > int(m_access.size()))
         return;
-    // an access row typed (new or edited) is not dropped unasked: No keeps it, the light on the
-    // row it belongs to and the buttons as they were
-    if (AccessRowTyped()) {
-        if (ShowMessage(EditScreen::DisregardQuestion(), vbYesNo + vbExclamation, QStringLiteral("Warning!")) != vbYes) {
-            if (m_keptRow >= 1 && m_keptRow < mshDepartment->Rows()) mshDepartment->setRow(m_keptRow);
-            return;
-        }
+    // No keeps the typed row, the light on the row it belongs to and the buttons as they were
+    if (!DropTypedAccessRow()) {
+        if (m_keptRow >= 1 && m_keptRow < mshDepartment->Rows()) mshDepartment->setRow(m_keptRow);
+        return;
     }
+    ShowLitAccessRow();
+}
+
+bool frmUserSettings::DropTypedAccessRow()
+{
+    // an access row typed (new or edited) is not dropped unasked
+    return !AccessRowTyped() ||
+           ShowMessage(EditScreen::DisregardQuestion(), vbYesNo + vbExclamation, QStringLiteral("Warning!")) == vbYes;
+}
+
+void frmUserSettings::ShowLitAccessRow()
+{
     m_adding = false;
-    m_keptRow = row;
+    m_keptRow = mshDepartment->Row();
     EnableEntry(false);
     cmdFileValue[kEdit]->setEnabled(true);
     cmdFileValue[kDelete]->setEnabled(true);
@@ -580,6 +605,7 @@ void frmUserSettings::ClearEntry()
 
 void frmUserSettings::cmdNew_Click()
 {
+    if (!DropTypedAccessRow()) return;
     m_adding = true;
     ClearEntry();
     EnableEntry(true);
@@ -662,7 +688,14 @@ void frmUserSettings::cmdSave_Click()
         ShowNothingToSave();
         return;
     }
-    if (ShowMessage(QStringLiteral("Are you sure you want to save?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
+    // the question names the access row written (and the row it was, when a change moves it)
+    QString named;
+    if (writeRow) {
+        named = QStringLiteral("\r\n") + (m_adding || AccessRowText(m_kept) == AccessRowText(row)
+                                                 ? AccessRowText(row)
+                                                 : AccessRowText(m_kept) + QStringLiteral(", now ") + AccessRowText(row));
+    }
+    if (ShowMessage(QStringLiteral("Are you sure you want to save?") + named, vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
         return;
 
     QStringList stale;
@@ -684,12 +717,13 @@ void frmUserSettings::cmdSave_Click()
         return;
     }
     MarkSaved();
-    if (!m_adding) {
-        // The changed row is now stored with the new values: they identify it from here on.
-        m_kept = row;
-        for (QString* value : {&m_kept.level, &m_kept.right1, &m_kept.right2, &m_kept.department, &m_kept.section})
-            *value = value->trimmed();
-    }
+    // the boxes are emptied below: no access row is shown, Edit and Delete wait for one
+    m_adding = false;
+    m_kept = AccessRow();
+    m_keptShown = false;
+    m_keptRow = 0;
+    cmdFileValue[kEdit]->setEnabled(false);
+    cmdFileValue[kDelete]->setEnabled(false);
 
     MainWindow().RebuildMenu();
     LoadUserDepartments();
@@ -713,8 +747,8 @@ void frmUserSettings::cmdDelete_Click()
 {
     if (!m_keptShown)
         return;
-    if (ShowMessage(QStringLiteral("Are you sure you want to delete this record?"), vbYesNo + vbCritical,
-                    QStringLiteral("Warning!")) != vbYes)
+    if (ShowMessage(QStringLiteral("Are you sure you want to delete this record?\r\n") + AccessRowText(m_kept),
+                    vbYesNo + vbCritical, QStringLiteral("Warning!")) != vbYes)
         return;
 
     // The row shown is the row removed, whatever has been typed into the boxes since.
@@ -734,9 +768,18 @@ void frmUserSettings::cmdDelete_Click()
         // without one, no employee at all.
         if (!kept.level.contains(QLatin1String("04")) && m_data.AccessRows(kept.userId.trimmed()).empty())
             ShowMessage(NoAccessRowText(kept.userId.trimmed()), vbExclamation + vbOKOnly, ApplicationTitle());
-    } else
-        ShowMessage(QStringLiteral("Nothing was deleted: the record is no longer there."), vbExclamation + vbOKOnly,
-                    ApplicationTitle());
+    } else {
+        // the row's department and section still listed: another user changed the row
+        bool changed = false;
+        try {
+            for (const ListedAccessRow& r : m_data.AccessRows(kept.userId.trimmed()))
+                changed = changed || (r.department.trimmed() == kept.department.trimmed() && r.section.trimmed() == kept.section.trimmed());
+        } catch (const std::exception&) {
+        }
+        ShowMessage(changed ? QStringLiteral("Nothing was deleted: another user changed this access row since it was shown.")
+                            : QStringLiteral("Nothing was deleted: the record is no longer there."),
+                    vbExclamation + vbOKOnly, ApplicationTitle());
+    }
 
     m_kept = AccessRow();
     m_keptShown = false;

@@ -109,6 +109,10 @@ private:
     int m_keptRow = 0;   // the access row the list lit when a row was last shown (New keeps the light)
     // An access row typed into the boxes (New or Edit on) that differs from the row shown.
     bool AccessRowTyped() const;
+    // True when no access row is typed, or the user agreed to drop it.
+    bool DropTypedAccessRow();
+    // Shows the access row the department list lights, closed for typing.
+    void ShowLitAccessRow();
     // A right's tick that differs from the one loaded.
     bool RightsTicked() const;
 };

@@ -1483,7 +1483,7 @@ TEST_F(QuestionSaveRoad, ProcessDTRDeletesNothingOfAPeriodAnotherUserUploadedWhi
     };
     const auto process = [&](int row) {
         select(row);
-        msgs.Expect("Are you sure you want to process the selected employee?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to process the selected employee?", vbYes);
         msgs.Expect("Processing done!");
         f->cmdCompute_Click();
     };
@@ -1494,7 +1494,7 @@ TEST_F(QuestionSaveRoad, ProcessDTRDeletesNothingOfAPeriodAnotherUserUploadedWhi
     // an employee without processed rows: nothing to delete, nothing written
     auto before = test::DumpTables(db);
     select(2);
-    msgs.Expect("Are you sure you want to delete the processed logs of the selected employee?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to delete the processed logs of the selected employee?", vbYes);
     msgs.Expect("Nothing was deleted: the selected employee has no processed logs.", vbOK, vbInformation);
     f->cmdDelete_Click();
     test::ExpectSameTables(before, test::DumpTables(db));
@@ -1502,7 +1502,7 @@ TEST_F(QuestionSaveRoad, ProcessDTRDeletesNothingOfAPeriodAnotherUserUploadedWhi
     // the processed employee's rows alone are deleted
     before = test::DumpTables(db);
     select(1);
-    msgs.Expect("Are you sure you want to delete the processed logs of the selected employee?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to delete the processed logs of the selected employee?", vbYes);
     msgs.Expect("Processed logs of the selected employee have been successfully deleted.", vbOK, vbInformation);
     f->cmdDelete_Click();
     const auto after = test::DumpTables(db);
@@ -1514,7 +1514,7 @@ TEST_F(QuestionSaveRoad, ProcessDTRDeletesNothingOfAPeriodAnotherUserUploadedWhi
     {
         SCOPED_TRACE("Delete");
         select(1);
-        msgs.Expect("Are you sure you want to delete the processed logs of the selected employee?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to delete the processed logs of the selected employee?", vbYes);
         msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to process again the DTR, please contact "
                     "payroll master.",
                     vbOK, vbCritical, "Message");
@@ -1547,7 +1547,7 @@ TEST_F(QuestionSaveRoad, IndividualUploadSendsNothingOfAPeriodAnotherUserMarkedU
     p->mshEmpList->setRow(1);
     p->mshEmpList_DblClick();
     const QString empnum = p->CurrentEmployee();
-    msgs.Expect("Are you sure you want to process the selected employee?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to process the selected employee?", vbYes);
     msgs.Expect("Processing done!");
     p->cmdCompute_Click();
     Screens().UnloadAll();

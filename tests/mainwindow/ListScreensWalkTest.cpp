@@ -177,7 +177,9 @@ protected:
     }
 
     static QPushButton* Button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(QString::fromLatin1(name)); }
-    static bool On(QWidget* w, const char* name)
+    static QPushButton* Button(QWidget* w, const QString& name) { return w->findChild<QPushButton*>(name); }
+    static bool On(QWidget* w, const char* name) { return On(w, QString::fromLatin1(name)); }
+    static bool On(QWidget* w, const QString& name)
     {
         QPushButton* b = Button(w, name);
         return b && b->isEnabled() && b->isVisibleTo(w);
@@ -257,6 +259,12 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
     QPointer<QWidget> w = OpenScreen(s.key);
     if (!w) return QStringLiteral("%1: the screen did not open").arg(s.key);
     auto* screen = qobject_cast<EditScreen*>(w.data());
+    // what the user typed and has not saved (a screen that keeps no typing has none)
+    const auto typed = [&] { return screen && screen->IsChanged(); };
+    if (s.setUp) {
+        s.setUp(w);
+        QApplication::processEvents();
+    }
     FlexGrid* list = s.list(w);
     QStringList shown;   // the record the boxes show, as stored; empty: none (a new one, or nothing)
     auto stored = Stored(s);
@@ -288,15 +296,15 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
             writers << writer << writer;
         }
     if (s.search) events.push_back(Ev::Search);
-    if (Button(w, "cmdNew")) events.insert(events.end(), {Ev::New, Ev::New});
-    if (Button(w, "cmdEdit")) events.insert(events.end(), {Ev::Edit, Ev::Edit});
+    if (Button(w, s.newButton)) events.insert(events.end(), {Ev::New, Ev::New});
+    if (Button(w, s.editButton)) events.insert(events.end(), {Ev::Edit, Ev::Edit});
     if (s.keyBox) events.insert(events.end(), {Ev::TypeKey, Ev::TypeKeyEnter, Ev::TypeKeyEnter});
     if (!s.pickButton.isEmpty()) events.insert(events.end(), {Ev::Pick, Ev::Pick});
 
     // the record shown: what the boxes show when nothing is typed over them
     const auto settle = [&] {
         const QStringList boxes = s.boxKeys(w);
-        if (!screen->IsChanged()) {
+        if (!typed()) {
             if (allStored(boxes)) shown = boxes;
             else if (boxes.isEmpty()) shown.clear();
         }
@@ -362,7 +370,9 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
             if (result.isEmpty() && !changed.isEmpty()) {
                 if (!last.contains(QStringLiteral("success"), Qt::CaseInsensitive) &&
                     !last.contains(QStringLiteral("saved"), Qt::CaseInsensitive) &&
-                    !last.contains(QStringLiteral("deleted"), Qt::CaseInsensitive))
+                    !last.contains(QStringLiteral("deleted"), Qt::CaseInsensitive) &&
+                    std::none_of(s.doneWords.begin(), s.doneWords.end(),
+                                 [&](const QString& word) { return last.contains(word, Qt::CaseInsensitive); }))
                     result = fault(step, e, QStringLiteral("wrote %1 without saying so: %2").arg(changed.join(", "), heard));
                 for (const QString& k : changed)
                     if (result.isEmpty() && !std::any_of(questions.begin(), questions.end(), [&](const QString& q) { return s.names(q, k); }))
@@ -404,23 +414,23 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
                 break;
             }
             case Ev::New:
-                if (On(w, "cmdNew")) {
+                if (On(w, s.newButton)) {
                     const QStringList before = s.boxKeys(w);
-                    const bool wasChanged = screen->IsChanged();
-                    Button(w, "cmdNew")->click();
+                    const bool wasChanged = typed();
+                    Button(w, s.newButton)->click();
                     QApplication::processEvents();
                     // New took effect (not a list closed without a pick, nor a No to dropping typed work)
-                    if (s.boxKeys(w) != before || s.boxKeys(w).isEmpty() || (wasChanged && !screen->IsChanged())) {
-                        if (On(w, "cmdEdit") || On(w, "cmdDelete"))
+                    if (s.boxKeys(w) != before || s.boxKeys(w).isEmpty() || (wasChanged && !typed())) {
+                        if (On(w, s.editButton) || On(w, s.deleteButton))
                             result = fault(step, e, QStringLiteral("New left Edit or Delete on (boxes: %1; lit: %2)")
                                                         .arg(s.boxKeys(w).join(", "), litKeys().join(", ")));
                         shown.clear();
-                        if (On(w, "cmdSave") && s.fillNew) s.fillNew(w, rng);
+                        if (On(w, s.saveButton) && s.fillNew) s.fillNew(w, rng);
                     }
                 }
                 break;
             case Ev::Edit:
-                if (On(w, "cmdEdit")) Button(w, "cmdEdit")->click();
+                if (On(w, s.editButton)) Button(w, s.editButton)->click();
                 break;
             case Ev::TypeKey:
             case Ev::TypeKeyEnter: {
@@ -450,7 +460,7 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
         }
         if (qEnvironmentVariableIsSet("TALLORA_WALK_TRACE"))
             std::printf("%u.%d %s: boxes %s lit %s shown %s%s | %s\n", seed, step, qPrintable(pressed), qPrintable(s.boxKeys(w).join(",")),
-                        qPrintable(litKeys().join(",")), qPrintable(shown.join(",")), screen->IsChanged() ? " (typed)" : "",
+                        qPrintable(litKeys().join(",")), qPrintable(shown.join(",")), typed() ? " (typed)" : "",
                         qPrintable([&] {
                             QStringList all;
                             for (const auto& box : answers.boxes) all << box.prompt.left(60) + "=" + QString::number(box.answer);
@@ -460,7 +470,7 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
         settle();
         const QStringList boxes = s.boxKeys(w);
         // a stored record shown with Delete on is the one the list lights
-        if (!screen->IsChanged() && On(w, "cmdDelete") && allStored(boxes) && sorted(boxes) != sorted(litKeys()))
+        if (!typed() && On(w, s.deleteButton) && allStored(boxes) && sorted(boxes) != sorted(litKeys()))
             result = fault(step, e, QStringLiteral("the list lights %1, the boxes show %2").arg(litKeys().join(", "), boxes.join(", ")));
     }
     if (w) {

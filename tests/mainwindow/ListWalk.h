@@ -64,6 +64,13 @@ struct Screen {
     QStringList picks;    // the codes the employee list answers with
     // The buttons that write the record shown (pressed now and then).
     QStringList writers = {QStringLiteral("cmdSave"), QStringLiteral("cmdDelete")};
+    // The New, Edit, Delete and Save buttons, for a screen that names them otherwise.
+    QString newButton = QStringLiteral("cmdNew"), editButton = QStringLiteral("cmdEdit"), deleteButton = QStringLiteral("cmdDelete"),
+            saveButton = QStringLiteral("cmdSave");
+    // Words besides "success", "saved" and "deleted" by which a message says a write was done.
+    QStringList doneWords;
+    // Done once the screen is open, before the events (a user picked whose rows the list shows).
+    std::function<void(QWidget*)> setUp;
     // Seeds that once failed, kept as fixed cases (the file says what each found).
     std::vector<unsigned> fixedSeeds;
 };

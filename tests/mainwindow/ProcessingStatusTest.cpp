@@ -32,7 +32,7 @@ TEST_F(ProcessingStatus, TheLastProcessedPanelFollowsAProcessRun)
     auto* f = Screens().Find<frmProcessDTR>();
     ASSERT_NE(f, nullptr);
     ASSERT_FALSE(f->CurrentEmployee().isEmpty());
-    msgs.Expect("Are you sure you want to process the selected employee?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to process the selected employee?", vbYes);
     msgs.Answer(vbOK);   // done, or done with the days it skipped
     f->cmdCompute_Click();
     const QString processed = Ctx().gCompanySetup().GetLastProcessedDate();

@@ -173,7 +173,7 @@ TEST_F(UserSettingsTest, SavedRightsOfTheCurrentUserShowInTheMenuAtOnce)
         ClickCell(setup, row, 0);
         EXPECT_EQ(setup->TextMatrix(row, 5), "1");
     }
-    msgs.Expect(QStringLiteral("Are you sure you want to save?"), vbYes, vbYesNo + vbQuestion, QStringLiteral("Tallora"));
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to save?"), vbYes, vbYesNo + vbQuestion, QStringLiteral("Tallora"));
     msgs.Expect(QStringLiteral("Data has been successfully saved."), vbOK, vbInformation + vbOKOnly, QStringLiteral("Tallora"));
     s.cmdFileValue[kSave]->click();
 
@@ -200,7 +200,7 @@ TEST_F(UserSettingsTest, ANewAccessRowIsAddedOnceOnly)
 
     s.txtEntry[5]->setText(QStringLiteral("ADM"));
     s.chkStatus->setChecked(true);
-    msgs.Expect(QStringLiteral("Are you sure you want to save?"), vbYes).Expect(QStringLiteral("Data has been successfully saved."));
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to save?"), vbYes).Expect(QStringLiteral("Data has been successfully saved."));
     s.cmdFileValue[kSave]->click();
     EXPECT_EQ(SentStarting(QStringLiteral("sp_SaveUserSettings")),
               QStringList{"sp_SaveUserSettings '" + timekeeper + "','02','ADM','R1','R2','1', '' "});
@@ -231,7 +231,7 @@ TEST_F(UserSettingsTest, PickingAnotherUserRevokesNothing)
     ClickCell(s.mshDepartment, 1, 2);
     s.cmdFileValue[kEdit]->click();
     FillRights(s);
-    msgs.Expect(QStringLiteral("Are you sure you want to save?"), vbYes).Expect(QStringLiteral("Data has been successfully saved."));
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to save?"), vbYes).Expect(QStringLiteral("Data has been successfully saved."));
     s.cmdFileValue[kSave]->click();
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbTimekeepingUserRights WHERE UserID = ? AND GroupNo = 4 AND Status <> '1'"),
                     {timekeeper}),
@@ -254,7 +254,7 @@ TEST_F(UserSettingsTest, DeleteRemovesExactlyTheRowShown)
     s.cmdFileValue[kEdit]->click();
     s.txtEntry[2]->setText(QStringLiteral("04"));   // changed by hand: still the row shown goes
 
-    msgs.Expect(QStringLiteral("Are you sure you want to delete this record?"), vbYes, vbYesNo + vbCritical,
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to delete this record?"), vbYes, vbYesNo + vbCritical,
                 QStringLiteral("Warning!"));
     msgs.Expect(QStringLiteral("Data was successfully deleted."), vbOK, vbInformation + vbOKOnly, QStringLiteral("Tallora"));
     s.cmdFileValue[kDelete]->click();
@@ -265,7 +265,7 @@ TEST_F(UserSettingsTest, DeleteRemovesExactlyTheRowShown)
 
     ClickCell(s.mshDepartment, 1, 2);
     srv->engine().execute(QStringLiteral("DELETE FROM tbUserSettings WHERE UserID = ? AND DepartmentCode = 'NUR'"), {timekeeper});
-    msgs.Expect(QStringLiteral("Are you sure you want to delete this record?"), vbYes);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to delete this record?"), vbYes);
     msgs.Expect(QStringLiteral("Nothing was deleted: the record is no longer there."), vbOK, vbExclamation + vbOKOnly);
     s.cmdFileValue[kDelete]->click();
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbUserSettings WHERE UserID = ?"), {timekeeper}), 1);
@@ -281,7 +281,7 @@ TEST_F(UserSettingsTest, DeletingTheLastAccessRowOfALevel02UserSaysHeReachesNoOn
     for (int left : {1, 0}) {
         SCOPED_TRACE(left);
         ClickCell(s.mshDepartment, 1, 2);
-        msgs.Expect(QStringLiteral("Are you sure you want to delete this record?"), vbYes);
+        msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to delete this record?"), vbYes);
         msgs.Expect(QStringLiteral("Data was successfully deleted."));
         if (left == 0)
             msgs.Expect(QStringLiteral("User ") + timekeeper +
@@ -310,7 +310,7 @@ TEST_F(UserSettingsTest, AFailedSaveWritesNoRight)
     ASSERT_EQ(activities->TextMatrix(row, 5), "0");
     srv->engine().execute(QStringLiteral("DELETE FROM tbUserSettings WHERE UserID = ?"), {timekeeper});
 
-    msgs.Expect(QStringLiteral("Are you sure you want to save?"), vbYes);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to save?"), vbYes);
     msgs.Answer(vbNo);   // the stale message: keep the screen
     s.cmdFileValue[kSave]->click();
     EXPECT_TRUE(msgs.Shown.last().prompt.contains(QLatin1String("the access row shown: changed or removed by another user since")))
@@ -350,7 +350,7 @@ TEST_F(UserSettingsTest, ASaveWritesOnlyTheChangedRightsAndNothingOverAnotherUse
 
     // One tick: that right only, and the unchanged access row is not sent.
     ClickCell(activities, processRow, 0);
-    msgs.Expect(QStringLiteral("Are you sure you want to save?"), vbYes).Expect(QStringLiteral("Data has been successfully saved."));
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to save?"), vbYes).Expect(QStringLiteral("Data has been successfully saved."));
     s.cmdFileValue[kSave]->click();
     EXPECT_EQ(SentStarting(QStringLiteral("proc_TIMEKEEPING_Save")),
               QStringList{"proc_TIMEKEEPING_Save_UserSettings '" + timekeeper + "', 'keyProcessDTR', '0'"});
@@ -365,7 +365,7 @@ TEST_F(UserSettingsTest, ASaveWritesOnlyTheChangedRightsAndNothingOverAnotherUse
     ClickCell(activities, processRow, 0);
     TakeSent();
     msgs.Shown.clear();
-    msgs.Expect(QStringLiteral("Are you sure you want to save?"), vbYes);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to save?"), vbYes);
     msgs.Answer(vbNo);   // the stale message: keep the screen
     s.cmdFileValue[kSave]->click();
     ASSERT_EQ(msgs.Shown.size(), 2u);
@@ -382,7 +382,7 @@ TEST_F(UserSettingsTest, ASaveWritesOnlyTheChangedRightsAndNothingOverAnotherUse
 
     // Asked again, a Yes shows the rights as stored.
     msgs.Shown.clear();
-    msgs.Expect(QStringLiteral("Are you sure you want to save?"), vbYes);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to save?"), vbYes);
     msgs.Answer(vbYes);
     s.cmdFileValue[kSave]->click();
     EXPECT_EQ(activities->TextMatrix(processRow, 5), "0");
@@ -405,7 +405,7 @@ TEST_F(UserSettingsTest, AChangeOfAnAccessRowAnotherUserChangedSaysSo)
                           {timekeeper, department});
     const auto before = rows(QStringLiteral("SELECT * FROM tbUserSettings WHERE UserID = ? ORDER BY UserSettingId"), {timekeeper});
     msgs.Shown.clear();
-    msgs.Expect(QStringLiteral("Are you sure you want to save?"), vbYes);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to save?"), vbYes);
     msgs.Answer(vbYes);
     s.cmdFileValue[kSave]->click();
     ASSERT_EQ(msgs.Shown.size(), 2u);
@@ -537,7 +537,7 @@ TEST_F(UserSettingsTest, NoQuestionWithoutUnsavedChanges)
              s.cmdFileValue[kEdit]->click();
              FillRights(s);
              ToggleFirstSetupRight(s);
-             msgs.Expect(QStringLiteral("Are you sure you want to save?"), vbYes)
+             msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to save?"), vbYes)
                  .Expect(QStringLiteral("Data has been successfully saved."));
              s.cmdFileValue[kSave]->click();
          }},
@@ -546,7 +546,7 @@ TEST_F(UserSettingsTest, NoQuestionWithoutUnsavedChanges)
              ClickCell(s.mshDepartment, 1, 2);
              s.cmdFileValue[kEdit]->click();
              ToggleFirstSetupRight(s);
-             msgs.Expect(QStringLiteral("Are you sure you want to delete this record?"), vbYes)
+             msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to delete this record?"), vbYes)
                  .Expect(QStringLiteral("Data was successfully deleted."));
              s.cmdFileValue[kDelete]->click();
          }},
@@ -603,6 +603,94 @@ TEST_F(UserSettingsTest, AnotherAccessRowsClickAsksBeforeDroppingATypedRow)
         EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
         Screens().UnloadAll();
     }
+}
+
+// An arrow key in the access rows shows the row it lights, as a click does; and every road that
+// drops an access row typed (an arrow key, New) asks first: No keeps the typing, the light and
+// the buttons; Yes goes on.
+TEST_F(UserSettingsTest, ArrowKeysShowTheLitAccessRowAndAskBeforeDroppingATypedOne)
+{
+    const struct {
+        const char* road;
+        std::function<void(frmUserSettings&)> press;
+        bool showsSecond;   // Yes shows the second row (an arrow key), else New's empty boxes
+    } roads[] = {
+        {"Down", [](frmUserSettings& s) { QTest::keyClick(s.mshDepartment, Qt::Key_Down); }, true},
+        {"End", [](frmUserSettings& s) { QTest::keyClick(s.mshDepartment, Qt::Key_End, Qt::ControlModifier); }, true},
+        {"New", [](frmUserSettings& s) { s.cmdFileValue[kNew]->click(); }, false},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        frmUserSettings& s = Open();
+        PickUser(s, timekeeperLastname.left(2));
+        ASSERT_EQ(s.mshDepartment->Rows(), 3);
+        const QString first = s.mshDepartment->TextMatrix(1, 1).trimmed(), second = s.mshDepartment->TextMatrix(2, 1).trimmed();
+        ClickCell(s.mshDepartment, 1, 2);
+        s.mshDepartment->setFocus();
+        if (road.showsSecond) {
+            // nothing typed: the key shows the row it lights, without a question
+            road.press(s);
+            EXPECT_EQ(s.mshDepartment->Row(), 2);
+            EXPECT_EQ(s.txtEntry[5]->text().trimmed(), second);
+            QTest::keyClick(s.mshDepartment, Qt::Key_Up);
+            EXPECT_EQ(s.txtEntry[5]->text().trimmed(), first);
+        }
+        s.cmdFileValue[kEdit]->click();
+        s.txtEntry[4]->setText(s.txtEntry[4]->text() + QStringLiteral("X"));
+        const QString typed = s.txtEntry[4]->text();
+        s.mshDepartment->setFocus();
+
+        ExpectDisregard(vbNo);
+        road.press(s);
+        EXPECT_EQ(s.txtEntry[4]->text(), typed);
+        EXPECT_EQ(s.txtEntry[5]->text().trimmed(), first);
+        EXPECT_EQ(s.mshDepartment->Row(), 1);
+        EXPECT_TRUE(s.txtEntry[4]->isEnabled());
+        EXPECT_TRUE(s.cmdFileValue[kDelete]->isEnabled());
+        EXPECT_TRUE(s.IsChanged());
+
+        ExpectDisregard(vbYes);
+        road.press(s);
+        EXPECT_EQ(s.txtEntry[5]->text().trimmed(), road.showsSecond ? second : QString());
+        EXPECT_EQ(s.cmdFileValue[kDelete]->isEnabled(), road.showsSecond);
+        EXPECT_EQ(msgs.Pending(), 0);
+        EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+        s.MarkSaved();
+        Screens().UnloadAll();
+    }
+}
+
+// Save and Delete name the access row in their questions; after a save the boxes are empty and
+// no row is shown: Edit and Delete wait for one (Delete once removed the row just saved, shown
+// nowhere).
+TEST_F(UserSettingsTest, TheQuestionsNameTheAccessRowAndASaveLeavesNoneShown)
+{
+    frmUserSettings& s = Open();
+    PickUser(s, timekeeperLastname.left(2));
+    ASSERT_EQ(s.mshDepartment->Rows(), 3);
+    ASSERT_EQ(s.mshDepartment->TextMatrix(2, 1).trimmed(), "LAB");
+    ClickCell(s.mshDepartment, 2, 2);
+    s.cmdFileValue[kEdit]->click();
+    s.txtEntry[7]->setText(QString());
+    msgs.Expect(QStringLiteral("Are you sure you want to save?\r\nDepartment: LAB, Section: LAB1, now Department: LAB, Section: none"), vbYes)
+        .Expect(QStringLiteral("Data has been successfully saved."));
+    s.cmdFileValue[kSave]->click();
+    EXPECT_EQ(s.txtEntry[5]->text(), QString());
+    EXPECT_FALSE(s.cmdFileValue[kDelete]->isEnabled());
+    EXPECT_FALSE(s.cmdFileValue[kEdit]->isEnabled());
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbUserSettings WHERE UserID = ? AND DepartmentCode = 'LAB' AND "
+                                   "COALESCE(SectionCode, '') = ''"),
+                    {timekeeper}),
+              1);
+
+    ClickCell(s.mshDepartment, 1, 2);
+    srv->engine().execute(QStringLiteral("UPDATE tbUserSettings SET RightCode2 = 'THEIRS' WHERE UserID = ? AND DepartmentCode = 'NUR'"),
+                          {timekeeper});
+    msgs.Expect(QStringLiteral("Are you sure you want to delete this record?\r\nDepartment: NUR, Section: none"), vbYes)
+        .Expect(QStringLiteral("Nothing was deleted: another user changed this access row since it was shown."));
+    s.cmdFileValue[kDelete]->click();
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbUserSettings WHERE UserID = ?"), {timekeeper}), 2);
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }
 
 } // namespace

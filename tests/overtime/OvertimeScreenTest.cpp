@@ -641,7 +641,7 @@ TEST_F(OvertimeScreenDemo, OvertimeAfterANightShiftSavesAndIsProcessed)
     for (int r = 1; r < p->mshEmpList->Rows(); ++r)
         if (p->mshEmpList->TextMatrix(r, 1) == empnum) p->mshEmpList->setRow(r);
     ASSERT_EQ(p->CurrentEmployee(), empnum);
-    msgs.Expect("Are you sure you want to process the selected employee?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to process the selected employee?", vbYes);
     msgs.Expect("Processing done!");
     p->cmdCompute_Click();
     // Each filing after a night: its processed row on the shift's day, worked from its start to

@@ -44,7 +44,7 @@ protected:
         for (int r = 1; r < f->mshEmpList->Rows(); ++r)
             if (f->mshEmpList->TextMatrix(r, 1) == empnum) f->mshEmpList->setRow(r);
         f->mshEmpList_DblClick();
-        msgs.Expect(QStringLiteral("Are you sure you want to process the selected employee?"), vbYes);
+        msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to process the selected employee?"), vbYes);
         msgs.Expect(QStringLiteral("Processing done!"));
         f->cmdCompute_Click();
         Screens().Unload<frmProcessDTR>();

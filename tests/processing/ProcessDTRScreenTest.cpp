@@ -109,13 +109,38 @@ TEST_F(ProcessScreen, AUserOfOwnDepartmentsListsOnlyThose)
     EXPECT_EQ(f->mshEmpList->ColWidth(3), 0);
 }
 
+// Process and Delete Logs ask about the employee they act on by number and name: the one the
+// list lights after a key moved it, and no other employee's rows are written.
+TEST_F(ProcessScreen, TheQuestionsNameTheLitEmployee)
+{
+    Sql(QStringLiteral("INSERT INTO tbtDataMonth (Empnum, TransDate, Kind) VALUES ('000001', '2027-01-05 00:00:00', 'W'), "
+                       "('000002', '2027-01-05 00:00:00', 'W'), ('000003', '2027-01-05 00:00:00', 'W')"));
+    auto f = Open();
+    ASSERT_GE(f->mshEmpList->Rows(), 3);
+    f->mshEmpList->setFocus();
+    QTest::keyClick(f->mshEmpList, Qt::Key_Down);
+    const QString empnum = f->mshEmpList->TextMatrix(2, 1), name = f->mshEmpList->TextMatrix(2, 2).trimmed();
+    ASSERT_EQ(f->mshEmpList->Row(), 2);
+    const QString line = QStringLiteral("\r\nEmployee: ") + empnum + QStringLiteral(" - ") + name;
+    msgs.Expect(QStringLiteral("Are you sure you want to process the selected employee?") + line, vbNo);
+    f->cmdCompute->click();
+    msgs.Expect(QStringLiteral("Are you sure you want to delete the processed logs of the selected employee?") + line, vbYes);
+    msgs.Expect("Processed logs of the selected employee have been successfully deleted.");
+    f->cmdDelete->click();
+    std::vector<QStringList> left;   // the other employees keep their processed days
+    for (const char* e : {"000001", "000002", "000003"})
+        if (empnum != QLatin1String(e)) left.push_back({QString::fromLatin1(e)});
+    EXPECT_EQ(Rows("SELECT Empnum FROM tbtDataMonth ORDER BY Empnum"), left);
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+}
+
 TEST_F(ProcessScreen, ProcessingOneEmployeeSavesTheEnginesRowsAndTheLogRows)
 {
     auto f = Open();
     f->mshEmpList->setRow(2);
     f->mshEmpList_DblClick();
     TakeSent();
-    msgs.Expect("Are you sure you want to process the selected employee?", vbYes, vbQuestion + vbYesNo, "Tallora");
+    msgs.ExpectStartingWith("Are you sure you want to process the selected employee?", vbYes, vbQuestion + vbYesNo, "Tallora");
     msgs.Expect("Processing done!", vbOK, vbInformation, "Tallora");
     f->cmdCompute_Click();
 
@@ -257,7 +282,7 @@ TEST_F(ProcessScreen, DeleteAllRemovesOnlyTheListedEmployeesRows)
     f->cmdDeleteAll_Click();
     f->mshEmpList->setRow(2);
     f->mshEmpList_DblClick();
-    msgs.Expect("Are you sure you want to delete the processed logs of the selected employee?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to delete the processed logs of the selected employee?", vbYes);
     msgs.Expect("Nothing was deleted: the selected employee has no processed logs.", vbOK, vbInformation, "Tallora");
     f->cmdDelete_Click();
     EXPECT_EQ(SentCount(" Delete tbtDataMonth"), 0);
@@ -285,7 +310,7 @@ TEST_F(ProcessScreen, DeleteAndDeleteAllTestTheUploadLockAgainAfterTheQuestion)
     ASSERT_EQ(f->CurrentEmployee(), "000001");
     {
         test::WhileAsked during(msgs, "Are you sure you want to delete the processed logs of the selected employee?", upload);
-        msgs.Expect("Are you sure you want to delete the processed logs of the selected employee?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to delete the processed logs of the selected employee?", vbYes);
         msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to process again the DTR, please contact "
                     "payroll master.",
                     vbOK, vbCritical, "Message");
@@ -321,7 +346,7 @@ TEST_F(ProcessScreen, AnEmployeeExemptedToLogGetsTheHolidayMinutesOfADayHeDidNot
         ASSERT_GT(row, 0) << empnum;
         f->mshEmpList->setRow(row);
         f->mshEmpList_DblClick();
-        msgs.Expect("Are you sure you want to process the selected employee?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to process the selected employee?", vbYes);
         msgs.Expect("Processing done!");
         f->cmdCompute_Click();
     }
@@ -359,7 +384,7 @@ TEST_F(ProcessScreen, ARunComputesWithTheHolidaysAsTheyAreWhenItStarts)
     const auto processOne = [&] {
         f->mshEmpList->setRow(2);
         f->mshEmpList_DblClick();
-        msgs.Expect("Are you sure you want to process the selected employee?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to process the selected employee?", vbYes);
         msgs.Expect("Processing done!");
         f->cmdCompute_Click();
     };
@@ -436,7 +461,7 @@ TEST_F(ProcessScreen, TheRowMovedToWithTheKeysIsTheEmployeeProcessed)
               QStringList{"proc_TIMEKEEPING_LoadSchedule '000001', '01/01/2027', '01/15/2027' "});
     EXPECT_EQ(f->EmployeeInput().logs.size(), 4);   // 000001's punches, not 000003's
 
-    msgs.Expect("Are you sure you want to process the selected employee?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to process the selected employee?", vbYes);
     msgs.Expect("Processing done!");
     f->cmdCompute_Click();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtDataMonth WHERE Empnum = '000001'"), 2);
@@ -591,7 +616,7 @@ TEST_F(ProcessScreen, DetailsShowHolidayKindsHolidayNightsAndRestDaysFromTheProc
     for (int r = 1; r < f->mshEmpList->Rows(); ++r)
         if (f->mshEmpList->TextMatrix(r, 1) == "000002") f->mshEmpList->setRow(r);
     ASSERT_EQ(f->CurrentEmployee(), "000002");
-    msgs.Expect("Are you sure you want to process the selected employee?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to process the selected employee?", vbYes);
     msgs.Expect("Processing done!");
     f->cmdCompute_Click();
 
@@ -641,7 +666,7 @@ TEST_F(ProcessScreen, AWholeDayLeaveCountsAsOneWorkingDay)
     for (int r = 1; r < f->mshEmpList->Rows(); ++r)
         if (f->mshEmpList->TextMatrix(r, 1) == "000003") f->mshEmpList->setRow(r);
     ASSERT_EQ(f->CurrentEmployee(), "000003");
-    msgs.Expect("Are you sure you want to process the selected employee?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to process the selected employee?", vbYes);
     msgs.Expect("Processing done!");
     f->cmdCompute_Click();
 

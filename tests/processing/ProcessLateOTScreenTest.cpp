@@ -65,7 +65,7 @@ protected:
     }
     void ProcessOne(frmProcessLateOT* f)
     {
-        msgs.Expect("Are you sure you want to process the selected employee?", vbYes, vbQuestion + vbYesNo);
+        msgs.ExpectStartingWith("Are you sure you want to process the selected employee?", vbYes, vbQuestion + vbYesNo);
         msgs.Expect("Processing done!", vbOK, vbInformation);
         f->cmdCompute_Click();
     }
@@ -187,7 +187,7 @@ TEST_F(LatePayrollScreen, AnOvertimeRowOfMinutesPayrollReceivedIsRefused)
                        "'2027-01-06 19:00:00', 120, 'O')"));
     auto f = Open();
     Choose(f, 1);
-    msgs.Expect("Are you sure you want to process the selected employee?", vbYes, vbQuestion + vbYesNo);
+    msgs.ExpectStartingWith("Are you sure you want to process the selected employee?", vbYes, vbQuestion + vbYesNo);
     msgs.Answer(vbOK);
     const QString refusal = QStringLiteral("Payroll has already received 120 minutes of overtime of employee 000001 from 01/06/2027 17:00 to "
                           "01/06/2027 19:00 (payroll date 01/20/2027), which the special payroll's row from 01/06/2027 17:00 "

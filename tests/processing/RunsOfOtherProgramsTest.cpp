@@ -159,7 +159,7 @@ TEST_F(RunsOfOtherPrograms, DeletesOfProcessedRowsAreRefusedWhileAnotherProgramU
     const QString says = QStringLiteral("%1 is uploading the DTR of report group RG1 for the payroll date %2 to payroll. Nothing "
                                         "has been deleted. Please delete again once it is done.")
                              .arg(Holder(), payrollDate);
-    msgs.Expect(QStringLiteral("Are you sure you want to delete the processed logs of the selected employee?"), vbYes);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to delete the processed logs of the selected employee?"), vbYes);
     msgs.Expect(says, vbOK, vbExclamation, QStringLiteral("Tallora"));
     f->cmdDelete_Click();
     msgs.Expect(QStringLiteral("Are you sure you want to delete the processed logs of all employees?"), vbYes);
@@ -250,7 +250,7 @@ TEST_F(RunsOfOtherPrograms, NoRunHoldsItsTransactionOrItsLockWhileItsMessageIsUp
         WhileAsked during(msgs, QStringLiteral("Processing done!"), [&] { met = otherActs(PeriodRunLock::Kind::GroupUpload)(); });
         f->mshEmpList->setRow(1);
         f->mshEmpList_DblClick();
-        msgs.Expect(QStringLiteral("Are you sure you want to process the selected employee?"), vbYes);
+        msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to process the selected employee?"), vbYes);
         msgs.Expect(QStringLiteral("Processing done!"));
         f->cmdCompute_Click();
         EXPECT_EQ(msgs.Pending(), 0);

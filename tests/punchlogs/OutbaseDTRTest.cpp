@@ -670,7 +670,7 @@ TEST_F(OutbaseDTR, ProcessDTRPairsASavedOutbasePair)
     for (int r = 1; r < p->mshEmpList->Rows(); ++r)
         if (p->mshEmpList->TextMatrix(r, 1) == "000001") p->mshEmpList->setRow(r);
     p->mshEmpList_DblClick();
-    msgs.Expect("Are you sure you want to process the selected employee?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to process the selected employee?", vbYes);
     msgs.Expect("Processing done!");
     p->cmdCompute_Click();
     // the schedule's day, ten minutes late by the outbase time-in

@@ -254,7 +254,7 @@ TEST_F(ScheduleGridSave, AScheduleSavedHereIsProcessedByProcessDTR)
     for (int r = 1; r < dtr->mshEmpList->Rows(); ++r)
         if (dtr->mshEmpList->TextMatrix(r, 1) == "000002") dtr->mshEmpList->setRow(r);
     dtr->mshEmpList_DblClick();
-    msgs.Expect(QStringLiteral("Are you sure you want to process the selected employee?"), vbYes);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to process the selected employee?"), vbYes);
     msgs.Expect(QStringLiteral("Processing done!"));
     dtr->cmdCompute_Click();
     // The day's two halves, around the break, each a work row: the morning 20 minutes late.

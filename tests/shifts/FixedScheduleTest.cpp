@@ -509,7 +509,7 @@ TEST_F(WeeklySchedule, CopyWritesTheMarkedWeeksAsDatedSchedulesThatProcessingRea
     ASSERT_GT(row, 0);
     dtr->mshEmpList->setRow(row);
     dtr->mshEmpList_DblClick();
-    msgs.Expect("Are you sure you want to process the selected employee?", vbYes).Expect("Processing done!");
+    msgs.ExpectStartingWith("Are you sure you want to process the selected employee?", vbYes).Expect("Processing done!");
     dtr->cmdCompute_Click();
     const auto day = Rows("SELECT SchedMin, WorkMin, TardyMin FROM tbtDataMonth WHERE Empnum = '000001' AND Kind = 'W' "
                           "AND TransDate = '2027-01-05 00:00:00' ORDER BY TimeIn");
