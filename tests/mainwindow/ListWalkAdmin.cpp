@@ -126,6 +126,7 @@ Screen ProcessedDays(const WalkDb&)
     s.otherSave = [](const QString& key) { return QStringLiteral("UPDATE tbtDataMonth SET WorkMin = WorkMin + 1 WHERE Empnum = '%1'").arg(key); };
     s.writers = {QStringLiteral("cmdCompute"), QStringLiteral("cmdDelete")};
     s.doneWords = {QStringLiteral("Processing done")};
+    s.fixedSeeds = {3, 4};   // kept: Process and Delete Logs asked about "the selected employee", naming none
     return s;
 }
 
