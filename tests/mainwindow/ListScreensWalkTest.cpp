@@ -136,11 +136,11 @@ bool SaysNothingWasDone(const QString& text)
     return nothing.match(text).hasMatch() && !text.contains(QStringLiteral("success"), Qt::CaseInsensitive);
 }
 
-enum class Ev { Click, Up, Down, Home, End, PgDn, Search, New, Edit, TypeKey, TypeKeyEnter, TypeValue, OtherSave, Pick, Write };
+enum class Ev { Click, Up, Down, Home, End, PgDn, Search, New, Edit, TypeKey, TypeKeyEnter, TypeValue, OtherSave, Pick, Write, Remove };
 const char* Name(Ev e)
 {
     static const char* names[] = {"click", "Up", "Down", "Home", "End", "PgDn", "search", "New", "Edit", "key typed",
-                                  "key typed + Enter", "value typed", "second program's save", "employee picked", "write"};
+                                  "key typed + Enter", "value typed", "second program's save", "employee picked", "write", "remove"};
     return names[int(e)];
 }
 
@@ -176,7 +176,10 @@ protected:
         return c ? main->findChild<QWidget*>(c->screen) : nullptr;
     }
 
-    static QPushButton* Button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(QString::fromLatin1(name)); }
+    static QPushButton* Button(QWidget* w, const char* name)
+    {
+        return *name ? w->findChild<QPushButton*>(QString::fromLatin1(name)) : nullptr;   // "": the screen has none
+    }
     static bool On(QWidget* w, const char* name)
     {
         QPushButton* b = Button(w, name);
@@ -191,8 +194,12 @@ protected:
             db.cn->OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(s.table))->FieldNames();
         for (const QStringList& r : Rows(QStringLiteral("SELECT * FROM %1%2").arg(s.table, s.where.isEmpty() ? QString() : " WHERE " + s.where))) {
             std::map<QString, QString> byName;
-            for (qsizetype i = 0; i < columns.size(); ++i) byName[columns[i].toLower()] = r.value(i);
-            out[s.rowKey(byName)] << r.join(QLatin1Char('|'));
+            QStringList texts = r;
+            for (qsizetype i = 0; i < columns.size(); ++i) {
+                byName[columns[i].toLower()] = r.value(i);
+                if (s.ignoredColumns.contains(columns[i], Qt::CaseInsensitive)) texts[i].clear();
+            }
+            out[s.rowKey(byName)] << texts.join(QLatin1Char('|'));
         }
         return out;
     }
@@ -219,6 +226,7 @@ protected:
     {
         Sql(QStringLiteral("CREATE TABLE walk_kept AS SELECT * FROM %1%2").arg(s.table, s.where.isEmpty() ? QString() : " WHERE " + s.where));
         if (!s.journal.isEmpty()) Sql(QStringLiteral("CREATE TABLE walk_journal AS SELECT * FROM %1").arg(s.journal));
+        for (qsizetype i = 0; i < s.kept.size(); ++i) Sql(QStringLiteral("CREATE TABLE walk_kept%1 AS SELECT * FROM %2").arg(i).arg(s.kept[i]));
     }
     void PutBack(const Screen& s)
     {
@@ -228,11 +236,30 @@ protected:
             Sql(QStringLiteral("DELETE FROM %1").arg(s.journal));
             Sql(QStringLiteral("INSERT INTO %1 SELECT * FROM walk_journal").arg(s.journal));
         }
+        for (qsizetype i = 0; i < s.kept.size(); ++i) {
+            Sql(QStringLiteral("DELETE FROM %1").arg(s.kept[i]));
+            Sql(QStringLiteral("INSERT INTO %1 SELECT * FROM walk_kept%2").arg(s.kept[i]).arg(i));
+        }
     }
     void Drop(const Screen& s)
     {
         Sql(QStringLiteral("DROP TABLE walk_kept"));
         if (!s.journal.isEmpty()) Sql(QStringLiteral("DROP TABLE walk_journal"));
+        for (qsizetype i = 0; i < s.kept.size(); ++i) Sql(QStringLiteral("DROP TABLE walk_kept%1").arg(i));
+    }
+    // The screen's set-up statements, and the table put back as it was before them.
+    void SetUpRows(const Screen& s)
+    {
+        if (s.setUp.isEmpty()) return;
+        Sql(QStringLiteral("CREATE TABLE walk_before AS SELECT * FROM %1").arg(s.table));
+        for (const QString& statement : s.setUp) Sql(statement);
+    }
+    void TakeDownRows(const Screen& s)
+    {
+        if (s.setUp.isEmpty()) return;
+        Sql(QStringLiteral("DELETE FROM %1").arg(s.table));
+        Sql(QStringLiteral("INSERT INTO %1 SELECT * FROM walk_before").arg(s.table));
+        Sql(QStringLiteral("DROP TABLE walk_before"));
     }
 
     // One sequence: "" when it held, else the fault, naming the seed, the step and the event.
@@ -277,6 +304,10 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
         l.removeDuplicates();
         return l;
     };
+    const QByteArray newName = s.newButton.toLatin1(), editName = s.editButton.toLatin1(), deleteName = s.deleteButton.toLatin1();
+    const char* const cmdNew = newName.constData();
+    const char* const cmdEdit = editName.constData();
+    const char* const cmdDelete = deleteName.constData();
 
     std::vector<Ev> events = {Ev::Click, Ev::Click, Ev::Up, Ev::Down, Ev::Down, Ev::Home, Ev::End, Ev::PgDn, Ev::TypeValue,
                               Ev::TypeValue, Ev::OtherSave};
@@ -287,9 +318,16 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
             events.insert(events.end(), {Ev::Write, Ev::Write});
             writers << writer << writer;
         }
+    QStringList removers;   // the buttons of the Ev::Remove events, from events[firstRemove] on
+    const int firstRemove = int(events.size());
+    for (const QString& remover : s.removers)
+        if (Button(w, remover.toLatin1().constData())) {
+            events.push_back(Ev::Remove);
+            removers << remover;
+        }
     if (s.search) events.push_back(Ev::Search);
-    if (Button(w, "cmdNew")) events.insert(events.end(), {Ev::New, Ev::New});
-    if (Button(w, "cmdEdit")) events.insert(events.end(), {Ev::Edit, Ev::Edit});
+    if (Button(w, cmdNew)) events.insert(events.end(), {Ev::New, Ev::New});
+    if (Button(w, cmdEdit)) events.insert(events.end(), {Ev::Edit, Ev::Edit});
     if (s.keyBox) events.insert(events.end(), {Ev::TypeKey, Ev::TypeKeyEnter, Ev::TypeKeyEnter});
     if (!s.pickButton.isEmpty()) events.insert(events.end(), {Ev::Pick, Ev::Pick});
 
@@ -308,7 +346,9 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
                            list->TextMatrix(list->Rows() - 1, 1).trimmed().isEmpty();
         const int drawn = Below(rng, int(events.size()));
         const Ev e = empty && Below(rng, 3) ? Ev::Pick : events[size_t(drawn)];
-        pressed = e == Ev::Write ? writers.value(drawn - firstWrite) : QString::fromLatin1(Name(e));
+        pressed = e == Ev::Write    ? writers.value(drawn - firstWrite)
+                  : e == Ev::Remove ? removers.value(drawn - firstRemove)
+                                    : QString::fromLatin1(Name(e));
         answers.boxes.clear();
         // the key box left for anything but more typing in it (as a click elsewhere leaves it)
         if (s.keyBox && s.keyBox(w)->hasFocus() && e != Ev::TypeKey && e != Ev::TypeKeyEnter) {
@@ -365,7 +405,8 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
                     !last.contains(QStringLiteral("deleted"), Qt::CaseInsensitive))
                     result = fault(step, e, QStringLiteral("wrote %1 without saying so: %2").arg(changed.join(", "), heard));
                 for (const QString& k : changed)
-                    if (result.isEmpty() && !std::any_of(questions.begin(), questions.end(), [&](const QString& q) { return s.names(q, k); }))
+                    if (result.isEmpty() && (s.asksBeforeWrite || !questions.isEmpty()) &&
+                        !std::any_of(questions.begin(), questions.end(), [&](const QString& q) { return s.names(q, k); }))
                         result = fault(step, e, QStringLiteral("wrote %1 under questions that do not name it: %2").arg(k, heard));
                 for (const auto& row : JournalRows(s, journalled)) {
                     const QStringList named = s.journalKeys(row);
@@ -404,14 +445,14 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
                 break;
             }
             case Ev::New:
-                if (On(w, "cmdNew")) {
+                if (On(w, cmdNew)) {
                     const QStringList before = s.boxKeys(w);
                     const bool wasChanged = screen->IsChanged();
-                    Button(w, "cmdNew")->click();
+                    Button(w, cmdNew)->click();
                     QApplication::processEvents();
                     // New took effect (not a list closed without a pick, nor a No to dropping typed work)
                     if (s.boxKeys(w) != before || s.boxKeys(w).isEmpty() || (wasChanged && !screen->IsChanged())) {
-                        if (On(w, "cmdEdit") || On(w, "cmdDelete"))
+                        if (On(w, cmdEdit) || On(w, cmdDelete))
                             result = fault(step, e, QStringLiteral("New left Edit or Delete on (boxes: %1; lit: %2)")
                                                         .arg(s.boxKeys(w).join(", "), litKeys().join(", ")));
                         shown.clear();
@@ -420,8 +461,30 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
                 }
                 break;
             case Ev::Edit:
-                if (On(w, "cmdEdit")) Button(w, "cmdEdit")->click();
+                if (On(w, cmdEdit)) Button(w, cmdEdit)->click();
                 break;
+            case Ev::Remove: {
+                // the lit row taken off the list, under a question that names it
+                QPushButton* b = Button(w, pressed.toLatin1().constData());
+                if (!b || !b->isEnabled()) break;
+                const QStringList lit = litKeys(), before = s.boxKeys(w);
+                b->click();
+                QApplication::processEvents();
+                const QStringList after = s.boxKeys(w);
+                QStringList gone;
+                for (const QString& k : before)
+                    if (!after.contains(k)) gone << k;
+                QStringList heard;
+                for (const auto& box : answers.boxes) heard << box.prompt;
+                if (!gone.isEmpty() && sorted(gone) != sorted(lit))
+                    result = fault(step, e, QStringLiteral("took %1 off the list, the list lit %2: %3").arg(gone.join(", "), lit.join(", "), heard.join(" | ")));
+                for (const QString& k : gone)
+                    if (result.isEmpty() && !std::any_of(answers.boxes.begin(), answers.boxes.end(), [&](const RandomAnswers::Box& box) {
+                            return IsQuestion(box.style) && s.names(box.prompt, k);
+                        }))
+                        result = fault(step, e, QStringLiteral("took %1 off the list under questions that do not name it: %2").arg(k, heard.join(" | ")));
+                break;
+            }
             case Ev::TypeKey:
             case Ev::TypeKeyEnter: {
                 QLineEdit* box = s.keyBox(w);
@@ -460,7 +523,7 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
         settle();
         const QStringList boxes = s.boxKeys(w);
         // a stored record shown with Delete on is the one the list lights
-        if (!screen->IsChanged() && On(w, "cmdDelete") && allStored(boxes) && sorted(boxes) != sorted(litKeys()))
+        if (!screen->IsChanged() && On(w, cmdDelete) && allStored(boxes) && sorted(boxes) != sorted(litKeys()))
             result = fault(step, e, QStringLiteral("the list lights %1, the boxes show %2").arg(litKeys().join(", "), boxes.join(", ")));
     }
     if (w) {
@@ -485,6 +548,7 @@ TEST_F(ListScreensWalk, EveryButtonActsOnTheRecordTheScreenShows)
         const Screen s = describe(walkDb);
         if (!only.isEmpty() && s.key != only) continue;
         SCOPED_TRACE(s.key.toStdString());
+        SetUpRows(s);
         Keep(s);
         std::vector<unsigned> seeds = s.fixedSeeds;
         const unsigned first = unsigned(std::max(1, qEnvironmentVariableIntValue("TALLORA_WALK_FIRST_SEED")));
@@ -501,6 +565,7 @@ TEST_F(ListScreensWalk, EveryButtonActsOnTheRecordTheScreenShows)
             }
         }
         Drop(s);
+        TakeDownRows(s);
         std::printf("%s: %d writing buttons pressed, %d wrote\n", qPrintable(s.key), presses, landed);
         presses = landed = 0;
     }

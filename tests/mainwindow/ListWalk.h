@@ -66,6 +66,23 @@ struct Screen {
     QStringList writers = {QStringLiteral("cmdSave"), QStringLiteral("cmdDelete")};
     // Seeds that once failed, kept as fixed cases (the file says what each found).
     std::vector<unsigned> fixedSeeds;
+
+    // Optional, for screens that differ from the common kind (the defaults keep the others as they are).
+    // The buttons that start a new record, open the record shown for editing and delete it.
+    QString newButton = QStringLiteral("cmdNew"), editButton = QStringLiteral("cmdEdit"), deleteButton = QStringLiteral("cmdDelete");
+    // Whether every write comes after a question (false: the screen asks none before a write; the
+    // questions it does ask still name the record).
+    bool asksBeforeWrite = true;
+    // Columns a write may change in other rows of the table too (the description says why).
+    QStringList ignoredColumns;
+    // Further tables a write may touch, put back before each sequence as the screen's own table.
+    QStringList kept;
+    // Statements run on the screen's table before its rows are kept (more rows to walk over);
+    // the table is put back as it was after the screen's walk.
+    QStringList setUp;
+    // Buttons that take the lit row off the list the boxes show (the table is written by Save):
+    // pressed now and then; what they take off is the row the list lit, and their question names it.
+    QStringList removers;
 };
 
 // The walk's view of the demo database, for a description's queries.

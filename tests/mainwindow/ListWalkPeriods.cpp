@@ -1,0 +1,258 @@
+// The set-up and period list screens in the random walk: Shifts, Holidays, Timekeeping Settings,
+// Exempted to Log, Without Holiday Privilege, Undertime Exemption.
+#include "ListWalk.h"
+#include "periods/ExemptionListScreen.h"
+#include "periods/frmHolidays.h"
+#include "periods/frmPayrollPeriod.h"
+#include "periods/frmUndertimeExemption.h"
+#include "platform/ui/DTPicker.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MaskEdBox.h"
+#include "shifts/frmShiftSchedules.h"
+
+#include <QComboBox>
+#include <QTest>
+
+using namespace tallora;
+using namespace tallora::walk;
+
+namespace {
+
+QStringList OneKey(const QString& key) { return key.isEmpty() ? QStringList() : QStringList{key}; }
+
+// The codes of a list's first column, and one that is listed nowhere.
+QStringList ListedCodes(FlexGrid* g, int col, const QString& unlisted)
+{
+    QStringList texts{unlisted};
+    for (int r = g->FixedRows(); r < g->Rows(); ++r)
+        if (!g->TextMatrix(r, col).trimmed().isEmpty()) texts << g->TextMatrix(r, col).trimmed();
+    return texts;
+}
+
+void TypeLetter(QLineEdit* box, Rng& rng)
+{
+    if (!box->isEnabled() || box->isReadOnly()) return;
+    box->setFocus();
+    box->end(false);
+    QTest::keyClicks(box, QString(QChar(u'a' + Below(rng, 26))));
+}
+
+Screen Shifts(const WalkDb&)
+{
+    Screen s;
+    s.key = QStringLiteral("keyShifts");
+    s.table = QStringLiteral("tbcShifts");
+    s.rowKey = [](const auto& r) { return r.at("code").trimmed().toUpper(); };
+    s.list = [](QWidget* w) { return static_cast<frmShiftSchedules*>(w)->mshPeriodList; };
+    s.litKeys = [](QWidget* w, int row) {
+        return OneKey(static_cast<frmShiftSchedules*>(w)->mshPeriodList->TextMatrix(row, kShiftCode).trimmed().toUpper());
+    };
+    s.boxKeys = [](QWidget* w) { return OneKey(static_cast<frmShiftSchedules*>(w)->txtShift->text().trimmed().toUpper()); };
+    s.names = [](const QString& q, const QString& key) {
+        return q.contains(QStringLiteral("Shift ") + key, Qt::CaseInsensitive) || q.contains(QLatin1Char('"') + key + QLatin1Char('"'));
+    };
+    s.search = [](QWidget* w) { return static_cast<frmShiftSchedules*>(w)->txtSearch; };
+    s.keyBox = [](QWidget* w) { return static_cast<frmShiftSchedules*>(w)->txtShift; };
+    s.keyTexts = [](QWidget* w) { return ListedCodes(static_cast<frmShiftSchedules*>(w)->mshPeriodList, kShiftCode, QStringLiteral("W9")); };
+    s.typeValue = [](QWidget* w, Rng& rng) {
+        auto* f = static_cast<frmShiftSchedules*>(w);
+        if (Below(rng, 3)) {
+            TypeLetter(f->txtDescription, rng);
+        } else if (f->chkStatus->isEnabled()) {
+            f->chkStatus->click();
+        }
+    };
+    s.fillNew = [](QWidget* w, Rng& rng) {
+        auto* f = static_cast<frmShiftSchedules*>(w);
+        f->txtShift->setFocus();
+        QTest::keyClicks(f->txtShift, QStringLiteral("W%1").arg(Below(rng, 9)));
+        f->txtDescription->setFocus();
+        QTest::keyClicks(f->txtDescription, QStringLiteral("Walk shift"));
+        const int in = 6 + Below(rng, 6);
+        f->cmbHour[0]->setCurrentIndex(in);
+        f->cmbHour[1]->setCurrentIndex(in + 8);
+    };
+    s.otherSave = [](const QString& key) {
+        return QStringLiteral("UPDATE tbcShifts SET Description = 'OTHER PROGRAM' WHERE Code = '%1'").arg(key);
+    };
+    s.newButton = QStringLiteral("cmdAdd");
+    s.asksBeforeWrite = false;   // a shift is saved without a question; Delete asks, naming it
+    return s;
+}
+
+Screen Holidays(const WalkDb&)
+{
+    Screen s;
+    s.key = QStringLiteral("keyHoliday");
+    s.table = QStringLiteral("tbcHoliday");
+    s.rowKey = [](const auto& r) { return r.at("code").trimmed().toUpper(); };
+    s.list = [](QWidget* w) { return static_cast<frmHolidays*>(w)->mshFileValue; };
+    s.litKeys = [](QWidget* w, int row) { return OneKey(static_cast<frmHolidays*>(w)->mshFileValue->TextMatrix(row, 0).trimmed().toUpper()); };
+    s.boxKeys = [](QWidget* w) { return OneKey(static_cast<frmHolidays*>(w)->txtFileValue[0]->text().trimmed().toUpper()); };
+    s.names = [](const QString& q, const QString& key) { return q.contains(QStringLiteral("Holiday ") + key, Qt::CaseInsensitive); };
+    s.search = [](QWidget* w) { return static_cast<frmHolidays*>(w)->txtSearch; };
+    s.keyBox = [](QWidget* w) { return static_cast<frmHolidays*>(w)->txtFileValue[0]; };
+    s.keyTexts = [](QWidget* w) { return ListedCodes(static_cast<frmHolidays*>(w)->mshFileValue, 0, QStringLiteral("WALKH")); };
+    s.typeValue = [](QWidget* w, Rng& rng) {
+        auto* f = static_cast<frmHolidays*>(w);
+        if (Below(rng, 4)) TypeLetter(f->txtFileValue[1 + Below(rng, 2)], rng);
+        else if (f->chkFileValue[1]->isEnabled()) f->chkFileValue[1]->click();
+    };
+    s.fillNew = [](QWidget* w, Rng& rng) {
+        auto* f = static_cast<frmHolidays*>(w);
+        f->txtFileValue[1]->setFocus();
+        QTest::keyClicks(f->txtFileValue[1], QStringLiteral("Walk day %1").arg(Below(rng, 9)));
+        QTest::keyClicks(f->txtFileValue[2], QStringLiteral("Happy walk day!"));
+    };
+    s.otherSave = [](const QString& key) {
+        return QStringLiteral("UPDATE tbcHoliday SET Greetings = 'OTHER PROGRAM' WHERE Code = '%1'").arg(key);
+    };
+    s.newButton = QStringLiteral("cmdFileValue(0)");
+    s.deleteButton = QStringLiteral("cmdFileValue(1)");
+    s.editButton = QString();
+    s.writers = {QStringLiteral("cmdFileValue(3)"), QStringLiteral("cmdFileValue(1)")};
+    return s;
+}
+
+// A stored or listed "MM/dd/yyyy" date as "yyyy-MM-dd".
+QString IsoDay(const QString& text)
+{
+    const QString t = text.trimmed();
+    const QDate d = QDate::fromString(t.left(10), QStringLiteral("MM/dd/yyyy"));
+    return d.isValid() ? d.toString(Qt::ISODate) : t.left(10);
+}
+
+Screen PayrollPeriods(const WalkDb&)
+{
+    Screen s;
+    s.key = QStringLiteral("keyTimekeepingSettings");
+    s.table = QStringLiteral("tbcPayrollPeriod");
+    // Saving a period makes it the current one: the other periods' IsCurrent follows.
+    s.ignoredColumns = {QStringLiteral("IsCurrent")};
+    s.kept = {QStringLiteral("tbcDepartmentCutOff")};
+    s.rowKey = [](const auto& r) {
+        return IsoDay(r.at("payrolldate")) + QLatin1Char('|') + IsoDay(r.at("periodstart")) + QLatin1Char('|') + IsoDay(r.at("periodend"));
+    };
+    s.list = [](QWidget* w) { return static_cast<frmPayrollPeriod*>(w)->mshlist; };
+    s.litKeys = [](QWidget* w, int row) {
+        FlexGrid* g = static_cast<frmPayrollPeriod*>(w)->mshlist;
+        if (g->TextMatrix(row, 1).trimmed().isEmpty()) return QStringList();
+        return QStringList{IsoDay(g->TextMatrix(row, 1)) + QLatin1Char('|') + IsoDay(g->TextMatrix(row, 2)) + QLatin1Char('|') +
+                           IsoDay(g->TextMatrix(row, 3))};
+    };
+    s.boxKeys = [](QWidget* w) {
+        auto* f = static_cast<frmPayrollPeriod*>(w);
+        return QStringList{f->dtpNewPayrollDate->Date().toString(Qt::ISODate) + QLatin1Char('|') +
+                           f->dtpNewStartDate->Date().toString(Qt::ISODate) + QLatin1Char('|') +
+                           f->dtpNewEndDate->Date().toString(Qt::ISODate)};
+    };
+    s.names = [](const QString& q, const QString& key) {
+        return q.contains(QDate::fromString(key.left(10), Qt::ISODate).toString(QStringLiteral("MM/dd/yyyy")));
+    };
+    s.typeValue = [](QWidget* w, Rng& rng) {
+        auto* f = static_cast<frmPayrollPeriod*>(w);
+        DTPicker* box = Below(rng, 2) ? f->dtpNewEndDate : (Below(rng, 2) ? f->dtpNewStartDate : f->dtpNewPayrollDate);
+        if (!box->isEnabled()) return;
+        box->setValue(box->Date().addDays(Below(rng, 2) ? 1 + Below(rng, 3) : -1 - Below(rng, 3)));
+        f->MarkChanged();   // as a pick in the calendar marks it
+    };
+    s.otherSave = [](const QString& key) {
+        return QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y' WHERE PayrollDate LIKE '%1%'").arg(key.left(10));
+    };
+    s.writers = {QStringLiteral("cmdSave")};
+    s.asksBeforeWrite = false;   // a period is saved without a question (the fixed schedules' copy is off in the demo)
+    return s;
+}
+
+template <const char* Key, const char* Table>
+Screen ExemptionList(const WalkDb& db)
+{
+    Screen s;
+    s.key = QString::fromLatin1(Key);
+    s.table = QString::fromLatin1(Table);
+    s.rowKey = [](const auto& r) { return r.at("empnum").trimmed(); };
+    s.list = [](QWidget* w) { return static_cast<ExemptionListScreen*>(w)->mshlist; };
+    s.litKeys = [](QWidget* w, int row) { return OneKey(static_cast<ExemptionListScreen*>(w)->mshlist->TextMatrix(row, 1).trimmed()); };
+    // the record is the list itself: the employees it shows
+    s.boxKeys = [](QWidget* w) {
+        QStringList keys;
+        for (const ListedEmployee& e : static_cast<ExemptionListScreen*>(w)->ListedEmployees())
+            if (!e.empnum.trimmed().isEmpty()) keys << e.empnum.trimmed();
+        return keys;
+    };
+    s.names = [](const QString& q, const QString& key) { return q.contains(key); };
+    s.typeValue = [](QWidget*, Rng&) {};
+    s.otherSave = [table = s.table](const QString& key) { return QStringLiteral("DELETE FROM %1 WHERE Empnum = '%2'").arg(table, key); };
+    s.pickButton = QStringLiteral("cmdAdd");
+    QStringList listed;
+    for (const QStringList& r : db.rows(QStringLiteral("SELECT Empnum FROM %1").arg(s.table))) listed << r.value(0).trimmed();
+    for (const QStringList& r : db.rows(QStringLiteral("SELECT Empnum FROM tbcMaster WHERE EmployeeStatusCode = '1' ORDER BY Empnum LIMIT 8")))
+        if (!listed.contains(r.value(0).trimmed())) s.picks << r.value(0).trimmed();
+    // three of them listed before the walk; the rest to add
+    for (int i = 0; i < 3 && !s.picks.isEmpty(); ++i)
+        s.setUp << QStringLiteral("INSERT INTO %1 (Empnum) VALUES ('%2')").arg(s.table, s.picks.takeFirst());
+    s.picks << listed.value(0);   // one already listed: refused
+    s.writers = {QStringLiteral("cmdSave")};
+    s.removers = {QStringLiteral("cmdRemove")};
+    return s;
+}
+constexpr char kExemptedKey[] = "keyExemptedToLog", kExemptedTable[] = "tbtExemptedToLog";
+constexpr char kWithoutKey[] = "keyWithoutHolidayPrivilege", kWithoutTable[] = "tbtWithoutHolidayPrivilege";
+
+Screen UndertimeExemptions(const WalkDb&)
+{
+    Screen s;
+    s.key = QStringLiteral("keyUndertimeExemption");
+    s.table = QStringLiteral("tbtUndertimeExemption");
+    s.setUp = {QStringLiteral("INSERT INTO tbtUndertimeExemption (DateStart, DateEnd, Remarks) VALUES "
+                              "('2026-12-02 08:00:00', '2026-12-02 12:00:00', 'Walk one'), "
+                              "('2026-12-07 13:00:00', '2026-12-07 17:00:00', 'Walk two'), "
+                              "('2026-12-09 08:00:00', '2026-12-09 17:00:00', 'Walk three'), "
+                              "('2026-12-11 15:00:00', '2026-12-11 17:00:00', 'Walk four')")};
+    s.rowKey = [](const auto& r) { return r.at("datestart").left(16) + QLatin1Char('|') + r.at("dateend").left(16); };
+    s.list = [](QWidget* w) { return static_cast<frmUndertimeExemption*>(w)->mshlist; };
+    s.litKeys = [](QWidget* w, int row) {
+        FlexGrid* g = static_cast<frmUndertimeExemption*>(w)->mshlist;
+        const QString from = StoredMinute(g->TextMatrix(row, 0)), to = StoredMinute(g->TextMatrix(row, 1));
+        return from.isEmpty() || to.isEmpty() ? QStringList() : QStringList{from + QLatin1Char('|') + to};
+    };
+    s.boxKeys = [](QWidget* w) {
+        auto* f = static_cast<frmUndertimeExemption*>(w);
+        const QString from = StoredMinute(f->dtpFrom->DisplayText()), to = StoredMinute(f->dtpTo->DisplayText());
+        return from.isEmpty() || to.isEmpty() ? QStringList() : QStringList{from + QLatin1Char('|') + to};
+    };
+    s.names = [](const QString& q, const QString& key) { return q.contains(ShownMinute(key.section(QLatin1Char('|'), 0, 0))); };
+    const auto moved = [](MaskEdBox* box, int minutes) {
+        const QDateTime t = QDateTime::fromString(box->DisplayText(), QStringLiteral("MM/dd/yyyy HH:mm"));
+        if (t.isValid()) box->setDigits(t.addSecs(60 * minutes).toString(QStringLiteral("MM/dd/yyyy HH:mm")));
+    };
+    s.typeValue = [moved](QWidget* w, Rng& rng) {
+        auto* f = static_cast<frmUndertimeExemption*>(w);
+        if (!f->fraEntry->isEnabled()) return;
+        if (Below(rng, 3) == 0) {
+            TypeLetter(f->txtRemarks, rng);
+            return;
+        }
+        moved(Below(rng, 2) ? f->dtpFrom : f->dtpTo, (Below(rng, 2) ? 1 : -1) * 30 * (1 + Below(rng, 4)));
+        f->MarkChanged();   // as typing marks it
+    };
+    s.fillNew = [](QWidget* w, Rng& rng) {
+        auto* f = static_cast<frmUndertimeExemption*>(w);
+        const QDateTime from(QDate(2026, 12, 1).addDays(Below(rng, 14)), QTime(8 + Below(rng, 8), 0));
+        f->dtpFrom->setDigits(from.toString(QStringLiteral("MM/dd/yyyy HH:mm")));
+        f->dtpTo->setDigits(from.addSecs(3600 * (1 + Below(rng, 3))).toString(QStringLiteral("MM/dd/yyyy HH:mm")));
+        f->txtRemarks->setFocus();
+        QTest::keyClicks(f->txtRemarks, QStringLiteral("Walk"));
+    };
+    s.otherSave = [](const QString& key) {
+        return QStringLiteral("UPDATE tbtUndertimeExemption SET Remarks = 'OTHER PROGRAM' WHERE DateStart LIKE '%1%'")
+            .arg(key.section(QLatin1Char('|'), 0, 0));
+    };
+    return s;
+}
+
+const bool registered = AddScreen(&Shifts) && AddScreen(&Holidays) && AddScreen(&PayrollPeriods) &&
+                        AddScreen(&ExemptionList<kExemptedKey, kExemptedTable>) &&
+                        AddScreen(&ExemptionList<kWithoutKey, kWithoutTable>) && AddScreen(&UndertimeExemptions);
+
+} // namespace
