@@ -340,6 +340,7 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
         }
     };
     QString result;
+    settle();   // what the screen shows as it opens
     for (int step = 1; step <= steps && result.isEmpty() && w; ++step) {
         // a screen that lists nothing before an employee is picked starts with a pick
         const bool empty = !s.pickButton.isEmpty() && s.pickButton != QLatin1String("cmdNew") && list->Rows() <= list->FixedRows() + 1 &&
