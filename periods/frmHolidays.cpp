@@ -380,8 +380,7 @@ void frmHolidays::DeleteRecord()
 {
     // the holiday deleted is the one shown, as it was shown
     if (m_shownRow < 0) return;
-    if (ShowMessage(QStringLiteral("Record will be permanently deleted from the database.\n") + Named(m_shown) +
-                        QStringLiteral("\nAre you sure?"),
+    if (ShowMessage(QStringLiteral("Record will be permanently deleted from the database.\nAre you sure?\n") + Named(m_shown),
                     vbYesNo + vbCritical, QStringLiteral("Warning!")) != vbYes)
         return;
     const RowSaved deleted = m_data.Delete(m_shown);

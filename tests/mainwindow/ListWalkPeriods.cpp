@@ -77,6 +77,10 @@ Screen Shifts(const WalkDb&)
     };
     s.newButton = QStringLiteral("cmdAdd");
     s.asksBeforeWrite = false;   // a shift is saved without a question; Delete asks, naming it
+    // kept: 4 and 5, a listed code typed over the shift shown (the box stayed open after New),
+    // then Edit and Save, wrote the shown shift's details onto the typed one; 8, a code in use
+    // refused at Save without saying that nothing was saved
+    s.fixedSeeds = {4, 5, 8};
     return s;
 }
 
@@ -90,7 +94,11 @@ Screen Holidays(const WalkDb&)
     s.litKeys = [](QWidget* w, int row) { return OneKey(static_cast<frmHolidays*>(w)->mshFileValue->TextMatrix(row, 0).trimmed().toUpper()); };
     s.boxKeys = [](QWidget* w) { return OneKey(static_cast<frmHolidays*>(w)->txtFileValue[0]->text().trimmed().toUpper()); };
     s.names = [](const QString& q, const QString& key) { return q.contains(QStringLiteral("Holiday ") + key, Qt::CaseInsensitive); };
-    s.search = [](QWidget* w) { return static_cast<frmHolidays*>(w)->txtSearch; };
+    s.search = [](QWidget* w) {
+        QLineEdit* box = static_cast<frmHolidays*>(w)->txtSearch;
+        QTest::mouseClick(box, Qt::LeftButton);   // a click takes away the grey prompt
+        return box;
+    };
     s.keyBox = [](QWidget* w) { return static_cast<frmHolidays*>(w)->txtFileValue[0]; };
     s.keyTexts = [](QWidget* w) { return ListedCodes(static_cast<frmHolidays*>(w)->mshFileValue, 0, QStringLiteral("WALKH")); };
     s.typeValue = [](QWidget* w, Rng& rng) {
@@ -111,6 +119,7 @@ Screen Holidays(const WalkDb&)
     s.deleteButton = QStringLiteral("cmdFileValue(1)");
     s.editButton = QString();
     s.writers = {QStringLiteral("cmdFileValue(3)"), QStringLiteral("cmdFileValue(1)")};
+    s.fixedSeeds = {1, 2, 3};   // kept: a holiday saved (1, 2) and deleted (3) under questions that named none
     return s;
 }
 
@@ -160,7 +169,11 @@ Screen PayrollPeriods(const WalkDb&)
         return QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y' WHERE PayrollDate LIKE '%1%'").arg(key.left(10));
     };
     s.writers = {QStringLiteral("cmdSave")};
+    // No Delete here: Edit, which opens the period shown for a save, stands in the check that a
+    // period shown is the one the list lights.
+    s.deleteButton = QStringLiteral("cmdEdit");
     s.asksBeforeWrite = false;   // a period is saved without a question (the fixed schedules' copy is off in the demo)
+    s.fixedSeeds = {1, 3, 7};    // kept: an arrow key lit another period while the boxes kept the one clicked
     return s;
 }
 
@@ -194,6 +207,8 @@ Screen ExemptionList(const WalkDb& db)
     s.picks << listed.value(0);   // one already listed: refused
     s.writers = {QStringLiteral("cmdSave")};
     s.removers = {QStringLiteral("cmdRemove")};
+    // kept: Remove (1, 3) and Save (2) under questions that named no employee
+    s.fixedSeeds = {1, 2, 3};
     return s;
 }
 constexpr char kExemptedKey[] = "keyExemptedToLog", kExemptedTable[] = "tbtExemptedToLog";
@@ -248,6 +263,9 @@ Screen UndertimeExemptions(const WalkDb&)
         return QStringLiteral("UPDATE tbtUndertimeExemption SET Remarks = 'OTHER PROGRAM' WHERE DateStart LIKE '%1%'")
             .arg(key.section(QLatin1Char('|'), 0, 0));
     };
+    // kept: 1 and 2, an arrow key lit another period while the boxes kept theirs; 3, New left Edit
+    // and Delete on; 8, 24 and 37, a saved period shown while the list lit another
+    s.fixedSeeds = {1, 2, 3, 8, 24, 37};
     return s;
 }
 
