@@ -214,16 +214,24 @@ Screen ExemptionList(const WalkDb& db)
 constexpr char kExemptedKey[] = "keyExemptedToLog", kExemptedTable[] = "tbtExemptedToLog";
 constexpr char kWithoutKey[] = "keyWithoutHolidayPrivilege", kWithoutTable[] = "tbtWithoutHolidayPrivilege";
 
-Screen UndertimeExemptions(const WalkDb&)
+Screen UndertimeExemptions(const WalkDb& db)
 {
     Screen s;
     s.key = QStringLiteral("keyUndertimeExemption");
     s.table = QStringLiteral("tbtUndertimeExemption");
+    // more periods around the demo's (whose day follows today): days before and after it
+    const auto rows = db.rows(QStringLiteral("SELECT MIN(DateStart) FROM tbtUndertimeExemption"));
+    QDate demoDay = rows.empty() ? QDate() : QDate::fromString(rows.front().value(0).left(10), Qt::ISODate);
+    if (!demoDay.isValid()) demoDay = QDate(2026, 12, 4);
+    const auto at = [demoDay](int days, const char* time) {
+        return demoDay.addDays(days).toString(Qt::ISODate) + QLatin1Char(' ') + QLatin1String(time);
+    };
     s.setUp = {QStringLiteral("INSERT INTO tbtUndertimeExemption (DateStart, DateEnd, Remarks) VALUES "
-                              "('2026-12-02 08:00:00', '2026-12-02 12:00:00', 'Walk one'), "
-                              "('2026-12-07 13:00:00', '2026-12-07 17:00:00', 'Walk two'), "
-                              "('2026-12-09 08:00:00', '2026-12-09 17:00:00', 'Walk three'), "
-                              "('2026-12-11 15:00:00', '2026-12-11 17:00:00', 'Walk four')")};
+                              "('%1', '%2', 'Walk one'), ('%3', '%4', 'Walk two'), ('%5', '%6', 'Walk three'), "
+                              "('%7', '%8', 'Walk four')")
+                   .arg(at(-2, "08:00:00"), at(-2, "12:00:00"), at(3, "13:00:00"), at(3, "17:00:00"), at(5, "08:00:00"),
+                        at(5, "17:00:00"), at(7, "15:00:00"))
+                   .arg(at(7, "17:00:00"))};
     s.rowKey = [](const auto& r) { return r.at("datestart").left(16) + QLatin1Char('|') + r.at("dateend").left(16); };
     s.list = [](QWidget* w) { return static_cast<frmUndertimeExemption*>(w)->mshlist; };
     s.litKeys = [](QWidget* w, int row) {
@@ -251,9 +259,9 @@ Screen UndertimeExemptions(const WalkDb&)
         moved(Below(rng, 2) ? f->dtpFrom : f->dtpTo, (Below(rng, 2) ? 1 : -1) * 30 * (1 + Below(rng, 4)));
         f->MarkChanged();   // as typing marks it
     };
-    s.fillNew = [](QWidget* w, Rng& rng) {
+    s.fillNew = [demoDay](QWidget* w, Rng& rng) {
         auto* f = static_cast<frmUndertimeExemption*>(w);
-        const QDateTime from(QDate(2026, 12, 1).addDays(Below(rng, 14)), QTime(8 + Below(rng, 8), 0));
+        const QDateTime from(demoDay.addDays(Below(rng, 14) - 3), QTime(8 + Below(rng, 8), 0));
         f->dtpFrom->setDigits(from.toString(QStringLiteral("MM/dd/yyyy HH:mm")));
         f->dtpTo->setDigits(from.addSecs(3600 * (1 + Below(rng, 3))).toString(QStringLiteral("MM/dd/yyyy HH:mm")));
         f->txtRemarks->setFocus();
