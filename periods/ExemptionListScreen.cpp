@@ -89,14 +89,18 @@ void ExemptionListScreen::cmdAdd_Click()
 
 void ExemptionListScreen::cmdRemove_Click()
 {
-    if (m_rows.empty()) return;
-    if (ShowMessage(QStringLiteral("Are you sure you want to remove the selected employee from the list?"),
+    // the employee removed is the one the list lights, and the question names him
+    const int index = mshlist->Row() - mshlist->FixedRows();
+    if (index < 0 || index >= int(m_rows.size()) || m_rows[size_t(index)].empnum.trimmed().isEmpty()) return;
+    const ListedEmployee& lit = m_rows[size_t(index)];
+    if (ShowMessage(QStringLiteral("Are you sure you want to remove the selected employee from the list?\n") + lit.empnum +
+                        QStringLiteral(" ") + lit.name,
                     vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
         return;
     if (m_rows.size() == 1)
         m_rows.front() = {};
-    else if (mshlist->Row() >= mshlist->FixedRows())
-        m_rows.erase(m_rows.begin() + (mshlist->Row() - mshlist->FixedRows()));
+    else
+        m_rows.erase(m_rows.begin() + index);
     ShowRows();
     MarkChanged();
 }
@@ -104,11 +108,16 @@ void ExemptionListScreen::cmdRemove_Click()
 void ExemptionListScreen::cmdSave_Click()
 {
     const std::vector<ListedEmployee> rows = ListedEmployees();
-    if (ExemptionListData::Edits(m_loaded, rows).None()) {
+    const RowsChange edits = ExemptionListData::Edits(m_loaded, rows);
+    if (edits.None()) {
         ShowNothingToSave();
         return;
     }
-    if (ShowMessage(QStringLiteral("Are you sure you want to save?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
+    // the question names the employees the save adds and removes
+    QString named;
+    if (!edits.added.isEmpty()) named += QStringLiteral("\nAdded: ") + edits.added.join(QStringLiteral(", "));
+    if (!edits.removed.isEmpty()) named += QStringLiteral("\nRemoved: ") + edits.removed.join(QStringLiteral(", "));
+    if (ShowMessage(QStringLiteral("Are you sure you want to save?") + named, vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
         return;
     const RowsChange stale = m_data.Save(m_loaded, rows);
     if (!stale.None()) {

@@ -49,6 +49,13 @@ const char* const kInfo =
     "record then click on SAVE to store the informations entered. To permanently delete a record, select the record "
     "on the list then click DELETE button.";
 
+// A holiday as a question names it.
+QString Named(const Holiday& h)
+{
+    return QStringLiteral("Holiday ") + h.code.trimmed() +
+           (h.description.trimmed().isEmpty() ? QString() : QStringLiteral(" - ") + h.description.trimmed());
+}
+
 void SetGrey(QLineEdit* box, bool grey)
 {
     QPalette p = box->palette();
@@ -329,7 +336,7 @@ void frmHolidays::SaveRecord()
         ShowNothingToSave();
         return;
     }
-    if (ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), vbYesNo + vbQuestion,
+    if (ShowMessage(QStringLiteral("Are you sure you want to save the changes?\n") + Named(ShownHoliday()), vbYesNo + vbQuestion,
                     QStringLiteral("Warning!")) != vbYes)
         return;
     if (Validate_Data() != 0) return;
@@ -371,10 +378,12 @@ void frmHolidays::SaveRecord()
 
 void frmHolidays::DeleteRecord()
 {
-    if (ShowMessage(QStringLiteral("Record will be permanently deleted from the database.\nAre you sure?"),
+    // the holiday deleted is the one shown, as it was shown
+    if (m_shownRow < 0) return;
+    if (ShowMessage(QStringLiteral("Record will be permanently deleted from the database.\nAre you sure?\n") + Named(m_shown),
                     vbYesNo + vbCritical, QStringLiteral("Warning!")) != vbYes)
         return;
-    const RowSaved deleted = m_data.Delete(ShownHoliday());
+    const RowSaved deleted = m_data.Delete(m_shown);
     MarkSaved();
     if (deleted.written)
         ShowMessage(QStringLiteral("Holiday record was successfully deleted."), vbInformation, ApplicationTitle());

@@ -88,6 +88,8 @@ frmPayrollPeriod::frmPayrollPeriod(QWidget* parent) : EditScreen(parent)
     cmdClose->setToolTip(QStringLiteral("Close Form"));
 
     connect(mshlist, &FlexGrid::Click, this, [this] { mshlist_Click(); });
+    // an arrow key shows the period it lights, as a click does
+    FollowListKeys(mshlist, [this] { mshlist_Click(); });
     WatchEdits({dtpNewPayrollDate, dtpNewStartDate, dtpNewEndDate});
 }
 
@@ -235,9 +237,15 @@ void frmPayrollPeriod::mshlist_Click()
 {
     const int index = mshlist->Row() - mshlist->FixedRows();
     if (index < 0 || index >= int(m_list.size())) return;
+    if (!DisregardChanges()) {
+        // the typed dates stay, and the list lights the period they were typed over again
+        const std::optional<StoredPeriodKey> shown = m_editKey ? m_editKey : m_selectedKey;
+        for (size_t i = 0; shown && i < m_list.size(); ++i)
+            if (m_list[i].key == *shown) mshlist->setRow(mshlist->FixedRows() + int(i));
+        return;
+    }
     const StoredPeriod& period = m_list[size_t(index)];
     if (period.uploaded == QLatin1String("N")) {
-        if (!DisregardChanges()) return;
         cmdEdit->setEnabled(true);
         cmdSave->setEnabled(false);
         const StoredPeriodKey key = period.key;
@@ -246,7 +254,6 @@ void frmPayrollPeriod::mshlist_Click()
         SetNewPickersEnabled(false);
         m_selectedKey = key;
     } else {
-        if (!DisregardChanges()) return;
         LoadCurrentSettings();
         cmdEdit->setEnabled(false);
         cmdSave->setEnabled(true);

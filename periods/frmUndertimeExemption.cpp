@@ -83,6 +83,8 @@ frmUndertimeExemption::frmUndertimeExemption(QWidget* parent) : EditScreen(paren
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { close(); });
     connect(mshlist, &FlexGrid::Click, this, [this] { mshlist_Click(); });
+    // an arrow key shows the period it lights, as a click does
+    FollowListKeys(mshlist, [this] { mshlist_Click(); });
 
     // Any change of the boxes, typed or set by the screen, lets the period be saved.
     auto enableSave = [this] { cmdSave->setEnabled(true); };
@@ -170,7 +172,12 @@ std::vector<ExemptionPeriod> frmUndertimeExemption::ListedPeriods() const
 void frmUndertimeExemption::mshlist_Click()
 {
     const int index = mshlist->Row() - mshlist->FixedRows();
-    if (index < 0 || !DisregardChanges()) return;
+    if (index < 0) return;
+    if (!DisregardChanges()) {
+        // the typed period stays, and the list lights the period it was typed over again
+        if (const int shown = RowOfShown(); shown >= 0) mshlist->setRow(shown);
+        return;
+    }
     // the one empty row of an empty list shows empty boxes
     const ListedExemption shown = index < int(m_list.size()) ? m_list[size_t(index)] : ListedExemption{};
     m_isNewRecord = false;
@@ -190,6 +197,22 @@ void frmUndertimeExemption::mshlist_Click()
     cmdDelete->setEnabled(true);
 }
 
+int frmUndertimeExemption::RowOfShown() const
+{
+    if (!m_key) return -1;
+    for (size_t i = 0; i < m_list.size(); ++i) {
+        const auto start = Stamp(m_list[i].start), end = Stamp(m_list[i].end);
+        if (start && end && ExemptionPeriod{*start, *end} == *m_key) return mshlist->FixedRows() + int(i);
+    }
+    return -1;
+}
+
+QString frmUndertimeExemption::Named(const ExemptionPeriod& p)
+{
+    return p.start.toString(QStringLiteral("MM/dd/yyyy HH:mm")) + QStringLiteral(" - ") +
+           p.end.toString(QStringLiteral("MM/dd/yyyy HH:mm"));
+}
+
 void frmUndertimeExemption::EmptyBoxes()
 {
     auto filling = Filling();
@@ -204,6 +227,10 @@ void frmUndertimeExemption::cmdNew_Click()
     m_isNewRecord = true;
     EmptyBoxes();
     m_key.reset();
+    // a new period: nothing listed is shown, so there is nothing to edit or delete
+    cmdEdit->setEnabled(false);
+    cmdDelete->setEnabled(false);
+    mshlist->setHighLight(flexHighlightNever);
     fraEntry->setEnabled(true);
     dtpFrom->setFocus();
 }
@@ -272,10 +299,14 @@ void frmUndertimeExemption::cmdSave_Click()
         return;
     }
     if (!ValidateExemptionPeriod()) return;
-    if (ShowMessage(QStringLiteral("Are you sure you want to save?"), vbYesNo + vbQuestion, kTitle) != vbYes) return;
     const ExemptionPeriod period{*Stamp(dtpFrom->DisplayText()), *Stamp(dtpTo->DisplayText())};
-    // The overlap is checked again in the save, against the periods stored then.
     const bool adding = m_isNewRecord || !m_key;
+    // the question names the period saved, and the one it replaces
+    if (ShowMessage(QStringLiteral("Are you sure you want to save?\n") + Named(period) +
+                        (!adding && !(period == *m_key) ? QStringLiteral("\nin place of ") + Named(*m_key) : QString()),
+                    vbYesNo + vbQuestion, kTitle) != vbYes)
+        return;
+    // The overlap is checked again in the save, against the periods stored then.
     const UndertimeExemptionData::Saved saved =
         adding ? m_data.Insert(period, txtRemarks->text()) : m_data.Update(period, txtRemarks->text(), *m_key);
     if (saved.Stale()) {
@@ -298,6 +329,11 @@ void frmUndertimeExemption::cmdSave_Click()
     MarkSaved();
     cmdSave->setEnabled(false);
     LoadExemptionPeriods();
+    // the list lights the period saved, which the boxes show
+    if (const int row = RowOfShown(); row >= 0) {
+        mshlist->setRow(row);
+        mshlist->setHighLight(flexHighlightAlways);
+    }
     ShowMessage(QStringLiteral("Data has been successfully saved."), vbInformation, kTitle);
 }
 
@@ -346,8 +382,8 @@ void frmUndertimeExemption::cmdDelete_Click()
         ShowMessage(QStringLiteral("There are no data to be deleted."), vbInformation, kTitle);
         return;
     }
-    if (ShowMessage(QStringLiteral("Are you sure you want to delete the selected record?"), vbYesNo + vbQuestion, kTitle) !=
-        vbYes)
+    if (ShowMessage(QStringLiteral("Are you sure you want to delete the selected record?\n") + Named(*m_key), vbYesNo + vbQuestion,
+                    kTitle) != vbYes)
         return;
     const RowSaved deleted = m_data.Delete(*m_key);
     if (!deleted.written) {
@@ -358,6 +394,7 @@ void frmUndertimeExemption::cmdDelete_Click()
     }
     m_key.reset();
     cmdDelete->setEnabled(false);
+    cmdEdit->setEnabled(false);
     LoadExemptionPeriods();
     EmptyBoxes();
     MarkSaved();

@@ -40,6 +40,10 @@ public:
 
 private:
     QStringList BoxTexts() const;
+    // The list row of the period shown; -1 when none is shown or listed.
+    int RowOfShown() const;
+    // A period as a question names it.
+    static QString Named(const ExemptionPeriod& p);
     void LoadExemptionPeriods();
     void ShowList();   // m_list into the grid
     bool ValidateExemptionPeriod();

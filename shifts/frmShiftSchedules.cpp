@@ -598,6 +598,12 @@ void frmShiftSchedules::cmdAdd_Click()
 
 void frmShiftSchedules::cmdEdit_Click()
 {
+    // Edit opens the shift shown: a code typed over it is put back, as a listed shift keeps its code.
+    if (m_rowShown && !SameCode(txtShift->text(), m_shownCode)) {
+        m_entryMode = false;
+        auto filling = Filling();
+        txtShift->setText(m_shownCode);
+    }
     m_entryMode = true;
     m_editing = true;
     m_adding = false;
@@ -620,7 +626,7 @@ void frmShiftSchedules::cmdSave_Click()
     // A new shift never replaces one that exists, nor does a code typed over the one shown.
     const QString code = shift.code.trimmed();
     if (!txtShift->isReadOnly() && (m_adding || !SameCode(code, m_shownCode)) && CodeInUse(code)) {
-        ShowMessage(QStringLiteral("The Shift Code you entered is in use."), vbCritical, kWarning);
+        ShowMessage(QStringLiteral("The Shift Code you entered is in use.\r\nNothing was saved."), vbCritical, kWarning);
         txtShift->setFocus();
         return;
     }
@@ -656,6 +662,11 @@ void frmShiftSchedules::cmdSave_Click()
             txtShift->setFocus();
             return;
         }
+    } else if (!m_rowShown || !SameCode(code, m_shownCode)) {
+        // a listed shift is saved under its own code only
+        ShowMessage(QStringLiteral("Nothing was saved: choose the shift on the list, or New for a new one."), vbExclamation,
+                    kWarning);
+        return;
     } else if (const RowSaved saved = m_data.SaveListed(shift); !saved.written) {
         ShowMessage(saved.removed ? QStringLiteral("Nothing was saved: the shift is no longer there (another user deleted it).")
                                   : StaleRowText(QStringLiteral("shift"), saved, ShiftData::kFields) +

@@ -266,7 +266,7 @@ protected:
                 },
                 [this, editFirst] {
                     frmHolidays* f = editFirst(QStringLiteral(" A"));
-                    msgs.Expect("Are you sure you want to save the changes?", vbYes, vbYesNo + vbQuestion, "Warning!");
+                    msgs.ExpectStartingWith("Are you sure you want to save the changes?", vbYes, vbYesNo + vbQuestion, "Warning!");
                     msgs.Expect("Holiday record has been successfully saved.", vbOK, vbInformation);
                     f->cmdFileValue_Click(3);
                     return QStringLiteral("tbcHoliday");
@@ -278,7 +278,7 @@ protected:
                 },
                 [this, editFirst] {
                     frmHolidays* f = editFirst(QStringLiteral(" B"));
-                    msgs.Expect("Are you sure you want to save the changes?", vbYes);
+                    msgs.ExpectStartingWith("Are you sure you want to save the changes?", vbYes);
                     msgs.Expect("Nothing was saved: another user changed this holiday since it was shown (Date, Holiday Type).\n"
                                 "The list shows the holidays as stored now.",
                                 vbOK, vbExclamation);

@@ -136,11 +136,11 @@ bool SaysNothingWasDone(const QString& text)
     return nothing.match(text).hasMatch() && !text.contains(QStringLiteral("success"), Qt::CaseInsensitive);
 }
 
-enum class Ev { Click, Up, Down, Home, End, PgDn, Search, New, Edit, TypeKey, TypeKeyEnter, TypeValue, OtherSave, Pick, Write };
+enum class Ev { Click, Up, Down, Home, End, PgDn, Search, New, Edit, TypeKey, TypeKeyEnter, TypeValue, OtherSave, Pick, Write, Remove };
 const char* Name(Ev e)
 {
     static const char* names[] = {"click", "Up", "Down", "Home", "End", "PgDn", "search", "New", "Edit", "key typed",
-                                  "key typed + Enter", "value typed", "second program's save", "employee picked", "write"};
+                                  "key typed + Enter", "value typed", "second program's save", "employee picked", "write", "remove"};
     return names[int(e)];
 }
 
@@ -176,8 +176,11 @@ protected:
         return c ? main->findChild<QWidget*>(c->screen) : nullptr;
     }
 
-    static QPushButton* Button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(QString::fromLatin1(name)); }
-    static QPushButton* Button(QWidget* w, const QString& name) { return w->findChild<QPushButton*>(name); }
+    static QPushButton* Button(QWidget* w, const char* name) { return Button(w, QString::fromLatin1(name)); }
+    static QPushButton* Button(QWidget* w, const QString& name)
+    {
+        return name.isEmpty() ? nullptr : w->findChild<QPushButton*>(name);   // "": the screen has none
+    }
     static bool On(QWidget* w, const char* name) { return On(w, QString::fromLatin1(name)); }
     static bool On(QWidget* w, const QString& name)
     {
@@ -193,8 +196,12 @@ protected:
             db.cn->OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(s.table))->FieldNames();
         for (const QStringList& r : Rows(QStringLiteral("SELECT * FROM %1%2").arg(s.table, s.where.isEmpty() ? QString() : " WHERE " + s.where))) {
             std::map<QString, QString> byName;
-            for (qsizetype i = 0; i < columns.size(); ++i) byName[columns[i].toLower()] = r.value(i);
-            out[s.rowKey(byName)] << r.join(QLatin1Char('|'));
+            QStringList texts = r;
+            for (qsizetype i = 0; i < columns.size(); ++i) {
+                byName[columns[i].toLower()] = r.value(i);
+                if (s.ignoredColumns.contains(columns[i], Qt::CaseInsensitive)) texts[i].clear();
+            }
+            out[s.rowKey(byName)] << texts.join(QLatin1Char('|'));
         }
         return out;
     }
@@ -221,6 +228,7 @@ protected:
     {
         Sql(QStringLiteral("CREATE TABLE walk_kept AS SELECT * FROM %1%2").arg(s.table, s.where.isEmpty() ? QString() : " WHERE " + s.where));
         if (!s.journal.isEmpty()) Sql(QStringLiteral("CREATE TABLE walk_journal AS SELECT * FROM %1").arg(s.journal));
+        for (qsizetype i = 0; i < s.kept.size(); ++i) Sql(QStringLiteral("CREATE TABLE walk_kept%1 AS SELECT * FROM %2").arg(i).arg(s.kept[i]));
     }
     void PutBack(const Screen& s)
     {
@@ -230,11 +238,30 @@ protected:
             Sql(QStringLiteral("DELETE FROM %1").arg(s.journal));
             Sql(QStringLiteral("INSERT INTO %1 SELECT * FROM walk_journal").arg(s.journal));
         }
+        for (qsizetype i = 0; i < s.kept.size(); ++i) {
+            Sql(QStringLiteral("DELETE FROM %1").arg(s.kept[i]));
+            Sql(QStringLiteral("INSERT INTO %1 SELECT * FROM walk_kept%2").arg(s.kept[i]).arg(i));
+        }
     }
     void Drop(const Screen& s)
     {
         Sql(QStringLiteral("DROP TABLE walk_kept"));
         if (!s.journal.isEmpty()) Sql(QStringLiteral("DROP TABLE walk_journal"));
+        for (qsizetype i = 0; i < s.kept.size(); ++i) Sql(QStringLiteral("DROP TABLE walk_kept%1").arg(i));
+    }
+    // The screen's set-up statements, and the table put back as it was before them.
+    void SetUpRows(const Screen& s)
+    {
+        if (s.setUpRows.isEmpty()) return;
+        Sql(QStringLiteral("CREATE TABLE walk_before AS SELECT * FROM %1").arg(s.table));
+        for (const QString& statement : s.setUpRows) Sql(statement);
+    }
+    void TakeDownRows(const Screen& s)
+    {
+        if (s.setUpRows.isEmpty()) return;
+        Sql(QStringLiteral("DELETE FROM %1").arg(s.table));
+        Sql(QStringLiteral("INSERT INTO %1 SELECT * FROM walk_before").arg(s.table));
+        Sql(QStringLiteral("DROP TABLE walk_before"));
     }
 
     // One sequence: "" when it held, else the fault, naming the seed, the step and the event.
@@ -285,7 +312,6 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
         l.removeDuplicates();
         return l;
     };
-
     std::vector<Ev> events = {Ev::Click, Ev::Click, Ev::Up, Ev::Down, Ev::Down, Ev::Home, Ev::End, Ev::PgDn, Ev::TypeValue,
                               Ev::TypeValue, Ev::OtherSave};
     QStringList writers;   // the buttons of the Ev::Write events, from events[firstWrite] on
@@ -294,6 +320,13 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
         if (Button(w, writer.toLatin1().constData())) {
             events.insert(events.end(), {Ev::Write, Ev::Write});
             writers << writer << writer;
+        }
+    QStringList removers;   // the buttons of the Ev::Remove events, from events[firstRemove] on
+    const int firstRemove = int(events.size());
+    for (const QString& remover : s.removers)
+        if (Button(w, remover.toLatin1().constData())) {
+            events.push_back(Ev::Remove);
+            removers << remover;
         }
     if (s.search) events.push_back(Ev::Search);
     if (Button(w, s.newButton)) events.insert(events.end(), {Ev::New, Ev::New});
@@ -310,13 +343,16 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
         }
     };
     QString result;
+    settle();   // what the screen shows as it opens
     for (int step = 1; step <= steps && result.isEmpty() && w; ++step) {
         // a screen that lists nothing before an employee is picked starts with a pick
         const bool empty = !s.pickButton.isEmpty() && s.pickButton != QLatin1String("cmdNew") && list->Rows() <= list->FixedRows() + 1 &&
                            list->TextMatrix(list->Rows() - 1, 1).trimmed().isEmpty();
         const int drawn = Below(rng, int(events.size()));
         const Ev e = empty && Below(rng, 3) ? Ev::Pick : events[size_t(drawn)];
-        pressed = e == Ev::Write ? writers.value(drawn - firstWrite) : QString::fromLatin1(Name(e));
+        pressed = e == Ev::Write    ? writers.value(drawn - firstWrite)
+                  : e == Ev::Remove ? removers.value(drawn - firstRemove)
+                                    : QString::fromLatin1(Name(e));
         answers.boxes.clear();
         // the key box left for anything but more typing in it (as a click elsewhere leaves it)
         if (s.keyBox && s.keyBox(w)->hasFocus() && e != Ev::TypeKey && e != Ev::TypeKeyEnter) {
@@ -375,7 +411,8 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
                                  [&](const QString& word) { return last.contains(word, Qt::CaseInsensitive); }))
                     result = fault(step, e, QStringLiteral("wrote %1 without saying so: %2").arg(changed.join(", "), heard));
                 for (const QString& k : changed)
-                    if (result.isEmpty() && !std::any_of(questions.begin(), questions.end(), [&](const QString& q) { return s.names(q, k); }))
+                    if (result.isEmpty() && (s.asksBeforeWrite || !questions.isEmpty()) &&
+                        !std::any_of(questions.begin(), questions.end(), [&](const QString& q) { return s.names(q, k); }))
                         result = fault(step, e, QStringLiteral("wrote %1 under questions that do not name it: %2").arg(k, heard));
                 for (const auto& row : JournalRows(s, journalled)) {
                     const QStringList named = s.journalKeys(row);
@@ -432,6 +469,28 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
             case Ev::Edit:
                 if (On(w, s.editButton)) Button(w, s.editButton)->click();
                 break;
+            case Ev::Remove: {
+                // the lit row taken off the list, under a question that names it
+                QPushButton* b = Button(w, pressed.toLatin1().constData());
+                if (!b || !b->isEnabled()) break;
+                const QStringList lit = litKeys(), before = s.boxKeys(w);
+                b->click();
+                QApplication::processEvents();
+                const QStringList after = s.boxKeys(w);
+                QStringList gone;
+                for (const QString& k : before)
+                    if (!after.contains(k)) gone << k;
+                QStringList heard;
+                for (const auto& box : answers.boxes) heard << box.prompt;
+                if (!gone.isEmpty() && sorted(gone) != sorted(lit))
+                    result = fault(step, e, QStringLiteral("took %1 off the list, the list lit %2: %3").arg(gone.join(", "), lit.join(", "), heard.join(" | ")));
+                for (const QString& k : gone)
+                    if (result.isEmpty() && !std::any_of(answers.boxes.begin(), answers.boxes.end(), [&](const RandomAnswers::Box& box) {
+                            return IsQuestion(box.style) && s.names(box.prompt, k);
+                        }))
+                        result = fault(step, e, QStringLiteral("took %1 off the list under questions that do not name it: %2").arg(k, heard.join(" | ")));
+                break;
+            }
             case Ev::TypeKey:
             case Ev::TypeKeyEnter: {
                 QLineEdit* box = s.keyBox(w);
@@ -495,6 +554,7 @@ TEST_F(ListScreensWalk, EveryButtonActsOnTheRecordTheScreenShows)
         const Screen s = describe(walkDb);
         if (!only.isEmpty() && s.key != only) continue;
         SCOPED_TRACE(s.key.toStdString());
+        SetUpRows(s);
         Keep(s);
         std::vector<unsigned> seeds = s.fixedSeeds;
         const unsigned first = unsigned(std::max(1, qEnvironmentVariableIntValue("TALLORA_WALK_FIRST_SEED")));
@@ -511,6 +571,7 @@ TEST_F(ListScreensWalk, EveryButtonActsOnTheRecordTheScreenShows)
             }
         }
         Drop(s);
+        TakeDownRows(s);
         std::printf("%s: %d writing buttons pressed, %d wrote\n", qPrintable(s.key), presses, landed);
         presses = landed = 0;
     }

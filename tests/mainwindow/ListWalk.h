@@ -64,7 +64,7 @@ struct Screen {
     QStringList picks;    // the codes the employee list answers with
     // The buttons that write the record shown (pressed now and then).
     QStringList writers = {QStringLiteral("cmdSave"), QStringLiteral("cmdDelete")};
-    // The New, Edit, Delete and Save buttons, for a screen that names them otherwise.
+    // The New, Edit, Delete and Save buttons, for a screen that names them otherwise ("": none).
     QString newButton = QStringLiteral("cmdNew"), editButton = QStringLiteral("cmdEdit"), deleteButton = QStringLiteral("cmdDelete"),
             saveButton = QStringLiteral("cmdSave");
     // Words besides "success", "saved" and "deleted" by which a message says a write was done.
@@ -73,6 +73,21 @@ struct Screen {
     std::function<void(QWidget*)> setUp;
     // Seeds that once failed, kept as fixed cases (the file says what each found).
     std::vector<unsigned> fixedSeeds;
+
+    // Optional, for screens that differ from the common kind (the defaults keep the others as they are).
+    // Whether every write comes after a question (false: the screen asks none before a write; the
+    // questions it does ask still name the record).
+    bool asksBeforeWrite = true;
+    // Columns a write may change in other rows of the table too (the description says why).
+    QStringList ignoredColumns;
+    // Further tables a write may touch, put back before each sequence as the screen's own table.
+    QStringList kept;
+    // Statements run on the screen's table before its rows are kept (more rows to walk over);
+    // the table is put back as it was after the screen's walk.
+    QStringList setUpRows;
+    // Buttons that take the lit row off the list the boxes show (the table is written by Save):
+    // pressed now and then; what they take off is the row the list lit, and their question names it.
+    QStringList removers;
 };
 
 // The walk's view of the demo database, for a description's queries.

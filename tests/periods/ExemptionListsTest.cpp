@@ -26,7 +26,7 @@ protected:
     }
     template <class Screen> void Save(Screen* f)
     {
-        msgs.Expect("Are you sure you want to save?", vbYes, vbYesNo + vbQuestion, ApplicationTitle());
+        msgs.ExpectStartingWith("Are you sure you want to save?", vbYes, vbYesNo + vbQuestion, ApplicationTitle());
         msgs.Expect("Data has been successfully saved.", vbOK, vbInformation, "Message");
         f->cmdSave_Click();
     }
@@ -71,7 +71,7 @@ TEST_F(ExemptionLists, AddingAndSavingStoresTheEmployeesAdded)
 TEST_F(ExemptionLists, RemovingTheOnlyEmployeeLeavesAnEmptyRowAndAnEmptyStoredList)
 {
     auto* f = Open<frmExemptedToLog>();
-    msgs.Expect("Are you sure you want to remove the selected employee from the list?", vbYes, vbYesNo + vbQuestion);
+    msgs.ExpectStartingWith("Are you sure you want to remove the selected employee from the list?", vbYes, vbYesNo + vbQuestion);
     f->cmdRemove_Click();
     ASSERT_EQ(f->mshlist->Rows(), 2);
     EXPECT_TRUE(f->mshlist->TextMatrix(1, 1).isEmpty());
@@ -95,7 +95,7 @@ TEST_F(ExemptionLists, RemovingOneOfSeveralDeletesTheCurrentRow)
     auto* f = Open<frmWithoutHolidayPrivilege>();
     ASSERT_EQ(f->mshlist->Rows(), 4);
     f->mshlist->setRow(2);
-    msgs.Expect("Are you sure you want to remove the selected employee from the list?", vbNo);
+    msgs.ExpectStartingWith("Are you sure you want to remove the selected employee from the list?", vbNo);
     f->cmdRemove_Click();
     EXPECT_EQ(f->mshlist->Rows(), 4);
     msgs.Answer(vbYes);
@@ -117,7 +117,7 @@ TEST_F(ExemptionLists, ALimitedUserSeesAndChangesOnlyTheEmployeesHeReaches)
     ASSERT_EQ(f->mshlist->Rows(), 2);
     EXPECT_EQ(f->mshlist->TextMatrix(1, 1), "000004");
     f->mshlist->setRow(1);
-    msgs.Expect("Are you sure you want to remove the selected employee from the list?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to remove the selected employee from the list?", vbYes);
     f->cmdRemove_Click();
     Save(f);
     EXPECT_EQ(Stored("tbtExemptedToLog"), QStringList{"000003"});
@@ -152,10 +152,10 @@ TEST_F(ExemptionLists, ASaveTouchesOnlyTheEmployeesAddedOrRemovedHere)
         // removed here, while another user added the same employee this save adds: nothing written
         Sql(QStringLiteral("INSERT INTO %1 (Empnum) VALUES ('000004')").arg(table));
         f->mshlist->setRow(1);   // 000003
-        msgs.Expect("Are you sure you want to remove the selected employee from the list?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to remove the selected employee from the list?", vbYes);
         f->cmdRemove_Click();
         Add(f, "000004");
-        msgs.Expect("Are you sure you want to save?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
         msgs.Expect(StaleRowsText({"000004"}), vbYes, vbYesNo + vbExclamation, "Warning!");
         f->cmdSave_Click();
         EXPECT_EQ(Stored(table), (QStringList{"000001", "000002", "000003", "000004"}));
@@ -165,7 +165,7 @@ TEST_F(ExemptionLists, ASaveTouchesOnlyTheEmployeesAddedOrRemovedHere)
 
         f->mshlist->setRow(3);   // 000003 (the list is in number order)
         ASSERT_EQ(f->mshlist->TextMatrix(3, 1), "000003");
-        msgs.Expect("Are you sure you want to remove the selected employee from the list?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to remove the selected employee from the list?", vbYes);
         f->cmdRemove_Click();
         TakeSent();
         Save(f);
@@ -194,6 +194,28 @@ TEST_F(ExemptionLists, AnEmployeeAddedHereIsTreatedSoByTheFinalisation)
     EXPECT_EQ(late.value(2), "0");   // no tardiness for an employee who does not punch
     EXPECT_EQ(late.value(3), "1");
     EXPECT_EQ(ProcessOn0105("000001").value(0), "0");   // no holiday pay
+}
+
+// Remove takes off the employee the list lights and names him; Save names the employees it adds
+// and removes.
+TEST_F(ExemptionLists, RemoveAndSaveNameTheEmployeesTheyActOn)
+{
+    Sql("INSERT INTO tbtWithoutHolidayPrivilege (Empnum) VALUES ('000001'), ('000002'), ('000004')");
+    auto* f = Open<frmWithoutHolidayPrivilege>();
+    ASSERT_EQ(f->mshlist->TextMatrix(2, 1), "000002");
+    f->mshlist->setRow(2);
+    msgs.Answer(vbYes);
+    f->cmdRemove_Click();
+    ASSERT_EQ(msgs.Shown.size(), 1);
+    EXPECT_TRUE(msgs.Shown[0].prompt.startsWith("Are you sure you want to remove the selected employee from the list?\n000002 "))
+        << msgs.Shown[0].prompt.toStdString();
+    EXPECT_EQ(f->mshlist->TextMatrix(1, 1), "000001");
+    EXPECT_EQ(f->mshlist->TextMatrix(2, 1), "000004");
+    Add(f, "000003");
+    msgs.Expect("Are you sure you want to save?\nAdded: 000003\nRemoved: 000002", vbYes, vbYesNo + vbQuestion, ApplicationTitle());
+    msgs.Expect("Data has been successfully saved.", vbOK, vbInformation, "Message");
+    f->cmdSave_Click();
+    EXPECT_EQ(Stored("tbtWithoutHolidayPrivilege"), (QStringList{"000001", "000003", "000004"}));
 }
 
 } // namespace

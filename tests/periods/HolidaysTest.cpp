@@ -38,7 +38,7 @@ protected:
     }
     void Save(frmHolidays* f)
     {
-        msgs.Expect("Are you sure you want to save the changes?", vbYes, vbYesNo + vbQuestion, "Warning!");
+        msgs.ExpectStartingWith("Are you sure you want to save the changes?", vbYes, vbYesNo + vbQuestion, "Warning!");
         msgs.Expect("Holiday record has been successfully saved.", vbOK, vbInformation, ApplicationTitle());
         Click(f, "cmdFileValue(3)");
     }
@@ -157,7 +157,7 @@ TEST_F(Holidays, AnEmptyFieldIsRefusedAfterTheQuestionAndNothingIsSent)
         f->txtFileValue[2]->setText(" ");   // a blank counts as text
         Control<QLineEdit>(f, c.box)->clear();
         TakeSent();
-        msgs.Expect("Are you sure you want to save the changes?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to save the changes?", vbYes);
         msgs.Expect(c.message, vbOK, vbExclamation, ApplicationTitle());
         Click(f, "cmdFileValue(3)");
         EXPECT_TRUE(Sent().isEmpty());
@@ -240,7 +240,7 @@ TEST_F(Holidays, DeletingTheLastHolidayEmptiesTheList)
     auto* f = Open<frmHolidays>();
     Choose(f, "NYD");
     TakeSent();
-    msgs.Expect("Record will be permanently deleted from the database.\nAre you sure?", vbYes, vbYesNo + vbCritical, "Warning!");
+    msgs.ExpectStartingWith("Record will be permanently deleted from the database.\nAre you sure?", vbYes, vbYesNo + vbCritical, "Warning!");
     msgs.Expect("Holiday record was successfully deleted.");
     Click(f, "cmdFileValue(1)");
     EXPECT_EQ(SentStarting("sp_SaveHolidayFile"),
@@ -259,7 +259,7 @@ TEST_F(Holidays, DeletingAHolidayDeletedMeanwhileSaysNothingWasDeleted)
     const int before = Count("SELECT COUNT(*) FROM tbcHoliday");
     Sql("DELETE FROM tbcHoliday WHERE Code = 'NYD'");
     TakeSent();
-    msgs.Expect("Record will be permanently deleted from the database.\nAre you sure?", vbYes);
+    msgs.ExpectStartingWith("Record will be permanently deleted from the database.\nAre you sure?", vbYes);
     msgs.Expect("Nothing was deleted: the holiday is no longer on file (another user deleted it).", vbOK, vbExclamation);
     Click(f, "cmdFileValue(1)");
     EXPECT_TRUE(SentStarting("sp_SaveHolidayFile").isEmpty());
@@ -275,7 +275,7 @@ TEST_F(Holidays, ChangingAHolidayDeletedMeanwhileShowsTheStoredList)
     Choose(f, "NYD");
     f->txtFileValue[1]->setText("New Year's Day, changed");
     Sql("DELETE FROM tbcHoliday WHERE Code = 'NYD'");
-    msgs.Expect("Are you sure you want to save the changes?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to save the changes?", vbYes);
     msgs.Expect("Nothing was saved: the holiday is no longer on file (another user deleted it).\n"
                 "The list shows the holidays as stored now.",
                 vbOK, vbExclamation);
@@ -319,6 +319,30 @@ TEST_F(Holidays, AHolidayAddedHereGivesHolidayMinutesInProcessing)
     EXPECT_EQ(row[0], "540");   // a legal holiday: the nine scheduled hours, all worked
 }
 
+// Save and Delete name the holiday they act on; Delete acts on the holiday as it was shown, what
+// was typed over it aside.
+TEST_F(Holidays, SaveAndDeleteNameTheHolidayTheyActOn)
+{
+    auto* f = Open<frmHolidays>();
+    Choose(f, "EDSA");
+    Type(f, "txtFileValue(1)", "X");
+    msgs.Expect("Are you sure you want to save the changes?\nHoliday EDSA - People Power DayX", vbNo, vbYesNo + vbQuestion, "Warning!");
+    Click(f, "cmdFileValue(3)");
+    msgs.Expect("Record will be permanently deleted from the database.\nAre you sure?\nHoliday EDSA - People Power Day", vbYes,
+                vbYesNo + vbCritical, "Warning!");
+    msgs.Expect("Holiday record was successfully deleted.");
+    Click(f, "cmdFileValue(1)");
+    EXPECT_EQ(Rows("SELECT Code FROM tbcHoliday ORDER BY Code"), (std::vector<QStringList>{{"H007"}, {"NYD"}}));
+    // a new one is named by the code New proposed
+    Click(f, "cmdFileValue(0)");
+    const QString code = f->txtFileValue[0]->text();
+    Type(f, "txtFileValue(1)", "Walk Day");
+    Type(f, "txtFileValue(2)", "Happy!");
+    msgs.Expect("Are you sure you want to save the changes?\nHoliday " + code + " - Walk Day", vbNo);
+    Click(f, "cmdFileValue(3)");
+    f->MarkSaved();
+}
+
 } // namespace
 
 // A new holiday never replaces one on file: a code another timekeeper took after New proposed it
@@ -336,7 +360,7 @@ TEST_F(Holidays, ANewHolidayNeverReplacesOneOnFile)
         const auto before = Rows(others);
         Type(f, "txtFileValue(1)", "Our Day");
         Type(f, "txtFileValue(2)", "Ours");
-        msgs.Expect("Are you sure you want to save the changes?", vbYes, vbYesNo + vbQuestion, "Warning!");
+        msgs.ExpectStartingWith("Are you sure you want to save the changes?", vbYes, vbYesNo + vbQuestion, "Warning!");
         msgs.Expect("Code H008 was taken meanwhile by another holiday; this one is saved as H009.", vbOK, vbInformation,
                     ApplicationTitle());
         msgs.Expect("Holiday record has been successfully saved.", vbOK, vbInformation, ApplicationTitle());
@@ -355,7 +379,7 @@ TEST_F(Holidays, ANewHolidayNeverReplacesOneOnFile)
         Type(f, "txtFileValue(2)", "Nope");
         const auto before = Rows(others);
         TakeSent();
-        msgs.Expect("Are you sure you want to save the changes?", vbYes, vbYesNo + vbQuestion, "Warning!");
+        msgs.ExpectStartingWith("Are you sure you want to save the changes?", vbYes, vbYesNo + vbQuestion, "Warning!");
         msgs.Expect("Code nyd is already used by another holiday. Data has NOT been saved.", vbOK, vbExclamation,
                     ApplicationTitle());
         Click(f, "cmdFileValue(3)");

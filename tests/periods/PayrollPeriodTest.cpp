@@ -6,6 +6,7 @@
 #include "tests/periods/PeriodsFixture.h"
 #include "tests/support/WhileAsked.h"
 
+#include <QTest>
 #include <QPushButton>
 #include <algorithm>
 
@@ -436,6 +437,34 @@ TEST_F(PeriodScreen, ASaveThatFailsHalfwayLeavesTheStoredPeriodsAsTheyWere)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcPayrollPeriod"), 2);
     EXPECT_EQ(Scalar("SELECT PayrollDate FROM tbcPayrollPeriod WHERE IsCurrent = '1'"), "2027-01-20 00:00:00");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tmpPayrollPeriod"), 0);
+}
+
+// An arrow key shows the period it lights, as a click does; a No to dropping typed dates keeps
+// them and the light.
+TEST_F(PeriodScreen, AnArrowKeyShowsThePeriodItLights)
+{
+    auto* f = Open<frmPayrollPeriod>();
+    ClickRow(f, 1);   // 01/20/2027, not yet uploaded
+    QTest::keyClick(f->mshlist, Qt::Key_Down);   // the uploaded period: the proposal again
+    EXPECT_EQ(f->mshlist->Row(), 2);
+    EXPECT_FALSE(f->cmdEdit->isEnabled());
+    EXPECT_EQ(f->NewPeriod(), (PayrollPeriod{D("01/31/2027"), D("01/16/2027"), D("01/31/2027")}));
+    QTest::keyClick(f->mshlist, Qt::Key_Up);
+    EXPECT_TRUE(f->cmdEdit->isEnabled());
+    EXPECT_EQ(f->NewPeriod(), (PayrollPeriod{D("01/20/2027"), D("01/01/2027"), D("01/15/2027")}));
+
+    Click(f, "cmdEdit");
+    f->dtpNewEndDate->setValue(D("01/14/2027"));
+    f->MarkChanged();
+    msgs.Expect(EditScreen::DisregardQuestion(), vbNo);
+    QTest::keyClick(f->mshlist, Qt::Key_Down);
+    EXPECT_EQ(f->mshlist->Row(), 1);
+    EXPECT_TRUE(f->EditMode());
+    EXPECT_EQ(f->NewPeriod(), (PayrollPeriod{D("01/20/2027"), D("01/01/2027"), D("01/14/2027")}));
+    msgs.Expect(EditScreen::DisregardQuestion(), vbNo);
+    ClickRow(f, 2);   // a click answered No: the light goes back to the period reopened
+    EXPECT_EQ(f->mshlist->Row(), 1);
+    f->MarkSaved();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "tests/periods/PeriodsFixture.h"
 #include "tests/support/Screenshots.h"
 
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -55,7 +56,7 @@ protected:
     }
     void Save(frmUndertimeExemption* f)
     {
-        msgs.Expect("Are you sure you want to save?", vbYes, vbYesNo + vbQuestion, "Message");
+        msgs.ExpectStartingWith("Are you sure you want to save?", vbYes, vbYesNo + vbQuestion, "Message");
         msgs.Expect("Data has been successfully saved.", vbOK, vbInformation, "Message");
         Click(f, "cmdSave");
     }
@@ -162,7 +163,7 @@ TEST_F(UndertimeExemptions, AChosenPeriodIsChangedWithItsOwnDatesAndDeleted)
     Save(f);
     EXPECT_EQ(Stored(), (std::vector<QStringList>{{"2027-01-10 08:00:00", "2027-01-10 18:00:00", "Typhoon"}}));
 
-    msgs.Expect("Are you sure you want to delete the selected record?", vbYes, vbYesNo + vbQuestion, "Message");
+    msgs.ExpectStartingWith("Are you sure you want to delete the selected record?", vbYes, vbYesNo + vbQuestion, "Message");
     msgs.Expect("Data has been successfully deleted.", vbOK, vbInformation, "Message");
     Click(f, "cmdDelete");
     EXPECT_TRUE(Stored().empty());
@@ -188,7 +189,7 @@ TEST_F(UndertimeExemptions, DeletingAPeriodDeletedMeanwhileSaysNothingWasDeleted
     f->mshlist_Click();
     Sql("DELETE FROM tbtUndertimeExemption");
     TakeSent();
-    msgs.Expect("Are you sure you want to delete the selected record?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to delete the selected record?", vbYes);
     msgs.Expect("Nothing was deleted: the period is no longer on file (another user deleted it or changed its dates).\n"
                 "The list shows the periods as stored now.",
                 vbOK, vbExclamation, "Message");
@@ -208,7 +209,7 @@ TEST_F(UndertimeExemptions, ChangingAPeriodDeletedMeanwhileSaysNothingWasSaved)
     f->dtpTo->setDigits("01/10/2027 18:00");
     Sql("DELETE FROM tbtUndertimeExemption");
     TakeSent();
-    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
     msgs.Expect("Nothing was saved: the period is no longer on file (another user deleted it or changed its dates).\n"
                 "The list shows the periods as stored now.",
                 vbOK, vbExclamation, "Message");
@@ -232,7 +233,7 @@ TEST_F(UndertimeExemptions, ASaveRefusedForAnotherUsersChangeShowsThePeriodAsSto
     f->dtpTo->setDigits("01/10/2027 18:00");
     f->txtRemarks->setText("Mine");
     Sql("UPDATE tbtUndertimeExemption SET Remarks = 'Typhoon signal 3'");
-    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
     msgs.Expect("Nothing was saved: another user changed this period since it was shown (Remarks).\n"
                 "The list shows the periods as stored now.",
                 vbOK, vbExclamation, "Message");
@@ -260,7 +261,7 @@ TEST_F(UndertimeExemptions, ASaveRefusedForAnotherUsersChangeShowsThePeriodAsSto
 
     // a delete refused the same way keeps the period shown as stored
     Sql("UPDATE tbtUndertimeExemption SET Remarks = 'Typhoon, all day'");
-    msgs.Expect("Are you sure you want to delete the selected record?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to delete the selected record?", vbYes);
     msgs.Expect("Nothing was deleted: another user changed this period since it was shown (Remarks).\n"
                 "The list shows the periods as stored now.",
                 vbOK, vbExclamation, "Message");
@@ -280,7 +281,7 @@ TEST_F(UndertimeExemptions, APeriodStoredMeanwhileByAnotherUserRefusesAnOverlapp
     Enter(f, "01/11/2027 08:00", "01/11/2027 17:00", "Mine");
     Sql("INSERT INTO tbtUndertimeExemption (DateStart, DateEnd, Remarks) "
         "VALUES ('2027-01-11 12:00:00', '2027-01-11 13:00:00', 'Theirs')");
-    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
     msgs.Expect("DATE FROM and DATE TO is in conflict with the previous dates. Please check.", vbOK, vbExclamation, "Message");
     Click(f, "cmdSave");
     EXPECT_EQ(Stored().size(), 2u);
@@ -296,7 +297,7 @@ TEST_F(UndertimeExemptions, APeriodStoredMeanwhileByAnotherUserRefusesAnOverlapp
     f->dtpTo->setDigits("01/10/2027 18:00");
     Sql("INSERT INTO tbtUndertimeExemption (DateStart, DateEnd, Remarks) "
         "VALUES ('2027-01-10 17:30:00', '2027-01-10 17:45:00', 'Theirs too')");
-    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
     msgs.Expect("DATE FROM and DATE TO is in conflict with the previous dates. Please check.", vbOK, vbExclamation, "Message");
     Click(f, "cmdSave");
     EXPECT_EQ(Stored()[0], (QStringList{"2027-01-10 08:00:00", "2027-01-10 17:00:00", "Typhoon"}));
@@ -345,6 +346,49 @@ TEST_F(UndertimeExemptions, APeriodAddedHereClearsTheUndertimeItCovers)
     Enter(f, "01/05/2027 13:00", "01/05/2027 17:00", "Sports fest");
     Save(f);
     EXPECT_EQ(ProcessOn0105("000001").value(4), "0");
+}
+
+// The list lights the period the boxes show: an arrow key shows the period it lights (a No to
+// dropping typed dates keeps them and the light), New turns Edit and Delete off, a saved period
+// is lit, and Save and Delete name the periods they act on.
+TEST_F(UndertimeExemptions, TheListLightsThePeriodShownAndQuestionsNameIt)
+{
+    Sql("INSERT INTO tbtUndertimeExemption (DateStart, DateEnd, Remarks) "
+        "VALUES ('2027-01-12 13:00:00', '2027-01-12 17:00:00', 'Flood')");
+    auto* f = Open<frmUndertimeExemption>();
+    f->mshlist->setRow(1);
+    f->mshlist_Click();
+    EXPECT_EQ(f->dtpFrom->DisplayText(), "01/12/2027 13:00");
+    QTest::keyClick(f->mshlist, Qt::Key_Down);
+    EXPECT_EQ(f->mshlist->Row(), 2);
+    EXPECT_EQ(f->dtpFrom->DisplayText(), "01/10/2027 08:00");
+    EXPECT_EQ(f->txtRemarks->text(), "Typhoon");
+
+    Click(f, "cmdEdit");
+    Type(f, "txtRemarks", "!");
+    msgs.Expect(EditScreen::DisregardQuestion(), vbNo);
+    QTest::keyClick(f->mshlist, Qt::Key_Up);
+    EXPECT_EQ(f->mshlist->Row(), 2);
+    EXPECT_EQ(f->txtRemarks->text(), "Typhoon!");
+    msgs.Expect(EditScreen::DisregardQuestion(), vbNo);
+    f->mshlist->setRow(1);
+    f->mshlist_Click();   // a click answered No: the light goes back to the period typed over
+    EXPECT_EQ(f->mshlist->Row(), 2);
+
+    f->dtpTo->setDigits("01/10/2027 18:00");
+    msgs.Expect("Are you sure you want to save?\n01/10/2027 08:00 - 01/10/2027 18:00\nin place of 01/10/2027 08:00 - 01/10/2027 17:00",
+                vbYes, vbYesNo + vbQuestion, "Message");
+    msgs.Expect("Data has been successfully saved.");
+    Click(f, "cmdSave");
+    EXPECT_EQ(f->mshlist->TextMatrix(f->mshlist->Row(), 1), "01/10/2027 18:00");
+    EXPECT_EQ(f->mshlist->HighLight(), flexHighlightAlways);
+    msgs.Expect("Are you sure you want to delete the selected record?\n01/10/2027 08:00 - 01/10/2027 18:00", vbNo);
+    Click(f, "cmdDelete");
+
+    Click(f, "cmdNew");
+    EXPECT_FALSE(f->cmdEdit->isEnabled());
+    EXPECT_FALSE(f->cmdDelete->isEnabled());
+    EXPECT_EQ(f->mshlist->HighLight(), flexHighlightNever);
 }
 
 } // namespace

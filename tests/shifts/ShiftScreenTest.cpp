@@ -149,7 +149,7 @@ TEST_F(ShiftScreen, ACodeInUseIsToldWhileTypingAndRefusedAtSave)
     Type(f, "txtShift", "DX");             // D is in use; DX is not
     EXPECT_EQ(msgs.Shown.size(), 1);
     f->txtShift->clear();
-    msgs.Expect("The Shift Code you entered is in use.").Expect("The Shift Code you entered is in use.");
+    msgs.Expect("The Shift Code you entered is in use.").Expect("The Shift Code you entered is in use.\r\nNothing was saved.");
     Type(f, "txtShift", "R");               // the last listed shift
     Type(f, "txtDescription", "ANOTHER REST DAY");
     TakeSent();
@@ -165,7 +165,7 @@ TEST_F(ShiftScreen, ANewCodeNeverReplacesAStoredShiftOfAnyCaseOrOneSavedMeanwhil
 {
     auto* f = OpenScreen();
     Click(f, "cmdAdd");
-    msgs.Expect("The Shift Code you entered is in use.").Expect("The Shift Code you entered is in use.");
+    msgs.Expect("The Shift Code you entered is in use.").Expect("The Shift Code you entered is in use.\r\nNothing was saved.");
     EnterDayShift(f, "fb", "LOWER CASE");   // told once typed, refused at save
     TakeSent();
     Click(f, "cmdSave");
@@ -387,6 +387,38 @@ TEST_F(ShiftScreen, TheSearchMovesToTheFirstCodeOrDescriptionBeginningWithTheTex
 // The shift deleted is the one the list lights and the details show, and the question names it
 // and the stored schedules that still name it; when they change while the question is open,
 // nothing is deleted.
+// A code typed over the shown shift's (the box stays open after New and a click on the list)
+// is put back by Edit: the save changes the shift shown, never the one whose code was typed; a
+// code still differing at save is refused.
+TEST_F(ShiftScreen, ACodeTypedOverTheShiftShownIsPutBackByEditAndNeverSavedOntoAnother)
+{
+    auto* f = OpenScreen();
+    Click(f, "cmdAdd");
+    ChooseRow(f, "FB");
+    f->txtShift->selectAll();
+    Type(f, "txtShift", "N");
+    Click(f, "cmdEdit");
+    EXPECT_EQ(f->txtShift->text(), "FB");
+    Type(f, "txtDescription", " X");
+    msgs.Expect("Shift Details was successfully saved.");
+    Click(f, "cmdSave");
+    EXPECT_EQ(Rows("SELECT Code, Description FROM tbcShifts WHERE Code IN ('FB', 'N') ORDER BY Code"),
+              (std::vector<QStringList>{{"FB", "FLEXI BREAK X"}, {"N", "NIGHT"}}));
+    // the code put in by the program, not typed: refused, nothing sent
+    ChooseRow(f, "FB");
+    Click(f, "cmdEdit");
+    Type(f, "txtDescription", " Y");
+    {
+        const QSignalBlocker quiet(f->txtShift);
+        f->txtShift->setText(QStringLiteral("N"));
+    }
+    TakeSent();
+    msgs.Expect("Nothing was saved: choose the shift on the list, or New for a new one.", vbOK, vbExclamation);
+    Click(f, "cmdSave");
+    EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Shift_Save").isEmpty());
+    f->MarkSaved();
+}
+
 TEST_F(ShiftScreen, DeleteNamesTheShiftTheSearchLitAndTheSchedulesNamingIt)
 {
     Sql(QStringLiteral(R"(
