@@ -387,6 +387,28 @@ INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Sour
               "2021-01-21 00:00:00,2021-01-26 00:00:00,2021-01-26 09:00:00");
 }
 
+// Leaves and Absences takes a shift whose rest-day flag is empty for a working one: its leave
+// and absent days are listed as with the flag 0.
+TEST_F(GoldenReports, LeavesAndAbsencesTakeAShiftWithoutARestDayFlagForAWorkingOne)
+{
+    Sql(QStringLiteral("UPDATE tbcShifts SET RestDay = NULL WHERE Code <> 'R'"));
+    ReportFilters f;
+    f.dateFrom = QDate(2021, 1, 16);
+    f.dateTo = QDate(2021, 1, 31);
+    const CatalogueEntry* entry = FindReport(42);
+    ASSERT_NE(entry, nullptr);
+    const auto report = OpenCatalogueReport(*entry, f);
+    QStringList listed;
+    for (const QVariantList& row : report->Rows()) {
+        const QVariant at = row.at(3);
+        const QString day = at.typeId() == QMetaType::QDateTime ? at.toDateTime().toString(QStringLiteral("yyyy-MM-dd"))
+                                                                : at.toString().left(10);
+        listed << row.at(0).toString().trimmed() + QLatin1Char(' ') + day + QLatin1Char(' ') + row.at(5).toString();
+    }
+    EXPECT_EQ(listed.join(QLatin1Char(',')).toStdString(),
+              "000001 2021-01-20 ABSENT,000001 2021-01-21 VACATION LEAVE,000002 2021-01-19 ABSENT,000002 2021-01-20 SICK LEAVE");
+}
+
 // The fingerprint report lists the employees with an enrolled print, with their fingers, under
 // the catalogue's title for its code.
 TEST_F(GoldenReports, TheFingerprintReportListsTheEnrolledEmployees)
