@@ -355,6 +355,60 @@ INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Sour
               "2021-01-27 10:05:00,2021-01-28 00:02:00,2021-01-28 09:03:00");
 }
 
+// Questionable Logs calls a punch one without a schedule when its employee has no schedule row
+// on the punch's day nor on the day before (a night's punch after midnight has the night's),
+// whatever the time of day: at midnight exactly, at its last second, and two days on.
+TEST_F(GoldenReports, QuestionableLogsFindsThePunchesWithoutAScheduleOnTheirDayOrTheDayBefore)
+{
+    Sql(QStringLiteral(R"(
+INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Source) VALUES
+  ('4', '000004', '2021-01-19 23:59:59', 'I', 'C', 'CLOCK-4'), ('4', '000004', '2021-01-20 02:00:00', 'O', 'C', 'CLOCK-4'),
+  ('4', '000004', '2021-01-20 23:59:59', 'I', 'C', 'CLOCK-4'), ('4', '000004', '2021-01-21 00:00:00', 'O', 'C', 'CLOCK-4'),
+  ('4', '000004', '2021-01-24 10:00:00', 'I', 'C', 'CLOCK-4'), ('4', '000004', '2021-01-25 00:00:00', 'O', 'C', 'CLOCK-4'),
+  ('4', '000004', '2021-01-26 00:00:00', 'I', 'C', 'CLOCK-4'), ('4', '000004', '2021-01-26 09:00:00', 'O', 'C', 'CLOCK-4');
+)"));
+    ReportFilters f;
+    f.dateFrom = QDate(2021, 1, 16);
+    f.dateTo = QDate(2021, 1, 31);
+    const CatalogueEntry* entry = FindReport(26);
+    ASSERT_NE(entry, nullptr);
+    const auto report = OpenCatalogueReport(*entry, f);
+    QStringList unscheduled;
+    for (const QVariantList& row : report->Rows()) {
+        const QVariant at = row.at(2);
+        const QString stamp = at.typeId() == QMetaType::QDateTime ? at.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                                                  : at.toString();
+        if (row.at(0).toString().trimmed() == QLatin1String("000004") && row.at(4).toString() == QLatin1String("NO SCHEDULE"))
+            unscheduled << stamp;
+    }
+    unscheduled.sort();
+    // (000004's schedule rows: the 18th, the 19th and the 24th, a rest day)
+    EXPECT_EQ(unscheduled.join(QLatin1Char(',')).toStdString(),
+              "2021-01-21 00:00:00,2021-01-26 00:00:00,2021-01-26 09:00:00");
+}
+
+// Leaves and Absences takes a shift whose rest-day flag is empty for a working one: its leave
+// and absent days are listed as with the flag 0.
+TEST_F(GoldenReports, LeavesAndAbsencesTakeAShiftWithoutARestDayFlagForAWorkingOne)
+{
+    Sql(QStringLiteral("UPDATE tbcShifts SET RestDay = NULL WHERE Code <> 'R'"));
+    ReportFilters f;
+    f.dateFrom = QDate(2021, 1, 16);
+    f.dateTo = QDate(2021, 1, 31);
+    const CatalogueEntry* entry = FindReport(42);
+    ASSERT_NE(entry, nullptr);
+    const auto report = OpenCatalogueReport(*entry, f);
+    QStringList listed;
+    for (const QVariantList& row : report->Rows()) {
+        const QVariant at = row.at(3);
+        const QString day = at.typeId() == QMetaType::QDateTime ? at.toDateTime().toString(QStringLiteral("yyyy-MM-dd"))
+                                                                : at.toString().left(10);
+        listed << row.at(0).toString().trimmed() + QLatin1Char(' ') + day + QLatin1Char(' ') + row.at(5).toString();
+    }
+    EXPECT_EQ(listed.join(QLatin1Char(',')).toStdString(),
+              "000001 2021-01-20 ABSENT,000001 2021-01-21 VACATION LEAVE,000002 2021-01-19 ABSENT,000002 2021-01-20 SICK LEAVE");
+}
+
 // The fingerprint report lists the employees with an enrolled print, with their fingers, under
 // the catalogue's title for its code.
 TEST_F(GoldenReports, TheFingerprintReportListsTheEnrolledEmployees)
