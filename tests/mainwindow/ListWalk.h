@@ -54,6 +54,9 @@ struct Screen {
     std::function<QStringList(QWidget*)> boxKeys;
     // Whether a question names the record of a key.
     std::function<bool(const QString& question, const QString& key)> names;
+    // False where a write asks no question of the record: an entry grid's Save writes the rows of
+    // the employee its boxes name without a question (what it asks is about the grid's rows).
+    bool questionsNameRecord = true;
     std::function<QLineEdit*(QWidget*)> search;   // null: no search box
     std::function<QLineEdit*(QWidget*)> keyBox;   // null: the key is not typed
     std::function<QStringList(QWidget*)> keyTexts;
