@@ -127,6 +127,9 @@ Screen OvertimeEntry(const WalkDb&)
             .arg(key.section(QLatin1Char('|'), 0, 0), Iso(start));
     };
     s.writers = {QStringLiteral("cmdSave")};
+    // kept: 1 and 2, PgDn and Ctrl+Home lit another employee and left the grid on the one shown;
+    // 3, a name found by the search box lit its employee without showing him
+    s.fixedSeeds = {1, 2, 3};
     return s;
 }
 
@@ -200,6 +203,10 @@ Screen LateOvertime(const WalkDb& db)
     s.picks = Listed(db, QStringLiteral("SELECT DISTINCT Empnum FROM tbtOvertime_LateFiled ORDER BY Empnum"), 3);
     s.picks << Listed(db, QStringLiteral("SELECT Empnum FROM tbcMaster WHERE EmployeeStatusCode = '1' AND ReportGroupCode = 'RG1' ORDER BY Empnum"), 2);
     s.writers = {QStringLiteral("cmdSave"), QStringLiteral("cmdDelete")};
+    // kept: 1 and 4, a deletion and a save under a question that named no filing; 5, Ctrl+Home lit
+    // another filing beside the one shown; 17 and 20, after a save the list read again lit
+    // another filing than the one saved, which Delete then acted on
+    s.fixedSeeds = {1, 4, 5, 17, 20};
     return s;
 }
 
@@ -245,6 +252,9 @@ Screen LateSchedule(const WalkDb&)
             .arg(key.section(QLatin1Char('|'), 0, 0), key.section(QLatin1Char('|'), 1));
     };
     s.writers = {QStringLiteral("cmdSave")};
+    // kept: 1, PgDn lit another employee beside the rows shown; 3 and 4, a name found by the
+    // search box lit its employee without showing him
+    s.fixedSeeds = {1, 3, 4};
     return s;
 }
 
