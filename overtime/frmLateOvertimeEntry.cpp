@@ -336,7 +336,7 @@ void frmLateOvertimeEntry::cmdSave_Click()
     const QString payroll = DateOf(dtpPayrollDate->Value());
     if (!m_newFiling && m_shown && row.date == m_shown->date && row.code == m_shown->code && row.timeIn == m_shown->timeIn &&
         row.timeOut == m_shown->timeOut && row.typeCode == m_shown->typeCode && row.remarks == m_shown->remarks &&
-        payroll == mshlist->TextMatrix(mshlist->Row(), 3)) {
+        payroll == m_shownPayroll) {
         ShowNothingToSave();
         return;
     }
@@ -345,7 +345,8 @@ void frmLateOvertimeEntry::cmdSave_Click()
     const QString typed = FilingText(txtEmpnum->text(), txtName->text(), dtpTimeIn->Value(), dtpTimeOut->Value());
     const QString filing = m_newFiling ? typed
                                        : FilingText(txtEmpnum->text(), txtName->text(), m_oldIn, m_oldOut) +
-                                             QStringLiteral(", now ") + typed.section(QStringLiteral(": "), 1);
+                                             QStringLiteral(", now ") + TimeOf(dtpTimeIn->Value()) + QStringLiteral(" - ") +
+                                             TimeOf(dtpTimeOut->Value());
     if (ShowMessage(QStringLiteral("Are you sure you want to save?\r\n") + filing, vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
         return;
     const QString empnum = txtEmpnum->text();
@@ -396,9 +397,10 @@ void frmLateOvertimeEntry::cmdSave_Click()
         if (mshlist->TextMatrix(r, 2).trimmed() == empnum.trimmed() && ReadDateTime(mshlist->TextMatrix(r, 6)) == m_oldIn)
             m_shownRow = r;
     if (m_shownRow > 0) mshlist->setRow(m_shownRow);
+    else m_shown.reset();   // filed for another payroll date: not in the list, nothing left for Edit and Delete
     cmdSave->setEnabled(false);
-    cmdDelete->setEnabled(true);
-    cmdEdit->setEnabled(true);
+    cmdDelete->setEnabled(m_shown.has_value());
+    cmdEdit->setEnabled(m_shown.has_value());
     EnableLateOvertimeFields(false);
 }
 

@@ -164,7 +164,12 @@ Screen LateOvertime(const WalkDb& db)
     };
     s.typeValue = [](QWidget* w, Rng& rng) {
         auto* f = static_cast<frmLateOvertimeEntry*>(w);
-        switch (Below(rng, 3)) {
+        switch (Below(rng, 4)) {
+        case 3:
+            // filed for the next payroll date (the list holds the current one's filings)
+            if (!f->dtpPayrollDate->isEnabled()) return;
+            f->dtpPayrollDate->setValue(f->dtpPayrollDate->Date().addDays(15));
+            break;
         case 0:
             if (!f->txtRemarks->isEnabled()) return;
             f->txtRemarks->setFocus();
@@ -205,8 +210,9 @@ Screen LateOvertime(const WalkDb& db)
     s.writers = {QStringLiteral("cmdSave"), QStringLiteral("cmdDelete")};
     // kept: 1 and 4, a deletion and a save under a question that named no filing; 5, Ctrl+Home lit
     // another filing beside the one shown; 17 and 20, after a save the list read again lit
-    // another filing than the one saved, which Delete then acted on
-    s.fixedSeeds = {1, 4, 5, 17, 20};
+    // another filing than the one saved, which Delete then acted on; 24, 27 and 53, a filing
+    // saved for another payroll date (no longer listed) left Delete on beside another lit filing
+    s.fixedSeeds = {1, 4, 5, 17, 20, 24, 27, 53};
     return s;
 }
 

@@ -499,6 +499,17 @@ TEST_F(LateOvertimeScreen, TheListLightsTheFilingShownAndARefusedNewChangesNothi
     EXPECT_EQ(f->txtEmpnum->text(), "000001");
     EXPECT_FALSE(f->cmdSave->isEnabled());
     EXPECT_TRUE(f->cmdDelete->isEnabled());
+
+    // moved to another payroll date: the list (of the current one) no longer holds it, and Edit
+    // and Delete have no filing left to act on
+    f->cmdEdit_Click();
+    f->dtpPayrollDate->setValue(QDate(2027, 2, 5));
+    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
+    msgs.Expect("Data has been successfully updated.", vbOK, vbInformation);
+    f->cmdSave_Click();
+    EXPECT_EQ(rowOf("000001"), 0);
+    EXPECT_FALSE(f->cmdEdit->isEnabled());
+    EXPECT_FALSE(f->cmdDelete->isEnabled());
     EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
     EXPECT_EQ(msgs.Pending(), 0);
 }
