@@ -19,6 +19,7 @@
 #include "platform/ui/DateText.h"
 #include "platform/ui/EditScreen.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/MaskEdBox.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -48,12 +49,26 @@ QStringList NamedEmployee(QLineEdit* number, QLineEdit* name, FlexGrid* list)
 }
 
 // A grid edit as a user makes one: a letter typed into a row's REMARKS and Enter (the row's
-// completion runs, its questions answered at random), Delete on a row, or Add.
+// completion runs, its questions answered at random), an hour typed over a TIME OUT, Delete on a
+// row, or Add.
 template <class F> void EditGrid(F* f, Rng& rng)
 {
     entrygrid::EntryGrid& g = f->Entry();
     const int last = std::max(1, g.LastRow());
-    switch (Below(rng, 5)) {
+    switch (Below(rng, 6)) {
+    case 5: {
+        // an hour typed over a row's TIME OUT (the overtime grid asks AM or PM), and Enter
+        f->mshList1->setFocus();
+        f->mshList1->setRow(1 + Below(rng, last));
+        f->mshList1->setCol(g.Col(Role::TimeOut));
+        f->mshList1_Click();
+        QApplication::processEvents();
+        if (!f->dtpFileValue2->isVisible()) return;
+        f->dtpFileValue2->setFocus();
+        QTest::keyClicks(f->dtpFileValue2, QStringLiteral("%1").arg(1 + Below(rng, 11), 2, 10, QLatin1Char('0')));
+        QTest::keyClick(f->dtpFileValue2, Qt::Key_Return);
+        break;
+    }
     case 0:
     case 1:
     case 2: {
