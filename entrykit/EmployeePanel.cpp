@@ -49,11 +49,23 @@ EmployeePanel::EmployeePanel(Controls controls, Hooks hooks, std::vector<int> wi
         m_c.list->setRow(target);
         Choose(target);
     });
+    // PgUp, PgDn and Ctrl+Home/End choose the employee they light, as Up and Down do; after a No
+    // to dropping unsaved work the light stays on the employee shown.
+    connect(list, &FlexGrid::RowLeavingByKey, this, [this](int, bool& allow) {
+        if (!Leave()) allow = false;
+    });
+    connect(list, &FlexGrid::RowMovedByKey, this, [this] { Choose(m_c.list->Row()); });
     // The search box: a name from the top of the list; no search while the list holds no employee.
+    // The employee found is chosen as a click chooses him (the one shown is only lit again).
     EmployeeListPanel::Rule rule;
     rule.searchCol = 1;
     rule.whenEmpty = EmployeeListPanel::WhenEmpty::KeepKey;
     m_list = new EmployeeListPanel(list, m_c.search, rule, this);
+    m_list->OnFound([this](int row) {
+        if (!m_shown.isEmpty() && m_c.list->TextMatrix(row, 0) == m_shown) return m_c.list->setRow(row);
+        m_c.list->setRow(row);
+        Choose(row);
+    });
     connect(KeyEvents::Watch(m_c.search), &KeyEvents::KeyDown, this, [this](int& key, int) {
         if (key == vbKeyEscape && m_hooks.searchEscape) {
             key = 0;

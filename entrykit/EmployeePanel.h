@@ -2,8 +2,9 @@
 // The employee panel of the entry screens, built on the employee list panel (core/EmployeeListPanel):
 // the employee list on the left (by employee or by the department in the code box), its incremental
 // search, the department pick and look-up with the user's exact rights, and the choice of an
-// employee by a click or the arrow keys. The screen gives the list query and what choosing an
-// employee does; its option buttons and pick button call ByDepartment and PickDepartment.
+// employee by a click, the arrow and page keys or the search box. The screen gives the list query
+// and what choosing an employee does; its option buttons and pick button call ByDepartment and
+// PickDepartment.
 //
 //   EmployeePanel panel({mshlist, txtSearch, search[0], search[1], txtFileValue[2], txtFileValue[3], cmdShowList1},
 //                       hooks, {950, 2350, 0, 0, 0, 0, 0, 0});

@@ -96,6 +96,8 @@ frmLateOvertimeEntry::frmLateOvertimeEntry(QWidget* parent) : EditScreen(parent)
     form.Size(11800, 7200);
 
     connect(mshlist, &FlexGrid::Click, this, [this] { mshlist_Click(); });
+    // an arrow or page key shows the filing it lights, as a click does (asking first about typed details)
+    FollowListKeys(mshlist, [this] { mshlist_Click(); });
     // typed details are asked about before another filing, New or Close drops them
     WatchEdits({dtpPayrollDate, dtpOTDate, txtCode, dtpTimeIn, dtpTimeOut, CboType, txtRemarks});
     connect(dtpOTDate->editor(), &QDateTimeEdit::editingFinished, this, [this] { dtpOTDate_LostFocus(); });
@@ -184,7 +186,15 @@ void frmLateOvertimeEntry::mshlist_Click()
     ShowLateOvertimeRow();
     cmdDelete->setEnabled(true);
     cmdEdit->setEnabled(true);
+    // the filing shown is changed through Edit: Save has nothing of its own until then
+    cmdSave->setEnabled(false);
     EnableLateOvertimeFields(false);
+}
+
+QString frmLateOvertimeEntry::FilingText(const QString& empnum, const QString& name, const QDateTime& in,
+                                         const QDateTime& out)
+{
+    return QStringLiteral("%1 %2: %3 - %4").arg(empnum.trimmed(), name.trimmed(), TimeOf(in), TimeOf(out));
 }
 
 void frmLateOvertimeEntry::ShowLateOvertimeRow()
@@ -217,18 +227,22 @@ void frmLateOvertimeEntry::PickLateOvertimeEmployee()
     const QString searchText = name.trimmed().isEmpty() ? QString() : name.section(QLatin1Char(','), 0, 0);
     auto list = ctx.gListProvider->objEmployee();
     if (!UserReach::Current().ShowList(list, searchText)) return;
+    const QString empnum = list.Code();
+    // An employee of another report group is refused before anything changes: the filing shown
+    // (or being typed) stays as it was, with its buttons.
+    if (ctx.gPayrollSetup().WithSelectionByReportGroup() == QLatin1String("1")) {
+        ctx.gEmployeeProfile().GetEmployeeProfile(empnum);
+        if (ctx.gEmployeeProfile().ReportGroupCode() != ctx.gReportGroupCode) {
+            ShowMessage(QStringLiteral("You are only allowed to add employee from ") +
+                            ctx.gListProvider->objRepGroup().GetItem(ctx.gReportGroupCode) + QStringLiteral("."),
+                        vbExclamation, QStringLiteral("Message"));
+            return;
+        }
+    }
     if (IsChanged() && !DisregardChanges()) return;
     m_shownRow = 0;
-    txtEmpnum->setText(list.Code());
-    ShowEmployee(list.Code());
-    if (ctx.gPayrollSetup().WithSelectionByReportGroup() == QLatin1String("1") &&
-        ctx.gEmployeeProfile().ReportGroupCode() != ctx.gReportGroupCode) {
-        ShowMessage(QStringLiteral("You are only allowed to add employee from ") +
-                        ctx.gListProvider->objRepGroup().GetItem(ctx.gReportGroupCode) + QStringLiteral("."),
-                    vbExclamation, QStringLiteral("Message"));
-        ClearLateOvertimeFields();
-        return;
-    }
+    txtEmpnum->setText(empnum);
+    ShowEmployee(empnum);
     EnableLateOvertimeFields(true);
     // the day before the current period: overtime of the period itself is filed on the Overtime screen
     dtpOTDate->setValue(ReadDateTime(ctx.gPayrollSetup().StartDate()).addDays(-1));
@@ -322,12 +336,19 @@ void frmLateOvertimeEntry::cmdSave_Click()
     const QString payroll = DateOf(dtpPayrollDate->Value());
     if (!m_newFiling && m_shown && row.date == m_shown->date && row.code == m_shown->code && row.timeIn == m_shown->timeIn &&
         row.timeOut == m_shown->timeOut && row.typeCode == m_shown->typeCode && row.remarks == m_shown->remarks &&
-        payroll == mshlist->TextMatrix(mshlist->Row(), 3)) {
+        payroll == m_shownPayroll) {
         ShowNothingToSave();
         return;
     }
     if (RefuseUnreached() || !ValidateLateOvertime()) return;
-    if (ShowMessage(QStringLiteral("Are you sure you want to save?"), vbYesNo + vbQuestion, ApplicationTitle()) != vbYes) return;
+    // the question names the filing: the new one, or the one shown and what it becomes
+    const QString typed = FilingText(txtEmpnum->text(), txtName->text(), dtpTimeIn->Value(), dtpTimeOut->Value());
+    const QString filing = m_newFiling ? typed
+                                       : FilingText(txtEmpnum->text(), txtName->text(), m_oldIn, m_oldOut) +
+                                             QStringLiteral(", now ") + TimeOf(dtpTimeIn->Value()) + QStringLiteral(" - ") +
+                                             TimeOf(dtpTimeOut->Value());
+    if (ShowMessage(QStringLiteral("Are you sure you want to save?\r\n") + filing, vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
+        return;
     const QString empnum = txtEmpnum->text();
     // Inside the save's transaction: no overlapping filing came meanwhile, and the filing edited
     // is still stored as it was shown.
@@ -364,22 +385,31 @@ void frmLateOvertimeEntry::cmdSave_Click()
                                         : QStringLiteral("Data has been successfully updated.");
     ShowMessage(message, vbInformation, ApplicationTitle());
     LoadLateOvertimeList();
-    // What was saved is the filing shown now: Edit and Delete act on it.
+    // What was saved is the filing shown now: the list lights it, Edit and Delete act on it.
     m_oldDate = dtpOTDate->Value();
     m_oldIn = dtpTimeIn->Value();
     m_oldOut = dtpTimeOut->Value();
     m_shown = row;
     m_shownPayroll = payroll;
+    m_newFiling = false;
+    m_shownRow = 0;
+    for (int r = 1; r < mshlist->Rows() && m_shownRow == 0; ++r)
+        if (mshlist->TextMatrix(r, 2).trimmed() == empnum.trimmed() && ReadDateTime(mshlist->TextMatrix(r, 6)) == m_oldIn)
+            m_shownRow = r;
+    if (m_shownRow > 0) mshlist->setRow(m_shownRow);
+    else m_shown.reset();   // filed for another payroll date: not in the list, nothing left for Edit and Delete
     cmdSave->setEnabled(false);
-    cmdDelete->setEnabled(true);
+    cmdDelete->setEnabled(m_shown.has_value());
+    cmdEdit->setEnabled(m_shown.has_value());
     EnableLateOvertimeFields(false);
 }
 
 void frmLateOvertimeEntry::cmdDelete_Click()
 {
     if (!m_shown || RefuseUnreached()) return;
-    if (ShowMessage(QStringLiteral("Are you sure you want to delete the selected record?"), vbYesNo + vbQuestion,
-                    ApplicationTitle()) != vbYes)
+    if (ShowMessage(QStringLiteral("Are you sure you want to delete the selected record?\r\n") +
+                        FilingText(txtEmpnum->text(), txtName->text(), m_oldIn, m_oldOut),
+                    vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
         return;
     const QString empnum = txtEmpnum->text();
     const OvertimeRow shown = *m_shown;

@@ -77,6 +77,8 @@ private:
     bool RefuseUnreached();
     void ShowEmployee(const QString& empnum);
     OvertimeRow Details() const;
+    // A filing as its questions name it: "empnum name: time in - time out".
+    static QString FilingText(const QString& empnum, const QString& name, const QDateTime& in, const QDateTime& out);
     QString ReportGroup() const;
 
     OvertimeData m_data;

@@ -18,6 +18,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
@@ -508,6 +509,54 @@ TEST_F(LateScreen, EnterInTheSearchBoxLoadsTheHighlightedEmployee)
     msgs.Expect("Data has NOT been saved. Disregard changes?", vbYes, vbYesNo + vbInformation, "Warning!");
     search(QStringLiteral("R"), QLatin1Char('E'));
     EXPECT_EQ(f->LoadedEmployee(), "000001");
+}
+
+// Every key that lights another employee in the list shows him, as a click does: the page keys
+// and Ctrl+Home/End as Up and Down, and a name found by the search box. With unsaved work it asks
+// first; No keeps the rows, the employee and the light.
+TEST_F(LateScreen, EveryKeyThatLightsAnotherEmployeeShowsHim)
+{
+    auto* f = Open<frmLateScheduleEntry>();
+    screen = f;
+    FlexGrid* list = f->mshlist;
+    ASSERT_GE(list->Rows(), 4);
+    const int middle = list->Rows() / 2;
+    const QString other = list->TextMatrix(middle == 1 ? 2 : 1, 1).toUpper();
+    const struct {
+        const char* road;
+        std::function<void()> go;
+    } roads[] = {
+        {"PgDn", [&] { QTest::keyClick(list, Qt::Key_PageDown); }},
+        {"Ctrl+End", [&] { QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier); }},
+        {"Ctrl+Home", [&] { QTest::keyClick(list, Qt::Key_Home, Qt::ControlModifier); }},
+        {"a name searched",
+         [&] {
+             f->txtSearch->setText(other.left(other.size() - 1));
+             int key = other.back().unicode();
+             emit KeyEvents::Watch(f->txtSearch)->KeyPress(key);
+         }},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        list->setRow(middle);
+        f->mshlist_Click();
+        const QString shown = f->LoadedEmployee();
+        ASSERT_EQ(shown, list->TextMatrix(middle, 0));
+        f->Entry().SetCell(1, Role::Remarks, QStringLiteral("typed"));
+        f->MarkChanged();
+        msgs.Expect("Data has NOT been saved. Disregard changes?", vbNo, vbYesNo + vbInformation, "Warning!");
+        r.go();
+        EXPECT_EQ(f->LoadedEmployee(), shown);
+        EXPECT_EQ(list->Row(), middle);
+        EXPECT_EQ(f->Entry().Cell(1, Role::Remarks), "typed");
+        msgs.Expect("Data has NOT been saved. Disregard changes?", vbYes, vbYesNo + vbInformation, "Warning!");
+        r.go();
+        EXPECT_NE(f->LoadedEmployee(), shown);
+        EXPECT_EQ(f->LoadedEmployee(), list->TextMatrix(list->Row(), 0));
+        EXPECT_EQ(f->txtFileValue[0]->text(), f->LoadedEmployee());
+        EXPECT_FALSE(f->IsChanged());
+    }
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }
 
 // Every row with times is checked for order and overlap whatever its code (the second half of a

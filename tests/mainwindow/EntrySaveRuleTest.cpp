@@ -280,7 +280,7 @@ TEST_F(EntrySaveRule, ASaveAfterAnotherClientsChangeWritesNothingAndSaysWhy)
     late->txtRemarks->setPlainText(QStringLiteral("MINE"));
     other->Execute(QStringLiteral("UPDATE tbtOvertime_LateFiled SET Remarks = 'by the other' where Empnum = '%1'").arg(empnum));
     const auto before = test::DumpTables(db);
-    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
     msgs.Expect(StaleRowsText({date}), vbYes, vbYesNo + vbExclamation, "Warning!");
     late->cmdSave_Click();
     test::ExpectSameTables(before, test::DumpTables(db), kUserLog);
@@ -288,7 +288,7 @@ TEST_F(EntrySaveRule, ASaveAfterAnotherClientsChangeWritesNothingAndSaysWhy)
     late->mshlist->setRow(1);
     late->mshlist_Click();
     other->Execute(QStringLiteral("UPDATE tbtOvertime_LateFiled SET Remarks = 'again' where Empnum = '%1'").arg(late->txtEmpnum->text()));
-    msgs.Expect("Are you sure you want to delete the selected record?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to delete the selected record?", vbYes);
     msgs.Expect(StaleRowsText({late->Shown()->date}), vbNo, vbYesNo + vbExclamation, "Warning!");
     const auto beforeDelete = test::DumpTables(db);
     late->cmdDelete_Click();

@@ -19,6 +19,7 @@
 #include "tests/support/Printers.h"
 
 #include <QComboBox>
+#include <QTest>
 #include <functional>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -132,7 +133,9 @@ TEST_F(LateOvertimeScreen, ANewFilingIsCheckedAndSavedForThePayrollDate)
     f->cmdSave_Click();
     f->dtpTimeIn->setValue(QDateTime(QDate(2026, 12, 29), QTime(21, 0)));   // starts when it ends
     f->txtCode->setText(QStringLiteral("D8"));
-    msgs.Expect("Are you sure you want to save?", vbYes, vbYesNo + vbQuestion);
+    // the question names the new filing
+    msgs.Expect("Are you sure you want to save?\r\n000001 " + f->txtName->text().trimmed() + ": 12/29/2026 21:00 - 12/29/2026 22:00",
+                vbYes, vbYesNo + vbQuestion);
     msgs.Expect("Data has been successfully saved.", vbOK, vbInformation);
     f->cmdSave_Click();
     EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Save_OvertimeLateFiled").value(0),
@@ -176,7 +179,7 @@ TEST_F(LateOvertimeScreen, ADayOfAPeriodNotYetUploadedIsRefused)
     {
         test::WhileAsked during(msgs, "Are you sure you want to save?",
                                 [&] { Sql(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'N'")); });
-        msgs.Expect("Are you sure you want to save?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
         msgs.Expect("The overtime date 01/05/2027 is in a payroll period not yet uploaded to payroll: its overtime is not late. "
                     "File it on the Overtime screen.\r\nData has NOT been saved.",
                     vbOK, vbExclamation);
@@ -184,7 +187,7 @@ TEST_F(LateOvertimeScreen, ADayOfAPeriodNotYetUploadedIsRefused)
     }
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled"), filed);
     Sql(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y'"));
-    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
     msgs.Expect("Data has been successfully saved.", vbOK, vbInformation);
     file(QDate(2027, 1, 5));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled"), filed + 1);
@@ -201,7 +204,10 @@ TEST_F(LateOvertimeScreen, EditSendsTheShownFilingsOldValuesAndMayKeepItsOwnTime
     // The filing overlaps only itself: the edit goes through.
     f->dtpTimeOut->setValue(QDateTime(QDate(2026, 12, 29), QTime(22, 0)));
     f->txtRemarks->setPlainText(QStringLiteral("audit, extended"));
-    msgs.Expect("Are you sure you want to save?", vbYes, vbYesNo + vbQuestion);
+    // the question names the filing shown and what it becomes
+    msgs.Expect("Are you sure you want to save?\r\n000001 " + f->txtName->text().trimmed() +
+                    ": 12/29/2026 18:00 - 12/29/2026 21:00, now 12/29/2026 18:00 - 12/29/2026 22:00",
+                vbYes, vbYesNo + vbQuestion);
     msgs.Expect("Data has been successfully updated.", vbOK, vbInformation);
     f->cmdSave_Click();
     EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Update_OvertimeLateFiled").value(0),
@@ -219,7 +225,10 @@ TEST_F(LateOvertimeScreen, DeleteRemovesTheShownFilingOnly)
     ASSERT_EQ(f->mshlist->Rows(), 3);
     int evening = f->mshlist->TextMatrix(1, 6).endsWith("18:00") ? 1 : 2;
     ShowRow(f, evening);
-    msgs.Expect("Are you sure you want to delete the selected record?", vbYes, vbYesNo + vbQuestion);
+    // the question names the filing shown
+    msgs.Expect("Are you sure you want to delete the selected record?\r\n000001 " + f->txtName->text().trimmed() +
+                    ": 12/29/2026 18:00 - 12/29/2026 21:00",
+                vbYes, vbYesNo + vbQuestion);
     msgs.Expect("Record has been successfully deleted.", vbOK, vbInformation);
     f->cmdDelete_Click();
     EXPECT_EQ(Rows("SELECT strftime('%H:%M', TimeIn) FROM tbtOvertime_LateFiled WHERE Empnum = '000001'"),
@@ -243,7 +252,7 @@ TEST_F(LateOvertimeScreen, TheSpecialPayrollProcessesAFilingMadeHere)
     f->dtpOTDate->setValue(QDate(2026, 12, 28));
     f->dtpTimeIn->setValue(QDateTime(QDate(2026, 12, 28), QTime(18, 0)));
     f->dtpTimeOut->setValue(QDateTime(QDate(2026, 12, 28), QTime(20, 0)));
-    msgs.Expect("Are you sure you want to save?", vbYes, vbYesNo + vbQuestion);
+    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes, vbYesNo + vbQuestion);
     msgs.Expect("Data has been successfully saved.", vbOK, vbInformation);
     f->cmdSave_Click();
 
@@ -322,14 +331,14 @@ TEST_F(LateOvertimeScreen, ALateFilingOfOvertimePayrollReceivedIsRefusedNamingIt
             Sql(QStringLiteral("UPDATE tbpPayrollDTR SET TimeIn = '2026-12-29 17:00:00', TimeOut = '2026-12-29 19:00:00', "
                                "WorkMin = 120"));
         });
-        msgs.Expect("Are you sure you want to save?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
         msgs.Expect(refusal("17:00", "19:00"), vbOK, vbExclamation);
         file(QTime(17, 0), QTime(19, 0));
     }
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled"), filed);
 
     // the hour before them is paid once: filed
-    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
     msgs.Expect("Data has been successfully saved.", vbOK, vbInformation);
     file(QTime(16, 0), QTime(17, 0));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled"), filed + 1);
@@ -370,14 +379,14 @@ TEST_F(LateOvertimeScreen, ALateOvertimeOverALateScheduleOfTheSamePayrollIsRefus
     const int filed = Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled");
     {
         test::WhileAsked during(msgs, "Are you sure you want to save?", [&] { Sql(schedule); });
-        msgs.Expect("Are you sure you want to save?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
         msgs.Expect(refusal, vbOK, vbExclamation);
         file(QTime(16, 0), QTime(18, 0));
     }
     msgs.Expect(refusal, vbOK, vbExclamation);
     file(QTime(16, 0), QTime(18, 0));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled"), filed);
-    msgs.Expect("Are you sure you want to save?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
     msgs.Expect("Data has been successfully saved.", vbOK, vbInformation);
     file(QTime(17, 0), QTime(18, 0));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled"), filed + 1);
@@ -408,6 +417,13 @@ TEST_F(LateOvertimeScreen, EveryRoadThatDropsTypedDetailsAsksFirst)
          [](frmLateOvertimeEntry* f) { return f->IsNewFiling() && f->txtRemarks->toPlainText().isEmpty(); }},
         {"Close", [](frmLateOvertimeEntry* f) { f->cmdExit_Click(); },
          [](frmLateOvertimeEntry*) { return Screens().Find<frmLateOvertimeEntry>() == nullptr; }},
+        // an arrow key shows the filing it lights, as a click does
+        {"another filing lit by an arrow key",
+         [&](frmLateOvertimeEntry* f) { QTest::keyClick(f->mshlist, rowOf(f, "000001") == 1 ? Qt::Key_Down : Qt::Key_Up); },
+         [&](frmLateOvertimeEntry* f) {
+             return f->txtEmpnum->text() == "000002" && f->mshlist->Row() == rowOf(f, "000002") && f->cmdDelete->isEnabled() &&
+                    !f->cmdSave->isEnabled();
+         }},
     };
     for (const auto& r : roads) {
         SCOPED_TRACE(r.road);
@@ -433,4 +449,67 @@ TEST_F(LateOvertimeScreen, EveryRoadThatDropsTypedDetailsAsksFirst)
     }
     EXPECT_EQ(Rows("SELECT Remarks FROM tbtOvertime_LateFiled ORDER BY Empnum, OTDate"),
               (std::vector<QStringList>{{"audit"}, {""}, {"second"}}));
+}
+
+// Edit and Delete act on the filing shown, and the list lights it: after a save the filing saved
+// (Edit on again), after New and a click on a listed filing that filing (Save off until Edit). An
+// employee of another report group picked by New is refused before anything changes: the filing
+// being edited keeps its typed details, its employee and its Save.
+TEST_F(LateOvertimeScreen, TheListLightsTheFilingShownAndARefusedNewChangesNothing)
+{
+    Sql(QStringLiteral("INSERT INTO tbtOvertime_LateFiled (Empnum, PayrollDate, OTDate, Code, TimeIn, TimeOut, Type, Remarks) VALUES "
+                       "('000002', '2027-01-20 00:00:00', '2026-12-31 00:00:00', 'D8', '2026-12-31 18:00:00', "
+                       "'2026-12-31 20:00:00', '1', 'second')"));
+    auto* f = OpenScreen();
+    const auto rowOf = [&](const char* empnum) {
+        for (int r = 1; r < f->mshlist->Rows(); ++r)
+            if (f->mshlist->TextMatrix(r, 2) == QLatin1String(empnum)) return r;
+        return 0;
+    };
+    ShowRow(f, rowOf("000002"));
+    f->cmdEdit_Click();
+    f->txtRemarks->setPlainText(QStringLiteral("second, typed"));
+    Fenwood::ScriptedChooser lists;
+    lists.Pick("000004");   // RG2
+    msgs.Expect("You are only allowed to add employee from " + Ctx().gListProvider->objRepGroup().GetItem("RG1") + ".",
+                vbOK, vbExclamation, "Message");
+    f->cmdNew_Click();
+    EXPECT_EQ(f->txtEmpnum->text(), "000002");
+    EXPECT_EQ(f->txtRemarks->toPlainText(), "second, typed");
+    EXPECT_TRUE(f->IsChanged());
+    EXPECT_TRUE(f->cmdSave->isEnabled());
+    EXPECT_FALSE(f->IsNewFiling());
+
+    // saved: the list (read again) lights the filing saved, Edit and Delete act on it
+    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
+    msgs.Expect("Data has been successfully updated.", vbOK, vbInformation);
+    f->cmdSave_Click();
+    ASSERT_GT(rowOf("000002"), 0);
+    EXPECT_EQ(f->mshlist->Row(), rowOf("000002"));
+    EXPECT_EQ(f->mshlist->TextMatrix(f->mshlist->Row(), 12), "second, typed");
+    EXPECT_TRUE(f->cmdEdit->isEnabled());
+    EXPECT_TRUE(f->cmdDelete->isEnabled());
+    EXPECT_FALSE(f->cmdSave->isEnabled());
+
+    // New, then a listed filing clicked: that filing is shown, and Save waits for Edit
+    lists.Pick("000001");
+    f->cmdNew_Click();
+    ASSERT_TRUE(f->cmdSave->isEnabled());
+    ShowRow(f, rowOf("000001"));
+    EXPECT_EQ(f->txtEmpnum->text(), "000001");
+    EXPECT_FALSE(f->cmdSave->isEnabled());
+    EXPECT_TRUE(f->cmdDelete->isEnabled());
+
+    // moved to another payroll date: the list (of the current one) no longer holds it, and Edit
+    // and Delete have no filing left to act on
+    f->cmdEdit_Click();
+    f->dtpPayrollDate->setValue(QDate(2027, 2, 5));
+    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
+    msgs.Expect("Data has been successfully updated.", vbOK, vbInformation);
+    f->cmdSave_Click();
+    EXPECT_EQ(rowOf("000001"), 0);
+    EXPECT_FALSE(f->cmdEdit->isEnabled());
+    EXPECT_FALSE(f->cmdDelete->isEnabled());
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+    EXPECT_EQ(msgs.Pending(), 0);
 }

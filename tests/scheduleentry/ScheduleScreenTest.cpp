@@ -446,9 +446,9 @@ TEST_F(ScheduleScreen, AnAccessRowWithoutASectionReachesTheWholeDepartment)
     }
 }
 
-// Enter in the search box loads the employee the search highlighted (asking first about unsaved
-// work); after No the highlight goes back to the employee shown. On the list, F2, Esc and F9 do
-// what they do on the grid.
+// The search box shows the employee it finds, as a click does (asking first about unsaved work);
+// after No the highlight goes back to the employee shown, and Enter goes on with him. On the list,
+// F2, Esc and F9 do what they do on the grid.
 TEST_F(ScheduleScreen, EnterInTheSearchBoxLoadsTheHighlightedEmployee)
 {
     auto* f = OpenEmployee(QStringLiteral("000001"));
@@ -465,19 +465,20 @@ TEST_F(ScheduleScreen, EnterInTheSearchBoxLoadsTheHighlightedEmployee)
         emit f->mshlist->KeyDown(key, 0);
         return key;
     };
+    // the employee found is shown as a click shows him (the list never lights another)
     search(QStringLiteral("SA"), QLatin1Char('N'));
     EXPECT_EQ(f->mshlist->TextMatrix(f->mshlist->Row(), 0), "000002");
-    EXPECT_EQ(f->txtFileValue[0]->text(), "000001");   // highlighted, not loaded yet
-    enter();
     EXPECT_EQ(f->txtFileValue[0]->text(), "000002");
     EXPECT_EQ(f->Entry().Cell(1, Role::Remarks), "keep");
+    enter();
+    EXPECT_EQ(f->txtFileValue[0]->text(), "000002");
 
     f->Entry().SetCell(1, Role::Remarks, QStringLiteral("typed"));
     f->MarkChanged();
-    search(QStringLiteral("R"), QLatin1Char('E'));
-    EXPECT_EQ(f->mshlist->TextMatrix(f->mshlist->Row(), 0), "000001");
     msgs.Expect("Data has not yet saved. Do you still want to continue?", vbNo, vbYesNo + vbQuestion, "Message");
-    enter();
+    search(QStringLiteral("R"), QLatin1Char('E'));
+    EXPECT_EQ(f->mshlist->TextMatrix(f->mshlist->Row(), 0), "000002");
+    enter();   // the employee lit is the one shown: nothing to ask
     EXPECT_EQ(f->mshlist->TextMatrix(f->mshlist->Row(), 0), "000002");
     EXPECT_EQ(f->txtFileValue[0]->text(), "000002");
     EXPECT_EQ(f->Entry().Cell(1, Role::Remarks), "typed");
