@@ -365,7 +365,7 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
                     !last.contains(QStringLiteral("deleted"), Qt::CaseInsensitive))
                     result = fault(step, e, QStringLiteral("wrote %1 without saying so: %2").arg(changed.join(", "), heard));
                 for (const QString& k : changed)
-                    if (result.isEmpty() && !std::any_of(questions.begin(), questions.end(), [&](const QString& q) { return s.names(q, k); }))
+                    if (result.isEmpty() && !s.unasked.contains(pressed) && !std::any_of(questions.begin(), questions.end(), [&](const QString& q) { return s.names(q, k); }))
                         result = fault(step, e, QStringLiteral("wrote %1 under questions that do not name it: %2").arg(k, heard));
                 for (const auto& row : JournalRows(s, journalled)) {
                     const QStringList named = s.journalKeys(row);

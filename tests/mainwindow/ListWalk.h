@@ -64,6 +64,9 @@ struct Screen {
     QStringList picks;    // the codes the employee list answers with
     // The buttons that write the record shown (pressed now and then).
     QStringList writers = {QStringLiteral("cmdSave"), QStringLiteral("cmdDelete")};
+    // Writers that write without a question (the description says why); a question such a
+    // writer does ask is not held to naming the record.
+    QStringList unasked;
     // Seeds that once failed, kept as fixed cases (the file says what each found).
     std::vector<unsigned> fixedSeeds;
 };

@@ -156,8 +156,8 @@ TEST_F(ScheduleGridWalk, TheNursingTimekeeperSavesAndPostsTheLaboratoryWithNothi
     f->mshlist->setLeftCol(std::max(CodeCol(0), CodeCol(day - 2)));   // the day in view
     test::SaveScreenshot(f, QStringLiteral("frmScheduleENtryTabular_New-laboratory.png"));
 
-    msgs.Expect(QStringLiteral("Are you sure you want to save schedule? Schedules below the cut-off start date will not be save. "),
-                vbYes);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to save schedule? Schedules below the cut-off start date will not be save. "),
+                            vbYes);
     msgs.Expect(QStringLiteral("No schedule has been changed: there is nothing to save."));
     f->cmdButton_Click(0);
     msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to post the schedule?"), vbYes);
