@@ -67,6 +67,7 @@ Screen FixedWeeks(const WalkDb& db)
     s.boxKeys = [](QWidget* w) { return One(static_cast<frmBuildFixedSchedule*>(w)->txtEmpnum->text().trimmed()); };
     s.names = [](const QString& q, const QString& key) { return q.contains(key); };
     s.search = [](QWidget* w) { return static_cast<frmBuildFixedSchedule*>(w)->txtSearch; };
+    s.searchCol = kFixedName;
     const QStringList codes = ShiftCodes(db);
     s.typeValue = [codes](QWidget* w, Rng& rng) {
         auto* f = static_cast<frmBuildFixedSchedule*>(w);
@@ -115,14 +116,21 @@ Screen Timetables(const WalkDb& db)
         return q.contains(key.section(QLatin1Char('|'), 0, 0)) && q.contains(key.section(QLatin1Char('|'), 1, 1));
     };
     s.search = [](QWidget* w) { return static_cast<frmFixedScheduleMultiple*>(w)->txtSearch; };
+    s.searchCol = kTlName;
     const QStringList codes = ShiftCodes(db);
     // A value: a school year or semester chosen (the stored timetables' most of the time), or a
     // timetable cell typed (a code, or remarks) and entered.
     s.typeValue = [codes](QWidget* w, Rng& rng) {
         auto* f = static_cast<frmFixedScheduleMultiple*>(w);
-        const int what = Below(rng, 4);
+        int what = Below(rng, 4);
+        QComboBox* box = Below(rng, 2) ? f->cboSchoolYear : f->cboSemester;
+        // an empty choice is made first, most of the time
+        for (QComboBox* empty : {f->cboSemester, f->cboSchoolYear})
+            if (empty->isEnabled() && empty->currentIndex() < 0 && Below(rng, 4)) {
+                box = empty;
+                what = 0;
+            }
         if (what == 0) {
-            QComboBox* box = Below(rng, 2) ? f->cboSchoolYear : f->cboSemester;
             if (!box->isEnabled() || box->count() == 0) return;
             int index = Below(rng, 3) ? box->findText(box == f->cboSchoolYear ? QStringLiteral("2026-2027")
                                                                                : Semesters().value(Below(rng, 2)))
@@ -133,6 +141,7 @@ Screen Timetables(const WalkDb& db)
             return;
         }
         FlexGrid* g = f->mshlist;
+        if (!g->isEnabled() && f->cmdEdit->isEnabled() && Below(rng, 2)) f->cmdEdit->click();   // the timetable opened first
         if (!g->isEnabled() || g->Rows() < 2) return;
         g->setRow(1 + Below(rng, g->Rows() - 1));
         g->setCol(what == 1 && !codes.isEmpty() ? kTtCode : kTtRemarks);
@@ -229,7 +238,15 @@ Screen EmployeeSchedules(const WalkDb& db)
     s.rowKey = [](const Row& r) { return r.at("empnum").trimmed(); };
     s.list = [](QWidget* w) { return static_cast<frmMultipleScheduleEntry*>(w)->mshlist; };
     s.litKeys = [](QWidget* w, int row) { return One(static_cast<frmMultipleScheduleEntry*>(w)->mshlist->TextMatrix(row, 0).trimmed()); };
-    s.boxKeys = [](QWidget* w) { return One(static_cast<frmMultipleScheduleEntry*>(w)->txtFileValue[0]->text().trimmed()); };
+    // The record shown is the employee whose rows the grid holds: the name box names him (a
+    // number typed over the number box is not loaded until Enter; Save names the held one).
+    s.boxKeys = [](QWidget* w) {
+        auto* f = static_cast<frmMultipleScheduleEntry*>(w);
+        const QString name = f->txtFileValue[1]->text().trimmed();
+        for (int r = 1; !name.isEmpty() && r < f->mshlist->Rows(); ++r)
+            if (f->mshlist->TextMatrix(r, 1).trimmed() == name) return One(f->mshlist->TextMatrix(r, 0).trimmed());
+        return QStringList();
+    };
     s.names = [](const QString& q, const QString& key) { return q.contains(key); };
     s.search = [](QWidget* w) { return static_cast<frmMultipleScheduleEntry*>(w)->txtSearch; };
     s.keyBox = [](QWidget* w) { return static_cast<frmMultipleScheduleEntry*>(w)->txtFileValue[0]; };

@@ -110,9 +110,12 @@ TEST_F(SchoolYearScreen, LoadsOneSemesterAndSavesItWholeLeavingTheOthers)
     EXPECT_TRUE(f->IsChanged());
 
     TakeSent();
-    msgs.Expect("Are you sure you want to save the changes?", vbYes, vbQuestion + vbYesNo, "Warning!");
+    // the question names the employee and the timetable it saves
+    msgs.ExpectStartingWith("Are you sure you want to save the changes?\r\nReyes, Ana ", vbYes, vbQuestion + vbYesNo, "Warning!");
     msgs.Expect("Data has been successfully saved.", vbOK, vbInformation, "Message");
     Click(f, "cmdSave");
+    EXPECT_TRUE(msgs.Prompts().filter(QStringLiteral("save the changes?")).value(0).endsWith(" (000001), 2026-2027, 1st Semester"))
+        << msgs.Prompts().join(" | ").toStdString();
     // the two rows changed are written over in place; the third is not sent
     const QStringList saves = SentStarting("proc_TIMEKEEPING_Save_FixedSchedule_Multiple");
     ASSERT_EQ(saves.size(), 2);
@@ -132,7 +135,7 @@ TEST_F(SchoolYearScreen, LoadsOneSemesterAndSavesItWholeLeavingTheOthers)
     f->txtEntry->setText(QStringLiteral("D"));
     Key(f->txtEntry, Qt::Key_Return);
     test::RefuseWrites(Engine(), "tbtFixedSchedule_Multiple", "NEW.RowId = 2", "disk full", test::Write::Update);
-    msgs.Expect("Are you sure you want to save the changes?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to save the changes?", vbYes);
     EXPECT_THROW(f->cmdSave_Click(), DbError);
     EXPECT_EQ(StoredCodes("000001", "1").size(), 3);
     EXPECT_EQ(StoredCodes("000001", "1").front(), "2 DS " + Year() + "-01-02 08:00:00");
@@ -152,7 +155,7 @@ TEST_F(SchoolYearScreen, AShiftWhoseOutEqualsItsInRunsTwentyFourHoursAndIsSaved)
     EXPECT_EQ(f->mshlist->TextMatrix(1, kTtTimeIn), "01/03/" + Year() + " 08:00");
     EXPECT_EQ(f->mshlist->TextMatrix(1, kTtTimeOut), "01/04/" + Year() + " 08:00");
 
-    msgs.Expect("Are you sure you want to save the changes?", vbYes, vbQuestion + vbYesNo, "Warning!");
+    msgs.ExpectStartingWith("Are you sure you want to save the changes?", vbYes, vbQuestion + vbYesNo, "Warning!");
     msgs.Expect("Data has been successfully saved.", vbOK, vbInformation, "Message");
     Click(f, "cmdSave");
     EXPECT_EQ(Rows("SELECT DayNum, Code, TimeIn, TimeOut FROM tbtFixedSchedule_Multiple WHERE Empnum = '000001' "
@@ -183,7 +186,7 @@ TEST_F(SchoolYearScreen, WithDepartmentsEachTimedRowIsSavedWithItsDepartment)
     EXPECT_EQ(f->mshlist->Col(), kTtRemarks);
 
     TakeSent();
-    msgs.Expect("Are you sure you want to save the changes?", vbYes).Expect("Data has been successfully saved.");
+    msgs.ExpectStartingWith("Are you sure you want to save the changes?", vbYes).Expect("Data has been successfully saved.");
     Click(f, "cmdSave");
     EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Save_FixedSchedule_Multiple"),
               QStringList({QStringLiteral("proc_TIMEKEEPING_Save_FixedSchedule_Multiple '000004',2,'FB','01/02/%1 08:00',"
@@ -205,7 +208,7 @@ TEST_F(SchoolYearScreen, WithDepartmentsASplitShiftLeftWithoutADepartmentIsStore
     f->mshlist_Click();
     f->txtEntry->setText(QStringLiteral("D"));
     Key(f->txtEntry, Qt::Key_Return);
-    msgs.Expect("Are you sure you want to save the changes?", vbYes).Expect("Data has been successfully saved.");
+    msgs.ExpectStartingWith("Are you sure you want to save the changes?", vbYes).Expect("Data has been successfully saved.");
     Click(f, "cmdSave");
     EXPECT_EQ(Rows("SELECT Code, strftime('%H:%M', TimeIn), DepartmentCode FROM tbtFixedSchedule_Multiple "
                    "WHERE Empnum = '000004' AND Semester = '2' ORDER BY TimeIn"),
@@ -390,7 +393,7 @@ TEST_F(SchoolYearScreen, TheTypeTheOpenListShowsIsTheTypeSaved)
     EXPECT_EQ(f->CboType->currentText(), QStringLiteral("REGULAR"));
     EXPECT_EQ(f->mshlist->TextMatrix(2, kTtType), QString());
 
-    msgs.Expect("Are you sure you want to save the changes?", vbYes, vbQuestion + vbYesNo, "Warning!");
+    msgs.ExpectStartingWith("Are you sure you want to save the changes?", vbYes, vbQuestion + vbYesNo, "Warning!");
     msgs.Expect("Data has been successfully saved.", vbOK, vbInformation, "Message");
     Click(f, "cmdSave");
     EXPECT_EQ(Rows("SELECT Code, strftime('%H:%M', TimeIn), strftime('%H:%M', TimeOut), SchedType FROM "
