@@ -652,7 +652,8 @@ void frmFixedScheduleMultiple::cboSchoolYear_Click()
     if (!txtEmpnum->text().trimmed().isEmpty()) cboSchoolYear->setEnabled(true);
     if (!cboSchoolYear->currentText().trimmed().isEmpty() && !cboSemester->currentText().trimmed().isEmpty()) {
         LoadTimetable();
-        cmdEdit->setEnabled(true);
+        // Edit (and through it Delete) acts on an employee's timetable: none without one shown
+        cmdEdit->setEnabled(!txtEmpnum->text().trimmed().isEmpty());
     }
     cboSemester->setEnabled(true);
 }
@@ -662,7 +663,7 @@ void frmFixedScheduleMultiple::cboSemester_Click()
     m_semesterIndex = cboSemester->currentIndex();
     if (!txtEmpnum->text().trimmed().isEmpty()) cboSemester->setEnabled(true);
     if (!cboSchoolYear->currentText().trimmed().isEmpty() && !cboSemester->currentText().trimmed().isEmpty()) {
-        cmdEdit->setEnabled(true);
+        cmdEdit->setEnabled(!txtEmpnum->text().trimmed().isEmpty());
         LoadTimetable();
     }
 }
@@ -671,7 +672,7 @@ void frmFixedScheduleMultiple::cboSemester_Click()
 
 void frmFixedScheduleMultiple::cmdEdit_Click()
 {
-    if (mshlist->isEnabled()) return;
+    if (mshlist->isEnabled() || txtEmpnum->text().trimmed().isEmpty()) return;
     mshlist->setEnabled(true);
     mshlist->setCol(kTtCode);
     mshlist_Click();
@@ -756,8 +757,11 @@ bool frmFixedScheduleMultiple::SaveTimetable(bool ask)
     HideEditors();
     MarkSaved();
     ShowMessage(QStringLiteral("Data has been successfully saved."), vbInformation + vbOKOnly, kMessage);
-    // A first timetable puts the employee on the list, where he can be marked for copying.
+    // A first timetable puts the employee on the list, where he can be marked for copying; the
+    // list lights him.
     LoadEmployeeList();
+    for (size_t i = 0; i < m_employees.size(); ++i)
+        if (m_employees[i].empnum == txtEmpnum->text()) mshEmpList->setRow(int(i) + 1);
     LoadTimetable();
     mshlist->setEnabled(false);
     cmdSave->setEnabled(false);

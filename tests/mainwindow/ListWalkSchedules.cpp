@@ -156,7 +156,9 @@ Screen Timetables(const WalkDb& db)
                               "(SELECT MIN(RowId) FROM tbtFixedSchedule_Multiple WHERE Empnum = '%1' AND SchoolYear = '%2' AND Semester = '%3')")
             .arg(key.section(QLatin1Char('|'), 0, 0), key.section(QLatin1Char('|'), 1, 1), key.section(QLatin1Char('|'), 2, 2));
     };
-    s.picks = ActiveEmployees(db);
+    // New takes an employee without a timetable (the list offers no other)
+    s.picks = Column(db, QStringLiteral("SELECT Empnum FROM tbcMaster WHERE EmployeeStatusCode = '1' AND Empnum NOT IN "
+                                        "(SELECT Empnum FROM tbtFixedSchedule_Multiple) ORDER BY Empnum"));
     return s;
 }
 
