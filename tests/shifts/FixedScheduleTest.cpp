@@ -106,6 +106,7 @@ TEST_F(WeeklySchedule, ANewWeekIsSavedAsSevenDays)
     EXPECT_EQ(Rows("SELECT ShiftCode, SchedType FROM tbtFixedSchedule WHERE Empnum = '000004' ORDER BY DayNum"),
               (std::vector<QStringList>{{"R", "1"}, {"D", "1"}, {"D", "1"}, {"DS", "1"}, {"DS", "1"}, {"N", "2"}, {"R", "1"}}));
     EXPECT_GT(RowOf(f->mshlist, kFixedEmpnum, "000004"), 0);
+    EXPECT_EQ(f->mshlist->Row(), RowOf(f->mshlist, kFixedEmpnum, "000004"));   // the list lights the week saved
     EXPECT_TRUE(f->mshlist->isEnabled());
     EXPECT_FALSE(f->txtFileValue[0]->isEnabled());
     EXPECT_EQ(f->txtFileValue[5]->text(), "N");

@@ -116,6 +116,7 @@ TEST_F(SchoolYearScreen, LoadsOneSemesterAndSavesItWholeLeavingTheOthers)
     Click(f, "cmdSave");
     EXPECT_TRUE(msgs.Prompts().filter(QStringLiteral("save the changes?")).value(0).endsWith(" (000001), 2026-2027, 1st Semester"))
         << msgs.Prompts().join(" | ").toStdString();
+    EXPECT_EQ(f->mshEmpList->Row(), ListRow(f, QStringLiteral("000001")));   // the list lights the employee saved
     // the two rows changed are written over in place; the third is not sent
     const QStringList saves = SentStarting("proc_TIMEKEEPING_Save_FixedSchedule_Multiple");
     ASSERT_EQ(saves.size(), 2);
@@ -242,6 +243,57 @@ TEST_F(SchoolYearScreen, UnsavedEditsAreAskedAboutBeforeAnotherSemesterEmployeeO
     emit f->cboSemester->activated(1);
     ASSERT_EQ(f->mshlist->Rows(), 2);
     EXPECT_EQ(f->mshlist->TextMatrix(1, kTtCode), QStringLiteral("DS"));
+}
+
+// The list's keys and its search show the employee they light (No to dropping typed work keeps
+// the light and the timetable); Edit and Delete act on a stored timetable of the employee shown
+// only: none after New, none with no employee, and a semester not stored deletes nothing.
+TEST_F(SchoolYearScreen, TheListShowsTheEmployeeItLightsAndDeleteOnlyAStoredTimetable)
+{
+    auto* f = OpenOn("000001");
+    f->mshEmpList->setFocus();
+    const struct { Qt::Key key; const char* shown; } keys[] = {
+        {Qt::Key_Up, "000004"}, {Qt::Key_Down, "000001"}, {Qt::Key_Home, "000004"}, {Qt::Key_End, "000001"}, {Qt::Key_PageUp, "000004"}};
+    for (const auto& k : keys) {
+        Key(f->mshEmpList, k.key, k.key == Qt::Key_Home || k.key == Qt::Key_End ? Qt::ControlModifier : Qt::NoModifier);
+        EXPECT_EQ(f->txtEmpnum->text(), QString::fromLatin1(k.shown)) << k.key;
+        EXPECT_EQ(f->mshEmpList->Row(), ListRow(f, QString::fromLatin1(k.shown)));
+    }
+    Click(f, "cmdEdit");
+    Type(f, "txtEntry", "X");
+    msgs.Expect(EditScreen::DisregardQuestion(), vbNo);
+    Key(f->mshEmpList, Qt::Key_Down);
+    EXPECT_EQ(f->txtEmpnum->text(), QStringLiteral("000004"));
+    EXPECT_EQ(f->mshEmpList->Row(), ListRow(f, QStringLiteral("000004")));
+    EXPECT_TRUE(f->IsChanged());
+    f->MarkSaved();
+    Type(f, "txtSearch", "Re");
+    EXPECT_EQ(f->txtEmpnum->text(), QStringLiteral("000001"));
+    EXPECT_EQ(f->mshEmpList->Row(), ListRow(f, QStringLiteral("000001")));
+    f->txtSearch->clear();
+    Type(f, "txtSearch", "Ga");
+    EXPECT_EQ(f->txtEmpnum->text(), QStringLiteral("000004"));
+
+    const QString summer = QStringLiteral("Summer");
+    Choose(f, QStringLiteral("2026-2027"), summer);
+    Click(f, "cmdEdit");
+    msgs.Expect(QStringLiteral("No timetable of Garcia, Liza Tan (000004) is stored for 2026-2027, Summer: nothing was deleted."),
+                vbOK, vbExclamation + vbOKOnly);
+    Click(f, "cmdDelete");
+
+    Fenwood::ScriptedChooser lists;
+    lists.Pick("000002");
+    Click(f, "cmdNew");
+    EXPECT_EQ(f->txtEmpnum->text(), QStringLiteral("000002"));
+    EXPECT_FALSE(f->cmdDelete->isEnabled());
+    EXPECT_FALSE(f->cmdEdit->isEnabled());
+    lists.Close();
+    Click(f, "cmdNew");
+    EXPECT_EQ(f->txtEmpnum->text(), QString());
+    Choose(f, QStringLiteral("2026-2027"), QStringLiteral("1st Semester"));
+    EXPECT_FALSE(f->cmdEdit->isEnabled());
+    EXPECT_FALSE(f->cmdDelete->isEnabled());
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }
 
 TEST_F(SchoolYearScreen, NewRefusesAListedEmployeeAndTheSearchFollowsTheNames)
