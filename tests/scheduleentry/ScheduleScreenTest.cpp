@@ -449,7 +449,9 @@ TEST_F(ScheduleScreen, AnAccessRowWithoutASectionReachesTheWholeDepartment)
 // Enter in the search box loads the employee the search highlighted (asking first about unsaved
 // work); after No the highlight goes back to the employee shown. On the list, F2, Esc and F9 do
 // what they do on the grid.
-TEST_F(ScheduleScreen, EnterInTheSearchBoxLoadsTheHighlightedEmployee)
+// The search shows the employee it lights, as a click does (asking first about typed work; No
+// keeps the light, the box and the rows); Enter then goes on to the grid.
+TEST_F(ScheduleScreen, TheSearchShowsTheEmployeeItLights)
 {
     auto* f = OpenEmployee(QStringLiteral("000001"));
     const auto search = [&](const QString& before, QChar typed) {
@@ -467,16 +469,16 @@ TEST_F(ScheduleScreen, EnterInTheSearchBoxLoadsTheHighlightedEmployee)
     };
     search(QStringLiteral("SA"), QLatin1Char('N'));
     EXPECT_EQ(f->mshlist->TextMatrix(f->mshlist->Row(), 0), "000002");
-    EXPECT_EQ(f->txtFileValue[0]->text(), "000001");   // highlighted, not loaded yet
+    EXPECT_EQ(f->txtFileValue[0]->text(), "000002");   // lit and shown
+    EXPECT_EQ(f->Entry().Cell(1, Role::Remarks), "keep");
     enter();
     EXPECT_EQ(f->txtFileValue[0]->text(), "000002");
-    EXPECT_EQ(f->Entry().Cell(1, Role::Remarks), "keep");
 
     f->Entry().SetCell(1, Role::Remarks, QStringLiteral("typed"));
     f->MarkChanged();
-    search(QStringLiteral("R"), QLatin1Char('E'));
-    EXPECT_EQ(f->mshlist->TextMatrix(f->mshlist->Row(), 0), "000001");
     msgs.Expect("Data has not yet saved. Do you still want to continue?", vbNo, vbYesNo + vbQuestion, "Message");
+    search(QStringLiteral("R"), QLatin1Char('E'));
+    EXPECT_EQ(f->mshlist->TextMatrix(f->mshlist->Row(), 0), "000002");
     enter();
     EXPECT_EQ(f->mshlist->TextMatrix(f->mshlist->Row(), 0), "000002");
     EXPECT_EQ(f->txtFileValue[0]->text(), "000002");
@@ -491,6 +493,37 @@ TEST_F(ScheduleScreen, EnterInTheSearchBoxLoadsTheHighlightedEmployee)
     msgs.Expect("Data has been successfully updated!");
     EXPECT_EQ(listKey(vbKeyF2), 0);
     EXPECT_EQ(Scalar("SELECT Remarks FROM tbtMultiSched WHERE Empnum = '000002'"), "typed");
+}
+
+// PgUp, PgDn and Ctrl+Home/End on the employee list show the employee they light, as Up and
+// Down do; with typed work each asks first, and No leaves the light and the rows as they were.
+TEST_F(ScheduleScreen, TheListKeysShowTheEmployeeTheyLight)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    const auto lit = [f] { return f->mshlist->TextMatrix(f->mshlist->Row(), 0); };
+    const int last = f->mshlist->Rows() - 1;
+    ASSERT_GT(last, 1);
+    f->mshlist->setFocus();
+    QTest::keyClick(f->mshlist, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(lit(), f->mshlist->TextMatrix(last, 0));
+    EXPECT_EQ(f->txtFileValue[0]->text(), lit());
+    QTest::keyClick(f->mshlist, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(f->mshlist->Row(), 1);
+    EXPECT_EQ(f->txtFileValue[0]->text(), lit());
+    QTest::keyClick(f->mshlist, Qt::Key_PageDown);
+    EXPECT_NE(f->mshlist->Row(), 1);
+    EXPECT_EQ(f->txtFileValue[0]->text(), lit());
+
+    const QString shown = lit();
+    f->MarkChanged();
+    for (const Qt::Key key : {Qt::Key_PageUp, Qt::Key_Up}) {
+        msgs.Expect("Data has not yet saved. Do you still want to continue?", vbNo, vbYesNo + vbQuestion, "Message");
+        QTest::keyClick(f->mshlist, key);
+        EXPECT_EQ(lit(), shown) << key;
+        EXPECT_EQ(f->txtFileValue[0]->text(), shown);
+        EXPECT_TRUE(f->IsChanged());
+    }
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }
 
 TEST_F(ScheduleScreen, EnterInRemarksKeepsTheRemarkAndOpensTheNextRow)
