@@ -85,6 +85,9 @@ Screen FixedWeeks(const WalkDb& db)
                               "WHERE Empnum = '%1' AND DayNum = 2").arg(key);
     };
     s.picks = ActiveEmployees(db);
+    // kept: 3 and 4, a save under a question that named nobody, after which the list lit its
+    // first row beside the week saved; 31, a search on a list emptied by deletes (the walk's own)
+    s.fixedSeeds = {3, 4, 31};
     return s;
 }
 
@@ -159,6 +162,11 @@ Screen Timetables(const WalkDb& db)
     // New takes an employee without a timetable (the list offers no other)
     s.picks = Column(db, QStringLiteral("SELECT Empnum FROM tbcMaster WHERE EmployeeStatusCode = '1' AND Empnum NOT IN "
                                         "(SELECT Empnum FROM tbtFixedSchedule_Multiple) ORDER BY Empnum"));
+    // kept: 12 and 30, the arrow keys and the search lit an employee not shown; 21, Delete of a
+    // semester not stored said it deleted; 129, a save under a question that named nobody; 139,
+    // New left Delete on; 191, the list lit its first row after a save; 211, Edit and Delete on
+    // with no employee shown; 156, New took an employee the list does not offer (the walk's own)
+    s.fixedSeeds = {12, 21, 30, 129, 139, 156, 191, 211};
     return s;
 }
 
@@ -227,6 +235,9 @@ Screen DepartmentGrid(const WalkDb& db)
     s.pickButton = QStringLiteral("cmdShowList(2)");
     s.picks = departments;
     s.writers = {QStringLiteral("cmdButton(0)"), QStringLiteral("cmdButton(5)")};
+    // kept: 1, a post with no day left to post logged a posting and said it posted; 11, a
+    // department code typed over the box taken for the record shown (the description's own)
+    s.fixedSeeds = {1, 11};
     return s;
 }
 
@@ -280,6 +291,9 @@ Screen EmployeeSchedules(const WalkDb& db)
     // they are (the record check still holds every save to them).
     s.unasked = {QStringLiteral("cmdSave")};
     s.picks = employees;
+    // kept: 1, 2 and 3, the search and PgDn/Home/End lit an employee whose rows the grid did not
+    // hold; then a number typed over the box taken for the record (the description's own)
+    s.fixedSeeds = {1, 2, 3};
     return s;
 }
 
