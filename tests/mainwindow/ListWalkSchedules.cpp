@@ -127,12 +127,22 @@ Screen Timetables(const WalkDb& db)
         auto* f = static_cast<frmFixedScheduleMultiple*>(w);
         int what = Below(rng, 4);
         QComboBox* box = Below(rng, 2) ? f->cboSchoolYear : f->cboSemester;
-        // an empty choice is made first, most of the time
-        for (QComboBox* empty : {f->cboSemester, f->cboSchoolYear})
-            if (empty->isEnabled() && empty->currentIndex() < 0 && Below(rng, 4)) {
-                box = empty;
-                what = 0;
+        // with no school year or semester chosen, they are chosen first most of the time (for
+        // an employee clicked first when none is shown)
+        if ((f->cboSchoolYear->currentIndex() < 0 || f->cboSemester->currentIndex() < 0) && Below(rng, 4)) {
+            if (f->txtEmpnum->text().isEmpty() && f->mshEmpList->Rows() > 1) {
+                f->mshEmpList->setRow(1 + Below(rng, f->mshEmpList->Rows() - 1));
+                emit f->mshEmpList->Click();
             }
+            for (QComboBox* empty : {f->cboSchoolYear, f->cboSemester}) {
+                const int index = empty->findText(empty == f->cboSchoolYear ? QStringLiteral("2026-2027") : Semesters().value(Below(rng, 2)));
+                if (empty->isEnabled() && empty->currentIndex() < 0 && index >= 0) {
+                    empty->setCurrentIndex(index);
+                    emit empty->activated(index);
+                }
+            }
+            return;
+        }
         if (what == 0) {
             if (!box->isEnabled() || box->count() == 0) return;
             int index = Below(rng, 3) ? box->findText(box == f->cboSchoolYear ? QStringLiteral("2026-2027")
@@ -159,14 +169,16 @@ Screen Timetables(const WalkDb& db)
                               "(SELECT MIN(RowId) FROM tbtFixedSchedule_Multiple WHERE Empnum = '%1' AND SchoolYear = '%2' AND Semester = '%3')")
             .arg(key.section(QLatin1Char('|'), 0, 0), key.section(QLatin1Char('|'), 1, 1), key.section(QLatin1Char('|'), 2, 2));
     };
-    // New takes an employee without a timetable (the list offers no other)
-    s.picks = Column(db, QStringLiteral("SELECT Empnum FROM tbcMaster WHERE EmployeeStatusCode = '1' AND Empnum NOT IN "
-                                        "(SELECT Empnum FROM tbtFixedSchedule_Multiple) ORDER BY Empnum"));
+    // New takes an employee without a timetable whom the user reaches (the list offers no other;
+    // the walk's user works on report group RG1)
+    s.picks = Column(db, QStringLiteral("SELECT Empnum FROM tbcMaster WHERE EmployeeStatusCode = '1' AND ReportGroupCode = 'RG1' "
+                                        "AND Empnum NOT IN (SELECT Empnum FROM tbtFixedSchedule_Multiple) ORDER BY Empnum"));
     // kept: 12 and 30, the arrow keys and the search lit an employee not shown; 21, Delete of a
     // semester not stored said it deleted; 129, a save under a question that named nobody; 139,
     // New left Delete on; 191, the list lit its first row after a save; 211, Edit and Delete on
-    // with no employee shown; 156, New took an employee the list does not offer (the walk's own)
-    s.fixedSeeds = {12, 21, 30, 129, 139, 156, 191, 211};
+    // with no employee shown; 156 and 384, New took an employee the list does not offer (the
+    // walk's own)
+    s.fixedSeeds = {12, 21, 30, 129, 139, 156, 191, 211, 384};
     return s;
 }
 
@@ -235,9 +247,10 @@ Screen DepartmentGrid(const WalkDb& db)
     s.pickButton = QStringLiteral("cmdShowList(2)");
     s.picks = departments;
     s.writers = {QStringLiteral("cmdButton(0)"), QStringLiteral("cmdButton(5)")};
-    // kept: 1, a post with no day left to post logged a posting and said it posted; 11, a
-    // department code typed over the box taken for the record shown (the description's own)
-    s.fixedSeeds = {1, 11};
+    // kept: 1, a post with no day left to post logged a posting and said it posted; 13, a save
+    // under a question that named no department; 11, a department code typed over the box taken
+    // for the record shown (the description's own)
+    s.fixedSeeds = {1, 11, 13};
     return s;
 }
 
