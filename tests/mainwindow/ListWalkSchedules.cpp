@@ -121,9 +121,11 @@ Screen Timetables(const WalkDb& db)
     s.search = [](QWidget* w) { return static_cast<frmFixedScheduleMultiple*>(w)->txtSearch; };
     s.searchCol = kTlName;
     const QStringList codes = ShiftCodes(db);
+    // the school year of the stored timetables (the demo's current one)
+    const QString year = Column(db, QStringLiteral("SELECT MAX(SchoolYear) FROM tbtFixedSchedule_Multiple")).value(0);
     // A value: a school year or semester chosen (the stored timetables' most of the time), or a
     // timetable cell typed (a code, or remarks) and entered.
-    s.typeValue = [codes](QWidget* w, Rng& rng) {
+    s.typeValue = [codes, year](QWidget* w, Rng& rng) {
         auto* f = static_cast<frmFixedScheduleMultiple*>(w);
         int what = Below(rng, 4);
         QComboBox* box = Below(rng, 2) ? f->cboSchoolYear : f->cboSemester;
@@ -135,7 +137,7 @@ Screen Timetables(const WalkDb& db)
                 emit f->mshEmpList->Click();
             }
             for (QComboBox* empty : {f->cboSchoolYear, f->cboSemester}) {
-                const int index = empty->findText(empty == f->cboSchoolYear ? QStringLiteral("2026-2027") : Semesters().value(Below(rng, 2)));
+                const int index = empty->findText(empty == f->cboSchoolYear ? year : Semesters().value(Below(rng, 2)));
                 if (empty->isEnabled() && empty->currentIndex() < 0 && index >= 0) {
                     empty->setCurrentIndex(index);
                     emit empty->activated(index);
@@ -145,7 +147,7 @@ Screen Timetables(const WalkDb& db)
         }
         if (what == 0) {
             if (!box->isEnabled() || box->count() == 0) return;
-            int index = Below(rng, 3) ? box->findText(box == f->cboSchoolYear ? QStringLiteral("2026-2027")
+            int index = Below(rng, 3) ? box->findText(box == f->cboSchoolYear ? year
                                                                                : Semesters().value(Below(rng, 2)))
                                       : Below(rng, box->count());
             if (index < 0) index = 0;
