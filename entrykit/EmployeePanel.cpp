@@ -67,8 +67,10 @@ EmployeePanel::EmployeePanel(Controls controls, Hooks hooks, std::vector<int> wi
     m_list->OnFound([this](int row) {
         if (m_c.list->TextMatrix(row, 0) == m_shown) return m_c.list->setRow(row);
         if (!Leave()) return HighlightShown();
+        const bool typing = m_c.search->hasFocus();
         m_c.list->setRow(row);
         Choose(row);
+        if (typing) m_c.search->setFocus();   // the search goes on with the next key
     });
     connect(KeyEvents::Watch(m_c.search), &KeyEvents::KeyDown, this, [this](int& key, int) {
         if (key == vbKeyEscape && m_hooks.searchEscape) {

@@ -148,7 +148,10 @@ frmFixedScheduleMultiple::frmFixedScheduleMultiple(QWidget* parent)
     // The employee the search lights is shown, as a click shows him.
     m_list->OnFound([this](int row) {
         mshEmpList->setRow(row);
-        if (row >= 1 && row <= int(m_employees.size()) && m_employees[size_t(row - 1)].empnum != txtEmpnum->text()) mshEmpList_Click();
+        if (row < 1 || row > int(m_employees.size()) || m_employees[size_t(row - 1)].empnum == txtEmpnum->text()) return;
+        const bool typing = txtSearch->hasFocus();
+        mshEmpList_Click();
+        if (typing) txtSearch->setFocus();   // the search goes on with the next key
     });
     UpperCaseTyping(txtEntry);
     connect(txtEntry, &QLineEdit::textEdited, this, [this] { MarkChanged(); });

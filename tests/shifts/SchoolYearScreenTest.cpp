@@ -12,6 +12,7 @@
 #include "tests/shifts/ShiftsFixture.h"
 #include "tests/support/Screenshots.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QPointer>
