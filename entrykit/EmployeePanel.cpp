@@ -46,13 +46,15 @@ EmployeePanel::EmployeePanel(Controls controls, Hooks hooks, std::vector<int> wi
         const int target = key == vbKeyDown ? m_c.list->Row() + 1 : m_c.list->Row() - 1;
         key = 0;
         if (target < 1 || target >= m_c.list->Rows()) return;
+        // typed work is asked about before the light moves: No leaves the list as it was
+        if (m_c.list->TextMatrix(target, 0) != m_shown && !Leave()) return HighlightShown();
         m_c.list->setRow(target);
         Choose(target);
     });
-    // PgUp, PgDn and Ctrl+Home/End choose the employee they light, as Up and Down do; after a No
-    // to dropping unsaved work the light stays on the employee shown.
-    connect(list, &FlexGrid::RowLeavingByKey, this, [this](int, bool& allow) {
-        if (!Leave()) allow = false;
+    // PgUp, PgDn, Home and End light another employee as the arrows do: he is shown, or the
+    // light stays on the employee shown.
+    connect(list, &FlexGrid::RowLeavingByKey, this, [this](int toRow, bool& allow) {
+        if (toRow >= 1 && toRow < m_c.list->Rows() && m_c.list->TextMatrix(toRow, 0) != m_shown && !Leave()) allow = false;
     });
     connect(list, &FlexGrid::RowMovedByKey, this, [this] { Choose(m_c.list->Row()); });
     // The search box: a name from the top of the list; no search while the list holds no employee.
@@ -61,10 +63,15 @@ EmployeePanel::EmployeePanel(Controls controls, Hooks hooks, std::vector<int> wi
     rule.searchCol = 1;
     rule.whenEmpty = EmployeeListPanel::WhenEmpty::KeepKey;
     m_list = new EmployeeListPanel(list, m_c.search, rule, this);
+    // The employee the search lights is the one shown (asking first about typed work; No keeps
+    // the light on the employee shown).
     m_list->OnFound([this](int row) {
-        if (!m_shown.isEmpty() && m_c.list->TextMatrix(row, 0) == m_shown) return m_c.list->setRow(row);
+        if (m_c.list->TextMatrix(row, 0) == m_shown) return m_c.list->setRow(row);
+        if (!Leave()) return HighlightShown();
+        const bool typing = m_c.search->hasFocus();
         m_c.list->setRow(row);
         Choose(row);
+        if (typing) m_c.search->setFocus();   // the search goes on with the next key
     });
     connect(KeyEvents::Watch(m_c.search), &KeyEvents::KeyDown, this, [this](int& key, int) {
         if (key == vbKeyEscape && m_hooks.searchEscape) {

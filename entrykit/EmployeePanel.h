@@ -81,7 +81,8 @@ public:
     // question answered No), the list's highlight goes back to the employee shown.
     void Choose(int row);
     // Enter in the search box: the highlighted employee is loaded (asking first about unsaved
-    // work), then the screen's next step; after No the highlight and the focus stay.
+    // work), then the screen's next step; after No the highlight and the focus stay. (A name the
+    // search finds is loaded as it is lit, as a click loads it.)
     void SearchEnter();
     // The employee whose rows the screen shows ("" when none).
     QString Shown() const { return m_shown; }

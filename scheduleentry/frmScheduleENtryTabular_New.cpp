@@ -864,12 +864,16 @@ bool frmScheduleENtryTabular_New::SendWalk(bool post)
                     vbExclamation, ApplicationTitle());
         return false;
     }
-    if (post)
-        commands << ScheduleGridData::PostLogText(ctx.gUserId, m_loaded.department, m_loaded.start, m_loaded.section);
     if (commands.isEmpty()) {
-        ShowMessage(QStringLiteral("No schedule has been changed: there is nothing to save."), vbInformation, ApplicationTitle());
+        // a post with no day of the grid left to post posts nothing, and logs no posting
+        ShowMessage(post ? QStringLiteral("No schedule of ") + LoadedText() +
+                               QStringLiteral(" is left to post: nothing has been posted.")
+                         : QStringLiteral("No schedule has been changed: there is nothing to save."),
+                    vbInformation, ApplicationTitle());
         return false;
     }
+    if (post)
+        commands << ScheduleGridData::PostLogText(ctx.gUserId, m_loaded.department, m_loaded.start, m_loaded.section);
     std::vector<StaleDay> stale;
     try {
         stale = m_data.Send(commands, &m_load, &m_loadedRows, ShownDays());
@@ -953,7 +957,8 @@ void frmScheduleENtryTabular_New::Save()
     if (!CheckTypedCodes()) return;
     if (RefuseCodesNotLoaded(QStringLiteral("Nothing has been saved."))) return;
     if (!CommitOpenEditor()) return;
-    if (ShowMessage(QStringLiteral("Are you sure you want to save schedule? Schedules below the cut-off start date will not be save. "),
+    if (ShowMessage(QStringLiteral("Are you sure you want to save schedule? Schedules below the cut-off start date will not be save. ") +
+                        QStringLiteral("\r\n") + LoadedText(),
                     vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
         return;
     if (!SendWalk(false)) return;

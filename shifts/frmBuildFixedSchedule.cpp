@@ -443,7 +443,10 @@ bool frmBuildFixedSchedule::SaveShownWeek(bool ask)
         ShowNothingToSave();
         return true;
     }
-    if (ask && MsgBox(QStringLiteral("Are you sure you want to save?"), vbQuestion + vbYesNo + vbDefaultButton1) != vbYes)
+    // the question names the employee whose week is saved: the one the boxes show
+    if (ask && MsgBox(QStringLiteral("Are you sure you want to save?") + kCrLf + QStringLiteral("Fixed schedule of ") +
+                          txtEmpnum->text().trimmed() + QLatin1Char(' ') + txtName->text().trimmed(),
+                      vbQuestion + vbYesNo + vbDefaultButton1) != vbYes)
         return false;
     const QString empnum = txtEmpnum->text();
     const RowsChange stale = m_data.SaveWeek(empnum, m_loadedWeek, codes, types, Ctx().gUserId);
@@ -461,16 +464,9 @@ bool frmBuildFixedSchedule::SaveShownWeek(bool ask)
     Initialize_Type();
     PaintUnchecked();
     EnableDayInputs(false);
-    const auto week = std::find_if(m_weeks.begin(), m_weeks.end(), [this](const FixedWeek& w) {
-        return w.name.startsWith(txtName->text(), Qt::CaseInsensitive);
-    });
-    if (week != m_weeks.end()) {
-        const int found = mshlist->FixedRows() + int(week - m_weeks.begin());
-        mshlist->setRow(found);
-        mshlist->setTopRow(found);
-    }
     // The week is shown again as stored, its types included (the type lists were just reset),
-    // and a further save waits for Edit: it never sends types the user neither saw nor chose.
+    // and a further save waits for Edit: it never sends types the user neither saw nor chose;
+    // the list lights it.
     ShowStoredWeek(empnum);
     mshlist->setEnabled(true);
     cmdNew->setEnabled(true);
@@ -487,6 +483,10 @@ void frmBuildFixedSchedule::ShowStoredWeek(const QString& empnum)
     mshlist->setEnabled(true);
     const auto week = std::find_if(m_weeks.begin(), m_weeks.end(), [&](const FixedWeek& w) { return w.empnum == empnum; });
     if (week != m_weeks.end()) {
+        // the list lights the week shown
+        const int row = mshlist->FixedRows() + int(week - m_weeks.begin());
+        mshlist->setRow(row);
+        if (!mshlist->RowIsVisible(row)) mshlist->setTopRow(row);
         ShowWeek(*week);
         cmdEdit->setEnabled(true);
         cmdDelete->setEnabled(true);

@@ -138,11 +138,21 @@ frmFixedScheduleMultiple::frmFixedScheduleMultiple(QWidget* parent)
     connect(mshlist, &FlexGrid::Click, this, [this] { mshlist_Click(); });
     connect(mshEmpList, &FlexGrid::Click, this, [this] { mshEmpList_Click(); });
     connect(mshEmpList, &FlexGrid::DblClick, this, [this] { mshEmpList_DblClick(); });
+    // The arrow keys, PgUp/PgDn and Home/End show the employee they light, as a click does.
+    FollowListKeys(mshEmpList, [this] { mshEmpList_Click(); });
     EmployeeListPanel::Rule list;
     list.searchCol = kTlName;
     list.tickPicture = kTlPicture;
     list.tickFlag = kTlMark;
     m_list = new EmployeeListPanel(mshEmpList, txtSearch, list, this);
+    // The employee the search lights is shown, as a click shows him.
+    m_list->OnFound([this](int row) {
+        mshEmpList->setRow(row);
+        if (row < 1 || row > int(m_employees.size()) || m_employees[size_t(row - 1)].empnum == txtEmpnum->text()) return;
+        const bool typing = txtSearch->hasFocus();
+        mshEmpList_Click();
+        if (typing) txtSearch->setFocus();   // the search goes on with the next key
+    });
     UpperCaseTyping(txtEntry);
     connect(txtEntry, &QLineEdit::textEdited, this, [this] { MarkChanged(); });
     connect(dtpFileValue, &MaskEdBox::Change, this, [this] { MarkChanged(); });
@@ -593,6 +603,8 @@ void frmFixedScheduleMultiple::cmdNew_Click()
     if (!cboSchoolYear->currentText().isEmpty() && !cboSemester->currentText().isEmpty()) {
         cboSemester_Click();
         cmdEdit_Click();
+        // a new employee's timetable is not stored: nothing to delete until it is saved
+        cmdDelete->setEnabled(false);
     } else {
         cboSchoolYear->setEnabled(true);
         cboSchoolYear->setFocus();
@@ -643,7 +655,8 @@ void frmFixedScheduleMultiple::cboSchoolYear_Click()
     if (!txtEmpnum->text().trimmed().isEmpty()) cboSchoolYear->setEnabled(true);
     if (!cboSchoolYear->currentText().trimmed().isEmpty() && !cboSemester->currentText().trimmed().isEmpty()) {
         LoadTimetable();
-        cmdEdit->setEnabled(true);
+        // Edit (and through it Delete) acts on an employee's timetable: none without one shown
+        cmdEdit->setEnabled(!txtEmpnum->text().trimmed().isEmpty());
     }
     cboSemester->setEnabled(true);
 }
@@ -653,7 +666,7 @@ void frmFixedScheduleMultiple::cboSemester_Click()
     m_semesterIndex = cboSemester->currentIndex();
     if (!txtEmpnum->text().trimmed().isEmpty()) cboSemester->setEnabled(true);
     if (!cboSchoolYear->currentText().trimmed().isEmpty() && !cboSemester->currentText().trimmed().isEmpty()) {
-        cmdEdit->setEnabled(true);
+        cmdEdit->setEnabled(!txtEmpnum->text().trimmed().isEmpty());
         LoadTimetable();
     }
 }
@@ -662,7 +675,7 @@ void frmFixedScheduleMultiple::cboSemester_Click()
 
 void frmFixedScheduleMultiple::cmdEdit_Click()
 {
-    if (mshlist->isEnabled()) return;
+    if (mshlist->isEnabled() || txtEmpnum->text().trimmed().isEmpty()) return;
     mshlist->setEnabled(true);
     mshlist->setCol(kTtCode);
     mshlist_Click();
@@ -726,8 +739,10 @@ bool frmFixedScheduleMultiple::SaveTimetable(bool ask)
         ShowNothingToSave();
         return true;
     }
-    if (ask && ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), vbQuestion + vbYesNo,
-                           QStringLiteral("Warning!")) != vbYes)
+    // the question names the employee shown and the timetable it saves
+    if (ask && ShowMessage(QStringLiteral("Are you sure you want to save the changes?\r\n%1 (%2), %3, %4")
+                               .arg(txtName->text().trimmed(), txtEmpnum->text().trimmed(), year, semester),
+                           vbQuestion + vbYesNo, QStringLiteral("Warning!")) != vbYes)
         return false;
     try {
         m_data.Save(txtEmpnum->text(), m_loaded, TimetableRows(), year, semester, WithDepartment());
@@ -745,8 +760,11 @@ bool frmFixedScheduleMultiple::SaveTimetable(bool ask)
     HideEditors();
     MarkSaved();
     ShowMessage(QStringLiteral("Data has been successfully saved."), vbInformation + vbOKOnly, kMessage);
-    // A first timetable puts the employee on the list, where he can be marked for copying.
+    // A first timetable puts the employee on the list, where he can be marked for copying; the
+    // list lights him.
     LoadEmployeeList();
+    for (size_t i = 0; i < m_employees.size(); ++i)
+        if (m_employees[i].empnum == txtEmpnum->text()) mshEmpList->setRow(int(i) + 1);
     LoadTimetable();
     mshlist->setEnabled(false);
     cmdSave->setEnabled(false);
@@ -772,6 +790,14 @@ void frmFixedScheduleMultiple::cmdDelete_Click()
     }
     if (cboSemester->currentText().isEmpty()) {
         ShowMessage(QStringLiteral("Please select the Semester to delete."), vbExclamation + vbOKOnly, kMessage);
+        return;
+    }
+    // a school year and semester with no stored timetable have nothing to delete
+    if (m_loaded.stored.isEmpty()) {
+        ShowMessage(QStringLiteral("No timetable of %1 (%2) is stored for %3, %4: nothing was deleted.")
+                        .arg(txtName->text().trimmed(), txtEmpnum->text().trimmed(), cboSchoolYear->currentText(),
+                             cboSemester->currentText()),
+                    vbExclamation + vbOKOnly, kMessage);
         return;
     }
     // the question names the employee shown and the timetable it deletes

@@ -447,7 +447,7 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
                 box->setFocus();
                 box->clear();
                 const int r = list->FixedRows() + Below(rng, std::max(1, list->Rows() - list->FixedRows()));
-                QTest::keyClicks(box, list->TextMatrix(r, 1).left(1 + Below(rng, 4)).toUpper());
+                if (r < list->Rows()) QTest::keyClicks(box, list->TextMatrix(r, s.searchCol).left(1 + Below(rng, 4)).toUpper());
                 break;
             }
             case Ev::New:

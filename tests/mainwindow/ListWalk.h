@@ -55,6 +55,7 @@ struct Screen {
     // Whether a question names the record of a key.
     std::function<bool(const QString& question, const QString& key)> names;
     std::function<QLineEdit*(QWidget*)> search;   // null: no search box
+    int searchCol = 1;                              // the list column the search finds (a name)
     std::function<QLineEdit*(QWidget*)> keyBox;   // null: the key is not typed
     std::function<QStringList(QWidget*)> keyTexts;
     std::function<void(QWidget*, Rng&)> typeValue;

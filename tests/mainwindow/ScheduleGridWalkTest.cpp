@@ -106,7 +106,7 @@ TEST_F(ScheduleGridWalk, TheHeadOfSecurityLogsInPlotsAndPostsHisDepartmentFromTh
 
 // The nursing timekeeper on the laboratory, one of whose employees took the morning of an open
 // day off (a half-day leave beside the afternoon of his shift): the day shows both codes, and
-// Save and Post with nothing typed leave every stored row as it was (Post sets the posted marks).
+// Save and Post with nothing typed leave every stored row as it was (no day is left to post).
 TEST_F(ScheduleGridWalk, TheNursingTimekeeperSavesAndPostsTheLaboratoryWithNothingTyped)
 {
     const QString nurse = Scalar(QStringLiteral("SELECT UserID FROM tbUserSettings WHERE UserLevel = '02' AND DepartmentCode = 'LAB'"));
@@ -156,12 +156,13 @@ TEST_F(ScheduleGridWalk, TheNursingTimekeeperSavesAndPostsTheLaboratoryWithNothi
     f->mshlist->setLeftCol(std::max(CodeCol(0), CodeCol(day - 2)));   // the day in view
     test::SaveScreenshot(f, QStringLiteral("frmScheduleENtryTabular_New-laboratory.png"));
 
-    msgs.Expect(QStringLiteral("Are you sure you want to save schedule? Schedules below the cut-off start date will not be save. "),
-                vbYes);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to save schedule? Schedules below the cut-off start date will not be save. "),
+                            vbYes);
     msgs.Expect(QStringLiteral("No schedule has been changed: there is nothing to save."));
     f->cmdButton_Click(0);
+    // every day of the range is posted already (or lies before the period): nothing to post
     msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to post the schedule?"), vbYes);
-    msgs.Expect(QStringLiteral("Schedule has been successfully posted."));
+    msgs.ExpectStartingWith(QStringLiteral("No schedule of Laboratory (LAB), "));
     f->cmdButton_Click(5);
     EXPECT_EQ(stored(), before);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = ?1 AND sDate = ?2 AND Posted = '1'"),

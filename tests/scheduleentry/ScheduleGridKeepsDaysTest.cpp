@@ -44,7 +44,7 @@ protected:
     }
     void Save(frmScheduleENtryTabular_New* f)
     {
-        msgs.Expect(kSaveQuestion, vbYes, vbYesNo + vbQuestion);
+        msgs.ExpectStartingWith(kSaveQuestion, vbYes, vbYesNo + vbQuestion);
         msgs.Expect("Schedule has been successfully saved.", vbOK, vbInformation);
         f->cmdButton_Click(0);
     }
@@ -88,7 +88,7 @@ TEST_F(ScheduleGridKeepsDays, SaveAndPostWithNothingEditedKeepEveryRow)
 
     const test::TableDump before = test::DumpTables(db);
     TakeSent();
-    msgs.Expect(kSaveQuestion, vbYes);
+    msgs.ExpectStartingWith(kSaveQuestion, vbYes);
     msgs.Expect(kNothingChanged, vbOK, vbInformation);
     f->cmdButton_Click(0);
     EXPECT_TRUE(SentStarting("proc_TIMEKEEPING_Save_ScheduleEntry").isEmpty());
@@ -240,7 +240,7 @@ TEST_F(ScheduleGridKeepsDays, ASaveOnAStaleScreenWritesNothingAndSaysWhy)
     // A day changed the same way, its rows only (the other client's times); a day posted as it was.
     Sql("UPDATE tbtMultiSched SET TimeIn = '2027-01-04 07:30:00' WHERE Empnum = '000001' AND Code = 'VL'");
     Sql("UPDATE tbtMultiSched SET Posted = '1' WHERE Empnum = '000002' AND sDate = '2027-01-04 00:00:00'");
-    msgs.Expect(kSaveQuestion, vbYes);
+    msgs.ExpectStartingWith(kSaveQuestion, vbYes);
     msgs.Expect(QStringLiteral("Nothing has been saved: another user changed these schedules after they were loaded here:\n"
                                "Reyes, Ana L. (000001), 01/03/2027: no schedule is now N10\n"
                                "Reyes, Ana L. (000001), 01/04/2027: VL/D8 changed\n"
@@ -274,7 +274,7 @@ TEST_F(ScheduleGridKeepsDays, EveryShownDayOfAStaleScreenIsCheckedToTheLast)
         Plot(f, santos, day, "OC");
         ScheduleGridData(*other).Send({ScheduleGridData::CellSaveText("000002", date, "N10", "0", "000077")});
         const test::TableDump before = test::DumpTables(db);
-        msgs.Expect(kSaveQuestion, vbYes);
+        msgs.ExpectStartingWith(kSaveQuestion, vbYes);
         msgs.Answer(vbYes);   // load the stored schedule again
         f->cmdButton_Click(0);
         ASSERT_EQ(msgs.Shown.size(), 2);
@@ -335,7 +335,7 @@ TEST_F(ScheduleGridKeepsDaysDemo, EveryDepartmentSavedAndPostedWithNothingEdited
         f->cmdShowList_Click(2);
         if (f->mshlist->TextMatrix(1, kEmpnum).isEmpty()) continue;   // only employees of another company
         const test::TableDump before = test::DumpTables(db);
-        msgs.Expect(kSaveQuestion, vbYes);
+        msgs.ExpectStartingWith(kSaveQuestion, vbYes);
         msgs.Expect(kNothingChanged, vbOK, vbInformation);
         f->cmdButton_Click(0);
         test::ExpectSameTables(before, test::DumpTables(db), {"tbtUserLogs"});
@@ -350,9 +350,12 @@ TEST_F(ScheduleGridKeepsDaysDemo, EveryDepartmentSavedAndPostedWithNothingEdited
         const int open = Count("SELECT COUNT(*) FROM tbtMultiSched WHERE ifnull(Posted, '0') <> '1' AND " + inRange);
         const int outside = Count("SELECT COUNT(*) FROM tbtMultiSched WHERE ifnull(Posted, '0') <> '1'") - open;
         msgs.ExpectStartingWith(kPostQuestion, vbYes);
-        msgs.Expect("Schedule has been successfully posted.", vbOK, vbInformation);
+        // with no day left to post, nothing is posted and no posting logged
+        if (open > 0) msgs.Expect("Schedule has been successfully posted.", vbOK, vbInformation);
+        else msgs.ExpectStartingWith("No schedule of ", vbOK, vbInformation);
         f->cmdButton_Click(5);
-        test::ExpectSameTables(before, test::DumpTables(db), {"tbtUserLogs", "tbtMultiSched", "tbtPostSchedLogs"});
+        test::ExpectSameTables(before, test::DumpTables(db),
+                               open > 0 ? QSet<QString>{"tbtUserLogs", "tbtMultiSched", "tbtPostSchedLogs"} : QSet<QString>{"tbtUserLogs"});
         EXPECT_EQ(AllButPosted(), rows);
         EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE ifnull(Posted, '0') <> '1' AND " + inRange), 0);
         EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE ifnull(Posted, '0') <> '1'"), outside);

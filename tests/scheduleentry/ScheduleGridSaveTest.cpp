@@ -22,7 +22,7 @@ class ScheduleGridSave : public test::ScheduleGridTest {
 protected:
     void Save(frmScheduleENtryTabular_New* f)
     {
-        msgs.Expect(kSaveQuestion, vbYes, vbYesNo + vbQuestion);
+        msgs.ExpectStartingWith(kSaveQuestion, vbYes, vbYesNo + vbQuestion);
         msgs.Expect("Schedule has been successfully saved.", vbOK, vbInformation);
         f->cmdButton_Click(0);
     }
@@ -67,7 +67,7 @@ TEST_F(ScheduleGridSave, SaveSendsTheShownCellsFromThePeriodStartInOneTransactio
     // A cell the server refuses leaves every cell of the save unsent and the screen unsaved.
     Plot(f, reyes, 2, "R");
     f->mshlist->setTextMatrix(reyes, CodeCol(4), "GONE");
-    msgs.Expect(kSaveQuestion, vbYes);
+    msgs.ExpectStartingWith(kSaveQuestion, vbYes);
     msgs.Expect("The shift code 'GONE' does not exist.", vbOK, vbCritical);
     f->cmdButton_Click(0);
     EXPECT_EQ(Schedules("000001"), expected);
@@ -75,7 +75,7 @@ TEST_F(ScheduleGridSave, SaveSendsTheShownCellsFromThePeriodStartInOneTransactio
 
     // No, and the upload lock, send nothing.
     TakeSent();
-    msgs.Expect(kSaveQuestion, vbNo);
+    msgs.ExpectStartingWith(kSaveQuestion, vbNo);
     f->cmdButton_Click(0);
     Ctx().gPayrollSetup().setIsUploadedToPayroll("Y");
     Ctx().gPayrollSetup().setLockTimekeepingAfterUploadToPayroll("1");
@@ -291,6 +291,29 @@ TEST_F(ScheduleGridSave, ACodeTypedOverTheDepartmentIsNotPostedUnderTheGridsDepa
     msgs.Expect("Schedule has been successfully posted.", vbOK, vbInformation);
     f->cmdButton_Click(5);
     EXPECT_GT(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000001' AND Posted = '1'"), 0);
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+}
+
+// The save question names the grid's department and days as the post question does; a post with
+// no day left to post writes nothing, logs no posting and says so (it once logged a posting of
+// nothing and said "successfully posted").
+TEST_F(ScheduleGridSave, QuestionsNameTheGridAndAPostOfNothingPostsNothing)
+{
+    auto* f = OpenWith(QStringLiteral("D01"));
+    Plot(f, RowOf(f, "000001"), 1, "D8");
+    msgs.Expect(kSaveQuestion + QStringLiteral("\r\nOperations (D01), 01/01/2027 - 01/05/2027"), vbNo, vbYesNo + vbQuestion);
+    f->cmdButton_Click(0);
+    Post(f);
+    const QString logs = QStringLiteral("SELECT COUNT(*) FROM tbtPostSchedLogs");
+    const QString all = QStringLiteral("SELECT Empnum, sDate, Code, Posted FROM tbtMultiSched ORDER BY Empnum, sDate, TimeIn");
+    const int logged = Count(logs);
+    const auto before = Rows(all);
+    msgs.ExpectStartingWith(kPostQuestion, vbYes);
+    msgs.Expect(QStringLiteral("No schedule of Operations (D01), 01/01/2027 - 01/05/2027 is left to post: nothing has been posted."),
+                vbOK, vbInformation);
+    f->cmdButton_Click(5);
+    EXPECT_EQ(Count(logs), logged);
+    EXPECT_EQ(Rows(all), before);
     EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }
 

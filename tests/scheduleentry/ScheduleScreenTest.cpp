@@ -446,10 +446,10 @@ TEST_F(ScheduleScreen, AnAccessRowWithoutASectionReachesTheWholeDepartment)
     }
 }
 
-// The search box shows the employee it finds, as a click does (asking first about unsaved work);
-// after No the highlight goes back to the employee shown, and Enter goes on with him. On the list,
-// F2, Esc and F9 do what they do on the grid.
-TEST_F(ScheduleScreen, EnterInTheSearchBoxLoadsTheHighlightedEmployee)
+// The search shows the employee it lights, as a click does (asking first about typed work; No
+// keeps the light, the box and the rows); Enter then goes on to the grid. On the list, F2, Esc and
+// F9 do what they do on the grid.
+TEST_F(ScheduleScreen, TheSearchShowsTheEmployeeItLights)
 {
     auto* f = OpenEmployee(QStringLiteral("000001"));
     const auto search = [&](const QString& before, QChar typed) {
@@ -492,6 +492,37 @@ TEST_F(ScheduleScreen, EnterInTheSearchBoxLoadsTheHighlightedEmployee)
     msgs.Expect("Data has been successfully updated!");
     EXPECT_EQ(listKey(vbKeyF2), 0);
     EXPECT_EQ(Scalar("SELECT Remarks FROM tbtMultiSched WHERE Empnum = '000002'"), "typed");
+}
+
+// PgUp, PgDn and Ctrl+Home/End on the employee list show the employee they light, as Up and
+// Down do; with typed work each asks first, and No leaves the light and the rows as they were.
+TEST_F(ScheduleScreen, TheListKeysShowTheEmployeeTheyLight)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    const auto lit = [f] { return f->mshlist->TextMatrix(f->mshlist->Row(), 0); };
+    const int last = f->mshlist->Rows() - 1;
+    ASSERT_GT(last, 1);
+    f->mshlist->setFocus();
+    QTest::keyClick(f->mshlist, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(lit(), f->mshlist->TextMatrix(last, 0));
+    EXPECT_EQ(f->txtFileValue[0]->text(), lit());
+    QTest::keyClick(f->mshlist, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(f->mshlist->Row(), 1);
+    EXPECT_EQ(f->txtFileValue[0]->text(), lit());
+    QTest::keyClick(f->mshlist, Qt::Key_PageDown);
+    EXPECT_NE(f->mshlist->Row(), 1);
+    EXPECT_EQ(f->txtFileValue[0]->text(), lit());
+
+    const QString shown = lit();
+    f->MarkChanged();
+    for (const Qt::Key key : {Qt::Key_PageUp, Qt::Key_Up}) {
+        msgs.Expect("Data has not yet saved. Do you still want to continue?", vbNo, vbYesNo + vbQuestion, "Message");
+        QTest::keyClick(f->mshlist, key);
+        EXPECT_EQ(lit(), shown) << key;
+        EXPECT_EQ(f->txtFileValue[0]->text(), shown);
+        EXPECT_TRUE(f->IsChanged());
+    }
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }
 
 TEST_F(ScheduleScreen, EnterInRemarksKeepsTheRemarkAndOpensTheNextRow)

@@ -90,7 +90,10 @@ TEST_F(WeeklySchedule, ANewWeekIsSavedAsSevenDays)
     f->CboType[5]->setCurrentIndex(1);
     emit f->CboType[5]->activated(1);
     TakeSent();
-    msgs.Expect(kSaveQuestion, vbYes, vbQuestion + vbYesNo, ApplicationTitle()).Expect(kSaved);
+    // the question names the employee whose week it saves
+    msgs.Expect(kSaveQuestion + QStringLiteral("\r\nFixed schedule of 000004 Garcia, Liza Tan"), vbYes, vbQuestion + vbYesNo,
+                ApplicationTitle())
+        .Expect(kSaved);
     Click(f, "cmdSave");
 
     const QStringList sent = SentStarting("proc_TIMEKEEPING_Save_FixedSchedule ");
@@ -103,6 +106,7 @@ TEST_F(WeeklySchedule, ANewWeekIsSavedAsSevenDays)
     EXPECT_EQ(Rows("SELECT ShiftCode, SchedType FROM tbtFixedSchedule WHERE Empnum = '000004' ORDER BY DayNum"),
               (std::vector<QStringList>{{"R", "1"}, {"D", "1"}, {"D", "1"}, {"DS", "1"}, {"DS", "1"}, {"N", "2"}, {"R", "1"}}));
     EXPECT_GT(RowOf(f->mshlist, kFixedEmpnum, "000004"), 0);
+    EXPECT_EQ(f->mshlist->Row(), RowOf(f->mshlist, kFixedEmpnum, "000004"));   // the list lights the week saved
     EXPECT_TRUE(f->mshlist->isEnabled());
     EXPECT_FALSE(f->txtFileValue[0]->isEnabled());
     EXPECT_EQ(f->txtFileValue[5]->text(), "N");
@@ -133,7 +137,7 @@ TEST_F(WeeklySchedule, ASaveWritesOnlyTheDaysChangedAndNeverOverAnotherUsersChan
     f->txtFileValue[1]->clear();
     Type(f, QStringLiteral("txtFileValue(1)"), QStringLiteral("DS"));
     f->lblDescription[1]->setText(QStringLiteral("DAY SHIFT"));
-    msgs.Expect(kSaveQuestion, vbYes).Expect(kSaved);
+    msgs.ExpectStartingWith(kSaveQuestion, vbYes).Expect(kSaved);
     Click(f, "cmdSave");
     EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Save_FixedSchedule "),
               QStringList{"proc_TIMEKEEPING_Save_FixedSchedule  '000002',  2,  'DS',  '2',  '000010' "});
@@ -157,7 +161,7 @@ TEST_F(WeeklySchedule, ASaveWritesOnlyTheDaysChangedAndNeverOverAnotherUsersChan
     f->txtFileValue[1]->clear();
     Type(f, QStringLiteral("txtFileValue(1)"), QStringLiteral("N"));
     f->lblDescription[1]->setText(QStringLiteral("NIGHT"));
-    msgs.Expect(kSaveQuestion, vbYes);
+    msgs.ExpectStartingWith(kSaveQuestion, vbYes);
     msgs.Expect(StaleRowsText({"Monday"}), vbYes, vbYesNo + vbExclamation, "Warning!");
     Click(f, "cmdSave");
     EXPECT_EQ(Rows(week), others);
@@ -173,7 +177,7 @@ TEST_F(WeeklySchedule, ASaveWritesOnlyTheDaysChangedAndNeverOverAnotherUsersChan
     f->txtFileValue[2]->clear();
     Type(f, QStringLiteral("txtFileValue(2)"), QStringLiteral("D"));
     f->lblDescription[2]->setText(QStringLiteral("DAY"));
-    msgs.Expect(kSaveQuestion, vbYes).Expect(kSaved);
+    msgs.ExpectStartingWith(kSaveQuestion, vbYes).Expect(kSaved);
     Click(f, "cmdSave");
     EXPECT_EQ(Rows("SELECT ShiftCode FROM tbtFixedSchedule WHERE Empnum = '000002' AND DayNum IN (3, 6) ORDER BY DayNum"),
               (std::vector<QStringList>{{"D"}, {"DS"}}));
@@ -184,7 +188,7 @@ TEST_F(WeeklySchedule, ASaveWritesOnlyTheDaysChangedAndNeverOverAnotherUsersChan
     Click(f, "cmdNew");
     FillWeek(f, {"R", "D", "D", "D", "D", "D", "R"});
     Sql("INSERT INTO tbtFixedSchedule (Empnum, DayNum, ShiftCode, SchedType) VALUES ('000004', 1, 'N', '1')");
-    msgs.Expect(kSaveQuestion, vbYes);
+    msgs.ExpectStartingWith(kSaveQuestion, vbYes);
     msgs.Expect(StaleRowsText({"Sunday"}), vbNo, vbYesNo + vbExclamation, "Warning!");
     Click(f, "cmdSave");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtFixedSchedule WHERE Empnum = '000004'"), 1);
@@ -216,7 +220,7 @@ TEST_F(WeeklySchedule, AFailedSaveLeavesTheOldWeekWhole)
     MarkRow(f, "000001");
     Click(f, "cmdEdit");
     FillWeek(f, {"R", "D", "D", "D", "D", "D", "R"});
-    msgs.Expect(kSaveQuestion, vbYes);
+    msgs.ExpectStartingWith(kSaveQuestion, vbYes);
     EXPECT_THROW(f->cmdSave_Click(), DbError);
     EXPECT_EQ(Rows("SELECT ShiftCode FROM tbtFixedSchedule WHERE Empnum = '000001' AND DayNum = 2").front().front(), "DS");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtFixedSchedule WHERE Empnum = '000001'"), 7);

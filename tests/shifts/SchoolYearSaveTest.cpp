@@ -70,7 +70,7 @@ TEST_F(SchoolYearDemo, ASaveWritesOnlyTheRowTheUserChanged)
     ASSERT_TRUE(f->txtEntry->isVisibleTo(f));
     f->txtEntry->setText(QStringLiteral("ROOM 204"));
     const int rows = f->mshlist->Rows();
-    msgs.Expect("Are you sure you want to save the changes?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to save the changes?", vbYes);
     msgs.Expect("Data has been successfully saved.");
     Click(f, "cmdSave");
     EXPECT_EQ(f->mshlist->Rows(), rows);   // no row added for a next entry

@@ -12,6 +12,7 @@
 #include "tests/shifts/ShiftsFixture.h"
 #include "tests/support/Screenshots.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QPointer>
@@ -110,9 +111,13 @@ TEST_F(SchoolYearScreen, LoadsOneSemesterAndSavesItWholeLeavingTheOthers)
     EXPECT_TRUE(f->IsChanged());
 
     TakeSent();
-    msgs.Expect("Are you sure you want to save the changes?", vbYes, vbQuestion + vbYesNo, "Warning!");
+    // the question names the employee and the timetable it saves
+    msgs.ExpectStartingWith("Are you sure you want to save the changes?\r\nReyes, Ana ", vbYes, vbQuestion + vbYesNo, "Warning!");
     msgs.Expect("Data has been successfully saved.", vbOK, vbInformation, "Message");
     Click(f, "cmdSave");
+    EXPECT_TRUE(msgs.Prompts().filter(QStringLiteral("save the changes?")).value(0).endsWith(" (000001), 2026-2027, 1st Semester"))
+        << msgs.Prompts().join(" | ").toStdString();
+    EXPECT_EQ(f->mshEmpList->Row(), ListRow(f, QStringLiteral("000001")));   // the list lights the employee saved
     // the two rows changed are written over in place; the third is not sent
     const QStringList saves = SentStarting("proc_TIMEKEEPING_Save_FixedSchedule_Multiple");
     ASSERT_EQ(saves.size(), 2);
@@ -132,7 +137,7 @@ TEST_F(SchoolYearScreen, LoadsOneSemesterAndSavesItWholeLeavingTheOthers)
     f->txtEntry->setText(QStringLiteral("D"));
     Key(f->txtEntry, Qt::Key_Return);
     test::RefuseWrites(Engine(), "tbtFixedSchedule_Multiple", "NEW.RowId = 2", "disk full", test::Write::Update);
-    msgs.Expect("Are you sure you want to save the changes?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to save the changes?", vbYes);
     EXPECT_THROW(f->cmdSave_Click(), DbError);
     EXPECT_EQ(StoredCodes("000001", "1").size(), 3);
     EXPECT_EQ(StoredCodes("000001", "1").front(), "2 DS " + Year() + "-01-02 08:00:00");
@@ -152,7 +157,7 @@ TEST_F(SchoolYearScreen, AShiftWhoseOutEqualsItsInRunsTwentyFourHoursAndIsSaved)
     EXPECT_EQ(f->mshlist->TextMatrix(1, kTtTimeIn), "01/03/" + Year() + " 08:00");
     EXPECT_EQ(f->mshlist->TextMatrix(1, kTtTimeOut), "01/04/" + Year() + " 08:00");
 
-    msgs.Expect("Are you sure you want to save the changes?", vbYes, vbQuestion + vbYesNo, "Warning!");
+    msgs.ExpectStartingWith("Are you sure you want to save the changes?", vbYes, vbQuestion + vbYesNo, "Warning!");
     msgs.Expect("Data has been successfully saved.", vbOK, vbInformation, "Message");
     Click(f, "cmdSave");
     EXPECT_EQ(Rows("SELECT DayNum, Code, TimeIn, TimeOut FROM tbtFixedSchedule_Multiple WHERE Empnum = '000001' "
@@ -183,7 +188,7 @@ TEST_F(SchoolYearScreen, WithDepartmentsEachTimedRowIsSavedWithItsDepartment)
     EXPECT_EQ(f->mshlist->Col(), kTtRemarks);
 
     TakeSent();
-    msgs.Expect("Are you sure you want to save the changes?", vbYes).Expect("Data has been successfully saved.");
+    msgs.ExpectStartingWith("Are you sure you want to save the changes?", vbYes).Expect("Data has been successfully saved.");
     Click(f, "cmdSave");
     EXPECT_EQ(SentStarting("proc_TIMEKEEPING_Save_FixedSchedule_Multiple"),
               QStringList({QStringLiteral("proc_TIMEKEEPING_Save_FixedSchedule_Multiple '000004',2,'FB','01/02/%1 08:00',"
@@ -205,7 +210,7 @@ TEST_F(SchoolYearScreen, WithDepartmentsASplitShiftLeftWithoutADepartmentIsStore
     f->mshlist_Click();
     f->txtEntry->setText(QStringLiteral("D"));
     Key(f->txtEntry, Qt::Key_Return);
-    msgs.Expect("Are you sure you want to save the changes?", vbYes).Expect("Data has been successfully saved.");
+    msgs.ExpectStartingWith("Are you sure you want to save the changes?", vbYes).Expect("Data has been successfully saved.");
     Click(f, "cmdSave");
     EXPECT_EQ(Rows("SELECT Code, strftime('%H:%M', TimeIn), DepartmentCode FROM tbtFixedSchedule_Multiple "
                    "WHERE Empnum = '000004' AND Semester = '2' ORDER BY TimeIn"),
@@ -239,6 +244,57 @@ TEST_F(SchoolYearScreen, UnsavedEditsAreAskedAboutBeforeAnotherSemesterEmployeeO
     emit f->cboSemester->activated(1);
     ASSERT_EQ(f->mshlist->Rows(), 2);
     EXPECT_EQ(f->mshlist->TextMatrix(1, kTtCode), QStringLiteral("DS"));
+}
+
+// The list's keys and its search show the employee they light (No to dropping typed work keeps
+// the light and the timetable); Edit and Delete act on a stored timetable of the employee shown
+// only: none after New, none with no employee, and a semester not stored deletes nothing.
+TEST_F(SchoolYearScreen, TheListShowsTheEmployeeItLightsAndDeleteOnlyAStoredTimetable)
+{
+    auto* f = OpenOn("000001");
+    f->mshEmpList->setFocus();
+    const struct { Qt::Key key; const char* shown; } keys[] = {
+        {Qt::Key_Up, "000004"}, {Qt::Key_Down, "000001"}, {Qt::Key_Home, "000004"}, {Qt::Key_End, "000001"}, {Qt::Key_PageUp, "000004"}};
+    for (const auto& k : keys) {
+        Key(f->mshEmpList, k.key, k.key == Qt::Key_Home || k.key == Qt::Key_End ? Qt::ControlModifier : Qt::NoModifier);
+        EXPECT_EQ(f->txtEmpnum->text(), QString::fromLatin1(k.shown)) << k.key;
+        EXPECT_EQ(f->mshEmpList->Row(), ListRow(f, QString::fromLatin1(k.shown)));
+    }
+    Click(f, "cmdEdit");
+    Type(f, "txtEntry", "X");
+    msgs.Expect(EditScreen::DisregardQuestion(), vbNo);
+    Key(f->mshEmpList, Qt::Key_Down);
+    EXPECT_EQ(f->txtEmpnum->text(), QStringLiteral("000004"));
+    EXPECT_EQ(f->mshEmpList->Row(), ListRow(f, QStringLiteral("000004")));
+    EXPECT_TRUE(f->IsChanged());
+    f->MarkSaved();
+    Type(f, "txtSearch", "Re");
+    EXPECT_EQ(f->txtEmpnum->text(), QStringLiteral("000001"));
+    EXPECT_EQ(f->mshEmpList->Row(), ListRow(f, QStringLiteral("000001")));
+    f->txtSearch->clear();
+    Type(f, "txtSearch", "Ga");
+    EXPECT_EQ(f->txtEmpnum->text(), QStringLiteral("000004"));
+
+    const QString summer = QStringLiteral("Summer");
+    Choose(f, QStringLiteral("2026-2027"), summer);
+    Click(f, "cmdEdit");
+    msgs.Expect(QStringLiteral("No timetable of Garcia, Liza Tan (000004) is stored for 2026-2027, Summer: nothing was deleted."),
+                vbOK, vbExclamation + vbOKOnly);
+    Click(f, "cmdDelete");
+
+    Fenwood::ScriptedChooser lists;
+    lists.Pick("000002");
+    Click(f, "cmdNew");
+    EXPECT_EQ(f->txtEmpnum->text(), QStringLiteral("000002"));
+    EXPECT_FALSE(f->cmdDelete->isEnabled());
+    EXPECT_FALSE(f->cmdEdit->isEnabled());
+    lists.Close();
+    Click(f, "cmdNew");
+    EXPECT_EQ(f->txtEmpnum->text(), QString());
+    Choose(f, QStringLiteral("2026-2027"), QStringLiteral("1st Semester"));
+    EXPECT_FALSE(f->cmdEdit->isEnabled());
+    EXPECT_FALSE(f->cmdDelete->isEnabled());
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }
 
 TEST_F(SchoolYearScreen, NewRefusesAListedEmployeeAndTheSearchFollowsTheNames)
@@ -390,7 +446,7 @@ TEST_F(SchoolYearScreen, TheTypeTheOpenListShowsIsTheTypeSaved)
     EXPECT_EQ(f->CboType->currentText(), QStringLiteral("REGULAR"));
     EXPECT_EQ(f->mshlist->TextMatrix(2, kTtType), QString());
 
-    msgs.Expect("Are you sure you want to save the changes?", vbYes, vbQuestion + vbYesNo, "Warning!");
+    msgs.ExpectStartingWith("Are you sure you want to save the changes?", vbYes, vbQuestion + vbYesNo, "Warning!");
     msgs.Expect("Data has been successfully saved.", vbOK, vbInformation, "Message");
     Click(f, "cmdSave");
     EXPECT_EQ(Rows("SELECT Code, strftime('%H:%M', TimeIn), strftime('%H:%M', TimeOut), SchedType FROM "
