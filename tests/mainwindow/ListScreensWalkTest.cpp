@@ -268,11 +268,22 @@ protected:
     QString Walk(const Screen& s, unsigned seed, int steps);
     int presses = 0, landed = 0;   // Save and Delete pressed, and those that wrote
 
-    // The sequences per screen, from TALLORA_WALK_SEQUENCES (default `fallback`).
+    // The sequences per screen, from TALLORA_WALK_SEQUENCES; by default `fallback`, and a fifth of
+    // it in the runs that repeat the suite for another reason than the walk (the sanitizers' build,
+    // the other days under faketime): CI's own run takes the full count.
     static int Sequences(int fallback)
     {
         const int n = qEnvironmentVariableIntValue("TALLORA_WALK_SEQUENCES");
-        return n > 0 ? n : fallback;
+        if (n > 0) return n;
+        bool repeated = qEnvironmentVariableIsSet("FAKETIME_DONT_FAKE_MONOTONIC");
+#if defined(__SANITIZE_ADDRESS__)
+        repeated = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        repeated = true;
+#endif
+#endif
+        return repeated ? std::max(1, fallback / 5) : fallback;
     }
 
     std::unique_ptr<Connection> other;
@@ -544,6 +555,8 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
 
 TEST_F(ListScreensWalk, EveryButtonActsOnTheRecordTheScreenShows)
 {
+    // the walk runs on a database file whatever the engine: the file run has taken it
+    if (test::TestDatabase::OnPostgres()) GTEST_SKIP() << "the walk runs on a file; the file run takes it";
     const int sequences = Sequences(80);
     const int steps = 30;
     const QString only = qEnvironmentVariable("TALLORA_WALK_SCREEN");
