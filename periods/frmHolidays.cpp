@@ -156,8 +156,6 @@ void frmHolidays::Form_Load()
 {
     {
         auto filling = Filling();
-        optFileValue[0]->setChecked(true);
-        chkFileValue[1]->setChecked(true);
         ClearData();
         txtSearch->setText(QStringLiteral("Search"));
         SetGrey(txtSearch, true);
@@ -220,6 +218,10 @@ void frmHolidays::ClearData()
     auto filling = Filling();
     for (QLineEdit* box : txtFileValue) box->clear();
     dtFileValue->setValue(Today());
+    // a new holiday starts from the defaults, never from the type and ticks of one shown before
+    optFileValue[0]->setChecked(true);
+    chkFileValue[0]->setChecked(false);
+    chkFileValue[1]->setChecked(true);
 }
 
 void frmHolidays::DisplayData()

@@ -124,6 +124,29 @@ TEST_F(Holidays, ANewHolidayIsSavedWithBackQuotesAndTheDateAsMonthDayYear)
     EXPECT_FALSE(f->IsChanged());
 }
 
+// New starts from the defaults (Legal, not fixed, active), whatever holiday was shown before it:
+// a new holiday saved after a Special, fixed, inactive one was shown takes none of its type or
+// ticks.
+TEST_F(Holidays, ANewHolidayStartsFromTheDefaultsNotTheHolidayShownBefore)
+{
+    auto* f = Open<frmHolidays>();
+    Choose(f, "H007");   // Special, not fixed, inactive
+    ASSERT_TRUE(f->optFileValue[1]->isChecked());
+    Choose(f, "NYD");    // Legal, fixed, active
+    Choose(f, "H007");
+    f->chkFileValue[0]->click();   // ticked, then dropped by New
+    msgs.ExpectStartingWith("Data has NOT been saved. Disregard changes?", vbYes);
+    Click(f, "cmdFileValue(0)");
+    EXPECT_TRUE(f->optFileValue[0]->isChecked());
+    EXPECT_FALSE(f->chkFileValue[0]->isChecked());
+    EXPECT_TRUE(f->chkFileValue[1]->isChecked());
+    Type(f, "txtFileValue(1)", "Walk Day");
+    Type(f, "txtFileValue(2)", "Hi");
+    Save(f);
+    EXPECT_EQ(Rows("SELECT Fixed, HolidayType, Status FROM tbcHoliday WHERE Description = 'Walk Day'"),
+              (std::vector<QStringList>{{"0", "0", "1"}}));
+}
+
 // The boxes take no more than their columns hold (code 10, description 100, greeting 255),
 // typed or pasted: a 47-character code and a 305-character description are cut to them.
 TEST_F(Holidays, TheBoxesTakeNoMoreThanTheirColumnsHold)
