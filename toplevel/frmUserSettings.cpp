@@ -695,6 +695,18 @@ void frmUserSettings::cmdSave_Click()
                                                  ? AccessRowText(row)
                                                  : AccessRowText(m_kept) + QStringLiteral(", now ") + AccessRowText(row));
     }
+    // and the user's rights changed, each by its name
+    if (!changed.isEmpty()) {
+        QStringList rights;
+        for (int k = 0; k < 5; ++k)
+            for (size_t i = 0; i < m_rights[k].size(); ++i) {
+                const ListedRight& now = m_rights[k][i];
+                if (now.status == m_loadedRights[k][i].status) continue;
+                const QString name = now.description.trimmed().isEmpty() ? now.code : now.description.trimmed();
+                rights << name + (now.status == QLatin1String("1") ? QStringLiteral(": granted") : QStringLiteral(": revoked"));
+            }
+        named += QStringLiteral("\r\nRights of user ") + row.userId.trimmed() + QStringLiteral(": ") + rights.join(QStringLiteral(", "));
+    }
     if (ShowMessage(QStringLiteral("Are you sure you want to save?") + named, vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
         return;
 

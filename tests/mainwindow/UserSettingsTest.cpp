@@ -690,6 +690,21 @@ TEST_F(UserSettingsTest, TheQuestionsNameTheAccessRowAndASaveLeavesNoneShown)
         .Expect(QStringLiteral("Nothing was deleted: another user changed this access row since it was shown."));
     s.cmdFileValue[kDelete]->click();
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbUserSettings WHERE UserID = ?"), {timekeeper}), 2);
+
+    // a change of rights alone: the question names the user and each right changed
+    ClickCell(s.mshDepartment, 2, 2);
+    s.cmdFileValue[kEdit]->click();
+    FlexGrid* activities = s.mshlist[2];
+    const int row = RowOfCode(activities, QStringLiteral("keyProcessDTR"));
+    ASSERT_GT(row, 0);
+    ClickCell(activities, row, 0);
+    ASSERT_EQ(activities->TextMatrix(row, 5), "0");
+    msgs.Expect(QStringLiteral("Are you sure you want to save?\r\nRights of user %1: %2: revoked")
+                    .arg(timekeeper, activities->TextMatrix(row, 3).trimmed()),
+                vbYes)
+        .Expect(QStringLiteral("Data has been successfully saved."));
+    s.cmdFileValue[kSave]->click();
+    EXPECT_EQ(RightStatus(timekeeper, QStringLiteral("keyProcessDTR")), "0");
     EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }
 
