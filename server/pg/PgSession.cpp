@@ -22,6 +22,9 @@ namespace {
 
 // How long a statement runs before the waiter is first asked, and how often after.
 constexpr int kQuietMs = 300;
+
+// (one thread talks to the servers: plain counts)
+ExchangeCounts theExchanges;
 constexpr int kPollMs = 100;
 
 WaitLimits& CurrentLimits()
@@ -582,9 +585,12 @@ int PgSession::describe(const QString& sql)
     return columns;
 }
 
+ExchangeCounts Exchanges() { return theExchanges; }
+
 PGresult* PgSession::exchange(const std::function<int(PGconn*)>& send)
 {
     if (!m_cn) throw WaitError(m_lostText);
+    ++theExchanges.statements;
     if (!send(m_cn)) fail(nullptr, {});
     return await();
 }
@@ -616,6 +622,7 @@ PGresult* PgSession::await(int limitMs, bool ask)
         if (told && m_waiter) m_waiter(-1);
     };
     PGresult* result = nullptr;
+    if (PQisBusy(m_cn)) ++theExchanges.waits;
     for (;;) {
         while (PQisBusy(m_cn)) {
             pollfd fd{PQsocket(m_cn), POLLIN, 0};
@@ -735,6 +742,7 @@ bool PgSession::sendPrepared(const Prepared& p, std::span<const Value> values)
         texts[size_t(i)] = values[size_t(i)].text.toUtf8();
         pointers[size_t(i)] = texts[size_t(i)].constData();
     }
+    ++theExchanges.statements;
     return PQsendQueryPrepared(m_cn, p.name.c_str(), p.params, pointers.data(), nullptr, nullptr, 0) != 0;
 }
 
@@ -1042,6 +1050,7 @@ void PgSession::sendBatch()
         a += '}';
         const char* value[] = {a.constData()};
         enterPipeline();
+        ++theExchanges.statements;
         sentSoon(PQsendQueryPrepared(m_cn, p.batchName.c_str(), 1, value, nullptr, nullptr, 0) != 0);
         return;
     }
@@ -1067,6 +1076,7 @@ void PgSession::sendBatch()
         pointers[size_t(i)] = a.constData();
     }
     enterPipeline();
+    ++theExchanges.statements;
     sentSoon(PQsendQueryPrepared(m_cn, p.batchName.c_str(), p.params, pointers.data(), nullptr, nullptr, 0) != 0);
 }
 
