@@ -24,6 +24,11 @@
 // day from the current period's (each past day from a day of the same weekday). Its ratio beside
 // BM_ProcessAllEmployees' is the figure to watch: a run reads no more for the years behind it.
 // (On a file only.)
+// BM_ProcessAllServerBesideFile gives, for the administrator's runs on the server, the statements
+// sent and the waits for the server's answer (round trips) an employee
+// (`statements_per_employee`, `waits_per_employee`), the program's processor time
+// (`client_cpu_s`) and, with TALLORA_BENCH_SERVER_PID naming the postmaster of a cluster on this
+// machine (the first line of its data folder's postmaster.pid), its processes' (`server_cpu_s`).
 // With TALLORA_BENCH_DUMP naming a file, every stored row of the processed days' table is
 // written there at the end (one line a row, its columns' texts), to compare two builds' rows.
 #include "bench/BenchSupport.h"
@@ -36,12 +41,15 @@
 #include "server/Server.h"
 #include "server/SqliteEngine.h"
 #include "server/demo/DemoAreas.h"
+#include "server/pg/PgSession.h"
 
+#include <QDir>
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -121,6 +129,29 @@ double ThreadCpuSeconds()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The processor time the server's processes have had: the children of the postmaster whose
+// process number TALLORA_BENCH_SERVER_PID gives (a cluster on this machine); 0 without it.
+double ServerCpuSeconds()
+{
+    bool ok = false;
+    const qint64 postmaster = qEnvironmentVariableIntValue("TALLORA_BENCH_SERVER_PID", &ok);
+    if (!ok) return 0;
+    double total = 0;
+    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        name.toLongLong(&number);
+        if (!number) continue;
+        QFile stat(QStringLiteral("/proc/") + name + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray text = stat.readAll();
+        // after the command's name (in parentheses): state, ppid, ..., utime and stime 12th and 13th
+        const QList<QByteArray> f = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (f.size() < 13 || f[1].toLongLong() != postmaster) continue;
+        total += double(f[11].toLongLong() + f[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+    }
+    return total;
 }
 
 int Runs()
@@ -453,13 +484,24 @@ void BM_ProcessAllServerBesideFile(benchmark::State& state)
         screen.cmdProcessAll_Click();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
-    std::vector<double> onFile, asAdmin, asUser, serverOverFile, userOverAdmin;
+    std::vector<double> onFile, asAdmin, asUser, serverOverFile, userOverAdmin, adminCpu;
+    // the administrator's runs: the statements sent to the server and the waits for its answers
+    // (round trips), and the program's own processor time
+    std::vector<double> adminStatements, adminWaits, serverCpu;
     QStringList adminList, userList;
     qint64 adminRows = 0, userRows = 0;
     for (auto _ : state) {
         for (int round = 0; round < Runs(); ++round) {
             onFile.push_back(run(*file, QString(), nullptr));
+            const double serverCpuBefore = ServerCpuSeconds();
+            const server::pg::ExchangeCounts before = server::pg::Exchanges();
+            const double cpuBefore = ThreadCpuSeconds();
             asAdmin.push_back(run(*server.Cn(), QString(), &adminList));
+            adminCpu.push_back(ThreadCpuSeconds() - cpuBefore);
+            const server::pg::ExchangeCounts after = server::pg::Exchanges();
+            adminStatements.push_back(double(after.statements - before.statements));
+            adminWaits.push_back(double(after.waits - before.waits));
+            serverCpu.push_back(ServerCpuSeconds() - serverCpuBefore);
             asUser.push_back(run(*theirs, user, &userList));
             if (round == 0) {
                 // the rows each run saves: every processed row, and those of her employees
@@ -493,6 +535,10 @@ void BM_ProcessAllServerBesideFile(benchmark::State& state)
     state.counters["admin_us_row"] = Median(asAdmin) / double(adminRows) * 1e6;
     state.counters["user_us_row"] = Median(asUser) / double(userRows) * 1e6;
     state.counters["server_over_file"] = Median(serverOverFile);
+    state.counters["client_cpu_s"] = Median(adminCpu);
+    state.counters["server_cpu_s"] = Median(serverCpu);
+    state.counters["statements_per_employee"] = Median(adminStatements) / double(adminList.size());
+    state.counters["waits_per_employee"] = Median(adminWaits) / double(adminList.size());
     state.counters["user_over_admin"] = Median(userOverAdmin);
 }
 BENCHMARK(BM_ProcessAllServerBesideFile)->Arg(2000)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();

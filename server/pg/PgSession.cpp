@@ -13,6 +13,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 #include <utility>
 
@@ -22,6 +23,9 @@ namespace {
 
 // How long a statement runs before the waiter is first asked, and how often after.
 constexpr int kQuietMs = 300;
+
+// (tests talk to a server from two threads at once)
+std::atomic<quint64> statementsSent{0}, waitsForAnswers{0};
 constexpr int kPollMs = 100;
 
 WaitLimits& CurrentLimits()
@@ -582,9 +586,12 @@ int PgSession::describe(const QString& sql)
     return columns;
 }
 
+ExchangeCounts Exchanges() { return {statementsSent.load(std::memory_order_relaxed), waitsForAnswers.load(std::memory_order_relaxed)}; }
+
 PGresult* PgSession::exchange(const std::function<int(PGconn*)>& send)
 {
     if (!m_cn) throw WaitError(m_lostText);
+    statementsSent.fetch_add(1, std::memory_order_relaxed);
     if (!send(m_cn)) fail(nullptr, {});
     return await();
 }
@@ -616,6 +623,7 @@ PGresult* PgSession::await(int limitMs, bool ask)
         if (told && m_waiter) m_waiter(-1);
     };
     PGresult* result = nullptr;
+    if (PQisBusy(m_cn)) waitsForAnswers.fetch_add(1, std::memory_order_relaxed);
     for (;;) {
         while (PQisBusy(m_cn)) {
             pollfd fd{PQsocket(m_cn), POLLIN, 0};
@@ -735,6 +743,7 @@ bool PgSession::sendPrepared(const Prepared& p, std::span<const Value> values)
         texts[size_t(i)] = values[size_t(i)].text.toUtf8();
         pointers[size_t(i)] = texts[size_t(i)].constData();
     }
+    statementsSent.fetch_add(1, std::memory_order_relaxed);
     return PQsendQueryPrepared(m_cn, p.name.c_str(), p.params, pointers.data(), nullptr, nullptr, 0) != 0;
 }
 
@@ -1042,6 +1051,7 @@ void PgSession::sendBatch()
         a += '}';
         const char* value[] = {a.constData()};
         enterPipeline();
+        statementsSent.fetch_add(1, std::memory_order_relaxed);
         sentSoon(PQsendQueryPrepared(m_cn, p.batchName.c_str(), 1, value, nullptr, nullptr, 0) != 0);
         return;
     }
@@ -1067,6 +1077,7 @@ void PgSession::sendBatch()
         pointers[size_t(i)] = a.constData();
     }
     enterPipeline();
+    statementsSent.fetch_add(1, std::memory_order_relaxed);
     sentSoon(PQsendQueryPrepared(m_cn, p.batchName.c_str(), p.params, pointers.data(), nullptr, nullptr, 0) != 0);
 }
 

@@ -38,6 +38,15 @@ struct WaitLimits {
 WaitLimits Limits();
 void SetLimits(const WaitLimits& limits);
 
+// What the program's sessions have asked of their servers since it began (a benchmark reads
+// the difference around a piece of work): the statements sent, and the waits for an answer that
+// was not there yet, each one a round trip the program sat out.
+struct ExchangeCounts {
+    quint64 statements = 0;
+    quint64 waits = 0;
+};
+ExchangeCounts Exchanges();
+
 // Where the server is: host (a name, an address or a socket folder), port, database, user.
 struct Address {
     Address(QString h = {}, int p = 5432, QString d = {}, QString u = {}, QString ssl = {})

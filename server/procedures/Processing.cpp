@@ -426,12 +426,15 @@ const QString kFinalListsQuery = QStringLiteral(
     "UNION ALL SELECT 4, substr(ms.sDate, 1, 10), NULL FROM tbtMultiSched ms "
     "  JOIN tbcShifts sh ON sh.Code = ms.Code AND sh.RestDay <> 0 WHERE ms.Empnum = ?1 AND ms.sDate >= ?2 AND ms.sDate < ?3");
 
-// The days the lists are read for, from a row's day: the rows dated from that day to a month
-// after it, which holds every row of a run over a pay period when its first row is the period's
-// first day, as the processing saves them. A row outside them reads the lists again. Only those
-// days are read (a run reads the same whatever the years of schedules behind it), and for the
-// periods exempt from undertime two days more either side, which a night's times reach into.
-constexpr int kListDays = 31;
+// The days the lists are read for, from a row's day: the rows dated from the first day of its
+// month to two months after, which holds every row of a run over a pay period that begins in
+// that month. The employee's loads ask for them with the period's first day and his first save
+// with his first row's day (a later one when he has no row on the first days): both give the
+// same days, so the lists asked for ahead are the ones his save reads. A row outside them reads
+// the lists again. Only those days are read (a run reads the same whatever the years of
+// schedules behind it), and for the periods exempt from undertime two days more either side,
+// which a night's times reach into.
+constexpr int kListMonths = 2;
 constexpr int kExemptionReach = 2;
 
 struct ListWindow {
@@ -443,8 +446,10 @@ ListWindow ListWindowOf(const QString& transDate)
 {
     const QDate day = NaiveDateTime(transDate).date();
     if (!day.isValid()) return {QStringLiteral("0000"), QStringLiteral("9999"), QStringLiteral("0000"), QStringLiteral("9999")};
-    return {StoredText(day), StoredText(day.addDays(kListDays + 1)), StoredText(day.addDays(-kExemptionReach)),
-            StoredText(day.addDays(kListDays + 1 + kExemptionReach))};
+    const QDate from(day.year(), day.month(), 1);
+    const QDate to = from.addMonths(kListMonths);
+    return {StoredText(from), StoredText(to), StoredText(from.addDays(-kExemptionReach)),
+            StoredText(to.addDays(kExemptionReach))};
 }
 
 QVariantList ListParams(const QString& empnum, const ListWindow& w)

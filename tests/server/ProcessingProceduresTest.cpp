@@ -222,29 +222,29 @@ TEST_F(ProcessingFixture, RowsSavedInATransactionAreStoredAsTheFinalisationLeave
                                         {"", "W", "480", "0", "0", "0", "60"}}));
 }
 
-// The lists are read for the days from an employee's first row to a month after it: a row
-// before them or after them reads them again, and a night at their end meets a period exempt
-// from undertime that starts the next morning. Each row is stored as saving the rows as they
-// stand and finalising them after gives.
+// The lists are read for the days from the first of the month of an employee's first row to two
+// months after it: a row before them or after them reads them again, and a night at their end
+// meets a period exempt from undertime that starts the next morning. Each row is stored as saving
+// the rows as they stand and finalising them after gives.
 TEST_F(ProcessingFixture, RowsOutsideTheDaysTheListsWereReadForAreFinalisedAsTheUpdateDoes)
 {
     t.server->engine().exec(QStringLiteral(
-        "INSERT INTO tbtUndertimeExemption VALUES ('2027-02-06 05:00:00', '2027-02-06 07:00:00', 'Water outage');"
+        "INSERT INTO tbtUndertimeExemption VALUES ('2027-03-01 05:00:00', '2027-03-01 07:00:00', 'Water outage');"
         "INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type) VALUES "
-        "  ('000004', '2027-01-04 00:00:00', 'R', NULL, NULL, '1'), ('000004', '2027-03-10 00:00:00', 'R', NULL, NULL, '1'), "
-        "  ('000004', '2027-02-05 00:00:00', 'N10', '2027-02-05 22:00:00', '2027-02-06 06:00:00', '1');"
+        "  ('000004', '2026-12-31 00:00:00', 'R', NULL, NULL, '1'), ('000004', '2027-03-10 00:00:00', 'R', NULL, NULL, '1'), "
+        "  ('000004', '2027-02-28 00:00:00', 'N10', '2027-02-28 22:00:00', '2027-03-01 06:00:00', '1');"
         // (he leaves the night at 05:30: 30 minutes of undertime, all of them in the exempt period)
         "INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES "
-        "  ('000004', '2027-02-05 22:00:00', 'I'), ('000004', '2027-02-06 05:30:00', 'O')"));
+        "  ('000004', '2027-02-28 22:00:00', 'I'), ('000004', '2027-03-01 05:30:00', 'O')"));
     const QString save = QStringLiteral(
         " proc_TIMEKEEPING_Save_DataMonth '000004','%1', '%1 %2', '%3 %4',  480, 0, %5, %6,'1', '%7', 0,'%8', 0,  0,  0,  0 ");
     const auto saveAll = [&] {
-        // the first row's day, the night at the end of its month, a rest day after the month and
-        // overtime on a rest day before the first row
+        // the first row's day, the night at the end of the days read, a rest day after them and
+        // overtime on a rest day before them
         t.cn->Execute(save.arg("01/05/2027", "08:00", "01/05/2027", "17:00", "0", "480", "D8", "W"));
-        t.cn->Execute(save.arg("02/05/2027", "22:00", "02/06/2027", "06:00", "30", "450", "N10", "W"));
+        t.cn->Execute(save.arg("02/28/2027", "22:00", "03/01/2027", "06:00", "30", "450", "N10", "W"));
         t.cn->Execute(save.arg("03/10/2027", "08:00", "03/10/2027", "17:00", "0", "480", "", "W"));
-        t.cn->Execute(save.arg("01/04/2027", "09:00", "01/04/2027", "11:00", "0", "120", "OT", "O"));
+        t.cn->Execute(save.arg("12/31/2026", "09:00", "12/31/2026", "11:00", "0", "120", "OT", "O"));
         t.cn->Execute(QStringLiteral(" proc_TIMEKEEPING_Finalized_ProcessDTR  '000004'"));
     };
     const QString stored = QStringLiteral(
@@ -258,9 +258,9 @@ TEST_F(ProcessingFixture, RowsOutsideTheDaysTheListsWereReadForAreFinalisedAsThe
     t.cn->CommitTrans();
     EXPECT_EQ(t.rows(stored), finalisedAfter);
     EXPECT_EQ(finalisedAfter, (std::vector<QStringList>{{"2027-01-05", "D8", "W", "0", "480", "0", "1"},
-                                                        {"2027-02-05", "N10", "W", "0", "480", "0", "1"},
+                                                        {"2027-02-28", "N10", "W", "0", "480", "0", "1"},
                                                         {"2027-03-10", "", "W", "0", "480", "1", "1"},
-                                                        {"2027-01-04", "OT", "O", "0", "120", "1", "1"}}));
+                                                        {"2026-12-31", "OT", "O", "0", "120", "1", "1"}}));
 }
 
 // What the finalisation reads is read anew when anything was asked of the server between two of
