@@ -26,6 +26,15 @@ function(tallora_pch target kind)
     target_precompile_headers(${holder} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
   endif()
   target_precompile_headers(${target} REUSE_FROM ${holder})
+  if(kind STREQUAL "test")
+    # The file of moc output AUTOMOC compiles for each test target holds nothing (a test's class
+    # with signals is in a source that includes its own .moc): loading the precompiled header,
+    # some 300 MB, to compile it costs a few seconds each, and it needs none. (Should a test's
+    # header come to need moc, its file is compiled without the header, as any source may be.)
+    get_target_property(bin ${target} BINARY_DIR)
+    set_source_files_properties(${bin}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
 endfunction()
 
 # tallora_library(NAME [OWN_PCH] [DIRS d1 d2 ...] [LINKS ...] [PRIVATE_LINKS ...])

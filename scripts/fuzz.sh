@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs each fuzz target of fuzz/ for FUZZ_SECONDS (default 30) with libFuzzer when clang is
-# installed, starting from the seeds in fuzz/corpus/<target>/ (the inputs it grows are kept in the
-# build folder, the tree is not changed). The targets are those scripts/sanitize.sh built along
-# with the tests when that build holds them, else they are built in build-fuzz/ (FUZZ_BUILD_DIR).
+# installed, as many side by side as there are cores, starting from the seeds in
+# fuzz/corpus/<target>/ (the inputs it grows are kept in the build folder, the tree is not
+# changed). The targets are those scripts/sanitize.sh built along with the tests when that build
+# holds them, else they are built in build-fuzz/ (FUZZ_BUILD_DIR).
 # Without clang the targets are built with the usual compiler and replay the seeds only. A
 # crash, a sanitizer finding or a broken property fails.
 set -euo pipefail
@@ -25,21 +26,40 @@ if command -v clang++ >/dev/null 2>&1; then
   fi
   export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-  for t in "${targets[@]}"; do
-    corpus="$build/corpus/$t"
-    mkdir -p "$corpus" "$build/findings"
-    log="$build/findings/$t.log"
-    dict=()
+  mkdir -p "$build/findings"
+  # fuzz_one TARGET: the target for its time; its output in findings/TARGET.log, shown on a fault.
+  fuzz_one() {
+    local t="$1" corpus="$build/corpus/$1" log="$build/findings/$1.log" dict=()
+    mkdir -p "$corpus"
     if [ "$t" = tsql_translate ] || [ "$t" = server_text ]; then dict=(-dict="$root/fuzz/tsql.dict"); fi
-    echo "fuzzing $t for ${seconds}s"
     if ! "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
          -print_final_stats=1 "${dict[@]}" -artifact_prefix="$build/findings/$t-" "$corpus" "$root/fuzz/corpus/$t" >"$log" 2>&1; then
       tail -60 "$log"
       echo "fuzz_$t found a fault; the input is in $build/findings/"
-      exit 1
+      return 1
     fi
-    grep -E "^(Done|stat::number_of_executed_units)" "$log" || true
+  }
+  # A fuzzer works on one core: as many targets at a time as there are cores, each for its
+  # whole time (they all take the same time, so a group ends together).
+  at_once="$(nproc)"
+  failed=0
+  for ((i = 0; i < ${#targets[@]}; i += at_once)); do
+    group=("${targets[@]:i:at_once}")
+    echo "fuzzing ${group[*]} for ${seconds}s"
+    pids=()
+    for t in "${group[@]}"; do
+      fuzz_one "$t" &
+      pids+=($!)
+    done
+    for pid in "${pids[@]}"; do
+      wait "$pid" || failed=1
+    done
+    for t in "${group[@]}"; do
+      echo "$t:"
+      grep -E "^(Done|stat::number_of_executed_units)" "$build/findings/$t.log" || true
+    done
   done
+  exit "$failed"
 else
   build="${FUZZ_BUILD_DIR:-$root/build-fuzz-replay}"
   echo "clang is not installed: the fuzz targets replay their seeds only"

@@ -3,10 +3,11 @@
 # only missing packages are installed.
 set -euo pipefail
 # postgresql: the server of the tests' throwaway cluster (scripts/pg-cluster.sh); libpq-dev: its
-# client library; faketime: the tests at other days (scripts/test-dates.sh).
+# client library; faketime: the tests at other days (scripts/test-dates.sh); lld: a faster linker,
+# which the build uses when it is there.
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libsqlite3-dev
           libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev libsodium-dev
-          libfprint-2-dev libglib2.0-dev postgresql libpq-dev faketime)
+          libfprint-2-dev libglib2.0-dev postgresql libpq-dev faketime lld)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
