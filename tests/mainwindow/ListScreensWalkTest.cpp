@@ -151,19 +151,7 @@ protected:
     void SetUp() override
     {
         ShownMainWindow::SetUp();
-        RegisterTopLevel();
-        RegisterProcessing();
-        RegisterShifts();
-        RegisterPeriods();
-        RegisterPunchLogs();
-        RegisterScheduleEntry();
-        RegisterReports();
-        RegisterOvertime();
-        RegisterLatePayroll();
-        // the company profile and the user's level and departments, as the start-up loads them
-        Ctx().gCompanySetup().RefreshCompany();
-        Ctx().gUserLevel.clear();
-        LoadUserLevel();
+        RegisterEveryArea();
         ShowMain();
         other = db.SecondClient();
     }

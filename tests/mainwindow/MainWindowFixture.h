@@ -6,6 +6,17 @@
 #include "core/clsPayrollSetup.h"
 #include "core/clsUserSettings.h"
 #include "core/CommandTable.h"
+#include "core/clsCompanySetup.h"
+#include "core/modStartUp.h"
+#include "latepayroll/Registration.h"
+#include "overtime/Registration.h"
+#include "periods/Registration.h"
+#include "processing/Registration.h"
+#include "punchlogs/Registration.h"
+#include "reports/Registration.h"
+#include "scheduleentry/Registration.h"
+#include "shifts/Registration.h"
+#include "toplevel/Registration.h"
 #include "mainwindow/frmMDIMain.h"
 #include "reports/frmReportOption.h"
 #include "suite/clsFenwood.h"
@@ -113,6 +124,24 @@ protected:
         MainWindowFixture::TearDown();
     }
     static void Picture(QWidget* w, const QString& name) { SaveScreenshot(w, name); }
+    // Every area's commands, and the company profile and the user's level and departments as the
+    // start-up loads them (the late screens propose the profile's payroll date, and list the
+    // employees the level reaches): for walks over the whole dispatcher's table.
+    void RegisterEveryArea()
+    {
+        RegisterTopLevel();
+        RegisterProcessing();
+        RegisterShifts();
+        RegisterPeriods();
+        RegisterPunchLogs();
+        RegisterScheduleEntry();
+        RegisterReports();
+        RegisterOvertime();
+        RegisterLatePayroll();
+        Ctx().gCompanySetup().RefreshCompany();
+        Ctx().gUserLevel.clear();
+        LoadUserLevel();
+    }
     frmMDIMain* main = nullptr;
 };
 

@@ -200,21 +200,7 @@ protected:
     void SetUp() override
     {
         ShownMainWindow::SetUp();
-        RegisterTopLevel();
-        RegisterProcessing();
-        RegisterShifts();
-        RegisterPeriods();
-        RegisterPunchLogs();
-        RegisterScheduleEntry();
-        RegisterReports();
-        RegisterOvertime();
-        RegisterLatePayroll();
-        // the company profile and the user's level and departments, as the start-up loads them:
-        // the late screens propose the profile's payroll date, and list the employees the level
-        // reaches
-        Ctx().gCompanySetup().RefreshCompany();
-        Ctx().gUserLevel.clear();
-        LoadUserLevel();
+        RegisterEveryArea();
         ASSERT_FALSE(Ctx().gUserLevel.isEmpty());
         ShowMain();
     }

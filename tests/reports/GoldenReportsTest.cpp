@@ -144,6 +144,25 @@ protected:
         report->Layout();
         return report;
     }
+    // The punches of 000004 Questionable Logs lists from 16 to 31 January 2021 with a remark, sorted.
+    QString QuestionableStamps(const QString& remark)
+    {
+        ReportFilters f;
+        f.dateFrom = QDate(2021, 1, 16);
+        f.dateTo = QDate(2021, 1, 31);
+        const CatalogueEntry* entry = FindReport(26);
+        if (!entry) return QStringLiteral("(no Questionable Logs)");
+        const auto report = OpenCatalogueReport(*entry, f);
+        QStringList stamps;
+        for (const QVariantList& row : report->Rows()) {
+            const QVariant at = row.at(2);
+            const QString stamp = at.typeId() == QMetaType::QDateTime ? at.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                                                      : at.toString();
+            if (row.at(0).toString().trimmed() == QLatin1String("000004") && row.at(4).toString() == remark) stamps << stamp;
+        }
+        stamps.sort();
+        return stamps.join(QLatin1Char(','));
+    }
     QTemporaryDir dir;
     static inline QSet<QString> checked;
 };
@@ -335,24 +354,10 @@ INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Sour
   ('4', '000004', '2021-01-28 14:00:00', 'I', 'C', 'CLOCK-4'), ('4', '000004', '2021-01-28 14:02:00', 'O', 'C', 'CLOCK-4'),
   ('4', '000004', '2021-01-28 16:00:00', 'O', 'C', 'CLOCK-4'), ('4', '000004', '2021-01-28 17:00:00', 'O', 'C', 'CLOCK-4');
 )"));
-    ReportFilters f;
-    f.dateFrom = QDate(2021, 1, 16);
-    f.dateTo = QDate(2021, 1, 31);
-    const CatalogueEntry* entry = FindReport(26);
-    ASSERT_NE(entry, nullptr);
-    const auto report = OpenCatalogueReport(*entry, f);
-    QStringList repeated;
-    for (const QVariantList& row : report->Rows()) {
-        const QVariant at = row.at(2);
-        const QString stamp = at.typeId() == QMetaType::QDateTime ? at.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                                                  : at.toString();
-        if (row.at(0).toString().trimmed() == QLatin1String("000004") && stamp >= QLatin1String("2021-01-27") &&
-            row.at(4).toString() == QLatin1String("REPEATED PUNCH"))
-            repeated << stamp;
-    }
-    repeated.sort();
-    EXPECT_EQ(repeated.join(QLatin1Char(',')).toStdString(),
-              "2021-01-27 10:05:00,2021-01-28 00:02:00,2021-01-28 09:03:00");
+    // (the earlier punches of the period, before the 27th, are the fixture's own)
+    QStringList repeated = QuestionableStamps(QStringLiteral("REPEATED PUNCH")).split(QLatin1Char(','));
+    repeated.removeIf([](const QString& stamp) { return stamp < QLatin1String("2021-01-27"); });
+    EXPECT_EQ(repeated.join(QLatin1Char(',')).toStdString(), "2021-01-27 10:05:00,2021-01-28 00:02:00,2021-01-28 09:03:00");
 }
 
 // Questionable Logs calls a punch one without a schedule when its employee has no schedule row
@@ -367,23 +372,8 @@ INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Sour
   ('4', '000004', '2021-01-24 10:00:00', 'I', 'C', 'CLOCK-4'), ('4', '000004', '2021-01-25 00:00:00', 'O', 'C', 'CLOCK-4'),
   ('4', '000004', '2021-01-26 00:00:00', 'I', 'C', 'CLOCK-4'), ('4', '000004', '2021-01-26 09:00:00', 'O', 'C', 'CLOCK-4');
 )"));
-    ReportFilters f;
-    f.dateFrom = QDate(2021, 1, 16);
-    f.dateTo = QDate(2021, 1, 31);
-    const CatalogueEntry* entry = FindReport(26);
-    ASSERT_NE(entry, nullptr);
-    const auto report = OpenCatalogueReport(*entry, f);
-    QStringList unscheduled;
-    for (const QVariantList& row : report->Rows()) {
-        const QVariant at = row.at(2);
-        const QString stamp = at.typeId() == QMetaType::QDateTime ? at.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                                                  : at.toString();
-        if (row.at(0).toString().trimmed() == QLatin1String("000004") && row.at(4).toString() == QLatin1String("NO SCHEDULE"))
-            unscheduled << stamp;
-    }
-    unscheduled.sort();
     // (000004's schedule rows: the 18th, the 19th and the 24th, a rest day)
-    EXPECT_EQ(unscheduled.join(QLatin1Char(',')).toStdString(),
+    EXPECT_EQ(QuestionableStamps(QStringLiteral("NO SCHEDULE")).toStdString(),
               "2021-01-21 00:00:00,2021-01-26 00:00:00,2021-01-26 09:00:00");
 }
 
