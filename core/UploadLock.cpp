@@ -68,6 +68,23 @@ bool ReceivedByPayroll(Connection& cn, const QString& day)
     return received;
 }
 
+QString PeriodThatPaysDayText(Connection& cn, const QString& day)
+{
+    const auto mdy = [](const QDateTime& d) { return d.date().toString(QStringLiteral("MM/dd/yyyy")); };
+    const RecordsetPtr rs = cn.OpenRecordset(
+        sql::Cmd(u"Select PayrollDate, PeriodStart, PeriodEnd From tbcPayrollPeriod Where PeriodStart <= '{1}' and "
+                 u"PeriodEnd >= '{1}' and IsNull(IsUploaded, 'N') <> 'Y' Order by PayrollDate",
+                 day),
+        adOpenForwardOnly, adLockReadOnly);
+    QString text = QStringLiteral("no payroll period yet: the period that comes to hold it pays it");
+    if (!rs->AtEnd())
+        text = QStringLiteral("the payroll period of payroll date ") + mdy(rs->Fields(0).DateTime()) + QStringLiteral(" (") +
+               mdy(rs->Fields(1).DateTime()) + QStringLiteral(" - ") + mdy(rs->Fields(2).DateTime()) +
+               QStringLiteral("), not yet uploaded to payroll: that period pays it");
+    rs->Close();
+    return text;
+}
+
 bool RefuseUploadAgain()
 {
     if (!UploadAgainRefusedNow())

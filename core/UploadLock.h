@@ -44,5 +44,10 @@ bool LockedByUploadNow();
 QString ReceivedByPayrollCondition(const QString& day);
 // That condition read on `cn` now (inside the caller's transaction when it holds one).
 bool ReceivedByPayroll(Connection& cn, const QString& day);
+// Which period will pay a day payroll has not received ("MM/dd/yyyy"), as a refusal names it:
+// "the payroll period of payroll date P (S - E), not yet uploaded to payroll: that period pays
+// it", or, when no period holds the day yet, "no payroll period yet: the period that comes to
+// hold it pays it".
+QString PeriodThatPaysDayText(Connection& cn, const QString& day);
 
 } // namespace tallora

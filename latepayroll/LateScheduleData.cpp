@@ -68,20 +68,7 @@ entrygrid::EntryRows LateScheduleData::Overtime(const QString& empnum, const QDa
 
 QString LateScheduleData::NotLateText(const QString& day) const
 {
-    // the period not yet uploaded that holds the day, when one does
-    const RecordsetPtr rs = m_cn.OpenRecordset(
-        sql::Cmd(u"Select PayrollDate, PeriodStart, PeriodEnd From tbcPayrollPeriod Where PeriodStart <= '{1}' and "
-                 u"PeriodEnd >= '{1}' and IsNull(IsUploaded, 'N') <> 'Y' Order by PayrollDate",
-                 day),
-        adOpenForwardOnly, adLockReadOnly);
-    QString period;
-    if (!rs->AtEnd())
-        period = QStringLiteral("the payroll period of payroll date ") + Mdy(rs->Fields(0).DateTime().date()) +
-                 QStringLiteral(" (") + Mdy(rs->Fields(1).DateTime().date()) + QStringLiteral(" - ") +
-                 Mdy(rs->Fields(2).DateTime().date()) + QStringLiteral("), not yet uploaded to payroll");
-    rs->Close();
-    const QString pays = period.isEmpty() ? QStringLiteral("no payroll period yet: the period that comes to hold it pays it")
-                                          : period + QStringLiteral(": that period pays it");
+    const QString pays = PeriodThatPaysDayText(m_cn, day);
     return QStringLiteral("The date ") + day + QStringLiteral(" is in ") + pays +
            QStringLiteral(", so its schedule is not late. Enter it on the Schedule Entry screen.\r\nData has NOT been saved.");
 }

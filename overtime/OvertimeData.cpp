@@ -98,11 +98,11 @@ bool OvertimeData::LateStoredAsShown(const QString& empnum, const OvertimeRow& s
 
 bool OvertimeData::DayUploaded(const QDateTime& day) const { return ReceivedByPayroll(m_cn, DateText(day)); }
 
-QString OvertimeData::NotUploadedDayText(const QDateTime& day)
+QString OvertimeData::NotUploadedDayText(const QDateTime& day) const
 {
-    return QStringLiteral("The overtime date %1 is in a payroll period not yet uploaded to payroll: its overtime is not "
-                          "late. File it on the Overtime screen.\r\nData has NOT been saved.")
-        .arg(DateText(day));
+    return QStringLiteral("The overtime date %1 is in %2, so its overtime is not late. File it on the Overtime screen.\r\n"
+                          "Data has NOT been saved.")
+        .arg(DateText(day), PeriodThatPaysDayText(m_cn, DateText(day)));
 }
 
 QString OvertimeData::PaidAgainText(const QString& empnum, const QDateTime& timeIn, const QDateTime& timeOut,

@@ -62,7 +62,7 @@ public:
     // Whether payroll has received the day (core/UploadLock.h): only such a day's overtime is
     // filed late (a day payroll has not received is filed on the Overtime screen).
     bool DayUploaded(const QDateTime& day) const;
-    static QString NotUploadedDayText(const QDateTime& day);
+    QString NotUploadedDayText(const QDateTime& day) const;   // names the period that pays it
     // What the late filing's save refuses, named: the row payroll received (under another payroll
     // than the filing's own special payroll "MM/dd/yyyy") whose paid minutes the times share, or
     // the employee's late-payroll schedule of that special payroll they share minutes with; empty

@@ -305,7 +305,7 @@ OvertimeRow frmLateOvertimeEntry::Details() const
 bool frmLateOvertimeEntry::ValidateLateOvertime()
 {
     if (!m_data.DayUploaded(dtpOTDate->Value())) {
-        ShowMessage(OvertimeData::NotUploadedDayText(dtpOTDate->Value()), vbExclamation, ApplicationTitle());
+        ShowMessage(m_data.NotUploadedDayText(dtpOTDate->Value()), vbExclamation, ApplicationTitle());
         return false;
     }
     if (dtpTimeIn->Value() >= dtpTimeOut->Value()) {
@@ -370,7 +370,7 @@ void frmLateOvertimeEntry::cmdSave_Click()
         {text});
     if (!written) {
         if (notLate)
-            ShowMessage(OvertimeData::NotUploadedDayText(dtpOTDate->Value()), vbExclamation, ApplicationTitle());
+            ShowMessage(m_data.NotUploadedDayText(dtpOTDate->Value()), vbExclamation, ApplicationTitle());
         else if (!paid.isEmpty())
             ShowMessage(paid, vbExclamation, ApplicationTitle());
         else if (overlaps)

@@ -164,11 +164,13 @@ TEST_F(LateOvertimeScreen, ADayOfAPeriodNotYetUploadedIsRefused)
         f->cmdSave_Click();
     };
     const int filed = Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled");
-    msgs.Expect("The overtime date 01/05/2027 is in a payroll period not yet uploaded to payroll: its overtime is not late. "
+    msgs.Expect("The overtime date 01/05/2027 is in the payroll period of payroll date 01/20/2027 (01/01/2027 - 01/15/2027), not yet "
+                "uploaded to payroll: that period pays it, so its overtime is not late. "
                 "File it on the Overtime screen.\r\nData has NOT been saved.",
                 vbOK, vbExclamation);
     file(QDate(2027, 1, 5));
-    msgs.Expect("The overtime date 01/20/2027 is in a payroll period not yet uploaded to payroll: its overtime is not late. "
+    msgs.Expect("The overtime date 01/20/2027 is in no payroll period yet: the period that comes to hold it pays it, so its overtime "
+                "is not late. "
                 "File it on the Overtime screen.\r\nData has NOT been saved.",
                 vbOK, vbExclamation);
     file(QDate(2027, 1, 20));   // after every period
@@ -180,7 +182,8 @@ TEST_F(LateOvertimeScreen, ADayOfAPeriodNotYetUploadedIsRefused)
         test::WhileAsked during(msgs, "Are you sure you want to save?",
                                 [&] { Sql(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'N'")); });
         msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
-        msgs.Expect("The overtime date 01/05/2027 is in a payroll period not yet uploaded to payroll: its overtime is not late. "
+        msgs.Expect("The overtime date 01/05/2027 is in the payroll period of payroll date 01/20/2027 (01/01/2027 - 01/15/2027), not yet "
+                "uploaded to payroll: that period pays it, so its overtime is not late. "
                     "File it on the Overtime screen.\r\nData has NOT been saved.",
                     vbOK, vbExclamation);
         file(QDate(2027, 1, 5));
