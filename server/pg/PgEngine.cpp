@@ -544,7 +544,10 @@ void PgEngine::ensureCompatibility() const
 namespace {
 
 // The refusal a text column's check constraint raises (TextLengths.h).
+// (the comment names the shape of the tables' triggers, so that a change of them brings every
+// database up to date)
 const char* const kTooLongFunction = R"sql(
+-- triggers fits_<table>_ins and _upd, their function called only for a value too long
 CREATE OR REPLACE FUNCTION tallora_text_too_long(refusal text) RETURNS boolean
 LANGUAGE plpgsql IMMUTABLE AS $$ BEGIN RAISE EXCEPTION '%', refusal; END $$;
 )sql";
@@ -781,22 +784,31 @@ void PgEngine::holdTextLengths(const std::vector<TextColumn>& columns, bool upgr
         byTable[c.table.toLower()].push_back(&c);
         tableName.insert(c.table.toLower(), c.table);
     }
+    // The function, which names the column, runs only for a row that holds a value too long: the
+    // triggers' conditions, which the server works out as part of the statement, pick those out,
+    // so that a row that fits (nearly every row of a run's inserts) costs no call of it.
     QString sql = QString::fromUtf8(kTooLongFunction);
     for (auto it = byTable.cbegin(); it != byTable.cend(); ++it) {
         const QString table = tableName.value(it.key());
         if (!hasTable(table)) continue;
         const QString name = QStringLiteral("fits_") + it.key();
         QString body;
-        for (const TextColumn* c : it.value())
-            body += QStringLiteral("IF pg_catalog.length(CAST(NEW.%1 AS pg_catalog.text)) > %2 AND (TG_OP = 'INSERT' OR NEW.%1 IS DISTINCT FROM OLD.%1) THEN "
-                                   "RAISE EXCEPTION '%', %3; END IF;\n")
-                        .arg(c->column)
-                        .arg(c->length)
-                        .arg(literal(TooLongText(*c)));
+        QStringList inserted, updated;
+        for (const TextColumn* c : it.value()) {
+            const QString tooLong = QStringLiteral("pg_catalog.length(CAST(NEW.%1 AS pg_catalog.text)) > %2").arg(c->column).arg(c->length);
+            const QString changed = QStringLiteral("NEW.%1 IS DISTINCT FROM OLD.%1").arg(c->column);
+            body += QStringLiteral("IF %1 AND (TG_OP = 'INSERT' OR %2) THEN RAISE EXCEPTION '%', %3; END IF;\n")
+                        .arg(tooLong, changed, literal(TooLongText(*c)));
+            inserted << tooLong;
+            updated << QStringLiteral("(%1 AND %2)").arg(tooLong, changed);
+        }
         sql += QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $fits$\nBEGIN\n%2RETURN NEW;\nEND "
-                              "$fits$;\nDROP TRIGGER IF EXISTS %1 ON %3;\nCREATE TRIGGER %1 BEFORE INSERT OR UPDATE ON %3 FOR EACH ROW "
-                              "EXECUTE FUNCTION %1();\n")
-                   .arg(name, body, table);
+                              "$fits$;\nDROP TRIGGER IF EXISTS %1 ON %3;\n"
+                              "DROP TRIGGER IF EXISTS %1_ins ON %3;\nCREATE TRIGGER %1_ins BEFORE INSERT ON %3 FOR EACH ROW "
+                              "WHEN (%4) EXECUTE FUNCTION %1();\n"
+                              "DROP TRIGGER IF EXISTS %1_upd ON %3;\nCREATE TRIGGER %1_upd BEFORE UPDATE ON %3 FOR EACH ROW "
+                              "WHEN (%5) EXECUTE FUNCTION %1();\n")
+                   .arg(name, body, table, inserted.join(QStringLiteral(" OR ")), updated.join(QStringLiteral(" OR ")));
     }
     m_session->execNative(sql);
 }

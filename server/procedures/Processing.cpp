@@ -226,17 +226,21 @@ const QString kPunchesFrom = QStringLiteral("SELECT LogDate AS LogDate, Directio
 // The last time out of the employee's late-payroll schedules and late-filed overtime dated from
 // ?2 on: the special payroll reads its punches with this procedure too, from the midnight before
 // its first late day, and its late days may lie in any later period.
-const char* const kLastLateTimeOut =
-    "(SELECT MAX(t) FROM (SELECT TimeOut AS t FROM tbtMultiSched_LatePayroll WHERE Empnum = ?1 AND sDate >= ?2 "
-    "UNION ALL SELECT TimeOut FROM tbtOvertime_LateFiled WHERE Empnum = ?1 AND OTDate >= ?2) late)";
+#define TALLORA_LATE_TIMES_OUT                                                                            \
+    "(SELECT TimeOut AS t FROM tbtMultiSched_LatePayroll WHERE Empnum = ?1 AND sDate >= ?2 "              \
+    "UNION ALL SELECT TimeOut FROM tbtOvertime_LateFiled WHERE Empnum = ?1 AND OTDate >= ?2) late"
+const char* const kLastLateTimeOut = "(SELECT MAX(t) FROM " TALLORA_LATE_TIMES_OUT ")";
 
 std::optional<FirstQuery> PunchesInPeriod(Server& s, const QString& empnum, const QVariant& start)
 {
     if (start.isNull() || !s.engine().hasTable(QStringLiteral("tbcPayrollPeriod"))) return std::nullopt;
-    static const QString inPeriod = kPunchesFrom.arg(
-        QStringLiteral("(SELECT max(date(MAX(PeriodEnd), '+1 day') || ' 12:00:00', "
-                       "coalesce(date(%1, '+1 day') || ' 12:00:00', '')) FROM tbcPayrollPeriod WHERE PeriodStart = ?2)")
-            .arg(QLatin1String(kLastLateTimeOut)));
+    // The next noon of each end is worked out row by row and the latest taken (the same as the
+    // next noon of the latest end): a server then works date() out in the statement itself,
+    // where a date() of an aggregate or of a subquery is a call it sets up anew each time.
+    static const QString inPeriod = kPunchesFrom.arg(QStringLiteral(
+        "(SELECT max(MAX(date(PeriodEnd, '+1 day') || ' 12:00:00'), "
+        "coalesce((SELECT MAX(date(t, '+1 day') || ' 12:00:00') FROM " TALLORA_LATE_TIMES_OUT "), '')) "
+        "FROM tbcPayrollPeriod WHERE PeriodStart = ?2)"));
     return FirstQuery{inPeriod, {empnum, start}};
 }
 
