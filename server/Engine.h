@@ -61,6 +61,9 @@ public:
     // it before them (PgSession::prefetch).
     // Whether prefetch() can do anything now (asked first: the query is worked out only then).
     virtual bool prefetches() const { return false; }
+    // Whether two texts that differ only in trailing blanks compare unequal: the file's
+    // comparison ignores them, as the suite's server does; a PostgreSQL server's (citext) does not.
+    virtual bool trailingBlanksCount() const { return false; }
     virtual void prefetch(const QString& sql, const QVariantList& params = {}, bool ahead = false)
     {
         Q_UNUSED(sql);

@@ -32,6 +32,7 @@ public:
     int execute(const QString& sql, std::span<const Param> params) override;
     void executeLater(const QString& sql, const QVariantList& params = {}) override;
     bool prefetches() const override { return inTransaction(); }
+    bool trailingBlanksCount() const override { return true; }
     void prefetch(const QString& sql, const QVariantList& params = {}, bool ahead = false) override;
     void releaseLater(const QString& savepoint) override;
     void confirm() override;

@@ -382,12 +382,12 @@ void InsertDataMonthRow(Engine& db, const DataMonthRow& r, const FinalValues* fi
 }
 
 // Codes compared as the code columns compare: letters A to Z without regard to case, trailing
-// blanks ignored.
-QString CodeKey(const QString& code)
+// blanks ignored unless the engine's comparison counts them (Engine::trailingBlanksCount).
+QString CodeKey(const QString& code, bool blanksCount = false)
 {
     QString key = code;
     qsizetype n = key.size();
-    while (n > 0 && key[n - 1] == u' ') --n;
+    while (!blanksCount && n > 0 && key[n - 1] == u' ') --n;
     key.truncate(n);
     for (QChar& c : key)
         if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
@@ -405,7 +405,9 @@ struct FinalLists {
     // The same for the request numbered `request` (a call of several taken together).
     bool currentAt(quint64 request, QStringView employee) const { return lastUse + 1 == request && empnum == employee; }
     bool exempt = false, noHolidays = false;
-    QSet<QString> leaveShifts, restShifts;                       // CodeKey
+    QSet<QString> leaveShifts, restShifts;                       // key()
+    bool blanksCount = false;   // the engine's: Engine::trailingBlanksCount
+    QString key(const QString& code) const { return CodeKey(code, blanksCount); }
     std::vector<finalisation::ExemptPeriod> undertimeExempt;
     QSet<QString> restDays;                                      // "yyyy-MM-dd"
     QString windowFrom, windowTo;   // the days read (stored texts): the rows dated in them
@@ -417,18 +419,19 @@ struct FinalLists {
 };
 
 // One query, each row tagged with its list: the employee's two marks; the leave (1) and
-// rest-day (2) shifts; the periods exempt from undertime, as stored; the days his schedule gives
-// a rest-day shift (a join on the shift's key: a list of codes to look in, or making the days
-// distinct, would build a temporary table on every call). Every value but the tag is a text, so
-// that the lists stand in one column on a server too.
+// rest-day (2) shifts; the periods exempt from undertime, as stored; the days of his schedule
+// with their shift codes, of which ReadFinalLists keeps those of a rest-day shift (a join on the
+// shift's key, or a list of codes to look in, would have a server look the shift up again for
+// each schedule row, the larger part of the query's work). Every value but the tag is a text,
+// so that the lists stand in one column on a server too.
 const QString kFinalListsQuery = QStringLiteral(
     "SELECT 1, CASE WHEN EXISTS (SELECT 1 FROM tbtExemptedToLog WHERE Empnum = ?1) THEN '1' ELSE '0' END, "
     "  CASE WHEN EXISTS (SELECT 1 FROM tbtWithoutHolidayPrivilege WHERE Empnum = ?1) THEN '1' ELSE '0' END "
     "UNION ALL SELECT 2, Code, CASE WHEN PayType = '2' AND RestDay <> 0 THEN '3' WHEN PayType = '2' THEN '1' ELSE '2' END "
     "  FROM tbcShifts WHERE PayType = '2' OR RestDay <> 0 "
     "UNION ALL SELECT 3, DateStart, DateEnd FROM tbtUndertimeExemption WHERE DateEnd > ?4 AND DateStart < ?5 "
-    "UNION ALL SELECT 4, substr(ms.sDate, 1, 10), NULL FROM tbtMultiSched ms "
-    "  JOIN tbcShifts sh ON sh.Code = ms.Code AND sh.RestDay <> 0 WHERE ms.Empnum = ?1 AND ms.sDate >= ?2 AND ms.sDate < ?3");
+    "UNION ALL SELECT 4, substr(ms.sDate, 1, 10), ms.Code FROM tbtMultiSched ms "
+    "  WHERE ms.Empnum = ?1 AND ms.sDate >= ?2 AND ms.sDate < ?3 AND ms.Code IS NOT NULL");
 
 // The days the lists are read for, from a row's day: the rows dated from the first day of its
 // month to two months after, which holds every row of a run over a pay period that begins in
@@ -484,12 +487,14 @@ void ReadFinalLists(Engine& db, const QString& empnum, const QString& transDate,
 {
     l = FinalLists{};
     l.empnum = empnum;
+    l.blanksCount = db.trailingBlanksCount();
     const ListWindow window = ListWindowOf(transDate);
     l.windowFrom = window.from;
     l.windowTo = window.to;
     const auto text = [](const Engine::Row& r, int c) {
         return r.isNull(c) ? QString() : QString::fromUtf8(r.utf8(c));
     };
+    std::vector<std::pair<QString, QString>> scheduled;   // day, key()
     db.forEachRow(kFinalListsQuery, ListParams(empnum, window), [&](const Engine::Row& r) {
         switch (r.utf8(0).front()) {   // the tag's one digit
         case '1':
@@ -499,15 +504,18 @@ void ReadFinalLists(Engine& db, const QString& empnum, const QString& transDate,
         case '2': {
             if (r.isNull(1)) break;
             const qint64 kind = r.value(2).toLongLong();
-            const QString code = CodeKey(text(r, 1));
+            const QString code = l.key(text(r, 1));
             if (kind & 1) l.leaveShifts.insert(code);
             if (kind & 2) l.restShifts.insert(code);
             break;
         }
         case '3': l.undertimeExempt.push_back({NaiveDateTime(text(r, 1)), NaiveDateTime(text(r, 2))}); break;
-        case '4': l.restDays.insert(text(r, 1)); break;
+        case '4': scheduled.emplace_back(text(r, 1), l.key(text(r, 2))); break;
         }
     });
+    // (codes compared as the code columns compare)
+    for (const auto& [day, code] : scheduled)
+        if (l.restShifts.contains(code)) l.restDays.insert(day);
 }
 
 // The finalisation's values for one row: FinalizedProcessDTR's update, for the row alone. (A
@@ -533,7 +541,7 @@ qint64 UndertimeAfterExemptions(const DataMonthRow& r, const std::vector<finalis
 FinalValues Finalise(const DataMonthRow& r, const FinalLists& l, const PairsOf& pairsOf)
 {
     const bool work = r.kind == QLatin1String("W");
-    const QString code = r.shiftCode.isNull() ? QString() : CodeKey(r.shiftCode);
+    const QString code = r.shiftCode.isNull() ? QString() : l.key(r.shiftCode);
     const bool leave = !r.shiftCode.isNull() && l.leaveShifts.contains(code);
     const bool full = l.exempt || leave;
     // leave with pay and the exemption from logging leave no undertime for the periods
