@@ -148,10 +148,12 @@ Result ReportDtrInitialized(Server& s, const ProcArgs& a)
     if (own) db.begin();
     try {
         db.emptyTempTable(QStringLiteral("tbrReportDTR"));
+        // (a processed row's date is stored as the save gives it, "yyyy-MM-dd HH:mm:ss": its day is
+        // its first ten characters, which a server takes without working a date out for each row)
         db.execute(QStringLiteral(
                        "INSERT INTO tbrReportDTR (Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, WorkMin, "
                        "OTMin, NPMin, NPHolidayMin, HolidayMin, Type, ShiftCode, Kind) "
-                       "SELECT d.Empnum, date(d.TransDate) || ' 00:00:00', d.TimeIn, d.TimeOut, "
+                       "SELECT d.Empnum, substr(d.TransDate, 1, 10) || ' 00:00:00', d.TimeIn, d.TimeOut, "
                        "CASE WHEN d.Kind = 'W' THEN IFNULL(d.SchedMin,0) ELSE 0 END, "
                        "CASE WHEN d.Kind = 'W' THEN IFNULL(d.TardyMin,0) ELSE 0 END, "
                        "CASE WHEN d.Kind = 'W' THEN IFNULL(d.UndertimeMin,0) ELSE 0 END, "
