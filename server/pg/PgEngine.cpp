@@ -576,14 +576,18 @@ QString NotReachedFunction()
                           "CREATE OR REPLACE FUNCTION public.tallora_not_reached(empnum text) RETURNS boolean\n"
                           "LANGUAGE plpgsql %2 AS $$ BEGIN RAISE EXCEPTION '%', replace(%1, '{empnum}', trim(empnum)); END $$;\n")
                .arg(literal(NotReachedText(QStringLiteral("{empnum}"))), QLatin1String(kPinnedPath)) +
+           // (in PL/pgSQL, whose plan of the test a session keeps: a function in SQL is planned
+           // anew in each savepoint, which is each employee's save of a run)
            QStringLiteral("CREATE OR REPLACE FUNCTION public.tallora_reaches(empnum text, who text) RETURNS boolean\n"
-                          "LANGUAGE sql STABLE %2 AS $$ SELECT %1 $$;\n")
+                          "LANGUAGE plpgsql STABLE %2 AS $$ BEGIN RETURN %1; END $$;\n")
                .arg(Qualified(ReachCondition(QStringLiteral("$1"), QStringLiteral("$2"))), QLatin1String(kPinnedPath)) +
            QStringLiteral("CREATE OR REPLACE FUNCTION public.tallora_reaches_record(department text, section text, who text) "
-                          "RETURNS boolean\nLANGUAGE sql STABLE %2 AS $$ SELECT %1 $$;\n")
+                          "RETURNS boolean\nLANGUAGE plpgsql STABLE %2 AS $$ BEGIN RETURN %1; END $$;\n")
                .arg(Qualified(ReachConditionOfRecord(QStringLiteral("$1"), QStringLiteral("$2"), QStringLiteral("$3"))),
                     QLatin1String(kPinnedPath));
 }
+
+} // namespace
 
 QString FunctionsChecksum()
 {
@@ -595,8 +599,6 @@ QString FunctionsChecksum()
             .toHex());
     return sum;
 }
-
-} // namespace
 
 bool PgEngine::functionsCurrent()
 {

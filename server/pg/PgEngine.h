@@ -12,6 +12,10 @@
 
 namespace tallora::server::pg {
 
+// The checksum of the server-side functions and triggers a database is brought up to date with
+// (recorded in tbsServerFunctions; a database whose record differs is upgraded).
+QString FunctionsChecksum();
+
 class PgEngine final : public Engine {
 public:
     // Asks the user for the server login's password, saying why (the last refusal); no value when

@@ -163,6 +163,8 @@ QString PgTestDatabase::TemplateName()
         QCryptographicHash hash(QCryptographicHash::Sha256);
         hash.addData(server::pg::CompatibilityScript().toUtf8());
         hash.addData("recorded in tbsServerFunctions");   // (templates of before it lack the record)
+        // the functions and triggers the database is brought up to date with
+        hash.addData(server::pg::FunctionsChecksum().toUtf8());
         // the employees' triggers the database is given with its tables
         hash.addData((server::EmployeeTables().join(QLatin1Char(',')) + server::ReachCondition(QStringLiteral("e"), QStringLiteral("u")) +
                       server::NotReachedText(QStringLiteral("e")))
