@@ -243,6 +243,7 @@ std::optional<FirstQuery> PunchesInPeriod(Server& s, const QString& empnum, cons
         "FROM tbcPayrollPeriod WHERE PeriodStart = ?2)"));
     return FirstQuery{inPeriod, {empnum, start}};
 }
+#undef TALLORA_LATE_TIMES_OUT
 
 // The usual case of LoadLogs in one statement, the end taken from the period that starts on
 // that day (none without periods), or later, from the late-payroll days that follow.
