@@ -917,9 +917,15 @@ QString ProcessingServerFunctions()
     // processing all. In a function of its own the count is looked at first, and the update,
     // its plan kept for the session, runs only when the employee has rows besides those saved.
     // ($1 in the update is the function's first argument.)
+    // Its statements take the plan made for any employee: the server otherwise compares that
+    // plan's cost, made for the table as it stands, with the average of the plans made for each
+    // employee since the session began, when the table was smaller, and while a run fills the
+    // table it plans the count again for nearly every employee (a twentieth of the server's work
+    // in processing all). The session drops its plans now and then (PgSession), so the plan
+    // kept is made again for the table as it has grown.
     return QStringLiteral("CREATE OR REPLACE FUNCTION ") + QLatin1String(kFinaliseUnlessSaved) +
            QStringLiteral("(for_empnum citext, saved_rows bigint) RETURNS void\n"
-                          "LANGUAGE plpgsql AS $finalise$\n"
+                          "LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan SET enable_seqscan = off AS $finalise$\n"
                           "BEGIN\n"
                           "    IF (SELECT count(*) FROM tbtDataMonth WHERE Empnum = for_empnum) <> saved_rows THEN\n"
                           "        ") +
