@@ -53,10 +53,12 @@ void AddReportsDemo(DemoContext& ctx)
     // log sheet, twelve minutes late; the clock's record with it).
     const QString from = StoredText(start);
     const QString uploaded = StoredText(DemoWaitingFrom(QDate::fromString(StoredDateTime(period.rows[0][2]).toString().left(10), Qt::ISODate)));
+    // (each look asks for one such punch: a server counting them all took seconds of the demo's making)
     const QString repeated = QStringLiteral(
-        "SELECT COUNT(*) FROM tbtLogSheet l WHERE l.LogDate >= ?1 AND EXISTS (SELECT 1 FROM tbtLogSheet p WHERE p.Empnum = l.Empnum "
-        "AND p.LogId <> l.LogId AND p.Direction = l.Direction AND p.LogDate <= l.LogDate AND p.LogDate >= datetime(l.LogDate, '-5 minutes'))");
-    if (db.scalar(repeated, {from}).toInt() == 0)
+        "SELECT 1 FROM tbtLogSheet l WHERE l.LogDate >= ?1 AND EXISTS (SELECT 1 FROM tbtLogSheet p WHERE p.Empnum = l.Empnum "
+        "AND p.LogId <> l.LogId AND p.Direction = l.Direction AND p.LogDate <= l.LogDate AND p.LogDate >= datetime(l.LogDate, '-5 minutes')) "
+        "LIMIT 1");
+    if (db.scalar(repeated, {from}).isNull())
         db.execute(QStringLiteral("INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Source) "
                                   "SELECT MachineNum, Empnum, datetime(LogDate, '+2 minutes'), Direction, EntryMode, Source FROM tbtLogSheet "
                                   "WHERE LogId = (SELECT MIN(LogId) FROM tbtLogSheet WHERE LogDate >= ? AND EntryMode = 'C')"),
@@ -65,11 +67,11 @@ void AddReportsDemo(DemoContext& ctx)
         "FROM tbtMultiSched s JOIN tbcShifts sh ON sh.Code = s.Code AND sh.PayType = '1' AND sh.RestDay = 0 "
         "JOIN tbtLogSheet l ON l.Empnum = s.Empnum AND l.Direction = 'I' AND l.EntryMode = 'C' "
         "WHERE s.sDate >= ?1 AND s.TimeIn IS NOT NULL AND s.TimeOut < ?2 AND s.Empnum NOT IN (SELECT Empnum FROM tbtExemptedToLog) ");
-    const QString late = QStringLiteral("SELECT COUNT(*) ") + working +
+    const QString late = QStringLiteral("SELECT 1 ") + working +
                          QStringLiteral("AND l.LogDate > datetime(s.TimeIn, '+5 minutes') AND l.LogDate < datetime(s.TimeIn, '+1 hour') "
                                         "AND NOT EXISTS (SELECT 1 FROM tbtLogSheet e WHERE e.Empnum = s.Empnum AND e.Direction = 'I' "
-                                        "AND e.LogDate >= datetime(s.TimeIn, '-1 hour') AND e.LogDate < l.LogDate)");
-    if (db.scalar(late, {from, uploaded}).toInt() == 0) {
+                                        "AND e.LogDate >= datetime(s.TimeIn, '-1 hour') AND e.LogDate < l.LogDate) LIMIT 1");
+    if (db.scalar(late, {from, uploaded}).isNull()) {
         const ResultSet first = db.query(QStringLiteral("SELECT s.TimeIn, l.LogId, l.MachineNum, l.LogDate ") + working +
                                              QStringLiteral("AND l.LogDate >= datetime(s.TimeIn, '-1 hour') "
                                                             "AND l.LogDate <= datetime(s.TimeIn, '+5 minutes') "
