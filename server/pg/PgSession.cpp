@@ -200,10 +200,43 @@ void PgSession::beginTransaction(const char* begin)
     if (m_runsSincePlansDropped >= m_dropPlansAfter) {
         m_runsSincePlansDropped = 0;
         m_dropPlansAfter = std::min(m_dropPlansAfter * 2, kPlansKeptAtMost);
-        execNative(QStringLiteral("DISCARD PLANS; ") + QLatin1String(begin));
+        execNative(QStringLiteral("DISCARD PLANS; ") + preparedAfresh() + QLatin1String(begin));
         return;
     }
     execNative(QLatin1String(begin));
+}
+
+QString PgSession::preparedAfresh()
+{
+    // After its first five runs the server takes its plan for any values whenever that plan
+    // costs no more than the average of the plans it made for each run's values since the
+    // statement was prepared. On a table that grows through the session (the processed days
+    // in a run over every employee) that average stays behind: the plan for any values, made
+    // again for the grown table after each drop of the plans, costs more, and the server then
+    // plans the statement again for nearly every employee. A statement the server has planned
+    // for its values past those first five runs is prepared again under its name when the
+    // plans are dropped, so that the comparison starts again from the tables as they stand:
+    // it is then run with the plan for any values if that costs no more, and planned for each
+    // run's values if that still pays.
+    PGresult* r = exchange([](PGconn* cn) {
+        return PQsendQueryParams(cn,
+                                 "SELECT name, array_to_string(parameter_types::text[], ',') FROM pg_prepared_statements "
+                                 "WHERE custom_plans > 5",
+                                 0, nullptr, nullptr, nullptr, nullptr, 0);
+    });
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) fail(r, {});
+    QString out;
+    for (int i = 0; i < PQntuples(r); ++i) {
+        const std::string name = PQgetvalue(r, i, 0);
+        const auto it = std::find_if(m_prepared.cbegin(), m_prepared.cend(), [&](const Prepared& p) { return p.name == name; });
+        if (it == m_prepared.cend() || it->text.isEmpty()) continue;
+        const QByteArray types = PQgetvalue(r, i, 1);
+        out += QStringLiteral("DEALLOCATE %1; PREPARE %1%2 AS %3; ")
+                   .arg(QString::fromStdString(name), types.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromUtf8(types)),
+                        QString::fromUtf8(it->text));
+    }
+    PQclear(r);
+    return out;
 }
 
 void PgSession::useLocalTimeZone()
@@ -349,6 +382,7 @@ const PgSession::Prepared& PgSession::prepared(const QString& sql)
     p.savepoint = savepoint.match(sql).hasMatch();
     if (oneRow.match(sql).hasMatch()) p.insertRows = 1;
     const QByteArray text = PostgresText(sql).toUtf8();
+    p.text = text;
     // The server infers each parameter's type from where it stands; one it cannot tell (a
     // value compared with another value, "$2 IS NULL") is a text, as the values are sent.
     // Inside a transaction a failed preparation would end it: each try is a savepoint's.

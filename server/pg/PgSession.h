@@ -213,6 +213,7 @@ private:
         int insertRows = -1;     // a single-row INSERT ... VALUES: 1
         bool savepoint = false;  // SAVEPOINT
         std::string batchName;   // the same insert of many rows at once (none: empty)
+        QByteArray text;         // the statement as the server was given it (preparedAfresh)
         // When that insert takes its rows as one array of the table's own rows: for each column
         // of the table, the parameter that gives it (from 0; -1: none, NULL). Empty: it takes an
         // array of texts for each parameter.
@@ -325,6 +326,9 @@ private:
     qint64 m_runsSincePlansDropped = 0;
     qint64 m_dropPlansAfter = 64;
     void beginTransaction(const char* begin);
+    // The statements the server has planned mostly for their values, each prepared again under
+    // its name, as text to run before `begin` when the plans are dropped.
+    QString preparedAfresh();
     unsigned m_dateType = 0;                 // the oid of the date-time domain, 0 before it exists
     QHash<quint64, bool> m_dateColumnOf;     // (table oid << 16 | column) -> a date-time column
     Waiter m_waiter;
