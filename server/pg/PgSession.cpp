@@ -200,13 +200,28 @@ void PgSession::beginTransaction(const char* begin)
     if (m_runsSincePlansDropped >= m_dropPlansAfter) {
         m_runsSincePlansDropped = 0;
         m_dropPlansAfter = std::min(m_dropPlansAfter * 2, kPlansKeptAtMost);
-        execNative(QStringLiteral("DISCARD PLANS; ") + preparedAfresh() + QLatin1String(begin));
+        std::vector<std::string> renewed;
+        const QString afresh = preparedAfresh(renewed);
+        if (afresh.isEmpty()) {
+            execNative(QStringLiteral("DISCARD PLANS; ") + QLatin1String(begin));
+            return;
+        }
+        try {
+            execNative(QStringLiteral("DISCARD PLANS; ") + afresh + QLatin1String(begin));
+        } catch (const ServerError&) {
+            // A statement that cannot be prepared again (what it reads is gone) would fail
+            // when run: those named are prepared anew, under new names, when next run, and the
+            // transaction begins as it would have.
+            for (auto it = m_prepared.begin(); it != m_prepared.end();)
+                it = std::find(renewed.begin(), renewed.end(), it->name) != renewed.end() ? m_prepared.erase(it) : std::next(it);
+            execNative(QStringLiteral("DISCARD PLANS; ") + QLatin1String(begin));
+        }
         return;
     }
     execNative(QLatin1String(begin));
 }
 
-QString PgSession::preparedAfresh()
+QString PgSession::preparedAfresh(std::vector<std::string>& names)
 {
     // After its first five runs the server takes its plan for any values whenever that plan
     // costs no more than the average of the plans it made for each run's values since the
@@ -231,7 +246,9 @@ QString PgSession::preparedAfresh()
         const auto it = std::find_if(m_prepared.cbegin(), m_prepared.cend(), [&](const Prepared& p) { return p.name == name; });
         if (it == m_prepared.cend() || it->text.isEmpty()) continue;
         const QByteArray types = PQgetvalue(r, i, 1);
-        out += QStringLiteral("DEALLOCATE %1; PREPARE %1%2 AS %3; ")
+        names.push_back(name);
+        // (the statement's own line ends before what follows: a comment at its end ends there)
+        out += QStringLiteral("DEALLOCATE %1; PREPARE %1%2 AS %3\n; ")
                    .arg(QString::fromStdString(name), types.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromUtf8(types)),
                         QString::fromUtf8(it->text));
     }

@@ -326,9 +326,10 @@ private:
     qint64 m_runsSincePlansDropped = 0;
     qint64 m_dropPlansAfter = 64;
     void beginTransaction(const char* begin);
-    // The statements the server has planned mostly for their values, each prepared again under
-    // its name, as text to run before `begin` when the plans are dropped.
-    QString preparedAfresh();
+    // The statements the server has planned for their values past their first five runs, each
+    // prepared again under its name, as text to run before `begin` when the plans are dropped;
+    // their names in `names`.
+    QString preparedAfresh(std::vector<std::string>& names);
     unsigned m_dateType = 0;                 // the oid of the date-time domain, 0 before it exists
     QHash<quint64, bool> m_dateColumnOf;     // (table oid << 16 | column) -> a date-time column
     Waiter m_waiter;

@@ -418,6 +418,43 @@ TEST_F(PgSessionTest, AStatementOnAGrowingTableIsNotPlannedAgainForEachValue)
               (QVariantList{qlonglong(20 * employees), qlonglong(employees)}));
 }
 
+// Statements prepared again when the plans are dropped: one whose text ends in a comment is
+// prepared as it was, the transaction begun after it; one that can no longer be prepared (its
+// table gone) leaves the transaction beginning as it would have, and is prepared anew when next
+// run.
+TEST_F(PgSessionTest, StatementsPreparedAgainLeaveTheNextTransactionBeginning)
+{
+    PgSession other(address, QString());
+    const auto plannedForTheirValues = [&](const QString& sql) {
+        other.execNative(QStringLiteral("SET plan_cache_mode = force_custom_plan"));
+        for (int i = 0; i < 10; ++i) other.query(sql, Values({"1"}));
+        other.execNative(QStringLiteral("SET plan_cache_mode = auto"));
+    };
+    const auto count = [&](const char* code) {
+        return s->query(QStringLiteral("SELECT COUNT(*) FROM t WHERE Code = ?1"), Values({code})).rows.at(0).at(0).toLongLong();
+    };
+    const QString filler = QStringLiteral("SELECT COUNT(*) FROM t WHERE Id = ?1");
+
+    plannedForTheirValues(QStringLiteral("SELECT COUNT(*) FROM t WHERE Id = ?1 -- a note at the end"));
+    for (int i = 0; i < 60; ++i) other.query(filler, Values({"1"}));
+    other.begin();
+    EXPECT_EQ(other.execute(QStringLiteral("INSERT INTO t (Code) VALUES (?1)"), Values({"undone"})), 1);
+    other.rollback();
+    EXPECT_EQ(count("undone"), 0);
+
+    other.execNative(QStringLiteral("CREATE TABLE h (Id int)"));
+    const QString read = QStringLiteral("SELECT COUNT(*) FROM h WHERE Id = ?1");
+    plannedForTheirValues(read);
+    other.execNative(QStringLiteral("DROP TABLE h"));
+    for (int i = 0; i < 130; ++i) other.query(filler, Values({"1"}));
+    other.begin();
+    EXPECT_EQ(other.execute(QStringLiteral("INSERT INTO t (Code) VALUES (?1)"), Values({"after"})), 1);
+    other.commit();
+    EXPECT_EQ(count("after"), 1);
+    other.execNative(QStringLiteral("CREATE TABLE h (Id int)"));
+    EXPECT_EQ(other.query(read, Values({"1"})).rows.at(0).at(0).toLongLong(), 0);
+}
+
 TEST_F(PgSessionTest, PreparingLeavesNoErrorInTheServersLog)
 {
     QFile log(address.host + QStringLiteral("/server.log"));
