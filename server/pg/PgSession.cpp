@@ -233,6 +233,7 @@ QString PgSession::preparedAfresh(std::vector<std::string>& names)
     // plans are dropped, so that the comparison starts again from the tables as they stand:
     // it is then run with the plan for any values if that costs no more, and planned for each
     // run's values if that still pays.
+    flush(true);
     PGresult* r = exchange([](PGconn* cn) {
         return PQsendQueryParams(cn,
                                  "SELECT name, array_to_string(parameter_types::text[], ',') FROM pg_prepared_statements "
