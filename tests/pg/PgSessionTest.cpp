@@ -433,24 +433,25 @@ TEST_F(PgSessionTest, StatementsPreparedAgainLeaveTheNextTransactionBeginning)
     const auto count = [&](const char* code) {
         return s->query(QStringLiteral("SELECT COUNT(*) FROM t WHERE Code = ?1"), Values({code})).rows.at(0).at(0).toLongLong();
     };
-    const QString filler = QStringLiteral("SELECT COUNT(*) FROM t WHERE Id = ?1");
+    // enough statements for the plans to be dropped at the next transaction, which writes a row
+    // of `code` and keeps it or not
+    const auto writtenAfterADrop = [&](int statements, const char* code, bool kept) {
+        for (int i = 0; i < statements; ++i) other.query(QStringLiteral("SELECT COUNT(*) FROM t WHERE Id = ?1"), Values({"1"}));
+        other.begin();
+        EXPECT_EQ(other.execute(QStringLiteral("INSERT INTO t (Code) VALUES (?1)"), Values({code})), 1);
+        if (kept) other.commit();
+        else other.rollback();
+        EXPECT_EQ(count(code), kept ? 1 : 0);
+    };
 
     plannedForTheirValues(QStringLiteral("SELECT COUNT(*) FROM t WHERE Id = ?1 -- a note at the end"));
-    for (int i = 0; i < 60; ++i) other.query(filler, Values({"1"}));
-    other.begin();
-    EXPECT_EQ(other.execute(QStringLiteral("INSERT INTO t (Code) VALUES (?1)"), Values({"undone"})), 1);
-    other.rollback();
-    EXPECT_EQ(count("undone"), 0);
+    writtenAfterADrop(60, "undone", false);
 
     other.execNative(QStringLiteral("CREATE TABLE h (Id int)"));
     const QString read = QStringLiteral("SELECT COUNT(*) FROM h WHERE Id = ?1");
     plannedForTheirValues(read);
     other.execNative(QStringLiteral("DROP TABLE h"));
-    for (int i = 0; i < 130; ++i) other.query(filler, Values({"1"}));
-    other.begin();
-    EXPECT_EQ(other.execute(QStringLiteral("INSERT INTO t (Code) VALUES (?1)"), Values({"after"})), 1);
-    other.commit();
-    EXPECT_EQ(count("after"), 1);
+    writtenAfterADrop(130, "after", true);
     other.execNative(QStringLiteral("CREATE TABLE h (Id int)"));
     EXPECT_EQ(other.query(read, Values({"1"})).rows.at(0).at(0).toLongLong(), 0);
 }
