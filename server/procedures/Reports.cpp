@@ -26,7 +26,10 @@ using Result = std::optional<ResultSet>;
 // holiday minutes are the two kinds together. tbrFailedLogs: the days of a range
 // whose punches do not pair and the scheduled working days without any punch; tbrPunchDayCounts
 // the days the other three punch reports may list, with their punches counted; tbrPunchDays each
-// punch of a range with its day.
+// punch of a range with its day. tbrNameOrder: the place of each chosen employee in the order of
+// last name, first name and number, as the reports list employees, worked out once an employee: the
+// DTR sorts its days by it, not by the names, which a server would compare again for every pair of
+// days (several times the rest of the DTR's query on a server).
 const char* const kScratchTables =
     "CREATE TEMP TABLE IF NOT EXISTS tbrReportDTR (\n"
     "    ReportDTRId  INTEGER PRIMARY KEY AUTOINCREMENT,\n"
@@ -47,6 +50,11 @@ const char* const kScratchTables =
     "    Kind         VARCHAR(1) DEFAULT ''\n"
     ");\n"
     "CREATE INDEX IF NOT EXISTS temp.ixReportDTREmp ON tbrReportDTR (Empnum, TransDate);\n"
+    "CREATE TEMP TABLE IF NOT EXISTS tbrNameOrder (\n"
+    "    Empnum    VARCHAR(20) NOT NULL,\n"
+    "    NameOrder INTEGER NOT NULL\n"
+    ");\n"
+    "CREATE INDEX IF NOT EXISTS temp.ixNameOrderEmp ON tbrNameOrder (Empnum);\n"
     "CREATE TEMP TABLE IF NOT EXISTS tbrFailedLogs (\n"
     "    FailedLogId INTEGER PRIMARY KEY AUTOINCREMENT,\n"
     "    Empnum      VARCHAR(20) NOT NULL,\n"
@@ -148,6 +156,12 @@ Result ReportDtrInitialized(Server& s, const ProcArgs& a)
     if (own) db.begin();
     try {
         db.emptyTempTable(QStringLiteral("tbrReportDTR"));
+        db.emptyTempTable(QStringLiteral("tbrNameOrder"));
+        db.execute(QStringLiteral("INSERT INTO tbrNameOrder (Empnum, NameOrder) "
+                                  "SELECT m.Empnum, ROW_NUMBER() OVER (ORDER BY m.Lastname, m.Firstname, m.Empnum) "
+                                  "FROM tbcMaster m WHERE ") +
+                       QLatin1String(kEmployeeFilter),
+                   QVariantList{f.empnum, f.status, f.department, f.group, f.section});
         // (a processed row's date is stored as the save gives it, "yyyy-MM-dd HH:mm:ss": its day is
         // its first ten characters, which a server takes without working a date out for each row)
         db.execute(QStringLiteral(

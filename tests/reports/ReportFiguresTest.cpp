@@ -790,6 +790,55 @@ TEST_F(ReportFigures, TheDtrNeverSaysAbsentOfADayNotProcessed)
         EXPECT_EQ(totals.value(it.key()).value(both.Col("ABSENT")), Days(it.value())) << it.key().toStdString();
 }
 
+// The DTR lists its employees by last name, first name and number, letters without regard to case
+// (as every report does), each employee's lines together: four of them renamed to names alike but
+// for case, and the whole order checked against a sort of the names read plainly.
+TEST_F(ReportFigures, TheDtrListsItsEmployeesByNameWithoutRegardToCase)
+{
+    const auto picked = Rows(QStringLiteral("SELECT DISTINCT Empnum FROM tbtDataMonth WHERE TransDate >= '%1' AND TransDate < '%2' "
+                                            "ORDER BY Empnum LIMIT 4")
+                                 .arg(Lo(), Hi()));
+    ASSERT_EQ(picked.size(), 4);
+    const QString names[4][2] = {{QStringLiteral("zzamora"), QStringLiteral("ana")},
+                                 {QStringLiteral("ZZAMORA"), QStringLiteral("Ben")},
+                                 {QStringLiteral("Zzamora"), QStringLiteral("ANA")},
+                                 {QStringLiteral("zZamora"), QStringLiteral("Ana")}};
+    for (int i = 0; i < 4; ++i)
+        Sql(QStringLiteral("UPDATE tbcMaster SET Lastname = '%1', Firstname = '%2' WHERE Empnum = '%3'")
+                .arg(names[i][0], names[i][1], picked[size_t(i)][0]));
+    const Exported dtr = Csv(12);
+    QStringList shown;
+    for (const QStringList& l : dtr.lines) {
+        const QString emp = l.value(0).section(QLatin1Char(' '), 0, 0);
+        if (!IsEmployee(emp) || (!shown.isEmpty() && shown.back() == emp)) continue;
+        EXPECT_FALSE(shown.contains(emp)) << emp.toStdString() << " listed in two places";
+        shown << emp;
+    }
+    ASSERT_GE(shown.size(), 8);
+    // the three "zzamora, ana" by number, then "zzamora, ben", last of all
+    const QStringList last = {picked[0][0], picked[2][0], picked[3][0], picked[1][0]};
+    EXPECT_EQ(shown.mid(shown.size() - 4), last);
+    // the whole list: names folded to one case, then the number
+    struct Who {
+        QString last, first, emp;
+    };
+    std::vector<Who> everyone;
+    const auto fold = [](const QString& s) {
+        QString out = s;
+        for (QChar& c : out)
+            if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) c = QChar(c.unicode() + 32);
+        return out;
+    };
+    for (const QStringList& r : Rows(QStringLiteral("SELECT Lastname, Firstname, Empnum FROM tbcMaster")))
+        if (shown.contains(r[2])) everyone.push_back({fold(r[0]), fold(r[1]), fold(r[2])});
+    std::sort(everyone.begin(), everyone.end(), [](const Who& a, const Who& b) {
+        return std::tie(a.last, a.first, a.emp) < std::tie(b.last, b.first, b.emp);
+    });
+    QStringList expected;
+    for (const Who& w : everyone) expected << w.emp;
+    EXPECT_EQ(shown, expected);
+}
+
 // A processed row holds its schedule's times: the DTR heads them so, and the detailed tardiness
 // shows the arrival, a punch of the log sheet, the minutes late after the scheduled time.
 TEST_F(ReportFigures, TheScheduledTimesAreHeadedSoAndTheArrivalIsThePunch)
