@@ -27,9 +27,10 @@ using Result = std::optional<ResultSet>;
 // whose punches do not pair and the scheduled working days without any punch; tbrPunchDayCounts
 // the days the other three punch reports may list, with their punches counted; tbrPunchDays each
 // punch of a range with its day. tbrNameOrder: the place of each chosen employee in the order of
-// last name, first name and number, as the reports list employees, worked out once an employee: the
-// DTR sorts its days by it, not by the names, which a server would compare again for every pair of
-// days (several times the rest of the DTR's query on a server).
+// last name, first name and number, as the reports list employees (NameOrder), and in the order of
+// his department (its description, else its code) and then those (DepartmentOrder), worked out once
+// an employee: the DTR and the schedule sort their days by it, not by the names, which a server
+// would compare again for every pair of days (several times the rest of the query on a server).
 const char* const kScratchTables =
     "CREATE TEMP TABLE IF NOT EXISTS tbrReportDTR (\n"
     "    ReportDTRId  INTEGER PRIMARY KEY AUTOINCREMENT,\n"
@@ -51,8 +52,9 @@ const char* const kScratchTables =
     ");\n"
     "CREATE INDEX IF NOT EXISTS temp.ixReportDTREmp ON tbrReportDTR (Empnum, TransDate);\n"
     "CREATE TEMP TABLE IF NOT EXISTS tbrNameOrder (\n"
-    "    Empnum    VARCHAR(20) NOT NULL,\n"
-    "    NameOrder INTEGER NOT NULL\n"
+    "    Empnum          VARCHAR(20) NOT NULL,\n"
+    "    NameOrder       INTEGER NOT NULL,\n"
+    "    DepartmentOrder INTEGER NOT NULL\n"
     ");\n"
     "CREATE INDEX IF NOT EXISTS temp.ixNameOrderEmp ON tbrNameOrder (Empnum);\n"
     "CREATE TEMP TABLE IF NOT EXISTS tbrFailedLogs (\n"
@@ -157,9 +159,10 @@ Result ReportDtrInitialized(Server& s, const ProcArgs& a)
     try {
         db.emptyTempTable(QStringLiteral("tbrReportDTR"));
         db.emptyTempTable(QStringLiteral("tbrNameOrder"));
-        db.execute(QStringLiteral("INSERT INTO tbrNameOrder (Empnum, NameOrder) "
-                                  "SELECT m.Empnum, ROW_NUMBER() OVER (ORDER BY m.Lastname, m.Firstname, m.Empnum) "
-                                  "FROM tbcMaster m WHERE ") +
+        db.execute(QStringLiteral("INSERT INTO tbrNameOrder (Empnum, NameOrder, DepartmentOrder) "
+                                  "SELECT m.Empnum, ROW_NUMBER() OVER (ORDER BY m.Lastname, m.Firstname, m.Empnum), "
+                                  "ROW_NUMBER() OVER (ORDER BY IFNULL(dp.Description, m.DepartmentCode), m.Lastname, m.Firstname, m.Empnum) "
+                                  "FROM tbcMaster m LEFT JOIN tbcDepartment dp ON dp.Code = m.DepartmentCode WHERE ") +
                        QLatin1String(kEmployeeFilter),
                    QVariantList{f.empnum, f.status, f.department, f.group, f.section});
         // (a processed row's date is stored as the save gives it, "yyyy-MM-dd HH:mm:ss": its day is

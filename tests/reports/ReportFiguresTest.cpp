@@ -791,9 +791,10 @@ TEST_F(ReportFigures, TheDtrNeverSaysAbsentOfADayNotProcessed)
 }
 
 // The DTR lists its employees by last name, first name and number, letters without regard to case
-// (as every report does), each employee's lines together: four of them renamed to names alike but
-// for case, and the whole order checked against a sort of the names read plainly.
-TEST_F(ReportFigures, TheDtrListsItsEmployeesByNameWithoutRegardToCase)
+// (as every report does), each employee's lines together, and the schedule of duty the same within
+// each department (by its description): four employees renamed to names alike but for case, and
+// the whole order checked against a sort of the names read plainly.
+TEST_F(ReportFigures, TheDtrAndTheScheduleListTheirEmployeesByNameWithoutRegardToCase)
 {
     const auto picked = Rows(QStringLiteral("SELECT DISTINCT Empnum FROM tbtDataMonth WHERE TransDate >= '%1' AND TransDate < '%2' "
                                             "ORDER BY Empnum LIMIT 4")
@@ -804,39 +805,52 @@ TEST_F(ReportFigures, TheDtrListsItsEmployeesByNameWithoutRegardToCase)
                                  {QStringLiteral("Zzamora"), QStringLiteral("ANA")},
                                  {QStringLiteral("zZamora"), QStringLiteral("Ana")}};
     for (int i = 0; i < 4; ++i)
-        Sql(QStringLiteral("UPDATE tbcMaster SET Lastname = '%1', Firstname = '%2' WHERE Empnum = '%3'")
-                .arg(names[i][0], names[i][1], picked[size_t(i)][0]));
-    const Exported dtr = Csv(12);
-    QStringList shown;
-    for (const QStringList& l : dtr.lines) {
-        const QString emp = l.value(0).section(QLatin1Char(' '), 0, 0);
-        if (!IsEmployee(emp) || (!shown.isEmpty() && shown.back() == emp)) continue;
-        EXPECT_FALSE(shown.contains(emp)) << emp.toStdString() << " listed in two places";
-        shown << emp;
-    }
-    ASSERT_GE(shown.size(), 8);
-    // the three "zzamora, ana" by number, then "zzamora, ben", last of all
+        Sql(QStringLiteral("UPDATE tbcMaster SET Lastname = '%1', Firstname = '%2', DepartmentCode = "
+                           "(SELECT DepartmentCode FROM tbcMaster WHERE Empnum = '%3') WHERE Empnum = '%4'")
+                .arg(names[i][0], names[i][1], picked[0][0], picked[size_t(i)][0]));
+    // the three "zzamora, ana" by number, then "zzamora, ben", after everyone of their department
     const QStringList last = {picked[0][0], picked[2][0], picked[3][0], picked[1][0]};
-    EXPECT_EQ(shown.mid(shown.size() - 4), last);
-    // the whole list: names folded to one case, then the number
-    struct Who {
-        QString last, first, emp;
-    };
-    std::vector<Who> everyone;
     const auto fold = [](const QString& s) {
         QString out = s;
         for (QChar& c : out)
             if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) c = QChar(c.unicode() + 32);
         return out;
     };
-    for (const QStringList& r : Rows(QStringLiteral("SELECT Lastname, Firstname, Empnum FROM tbcMaster")))
-        if (shown.contains(r[2])) everyone.push_back({fold(r[0]), fold(r[1]), fold(r[2])});
-    std::sort(everyone.begin(), everyone.end(), [](const Who& a, const Who& b) {
-        return std::tie(a.last, a.first, a.emp) < std::tie(b.last, b.first, b.emp);
-    });
-    QStringList expected;
-    for (const Who& w : everyone) expected << w.emp;
-    EXPECT_EQ(shown, expected);
+    struct Who {
+        QString department, last, first, emp;
+    };
+    std::vector<Who> everyone;
+    for (const QStringList& r : Rows(QStringLiteral("SELECT IFNULL(d.Description, m.DepartmentCode), m.Lastname, m.Firstname, m.Empnum "
+                                                    "FROM tbcMaster m LEFT JOIN tbcDepartment d ON d.Code = m.DepartmentCode")))
+        everyone.push_back({fold(r[0]), fold(r[1]), fold(r[2]), r[3]});
+    for (const bool byDepartment : {false, true}) {
+        const int code = byDepartment ? 15 : 12;
+        const Exported e = Csv(code);
+        const int group = int(e.header.indexOf(QStringLiteral("Empnum")));
+        ASSERT_GE(group, 0) << code;
+        QStringList shown;
+        for (const QStringList& l : e.lines) {
+            const QString emp = l.value(group).section(QLatin1Char(' '), 0, 0);
+            if (!IsEmployee(emp) || (!shown.isEmpty() && shown.back() == emp)) continue;
+            EXPECT_FALSE(shown.contains(emp)) << code << ": " << emp.toStdString() << " listed in two places";
+            shown << emp;
+        }
+        ASSERT_GE(shown.size(), 8) << code;
+        std::vector<Who> listed;
+        for (const Who& w : everyone)
+            if (shown.contains(w.emp)) listed.push_back(w);
+        std::sort(listed.begin(), listed.end(), [&](const Who& a, const Who& b) {
+            const QString da = byDepartment ? a.department : QString(), db = byDepartment ? b.department : QString();
+            return std::tie(da, a.last, a.first, a.emp) < std::tie(db, b.last, b.first, b.emp);
+        });
+        QStringList expected;
+        for (const Who& w : listed) expected << w.emp;
+        EXPECT_EQ(shown, expected) << code;
+        const qsizetype at = shown.indexOf(last[0]);
+        ASSERT_GE(at, 0) << code;
+        EXPECT_EQ(shown.mid(at, 4), last) << code;
+        if (!byDepartment) EXPECT_EQ(at, shown.size() - 4);
+    }
 }
 
 // A processed row holds its schedule's times: the DTR heads them so, and the detailed tardiness
