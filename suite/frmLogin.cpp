@@ -1,11 +1,11 @@
 #include "suite/frmLogin.h"
 #include "platform/ui/Brand.h"
 #include "platform/ui/DialogParts.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/ServiceSlot.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -255,8 +255,8 @@ LoginInput frmLogin::Entered() const
 void frmLogin::browse()
 {
     const QString start = QFileInfo(QDir::fromNativeSeparators(txtDatabase->text())).absolutePath();
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Database"), start,
-                                                      QStringLiteral("Tallora databases (*.db);;All files (*)"));
+    const QString file = ChooseFileName(this, QStringLiteral("Database"), start,
+                                        {QStringLiteral("Tallora databases (*.db)"), QStringLiteral("All files (*)")}, false);
     if (!file.isEmpty()) txtDatabase->setText(QDir::toNativeSeparators(file));
 }
 

@@ -2,12 +2,66 @@
 #include "platform/ui/ServiceSlot.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace tallora {
 
 namespace {
 ServiceSlot<FileDialogService, DesktopFileDialogs> g_fileDialogs;
+
+// A folder's or a file's icon, and its type from its ending: nothing is read from the file.
+class NamesOnlyIcons : public QFileIconProvider {
+public:
+    QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
+    QIcon icon(const QFileInfo& info) const override { return QFileIconProvider::icon(info.isDir() ? Folder : File); }
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir()) return QStringLiteral("Folder");
+        const QString ending = info.suffix();
+        return ending.isEmpty() ? QStringLiteral("File") : ending.toUpper() + QStringLiteral(" File");
+    }
+};
+}
+
+namespace {
+// The folder a dialog without one of its own opens: the last one a file was chosen in, else the
+// working folder.
+QString& LastFolder()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& title, const QString& folder,
+                                            const QStringList& nameFilters, bool save)
+{
+    // A dialog lists a folder as soon as it is made, with the types Qt reads from the files: it is
+    // made over an empty folder, and shown the wanted one once it names files by their names.
+    static NamesOnlyIcons icons;
+    const QTemporaryDir empty;
+    auto dialog = std::make_unique<QFileDialog>(parent, title, empty.isValid() ? empty.path() : QDir::rootPath());
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setIconProvider(&icons);
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setNameFilters(nameFilters);
+    dialog->setDirectory(!folder.isEmpty() ? folder : !LastFolder().isEmpty() ? LastFolder() : QDir::currentPath());
+    return dialog;
+}
+
+QString ChooseFileName(QWidget* parent, const QString& title, const QString& folder, const QStringList& nameFilters,
+                       bool save)
+{
+    const auto dialog = MakeFileDialog(parent, title, folder, nameFilters, save);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
+    const QString chosen = dialog->selectedFiles().constFirst();
+    LastFolder() = QFileInfo(chosen).absolutePath();
+    return chosen;
 }
 
 FileDialogService& FileDialogs() { return g_fileDialogs.Get(); }
@@ -32,8 +86,7 @@ std::optional<QString> DesktopFileDialogs::OpenFileName(const QString& filter, c
 {
     QStringList filters = NameFilters(filter);
     filters << QStringLiteral("All Files (*)");
-    const QString name = QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(),
-                                                      filters.join(QStringLiteral(";;")));
+    const QString name = ChooseFileName(QApplication::activeWindow(), title, QString(), filters, false);
     if (name.isEmpty()) return std::nullopt;
     return name;
 }

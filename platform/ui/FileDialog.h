@@ -8,7 +8,11 @@
 // every file, so a clock's file with another ending can still be picked.
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+
+class QFileDialog;
+class QWidget;
 
 namespace tallora {
 
@@ -25,6 +29,19 @@ FileDialogService* SetFileDialogService(FileDialogService* service);
 
 // The program's filter as the desktop dialog's name filters: "Text Files(*.txt) (*.txt)".
 QStringList NameFilters(const QString& filter);
+
+// Qt's own file dialog, naming the files it lists by their names alone: the plain one asks each
+// file's type, and for a name that does not settle it reads the file's first bytes. Opened and
+// closed beside the program's connection, the database file loses the locks the connection holds
+// on it (a process's locks on a file go with any descriptor of it closed), and another program
+// closing the same database then takes itself for the last one on it: it checks the log into the
+// file and deletes it under this program's connection, which goes on with a log of its own nobody
+// else reads. Every file dialog of the program is one of these. `save` asks for a file to write.
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& title, const QString& folder,
+                                            const QStringList& nameFilters, bool save);
+// Shows one; the chosen file's full path, empty when the user cancels.
+QString ChooseFileName(QWidget* parent, const QString& title, const QString& folder, const QStringList& nameFilters,
+                       bool save);
 
 class DesktopFileDialogs : public FileDialogService {
 public:

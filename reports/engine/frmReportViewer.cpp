@@ -5,6 +5,7 @@
 #include "core/UserContext.h"
 #include "core/frmProgressWait.h"
 #include "platform/ui/DoEvents.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/Messages.h"
 
 #include <QCloseEvent>
@@ -12,7 +13,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -43,7 +43,7 @@ constexpr int kFitWidth = 0;
 frmReportViewer::SaveFileChooser& Chooser()
 {
     static frmReportViewer::SaveFileChooser chooser = [](QWidget* parent, const QString& title, const QString& filter) {
-        return QFileDialog::getSaveFileName(parent, title, QDir::homePath(), filter);
+        return ChooseFileName(parent, title, QDir::homePath(), filter.split(QStringLiteral(";;")), true);
     };
     return chooser;
 }
