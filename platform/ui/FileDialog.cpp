@@ -16,7 +16,7 @@ ServiceSlot<FileDialogService, DesktopFileDialogs> g_fileDialogs;
 // A folder's or a file's icon, and its type from its ending: nothing is read from the file.
 class NamesOnlyIcons : public QFileIconProvider {
 public:
-    QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
+    using QFileIconProvider::icon;
     QIcon icon(const QFileInfo& info) const override { return QFileIconProvider::icon(info.isDir() ? Folder : File); }
     QString type(const QFileInfo& info) const override
     {
@@ -25,9 +25,7 @@ public:
         return ending.isEmpty() ? QStringLiteral("File") : ending.toUpper() + QStringLiteral(" File");
     }
 };
-}
 
-namespace {
 // The folder a dialog without one of its own opens: the last one a file was chosen in, else the
 // working folder.
 QString& LastFolder()
