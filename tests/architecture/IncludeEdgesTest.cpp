@@ -213,3 +213,39 @@ TEST(IncludeEdges, EveryFeatureAreaRegistersInOneRegistrationFile)
     EXPECT_TRUE(wrong.isEmpty()) << "each feature area registers in exactly one <area>/Registration.cpp:\n  "
                                  << wrong.join(QStringLiteral("\n  ")).toStdString();
 }
+
+// A file dialog lists a folder, and Qt's own asks each listed file's type, reading the first
+// bytes of any whose name does not settle it: opened and closed beside the connection, the
+// database file loses the connection's locks. Every dialog is therefore made by the one helper
+// that names files by their names alone (platform/ui/FileDialog), and nothing else in the program
+// lists a folder with Qt's models or asks a file's type by its contents.
+TEST(SourceRules, OnlyTheFileDialogHelperListsFoldersOrAsksFilesTheirType)
+{
+    static const QRegularExpression named(QStringLiteral(R"(\b(QFileDialog|QFileSystemModel|QFileIconProvider|QMimeDatabase)\b)"));
+    static const QRegularExpression comments(QStringLiteral(R"(//[^\n]*|/\*.*?\*/)"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    const QStringList helper = {QStringLiteral("platform/ui/FileDialog.h"), QStringLiteral("platform/ui/FileDialog.cpp")};
+    QStringList wrong;
+    int helperNames = 0;
+    for (const Layer& layer : Layers()) {
+        for (const QString& file : SourcesUnder(layer.folder)) {
+            QFile f(kRoot + QLatin1Char('/') + file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+            const QString code = QString::fromUtf8(f.readAll()).remove(comments);
+            for (auto it = named.globalMatch(code); it.hasNext();) {
+                const QString name = it.next().captured(1);
+                // the helper makes Qt's dialog with icons of its own; it never asks a file's type
+                if (helper.contains(file) && name != QLatin1String("QMimeDatabase")) {
+                    ++helperNames;
+                    continue;
+                }
+                wrong << file + QStringLiteral(": ") + name;
+            }
+        }
+    }
+    ASSERT_GT(helperNames, 0) << "the scan did not find the file dialog helper under " << kRoot.toStdString();
+    wrong.removeDuplicates();
+    EXPECT_TRUE(wrong.isEmpty()) << "file dialogs are made by MakeFileDialog / ChooseFileName alone, and no file's type is "
+                                    "asked by its contents:\n  "
+                                 << wrong.join(QStringLiteral("\n  ")).toStdString();
+}
