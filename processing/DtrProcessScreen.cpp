@@ -266,7 +266,7 @@ void DtrProcessScreen::cmdCompute_Click()
     bool processed = false;
     {
         std::optional<PeriodRunLock> elsewhere;
-        if (!TakeRunLock(elsewhere)) return;
+        if (!TakeRunLockToProcess(elsewhere, false)) return;
         ReadRunSettings();
         m_skipped.clear();
         StartRunNotes();
@@ -293,6 +293,16 @@ bool DtrProcessScreen::TakeRunLock(std::optional<PeriodRunLock>& lock, const QSt
     }
     if (refused.isEmpty() || lock->Held()) return !RefuseWhileRunElsewhere(*lock);
     ShowMessage(lock->Elsewhere() + refused, vbExclamation, ApplicationTitle());
+    return false;
+}
+
+bool DtrProcessScreen::TakeRunLockToProcess(std::optional<PeriodRunLock>& lock, bool all, std::optional<PeriodRun>* alsoLetGo) const
+{
+    if (!TakeRunLock(lock)) return false;
+    if (!ProcessingRefusedNow()) return true;
+    lock.reset();
+    if (alsoLetGo) alsoLetGo->reset();
+    WarnProcessingRefused(all);
     return false;
 }
 
@@ -338,7 +348,7 @@ void DtrProcessScreen::cmdProcessAll_Click()
     std::optional<PeriodRun> periodRun(std::in_place, QString::fromLatin1(m_shape.runName));
     // and so do another program's or client's runs and uploads of the payroll date and group
     std::optional<PeriodRunLock> elsewhere;
-    if (!TakeRunLock(elsewhere)) return;
+    if (!TakeRunLockToProcess(elsewhere, true, &periodRun)) return;
     ReadRunSettings();
     // Each employee's delete and saves land together, so a cancel or a failure leaves every
     // employee either processed anew or as before; nothing is cleared in advance. The run shares
@@ -370,6 +380,9 @@ void DtrProcessScreen::cmdProcessAll_Click()
     const int count = mshEmpList->Rows() - 1;
     prbProcess->setRange(0, std::max(count, 0));
     prbProcess->setValue(0);
+    // (the labels name this run's employees only: not the last one of the run before)
+    lblProcessName->clear();
+    lblProcess->clear();
     mshEmpList->setRedraw(false);
     // The progress area and the pending events (the Cancel click among them) every 50 ms or so,
     // not after each employee: a repaint takes longer than an employee's processing.
@@ -432,7 +445,7 @@ void DtrProcessScreen::cmdProcessAll_Click()
             return false;
         }
         periodRun.emplace(QString::fromLatin1(m_shape.runName));
-        if (!TakeRunLock(elsewhere)) {
+        if (!TakeRunLockToProcess(elsewhere, true, &periodRun)) {
             failed = true;
             return false;
         }

@@ -121,6 +121,11 @@ protected:
         (void)all;
         return false;
     }
+    // The same read again once the run's lock is held, without a message (the period may have
+    // been uploaded while a question was up and no lock held), and the message itself, shown
+    // once the lock is let go.
+    virtual bool ProcessingRefusedNow() const { return false; }
+    virtual void WarnProcessingRefused(bool all) const { (void)all; }
 
     static ProcessingData Data();
     // The list, numbered; the columns after the name are hidden.
@@ -147,6 +152,10 @@ protected:
     // only (a delete) notes no holder: it writes nothing of its own.
     bool TakeRunLock(std::optional<PeriodRunLock>& lock, const QString& refused = QString(),
                      PeriodRunLock::Note note = PeriodRunLock::Note::Now) const;
+    // TakeRunLock for a run that processes; false, after the message, when another program
+    // holds the lock or, read again under it, the period now refuses processing (the lock is then
+    // let go, and `alsoLetGo` with it, before the message).
+    bool TakeRunLockToProcess(std::optional<PeriodRunLock>& lock, bool all, std::optional<PeriodRun>* alsoLetGo = nullptr) const;
 
 private:
     // Computes and saves the current employee; false on a failure, whose message is shown, or

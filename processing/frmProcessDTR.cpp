@@ -95,11 +95,19 @@ namespace {
 constexpr const char* kNothingDeleted = " Nothing has been deleted. Please delete again once it is done.";
 } // namespace
 
-bool frmProcessDTR::RefuseProcessing(bool all) const
+namespace {
+QString ProcessAgainLine(bool all)
 {
-    return RefuseWhenLockedByUpload(all ? QStringLiteral(" If you want to make process again the DTR, please contact payroll master.")
-                                        : QStringLiteral(" If you want to process again the DTR, please contact payroll master."));
+    return all ? QStringLiteral(" If you want to make process again the DTR, please contact payroll master.")
+               : QStringLiteral(" If you want to process again the DTR, please contact payroll master.");
 }
+} // namespace
+
+bool frmProcessDTR::RefuseProcessing(bool all) const { return RefuseWhenLockedByUpload(ProcessAgainLine(all)); }
+
+bool frmProcessDTR::ProcessingRefusedNow() const { return LockedByUploadNow(); }
+
+void frmProcessDTR::WarnProcessingRefused(bool all) const { WarnAlreadyUploaded(ProcessAgainLine(all)); }
 
 void frmProcessDTR::cmdDelete_Click()
 {

@@ -27,6 +27,8 @@ protected:
     void PrefetchInput(const QString& empnum) const override;
     void SaveEmployee(const QString& empnum, const DtrResult& result, bool confirmLater) const override;
     bool RefuseProcessing(bool all) const override;
+    bool ProcessingRefusedNow() const override;
+    void WarnProcessingRefused(bool all) const override;
     std::optional<RunKey> RunLockKey() const override;
     // The active holidays and the Exempted to Log list, read as a run starts: one added since
     // the screen opened counts.

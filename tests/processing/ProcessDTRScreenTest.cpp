@@ -249,13 +249,22 @@ TEST_F(ProcessScreen, ProcessingAllRepaintsTheProgressAFewTimesASecondNotForEach
 TEST_F(ProcessScreen, ACancelledRunStopsBeforeTheNextEmployee)
 {
     auto f = Open();
+    // a run before it, whose last employee the progress labels named
+    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.Expect("Processing done!", vbOK, vbInformation, "Tallora");
+    f->cmdProcessAll_Click();
+    ASSERT_EQ(f->lblProcess->text(), "3 / 3");
+    TakeSent();
     msgs.Expect("Are you sure you want to process all employee?", vbYes);
     msgs.Expect("Are you sure you want to cancel?", vbYes, vbQuestion + vbYesNo, "Tallora");
     msgs.Expect("Process has been cancelled", vbOK, vbInformation, "Tallora");
-    // the Cancel click arrives while the run lets events through
+    // the Cancel click arrives while the run lets events through; the labels name no employee
+    // of the run before
     QTimer::singleShot(0, f, [&] {
         EXPECT_EQ(f->cmdProcessAll->text(), "Cancel");
         EXPECT_FALSE(f->cmdExit->isEnabled());
+        EXPECT_EQ(f->lblProcess->text(), "");
+        EXPECT_EQ(f->lblProcessName->text(), "");
         f->cmdProcessAll->click();
     });
     f->cmdProcessAll_Click();
@@ -318,6 +327,67 @@ TEST_F(ProcessScreen, DeleteAndDeleteAllTestTheUploadLockAgainAfterTheQuestion)
     }
     EXPECT_EQ(SentCount(" Delete tbtDataMonth"), 0);
     EXPECT_EQ(Rows("SELECT Empnum FROM tbtDataMonth"), (std::vector<QStringList>{{"000001"}}));
+    EXPECT_TRUE(msgs.Failures.isEmpty());
+}
+
+// The upload lock is read again once the run's lock is held: the period uploaded while a
+// question is up (no lock is held then, so another program's upload goes through) is processed
+// no further. One employee, all of them, and all of them going on after Cancel's question
+// answered No: the employees the run had saved before it stay, no other is written.
+TEST_F(ProcessScreen, ProcessingTestsTheUploadLockAgainAfterEachQuestion)
+{
+    auto f = Open();
+    const auto upload = [&] { Sql(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y'")); };
+    const auto reopen = [&] { Sql(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'N'")); };
+    const char* const kOne = "WARNING! Data has already been uploaded to payroll.\r\n If you want to process again the DTR, please "
+                             "contact payroll master.";
+    const char* const kAll = "WARNING! Data has already been uploaded to payroll.\r\n If you want to make process again the DTR, "
+                             "please contact payroll master.";
+    {
+        SCOPED_TRACE("one employee");
+        f->mshEmpList->setRow(1);
+        f->mshEmpList_DblClick();
+        test::WhileAsked during(msgs, "Are you sure you want to process the selected employee?", upload);
+        msgs.ExpectStartingWith("Are you sure you want to process the selected employee?", vbYes);
+        msgs.Expect(kOne, vbOK, vbCritical, "Message");
+        f->cmdCompute_Click();
+        EXPECT_EQ(msgs.Pending(), 0);
+        EXPECT_EQ(Rows("SELECT COUNT(*) FROM tbtDataMonth")[0][0], "0");
+    }
+    reopen();
+    {
+        SCOPED_TRACE("all employees");
+        test::WhileAsked during(msgs, "Are you sure you want to process all employee?", upload);
+        msgs.Expect("Are you sure you want to process all employee?", vbYes);
+        msgs.Expect(kAll, vbOK, vbCritical, "Message");
+        f->cmdProcessAll_Click();
+        EXPECT_EQ(msgs.Pending(), 0);
+        EXPECT_EQ(Rows("SELECT COUNT(*) FROM tbtDataMonth")[0][0], "0");
+        EXPECT_EQ(f->cmdProcessAll->text(), "Process");
+    }
+    reopen();
+    {
+        SCOPED_TRACE("all employees, Cancel's question answered No");
+        // Cancel is clicked as the run starts: its question comes before the first employee
+        test::WhileAsked during(msgs, "Are you sure you want to cancel?", upload);
+        msgs.Expect("Are you sure you want to process all employee?", vbYes);
+        msgs.Expect("Are you sure you want to cancel?", vbNo, vbQuestion + vbYesNo, "Tallora");
+        msgs.Expect(kAll, vbOK, vbCritical, "Message");
+        QTimer::singleShot(0, f, [f] { f->cmdProcessAll->click(); });
+        f->cmdProcessAll_Click();
+        EXPECT_EQ(msgs.Pending(), 0);
+        EXPECT_EQ(Rows("SELECT COUNT(*) FROM tbtDataMonth")[0][0], "0");
+        EXPECT_EQ(f->cmdProcessAll->text(), "Process");
+        EXPECT_FALSE(f->IsProcessingAll());
+    }
+    reopen();
+    {
+        SCOPED_TRACE("all employees again, nothing uploaded");
+        msgs.Expect("Are you sure you want to process all employee?", vbYes);
+        msgs.Expect("Processing done!", vbOK, vbInformation, "Tallora");
+        f->cmdProcessAll_Click();
+        EXPECT_NE(Rows("SELECT COUNT(*) FROM tbtDataMonth")[0][0], "0");
+    }
     EXPECT_TRUE(msgs.Failures.isEmpty());
 }
 
