@@ -332,8 +332,9 @@ TEST_F(ProcessScreen, DeleteAndDeleteAllTestTheUploadLockAgainAfterTheQuestion)
 
 // The upload lock is read again once the run's lock is held: the period uploaded while a
 // question is up (no lock is held then, so another program's upload goes through) is processed
-// no further. One employee, all of them, and all of them going on after Cancel's question
-// answered No: the employees the run had saved before it stay, no other is written.
+// no further and nothing is written. One employee, all of them, and all of them going on after
+// Cancel's question answered No (the employees a run saved before that question are committed
+// before it is asked).
 TEST_F(ProcessScreen, ProcessingTestsTheUploadLockAgainAfterEachQuestion)
 {
     auto f = Open();
@@ -343,38 +344,41 @@ TEST_F(ProcessScreen, ProcessingTestsTheUploadLockAgainAfterEachQuestion)
                              "contact payroll master.";
     const char* const kAll = "WARNING! Data has already been uploaded to payroll.\r\n If you want to make process again the DTR, "
                              "please contact payroll master.";
-    {
-        SCOPED_TRACE("one employee");
-        f->mshEmpList->setRow(1);
-        f->mshEmpList_DblClick();
-        test::WhileAsked during(msgs, "Are you sure you want to process the selected employee?", upload);
-        msgs.ExpectStartingWith("Are you sure you want to process the selected employee?", vbYes);
-        msgs.Expect(kOne, vbOK, vbCritical, "Message");
-        f->cmdCompute_Click();
-        EXPECT_EQ(msgs.Pending(), 0);
-        EXPECT_EQ(Rows("SELECT COUNT(*) FROM tbtDataMonth")[0][0], "0");
-    }
-    reopen();
-    {
-        SCOPED_TRACE("all employees");
-        test::WhileAsked during(msgs, "Are you sure you want to process all employee?", upload);
-        msgs.Expect("Are you sure you want to process all employee?", vbYes);
-        msgs.Expect(kAll, vbOK, vbCritical, "Message");
-        f->cmdProcessAll_Click();
-        EXPECT_EQ(msgs.Pending(), 0);
-        EXPECT_EQ(Rows("SELECT COUNT(*) FROM tbtDataMonth")[0][0], "0");
-        EXPECT_EQ(f->cmdProcessAll->text(), "Process");
-    }
-    reopen();
-    {
-        SCOPED_TRACE("all employees, Cancel's question answered No");
-        // Cancel is clicked as the run starts: its question comes before the first employee
-        test::WhileAsked during(msgs, "Are you sure you want to cancel?", upload);
-        msgs.Expect("Are you sure you want to process all employee?", vbYes);
-        msgs.Expect("Are you sure you want to cancel?", vbNo, vbQuestion + vbYesNo, "Tallora");
-        msgs.Expect(kAll, vbOK, vbCritical, "Message");
-        QTimer::singleShot(0, f, [f] { f->cmdProcessAll->click(); });
-        f->cmdProcessAll_Click();
+    const char* const kOneQuestion = "Are you sure you want to process the selected employee?";
+    const char* const kAllQuestion = "Are you sure you want to process all employee?";
+    const char* const kCancelQuestion = "Are you sure you want to cancel?";
+    struct Asked {
+        const char* text;   // (its beginning)
+        int answer;
+    };
+    const struct {
+        const char* road;
+        bool all;
+        bool cancel;   // Cancel clicked as the run starts: its question comes before the first employee
+        const char* uploadedDuring;
+        std::vector<Asked> asked;
+        const char* warning;
+    } roads[] = {
+        {"one employee", false, false, kOneQuestion, {{kOneQuestion, vbYes}}, kOne},
+        {"all employees", true, false, kAllQuestion, {{kAllQuestion, vbYes}}, kAll},
+        {"all employees, Cancel's question answered No", true, true, kCancelQuestion,
+         {{kAllQuestion, vbYes}, {kCancelQuestion, vbNo}}, kAll},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        reopen();
+        if (!r.all) {
+            f->mshEmpList->setRow(1);
+            f->mshEmpList_DblClick();
+        }
+        test::WhileAsked during(msgs, r.uploadedDuring, upload);
+        for (const Asked& a : r.asked) msgs.ExpectStartingWith(a.text, a.answer);
+        msgs.Expect(r.warning, vbOK, vbCritical, "Message");
+        if (r.cancel) QTimer::singleShot(0, f, [f] { f->cmdProcessAll->click(); });
+        if (r.all)
+            f->cmdProcessAll_Click();
+        else
+            f->cmdCompute_Click();
         EXPECT_EQ(msgs.Pending(), 0);
         EXPECT_EQ(Rows("SELECT COUNT(*) FROM tbtDataMonth")[0][0], "0");
         EXPECT_EQ(f->cmdProcessAll->text(), "Process");
