@@ -93,9 +93,8 @@ std::optional<DtrProcessScreen::RunKey> frmProcessDTR::RunLockKey() const
 namespace {
 // the end of a delete's refusal while another program processes or uploads the period
 constexpr const char* kNothingDeleted = " Nothing has been deleted. Please delete again once it is done.";
-} // namespace
 
-namespace {
+// the end of the warning when the period's upload refuses processing (one employee or all)
 QString ProcessAgainLine(bool all)
 {
     return all ? QStringLiteral(" If you want to make process again the DTR, please contact payroll master.")
