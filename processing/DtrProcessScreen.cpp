@@ -376,13 +376,13 @@ void DtrProcessScreen::cmdProcessAll_Click()
     m_refused.clear();
     StartRunNotes();
     cmdProcessAll->setText(QStringLiteral("Cancel"));
+    // (the labels name this run's employees only: not the last one of the run before)
+    lblProcessName->clear();
+    lblProcess->clear();
     ShowProgressArea(true, m_shape.height);
     const int count = mshEmpList->Rows() - 1;
     prbProcess->setRange(0, std::max(count, 0));
     prbProcess->setValue(0);
-    // (the labels name this run's employees only: not the last one of the run before)
-    lblProcessName->clear();
-    lblProcess->clear();
     mshEmpList->setRedraw(false);
     // The progress area and the pending events (the Cancel click among them) every 50 ms or so,
     // not after each employee: a repaint takes longer than an employee's processing.
