@@ -115,17 +115,18 @@ protected:
     // Whether processing all goes on past an employee whose save the server refuses (his rows
     // stay as they were; the message at the end names him and why) instead of stopping there.
     virtual bool GoesOnPastRefusedEmployee() const { return false; }
-    // True, after the message, when processing must not start (one employee or all).
-    virtual bool RefuseProcessing(bool all) const
-    {
-        (void)all;
-        return false;
-    }
-    // The same read again once the run's lock is held, without a message (the period may have
-    // been uploaded while a question was up and no lock held), and the message itself, shown
-    // once the lock is let go.
+    // Whether the period refuses processing now, read afresh without a message (read again once
+    // a run's lock is held: the period may have been uploaded while a question was up and no lock
+    // held), and the message that says so (one employee or all).
     virtual bool ProcessingRefusedNow() const { return false; }
     virtual void WarnProcessingRefused(bool all) const { (void)all; }
+    // True, after the message, when processing must not start (one employee or all).
+    bool RefuseProcessing(bool all) const
+    {
+        if (!ProcessingRefusedNow()) return false;
+        WarnProcessingRefused(all);
+        return true;
+    }
 
     static ProcessingData Data();
     // The list, numbered; the columns after the name are hidden.

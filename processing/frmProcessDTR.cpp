@@ -102,8 +102,6 @@ QString ProcessAgainLine(bool all)
 }
 } // namespace
 
-bool frmProcessDTR::RefuseProcessing(bool all) const { return RefuseWhenLockedByUpload(ProcessAgainLine(all)); }
-
 bool frmProcessDTR::ProcessingRefusedNow() const { return LockedByUploadNow(); }
 
 void frmProcessDTR::WarnProcessingRefused(bool all) const { WarnAlreadyUploaded(ProcessAgainLine(all)); }
@@ -126,7 +124,7 @@ void frmProcessDTR::cmdDelete_Click()
         done = Data().DeleteProcessedUnlessLocked({CurrentEmployee()}, LockedByUploadNow);
     }
     if (done.locked) {
-        WarnAlreadyUploaded(QStringLiteral(" If you want to process again the DTR, please contact payroll master."));
+        WarnProcessingRefused(false);
         return;
     }
     if (done.rows == 0) {
@@ -154,7 +152,7 @@ void frmProcessDTR::cmdDeleteAll_Click()
         done = Data().DeleteProcessedUnlessLocked(ListedEmployees(), LockedByUploadNow);
     }
     if (done.locked) {
-        WarnAlreadyUploaded(QStringLiteral(" If you want to make process again the DTR, please contact payroll master."));
+        WarnProcessingRefused(true);
         return;
     }
     if (done.rows == 0) {

@@ -26,7 +26,6 @@ protected:
     DtrEmployeeInput LoadInput(const QString& empnum) const override;
     void PrefetchInput(const QString& empnum) const override;
     void SaveEmployee(const QString& empnum, const DtrResult& result, bool confirmLater) const override;
-    bool RefuseProcessing(bool all) const override;
     bool ProcessingRefusedNow() const override;
     void WarnProcessingRefused(bool all) const override;
     std::optional<RunKey> RunLockKey() const override;
