@@ -78,13 +78,24 @@ namespace {
 // department.
 QString AccessRowReaches(const QString& row, const QString& department, const QString& section)
 {
-    return QStringLiteral("COALESCE(%1.Status, '1') = '1' AND trim(COALESCE(%1.DepartmentCode, '')) <> '' "
-                          "AND upper(trim(%1.DepartmentCode)) = upper(trim(%2)) "
-                          "AND (trim(COALESCE(%1.SectionCode, '')) = '' OR upper(trim(%1.SectionCode)) = upper(trim(%3)))")
-        .arg(row, department, section);
+    return QStringLiteral("%1 AND upper(trim(%2.DepartmentCode)) = upper(trim(%3)) "
+                          "AND (trim(COALESCE(%2.SectionCode, '')) = '' OR upper(trim(%2.SectionCode)) = upper(trim(%4)))")
+        .arg(ActiveAccessRow(row), row, department, section);
 }
 
 } // namespace
+
+QString ActiveAccessRow(const QString& row)
+{
+    return QStringLiteral("COALESCE(%1.Status, '1') = '1' AND trim(COALESCE(%1.DepartmentCode, '')) <> ''").arg(row);
+}
+
+QString NoAccessRowText()
+{
+    return QStringLiteral("You have no access row: you may see and change no employee, and this work changes the records of "
+                          "every employee. Nothing has been changed. An administrator gives access rows in Maintenance > "
+                          "User Settings.");
+}
 
 QString ReachCondition(const QString& empnum, const QString& user)
 {

@@ -5,7 +5,8 @@
 // reaches the employee's stored department and section. A row with an empty employee number is
 // no employee's. A user without an access row reaches nobody. The roads that are the whole
 // organisation's (the clock pull and its upload to the log sheet, the uploads of a whole period
-// to payroll, the copy of the fixed schedules into a new period) are let through by name.
+// to payroll, the copy of the fixed schedules into a new period) are let through by name, for a
+// user who has an access row.
 //
 // On a file the session's user is kept in a table of the connection's own and the refusal is
 // made by triggers of the connection's own (TEMP), made while the session is held; on a server by
@@ -35,6 +36,12 @@ bool OrganisationWideProcedure(const QString& name);
 // Whether an inline statement is one of those roads' own (the clock pull's clearing of the
 // days it stages again).
 bool OrganisationWideStatement(const QString& sql);
+
+// The condition that the access row `row` (an alias of tbUserSettings) is one that reaches
+// someone: active, with a department. A user below the level that reaches everyone who has none
+// reaches nobody, and the roads of the whole organisation refuse him (NoAccessRowText).
+QString ActiveAccessRow(const QString& row);
+QString NoAccessRowText();
 
 // Whether a user of that level reaches every department.
 inline bool LevelReachesEveryone(const QString& level) { return level.contains(QLatin1String("04")); }

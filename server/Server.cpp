@@ -343,6 +343,15 @@ void Server::reachFor(bool held)
     if (m_reachUser.isEmpty() || m_commandDepth > 0) return;
     const Reach wanted = held ? Reach::Held : Reach::Lifted;
     if (m_reach == wanted) return;
+    // A road of the whole organisation is let through for a user who reaches someone: no access
+    // row is nobody, not everybody. (His rows are read as the road starts: another user may have
+    // taken them since his login.)
+    if (!held && !m_engine
+                      ->scalar(QStringLiteral("SELECT 1 FROM tbUserSettings ru WHERE ru.UserID = ?1 AND %1")
+                                   .arg(ActiveAccessRow(QStringLiteral("ru"))),
+                               {m_reachUser})
+                      .isValid())
+        throw ServerError(NoAccessRowText());
     m_engine->holdReach(held ? m_reachUser : QString());
     m_reach = wanted;
 }

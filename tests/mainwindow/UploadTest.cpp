@@ -161,6 +161,26 @@ TEST_F(UploadTest, AFailingLogRowUndoesTheWholeUpload)
     EXPECT_FALSE(WaitWindowOpen());
 }
 
+// A user below the level that reaches everyone whose access rows are gone (or were never
+// given) reaches nobody: the upload of everyone's rows is refused by the database, nothing lands
+// and no success is said.
+TEST_F(UploadTest, AUserWithoutAnAccessRowUploadsNothing)
+{
+    Ctx().gUserId = QStringLiteral("NOROWS");
+    Ctx().gUserLevel.clear();
+    srv->holdReachOf(Ctx().gUserId);
+    msgs.Expect(kQuestion, vbYes);
+    msgs.Answer(vbOK);   // the refusal
+    Run(QStringLiteral("keyUploadToPayroll"));
+    ASSERT_EQ(msgs.Shown.size(), 2);
+    EXPECT_TRUE(msgs.Shown[1].prompt.startsWith(QLatin1String("You have no access row"))) << msgs.Shown[1].prompt.toStdString();
+    EXPECT_EQ(PayrollRows(), 0);
+    EXPECT_EQ(UploadLogRows(), 0);
+    EXPECT_EQ(Uploaded(), "N");
+    EXPECT_FALSE(WaitWindowOpen());
+    srv->holdReachOf(QString());
+}
+
 // The password switch, read as a number: 1 (blanks around it too) asks for the password, any
 // other number uploads at once, a text that is no number ends the command with an error.
 TEST_F(UploadTest, ThePasswordSwitchDecidesWhetherThePromptOpens)

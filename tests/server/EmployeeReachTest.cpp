@@ -432,6 +432,60 @@ TEST_F(RegisteredProcedures, EachRoadOfTheWholeOrganisationWritesTheRowsOfAnEmpl
     }
 }
 
+// No access row is nobody, not everybody: a user below the level that reaches everyone without an
+// active access row that names a department runs no road of the whole organisation, also when his
+// rows were taken after his login, and nothing is written.
+TEST_F(RegisteredProcedures, EachRoadOfTheWholeOrganisationRefusesAUserWithoutAnAccessRow)
+{
+    db.rows(QStringLiteral("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode, Status) VALUES "
+                           "('NOROWSB', '02', '%1', '', '0'), ('NOROWSC', '02', '', '', '1'), ('NOROWSD', '02', '%1', '', '1')")
+                .arg(department));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("attlog.dat")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Fill(QStringLiteral("        %5\t2027-01-06 07:51:00\t1\t0\t1\t0\n")).toUtf8());
+    file.close();
+    std::vector<QString> roads;
+    for (const ProcedureCall& c : OrganisationRoads()) roads.push_back(Fill(c.text).replace(QLatin1String("%8"), file.fileName()));
+    // the clock pull's clearing of the days it stages again
+    roads.push_back(QStringLiteral("Delete tbtHandpunch where Transdate between '01/01/2020' and '01/03/2020 23:59:59.99' "));
+    const struct {
+        const char* who;
+        const char* user;
+        const char* afterLogin;   // run once his reach is held
+    } cases[] = {{"no row at all", "NOROWSA", ""},
+                 {"his only row inactive", "NOROWSB", ""},
+                 {"his only row without a department", "NOROWSC", ""},
+                 {"his rows deleted after his login", "NOROWSD", "DELETE FROM tbUserSettings WHERE UserID = 'NOROWSD'"}};
+    for (size_t i = 0; i < roads.size(); ++i) {
+        SCOPED_TRACE(roads[i].toStdString());
+        if (i < OrganisationRoads().size()) Arrange(OrganisationRoads()[i].arranged);
+        const QStringList before = RowsOfTheEmployee();
+        const QString staged = Scalar(QStringLiteral("SELECT COUNT(*) FROM tbtHandpunch"));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.who);
+            db.server->holdReachOf(QString::fromLatin1(c.user));
+            if (*c.afterLogin) db.rows(QString::fromLatin1(c.afterLogin));
+            EXPECT_EQ(Refusal(roads[i]).toStdString(), NoAccessRowText().toStdString());
+            // sent in a batch too, where the calls of one procedure in a row run together
+            try {
+                db.server->runBatch({roads[i], roads[i]});
+                ADD_FAILURE() << "the batch ran";
+            } catch (const ServerError& e) {
+                EXPECT_EQ(e.text().toStdString(), NoAccessRowText().toStdString());
+            }
+            db.server->holdReachOf(QStringLiteral("ADMIN"));
+            if (*c.afterLogin)
+                db.rows(QStringLiteral("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode, Status) "
+                                       "VALUES ('NOROWSD', '02', '%1', '', '1')")
+                            .arg(department));
+        }
+        EXPECT_EQ(Lines(RowsOfTheEmployee()), Lines(before));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tbtHandpunch")), staged);
+    }
+}
+
 // Only the clock pull's own clearing of the days it stages again passes as a road of the whole
 // organisation: a statement like it that reaches further (another table, a wider condition, no
 // condition) is held to the reach.
