@@ -230,6 +230,15 @@ protected:
         all.sort();
         return all;
     }
+    // A clock's file in `dir` with one punch of the employee (the import's %8); "" when it could
+    // not be written.
+    QString ClockFile(const QTemporaryDir& dir) const
+    {
+        QFile file(dir.filePath(QStringLiteral("attlog.dat")));
+        if (!dir.isValid() || !file.open(QIODevice::WriteOnly)) return {};
+        file.write(Fill(QStringLiteral("        %5\t2027-01-06 07:51:00\t1\t0\t1\t0\n")).toUtf8());
+        return file.fileName();
+    }
     // Runs the arranging commands with the reach of everyone.
     void Arrange(const QStringList& commands)
     {
@@ -416,17 +425,14 @@ TEST_F(RegisteredProcedures, EachThatWritesAnEmployeesRowsRefusesOneOutOfReach)
 TEST_F(RegisteredProcedures, EachRoadOfTheWholeOrganisationWritesTheRowsOfAnEmployeeOutOfReach)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QFile file(dir.filePath(QStringLiteral("attlog.dat")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(Fill(QStringLiteral("        %5\t2027-01-06 07:51:00\t1\t0\t1\t0\n")).toUtf8());
-    file.close();
+    const QString clockFile = ClockFile(dir);
+    ASSERT_FALSE(clockFile.isEmpty());
     for (const ProcedureCall& c : OrganisationRoads()) {
         SCOPED_TRACE(c.procedure);
         Arrange(c.arranged);
         const QStringList before = RowsOfTheEmployee();
         db.server->holdReachOf(user);
-        EXPECT_EQ(Refusal(Fill(c.text).replace(QLatin1String("%8"), file.fileName())).toStdString(), "");
+        EXPECT_EQ(Refusal(Fill(c.text).replace(QLatin1String("%8"), clockFile)).toStdString(), "");
         db.server->holdReachOf(QStringLiteral("ADMIN"));
         EXPECT_NE(Lines(RowsOfTheEmployee()), Lines(before));
     }
@@ -441,13 +447,10 @@ TEST_F(RegisteredProcedures, EachRoadOfTheWholeOrganisationRefusesAUserWithoutAn
                            "('NOROWSB', '02', '%1', '', '0'), ('NOROWSC', '02', '', '', '1'), ('NOROWSD', '02', '%1', '', '1')")
                 .arg(department));
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QFile file(dir.filePath(QStringLiteral("attlog.dat")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(Fill(QStringLiteral("        %5\t2027-01-06 07:51:00\t1\t0\t1\t0\n")).toUtf8());
-    file.close();
+    const QString clockFile = ClockFile(dir);
+    ASSERT_FALSE(clockFile.isEmpty());
     std::vector<QString> roads;
-    for (const ProcedureCall& c : OrganisationRoads()) roads.push_back(Fill(c.text).replace(QLatin1String("%8"), file.fileName()));
+    for (const ProcedureCall& c : OrganisationRoads()) roads.push_back(Fill(c.text).replace(QLatin1String("%8"), clockFile));
     // the clock pull's clearing of the days it stages again
     roads.push_back(QStringLiteral("Delete tbtHandpunch where Transdate between '01/01/2020' and '01/03/2020 23:59:59.99' "));
     const struct {
