@@ -747,12 +747,29 @@ void frmUserSettings::cmdSave_Click()
     cmdFileValue[kNew]->setEnabled(true);
     EnableEntry(false);
     ShowMessage(QStringLiteral("Data has been successfully saved."), vbInformation + vbOKOnly, ApplicationTitle());
+    if (writeRow) WarnIfReachesNoOne(row.userId.trimmed(), row.level);
 }
 
 QString frmUserSettings::NoAccessRowText(const QString& userId)
 {
     return QStringLiteral("User ") + userId +
            QStringLiteral(" has no access row left: he can see and change no employee until a department is given to him.");
+}
+
+void frmUserSettings::WarnIfReachesNoOne(const QString& userId, const QString& level)
+{
+    // A user whose level does not reach every department reaches what his active access rows
+    // name (a row made inactive reaches no one): without one, no employee at all.
+    if (level.contains(QLatin1String("04"))) return;
+    try {
+        for (const ListedAccessRow& r : m_data.AccessRows(userId)) {
+            const QString status = r.status.trimmed();
+            if ((status.isEmpty() || status == QLatin1String("1")) && !r.department.trimmed().isEmpty()) return;
+        }
+    } catch (const std::exception&) {
+        return;   // (the save itself is done and said)
+    }
+    ShowMessage(NoAccessRowText(userId), vbExclamation + vbOKOnly, ApplicationTitle());
 }
 
 void frmUserSettings::cmdDelete_Click()
@@ -776,10 +793,7 @@ void frmUserSettings::cmdDelete_Click()
     MarkSaved();
     if (deleted > 0) {
         ShowMessage(QStringLiteral("Data was successfully deleted."), vbInformation + vbOKOnly, ApplicationTitle());
-        // A user whose level does not reach every department reaches what his access rows name:
-        // without one, no employee at all.
-        if (!kept.level.contains(QLatin1String("04")) && m_data.AccessRows(kept.userId.trimmed()).empty())
-            ShowMessage(NoAccessRowText(kept.userId.trimmed()), vbExclamation + vbOKOnly, ApplicationTitle());
+        WarnIfReachesNoOne(kept.userId.trimmed(), kept.level);
     } else {
         // the row's department and section still listed: another user changed the row
         bool changed = false;

@@ -78,6 +78,8 @@ protected:
     bool CanMarkChanged() const override;
 
 private:
+    // After a save or a delete of one of his rows: says so when the user reaches no one.
+    void WarnIfReachesNoOne(const QString& userId, const QString& level);
     void FormatUserList();
     void FormatDepartmentGrid();
     void LoadUserDepartments();

@@ -294,6 +294,37 @@ TEST_F(UserSettingsTest, DeletingTheLastAccessRowOfALevel02UserSaysHeReachesNoOn
     }
 }
 
+// Only active rows reach anyone: making his last active row inactive says the same, and so does
+// deleting a row when the rows left are all inactive.
+TEST_F(UserSettingsTest, MakingTheLastActiveAccessRowInactiveSaysHeReachesNoOne)
+{
+    frmUserSettings& s = Open();
+    PickUser(s, timekeeperLastname.left(2));
+    ASSERT_EQ(s.mshDepartment->Rows(), 3);   // NUR and LAB1
+    const QString warning = frmUserSettings::NoAccessRowText(timekeeper);
+    for (int row : {1, 2}) {
+        SCOPED_TRACE(row);
+        ClickCell(s.mshDepartment, row, 2);
+        s.cmdFileValue[kEdit]->click();
+        ASSERT_TRUE(s.chkStatus->isChecked());
+        s.chkStatus->click();
+        msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to save?"), vbYes);
+        msgs.Expect(QStringLiteral("Data has been successfully saved."));
+        if (row == 2) msgs.Expect(warning, vbOK, vbExclamation + vbOKOnly, QStringLiteral("Tallora"));
+        s.cmdFileValue[kSave]->click();
+        EXPECT_EQ(msgs.Pending(), 0);
+    }
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbUserSettings WHERE UserID = ? AND Status = '1'"), {timekeeper}), 0);
+    ClickCell(s.mshDepartment, 1, 2);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to delete this record?"), vbYes);
+    msgs.Expect(QStringLiteral("Data was successfully deleted."));
+    msgs.Expect(warning);
+    s.cmdFileValue[kDelete]->click();
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbUserSettings WHERE UserID = ?"), {timekeeper}), 1);
+    EXPECT_EQ(msgs.Pending(), 0);
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+}
+
 // A change of a row that is no longer there is refused as another user's change, and nothing of
 // the save lands.
 TEST_F(UserSettingsTest, AFailedSaveWritesNoRight)
