@@ -31,17 +31,22 @@ bool Blank(const QString& a) { return Code(a).isEmpty(); }
 UserReach UserReach::Current()
 {
     UserContext& ctx = Ctx();
-    if (ctx.SeesAllDepartments()) return UserReach(true, ctx.gUserId, {});
+    return Of(ctx.gUserId, ctx.SeesAllDepartments());
+}
+
+UserReach UserReach::Of(const QString& userId, bool everything)
+{
+    if (everything) return UserReach(true, userId, {});
     std::vector<Row> rows;
-    RecordsetPtr rs = ctx.SQLConnection().OpenRecordset(
+    RecordsetPtr rs = Ctx().SQLConnection().OpenRecordset(
         sql::Cmd(u"Select Isnull(DepartmentCode, '') [DepartmentCode], Isnull(SectionCode, '') [SectionCode] From tbUserSettings "
                  u"Where UserID = '{1}' And Isnull(Status, '1') = '1'",
-                 ctx.gUserId),
+                 userId),
         adOpenForwardOnly, adLockReadOnly);
     for (; !rs->AtEnd(); rs->MoveNext())
         rows.push_back({Trim(rs->Fields(QStringLiteral("DepartmentCode")).Text()), Trim(rs->Fields(QStringLiteral("SectionCode")).Text())});
     rs->Close();
-    return UserReach(false, ctx.gUserId, std::move(rows));
+    return UserReach(false, userId, std::move(rows));
 }
 
 UserReach::UserReach(bool everything, QString userId, std::vector<Row> rows)

@@ -31,6 +31,9 @@ public:
 
     // The logged-in user's reach, his access rows read over the program's connection.
     static UserReach Current();
+    // Any user's reach, his active access rows read now (`everything` for a level that reaches
+    // every department).
+    static UserReach Of(const QString& userId, bool everything);
     // A user's reach from his rows (`everything` for a level that reaches every department).
     UserReach(bool everything, QString userId, std::vector<Row> rows);
 

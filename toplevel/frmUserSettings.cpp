@@ -1,4 +1,5 @@
 #include "toplevel/frmUserSettings.h"
+#include "core/UserReach.h"
 
 #include "core/UserContext.h"
 #include "core/MainWindowHost.h"
@@ -760,12 +761,8 @@ void frmUserSettings::WarnIfReachesNoOne(const QString& userId, const QString& l
 {
     // A user whose level does not reach every department reaches what his active access rows
     // name (a row made inactive reaches no one): without one, no employee at all.
-    if (level.contains(QLatin1String("04"))) return;
     try {
-        for (const ListedAccessRow& r : m_data.AccessRows(userId)) {
-            const QString status = r.status.trimmed();
-            if ((status.isEmpty() || status == QLatin1String("1")) && !r.department.trimmed().isEmpty()) return;
-        }
+        if (UserReach::Of(userId, level.contains(QLatin1String("04"))).ReachesAnyone()) return;
     } catch (const std::exception&) {
         return;   // (the save itself is done and said)
     }
