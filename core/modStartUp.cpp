@@ -131,17 +131,29 @@ bool ChooseReportGroup()
 
 } // namespace
 
+StoredUserLevel ReadUserLevel(const QString& userId)
+{
+    StoredUserLevel out;
+    RecordsetPtr rs = Ctx().SQLConnection().OpenRecordset(QStringLiteral("sp_SearchPayrollUserLevel '") + sql::Esc(userId) +
+                                                          QStringLiteral("'"));
+    if (!rs->AtEnd()) {
+        out.found = true;
+        out.level = rs->Fields(QStringLiteral("UserLevel")).Text();
+        out.departments = rs->Fields(QStringLiteral("DepartmentCode")).Text();
+        out.sections = rs->Fields(QStringLiteral("SectionCode")).Text();
+    }
+    rs->Close();
+    return out;
+}
+
 void LoadUserLevel()
 {
     UserContext& ctx = Ctx();
-    RecordsetPtr rs = ctx.SQLConnection().OpenRecordset(QStringLiteral("sp_SearchPayrollUserLevel '") +
-                                                        sql::Esc(ctx.gUserId) + QStringLiteral("'"));
-    if (!rs->AtEnd()) {
-        ctx.gUserLevel = rs->Fields(QStringLiteral("UserLevel")).Text();
-        ctx.gUserDepartments = rs->Fields(QStringLiteral("DepartmentCode")).Text();
-        ctx.gUserSections = rs->Fields(QStringLiteral("SectionCode")).Text();
-    }
-    rs->Close();
+    const StoredUserLevel stored = ReadUserLevel(ctx.gUserId);
+    if (!stored.found) return;
+    ctx.gUserLevel = stored.level;
+    ctx.gUserDepartments = stored.departments;
+    ctx.gUserSections = stored.sections;
 }
 
 bool StartUp(const StartUpOptions& options)

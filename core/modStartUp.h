@@ -35,6 +35,13 @@ QString LockedReportGroupText(const QString& groupDescription);
 // The logged-in user's (gUserId) level, departments and sections, as the login reads them; left
 // as they are when the user has no level row.
 void LoadUserLevel();
+// A user's level, departments and sections as the login reads them now (his first active access
+// row); `found` false without one.
+struct StoredUserLevel {
+    bool found = false;
+    QString level, departments, sections;
+};
+StoredUserLevel ReadUserLevel(const QString& userId);
 
 // Runs start-up. True when the first window is open and the program goes on; false when it
 // ends (login failed or refused, no report group or company chosen).

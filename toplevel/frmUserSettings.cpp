@@ -1,5 +1,6 @@
 #include "toplevel/frmUserSettings.h"
 #include "core/UserReach.h"
+#include "core/modStartUp.h"
 
 #include "core/UserContext.h"
 #include "core/MainWindowHost.h"
@@ -748,7 +749,7 @@ void frmUserSettings::cmdSave_Click()
     cmdFileValue[kNew]->setEnabled(true);
     EnableEntry(false);
     ShowMessage(QStringLiteral("Data has been successfully saved."), vbInformation + vbOKOnly, ApplicationTitle());
-    if (writeRow) WarnIfReachesNoOne(row.userId.trimmed(), row.level);
+    if (writeRow) WarnIfReachesNoOne(row.userId.trimmed());
 }
 
 QString frmUserSettings::NoAccessRowText(const QString& userId)
@@ -757,12 +758,13 @@ QString frmUserSettings::NoAccessRowText(const QString& userId)
            QStringLiteral(" has no access row left: he can see and change no employee until a department is given to him.");
 }
 
-void frmUserSettings::WarnIfReachesNoOne(const QString& userId, const QString& level)
+void frmUserSettings::WarnIfReachesNoOne(const QString& userId)
 {
-    // A user whose level does not reach every department reaches what his active access rows
-    // name (a row made inactive reaches no one): without one, no employee at all.
+    // His level is the one his login reads now (of his first active row: none without one); a
+    // level that does not reach every department reaches what his active access rows name (a row
+    // made inactive reaches no one): without one, no employee at all.
     try {
-        if (UserReach::Of(userId, level.contains(QLatin1String("04"))).ReachesAnyone()) return;
+        if (UserReach::Of(userId, ReadUserLevel(userId).level.contains(QLatin1String("04"))).ReachesAnyone()) return;
     } catch (const std::exception&) {
         return;   // (the save itself is done and said)
     }
@@ -790,7 +792,7 @@ void frmUserSettings::cmdDelete_Click()
     MarkSaved();
     if (deleted > 0) {
         ShowMessage(QStringLiteral("Data was successfully deleted."), vbInformation + vbOKOnly, ApplicationTitle());
-        WarnIfReachesNoOne(kept.userId.trimmed(), kept.level);
+        WarnIfReachesNoOne(kept.userId.trimmed());
     } else {
         // the row's department and section still listed: another user changed the row
         bool changed = false;

@@ -79,7 +79,7 @@ protected:
 
 private:
     // After a save or a delete of one of his rows: says so when the user reaches no one.
-    void WarnIfReachesNoOne(const QString& userId, const QString& level);
+    void WarnIfReachesNoOne(const QString& userId);
     void FormatUserList();
     void FormatDepartmentGrid();
     void LoadUserDepartments();

@@ -322,6 +322,19 @@ TEST_F(UserSettingsTest, MakingTheLastActiveAccessRowInactiveSaysHeReachesNoOne)
     s.cmdFileValue[kDelete]->click();
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbUserSettings WHERE UserID = ?"), {timekeeper}), 1);
     EXPECT_EQ(msgs.Pending(), 0);
+
+    // a level that reaches everyone is read from his active rows, as his login reads it: his last
+    // active row of level 04 made inactive leaves him no level, and no one
+    srv->engine().execute(QStringLiteral("UPDATE tbUserSettings SET UserLevel = '04', Status = '1' WHERE UserID = ?"), {timekeeper});
+    PickUser(s, timekeeperLastname.left(2));
+    ClickCell(s.mshDepartment, 1, 2);
+    s.cmdFileValue[kEdit]->click();
+    s.chkStatus->click();
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to save?"), vbYes);
+    msgs.Expect(QStringLiteral("Data has been successfully saved."));
+    msgs.Expect(warning);
+    s.cmdFileValue[kSave]->click();
+    EXPECT_EQ(msgs.Pending(), 0);
     EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }
 
