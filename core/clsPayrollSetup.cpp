@@ -1,5 +1,6 @@
 #include "core/clsPayrollSetup.h"
 #include "platform/db/Clock.h"
+#include "core/MainWindowHost.h"
 #include "core/UserContext.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DateText.h"
@@ -89,6 +90,7 @@ bool clsPayrollSetup::PayrollSetup()
 
 void clsPayrollSetup::Load_CurrentTimekeepingSettings()
 {
+    const std::array<QString, 3> held{m_payrollDate, m_startDate, m_endDate};
     RecordsetPtr rs = Ctx().SQLConnection().OpenRecordset(QStringLiteral("proc_TIMEKEEPING_Get_Settings "));
     if (rs->AtEnd()) {
         m_payrollDate.clear();
@@ -102,6 +104,22 @@ void clsPayrollSetup::Load_CurrentTimekeepingSettings()
         m_isUploaded = rs->Fields(QStringLiteral("IsUploaded")).Text();
     }
     rs->Close();
+    // the status bar follows the period read: a program left open across a new period does not
+    // go on showing the old one
+    if (held != std::array<QString, 3>{m_payrollDate, m_startDate, m_endDate} && !held[0].isEmpty()) {
+        MainWindow().RefreshCutOffPanel();
+        MainWindow().RefreshLastProcessedPanel();
+    }
+}
+
+QString clsPayrollSetup::PeriodText() const
+{
+    const auto mdy = [](const QString& text) {
+        const auto date = ReadDateTimeText(text.trimmed());
+        return date ? date->date().toString(QStringLiteral("MM/dd/yyyy")) : text.trimmed();
+    };
+    return mdy(m_startDate) + QStringLiteral(" - ") + mdy(m_endDate) + QStringLiteral(" (payroll date ") + mdy(m_payrollDate) +
+           QLatin1Char(')');
 }
 
 QString clsPayrollSetup::LatePayrollStatement(const QString& payrollDate)

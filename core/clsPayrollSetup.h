@@ -91,8 +91,13 @@ public:
     // The file-dialog filter of the log import file chosen by BioScriptFilter.
     QString BioScriptFileFilter() const;
 
-    // The current payroll period (proc_TIMEKEEPING_Get_Settings).
+    // The current payroll period (proc_TIMEKEEPING_Get_Settings). When the period read is
+    // another than the one held (another user opened the next period while this program stayed
+    // open), the main window's status bar shows it anew.
     void Load_CurrentTimekeepingSettings();
+    // The period held, as a question names it: "12/01/2026 - 12/15/2026 (payroll date
+    // 12/20/2026)".
+    QString PeriodText() const;
     QString PayrollDate() const { return m_payrollDate; }
     void setPayrollDate(const QString& v) { m_payrollDate = v; }
     QString StartDate() const { return m_startDate; }

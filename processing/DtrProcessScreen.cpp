@@ -260,13 +260,15 @@ void DtrProcessScreen::cmdCompute_Click()
         return;
     }
     if (RefuseProcessing(false)) return;
-    if (ShowMessage(QStringLiteral("Are you sure you want to process the selected employee?") + ChosenEmployeeLine(), vbQuestion + vbYesNo,
-                    ApplicationTitle()) != vbYes)
+    const QString period = RunPeriodText();
+    if (ShowMessage(QStringLiteral("Are you sure you want to process the selected employee?") + ChosenEmployeeLine() +
+                        PeriodLine(period),
+                    vbQuestion + vbYesNo, ApplicationTitle()) != vbYes)
         return;
     bool processed = false;
     {
         std::optional<PeriodRunLock> elsewhere;
-        if (!TakeRunLockToProcess(elsewhere, false)) return;
+        if (!TakeRunLockToProcess(elsewhere, false, nullptr, period)) return;
         ReadRunSettings();
         m_skipped.clear();
         StartRunNotes();
@@ -296,14 +298,29 @@ bool DtrProcessScreen::TakeRunLock(std::optional<PeriodRunLock>& lock, const QSt
     return false;
 }
 
-bool DtrProcessScreen::TakeRunLockToProcess(std::optional<PeriodRunLock>& lock, bool all, std::optional<PeriodRun>* alsoLetGo) const
+bool DtrProcessScreen::TakeRunLockToProcess(std::optional<PeriodRunLock>& lock, bool all, std::optional<PeriodRun>* alsoLetGo,
+                                            const QString& asked) const
 {
     if (!TakeRunLock(lock)) return false;
-    if (!ProcessingRefusedNow()) return true;
+    const bool refused = ProcessingRefusedNow();
+    const QString now = asked.isEmpty() || refused ? asked : RunPeriodText();
+    if (!refused && now == asked) return true;
     lock.reset();
     if (alsoLetGo) alsoLetGo->reset();
-    WarnProcessingRefused(all);
+    if (refused)
+        WarnProcessingRefused(all);
+    else
+        ShowMessage(QStringLiteral("Nothing more has been processed: the period is now ") + now + QStringLiteral(", no longer ") +
+                        asked +
+                        QStringLiteral(" as the question named it (another user opened it meanwhile). Please look at it and "
+                                       "process again."),
+                    vbExclamation, ApplicationTitle());
     return false;
+}
+
+QString DtrProcessScreen::PeriodLine(const QString& period)
+{
+    return period.isEmpty() ? QString() : QStringLiteral("\r\n") + period;
 }
 
 void DtrProcessScreen::ChooseRow(int row)
@@ -334,7 +351,8 @@ void DtrProcessScreen::cmdProcessAll_Click()
         return;
     }
     if (RefuseProcessing(true)) return;
-    if (ShowMessage(QStringLiteral("Are you sure you want to process all employee?"), vbQuestion + vbYesNo,
+    const QString period = RunPeriodText();
+    if (ShowMessage(QStringLiteral("Are you sure you want to process all employee?") + PeriodLine(period), vbQuestion + vbYesNo,
                     ApplicationTitle()) != vbYes)
         return;
 
@@ -348,7 +366,7 @@ void DtrProcessScreen::cmdProcessAll_Click()
     std::optional<PeriodRun> periodRun(std::in_place, QString::fromLatin1(m_shape.runName));
     // and so do another program's or client's runs and uploads of the payroll date and group
     std::optional<PeriodRunLock> elsewhere;
-    if (!TakeRunLockToProcess(elsewhere, true, &periodRun)) return;
+    if (!TakeRunLockToProcess(elsewhere, true, &periodRun, period)) return;
     ReadRunSettings();
     // Each employee's delete and saves land together, so a cancel or a failure leaves every
     // employee either processed anew or as before; nothing is cleared in advance. The run shares
@@ -445,7 +463,7 @@ void DtrProcessScreen::cmdProcessAll_Click()
             return false;
         }
         periodRun.emplace(QString::fromLatin1(m_shape.runName));
-        if (!TakeRunLockToProcess(elsewhere, true, &periodRun)) {
+        if (!TakeRunLockToProcess(elsewhere, true, &periodRun, period)) {
             failed = true;
             return false;
         }

@@ -144,6 +144,8 @@ protected:
     void ForgetEmployee();
     // The chosen employee as a question names him: a line of his number and name.
     QString ChosenEmployeeLine() const;
+    // The period's line of a question (RunPeriodText), "" for none.
+    static QString PeriodLine(const QString& period);
     bool CommandRuns() const;
     QList<QString> ListedEmployees() const;
     const DtrEngine* Engine() const { return m_engine.get(); }
@@ -156,7 +158,13 @@ protected:
     // TakeRunLock for a run that processes; false, after the message, when another program
     // holds the lock or, read again under it, the period now refuses processing (the lock is then
     // let go, and `alsoLetGo` with it, before the message).
-    bool TakeRunLockToProcess(std::optional<PeriodRunLock>& lock, bool all, std::optional<PeriodRun>* alsoLetGo = nullptr) const;
+    // With `asked` (the period a question named, RunPeriodText), false as well, after the message,
+    // when the period read again under the lock is another one.
+    bool TakeRunLockToProcess(std::optional<PeriodRunLock>& lock, bool all, std::optional<PeriodRun>* alsoLetGo = nullptr,
+                              const QString& asked = QString()) const;
+    // The period a run acts on, as its question names it, read as it is now (a program left open
+    // across a new period acts on the new one); empty for none.
+    virtual QString RunPeriodText() const { return {}; }
 
 private:
     // Computes and saves the current employee; false on a failure, whose message is shown, or

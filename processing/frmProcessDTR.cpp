@@ -104,6 +104,8 @@ QString ProcessAgainLine(bool all)
 
 bool frmProcessDTR::ProcessingRefusedNow() const { return LockedByUploadNow(); }
 
+QString frmProcessDTR::RunPeriodText() const { return QStringLiteral("Period: ") + Ctx().gPayrollSetup().PeriodText(); }
+
 void frmProcessDTR::WarnProcessingRefused(bool all) const { WarnAlreadyUploaded(ProcessAgainLine(all)); }
 
 void frmProcessDTR::cmdDelete_Click()

@@ -29,6 +29,9 @@ protected:
     bool ProcessingRefusedNow() const override;
     void WarnProcessingRefused(bool all) const override;
     std::optional<RunKey> RunLockKey() const override;
+    // The current payroll period (read again by ProcessingRefusedNow before each question and
+    // under each run's lock).
+    QString RunPeriodText() const override;
     // The active holidays and the Exempted to Log list, read as a run starts: one added since
     // the screen opened counts.
     void ReadRunSettings() override;

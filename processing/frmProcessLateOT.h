@@ -33,6 +33,8 @@ protected:
     // A special payroll refused for one employee (a row that would pay minutes payroll paid)
     // still pays the others' late filings.
     bool GoesOnPastRefusedEmployee() const override { return true; }
+    // The special payroll date chosen on the screen.
+    QString RunPeriodText() const override { return QStringLiteral("Special payroll date: ") + PayrollDate(); }
 
 private:
     void LoadLatePayrollEmployees();

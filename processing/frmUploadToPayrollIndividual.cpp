@@ -144,12 +144,19 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
     // The period is read again: one marked uploaded since the screen opened (by an earlier upload
     // of this screen or by another timekeeper) is refused as the command refuses it.
     if (RefuseUploadAgain()) return;
-    if (ShowMessage(QStringLiteral("Are you sure you want to upload the data of the selected employee to payroll?"),
-                    vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Message")) != vbYes)
+    if (ShowMessage(UploadQuestion(), vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Message")) != vbYes)
         return;
     UserContext& ctx = Ctx();
     const clsPayrollSetup& setup = ctx.gPayrollSetup();
     const UploadPeriod period{setup.PayrollDate(), setup.StartDate(), setup.EndDate(), setup.WithUserLogs(), ctx.gUserId};
+    // the period the question named: one opened by another user since is not uploaded under it
+    const QString askedFor = setup.PeriodText();
+    bool periodMoved = false;
+    const auto refusedNow = [&] {
+        if (UploadAgainRefusedNow()) return true;
+        periodMoved = Ctx().gPayrollSetup().PeriodText() != askedFor;
+        return periodMoved;
+    };
 
     const UploadIndividualData data;
     // no processing run or upload of the payroll date and group goes on in another program or client
@@ -185,7 +192,7 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
                 // finds nothing to send, or is refused, writes nothing at all (the period's mark
                 // is read before the note; the read that decides is the one in the transaction)
                 if (!noted && data.HasProcessedRows(empnum, period)) {
-                    if (UploadAgainRefusedNow()) {
+                    if (refusedNow()) {
                         refused = true;
                         left << empnum;
                         continue;
@@ -195,7 +202,7 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
                 }
                 // the period is read again in each employee's transaction: another user may have
                 // marked it uploaded since the question
-                const std::optional<int> moved = data.Upload(empnum, period, UploadAgainRefusedNow);
+                const std::optional<int> moved = data.Upload(empnum, period, refusedNow);
                 if (!moved) {
                     refused = true;
                     left << empnum;
@@ -216,7 +223,14 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
     // question's own check refuses it, everyone still ticked
     if (refused && count == 0) {
         elsewhere.reset();   // no message waits under the lock
-        WarnAlreadyUploaded(UploadAgainLine());
+        if (periodMoved)
+            ShowMessage(QStringLiteral("Nothing has been uploaded: the current payroll period is now ") + setup.PeriodText() +
+                            QStringLiteral(", no longer the period ") + askedFor +
+                            QStringLiteral(" the question named (another user opened it meanwhile). Please check it and upload "
+                                           "again."),
+                        vbExclamation, QStringLiteral("Message"));
+        else
+            WarnAlreadyUploaded(UploadAgainLine());
         return;
     }
     // success is said only for employees sent
@@ -228,8 +242,10 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
         text += QStringLiteral("\r\nThese employees have no processed DTR in the period and have not been uploaded:\r\n") +
                 empty.join(QStringLiteral("\r\n"));
     if (!left.isEmpty())
-        text += QStringLiteral("\r\nAnother user has marked the period uploaded meanwhile; these employees have not been "
-                               "uploaded:\r\n") +
+        text += (periodMoved ? QStringLiteral("\r\nAnother user has opened the payroll period ") + setup.PeriodText() +
+                                   QStringLiteral(" meanwhile; these employees have not been uploaded:\r\n")
+                             : QStringLiteral("\r\nAnother user has marked the period uploaded meanwhile; these employees have "
+                                              "not been uploaded:\r\n")) +
                 left.join(QStringLiteral("\r\n"));
     // the period is marked only when payroll received rows, before the message says the upload
     // is done (and under the run lock: no delete of processed rows slips in between); the screen
@@ -255,6 +271,31 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
     }
     // nothing was sent (and the period not marked): the screen stays, the employees still ticked,
     // to be sent again
+}
+
+QString frmUploadToPayrollIndividual::UploadQuestion() const
+{
+    // the ticked employees, hidden ones too (the highlighted row may be another), as the upload
+    // goes through them
+    constexpr int kNamedAtMost = 20;
+    QStringList named;
+    int ticked = 0;
+    for (int r = 1; r <= static_cast<int>(m_rows.size()); ++r) {
+        if (!IsTicked(r)) continue;
+        if (++ticked <= kNamedAtMost)
+            named << QStringLiteral("    ") + m_rows[r - 1].empnum.trimmed() + QLatin1Char(' ') + m_rows[r - 1].name.trimmed();
+    }
+    QString text = QStringLiteral("Are you sure you want to upload the data of the selected employee to payroll?\r\n\r\n") +
+                   QString::number(ticked) + QStringLiteral(" employee(s) ticked:\r\n") + named.join(QStringLiteral("\r\n"));
+    if (ticked > kNamedAtMost) text += QStringLiteral("\r\n    ... and ") + QString::number(ticked - kNamedAtMost) + QStringLiteral(" more");
+    // the first individual upload marks the period: said before it is done
+    const clsPayrollSetup& setup = Ctx().gPayrollSetup();
+    text += QStringLiteral("\r\n\r\nThe upload marks the period ") + setup.PeriodText() + QStringLiteral(" uploaded to payroll");
+    text += setup.AllowUploadWithoutRestriction() == QLatin1String("1")
+                ? QStringLiteral(".")
+                : QStringLiteral(": afterwards neither Upload to Payroll nor another individual upload can send anyone else of "
+                                 "it.");
+    return text;
 }
 
 void frmUploadToPayrollIndividual::cmdExit_Click()

@@ -30,6 +30,8 @@ public:
 
     bool IsTicked(int row) const;
     bool IsHidden(int row) const;
+    // The upload's question: the ticked employees, and the period the upload marks uploaded.
+    QString UploadQuestion() const;
 
     FlexGrid* mshlist = nullptr;
     QLabel* Label9 = nullptr;

@@ -10,6 +10,7 @@
 #include "core/clsUserSettings.h"
 #include "core/frmProgressWait.h"
 #include "core/MainWindowHost.h"
+#include "platform/db/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/DateText.h"
@@ -100,6 +101,52 @@ void LockOrUnlock(bool lock)
 
 } // namespace
 
+// ---- The upload's question ----
+
+QString DaysNotCome(const QString& startDate, const QString& endDate)
+{
+    const auto start = ReadDateTimeText(startDate.trimmed());
+    const auto end = ReadDateTimeText(endDate.trimmed());
+    if (!start || !end) return QString();
+    const QDate first = std::max(start->date(), Today().addDays(1));
+    if (first > end->date()) return QString();
+    const auto mdy = [](const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); };
+    const qint64 days = first.daysTo(end->date()) + 1;
+    return (days == 1 ? mdy(first) : mdy(first) + QStringLiteral(" - ") + mdy(end->date())) + QStringLiteral(" (") +
+           QString::number(days) + QLatin1String(days == 1 ? " day)" : " days)");
+}
+
+QString UploadQuestion(const clsPayrollSetup& setup, const std::vector<UnprocessedGroup>& unprocessed, const QString& daysNotCome)
+{
+    QString text = QStringLiteral("Are you sure you want to upload processed DTR to payroll?\r\n\r\nPeriod: ") + setup.PeriodText() +
+                   QStringLiteral(". The upload marks it uploaded to payroll");
+    // (marked uploaded, the period refuses another upload unless the settings allow it)
+    text += On(setup.AllowUploadWithoutRestriction()) ? QStringLiteral(".")
+                                                      : QStringLiteral(": afterwards no upload can send anything more of it.");
+    if (!unprocessed.empty()) {
+        int employees = 0;
+        for (const UnprocessedGroup& g : unprocessed) employees += g.employees;
+        text += QStringLiteral("\r\n\r\nThese report groups have no processed DTR in the period: their ") + QString::number(employees) +
+                QStringLiteral(" active employee(s) reach payroll with nothing. Process every report group first.");
+        for (const UnprocessedGroup& g : unprocessed)
+            text += QStringLiteral("\r\n    ") + (g.name.isEmpty() ? QStringLiteral("(no report group)") : g.name) +
+                    (g.code.isEmpty() ? QString() : QStringLiteral(" (") + g.code + QLatin1Char(')')) + QStringLiteral(": ") +
+                    QString::number(g.employees) + QStringLiteral(" active employee(s)");
+    }
+    if (!daysNotCome.isEmpty())
+        text += QStringLiteral("\r\n\r\nThese days of the period have not come yet, and what is worked on them is not in the "
+                               "upload: ") +
+                daysNotCome + QLatin1Char('.');
+    return text;
+}
+
+QString PeriodMovedText(const QString& asked, const QString& now)
+{
+    return QStringLiteral("Nothing has been uploaded: the current payroll period is now ") + now +
+           QStringLiteral(", no longer the period ") + asked +
+           QStringLiteral(" the question named (another user opened it meanwhile). Please check it and upload again.");
+}
+
 // ---- Command texts ----
 
 QString MenuSwitchQuery()
@@ -183,9 +230,15 @@ void UploadProcessedDTR(UploadEntry entry)
     if (RefuseWhilePeriodRun() || RefuseUploadAgain())
         return;
     clsPayrollSetup& setup = ctx.gPayrollSetup();
-    if (ShowMessage(QStringLiteral("Are you sure you want to upload processed DTR to payroll?"), vbYesNo + vbQuestion,
+    // (the period was read again by the guard: the question names the period current now)
+    const std::vector<UnprocessedGroup> unprocessed = TopLevelData().GroupsWithoutProcessedRows(
+        setup.StartDate(), setup.EndDate(), On(setup.IsMultipleCompany()), ctx.gCompanyCode);
+    const QString notCome = DaysNotCome(setup.StartDate(), setup.EndDate());
+    const bool named = !unprocessed.empty() || !notCome.isEmpty();
+    if (ShowMessage(UploadQuestion(setup, unprocessed, notCome), vbYesNo + vbQuestion + (named ? vbDefaultButton2 : 0),
                     ApplicationTitle()) != vbYes)
         return;
+    const QString askedFor = setup.PeriodText();
 
     const QString payrollDate = setup.PayrollDate();
     const QString startDate = setup.StartDate();
@@ -230,13 +283,24 @@ void UploadProcessedDTR(UploadEntry entry)
     }
     elsewhere->NoteHolder();
     std::optional<int> moved;
+    bool periodMoved = false;
     {
         WaitWindow wait(kUploadWait);
         // The data, its log row and the period's mark land together or not at all; another
-        // timekeeper's upload of the period since the question above is found inside.
-        moved = TopLevelData().UploadPeriod(upload, [] { return UploadAgainRefusedNow(); });
+        // timekeeper's upload of the period since the question above is found inside, and so is
+        // a new period opened since: the server uploads the period current now, which is not
+        // the one the question named.
+        moved = TopLevelData().UploadPeriod(upload, [&] {
+            if (UploadAgainRefusedNow()) return true;
+            periodMoved = Ctx().gPayrollSetup().PeriodText() != askedFor;
+            return periodMoved;
+        });
     }
     elsewhere.reset();
+    if (!moved && periodMoved) {
+        ShowMessage(PeriodMovedText(askedFor, setup.PeriodText()), vbExclamation + vbOKOnly, ApplicationTitle());
+        return;
+    }
     if (!moved) {
         WarnAlreadyUploaded(UploadAgainLine());
         return;

@@ -1,9 +1,13 @@
 #pragma once
 // The commands the main window runs itself; toplevel/Registration.h registers them with the
 // dispatcher.
+#include "toplevel/TopLevelData.h"
 #include <QString>
+#include <vector>
 
 namespace tallora {
+
+class clsPayrollSetup;
 
 // Where an upload of the current period was started: the menu (no password needed) or the
 // menu-password prompt. They differ only in the log row they write.
@@ -28,6 +32,16 @@ void UploadPassSlipToPayroll();
 void SwitchReportGroup();
 // Shows the live-logs window inside the main window.
 void ShowLiveLogs();
+
+// The question of the upload of the current period: the period it marks uploaded, the report
+// groups it leaves without anything in payroll, and the days of the period not come yet.
+QString UploadQuestion(const clsPayrollSetup& setup, const std::vector<UnprocessedGroup>& unprocessed,
+                       const QString& daysNotCome);
+// The days of a period after today, as the question names them ("12/18/2026 - 12/31/2026 (14
+// days)"); empty when none is left.
+QString DaysNotCome(const QString& startDate, const QString& endDate);
+// Why an upload asked for one period wrote nothing once another had become current.
+QString PeriodMovedText(const QString& asked, const QString& now);
 
 // The special payroll date typed into the input box, as it is sent ("MM/dd/yyyy"); empty when
 // the text is no date.

@@ -121,6 +121,28 @@ bool TopLevelData::HasProcessedRows(const QString& startDate, const QString& end
     return any;
 }
 
+std::vector<UnprocessedGroup> TopLevelData::GroupsWithoutProcessedRows(const QString& startDate, const QString& endDate,
+                                                                      bool multipleCompany, const QString& company)
+{
+    const QString ofCompany = multipleCompany ? sql::Cmd(u" And m.CompanyCode = '{1}'", company) : QString();
+    const QString text =
+        sql::Cmd(u"Select IsNull(m.ReportGroupCode, '') [Code], IsNull(Max(g.Description), '') [Name], Count(*) [Employees] "
+                 u"From tbcMaster m Left Join tbcReportGroup g On g.Code = m.ReportGroupCode "
+                 u"Where m.EmployeeStatusCode = '1' And (m.DateHired Is Null Or m.DateHired < DateAdd(day, 1, '{2}'))",
+                 startDate, endDate) +
+        ofCompany +
+        sql::Cmd(u" And IsNull(m.ReportGroupCode, '') Not In (Select IsNull(p.ReportGroupCode, '') From tbcMaster p "
+                 u"Inner Join tbtDataMonth d On d.Empnum = p.Empnum Where p.EmployeeStatusCode = '1' And d.TransDate >= '{1}' And d.TransDate < DateAdd(day, 1, '{2}')) "
+                 u"Group By IsNull(m.ReportGroupCode, '') Order By IsNull(m.ReportGroupCode, '')",
+                 startDate, endDate);
+    std::vector<UnprocessedGroup> groups;
+    RecordsetPtr rs = m_cn.OpenRecordset(text, adOpenForwardOnly, adLockReadOnly);
+    for (; !rs->AtEnd(); rs->MoveNext())
+        groups.push_back({rs->Fields(0).Text().trimmed(), rs->Fields(1).Text().trimmed(), rs->Fields(2).Int()});
+    rs->Close();
+    return groups;
+}
+
 int TopLevelData::UploadLatePayroll(const QString& date)
 {
     return MovedCount(sql::Cmd(u" proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll '{1}' ", date));

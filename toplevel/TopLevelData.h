@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tallora {
 
@@ -20,6 +21,13 @@ struct PeriodUpload {
     bool fromPasswordPrompt = false;   // writes a user-log row (when `withUserLogs` is on)
     QString withUserLogs;
     bool withUploadLog = false;        // else an upload-log row
+};
+
+// A report group none of whose active employees has a processed row in a period, and how many
+// active employees it has.
+struct UnprocessedGroup {
+    QString code, name;
+    int employees = 0;
 };
 
 class TopLevelData {
@@ -65,6 +73,12 @@ public:
     // Whether the period ("MM/dd/yyyy" dates) has processed rows to upload (of the company,
     // when several are set up): read only, under the upload's lock, before anything is written.
     bool HasProcessedRows(const QString& startDate, const QString& endDate, bool multipleCompany, const QString& company);
+    // The report groups (of the company, when several are set up) none of whose active employees
+    // has a processed row in the period ("MM/dd/yyyy" dates), with their active employees hired by
+    // the period's end, by code: what the upload of the period leaves without anything in
+    // payroll. Read only.
+    std::vector<UnprocessedGroup> GroupsWithoutProcessedRows(const QString& startDate, const QString& endDate,
+                                                             bool multipleCompany, const QString& company);
     // The special payroll's upload for a date; the number of rows it moved.
     int UploadLatePayroll(const QString& date);
     // The pass slips of a period, moved and marked in one transaction; the number moved.

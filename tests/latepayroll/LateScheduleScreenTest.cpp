@@ -475,7 +475,7 @@ TEST_F(LateScreen, TheSpecialPayrollProcessesAScheduleEnteredHere)
     auto* p = Open<frmProcessLateOT>();
     p->dtpPayrollDate->setValue(QDate(2027, 1, 21));
     ASSERT_EQ(p->PayrollDate(), "01/21/2027");
-    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes);
     msgs.Expect("Processing done!");
     p->cmdProcessAll_Click();
     // the day processed on the schedule's shift and times

@@ -1566,7 +1566,7 @@ TEST_F(QuestionSaveRoad, IndividualUploadSendsNothingOfAPeriodAnotherUserMarkedU
 
     f->mshlist->setRow(row);
     f->mshlist_Click();
-    msgs.Expect("Are you sure you want to upload the data of the selected employee to payroll?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to upload the data of the selected employee to payroll?", vbYes);
     msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to upload the data again please contact "
                 "payroll master.",
                 vbOK, vbCritical + vbOKOnly, "Message");

@@ -169,7 +169,7 @@ private:
     void ProcessAll()
     {
         auto* f = Open<frmProcessDTR>();
-        msgs.Expect("Are you sure you want to process all employee?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes);
         msgs.Expect("Processing done!");
         f->cmdProcessAll_Click();
         f->close();
@@ -181,7 +181,7 @@ private:
         Ctx().gCompanySetup().RefreshCompany();
         auto* f = Open<frmProcessLateOT>();
         if (anyone) {
-            msgs.Expect("Are you sure you want to process all employee?", vbYes);
+            msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes);
             msgs.Expect("Processing done!");
         } else {
             msgs.Expect("There is no employee to process.");

@@ -74,7 +74,7 @@ protected:
     void ProcessAll()
     {
         auto* f = Open<frmProcessDTR>();
-        msgs.Expect("Are you sure you want to process all employee?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes);
         msgs.Expect("Processing done!");
         f->cmdProcessAll_Click();
         f->close();
@@ -91,7 +91,7 @@ protected:
         Sql(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = '%1'").arg(payrollDate));
         Ctx().gCompanySetup().RefreshCompany();
         auto* f = Open<frmProcessLateOT>();
-        msgs.Expect("Are you sure you want to process all employee?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes);
         msgs.Expect("Processing done!");
         f->cmdProcessAll_Click();
         f->close();
@@ -368,7 +368,7 @@ TEST_F(PaidOnceScenario, OneSpecialPayrollPaysAMinuteOnceAndARefusedEmployeeStop
     Ctx().gCompanySetup().RefreshCompany();
     auto* f = Open<frmProcessLateOT>();
     ASSERT_EQ(f->mshEmpList->Rows(), 3);
-    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes);
     msgs.Answer(vbOK);
     f->cmdProcessAll_Click();
     ASSERT_FALSE(msgs.Prompts().isEmpty());

@@ -49,7 +49,7 @@ TEST_F(SpecialPayrollWalk, TheDemosSpecialDateIsProcessedAndHandedOnByTheSpecial
     ASSERT_GT(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled WHERE PayrollDate = '" + stored + "'"), 0);
     Picture(main, QStringLiteral("frmProcessLateOT.png"));
 
-    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes);
     msgs.Expect("Processing done!");
     f->cmdProcessAll_Click();
     const int employees = f->mshEmpList->Rows() - 1;

@@ -2,6 +2,9 @@
 // period's mark, the payroll rows, the menu password in front of it, and failures.
 #include "TopLevelFixture.h"
 
+#include "mainwindow/StatusPanels.h"
+#include "platform/db/Clock.h"
+#include "tests/support/WhileAsked.h"
 #include "toplevel/FrmMenuPassword.h"
 
 #include <QLineEdit>
@@ -49,7 +52,8 @@ protected:
 
 TEST_F(UploadTest, UploadsThePeriodOnceThenWarnsUnlessUnrestricted)
 {
-    msgs.Expect(kQuestion, vbYes, vbYesNo + vbQuestion, QStringLiteral("Tallora"));
+    // (a report group of the demo is left unprocessed: the question names it, No its default)
+    msgs.ExpectStartingWith(kQuestion, vbYes, vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Tallora"));
     msgs.Expect(kDone, vbOK, vbInformation + vbOKOnly, QStringLiteral("Tallora"));
     Run(QStringLiteral("keyUploadToPayroll"));
 
@@ -75,7 +79,7 @@ TEST_F(UploadTest, UploadsThePeriodOnceThenWarnsUnlessUnrestricted)
 
     // Allowed without restriction: uploaded again, the payroll rows replaced, not doubled.
     SetSettings({{"AllowUploadWithoutRestriction", "1"}});
-    msgs.Expect(kQuestion, vbYes).Expect(kDone);
+    msgs.ExpectStartingWith(kQuestion, vbYes).Expect(kDone);
     Run(QStringLiteral("keyUploadToPayroll"));
     EXPECT_EQ(UploadLogRows(), 2);
     EXPECT_EQ(PayrollRows(), 2);
@@ -84,7 +88,7 @@ TEST_F(UploadTest, UploadsThePeriodOnceThenWarnsUnlessUnrestricted)
 
 TEST_F(UploadTest, AnsweringNoSendsNothing)
 {
-    msgs.Expect(kQuestion, vbNo);
+    msgs.ExpectStartingWith(kQuestion, vbNo);
     Run(QStringLiteral("keyUploadToPayroll"));
     EXPECT_TRUE(SentStarting(QStringLiteral("proc_TIMEKEEPING_Upload")).isEmpty());
     EXPECT_TRUE(SentStarting(QStringLiteral("proc_TIMEKEEPING_Save_Settings")).isEmpty());
@@ -96,7 +100,7 @@ TEST_F(UploadTest, SeveralCompaniesUploadTheChosenCompanyOnly)
 {
     SetSettings({{"IsMultipleCompany", "1"}});
     Ctx().gCompanyCode = QStringLiteral("01");
-    msgs.Expect(kQuestion, vbYes).Expect(QStringLiteral("Data has been successfully uploaded to payroll.\r\n1 processed row(s) uploaded."));
+    msgs.ExpectStartingWith(kQuestion, vbYes).Expect(QStringLiteral("Data has been successfully uploaded to payroll.\r\n1 processed row(s) uploaded."));
     Run(QStringLiteral("keyUploadToPayroll"));
     EXPECT_EQ(SentStarting(QStringLiteral("proc_TIMEKEEPING_Upload")), QStringList{"proc_TIMEKEEPING_Upload_to_Payroll '01'"});
     EXPECT_EQ(rows(QStringLiteral("SELECT Empnum FROM tbpPayrollDTR")), (std::vector<QStringList>{{"001001"}}));
@@ -128,7 +132,7 @@ TEST_F(UploadTest, NothingProcessedUploadsNothingAndKeepsAnEarlierUpload)
         }
         const clsPayrollSetup& period = Ctx().gPayrollSetup();
         const auto holders = rows(QStringLiteral("SELECT LockName, UserId, TakenDate FROM tbsRunHolder ORDER BY LockName"));
-        msgs.Expect(kQuestion, vbYes);
+        msgs.ExpectStartingWith(kQuestion, vbYes);
         msgs.Expect(QStringLiteral("Nothing to upload: there is no processed DTR from ") + period.StartDate() +
                         QStringLiteral(" to ") + period.EndDate() + QStringLiteral("."),
                     vbOK, vbInformation + vbOKOnly, QStringLiteral("Tallora"));
@@ -149,7 +153,7 @@ TEST_F(UploadTest, NothingProcessedUploadsNothingAndKeepsAnEarlierUpload)
 TEST_F(UploadTest, AFailingLogRowUndoesTheWholeUpload)
 {
     srv->engine().exec(QStringLiteral("DROP TABLE tbcProcessUploadLogs"));
-    msgs.Expect(kQuestion, vbYes);
+    msgs.ExpectStartingWith(kQuestion, vbYes);
     msgs.Answer(vbOK);   // the error
     Run(QStringLiteral("keyUploadToPayroll"));
     ASSERT_EQ(msgs.Shown.size(), 2);
@@ -169,7 +173,7 @@ TEST_F(UploadTest, AUserWithoutAnAccessRowUploadsNothing)
     Ctx().gUserId = QStringLiteral("NOROWS");
     Ctx().gUserLevel.clear();
     srv->holdReachOf(Ctx().gUserId);
-    msgs.Expect(kQuestion, vbYes);
+    msgs.ExpectStartingWith(kQuestion, vbYes);
     msgs.Answer(vbOK);   // the refusal
     Run(QStringLiteral("keyUploadToPayroll"));
     ASSERT_EQ(msgs.Shown.size(), 2);
@@ -197,7 +201,7 @@ TEST_F(UploadTest, ThePasswordSwitchDecidesWhetherThePromptOpens)
         if (c.error)
             boxes.Answer(vbOK);
         else if (!c.prompt)
-            boxes.Expect(kQuestion, vbNo);
+            boxes.ExpectStartingWith(kQuestion, vbNo);
         Run(QStringLiteral("keyUploadToPayroll"));
         auto* prompt = Screens().Find<FrmMenuPassword>();
         EXPECT_EQ(prompt != nullptr, c.prompt);
@@ -233,7 +237,7 @@ TEST_F(UploadTest, ThePromptRefusesBlankAndWrongPasswordsThenUploadsWithAUserLog
     EXPECT_EQ(Uploaded(), "N");
 
     // The password with blanks around it: the blanks are typing slips.
-    msgs.Expect(kQuestion, vbYes).Expect(kDone);
+    msgs.ExpectStartingWith(kQuestion, vbYes).Expect(kDone);
     QTest::keyClicks(prompt->txtPassword, QStringLiteral(" Pa55word "));
     QTest::keyClick(prompt->txtPassword, Qt::Key_Return);
     EXPECT_EQ(Screens().Find<FrmMenuPassword>(), nullptr);
@@ -288,7 +292,7 @@ TEST_F(UploadTest, AnUploadByAnotherTimekeeperMeanwhileRefusesThisOne)
         OtherUploadsMeanwhile(MessageService& n, std::function<void()> o) : next(n), other(std::move(o)) {}
         int Show(const QString& prompt, int style, const QString& title) override
         {
-            if (prompt == kQuestion) other();
+            if (prompt.startsWith(kQuestion)) other();
             return next.Show(prompt, style, title);
         }
         std::optional<QString> Input(const QString& prompt, const QString& title, const QString& defaultText) override
@@ -299,12 +303,162 @@ TEST_F(UploadTest, AnUploadByAnotherTimekeeperMeanwhileRefusesThisOne)
         srv->engine().execute(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y' WHERE IsCurrent = '1'"));
     });
     ScopedService<MessageService> installed{&SetMessageService, &meanwhile};
-    msgs.Expect(kQuestion, vbYes).Expect(kWarning, vbOK, vbCritical + vbOKOnly, QStringLiteral("Message"));
+    msgs.ExpectStartingWith(kQuestion, vbYes).Expect(kWarning, vbOK, vbCritical + vbOKOnly, QStringLiteral("Message"));
     Run(QStringLiteral("keyUploadToPayroll"));
     EXPECT_EQ(PayrollRows(), 0);
     EXPECT_EQ(UploadLogRows(), 0);
     EXPECT_TRUE(SentStarting(QStringLiteral("proc_TIMEKEEPING_Upload")).isEmpty());
     EXPECT_FALSE(WaitWindowOpen());
+}
+
+// The clock moved to a moment for the time of a test, and back to the system's clock after it.
+struct ClockAt {
+    explicit ClockAt(const QDateTime& moment) { SetClockForTest(moment); }
+    ~ClockAt() { SetClockForTest(QDateTime()); }
+};
+
+QString Mdy(const QString& stored) { return QDateTime::fromString(stored, QStringLiteral("yyyy-MM-dd HH:mm:ss")).toString(QStringLiteral("MM/dd/yyyy")); }
+QDate Day(const QString& stored) { return QDateTime::fromString(stored, QStringLiteral("yyyy-MM-dd HH:mm:ss")).date(); }
+
+// Before its question the upload names what it closes: the period it marks, the report groups
+// none of whose active employees has a processed row in it (their employees reach payroll with
+// nothing), and the days of the period not come yet. Yes still uploads what was processed.
+TEST_F(UploadTest, TheQuestionNamesTheReportGroupsNeverProcessedAndTheDaysNotCome)
+{
+    // A small organisation: every other employee made inactive.
+    const QDate first = Day(start), last = Day(end);
+    const QString dayBefore = first.addDays(-1).toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
+    const QString afterEnd = last.addDays(1).toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
+    srv->engine().execute(QStringLiteral("UPDATE tbcMaster SET EmployeeStatusCode = '2'"));
+    srv->engine().execute(QStringLiteral("DELETE FROM tbtDataMonth"));
+    const struct {
+        const char* empnum;
+        const char* group;
+        const char* company;
+        const char* status;
+        QString hired;
+        QString processedOn;   // a processed row's day; empty: none
+    } staff[] = {
+        {"001001", "RG1", "01", "1", dayBefore, start},           // RG1 processed...
+        {"001002", "RG1", "01", "1", dayBefore, QString()},       // ...though not each of its employees
+        {"001003", "RG2", "01", "1", dayBefore, QString()},       // RG2: two active employees, none processed
+        {"001004", "RG2", "01", "1", QString(), QString()},
+        {"001005", "RG2", "01", "2", dayBefore, end},             // (an inactive one's row is no processing of the group)
+        {"001006", "RG3", "01", "1", afterEnd, QString()},        // RG3: hired after the period only
+        {"001007", "RG4", "02", "1", dayBefore, QString()},       // RG4: of the second company
+        {"001008", "RG5", "01", "1", dayBefore, dayBefore},       // RG5: processed the day before the period only
+    };
+    for (const auto& e : staff) {
+        srv->engine().execute(QStringLiteral("UPDATE tbcMaster SET ReportGroupCode = ?, CompanyCode = ?, EmployeeStatusCode = ?, "
+                                             "DateHired = ? WHERE Empnum = ?"),
+                              {e.group, e.company, e.status, e.hired.isEmpty() ? QVariant() : QVariant(e.hired), e.empnum});
+        if (!e.processedOn.isEmpty())
+            srv->engine().execute(QStringLiteral("INSERT INTO tbtDataMonth (Empnum, TransDate, WorkMin, Kind) VALUES (?, ?, 480, 'W')"),
+                                  {e.empnum, e.processedOn});
+    }
+    SetSettings({{"AllowUploadWithoutRestriction", "0"}});
+    const QString head = kQuestion + QStringLiteral("\r\n\r\nPeriod: ") + Mdy(start) + QStringLiteral(" - ") + Mdy(end) +
+                         QStringLiteral(" (payroll date ") + Mdy(payrollDate) +
+                         QStringLiteral("). The upload marks it uploaded to payroll: afterwards no upload can send anything more of "
+                                        "it.");
+    const QString groupsHead = QStringLiteral("\r\n\r\nThese report groups have no processed DTR in the period: their ");
+    const QString groupsTail = QStringLiteral(" active employee(s) reach payroll with nothing. Process every report group first.");
+    const QString rg2 = QStringLiteral("\r\n    Medical Staff (RG2): 2 active employee(s)");
+    const QString rg4 = QStringLiteral("\r\n    Diagnostics Staff (RG4): 1 active employee(s)");
+    const QString rg5 = QStringLiteral("\r\n    Security Services (RG5): 1 active employee(s)");
+    const QString daysHead =
+        QStringLiteral("\r\n\r\nThese days of the period have not come yet, and what is worked on them is not in the upload: ");
+    const qint64 length = first.daysTo(last) + 1;
+    ASSERT_GE(length, 3);
+    const struct {
+        const char* what;
+        QDate today;
+        QString company;   // empty: one company
+        QString named;     // after the head
+    } cases[] = {
+        {"on the period's second day", first.addDays(1), QString(),
+         groupsHead + QStringLiteral("4") + groupsTail + rg2 + rg4 + rg5 + daysHead + first.addDays(2).toString(QStringLiteral("MM/dd/yyyy")) +
+             QStringLiteral(" - ") + Mdy(end) + QStringLiteral(" (") + QString::number(length - 2) + QStringLiteral(" days).")},
+        {"the day before the period, the first company", first.addDays(-1), QStringLiteral("01"),
+         groupsHead + QStringLiteral("3") + groupsTail + rg2 + rg5 + daysHead + Mdy(start) + QStringLiteral(" - ") + Mdy(end) +
+             QStringLiteral(" (") + QString::number(length) + QStringLiteral(" days).")},
+        {"on the day before the last", last.addDays(-1), QStringLiteral("02"),
+         groupsHead + QStringLiteral("1") + groupsTail + rg4 + daysHead + Mdy(end) + QStringLiteral(" (1 day).")},
+        {"on the last day", last, QString(), groupsHead + QStringLiteral("4") + groupsTail + rg2 + rg4 + rg5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ClockAt clock(QDateTime(c.today, QTime(10, 0)));
+        SetSettings({{"IsMultipleCompany", c.company.isEmpty() ? "0" : "1"}});
+        Ctx().gCompanyCode = c.company;
+        TakeSent();
+        msgs.Expect(head + c.named, vbNo, vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Tallora"));
+        Run(QStringLiteral("keyUploadToPayroll"));
+        EXPECT_TRUE(SentStarting(QStringLiteral("proc_TIMEKEEPING_Upload")).isEmpty());
+        EXPECT_EQ(Uploaded(), "N");
+    }
+
+    // Every group processed after the period: nothing named but the period, Yes the default answer
+    // no more; Yes uploads what was processed and marks the period.
+    srv->engine().execute(QStringLiteral("INSERT INTO tbtDataMonth (Empnum, TransDate, WorkMin, Kind) VALUES ('001003', ?, 480, 'W'), "
+                                         "('001007', ?, 480, 'W'), ('001008', ?, 480, 'W')"),
+                          {end, start, end});
+    const ClockAt clock(QDateTime(last.addDays(1), QTime(8, 0)));
+    SetSettings({{"IsMultipleCompany", "0"}});
+    Ctx().gCompanyCode.clear();
+    msgs.Expect(head, vbYes, vbYesNo + vbQuestion, QStringLiteral("Tallora"));
+    msgs.Expect(QStringLiteral("Data has been successfully uploaded to payroll.\r\n5 processed row(s) uploaded."));
+    Run(QStringLiteral("keyUploadToPayroll"));
+    EXPECT_EQ(Uploaded(), "Y");
+    EXPECT_EQ(PayrollRows(), 5);   // the inactive employee's row goes too: the upload itself is as it was
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+}
+
+// A program left open while another user opens the next period: the upload's question names the
+// period it uploads (the one current now), and the status bar follows it. A period opened while
+// the question is up is not uploaded under the name of the one asked: nothing is written.
+TEST_F(UploadTest, AProgramLeftOpenAcrossANewPeriodNamesTheNewOneAndTheStatusBarFollows)
+{
+    const auto panel = [&] { return Main().stbMenu->Text(QStringLiteral("keyCutOff")); };
+    ASSERT_TRUE(panel().contains(Mdy(start))) << panel().toStdString();
+    const auto openPeriod = [&](const char* payroll, const char* from, const char* to) {
+        srv->engine().execute(QStringLiteral("UPDATE tbcPayrollPeriod SET IsCurrent = '0'"));
+        srv->engine().execute(QStringLiteral("INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent) "
+                                             "VALUES (?, ?, ?, 'N', '1')"),
+                              {payroll, from, to});
+    };
+    openPeriod("2031-01-05 00:00:00", "2030-12-16 00:00:00", "2030-12-31 00:00:00");
+    srv->engine().execute(QStringLiteral("INSERT INTO tbtDataMonth (Empnum, TransDate, WorkMin, Kind) VALUES ('001001', "
+                                         "'2030-12-20 00:00:00', 480, 'W')"));
+    QString shownWhileAsked;
+    {
+        test::WhileAsked during(msgs, kQuestion, [&] { shownWhileAsked = panel(); });
+        msgs.ExpectStartingWith(kQuestion + QStringLiteral("\r\n\r\nPeriod: 12/16/2030 - 12/31/2030 (payroll date 01/05/2031)."),
+                                vbNo);
+        Run(QStringLiteral("keyUploadToPayroll"));
+    }
+    EXPECT_TRUE(shownWhileAsked.contains(QLatin1String("12/16/2030 - 12/31/2030"))) << shownWhileAsked.toStdString();
+    EXPECT_TRUE(panel().contains(QLatin1String("12/16/2030 - 12/31/2030"))) << panel().toStdString();
+
+    // another user opens the period after it while this one answers
+    TakeSent();
+    const int uploadedBefore = Count(QStringLiteral("SELECT COUNT(*) FROM tbcPayrollPeriod WHERE IsUploaded = 'Y'"));
+    const int logsBefore = Count(QStringLiteral("SELECT COUNT(*) FROM tbcProcessUploadLogs WHERE UploadedBy IS NOT NULL"));
+    {
+        test::WhileAsked during(msgs, kQuestion, [&] { openPeriod("2031-01-20 00:00:00", "2031-01-01 00:00:00", "2031-01-15 00:00:00"); });
+        msgs.ExpectStartingWith(kQuestion + QStringLiteral("\r\n\r\nPeriod: 12/16/2030 - 12/31/2030"), vbYes);
+        msgs.Expect(QStringLiteral("Nothing has been uploaded: the current payroll period is now 01/01/2031 - 01/15/2031 (payroll "
+                                   "date 01/20/2031), no longer the period 12/16/2030 - 12/31/2030 (payroll date 01/05/2031) the "
+                                   "question named (another user opened it meanwhile). Please check it and upload again."),
+                    vbOK, vbExclamation + vbOKOnly, QStringLiteral("Tallora"));
+        Run(QStringLiteral("keyUploadToPayroll"));
+    }
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbpPayrollDTR")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbcPayrollPeriod WHERE IsUploaded = 'Y'")), uploadedBefore);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbcProcessUploadLogs WHERE UploadedBy IS NOT NULL")), logsBefore);
+    EXPECT_TRUE(panel().contains(QLatin1String("01/01/2031 - 01/15/2031"))) << panel().toStdString();
+    EXPECT_FALSE(WaitWindowOpen());
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }
 
 } // namespace

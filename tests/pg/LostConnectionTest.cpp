@@ -77,7 +77,7 @@ TEST_F(LostConnection, InTheMiddleOfProcessAllStopsTheRunAndLeavesEveryEmployeeW
         "IF NEW.Empnum = '000002' THEN PERFORM pg_terminate_backend(pg_backend_pid()); END IF; RETURN NEW; END $$; "
         "CREATE TRIGGER LoseConnection BEFORE INSERT ON tbtDataMonth FOR EACH ROW EXECUTE FUNCTION LoseConnection()"));
 
-    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes);
     msgs.Answer(vbOK);
     f->cmdProcessAll_Click();
 
@@ -112,7 +112,7 @@ TEST_F(LostConnection, ALockHeldPastTheWaitStopsProcessAllAndSaysHowManyAreProce
     const auto done = qScopeGuard([&] { PQfinish(holder); });
     PQclear(PQexec(holder, "BEGIN; LOCK TABLE tbtDataMonth IN EXCLUSIVE MODE"));
 
-    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes);
     msgs.Answer(vbOK);
     f->cmdProcessAll_Click();
     PQclear(PQexec(holder, "ROLLBACK"));

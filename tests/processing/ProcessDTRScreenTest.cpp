@@ -122,7 +122,7 @@ TEST_F(ProcessScreen, TheQuestionsNameTheLitEmployee)
     const QString empnum = f->mshEmpList->TextMatrix(2, 1), name = f->mshEmpList->TextMatrix(2, 2).trimmed();
     ASSERT_EQ(f->mshEmpList->Row(), 2);
     const QString line = QStringLiteral("\r\nEmployee: ") + empnum + QStringLiteral(" - ") + name;
-    msgs.Expect(QStringLiteral("Are you sure you want to process the selected employee?") + line, vbNo);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to process the selected employee?") + line, vbNo);
     f->cmdCompute->click();
     msgs.Expect(QStringLiteral("Are you sure you want to delete the processed logs of the selected employee?") + line, vbYes);
     msgs.Expect("Processed logs of the selected employee have been successfully deleted.");
@@ -188,7 +188,7 @@ TEST_F(ProcessScreen, ProcessingAllShowsProgressAndKeepsOtherGroupsRows)
     Sql(QStringLiteral(
         "INSERT INTO tbtDataMonth (Empnum, TransDate, Kind, WorkMin) VALUES ('000004', '2027-01-05 00:00:00', 'W', 480)"));
     auto f = Open();
-    msgs.Expect("Are you sure you want to process all employee?", vbYes, vbQuestion + vbYesNo, "Tallora");
+    msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes, vbQuestion + vbYesNo, "Tallora");
     msgs.Expect("Processing done!", vbOK, vbInformation, "Tallora");
     f->cmdProcessAll_Click();
     EXPECT_EQ(f->lblProcess->text(), "3 / 3");
@@ -234,7 +234,7 @@ TEST_F(ProcessScreen, ProcessingAllRepaintsTheProgressAFewTimesASecondNotForEach
     f->show();
     QApplication::processEvents();
     PaintCounter bar(f->prbProcess);
-    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes);
     msgs.Expect("Processing done!");
     QElapsedTimer took;
     took.start();
@@ -250,12 +250,12 @@ TEST_F(ProcessScreen, ACancelledRunStopsBeforeTheNextEmployee)
 {
     auto f = Open();
     // a run before it, whose last employee the progress labels named
-    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes);
     msgs.Expect("Processing done!", vbOK, vbInformation, "Tallora");
     f->cmdProcessAll_Click();
     ASSERT_EQ(f->lblProcess->text(), "3 / 3");
     TakeSent();
-    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes);
     msgs.Expect("Are you sure you want to cancel?", vbYes, vbQuestion + vbYesNo, "Tallora");
     msgs.Expect("Process has been cancelled", vbOK, vbInformation, "Tallora");
     // the Cancel click arrives while the run lets events through; the labels name no employee
@@ -387,7 +387,7 @@ TEST_F(ProcessScreen, ProcessingTestsTheUploadLockAgainAfterEachQuestion)
     reopen();
     {
         SCOPED_TRACE("all employees again, nothing uploaded");
-        msgs.Expect("Are you sure you want to process all employee?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes);
         msgs.Expect("Processing done!", vbOK, vbInformation, "Tallora");
         f->cmdProcessAll_Click();
         EXPECT_NE(Rows("SELECT COUNT(*) FROM tbtDataMonth")[0][0], "0");
@@ -436,7 +436,7 @@ TEST_F(ProcessScreen, AnEmployeeExemptedToLogGetsTheHolidayMinutesOfADayHeDidNot
     const auto before = Rows(QStringLiteral("SELECT * FROM tbtDataMonth WHERE Empnum IN ('000002', '000003') "
                                             "ORDER BY Empnum, TransDate, Kind"));
     Sql(QStringLiteral("DELETE FROM tbtDataMonth"));
-    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes);
     msgs.Expect("Processing done!");
     f->cmdProcessAll_Click();
     const auto all = Rows(QStringLiteral("SELECT * FROM tbtDataMonth WHERE Empnum IN ('000002', '000003') "
@@ -463,7 +463,7 @@ TEST_F(ProcessScreen, ARunComputesWithTheHolidaysAsTheyAreWhenItStarts)
         f->cmdCompute_Click();
     };
     const auto processAll = [&] {
-        msgs.Expect("Are you sure you want to process all employee?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes);
         msgs.Expect("Processing done!");
         f->cmdProcessAll_Click();
     };
@@ -552,7 +552,7 @@ TEST_F(ProcessScreen, AfterProcessingAllDetailsOpenTheHighlightedEmployee)
 {
     auto f = Open();
     QTest::keyClick(f->mshEmpList, Qt::Key_Down);   // row 2: 000001
-    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes);
     msgs.Expect("Processing done!");
     f->cmdProcessAll_Click();
     EXPECT_EQ(f->mshEmpList->Row(), 2);
@@ -610,7 +610,7 @@ TEST_F(ProcessScreen, ALockWaitThatEndsBadlyLeavesTheScreenUsableAndSaysWhatToDo
         SCOPED_TRACE(why.toStdString());
         LockedConnection locked(Ctx().SQLConnection(), why);
         Ctx().UseConnection(&locked);
-        msgs.Expect("Are you sure you want to process all employee?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes);
         msgs.Expect("Processing could not start: another user or program is saving to the database and holds its write "
                     "lock (" + why + "). Nothing has been processed. Please wait until the other save is done, then "
                     "process again.",
@@ -625,7 +625,7 @@ TEST_F(ProcessScreen, ALockWaitThatEndsBadlyLeavesTheScreenUsableAndSaysWhatToDo
         EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtDataMonth"), 0);
     }
     // the lock free again, the same screen processes
-    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes);
     msgs.Expect("Processing done!");
     f->cmdProcessAll_Click();
     EXPECT_EQ(SentCount(" proc_TIMEKEEPING_Finalized_ProcessDTR"), 3);
@@ -634,7 +634,7 @@ TEST_F(ProcessScreen, ALockWaitThatEndsBadlyLeavesTheScreenUsableAndSaysWhatToDo
 TEST_F(ProcessScreen, CommandsThatChangeThePeriodWaitForTheEndOfProcessingAll)
 {
     auto f = Open();
-    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes);
     bool activeDuringRun = false;
     QTimer::singleShot(0, f, [&] { activeDuringRun = PeriodRun::Active(); });
     msgs.Expect("Processing done!");
@@ -652,7 +652,7 @@ TEST_F(ProcessScreen, SkippedRowsAreNamedByEmployeeAndDay)
         INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES ('000003', '2027-01-06 8 o''clock', 'I');
     )"));
     auto f = Open();
-    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes);
     msgs.Answer(vbOK);
     f->cmdProcessAll_Click();
     ASSERT_EQ(msgs.Shown.size(), 2);

@@ -265,7 +265,7 @@ TEST_F(LatePayrollScreen, TwoPayrollDatesKeepTheirRowsApartAndAnotherDateChooses
 TEST_F(LatePayrollScreen, ProcessingAllSavesEveryEmployeeUnderThePeriodGuard)
 {
     auto f = Open();
-    msgs.Expect("Are you sure you want to process all employee?", vbYes, vbQuestion + vbYesNo);
+    msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes, vbQuestion + vbYesNo);
     msgs.Expect("Processing done!", vbOK, vbInformation);
     bool guarded = false, pickerOff = false;
     QObject::connect(f->prbProcess, &QProgressBar::valueChanged, f, [&](int v) {

@@ -61,7 +61,7 @@ TEST_F(ProcessingRunTest, AFailureInTheMiddleOfAnEmployeeLeavesEveryEmployeeWhol
     ASSERT_EQ(listed.size(), 3);
     const qsizetype failing = listed.indexOf("000002");
     ASSERT_GT(failing, 0);   // an employee is saved before the failure
-    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes);
     msgs.Answer(vbOK);   // the failure's message
     f->cmdProcessAll_Click();
 
@@ -87,7 +87,7 @@ TEST_F(ProcessingRunTest, AFailureInTheMiddleOfAnEmployeeLeavesEveryEmployeeWhol
 TEST_F(ProcessingRunTest, EveryEmployeeIsProcessedAnewWhenNothingFails)
 {
     auto* f = Open<frmProcessDTR>();
-    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes);
     msgs.Expect("Processing done!");
     f->cmdProcessAll_Click();
     for (const char* empnum : {"000001", "000002", "000003"}) EXPECT_EQ(StateOf(empnum), "processed anew") << empnum;

@@ -61,7 +61,7 @@ protected:
     // The command, answered Yes, and the message it ends with.
     void UploadThePeriod(const QString& ending)
     {
-        msgs.Expect(QStringLiteral("Are you sure you want to upload processed DTR to payroll?"), vbYes);
+        msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to upload processed DTR to payroll?"), vbYes);
         msgs.Expect(ending, vbOK, ending.contains(QLatin1String(" Please ")) ? vbExclamation : vbInformation + vbOKOnly,
                     QStringLiteral("Tallora"));
         UploadProcessedDTR(UploadEntry::MainWindow);
@@ -69,7 +69,7 @@ protected:
     }
     void ProcessAll(frmProcessDTR* f, const QString& ending)
     {
-        msgs.Expect(QStringLiteral("Are you sure you want to process all employee?"), vbYes);
+        msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to process all employee?"), vbYes);
         msgs.Expect(ending, vbOK, ending.contains(QLatin1String(" Please ")) ? vbExclamation : vbInformation,
                     QStringLiteral("Tallora"));
         f->cmdProcessAll_Click();
@@ -223,7 +223,7 @@ TEST_F(RunsOfOtherPrograms, NoRunHoldsItsTransactionOrItsLockWhileItsMessageIsUp
         QStringList met{QStringLiteral("not asked")};
         WhileAsked during(msgs, QStringLiteral("Process has been cancelled"),
                           [&] { met = otherActs(PeriodRunLock::Kind::GroupUpload)(); });
-        msgs.Expect(QStringLiteral("Are you sure you want to process all employee?"), vbYes);
+        msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to process all employee?"), vbYes);
         msgs.Expect(QStringLiteral("Are you sure you want to cancel?"), vbYes, vbQuestion + vbYesNo, QStringLiteral("Tallora"));
         msgs.Expect(QStringLiteral("Process has been cancelled"), vbOK, vbInformation, QStringLiteral("Tallora"));
         QTimer::singleShot(0, f, [f] { f->cmdProcessAll->click(); });
@@ -236,7 +236,7 @@ TEST_F(RunsOfOtherPrograms, NoRunHoldsItsTransactionOrItsLockWhileItsMessageIsUp
         QStringList met{QStringLiteral("not asked")};
         WhileAsked during(msgs, QStringLiteral("Are you sure you want to cancel?"),
                           [&] { met = otherActs(PeriodRunLock::Kind::GroupUpload)(); });
-        msgs.Expect(QStringLiteral("Are you sure you want to process all employee?"), vbYes);
+        msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to process all employee?"), vbYes);
         msgs.Expect(QStringLiteral("Are you sure you want to cancel?"), vbNo, vbQuestion + vbYesNo, QStringLiteral("Tallora"));
         msgs.Expect(QStringLiteral("Processing done!"));
         QTimer::singleShot(0, f, [f] { f->cmdProcessAll->click(); });
@@ -266,7 +266,7 @@ TEST_F(RunsOfOtherPrograms, NoRunHoldsItsTransactionOrItsLockWhileItsMessageIsUp
             }
         QStringList met{QStringLiteral("not asked")};
         WhileAsked during(msgs, QStringLiteral("1 record(s)"), [&] { met = otherActs(PeriodRunLock::Kind::Processing)(); });
-        msgs.Expect(QStringLiteral("Are you sure you want to upload the data of the selected employee to payroll?"), vbYes,
+        msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to upload the data of the selected employee to payroll?"), vbYes,
                     vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Message"));
         msgs.Expect(QStringLiteral("1 record(s) has been successfully uploaded."), vbOK, vbInformation, QStringLiteral("Message"));
         u->cmdUpload_Click();

@@ -48,7 +48,7 @@ protected:
     }
     void Upload(frmUploadToPayrollIndividual* f, const QString& done, int style = vbInformation)
     {
-        msgs.Expect("Are you sure you want to upload the data of the selected employee to payroll?", vbYes,
+        msgs.ExpectStartingWith("Are you sure you want to upload the data of the selected employee to payroll?", vbYes,
                     vbYesNo + vbQuestion + vbDefaultButton2, "Message");
         msgs.Expect(done, vbOK, style, "Message");
         f->cmdUpload_Click();
@@ -108,7 +108,7 @@ TEST_F(UploadIndividualScreen, NothingTickedIsSaidBeforeTheQuestionAndSendsNothi
 
     // No to the question leaves the ticks and the screen
     ClickRow(f, 3);
-    msgs.Expect("Are you sure you want to upload the data of the selected employee to payroll?", vbNo);
+    msgs.ExpectStartingWith("Are you sure you want to upload the data of the selected employee to payroll?", vbNo);
     f->cmdUpload_Click();
     EXPECT_TRUE(f->IsTicked(3));
     EXPECT_TRUE(Uploaded().empty());

@@ -29,7 +29,7 @@ protected:
         Ctx().gUserLevel = QStringLiteral("04");
         Ctx().gPayrollSetup().PayrollSetup();
         auto* p = Open<frmProcessDTR>();
-        msgs.Expect("Are you sure you want to process all employee?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes);
         msgs.Expect("Processing done!");
         p->cmdProcessAll_Click();
         Screens().Unload<frmProcessDTR>();
