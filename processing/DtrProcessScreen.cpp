@@ -178,6 +178,7 @@ void DtrProcessScreen::mshEmpList_DblClick()
     m_currentEmployee = mshEmpList->TextMatrix(mshEmpList->Row(), 1);
     m_input = LoadInput(m_currentEmployee);
     m_engine->Load(m_input);   // pairs the punches
+    m_inputPeriod = RunPeriodText();
 }
 
 void DtrProcessScreen::ForgetEmployee()
@@ -270,6 +271,18 @@ void DtrProcessScreen::cmdCompute_Click()
         std::optional<PeriodRunLock> elsewhere;
         if (!TakeRunLockToProcess(elsewhere, false, nullptr, period)) return;
         ReadRunSettings();
+        // chosen while another period was current: read again for the period the question named
+        if (period != m_inputPeriod) {
+            try {
+                m_input = LoadInput(m_currentEmployee);
+                m_engine->Load(m_input);
+                m_inputPeriod = period;
+            } catch (const std::exception& e) {
+                elsewhere.reset();
+                ShowMessage(ErrorDescription(e), vbCritical, ApplicationTitle());
+                return;
+            }
+        }
         m_skipped.clear();
         StartRunNotes();
         // a failure's message waits for the lock to go: another program's upload is not refused
@@ -310,7 +323,7 @@ bool DtrProcessScreen::TakeRunLockToProcess(std::optional<PeriodRunLock>& lock, 
     if (refused)
         WarnProcessingRefused(all);
     else
-        ShowMessage(QStringLiteral("Nothing more has been processed: the period is now ") + now + QStringLiteral(", no longer ") +
+        ShowMessage(QStringLiteral("Nothing more has been processed: the current period is now ") + now + QStringLiteral(", no longer ") +
                         asked +
                         QStringLiteral(" as the question named it (another user opened it meanwhile). Please look at it and "
                                        "process again."),
@@ -320,7 +333,7 @@ bool DtrProcessScreen::TakeRunLockToProcess(std::optional<PeriodRunLock>& lock, 
 
 QString DtrProcessScreen::PeriodLine(const QString& period)
 {
-    return period.isEmpty() ? QString() : QStringLiteral("\r\n") + period;
+    return period.isEmpty() ? QString() : QStringLiteral("\r\nPeriod: ") + period;
 }
 
 void DtrProcessScreen::ChooseRow(int row)

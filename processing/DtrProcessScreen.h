@@ -189,6 +189,7 @@ private:
     DtrEmployeeInput m_input;
     DtrResult m_result;
     QString m_currentEmployee;
+    QString m_inputPeriod;   // the period (RunPeriodText) `m_input` was read for
     int m_gracePeriod = 0;
     QString m_nightPremiumStart;
     bool m_cancel = false;

@@ -104,7 +104,7 @@ QString ProcessAgainLine(bool all)
 
 bool frmProcessDTR::ProcessingRefusedNow() const { return LockedByUploadNow(); }
 
-QString frmProcessDTR::RunPeriodText() const { return QStringLiteral("Period: ") + Ctx().gPayrollSetup().PeriodText(); }
+QString frmProcessDTR::RunPeriodText() const { return Ctx().gPayrollSetup().PeriodText(); }
 
 void frmProcessDTR::WarnProcessingRefused(bool all) const { WarnAlreadyUploaded(ProcessAgainLine(all)); }
 

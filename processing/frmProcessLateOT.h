@@ -34,7 +34,7 @@ protected:
     // still pays the others' late filings.
     bool GoesOnPastRefusedEmployee() const override { return true; }
     // The special payroll date chosen on the screen.
-    QString RunPeriodText() const override { return QStringLiteral("Special payroll date: ") + PayrollDate(); }
+    QString RunPeriodText() const override { return QStringLiteral("special payroll date ") + PayrollDate(); }
 
 private:
     void LoadLatePayrollEmployees();

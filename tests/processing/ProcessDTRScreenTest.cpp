@@ -9,6 +9,7 @@
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/Printers.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/TableDump.h"
 #include "tests/support/WhileAsked.h"
 
 #include <QApplication>
@@ -107,6 +108,54 @@ TEST_F(ProcessScreen, AUserOfOwnDepartmentsListsOnlyThose)
     EXPECT_EQ(f->mshEmpList->TextMatrix(2, 1), "000001");
     EXPECT_EQ(f->mshEmpList->TextMatrix(2, 0), "2 ");
     EXPECT_EQ(f->mshEmpList->ColWidth(3), 0);
+}
+
+// A screen left open while another user opens the next period: Process (one employee or all)
+// names the period it processes, the one current now, and processes that one; a period opened
+// while the question is up is not processed under the name of the one asked.
+TEST_F(ProcessScreen, AScreenLeftOpenAcrossANewPeriodNamesAndProcessesTheNewOne)
+{
+    const auto openPeriod = [&](const char* payroll, const char* from, const char* to) {
+        Sql(QStringLiteral("UPDATE tbcPayrollPeriod SET IsCurrent = '0'; INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, "
+                           "PeriodEnd, IsUploaded, IsCurrent) VALUES ('%1', '%2', '%3', 'N', '1');")
+                .arg(QLatin1String(payroll), QLatin1String(from), QLatin1String(to)));
+    };
+    const QString next = QStringLiteral("\r\nPeriod: 01/16/2027 - 01/31/2027 (payroll date 02/05/2027)");
+    const QString rows = QStringLiteral("SELECT Empnum, date(TransDate) FROM tbtDataMonth ORDER BY Empnum, TransDate");
+    for (bool all : {false, true}) {
+        SCOPED_TRACE(all ? "all" : "one");
+        Sql(QStringLiteral("DELETE FROM tbtDataMonth; DELETE FROM tbcPayrollPeriod; INSERT INTO tbcPayrollPeriod (PayrollDate, "
+                           "PeriodStart, PeriodEnd, IsUploaded, IsCurrent) VALUES ('2027-01-20 00:00:00', '2027-01-01 00:00:00', "
+                           "'2027-01-15 00:00:00', 'N', '1');"));
+        auto f = Open();
+        f->mshEmpList->setRow(2);
+        f->mshEmpList_DblClick();
+        ASSERT_EQ(f->CurrentEmployee(), "000001");
+        openPeriod("2027-02-05 00:00:00", "2027-01-16 00:00:00", "2027-01-31 00:00:00");
+        if (all)
+            msgs.Expect(QStringLiteral("Are you sure you want to process all employee?") + next, vbYes);
+        else
+            msgs.Expect(QStringLiteral("Are you sure you want to process the selected employee?\r\nEmployee: 000001 - Reyes, Ana L.") +
+                            next,
+                        vbYes);
+        msgs.Answer(vbOK);   // done
+        all ? f->cmdProcessAll_Click() : f->cmdCompute_Click();
+        // the 16th is the new period's: 000001's shift of that day is processed, nothing of the 5th
+        EXPECT_EQ(Rows(rows), (std::vector<QStringList>{{"000001", "2027-01-16"}}));
+
+        const auto before = test::DumpTables(db);
+        test::WhileAsked during(msgs, "Are you sure you want to process",
+                                [&] { openPeriod("2027-02-20 00:00:00", "2027-02-01 00:00:00", "2027-02-15 00:00:00"); });
+        msgs.ExpectStartingWith("Are you sure you want to process", vbYes);
+        msgs.Expect("Nothing more has been processed: the current period is now 02/01/2027 - 02/15/2027 (payroll date "
+                    "02/20/2027), no longer 01/16/2027 - 01/31/2027 (payroll date 02/05/2027) as the question named it "
+                    "(another user opened it meanwhile). Please look at it and process again.",
+                    vbOK, vbExclamation, "Tallora");
+        all ? f->cmdProcessAll_Click() : f->cmdCompute_Click();
+        test::ExpectSameTables(before, test::DumpTables(db), {"tbcPayrollPeriod"});   // (but the other user's period)
+        Screens().UnloadAll();
+    }
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }
 
 // Process and Delete Logs ask about the employee they act on by number and name: the one the

@@ -176,6 +176,78 @@ TEST_F(UploadIndividualScreen, APeriodMarkedUploadedMeanwhileRefusesTheUpload)
     EXPECT_EQ(Uploaded(), (std::vector<QStringList>{{"000001", "2027-01-05"}}));
 }
 
+// The question names the employees ticked, not the row lit, and says before the first upload
+// that it marks the period uploaded; when uploads are restricted, that nobody else of the period
+// can be sent afterwards, which a second opening then shows.
+TEST_F(UploadIndividualScreen, TheQuestionNamesTheTickedEmployeesAndThePeriodTheUploadCloses)
+{
+    const QString head = QStringLiteral("Are you sure you want to upload the data of the selected employee to payroll?\r\n\r\n");
+    const QString marks = QStringLiteral("\r\n\r\nThe upload marks the period 01/01/2027 - 01/15/2027 (payroll date 01/20/2027) "
+                                         "uploaded to payroll");
+    for (const char* unrestricted : {"1", "0"}) {
+        SCOPED_TRACE(unrestricted);
+        Setting(QStringLiteral("AllowUploadWithoutRestriction"), QString::fromLatin1(unrestricted));
+        Ctx().gPayrollSetup().PayrollSetup();
+        auto f = Open();
+        ClickRow(f, 2);
+        ClickRow(f, 4);
+        f->mshlist->setRow(3);   // lit, not ticked
+        const auto named = [&](int row) {
+            return QStringLiteral("    ") + f->mshlist->TextMatrix(row, 2) + QLatin1Char(' ') + f->mshlist->TextMatrix(row, 3).trimmed();
+        };
+        ASSERT_EQ(named(2), QStringLiteral("    000003 O'Brien, Mark"));
+        const QString question = head + QStringLiteral("2 employee(s) ticked:\r\n") + named(2) + QStringLiteral("\r\n") + named(4) +
+                                 marks +
+                                 (QLatin1String(unrestricted) == QLatin1String("1")
+                                      ? QStringLiteral(".")
+                                      : QStringLiteral(": afterwards neither Upload to Payroll nor another individual upload can "
+                                                       "send anyone else of it."));
+        msgs.Expect(question, vbNo, vbYesNo + vbQuestion + vbDefaultButton2, "Message");
+        f->cmdUpload_Click();
+        EXPECT_TRUE(Uploaded().empty());
+        Screens().UnloadAll();
+    }
+
+    // restricted: the first upload closes the period for everyone else, as the question said
+    auto f = Open();
+    ClickRow(f, 2);
+    Upload(f, "1 record(s) has been successfully uploaded.");
+    f = Open();
+    ClickRow(f, 4);
+    msgs.Expect("WARNING! Data has already been uploaded to payroll.\r\n If you want to upload the data again please "
+                "contact payroll master.",
+                vbOK, vbCritical + vbOKOnly, "Message");
+    f->cmdUpload_Click();
+    EXPECT_EQ(Uploaded(), (std::vector<QStringList>{{"000003", "2027-01-05"}}));
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+}
+
+// Another user opens the next period while the question is up: the server would send the new
+// period's rows under the old one's question; nothing is sent, nothing marked, and it is said.
+TEST_F(UploadIndividualScreen, APeriodOpenedWhileAskedIsNotUploadedUnderTheOldName)
+{
+    auto f = Open();
+    ClickRow(f, 3);
+    Sql(QStringLiteral("INSERT INTO tbtDataMonth (Empnum, TransDate, Kind, WorkMin) VALUES ('000001', '2027-01-20 00:00:00', 'W', 480)"));
+    {
+        test::WhileAsked during(msgs, "Are you sure you want to upload the data of the selected employee", [&] {
+            Sql(QStringLiteral("UPDATE tbcPayrollPeriod SET IsCurrent = '0'; "
+                               "INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent) "
+                               "VALUES ('2027-02-05 00:00:00', '2027-01-16 00:00:00', '2027-01-31 00:00:00', 'N', '1');"));
+        });
+        msgs.ExpectStartingWith("Are you sure you want to upload the data of the selected employee to payroll?", vbYes);
+        msgs.Expect("Nothing has been uploaded: the current payroll period is now 01/16/2027 - 01/31/2027 (payroll date "
+                    "02/05/2027), no longer the period 01/01/2027 - 01/15/2027 (payroll date 01/20/2027) the question named "
+                    "(another user opened it meanwhile). Please check it and upload again.",
+                    vbOK, vbExclamation, "Message");
+        f->cmdUpload_Click();
+    }
+    EXPECT_TRUE(Uploaded().empty());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbcPayrollPeriod WHERE IsUploaded = 'Y'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtUserLogs"), 0);
+    EXPECT_TRUE(f->IsTicked(3));
+}
+
 // A timekeeper below level 04 lists (and so uploads) only the employees of his own departments,
 // each an exact element of his list; level 04 lists every department.
 TEST_F(UploadIndividualScreen, TheListHoldsOnlyTheUsersDepartmentsBelowLevel04)
