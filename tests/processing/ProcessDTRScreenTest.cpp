@@ -152,7 +152,8 @@ TEST_F(ProcessScreen, AScreenLeftOpenAcrossANewPeriodNamesAndProcessesTheNewOne)
                     "(another user opened it meanwhile). Please look at it and process again.",
                     vbOK, vbExclamation, "Tallora");
         all ? f->cmdProcessAll_Click() : f->cmdCompute_Click();
-        test::ExpectSameTables(before, test::DumpTables(db), {"tbcPayrollPeriod"});   // (but the other user's period)
+        // (but the other user's period, and the note of who held the run's lock, which is the lock's own)
+        test::ExpectSameTables(before, test::DumpTables(db), {"tbcPayrollPeriod", "tbsRunHolder"});
         Screens().UnloadAll();
     }
     EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
