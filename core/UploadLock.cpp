@@ -29,6 +29,13 @@ void WarnAlreadyUploaded(const QString& secondLine)
 
 QString UploadAgainLine() { return QStringLiteral(" If you want to upload the data again please contact payroll master."); }
 
+QString UploadPeriodMovedText(const QString& asked, const QString& now)
+{
+    return QStringLiteral("Nothing has been uploaded: the current payroll period is now ") + now +
+           QStringLiteral(", no longer the period ") + asked +
+           QStringLiteral(" the question named (another user opened it meanwhile). Please check it and upload again.");
+}
+
 bool IsLockedByUpload(const clsPayrollSetup& setup)
 {
     return setup.LockTimekeepingAfterUploadToPayroll() == kOn && setup.IsUploadedToPayroll() == kUploaded;

@@ -24,6 +24,9 @@ bool IsUploadAgainRefused(const clsPayrollSetup& setup);
 void WarnAlreadyUploaded(const QString& secondLine);
 // The second line of a refused upload.
 QString UploadAgainLine();
+// Why an upload whose question named the period `asked` wrote nothing: another user made the
+// period `now` current meanwhile (the server uploads the period current when it runs).
+QString UploadPeriodMovedText(const QString& asked, const QString& now);
 
 // Rereads the current period; true, after the warning, when its timekeeping is locked.
 // `secondLine` is what the user cannot do, e.g. " If you want to process again the DTR, please

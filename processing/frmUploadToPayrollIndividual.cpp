@@ -224,11 +224,7 @@ void frmUploadToPayrollIndividual::cmdUpload_Click()
     if (refused && count == 0) {
         elsewhere.reset();   // no message waits under the lock
         if (periodMoved)
-            ShowMessage(QStringLiteral("Nothing has been uploaded: the current payroll period is now ") + setup.PeriodText() +
-                            QStringLiteral(", no longer the period ") + askedFor +
-                            QStringLiteral(" the question named (another user opened it meanwhile). Please check it and upload "
-                                           "again."),
-                        vbExclamation, QStringLiteral("Message"));
+            ShowMessage(UploadPeriodMovedText(askedFor, setup.PeriodText()), vbExclamation, QStringLiteral("Message"));
         else
             WarnAlreadyUploaded(UploadAgainLine());
         return;

@@ -140,13 +140,6 @@ QString UploadQuestion(const clsPayrollSetup& setup, const std::vector<Unprocess
     return text;
 }
 
-QString PeriodMovedText(const QString& asked, const QString& now)
-{
-    return QStringLiteral("Nothing has been uploaded: the current payroll period is now ") + now +
-           QStringLiteral(", no longer the period ") + asked +
-           QStringLiteral(" the question named (another user opened it meanwhile). Please check it and upload again.");
-}
-
 // ---- Command texts ----
 
 QString MenuSwitchQuery()
@@ -298,7 +291,7 @@ void UploadProcessedDTR(UploadEntry entry)
     }
     elsewhere.reset();
     if (!moved && periodMoved) {
-        ShowMessage(PeriodMovedText(askedFor, setup.PeriodText()), vbExclamation + vbOKOnly, ApplicationTitle());
+        ShowMessage(UploadPeriodMovedText(askedFor, setup.PeriodText()), vbExclamation + vbOKOnly, ApplicationTitle());
         return;
     }
     if (!moved) {

@@ -40,8 +40,6 @@ QString UploadQuestion(const clsPayrollSetup& setup, const std::vector<Unprocess
 // The days of a period after today, as the question names them ("12/18/2026 - 12/31/2026 (14
 // days)"); empty when none is left.
 QString DaysNotCome(const QString& startDate, const QString& endDate);
-// Why an upload asked for one period wrote nothing once another had become current.
-QString PeriodMovedText(const QString& asked, const QString& now);
 
 // The special payroll date typed into the input box, as it is sent ("MM/dd/yyyy"); empty when
 // the text is no date.

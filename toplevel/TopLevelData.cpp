@@ -132,7 +132,8 @@ std::vector<UnprocessedGroup> TopLevelData::GroupsWithoutProcessedRows(const QSt
                  startDate, endDate) +
         ofCompany +
         sql::Cmd(u" And IsNull(m.ReportGroupCode, '') Not In (Select IsNull(p.ReportGroupCode, '') From tbcMaster p "
-                 u"Inner Join tbtDataMonth d On d.Empnum = p.Empnum Where p.EmployeeStatusCode = '1' And d.TransDate >= '{1}' And d.TransDate < DateAdd(day, 1, '{2}')) "
+                 u"Inner Join tbtDataMonth d On d.Empnum = p.Empnum Where p.EmployeeStatusCode = '1' "
+                 u"And d.TransDate >= '{1}' And d.TransDate < DateAdd(day, 1, '{2}')) "
                  u"Group By IsNull(m.ReportGroupCode, '') Order By IsNull(m.ReportGroupCode, '')",
                  startDate, endDate);
     std::vector<UnprocessedGroup> groups;
