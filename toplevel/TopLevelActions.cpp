@@ -129,9 +129,11 @@ QString UploadQuestion(const clsPayrollSetup& setup, const std::vector<Unprocess
         text += QStringLiteral("\r\n\r\nThese report groups have no processed DTR in the period: their ") + QString::number(employees) +
                 QStringLiteral(" active employee(s) reach payroll with nothing. Process every report group first.");
         for (const UnprocessedGroup& g : unprocessed)
-            text += QStringLiteral("\r\n    ") + (g.name.isEmpty() ? QStringLiteral("(no report group)") : g.name) +
-                    (g.code.isEmpty() ? QString() : QStringLiteral(" (") + g.code + QLatin1Char(')')) + QStringLiteral(": ") +
-                    QString::number(g.employees) + QStringLiteral(" active employee(s)");
+            text += QStringLiteral("\r\n    ") +
+                    (g.code.isEmpty()   ? QStringLiteral("(no report group)")
+                     : g.name.isEmpty() ? g.code
+                                        : g.name + QStringLiteral(" (") + g.code + QLatin1Char(')')) +
+                    QStringLiteral(": ") + QString::number(g.employees) + QStringLiteral(" active employee(s)");
     }
     if (!daysNotCome.isEmpty())
         text += QStringLiteral("\r\n\r\nThese days of the period have not come yet, and what is worked on them is not in the "

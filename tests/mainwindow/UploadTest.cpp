@@ -8,6 +8,10 @@
 #include "toplevel/FrmMenuPassword.h"
 
 #include <QLineEdit>
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <random>
 
 namespace tallora::test {
 namespace {
@@ -459,6 +463,79 @@ TEST_F(UploadTest, AProgramLeftOpenAcrossANewPeriodNamesTheNewOneAndTheStatusBar
     EXPECT_TRUE(panel().contains(QLatin1String("01/01/2031 - 01/15/2031"))) << panel().toStdString();
     EXPECT_FALSE(WaitWindowOpen());
     EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+}
+
+} // namespace
+} // namespace tallora::test
+
+namespace tallora::test {
+namespace {
+
+// Generated organisations: employees of random report groups (one without a group, one whose
+// group has no row), statuses, companies and hiring days, with processed rows on random days
+// around the period. The groups the upload names are checked against a count made here from the
+// employees themselves: a group is named when it has an active employee hired by the period's
+// end (of the chosen company) and none of its active employees has a row in the period.
+TEST_F(UploadTest, GeneratedOrganisationsNameExactlyTheGroupsNeverProcessed)
+{
+    bool ok = false;
+    int seeds = qEnvironmentVariableIntValue("TALLORA_UPLOAD_GROUP_SEEDS", &ok);
+    if (!ok) seeds = 40;
+    const QDate first = QDateTime::fromString(start, QStringLiteral("yyyy-MM-dd HH:mm:ss")).date();
+    const QDate last = QDateTime::fromString(end, QStringLiteral("yyyy-MM-dd HH:mm:ss")).date();
+    const clsPayrollSetup& period = Ctx().gPayrollSetup();
+    std::vector<QString> staff;
+    for (const QStringList& r : rows(QStringLiteral("SELECT Empnum FROM tbcMaster ORDER BY Empnum LIMIT 12"))) staff.push_back(r[0]);
+    ASSERT_EQ(staff.size(), 12u);
+    const std::map<QString, QString> names{{"RG1", "Administrative Staff"}, {"RG2", "Medical Staff"}, {"RG3", "Support Services"},
+                                           {"RG4", "Diagnostics Staff"},    {"RG5", "Security Services"}, {"RGX", ""}, {"", ""}};
+    const QString day = QStringLiteral("yyyy-MM-dd 00:00:00");
+    for (int seed = 1; seed <= seeds; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        const auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
+        srv->engine().execute(QStringLiteral("UPDATE tbcMaster SET EmployeeStatusCode = '2'"));
+        srv->engine().execute(QStringLiteral("DELETE FROM tbtDataMonth"));
+        struct Employee {
+            QString group, company;
+            bool active;
+            std::optional<QDate> hired;
+            std::vector<QDate> rows;
+        };
+        std::vector<Employee> made;
+        const char* groups[] = {"RG1", "RG2", "RG3", "RG4", "RG5", "RGX", ""};
+        for (const QString& empnum : staff) {
+            Employee e{QString::fromLatin1(groups[pick(7)]), pick(3) ? QStringLiteral("01") : QStringLiteral("02"), pick(4) != 0,
+                       std::nullopt, {}};
+            if (const int h = pick(4); h > 0) e.hired = h == 1 ? first.addDays(-30) : h == 2 ? last : last.addDays(1);
+            for (int n = pick(3); n > 0; --n) e.rows.push_back(first.addDays(pick(int(first.daysTo(last)) + 5) - 2));
+            srv->engine().execute(QStringLiteral("UPDATE tbcMaster SET ReportGroupCode = ?, CompanyCode = ?, EmployeeStatusCode = ?, "
+                                                 "DateHired = ? WHERE Empnum = ?"),
+                                  {e.group.isEmpty() ? QVariant() : QVariant(e.group), e.company, e.active ? "1" : "2",
+                                   e.hired ? QVariant(e.hired->toString(day)) : QVariant(), empnum});
+            for (const QDate& d : e.rows)
+                srv->engine().execute(QStringLiteral("INSERT INTO tbtDataMonth (Empnum, TransDate, WorkMin, Kind) VALUES (?, ?, 60, 'W')"),
+                                      {empnum, d.toString(day)});
+            made.push_back(e);
+        }
+        for (const QString company : {QString(), QStringLiteral("01")}) {
+            std::map<QString, int> expected;   // group -> its active employees
+            for (const Employee& e : made) {
+                if (!e.active || (e.hired && *e.hired > last) || (!company.isEmpty() && e.company != company)) continue;
+                const bool processed = std::any_of(made.begin(), made.end(), [&](const Employee& o) {
+                    return o.active && o.group == e.group &&
+                           std::any_of(o.rows.begin(), o.rows.end(), [&](const QDate& d) { return d >= first && d <= last; });
+                });
+                if (!processed) ++expected[e.group];
+            }
+            std::vector<QStringList> want, got;
+            for (const auto& [group, count] : expected) want.push_back({group, names.at(group), QString::number(count)});
+            for (const UnprocessedGroup& g :
+                 TopLevelData().GroupsWithoutProcessedRows(period.StartDate(), period.EndDate(), !company.isEmpty(), company))
+                got.push_back({g.code, g.name, QString::number(g.employees)});
+            EXPECT_EQ(got, want) << (company.isEmpty() ? "every company" : "company 01");
+        }
+    }
 }
 
 } // namespace
