@@ -265,7 +265,9 @@ TEST_F(LatePayrollScreen, TwoPayrollDatesKeepTheirRowsApartAndAnotherDateChooses
 TEST_F(LatePayrollScreen, ProcessingAllSavesEveryEmployeeUnderThePeriodGuard)
 {
     auto f = Open();
-    msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes, vbQuestion + vbYesNo);
+    // (the question names the special payroll date it processes)
+    msgs.Expect(QStringLiteral("Are you sure you want to process all employee?\r\nPeriod: special payroll date ") + f->PayrollDate(),
+                vbYes, vbQuestion + vbYesNo);
     msgs.Expect("Processing done!", vbOK, vbInformation);
     bool guarded = false, pickerOff = false;
     QObject::connect(f->prbProcess, &QProgressBar::valueChanged, f, [&](int v) {
