@@ -761,11 +761,12 @@ QString PgEngine::grantLogin(const QString& role)
         mends << QStringLiteral("REVOKE %1 FROM %2").arg(m.at(0).toString(), named);
     }
     if (!through.isEmpty())
-        throw ServerError(QStringLiteral("The role %1 is %2: it may act as each (SET ROLE), with rights over the whole server %3, "
+        throw ServerError(QStringLiteral("The role %1 is %2: it may act as %6 (SET ROLE), with rights over the whole server %3, "
                                          "every table of the database %4, or the making of roles (and so of itself a member of "
                                          "the database's owner): it is not made a timekeepers' login. Take the membership back "
                                          "first (%5, as postgres), or give the rights to another login role. Nothing was changed.")
-                              .arg(role, through.join(QStringLiteral("; ")), host, database, mends.join(QStringLiteral("; "))));
+                              .arg(role, through.join(QStringLiteral("; ")), host, database, mends.join(QStringLiteral("; ")),
+                                   through.size() == 1 ? QStringLiteral("it") : QStringLiteral("each")));
     if (r.at(4).toInt() == 1)
         throw ServerError(QStringLiteral("The role %1 may make and change roles (CREATEROLE), and so make itself a member of the "
                                          "database %2's owner: it is not made a timekeepers' login. ALTER ROLE %3 NOCREATEROLE "
