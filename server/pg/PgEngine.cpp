@@ -47,10 +47,11 @@ QString SavepointName(const QString& sql, bool release)
 }
 
 // What the program's statements may find in place of the server's own: every object of the schema
-// public (its functions, operators, types, tables, views, sequences, collations and conversions),
-// the functions the triggers of its tables call, wherever they are, and the schema itself, when
-// neither the database's owner, a superuser nor an extension made it. Each with its owner and the
-// command that drops it.
+// public (its functions, operators, types, tables, views, sequences, collations and conversions)
+// and the schema itself, when neither the database's owner, a superuser nor an extension made it,
+// and every trigger of its tables that the program did not make, whoever made the function it
+// calls (a function of the server's own among them). Each with its owner (a trigger's: its
+// function's) and the command that drops it.
 const char* const kForeignObjects =
     "WITH t AS (SELECT array_agg(r.oid) AS oids FROM pg_roles r, pg_database d WHERE d.datname = current_database() "
     "AND (r.rolsuper OR r.oid = d.datdba)) "
