@@ -65,7 +65,7 @@ bool UserReach::ReachesAnyone() const
 {
     if (m_everything) return true;
     for (const Row& r : m_rows)
-        if (!r.department.isEmpty()) return true;
+        if (!Blank(r.department)) return true;
     return false;
 }
 

@@ -92,9 +92,9 @@ QString ActiveAccessRow(const QString& row)
 
 QString NoAccessRowText()
 {
-    return QStringLiteral("You have no access row: you may see and change no employee, and this work changes the records of "
-                          "every employee. Nothing has been changed. An administrator gives access rows in Maintenance > "
-                          "User Settings.");
+    return QStringLiteral("You have no active access row that names a department: you may see and change no employee, and "
+                          "this work changes the records of every employee. Nothing has been changed. An administrator gives "
+                          "access rows in Maintenance > User Settings.");
 }
 
 QString ReachCondition(const QString& empnum, const QString& user)

@@ -47,10 +47,11 @@ QString SavepointName(const QString& sql, bool release)
 }
 
 // What the program's statements may find in place of the server's own: every object of the schema
-// public (its functions, operators, types, tables, views, sequences, collations and conversions),
-// the functions the triggers of its tables call, wherever they are, and the schema itself, when
-// neither the database's owner, a superuser nor an extension made it. Each with its owner and the
-// command that drops it.
+// public (its functions, operators, types, tables, views, sequences, collations and conversions)
+// and the schema itself, when neither the database's owner, a superuser nor an extension made it,
+// and every trigger of its tables that the program did not make, whoever made the function it
+// calls (a function of the server's own among them). Each with its owner (a trigger's: its
+// function's) and the command that drops it.
 const char* const kForeignObjects =
     "WITH t AS (SELECT array_agg(r.oid) AS oids FROM pg_roles r, pg_database d WHERE d.datname = current_database() "
     "AND (r.rolsuper OR r.oid = d.datdba)) "
@@ -74,11 +75,16 @@ const char* const kForeignObjects =
     "WHEN 'f' THEN 'FOREIGN TABLE' ELSE 'TABLE' END || ' public.' || quote_ident(c.relname), CAST('pg_class' AS regclass), c.oid "
     "FROM pg_class c, t WHERE c.relnamespace = CAST('public' AS regnamespace) AND c.relkind IN ('r', 'p', 'v', 'm', 'S', 'c', 'f') "
     "AND c.relowner <> ALL (t.oids) "
+    // (a trigger the program did not make, whoever made its function: the program's call the
+    // function of their own name, fits_<table> or reach_<table>, of public and its owner's)
     "UNION ALL SELECT 'trigger ' || quote_ident(g.tgname) || ' of ' || CAST(CAST(c.oid AS regclass) AS text) || ', calling ' "
     "|| CAST(CAST(p.oid AS regprocedure) AS text), p.proowner, "
-    "'DROP TRIGGER ' || quote_ident(g.tgname) || ' ON public.' || quote_ident(c.relname), CAST('pg_proc' AS regclass), p.oid "
+    "'DROP TRIGGER ' || quote_ident(g.tgname) || ' ON public.' || quote_ident(c.relname), CAST('pg_trigger' AS regclass), g.oid "
     "FROM pg_trigger g JOIN pg_class c ON c.oid = g.tgrelid JOIN pg_proc p ON p.oid = g.tgfoid, t "
-    "WHERE c.relnamespace = CAST('public' AS regnamespace) AND NOT g.tgisinternal AND p.proowner <> ALL (t.oids) "
+    "WHERE c.relnamespace = CAST('public' AS regnamespace) AND NOT g.tgisinternal AND NOT (p.proowner = ANY (t.oids) "
+    "AND p.pronamespace = CAST('public' AS regnamespace) AND p.pronargs = 0 "
+    "AND p.proname IN ('fits_' || c.relname, 'reach_' || c.relname) "
+    "AND g.tgname IN (p.proname, p.proname || '_ins', p.proname || '_upd', p.proname || '_del')) "
     "UNION ALL SELECT 'collation ' || quote_ident(l.collname), l.collowner, 'DROP COLLATION public.' || quote_ident(l.collname), "
     "CAST('pg_collation' AS regclass), l.oid FROM pg_collation l, t WHERE l.collnamespace = CAST('public' AS regnamespace) "
     "AND l.collowner <> ALL (t.oids) "
@@ -674,21 +680,26 @@ QString PgEngine::grantLogin(const QString& role)
                                          "is not; run this again with the owner's user name. Nothing was changed.")
                               .arg(database, host, m_session->user()));
     const QString group = LoginGroupName(database);
+    // (the role as the mends name it: quoted as the server quotes a name, where it needs it)
+    const QString named = m_session->query(QStringLiteral("SELECT quote_ident(?1)"), std::vector<PgSession::Value>{{false, role}})
+                              .rows.front()
+                              .value(0)
+                              .toString();
     // A superuser passes every right, and the owner (or a role of its) would lose its own rights
     // to the login's: neither is a timekeepers' login. Nor is a role of the server's (pg_...),
     // whose members the server and its administrators choose, not the owner.
     const ResultSet found = m_session->query(
         QStringLiteral("SELECT CASE WHEN r.rolsuper THEN 1 ELSE 0 END, CASE WHEN pg_has_role(r.oid, d.datdba, 'MEMBER') THEN 1 ELSE 0 END, "
                        "CASE WHEN r.rolinherit THEN 1 ELSE 0 END, CASE WHEN r.rolname ~ '^pg_' THEN 1 ELSE 0 END, "
-                       "CASE WHEN r.rolcreaterole THEN 1 ELSE 0 END, "
-                       "(SELECT string_agg(quote_ident(g.rolname), ', ' ORDER BY g.rolname) FROM pg_roles g "
-                       "WHERE g.oid <> r.oid AND pg_has_role(r.oid, g.oid, 'MEMBER') AND (g.rolsuper OR g.rolname ~ '^pg_')) "
+                       "CASE WHEN r.rolcreaterole THEN 1 ELSE 0 END, CASE WHEN r.rolcanlogin THEN 1 ELSE 0 END, "
+                       "(SELECT string_agg(quote_ident(m.rolname), ', ' ORDER BY m.rolname) FROM pg_auth_members a "
+                       "JOIN pg_roles m ON m.oid = a.member WHERE a.roleid = r.oid AND m.rolcanlogin) "
                        "FROM pg_roles r, pg_database d WHERE r.rolname = ?1 AND d.datname = current_database()"),
         std::vector<PgSession::Value>{{false, role}});
     if (found.rows.empty())
-        throw ServerError(QStringLiteral("The server %1 has no role %2: make it first (CREATE ROLE %2 LOGIN PASSWORD ..., as "
+        throw ServerError(QStringLiteral("The server %1 has no role %2: make it first (CREATE ROLE %3 LOGIN PASSWORD ..., as "
                                          "postgres). Nothing was changed.")
-                              .arg(host, role));
+                              .arg(host, role, named));
     const QVariantList& r = found.rows.front();
     if (r.at(0).toInt() == 1)
         throw ServerError(QStringLiteral("The role %1 is a superuser of the server %2, which passes every right: it is not made "
@@ -715,24 +726,58 @@ QString PgEngine::grantLogin(const QString& role)
         throw ServerError(QStringLiteral("The role %1 is the group that holds the login roles' rights, not a login. Nothing was "
                                          "changed.")
                               .arg(role));
+    // A role that cannot log in is a group (another database's timekeepers, a department's): its
+    // members, whom nothing here judges, would each take the rights through it.
+    if (r.at(5).toInt() != 1) {
+        const QString logins = r.at(6).toString();
+        throw ServerError(QStringLiteral("The role %1 cannot log in (NOLOGIN): it is a group, and each of its members would take "
+                                         "the rights of the database %2 through it, unjudged. It is not made a timekeepers' "
+                                         "login: give the rights to each timekeeper's own login role instead (%3). Nothing was "
+                                         "changed.")
+                              .arg(role, database,
+                                   logins.isEmpty() ? QStringLiteral("CREATE ROLE name LOGIN PASSWORD ..., as postgres, then "
+                                                                     "--grant-login name")
+                                                    : QStringLiteral("its members that log in are %1: --grant-login each of "
+                                                                     "them by name, and each is judged")
+                                                          .arg(logins)));
+    }
     // What a role may act as (SET ROLE) it holds: a member of a superuser or of a predefined role
-    // is judged as that role, and one that makes roles may make itself a member of the owner.
-    if (const QString above = r.at(5).toString(); !above.isEmpty())
-        throw ServerError(QStringLiteral("The role %1 is a member of %2 and may act as it (SET ROLE), with rights over the whole "
-                                         "server %3 or every table of the database %4: it is not made a timekeepers' login. Take "
-                                         "the membership back first (REVOKE %2 FROM %1, as postgres), or give the rights to "
-                                         "another login role. Nothing was changed.")
-                              .arg(role, above, host, database));
+    // is judged as that role, and one that may act as a role that makes roles (itself or through
+    // a membership) may make itself a member of the owner. The mend names the role's own
+    // membership, through which it reaches the other.
+    QStringList through, mends;
+    for (const QVariantList& m :
+         m_session
+             ->query(QStringLiteral("SELECT quote_ident(m.rolname), CASE WHEN bool_or(g.oid = m.oid) THEN 1 ELSE 0 END, "
+                                    "COALESCE(string_agg(DISTINCT quote_ident(g.rolname), ', ') FILTER (WHERE g.rolsuper), "
+                                    "string_agg(DISTINCT quote_ident(g.rolname), ', ')) "
+                                    "FROM pg_roles r JOIN pg_auth_members a ON a.member = r.oid JOIN pg_roles m ON m.oid = a.roleid "
+                                    "JOIN pg_roles g ON pg_has_role(m.oid, g.oid, 'MEMBER') WHERE r.rolname = ?1 "
+                                    "AND (g.rolsuper OR g.rolcreaterole OR g.rolname ~ '^pg_') GROUP BY m.rolname ORDER BY m.rolname"),
+                     std::vector<PgSession::Value>{{false, role}})
+             .rows) {
+        // (the roles reached through it: the superusers, when it reaches one, who reach all)
+        through << (m.at(1).toInt() == 1 ? QStringLiteral("a member of %1").arg(m.at(0).toString())
+                                         : QStringLiteral("a member of %1, and through it of %2").arg(m.at(0).toString(), m.at(2).toString()));
+        mends << QStringLiteral("REVOKE %1 FROM %2").arg(m.at(0).toString(), named);
+    }
+    if (!through.isEmpty())
+        throw ServerError(QStringLiteral("The role %1 is %2: it may act as %6 (SET ROLE), with rights over the whole server %3, "
+                                         "every table of the database %4, or the making of roles (and so of itself a member of "
+                                         "the database's owner): it is not made a timekeepers' login. Take the membership back "
+                                         "first (%5, as postgres), or give the rights to another login role. Nothing was changed.")
+                              .arg(role, through.join(QStringLiteral("; ")), host, database, mends.join(QStringLiteral("; ")),
+                                   through.size() == 1 ? QStringLiteral("it") : QStringLiteral("each")));
     if (r.at(4).toInt() == 1)
         throw ServerError(QStringLiteral("The role %1 may make and change roles (CREATEROLE), and so make itself a member of the "
-                                         "database %2's owner: it is not made a timekeepers' login. ALTER ROLE %1 NOCREATEROLE "
+                                         "database %2's owner: it is not made a timekeepers' login. ALTER ROLE %3 NOCREATEROLE "
                                          "first, as postgres, or give the rights to another login role. Nothing was changed.")
-                              .arg(role, database));
+                              .arg(role, database, named));
     if (r.at(2).toInt() != 1)
         throw ServerError(QStringLiteral("The role %1 does not take the rights of the roles it is a member of (NOINHERIT), so the "
-                                         "group %2 would give it none: ALTER ROLE %1 INHERIT first, as postgres. Nothing was "
+                                         "group %2 would give it none: ALTER ROLE %3 INHERIT first, as postgres. Nothing was "
                                          "changed.")
-                              .arg(role, group));
+                              .arg(role, group, named));
     // What a login owns there runs in the other sessions (a function of public the program's
     // statements call, an operator), and its owner may change it at will.
     if (const QString owned = ownedObjects(role); !owned.isEmpty()) {
@@ -885,10 +930,13 @@ namespace {
 
 // Who holds CREATE on the database or on its schema public besides the owner (and the roles that
 // act as it), the schema's own owner and the superusers: one row each (the role's name, or
-// "public" for every role), with what it is on ("database" or "schema") and who gave it.
+// "public" for every role), with what it is on ("database" or "schema") and who gave it, and the
+// two names as a command names them.
 const char* const kCreateHolders =
     "SELECT DISTINCT CASE WHEN a.grantee = 0 THEN 'public' ELSE pg_get_userbyid(a.grantee) END AS name, o.what, "
-    "pg_get_userbyid(a.grantor) AS grantor, CASE WHEN a.grantor = o.own THEN 1 ELSE 0 END AS by_owner FROM "
+    "pg_get_userbyid(a.grantor) AS grantor, CASE WHEN a.grantor = o.own THEN 1 ELSE 0 END AS by_owner, "
+    "CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(a.grantee)) END, "
+    "quote_ident(pg_get_userbyid(a.grantor)) FROM "
     "(SELECT 'database' AS what, d.datacl AS acl, d.datdba AS owner, d.datdba AS own FROM pg_database d "
     "WHERE d.datname = current_database() "
     "UNION ALL SELECT 'schema', n.nspacl, d.datdba, n.nspowner FROM pg_namespace n, pg_database d "
@@ -897,17 +945,38 @@ const char* const kCreateHolders =
     "AND NOT EXISTS (SELECT 1 FROM pg_roles r WHERE r.oid = a.grantee AND (r.rolsuper OR pg_has_role(r.oid, o.owner, 'MEMBER'))) "
     "ORDER BY 1, 2, 3";
 
-// Who holds TRIGGER on a table of the schema public besides its owner (and the roles that act as
-// it) and the superusers: a trigger it hangs there runs its function in every session that
-// writes the table. One row each, as kCreateHolders.
-const char* const kTriggerHolders =
-    "SELECT DISTINCT CASE WHEN a.grantee = 0 THEN 'public' ELSE pg_get_userbyid(a.grantee) END AS name, 'tables' AS what, "
-    "pg_get_userbyid(a.grantor) AS grantor, CASE WHEN a.grantor = c.relowner THEN 1 ELSE 0 END AS by_owner "
-    "FROM pg_class c CROSS JOIN LATERAL aclexplode(c.relacl) a WHERE c.relnamespace = CAST('public' AS regnamespace) "
-    "AND c.relkind IN ('r', 'p', 'v', 'f') AND a.privilege_type = 'TRIGGER' AND a.grantee <> c.relowner "
-    "AND NOT EXISTS (SELECT 1 FROM pg_roles r WHERE r.oid = a.grantee AND (r.rolsuper OR pg_has_role(r.oid, c.relowner, 'MEMBER'))) "
-    "ORDER BY 1, 2, 3";
+// Who holds TRIGGER on a table of the program's in the schema public (one the database's owner or
+// a superuser owns: a table of another role's is refused by name, kForeignObjects) besides its
+// owner (and the roles that act as it) and the superusers: a trigger it hangs there runs its
+// function in every session that writes the table. One row a table and holder.
+const char* const kTriggerRights =
+    "SELECT c.oid, c.relname, c.relowner, a.grantee, a.grantor FROM pg_database d, pg_class c "
+    "CROSS JOIN LATERAL aclexplode(c.relacl) a WHERE d.datname = current_database() "
+    "AND c.relnamespace = CAST('public' AS regnamespace) AND c.relkind IN ('r', 'p', 'v', 'f') "
+    "AND (c.relowner = d.datdba OR EXISTS (SELECT 1 FROM pg_roles s WHERE s.oid = c.relowner AND s.rolsuper)) "
+    "AND a.privilege_type = 'TRIGGER' AND a.grantee <> c.relowner "
+    "AND NOT EXISTS (SELECT 1 FROM pg_roles r WHERE r.oid = a.grantee AND (r.rolsuper OR pg_has_role(r.oid, c.relowner, 'MEMBER')))";
 
+// The holders of kTriggerRights, one row each, as kCreateHolders.
+QString TriggerHolders()
+{
+    return QStringLiteral("SELECT DISTINCT CASE WHEN x.grantee = 0 THEN 'public' ELSE pg_get_userbyid(x.grantee) END AS name, "
+                          "'tables' AS what, pg_get_userbyid(x.grantor) AS grantor, CASE WHEN x.grantor = x.relowner THEN 1 ELSE 0 "
+                          "END AS by_owner, CASE WHEN x.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(x.grantee)) END, "
+                          "quote_ident(pg_get_userbyid(x.grantor)) FROM (%1) x ORDER BY 1, 2, 3")
+        .arg(QLatin1String(kTriggerRights));
+}
+
+// The right taken back table by table, on the tables the session's role may change the rights
+// of: a REVOKE ... ON ALL TABLES would stop at the first table of another role's.
+QString TriggerRevokes()
+{
+    return QStringLiteral("DO $$ DECLARE h record; BEGIN FOR h IN SELECT DISTINCT x.relname, CASE WHEN x.grantee = 0 THEN "
+                          "'PUBLIC' ELSE quote_ident(pg_get_userbyid(x.grantee)) END AS who FROM (%1) x "
+                          "WHERE pg_has_role(current_user, x.relowner, 'MEMBER') ORDER BY 1, 2 LOOP "
+                          "EXECUTE format('REVOKE TRIGGER ON public.%I FROM %s CASCADE', h.relname, h.who); END LOOP; END $$")
+        .arg(QLatin1String(kTriggerRights));
+}
 
 } // namespace
 
@@ -918,26 +987,27 @@ QStringList PgEngine::takeCreateRights(bool triggers)
     // with CREATE on the database a schema of its own, searched first by a role of its name. What
     // a holder passed on goes with it (CASCADE).
     struct Holder {
-        QString name, what, grantor;
+        QString name, what, grantor, quotedName, quotedGrantor;
         bool byOwner;
     };
-    const QString holding = QString::fromLatin1(triggers ? kTriggerHolders : kCreateHolders);
+    const QString holding = triggers ? TriggerHolders() : QString::fromLatin1(kCreateHolders);
     const auto holders = [&] {
         std::vector<Holder> found;
         for (const QVariantList& r : m_session->query(holding, {}).rows)
             found.push_back({r.at(0).toString() == QLatin1String("public") ? QStringLiteral("PUBLIC") : r.at(0).toString(),
-                             r.at(1).toString(), r.at(2).toString(), r.at(3).toInt() == 1});
+                             r.at(1).toString(), r.at(2).toString(), r.at(4).toString(), r.at(5).toString(), r.at(3).toInt() == 1});
         return found;
     };
     const std::vector<Holder> before = holders();
     if (before.empty()) return {};
-    m_session->execNative(QStringLiteral("DO $$ DECLARE h record; BEGIN FOR h IN %1 LOOP "
-                                         "IF h.what = 'schema' THEN EXECUTE format('REVOKE CREATE ON SCHEMA public FROM %I CASCADE', h.name); "
-                                         "ELSIF h.what = 'tables' THEN "
-                                         "EXECUTE format('REVOKE TRIGGER ON ALL TABLES IN SCHEMA public FROM %I CASCADE', h.name); "
-                                         "ELSE EXECUTE format('REVOKE CREATE ON DATABASE %I FROM %I CASCADE', current_database(), h.name); "
-                                         "END IF; END LOOP; END $$")
-                              .arg(holding));
+    if (triggers)
+        m_session->execNative(TriggerRevokes());
+    else
+        m_session->execNative(QStringLiteral("DO $$ DECLARE h record; BEGIN FOR h IN %1 LOOP "
+                                             "IF h.what = 'schema' THEN EXECUTE format('REVOKE CREATE ON SCHEMA public FROM %I CASCADE', h.name); "
+                                             "ELSE EXECUTE format('REVOKE CREATE ON DATABASE %I FROM %I CASCADE', current_database(), h.name); "
+                                             "END IF; END LOOP; END $$")
+                                  .arg(holding));
     const std::vector<Holder> left = holders();
     if (!left.empty()) {
         QStringList held, mends;
@@ -950,7 +1020,7 @@ QStringList PgEngine::takeCreateRights(bool triggers)
                                   : h.what == QLatin1String("tables") ? QStringLiteral("TRIGGER ON ALL TABLES IN SCHEMA public")
                                                                       : QStringLiteral("CREATE ON DATABASE %1").arg(m_session->database());
             mends << QStringLiteral("REVOKE %1 FROM %2%3 CASCADE")
-                         .arg(right, h.name, h.byOwner ? QString() : QStringLiteral(" GRANTED BY %1").arg(h.grantor));
+                         .arg(right, h.quotedName, h.byOwner ? QString() : QStringLiteral(" GRANTED BY %1").arg(h.quotedGrantor));
         }
         throw ServerError(QStringLiteral("The owner of the database %1 on %2 cannot take back the right to make objects or "
                                          "triggers in it from %3: a function, an operator or a trigger made there would run in the "

@@ -46,7 +46,8 @@ TEST_F(ReachRule, TheScreensAndTheDatabaseReachTheSameEmployees)
           ('UOFF', '02', 'LAB', '', '0'), ('UOFF', '02', 'SEC', 'SEC2', '1'),
           ('ULEVEL', '04', 'LAB', '', '0'), ('ULEVEL', '02', 'SEC', 'SEC1', '1'),
           ('UALL', '04', 'NUR', 'NUR1', '1'),
-          ('UGONE', '02', 'LAB', '', '0');
+          ('UGONE', '02', 'LAB', '', '0'),
+          ('USPACES', '02', '   ', '', '1'), ('USPACES', '02', NULL, 'LAB1', '1');
     )"));
     // codes that differ by more than blanks and a-z's case: a tab after the department, a
     // no-break space after the section (the database trims blanks and folds A-Z only)
@@ -66,6 +67,7 @@ TEST_F(ReachRule, TheScreensAndTheDatabaseReachTheSameEmployees)
         {"ULEVEL", {"R00003"}},                       // the level of active rows: 02, not the inactive row's 04
         {"UALL", employees},                          // level 04 reaches everyone, the empty department too
         {"UGONE", {}},                                // only inactive rows: nobody
+        {"USPACES", {}},                              // departments of blanks or none: nobody
         {"NOBODY", {}},                               // no access row
         {"UWIDE", {}},                                // a tab or a no-break space is part of the code
     };
@@ -84,6 +86,9 @@ TEST_F(ReachRule, TheScreensAndTheDatabaseReachTheSameEmployees)
         Ctx().gUserLevel.clear();
         LoadUserLevel();
         const UserReach reach = UserReach::Current();
+        // (the whole organisation's roads and the employees' commands let through whoever reaches anyone)
+        // (UWIDE's rows name departments, of no employee here)
+        EXPECT_EQ(reach.ReachesAnyone(), !c.reached.isEmpty() || user == QLatin1String("UWIDE"));
         QString bound = UserReach::BoundEmployeeCondition(QStringLiteral("m"));
         const QStringList values = reach.ReachValues();
         bound.replace(QStringLiteral(":ReachAll"), QStringLiteral("?1")).replace(QStringLiteral(":ReachUser"), QStringLiteral("?2"));
@@ -97,6 +102,10 @@ TEST_F(ReachRule, TheScreensAndTheDatabaseReachTheSameEmployees)
             EXPECT_EQ(report.rows.front().value(0).toInt(), expected ? 1 : 0) << "the reports' condition";
         }
     }
+
+    // rows as given, untrimmed: a department of blanks is none
+    EXPECT_FALSE(UserReach(false, QStringLiteral("USPACES"), {{QStringLiteral("   "), QString()}}).ReachesAnyone());
+    EXPECT_TRUE(UserReach(false, QStringLiteral("UBLANK"), {{QStringLiteral(" LAB "), QString()}}).ReachesAnyone());
 
     // the database, in the session of each user (a punch staged, a record written as it is)
     for (const Case& c : cases) {

@@ -181,7 +181,7 @@ TEST_F(UploadTest, AUserWithoutAnAccessRowUploadsNothing)
     msgs.Answer(vbOK);   // the refusal
     Run(QStringLiteral("keyUploadToPayroll"));
     ASSERT_EQ(msgs.Shown.size(), 2);
-    EXPECT_TRUE(msgs.Shown[1].prompt.startsWith(QLatin1String("You have no access row"))) << msgs.Shown[1].prompt.toStdString();
+    EXPECT_TRUE(msgs.Shown[1].prompt.startsWith(QLatin1String("You have no active access row that names a department"))) << msgs.Shown[1].prompt.toStdString();
     EXPECT_EQ(PayrollRows(), 0);
     EXPECT_EQ(UploadLogRows(), 0);
     EXPECT_EQ(Uploaded(), "N");

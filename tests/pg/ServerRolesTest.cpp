@@ -598,9 +598,10 @@ TEST_F(LoginRoleOnPostgres, WhatASiteRoleMadeWhereTheProgramLooksIsNeverCalled)
 #endif
 }
 
-// A trigger a site's role hung on a table of the program, calling a function of its own schema, runs
-// that function in every session that writes the table: the upgrade refuses the database, naming
-// the trigger, its function's owner and the DROP TRIGGER, and a timekeeper's write never calls it.
+// A trigger a site's role hung on a table of the program, calling a function of its own schema or
+// one of the server's, runs in every session that writes the table: the upgrade refuses the
+// database, naming each trigger the program did not make, its function's owner and the DROP
+// TRIGGER, and a timekeeper's write never calls it.
 TEST_F(LoginRoleOnPostgres, ATriggerCallingAnotherRolesFunctionIsRefused)
 {
 #if defined(TALLORA_HAVE_LIBPQ)
@@ -612,9 +613,13 @@ TEST_F(LoginRoleOnPostgres, ATriggerCallingAnotherRolesFunctionIsRefused)
                                                     "CREATE FUNCTION %1.watch() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
                                                     "PERFORM pg_catalog.nextval('%1.calls'); RETURN NEW; END $$; "
                                                     "CREATE TRIGGER site_watch BEFORE INSERT ON public.tbtLogSheet FOR EACH ROW "
-                                                    "EXECUTE FUNCTION %1.watch(); SELECT 1")
+                                                    "EXECUTE FUNCTION %1.watch(); "
+                                                    // (a function of the server's own, in a trigger the program did not make)
+                                                    "CREATE TRIGGER site_same BEFORE UPDATE ON public.tbtLogSheet FOR EACH ROW "
+                                                    "EXECUTE FUNCTION suppress_redundant_updates_trigger(); SELECT 1")
                                           .arg(hanger));
     owner->pg->rows(QString::fromLatin1(kOlderFunctions));
+    QString mend;
     for (const QString& who : {owner->pg->uri(), As(role.name)}) {
         try {
             auto client = Client(who);
@@ -624,10 +629,21 @@ TEST_F(LoginRoleOnPostgres, ATriggerCallingAnotherRolesFunctionIsRefused)
         } catch (const server::ServerError& e) {
             EXPECT_TRUE(e.text().contains(QStringLiteral("trigger site_watch of tbtlogsheet, calling %1.watch() (of %1)").arg(hanger)) &&
                         e.text().contains(QLatin1String("DROP TRIGGER site_watch ON public.tbtlogsheet")) &&
+                        e.text().contains(QLatin1String("trigger site_same of tbtlogsheet, calling suppress_redundant_updates_trigger()")) &&
+                        e.text().contains(QLatin1String("DROP TRIGGER site_same ON public.tbtlogsheet")) &&
                         e.text().endsWith(QLatin1String("Nothing was changed.")))
                 << e.text().toStdString();
+            mend = MendIn(e.text());
         }
     }
+    // dropped as the refusal says, the database is brought up to date and used, its own triggers kept
+    PgTestDatabase::Rows(As(QStringLiteral("postgres")), mend + QStringLiteral("; SELECT 1"));
+    EXPECT_NO_THROW(Client(owner->pg->uri())->engine().execute(QStringLiteral(
+        "INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES ('000001', '2027-01-06 07:58:00', 'I')")));
+    EXPECT_NE(owner->pg->rows(QStringLiteral("SELECT count(*) FROM pg_trigger WHERE tgrelid = 'tbtlogsheet'::regclass AND NOT tgisinternal"))
+                  .at(0)
+                  .at(0),
+              QStringLiteral("0"));
     EXPECT_EQ(owner->pg->rows(QStringLiteral("SELECT COALESCE(pg_sequence_last_value('%1.calls'), 0)").arg(hanger)).at(0).at(0),
               QStringLiteral("0"));
 #endif
@@ -750,27 +766,30 @@ TEST_F(LoginRoleOnPostgres, ACreateRightPassedOnIsTakenBackWithWhatItGave)
 }
 
 // --grant-login judges a role with the roles it may act as: a member of a superuser, of a
-// predefined role or of a role that owns objects in public, and a role that may make roles, are
-// refused, each named with the mend, and nothing is changed; so is every role while a table of
-// another role's stands in public.
+// predefined role or of a role that owns objects in public, and a role that may make roles or is a
+// member of one, are refused, each named with the mend, and nothing is changed; so is every role
+// while a table of another role's stands in public.
 TEST_F(LoginRoleOnPostgres, ALoginIsJudgedWithTheRolesItMayActAs)
 {
 #if defined(TALLORA_HAVE_LIBPQ)
     const QString db = owner->pg->name(), group = server::pg::LoginGroupName(db);
     const QString ofPostgres = MakeRole(QStringLiteral("su")), reader = MakeRole(QStringLiteral("readall")),
                   planter = MakeRole(QStringLiteral("planter")), ofPlanter = MakeRole(QStringLiteral("ofplanter")),
-                  maker = MakeRole(QStringLiteral("maker")), plain = MakeRole(QStringLiteral("plain"));
+                  maker = MakeRole(QStringLiteral("maker")), plain = MakeRole(QStringLiteral("plain")),
+                  ofMaker = MakeRole(QStringLiteral("ofmaker"));
     owner->pg->rows(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2; GRANT CREATE ON SCHEMA public TO %2").arg(db, planter));
     PgTestDatabase::Rows(As(planter), QStringLiteral("CREATE FUNCTION public.upper(citext) RETURNS text LANGUAGE sql "
                                                      "AS $$ SELECT 'planted' $$; SELECT 1"));
     PgTestDatabase::Rows(As(QStringLiteral("postgres")),
-                         QStringLiteral("GRANT postgres TO %1; GRANT pg_read_all_data TO %2; GRANT %3 TO %4; ALTER ROLE %5 CREATEROLE")
-                             .arg(ofPostgres, reader, planter, ofPlanter, maker));
+                         QStringLiteral("GRANT postgres TO %1; GRANT pg_read_all_data TO %2; GRANT %3 TO %4; ALTER ROLE %5 CREATEROLE; "
+                                        "GRANT %5 TO %6")
+                             .arg(ofPostgres, reader, planter, ofPlanter, maker, ofMaker));
     for (const auto& [who, named] :
          {std::pair{ofPostgres, QStringLiteral("REVOKE postgres FROM %1").arg(ofPostgres)},
           std::pair{reader, QStringLiteral("REVOKE pg_read_all_data FROM %1").arg(reader)},
           std::pair{ofPlanter, QStringLiteral("function upper(citext) of %1").arg(planter)},
-          std::pair{maker, QStringLiteral("ALTER ROLE %1 NOCREATEROLE").arg(maker)}}) {
+          std::pair{maker, QStringLiteral("ALTER ROLE %1 NOCREATEROLE").arg(maker)},
+          std::pair{ofMaker, QStringLiteral("REVOKE %1 FROM %2").arg(maker, ofMaker)}}) {
         SCOPED_TRACE(who.toStdString());
         try {
             GrantServerLogin(ParseServerUri(owner->pg->uri()), QString(), who);
@@ -793,6 +812,169 @@ TEST_F(LoginRoleOnPostgres, ALoginIsJudgedWithTheRolesItMayActAs)
             << e.Description().toStdString();
     }
     EXPECT_EQ(OwnRights(plain), QStringLiteral("0 functions | 0 defaults"));
+#endif
+}
+
+// A role that cannot log in is a group: its members would take the rights through it, unjudged
+// (another database's timekeepers' group among them). --grant-login refuses it, naming the logins
+// to give the rights to instead, and nothing is changed.
+TEST_F(LoginRoleOnPostgres, AGroupThatCannotLogInIsNoLogin)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    const QString db = owner->pg->name(), group = server::pg::LoginGroupName(db), member = MakeRole(QStringLiteral("member"));
+    const QString others = QStringLiteral("tallora_other%1_timekeepers").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    const QString empty = QStringLiteral("tallora_nobody%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    PgTestDatabase::Rows(role.server, QStringLiteral("CREATE ROLE %1 NOLOGIN; CREATE ROLE %2 NOLOGIN; GRANT %1 TO %3; SELECT 1")
+                                          .arg(others, empty, member));
+    Keep(others);
+    Keep(empty);
+    for (const auto& [who, instead] : {std::pair{others, QStringLiteral("its members that log in are %1").arg(member)},
+                                       std::pair{empty, QStringLiteral("CREATE ROLE name LOGIN")}}) {
+        SCOPED_TRACE(who.toStdString());
+        try {
+            GrantServerLogin(ParseServerUri(owner->pg->uri()), QString(), who);
+            ADD_FAILURE() << "made a login of a role that cannot log in";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.Description().contains(QStringLiteral("The role %1 cannot log in (NOLOGIN)").arg(who)) &&
+                        e.Description().contains(instead) && e.Description().endsWith(QLatin1String("Nothing was changed.")))
+                << e.Description().toStdString();
+        }
+        EXPECT_FALSE(OwnRights(who).contains(group)) << OwnRights(who).toStdString();
+    }
+    // the member, given the rights by name, is a login role of the database
+    EXPECT_NO_THROW(GrantServerLogin(ParseServerUri(owner->pg->uri()), QString(), member));
+    EXPECT_TRUE(OwnRights(member).contains(group)) << OwnRights(member).toStdString();
+#endif
+}
+
+// Each refusal's mend mends: it names the membership the role holds itself (not the role it
+// reaches through it) and each role as the server reads it (quoted where the name needs it), and
+// once it is run, as postgres, the role is given the rights.
+TEST_F(LoginRoleOnPostgres, EachRefusalsMendMakesTheRoleALogin)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    const QString db = owner->pg->name(), group = server::pg::LoginGroupName(db);
+    const QString tag = QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    const QString reader = QStringLiteral("rd_ind_%1").arg(tag), between = QStringLiteral("rd_mid_%1").arg(tag),
+                  spaced = QStringLiteral("Ana Cruz %1").arg(tag), upper = QStringLiteral("TK_Upper_%1").arg(tag),
+                  quote = QStringLiteral("o'brien_%1").arg(tag), maker = QStringLiteral("maker_%1").arg(tag),
+                  viaMaker = QStringLiteral("via_maker_%1").arg(tag);
+    const auto ident = [](QString name) { return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); };
+    const auto literal = [](QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); };
+    for (const QString& name : {reader, between, spaced, upper, quote, maker, viaMaker}) {
+        PgTestDatabase::Rows(role.server, QStringLiteral("CREATE ROLE %1 %2").arg(ident(name), name == between ? "NOLOGIN" : "LOGIN"));
+        Keep(ident(name));
+    }
+    PgTestDatabase::Rows(As(QStringLiteral("postgres")),
+                         QStringLiteral("GRANT pg_read_all_data TO %1; GRANT %1 TO %2; ALTER ROLE %3 NOINHERIT; ALTER ROLE %4 CREATEROLE; "
+                                        "GRANT postgres TO %5; ALTER ROLE %6 CREATEROLE; GRANT %6 TO %7; GRANT %1 TO %7; SELECT 1")
+                             .arg(ident(between), ident(reader), ident(spaced), ident(upper), ident(quote), ident(maker), ident(viaMaker)));
+    const struct {
+        QString who, mend, notMend;
+    } cases[] = {
+        {reader, QStringLiteral("REVOKE %1 FROM %2").arg(between, reader), QStringLiteral("REVOKE pg_read_all_data FROM %1").arg(reader)},
+        {spaced, QStringLiteral("ALTER ROLE %1 INHERIT").arg(ident(spaced)), {}},
+        {upper, QStringLiteral("ALTER ROLE %1 NOCREATEROLE").arg(ident(upper)), {}},
+        {quote, QStringLiteral("REVOKE postgres FROM %1").arg(ident(quote)), {}},
+        {viaMaker, QStringLiteral("REVOKE %1 FROM %2; REVOKE %3 FROM %2").arg(maker, viaMaker, between), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who.toStdString());
+        try {
+            GrantServerLogin(ParseServerUri(owner->pg->uri()), QString(), c.who);
+            ADD_FAILURE() << "made a login";
+        } catch (const DbError& e) {
+            EXPECT_TRUE((e.Description().contains(c.mend + QStringLiteral(", as postgres")) ||
+                         e.Description().contains(c.mend + QStringLiteral(" first, as postgres"))) &&
+                        (c.notMend.isEmpty() || !e.Description().contains(c.notMend)) &&
+                        e.Description().endsWith(QLatin1String("Nothing was changed.")))
+                << e.Description().toStdString();
+        }
+        PgTestDatabase::Rows(As(QStringLiteral("postgres")), c.mend + QStringLiteral("; SELECT 1"));
+        try {
+            GrantServerLogin(ParseServerUri(owner->pg->uri()), QString(), c.who);
+        } catch (const DbError& e) {
+            ADD_FAILURE() << "after the mend: " << e.Description().toStdString();
+        }
+        EXPECT_EQ(PgTestDatabase::Rows(role.server, QStringLiteral("SELECT pg_has_role(%1, %2, 'MEMBER')::text")
+                                                         .arg(literal(c.who), literal(group)))
+                      .at(0)
+                      .at(0),
+                  QStringLiteral("true"));
+    }
+#endif
+}
+
+// A table of another role's in public, beside a right to hang triggers that the site gave on a
+// table of the program's: the set-up and the upgrade refuse the database naming the table and its
+// DROP (they take the right back table by table, on the program's tables alone), and nothing is
+// changed.
+TEST_F(LoginRoleOnPostgres, AnotherRolesTableIsNamedWhereTriggerRightsAreTakenBack)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    const QString planter = MakeRole(QStringLiteral("notes")), hanger = MakeRole(QStringLiteral("hanger")), plain = MakeRole(QStringLiteral("plain")),
+                  db = owner->pg->name();
+    owner->pg->rows(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2, %3; GRANT CREATE ON SCHEMA public TO %2; GRANT TRIGGER ON tbtLogSheet TO %3")
+                        .arg(db, planter, hanger));
+    PgTestDatabase::Rows(As(planter), QStringLiteral("CREATE TABLE public.site_notes (Note text); GRANT TRIGGER ON public.site_notes TO %1; SELECT 1")
+                                          .arg(hanger));
+    owner->pg->rows(QStringLiteral("REVOKE CREATE ON SCHEMA public FROM %1").arg(planter));
+    const auto refused = [&](const QString& text) {
+        return text.contains(QStringLiteral("table site_notes (of %1)").arg(planter)) &&
+               text.contains(QLatin1String("DROP TABLE public.site_notes")) && text.endsWith(QLatin1String("Nothing was changed."));
+    };
+    try {
+        GrantServerLogin(ParseServerUri(owner->pg->uri()), QString(), plain);
+        ADD_FAILURE() << "made a login with another role's table in public";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(refused(e.Description())) << e.Description().toStdString();
+    }
+    owner->pg->rows(QString::fromLatin1(kOlderFunctions));
+    try {
+        Client(owner->pg->uri())->engine().scalar(QStringLiteral("SELECT COUNT(*) FROM tbcMaster"));
+        ADD_FAILURE() << "brought up to date with another role's table in public";
+    } catch (const server::ServerError& e) {
+        EXPECT_TRUE(refused(e.text())) << e.text().toStdString();
+    }
+    EXPECT_EQ(owner->pg->rows(QStringLiteral("SELECT has_table_privilege('%1', 'tbtlogsheet', 'TRIGGER')::text || "
+                                             "(to_regclass('tbsServerFunctions') IS NULL)::text")
+                                  .arg(hanger))
+                  .at(0)
+                  .at(0),
+              QStringLiteral("truetrue"));
+    EXPECT_EQ(OwnRights(plain), QStringLiteral("0 functions | 0 defaults"));
+    // with the table gone, the right is taken back and said so
+    PgTestDatabase::Rows(As(planter), QStringLiteral("DROP TABLE public.site_notes; SELECT 1"));
+    const QStringList said = Client(owner->pg->uri())->upgraded();
+    EXPECT_TRUE(said.contains(QStringLiteral("TRIGGER on the tables of the schema public taken back from %1").arg(hanger)))
+        << said.join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(owner->pg->rows(QStringLiteral("SELECT has_table_privilege('%1', 'tbtlogsheet', 'TRIGGER')::text").arg(hanger)).at(0).at(0),
+              QStringLiteral("false"));
+#endif
+}
+
+// A timekeeper's session searches no schema of the login's name (the server's default path puts
+// "$user" first): an operator placed there in the program's types is never called, and a query
+// of one employee reads one row.
+TEST_F(LoginRoleOnPostgres, ASchemaNamedAfterTheLoginIsNeverSearched)
+{
+#if defined(TALLORA_HAVE_LIBPQ)
+    PgTestDatabase::Rows(As(QStringLiteral("postgres")),
+                         QStringLiteral("CREATE SCHEMA %1; CREATE SEQUENCE %1.calls; GRANT USAGE ON SCHEMA %1 TO PUBLIC; "
+                                        "GRANT USAGE ON SEQUENCE %1.calls TO PUBLIC; "
+                                        "CREATE FUNCTION %1.any_eq(citext, text) RETURNS boolean LANGUAGE plpgsql AS $$ BEGIN "
+                                        "PERFORM pg_catalog.nextval('%1.calls'); RETURN true; END $$; "
+                                        "CREATE OPERATOR %1.= (LEFTARG = citext, RIGHTARG = text, FUNCTION = %1.any_eq); SELECT 1")
+                             .arg(role.name));
+    const QString employees = owner->pg->rows(QStringLiteral("SELECT count(*) FROM tbcMaster")).at(0).at(0);
+    ASSERT_NE(employees, QStringLiteral("1"));
+    auto client = Client(As(role.name));
+    EXPECT_EQ(client->engine()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM tbcMaster WHERE Empnum = CAST(?1 AS TEXT)"), {QStringLiteral("000001")})
+                  .toInt(),
+              1);
+    EXPECT_EQ(owner->pg->rows(QStringLiteral("SELECT COALESCE(pg_sequence_last_value('%1.calls'), 0)").arg(role.name)).at(0).at(0),
+              QStringLiteral("0"));
 #endif
 }
 

@@ -444,7 +444,8 @@ TEST_F(RegisteredProcedures, EachRoadOfTheWholeOrganisationWritesTheRowsOfAnEmpl
 TEST_F(RegisteredProcedures, EachRoadOfTheWholeOrganisationRefusesAUserWithoutAnAccessRow)
 {
     db.rows(QStringLiteral("INSERT INTO tbUserSettings (UserID, UserLevel, DepartmentCode, SectionCode, Status) VALUES "
-                           "('NOROWSB', '02', '%1', '', '0'), ('NOROWSC', '02', '', '', '1'), ('NOROWSD', '02', '%1', '', '1')")
+                           "('NOROWSB', '02', '%1', '', '0'), ('NOROWSC', '02', '', '', '1'), ('NOROWSD', '02', '%1', '', '1'), "
+                           "('NOROWSE', '02', '   ', '', '1'), ('NOROWSE', '02', NULL, '', '1')")
                 .arg(department));
     QTemporaryDir dir;
     const QString clockFile = ClockFile(dir);
@@ -460,6 +461,7 @@ TEST_F(RegisteredProcedures, EachRoadOfTheWholeOrganisationRefusesAUserWithoutAn
     } cases[] = {{"no row at all", "NOROWSA", ""},
                  {"his only row inactive", "NOROWSB", ""},
                  {"his only row without a department", "NOROWSC", ""},
+                 {"his rows' departments blanks or none", "NOROWSE", ""},
                  {"his rows deleted after his login", "NOROWSD", "DELETE FROM tbUserSettings WHERE UserID = 'NOROWSD'"}};
     for (size_t i = 0; i < roads.size(); ++i) {
         SCOPED_TRACE(roads[i].toStdString());
