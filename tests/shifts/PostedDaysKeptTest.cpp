@@ -114,13 +114,13 @@ TEST_F(PostedDaysKept, EveryRoadKeepsAPostedDayForAUserBelowLevel04AndNamesTheUs
              // The level-02 user lists the three employees of D01, level 04 all four; those with
              // nothing posted on the date are updated.
              const int listed = kept.isEmpty() ? 4 : 3;
-             msgs.Expect("Are you sure you want to batch update schedule?", vbYes)
+             msgs.ExpectStartingWith("Are you sure you want to batch update schedule?", vbYes)
                  .Expect(QStringLiteral("%1 record(s) has been successfully updated.").arg(kept.isEmpty() ? listed : listed - 1) +
                          kept);
              Click(f, "cmdSave");
              // Wednesday by the same road.
              f->dtpDate->setValue(QDate(2027, 1, 6));
-             msgs.Expect("Are you sure you want to batch update schedule?", vbYes)
+             msgs.ExpectStartingWith("Are you sure you want to batch update schedule?", vbYes)
                  .Expect(QStringLiteral("%1 record(s) has been successfully updated.").arg(listed));
              Click(f, "cmdSave");
          }},
@@ -229,7 +229,7 @@ TEST_F(PostedDaysKept, EveryRoadKeepsTheDaysOfAPeriodAlreadyUploadedToPayroll)
              f->txtCode->setText(QStringLiteral("FB"));
              f->CboType->setCurrentIndex(0);
              emit f->CboType->activated(0);
-             msgs.Expect("Are you sure you want to batch update schedule?", vbYes)
+             msgs.ExpectStartingWith("Are you sure you want to batch update schedule?", vbYes)
                  .Expect("No record was updated. Nothing was changed." + uploadedLine.arg(4));
              Click(f, "cmdSave");
          }},

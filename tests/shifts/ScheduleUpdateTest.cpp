@@ -99,7 +99,17 @@ TEST_F(BatchUpdate, UpdatingWritesTheDateOfEveryListedEmployee)
     auto* f = OpenScreen();
     NewSchedule(f, QDate(2027, 1, 6), "N", 1);
     TakeSent();
-    msgs.Expect(kBatchQuestion, vbYes, vbQuestion + vbYesNo + vbDefaultButton2, ApplicationTitle())
+    // the question names the day, the schedule, the filters and the employees; No writes nothing
+    const QString question = kBatchQuestion + QStringLiteral(
+                                                  "\r\nDate: 01/06/2027, Code: N - NIGHT, Type: SHIFTING\r\n"
+                                                  "Department: All departments, Status: 1, Report Group: All Groups, "
+                                                  "Section: Any Section\r\n4 employees: ") +
+                             Listed(f).join(QStringLiteral(", "));
+    auto before = test::DumpTables(db);
+    msgs.Expect(question, vbNo, vbQuestion + vbYesNo + vbDefaultButton2, ApplicationTitle());
+    Click(f, "cmdSave");
+    test::ExpectSameTables(before, test::DumpTables(db));
+    msgs.Expect(question, vbYes, vbQuestion + vbYesNo + vbDefaultButton2, ApplicationTitle())
         .Expect("4 record(s) has been successfully updated.", vbOK, vbInformation);
     Click(f, "cmdSave");
     const QStringList sent = SentStarting("proc_TIMEKEEPING_Save_BatchUpdateSchedule");
@@ -131,7 +141,7 @@ TEST_F(BatchUpdate, UpdateWritesOnlyTheListItsFiltersShow)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched"), 0);
     EXPECT_EQ(Listed(f), QStringList({"000004"}));
 
-    msgs.Expect(kBatchQuestion, vbYes).Expect("1 record(s) has been successfully updated.");
+    msgs.ExpectStartingWith(kBatchQuestion, vbYes).Expect("1 record(s) has been successfully updated.");
     Click(f, "cmdSave");
     EXPECT_EQ(Rows("SELECT DISTINCT Empnum FROM tbtMultiSched"), (std::vector<QStringList>{{"000004"}}));
 
@@ -240,7 +250,7 @@ TEST_F(ReachOfTheWrites, BatchUpdateAndRetrievalWriteOnlyTheEmployeesTheUserReac
              f->txtCode->setText(QStringLiteral("FB"));
              f->CboType->setCurrentIndex(0);
              emit f->CboType->activated(0);
-             msgs.Expect(kBatchQuestion, vbYes).Expect("2 record(s) has been successfully updated.");
+             msgs.ExpectStartingWith(kBatchQuestion, vbYes).Expect("2 record(s) has been successfully updated.");
              Click(f, "cmdSave");
          }},
         {"retrieval of the previous month",
@@ -302,7 +312,7 @@ TEST_F(MovedOutOfReach, BatchUpdateWritesNobodyForAnEmployeeMovedOutOfReachAfter
     f->txtCode->setText(QStringLiteral("FB"));
     f->CboType->setCurrentIndex(0);
     emit f->CboType->activated(0);
-    msgs.Expect(kBatchQuestion, vbYes).Expect(server::NotReachedText(QStringLiteral("000002")));
+    msgs.ExpectStartingWith(kBatchQuestion, vbYes).Expect(server::NotReachedText(QStringLiteral("000002")));
     Click(f, "cmdSave");
     EXPECT_EQ(msgs.Pending(), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000002'"), 0);
