@@ -83,6 +83,9 @@ struct Screen {
     QStringList ignoredColumns;
     // Further tables a write may touch, put back before each sequence as the screen's own table.
     QStringList kept;
+    // A query whose rows stand for the table's where the walk compares them (the table's rows
+    // with their header's columns); "" the table's own rows.
+    QString compared;
     // Statements run on the screen's table before its rows are kept (more rows to walk over);
     // the table is put back as it was after the screen's walk.
     QStringList setUpRows;
