@@ -75,9 +75,6 @@ namespace {
 // checked by the test named.
 const std::map<QString, const char*> kNotWalked = {
     {"frmRegisterFingerprint", "the enrolment waits for a fingerprint reader's samples"},
-    {"frmBatchUpdateSchedule",
-     "Update writes one day of every employee listed; its question names the day, code, filters and employees "
-     "(BatchUpdate.UpdatingWritesTheDateOfEveryListedEmployee)"},
     {"frmImportDTR",
      "Import and Upload write the range's punches (StaleUpload.*, UploadToLogSheet.*); the preview menu's Delete and the "
      "entry's Save name the punch (Corrections.DeleteWritesTheAuditRowAndRemovesThePunch, "
@@ -378,7 +375,7 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
         if (e == Ev::Write) {
             QPushButton* b = Button(w, pressed.toLatin1().constData());
             if (!b || !b->isEnabled()) continue;
-            QStringList allowed = shown;
+            QStringList allowed = s.wholeList ? s.boxKeys(w) : shown;
             for (const QString& k : s.boxKeys(w))
                 if (!isStored(k)) allowed << k;
             const QString lit = litKeys().join(", "), boxes = s.boxKeys(w).join(", ");

@@ -83,6 +83,9 @@ struct Screen {
     QStringList ignoredColumns;
     // Further tables a write may touch, put back before each sequence as the screen's own table.
     QStringList kept;
+    // The boxes name several records that one write writes together (the employees listed for a
+    // day): a write may change any of them, stored or not, and its question names each.
+    bool wholeList = false;
     // A query whose rows stand for the table's where the walk compares them (the table's rows
     // with their header's columns); "" the table's own rows.
     QString compared;
