@@ -75,10 +75,6 @@ namespace {
 // checked by the test named.
 const std::map<QString, const char*> kNotWalked = {
     {"frmRegisterFingerprint", "the enrolment waits for a fingerprint reader's samples"},
-    {"frmImportDTR",
-     "Import and Upload write the range's punches (StaleUpload.*, UploadToLogSheet.*); the preview menu's Delete and the "
-     "entry's Save name the punch (Corrections.DeleteWritesTheAuditRowAndRemovesThePunch, "
-     "Corrections.AddNewOpensTheDialogWithTheOppositeTypeAndSavesTheAddition)"},
     {"frmProcessLateOT", "Process writes the late filings of every listed employee of a payroll date (LatePayrollScreen.*; processing one employee is asked naming him)"},
     {"frmUploadToPayrollIndividual", "Upload to Payroll sends the ticked employees' processed days (UploadIndividualScreenTest)"},
 };
@@ -181,6 +177,8 @@ protected:
     {
         return name.isEmpty() ? nullptr : w->findChild<QPushButton*>(name);   // "": the screen has none
     }
+    // A menu item by its name (a writer that is no button: a context menu's Delete).
+    static QAction* MenuItem(QWidget* w, const QString& name) { return name.isEmpty() ? nullptr : w->findChild<QAction*>(name); }
     static bool On(QWidget* w, const char* name) { return On(w, QString::fromLatin1(name)); }
     static bool On(QWidget* w, const QString& name)
     {
@@ -329,7 +327,7 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
     QStringList writers;   // the buttons of the Ev::Write events, from events[firstWrite] on
     const int firstWrite = int(events.size());
     for (const QString& writer : s.writers)
-        if (Button(w, writer.toLatin1().constData())) {
+        if (Button(w, writer.toLatin1().constData()) || MenuItem(w, writer)) {
             events.insert(events.end(), {Ev::Write, Ev::Write});
             writers << writer << writer;
         }
@@ -374,7 +372,8 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
         }
         if (e == Ev::Write) {
             QPushButton* b = Button(w, pressed.toLatin1().constData());
-            if (!b || !b->isEnabled()) continue;
+            QAction* item = b ? nullptr : MenuItem(w, pressed);
+            if (b ? !b->isEnabled() : !item || !item->isEnabled()) continue;
             QStringList allowed = s.wholeList ? s.boxKeys(w) : shown;
             for (const QString& k : s.boxKeys(w))
                 if (!isStored(k)) allowed << k;
@@ -382,7 +381,8 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
             const auto before = stored;
             const int outside = Outside(s);
             const int journalled = s.journal.isEmpty() ? 0 : Count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(s.journal));
-            b->click();
+            if (b) b->click();
+            else item->trigger();
             QApplication::processEvents();
             ++presses;
             stored = Stored(s);

@@ -63,7 +63,8 @@ struct Screen {
     std::function<QString(const QString& key)> otherSave;   // a second program's change of the stored row (SQL)
     QString pickButton;   // the button that picks an employee ("" none)
     QStringList picks;    // the codes the employee list answers with
-    // The buttons that write the record shown (pressed now and then).
+    // The buttons that write the record shown (pressed now and then); a name no button has is a
+    // menu item's (a context menu's), triggered.
     QStringList writers = {QStringLiteral("cmdSave"), QStringLiteral("cmdDelete")};
     // The New, Edit, Delete and Save buttons, for a screen that names them otherwise ("": none).
     QString newButton = QStringLiteral("cmdNew"), editButton = QStringLiteral("cmdEdit"), deleteButton = QStringLiteral("cmdDelete"),
