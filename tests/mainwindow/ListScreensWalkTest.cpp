@@ -75,7 +75,6 @@ namespace {
 // checked by the test named.
 const std::map<QString, const char*> kNotWalked = {
     {"frmRegisterFingerprint", "the enrolment waits for a fingerprint reader's samples"},
-    {"frmProcessLateOT", "Process writes the late filings of every listed employee of a payroll date (LatePayrollScreen.*; processing one employee is asked naming him)"},
     {"frmUploadToPayrollIndividual", "Upload to Payroll sends the ticked employees' processed days (UploadIndividualScreenTest)"},
 };
 
