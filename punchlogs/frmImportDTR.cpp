@@ -695,7 +695,9 @@ void frmImportDTR::ShowCorrection(const ImportDtrEntryValues& c)
         added.number = c.MachineNum;
         added.date = when.toString(QStringLiteral("MM/dd/yyyy"));
         added.time = when.toString(QStringLiteral("HH:mm:ss"));
-        added.type = c.PunchType.trimmed().toUpper();
+        // the type as it is stored: I, O, or X for any other (the range upload compares them)
+        const int code = ImportDtrData::EntryPunchCode(c.PunchType.trimmed().left(1));
+        added.type = code == 1 ? QStringLiteral("I") : code == 3 ? QStringLiteral("O") : QStringLiteral("X");
         added.dateTime = added.date + QLatin1Char(' ') + added.time;
         QStringList cells(g.Cols());
         for (size_t i = 0; i < std::size(kPreviewColumns); ++i)

@@ -442,6 +442,39 @@ TEST_F(Corrections, WithoutTheRefreshTheUploadSendsThePreviewAsCorrected)
                                         {"2027-01-05 17:30:00", "O"}}));
 }
 
+// With ClientType "7" the upload hands over the range's staged punches, which must be those the
+// preview shows: the preview corrected in place shows each punch as stored (a type other than I
+// or O as X), so that its own corrections never make the range look changed.
+TEST_F(Corrections, WithoutTheRefreshTheRangeUploadTakesThePreviewAsCorrected)
+{
+    Set(QStringLiteral("ClientType"), QStringLiteral("7"));
+    Clock("1", "2027-01-05 07:55:42", "I");
+    Clock("1", "2027-01-05 12:00:10", "O");
+    Clock("1", "2027-01-05 17:02:00", "O");
+    auto* f = OpenImport();
+    msgs.Answer(vbOK);
+    Click(f, "cmdImport");
+
+    f->mshPreview->setRow(2);
+    f->RunPreviewCommand(QStringLiteral("keyEdit"), false);
+    Entry()->cboFileValue->setEditText(QStringLiteral("B"));
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to save changes?"), vbYes);
+    msgs.Expect(QStringLiteral("DTR was successfully saved."));
+    Click(Entry(), "cmdSave");
+    EXPECT_EQ(Preview(f).value(1), QStringLiteral("1|Reyes, Ana L.|01/05/2027|12:00 PM|X"));   // as stored
+
+    f->mshPreview->setRow(3);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to delete this transaction?"), vbYes);
+    msgs.Expect(QStringLiteral("DTR was successfully deleted."));
+    f->RunPreviewCommand(QStringLiteral("keyDelete"), false);
+
+    msgs.Expect(QStringLiteral("Uploading has been successfully completed."));
+    Click(f, "cmdUpdate");
+    EXPECT_EQ(Rows(QStringLiteral("SELECT LogDate, Direction FROM tbtLogSheet ORDER BY LogDate")),
+              (std::vector<QStringList>{{"2027-01-05 07:55:42", "I"}, {"2027-01-05 12:00:10", "X"}}));
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+}
+
 // A punch of a day in a period payroll has taken is not added, corrected or deleted by the
 // server on any road, though the period the screen reads as current is open; nothing is written.
 // Without the lock setting the correction goes in.
