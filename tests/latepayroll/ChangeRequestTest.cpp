@@ -258,7 +258,11 @@ TEST_F(ChangeRequests, ARequestIsTypedSavedAndShownAgain)
     msgs.Expect(kReason, vbOK, vbExclamation, "Message");
     f->cmdSave_Click();
     f->txtReason->setText(QStringLiteral("NIGHT DUTY"));
-    msgs.ExpectStartingWith("Are you sure you want to save the changes?", vbYes, vbYesNo + vbQuestion, "Warning!");
+    // the question names the request: the employee, the date and the new schedule's rows
+    msgs.Expect(QStringLiteral("Are you sure you want to save the changes?\r\nSchedule change request of 000001 - ") +
+                    f->txtName->text().trimmed() +
+                    QStringLiteral(" for 01/05/2027: NB 01/05/2027 22:00 - 01/06/2027 02:00, NB 01/06/2027 03:00 - 01/06/2027 07:00"),
+                vbYes, vbYesNo + vbQuestion, "Warning!");
     msgs.Expect("Data has been successfully saved.", vbOK, vbInformation, "Message");
     f->cmdSave_Click();
     EXPECT_EQ(f->CurrentRefnum(), "1");
