@@ -614,7 +614,7 @@ protected:
         const auto endADayEarlierAndSave = [this, screen] {
             frmDepartmentCutOff* f = *screen;
             f->dtpEndDate->setValue(f->dtpEndDate->Date().addDays(-1));
-            msgs.Expect("Are you sure you want to save the new cutoff?", vbYes, vbYesNo + vbQuestion);
+            msgs.ExpectStartingWith("Are you sure you want to save the new cutoff?", vbYes, vbYesNo + vbQuestion);
             msgs.Expect("New cutoff has been successfully saved.", vbOK, vbInformation);
             f->cmdButton_Click(0);
             return QStringLiteral("tbcDepartmentCutOff");
@@ -646,7 +646,7 @@ protected:
                 [this, screen] {
                     frmDepartmentCutOff* f = *screen;
                     f->dtpEndDate->setValue(f->dtpEndDate->Date().addDays(-1));
-                    msgs.Expect("Are you sure you want to save the new cutoff?", vbYes, vbYesNo + vbQuestion);
+                    msgs.ExpectStartingWith("Are you sure you want to save the new cutoff?", vbYes, vbYesNo + vbQuestion);
                     msgs.Expect("Nothing was saved: another user changed this cut-off since it was shown (End Date).\n"
                                 "The stored cut-off is shown now.",
                                 vbOK, vbExclamation);

@@ -133,7 +133,7 @@ TEST_F(PostedDaysKept, EveryRoadKeepsAPostedDayForAUserBelowLevel04AndNamesTheUs
                  "('000001', '2026-12-09 00:00:00', 'FB', '2026-12-09 08:00:00', '2026-12-09 17:00:00', '1', '1')"));
              auto* f = Open<frmRetrieveSchedule>();
              f->dtpDate->setValue(QDate(2027, 1, 1));
-             msgs.Expect("Are you sure you want to retrieve the schedules?", vbYes)
+             msgs.ExpectStartingWith("Are you sure you want to retrieve the schedules?", vbYes)
                  .Expect(QStringLiteral("Schedules has been successfully retrieved.\r\n%1 day(s) of schedules were written.")
                              .arg(kept.isEmpty() ? 2 : 1) +
                          kept);
@@ -242,7 +242,7 @@ TEST_F(PostedDaysKept, EveryRoadKeepsTheDaysOfAPeriodAlreadyUploadedToPayroll)
                  "('000001', '2026-11-25 00:00:00', 'FB', '2026-11-25 08:00:00', '2026-11-25 17:00:00', '1')"));
              auto* f = Open<frmRetrieveSchedule>();
              f->dtpDate->setValue(QDate(2026, 12, 1));
-             msgs.Expect("Are you sure you want to retrieve the schedules?", vbYes)
+             msgs.ExpectStartingWith("Are you sure you want to retrieve the schedules?", vbYes)
                  .Expect("Schedules has been successfully retrieved.\r\n1 day(s) of schedules were written." +
                          uploadedLine.arg(2));
              Click(f, "cmdSave");

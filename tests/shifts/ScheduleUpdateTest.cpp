@@ -257,7 +257,7 @@ TEST_F(ReachOfTheWrites, BatchUpdateAndRetrievalWriteOnlyTheEmployeesTheUserReac
          [this] {
              auto* f = Open<frmRetrieveSchedule>();
              f->dtpDate->setValue(QDate(2027, 1, 1));
-             msgs.Expect("Are you sure you want to retrieve the schedules?", vbYes)
+             msgs.ExpectStartingWith("Are you sure you want to retrieve the schedules?", vbYes)
                  .Expect("Schedules has been successfully retrieved.\r\n2 day(s) of schedules were written.");
              Click(f, "cmdSave");
          }},
@@ -350,11 +350,14 @@ TEST_F(Retrieve, TheChosenMonthTakesThePreviousMonthWeekdayByWeekday)
     f->dtpDate->setValue(QDate(2027, 3, 31));
     EXPECT_EQ(f->dtpDate->Text(), "03/01/2027");
 
-    msgs.Expect("Are you sure you want to retrieve the schedules?", vbNo, vbQuestion + vbYesNo, "Message");
+    // the question names the days and whose: the month, the report group and its employees counted
+    msgs.Expect("Are you sure you want to retrieve the schedules?\r\nThe days of 03/01/2027 to 03/31/2027 from the previous "
+                "month's, for 3 active employees of report group RG1 - Group One.",
+                vbNo, vbQuestion + vbYesNo, "Message");
     Click(f, "cmdSave");
     EXPECT_TRUE(SentStarting("proc_Timekeeping_RetrievePreviousMonthSchedule").isEmpty());
 
-    msgs.Expect("Are you sure you want to retrieve the schedules?", vbYes)
+    msgs.ExpectStartingWith("Are you sure you want to retrieve the schedules?", vbYes)
         .Expect("Schedules has been successfully retrieved.\r\n4 day(s) of schedules were written.", vbOK, vbInformation,
                 "Message");
     Click(f, "cmdSave");
@@ -377,7 +380,7 @@ TEST_F(Retrieve, TheChosenMonthTakesThePreviousMonthWeekdayByWeekday)
     // A month whose previous month has no schedules: nothing is written, and the message says so.
     const auto before = test::DumpTables(db);
     f->dtpDate->setValue(QDate(2027, 6, 1));
-    msgs.Expect("Are you sure you want to retrieve the schedules?", vbYes)
+    msgs.ExpectStartingWith("Are you sure you want to retrieve the schedules?", vbYes)
         .Expect("No schedules were retrieved: the previous month has no schedules for these days. Nothing was changed.",
                 vbOK, vbInformation, "Message");
     Click(f, "cmdSave");
@@ -390,7 +393,7 @@ TEST_F(Retrieve, AnUploadedPeriodRefusesTheRetrieval)
     Sql("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y'");
     Ctx().gPayrollSetup().PayrollSetup();
     auto* f = Open<frmRetrieveSchedule>();
-    msgs.Expect("Are you sure you want to retrieve the schedules?", vbYes).Expect(kLockWarning, vbOK, vbCritical, "Message");
+    msgs.ExpectStartingWith("Are you sure you want to retrieve the schedules?", vbYes).Expect(kLockWarning, vbOK, vbCritical, "Message");
     Click(f, "cmdSave");
     EXPECT_TRUE(SentStarting("proc_Timekeeping_RetrievePreviousMonthSchedule").isEmpty());
 }
