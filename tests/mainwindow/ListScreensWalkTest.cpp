@@ -13,8 +13,10 @@
 // says why (or its question was answered No). Each sequence starts from the same stored rows.
 //
 // Each screen is described in a file of its area (ListWalk.h says what a description holds); a
-// screen of the dispatcher's table with a list and writing buttons and no description fails the
-// walk's own check, unless kNotWalked names it with why.
+// screen with a list and a writing button or menu item and no description fails the walk's own
+// check (every screen of the dispatcher's table, and every other registered screen), unless
+// kNotWalked names it with why. A screen whose write takes every record its list shows (Batch
+// Update Schedule) has the whole list as its record.
 //
 // TALLORA_WALK_SEQUENCES sets the sequences per screen (default 80), TALLORA_WALK_FIRST_SEED the
 // first seed, TALLORA_WALK_SCREEN one dispatcher key to walk alone, TALLORA_WALK_TRACE prints
