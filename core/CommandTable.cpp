@@ -265,6 +265,13 @@ ScreenOpener ScreenOpenerOf(const QString& screenClass)
     return Registered().screens.value(screenClass);
 }
 
+QStringList RegisteredScreens()
+{
+    QStringList out = Registered().screens.keys();
+    out.sort();
+    return out;
+}
+
 bool RegisterAction(const QString& key, CommandAction action)
 {
     const CommandInfo* c = CommandTable::Find(key);

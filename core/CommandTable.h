@@ -93,6 +93,9 @@ using CommandAction = std::function<void()>;
 void RegisterScreen(const QString& screenClass, ScreenOpener opener);
 // The opener of a screen class; empty when the screen has not been registered.
 ScreenOpener ScreenOpenerOf(const QString& screenClass);
+// Every registered screen class, sorted: those of the table's keys and those other windows open
+// (the main window's request buttons, a preview's entry dialog).
+QStringList RegisteredScreens();
 
 // Registers the action of a key of kind Action; false for a key that is no action slot.
 bool RegisterAction(const QString& key, CommandAction action);

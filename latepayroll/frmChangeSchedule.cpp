@@ -456,8 +456,15 @@ void frmChangeSchedule::cmdSave_Click()
         Say(QStringLiteral("Please choose the date of the schedule to change first. Data has NOT been saved."));
         return;
     }
-    if (ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), vbYesNo + vbQuestion,
-                    QStringLiteral("Warning!")) != vbYes)
+    // the question names the request: the employee, the date and the new schedule's rows
+    QStringList requested;
+    for (const RequestedRow& r : rows)
+        if (!r.code.trimmed().isEmpty() || !r.timeIn.trimmed().isEmpty())
+            requested << r.code.trimmed() + QLatin1Char(' ') + r.timeIn.trimmed() + QStringLiteral(" - ") + r.timeOut.trimmed();
+    if (ShowMessage(QStringLiteral("Are you sure you want to save the changes?\r\nSchedule change request of ") +
+                        txtEmpnum->text().trimmed() + QStringLiteral(" - ") + txtName->text().trimmed() + QStringLiteral(" for ") +
+                        txtDate->text() + QStringLiteral(": ") + requested.join(QStringLiteral(", ")),
+                    vbYesNo + vbQuestion, QStringLiteral("Warning!")) != vbYes)
         return;
     SaveRequest(rows);
 }

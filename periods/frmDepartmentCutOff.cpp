@@ -382,8 +382,19 @@ void frmDepartmentCutOff::SaveCutOff()
         ShowNothingToSave();
         return;
     }
-    if (ShowMessage(QStringLiteral("Are you sure you want to save the new cutoff?"), vbYesNo + vbQuestion,
-                    ApplicationTitle()) != vbYes)
+    // the question names the cut-off written: its department (and section), or every department,
+    // and its dates
+    const QString section = txtFileValue[kSection]->text().trimmed();
+    const QString named =
+        HasValidDepartment()
+            ? QStringLiteral("Department ") + txtFileValue[kDepartment]->text().trimmed() +
+                  (lblDescription[kDepartment]->text().trimmed().isEmpty() ? QString()
+                                                                           : QStringLiteral(" - ") + lblDescription[kDepartment]->text().trimmed()) +
+                  (section.isEmpty() ? QString() : QStringLiteral(", section ") + section)
+            : QStringLiteral("Every department");
+    if (ShowMessage(QStringLiteral("Are you sure you want to save the new cutoff?\n") + named + QStringLiteral(": ") +
+                        FormatDate(dates.start, kDateForm) + QStringLiteral(" to ") + FormatDate(dates.end, kDateForm),
+                    vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
         return;
     if (!HasValidDepartment()) {
         m_data.Save(txtFileValue[kDepartment]->text(), txtFileValue[kSection]->text(), dates);   // every department

@@ -272,6 +272,10 @@ int ImportDtrData::UploadToLogSheet(int count, const std::function<LogSheetRow(i
         for (int i = 0; i < count; ++i) {
             if (clientType == QLatin1String("7")) {
                 m_cn.Execute(SaveRangeCommand(from, to, multipleCompany, company));
+                // The call hands over every staged punch of the range: read after it, in its
+                // transaction, the range holds what the call took (and maybe more, refused too).
+                if (StagedChange change = ChangedSincePreview(count, row, from, to, multipleCompany, company); change.Any())
+                    throw PreviewOutOfDate(std::move(change));
                 if (progress) progress(count);
                 break;
             }
@@ -281,6 +285,50 @@ int ImportDtrData::UploadToLogSheet(int count, const std::function<LogSheetRow(i
         added = LogSheetRows(m_cn) - before;
     });
     return added;
+}
+
+StagedChange ImportDtrData::ChangedSincePreview(int count, const std::function<LogSheetRow(int)>& row, const QDate& from,
+                                                const QDate& to, bool multipleCompany, const QString& company)
+{
+    QHash<QString, int> shown;
+    std::vector<std::pair<QString, LogSheetRow>> previewed;
+    for (int i = 0; i < count; ++i) {
+        const LogSheetRow r = row(i);
+        const QString when = RowDateTime(r);
+        if (when.isEmpty()) continue;
+        const QString key = MinuteKey(r.number, when, r.type);
+        ++shown[key];
+        previewed.emplace_back(key, r);
+    }
+    // The staged punches of a read, each as the preview shows one, by key.
+    const auto read = [](const RecordsetPtr& rs) {
+        const int machineCol = 0, dateCol = 2, timeCol = 3, typeCol = 4, whenCol = 5;   // the read-back's columns
+        std::vector<std::pair<QString, LogSheetRow>> out;
+        for (; !rs->AtEnd(); rs->MoveNext()) {
+            const QString time = rs->TextAt(timeCol).trimmed();
+            const QTime t = QTime::fromString(time.left(8), QStringLiteral("HH:mm:ss"));
+            out.emplace_back(MinuteKey(rs->TextAt(machineCol), rs->TextAt(whenCol), rs->TextAt(typeCol)),
+                             LogSheetRow{rs->TextAt(machineCol).trimmed(), rs->TextAt(dateCol).trimmed(),
+                                         t.isValid() ? t.toString(QStringLiteral("hh:mm AP")) : time, rs->TextAt(typeCol).trimmed()});
+        }
+        rs->Close();
+        return out;
+    };
+    StagedChange change;
+    // what the range's upload hands over (the company's punches when there are several)
+    const auto handedOver = read(m_cn.OpenRecordset(PullRangeCommand(from, to, multipleCompany, company), adOpenForwardOnly,
+                                                    adLockReadOnly));
+    QHash<QString, int> left = shown;
+    for (const auto& [key, r] : handedOver)
+        if (int& n = left[key]; n > 0) --n;
+        else change.added.push_back(r);
+    // every company's, for the rows shown
+    QHash<QString, int> staged;
+    for (const auto& [key, r] : multipleCompany ? read(ReadBack(from, to)) : handedOver) ++staged[key];
+    for (const auto& [key, r] : previewed)
+        if (int& n = staged[key]; n > 0) --n;
+        else change.gone.push_back(r);
+    return change;
 }
 
 std::vector<LogSheetRow> ImportDtrData::StaleRows(int count, const std::function<LogSheetRow(int)>& row, const QDate& from,

@@ -3,6 +3,7 @@
 // (frmImportDTREntry): the command texts they send, the imports, the read-back of the staged
 // punches, the upload to the log sheet and the altered-log record. Widget-free.
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -45,6 +46,30 @@ struct AlteredLogEntry {
     bool withPassSlip = false;
 };
 
+// What differs between a preview and the staged punches of its range, a punch matched by
+// machine number, minute and type.
+struct StagedChange {
+    std::vector<LogSheetRow> added;   // staged (for the range's upload), not in the preview
+    std::vector<LogSheetRow> gone;    // in the preview, no longer staged
+    bool Any() const { return !added.empty() || !gone.empty(); }
+};
+
+// The refusal of an upload of ClientType "7" whose range no longer holds the punches the preview
+// showed: nothing was written.
+class PreviewOutOfDate : public DbError {
+public:
+    explicit PreviewOutOfDate(StagedChange change)
+        : DbError(QStringLiteral("The imported punches changed after the preview was loaded. Nothing was uploaded to the log "
+                                 "sheet.")),
+          m_change(std::move(change))
+    {
+    }
+    const StagedChange& Change() const { return m_change; }
+
+private:
+    StagedChange m_change;
+};
+
 class ImportDtrData {
 public:
     explicit ImportDtrData(Connection& cn) : m_cn(cn) {}
@@ -85,7 +110,10 @@ public:
     static QString SaveRowCommand(const LogSheetRow& row);
     // Every row into the log sheet in one transaction: all of them or none. `progress` is called
     // with each row number (from 1) after its call. ClientType "7" sends one call for the
-    // preview's range `from` to `to` (SaveRangeCommand) in place of the rows.
+    // preview's range `from` to `to` (SaveRangeCommand) in place of the rows, and, before the
+    // commit, compares the range's staged punches with the rows: when another program staged,
+    // deleted or corrected one after the preview was loaded, nothing is written
+    // (PreviewOutOfDate).
     // A row the log sheet lacks and the staging table no longer holds (another user deleted or
     // corrected the punch after the preview was loaded) is refused by the server, and nothing is
     // written (DbError). Returns the punches the log sheet gained.
@@ -100,6 +128,12 @@ public:
     int UploadToLogSheet(int count, const std::function<LogSheetRow(int)>& row, const QString& clientType,
                          bool multipleCompany, const QString& company, const std::function<void(int)>& progress,
                          const QDate& from = {}, const QDate& to = {});
+    // What differs between the preview's rows (of `from` to `to`) and the staged punches of the
+    // range: the punches the range's upload would hand over (of the company's employees when
+    // there are several companies) that the preview does not show, and the rows whose punch is
+    // no longer staged. Rows without a date-time are left out.
+    StagedChange ChangedSincePreview(int count, const std::function<LogSheetRow(int)>& row, const QDate& from, const QDate& to,
+                                     bool multipleCompany, const QString& company);
     // The rows (of a preview of `from` to `to`) whose punch the staging table no longer holds:
     // a punch of that machine number and type in that minute. Rows without a date-time are left
     // out (the upload passes them over).

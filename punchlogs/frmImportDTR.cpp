@@ -106,6 +106,31 @@ QString StalePreviewText(const std::vector<LogSheetRow>& stale)
     return text + QStringLiteral("\r\nDo you want to refresh the preview?");
 }
 
+QString PunchLine(const LogSheetRow& r)
+{
+    return QStringLiteral("\r\nMach. No. ") + r.number.trimmed() + QStringLiteral(": ") + r.date.trimmed() + QLatin1Char(' ') +
+           r.time.trimmed() + QLatin1Char(' ') + r.type.trimmed();
+}
+
+// The refusal of an upload of the range whose staged punches changed after the preview was
+// loaded: the punches staged since and those no longer staged (the first few of many each).
+QString ChangedRangeText(const StagedChange& change, const QDate& from, const QDate& to)
+{
+    constexpr size_t kNamed = 20;
+    const auto lines = [](const std::vector<LogSheetRow>& rows) {
+        QString text;
+        for (size_t i = 0; i < rows.size() && i < kNamed; ++i) text += PunchLine(rows[i]);
+        if (rows.size() > kNamed) text += QStringLiteral("\r\n... and %1 more.").arg(rows.size() - kNamed);
+        return text;
+    };
+    QString text = QStringLiteral("Nothing was uploaded: the imported punches of ") + FormatDate(from, kDateForm) +
+                   QStringLiteral(" to ") + FormatDate(to, kDateForm) +
+                   QStringLiteral(" changed after the preview was loaded (another user imported, deleted or corrected punches).");
+    if (!change.added.empty()) text += QStringLiteral("\r\nImported since, not in the preview:") + lines(change.added);
+    if (!change.gone.empty()) text += QStringLiteral("\r\nIn the preview, no longer imported:") + lines(change.gone);
+    return text + QStringLiteral("\r\nDo you want to refresh the preview?");
+}
+
 } // namespace
 
 frmImportDTR::frmImportDTR(QWidget* parent) : QWidget(parent)
@@ -434,6 +459,7 @@ void frmImportDTR::ImportLogsFromTextFile()
         if (!m_refreshOnly && found)
             overwrite = ShowMessage(QStringLiteral("Do you want to overwrite existing data?"), vbQuestion + vbYesNo + vbDefaultButton2,
                                     ApplicationTitle()) == vbYes;
+        const bool declined = !m_refreshOnly && !overwrite;
         DoEvents();
         if (overwrite)
             rs = m_data.ImportFile(path, from, to, Ctx().gPayrollSetup().TKVersion() == QLatin1String("1"), found, report);
@@ -450,6 +476,11 @@ void frmImportDTR::ImportLogsFromTextFile()
                        (report.unreadable == 1 ? QStringLiteral(" unreadable line.") : QStringLiteral(" unreadable lines.")) +
                        QStringLiteral(" Nothing has been changed. Please select another file."),
                    vbInformation + vbOKOnly);
+        } else if (count == 0 && declined) {
+            MsgBox(QStringLiteral("Nothing was imported from the file: the existing data was kept, and no imported punch of ") +
+                       FormatDate(from, kDateForm) + QStringLiteral(" to ") + FormatDate(to, kDateForm) +
+                       QStringLiteral(" is stored now."),
+                   vbInformation + vbOKOnly);
         } else if (count == 0) {
             MsgBox(QStringLiteral("The File you selected is empty. Please select another file."), vbInformation + vbOKOnly);
         } else {
@@ -461,7 +492,15 @@ void frmImportDTR::ImportLogsFromTextFile()
             SetStatus(QStringLiteral("Importing data..."));
             modDTR::CheckPunchPairs(*mshPreview, PreviewLogColumns(), objectName());
             ok = true;
-            ShowCount(count, report.unreadable);
+            if (declined)
+                // nothing of the file went in: the preview shows what was imported before
+                MsgBox(QStringLiteral("Nothing was imported from the file: the existing data was kept. The preview shows the ") +
+                           QString::number(count) + (count == 1 ? QStringLiteral(" punch") : QStringLiteral(" punches")) +
+                           QStringLiteral(" imported before for ") + FormatDate(from, kDateForm) + QStringLiteral(" to ") +
+                           FormatDate(to, kDateForm) + QLatin1Char('.'),
+                       vbInformation + vbOKOnly);
+            else
+                ShowCount(count, report.unreadable);
         }
         if (rs) rs->Close();
         lblStatus->hide();
@@ -586,7 +625,14 @@ void frmImportDTR::OpenEntry(const ImportDtrEntryValues& values, bool fromPopUp)
 void frmImportDTR::DeleteCurrentPunch()
 {
     const PreviewPunch punch = PreviewRow(mshPreview->Row());
-    if (ShowMessage(QStringLiteral("Are you sure you want to delete this transaction?"), vbQuestion + vbYesNo, ApplicationTitle()) != vbYes)
+    // the question names the punch deleted: its machine number, employee, day, time and type
+    const QString employee = punch.empnum.trimmed().isEmpty() ? punch.name.trimmed()
+                                                              : punch.empnum.trimmed() + QStringLiteral(" - ") + punch.name.trimmed();
+    if (ShowMessage(QStringLiteral("Are you sure you want to delete this transaction?\r\nMach. No. ") + punch.number.trimmed() +
+                        (employee.isEmpty() ? QString() : QStringLiteral(" (") + employee + QLatin1Char(')')) +
+                        QStringLiteral(": ") + punch.date.trimmed() + QLatin1Char(' ') + punch.time.trimmed() + QLatin1Char(' ') +
+                        punch.type.trimmed(),
+                    vbQuestion + vbYesNo, ApplicationTitle()) != vbYes)
         return;
     ImportDtrEntryValues deleted;
     deleted.MachineNum = punch.number;
@@ -649,7 +695,9 @@ void frmImportDTR::ShowCorrection(const ImportDtrEntryValues& c)
         added.number = c.MachineNum;
         added.date = when.toString(QStringLiteral("MM/dd/yyyy"));
         added.time = when.toString(QStringLiteral("HH:mm:ss"));
-        added.type = c.PunchType.trimmed().toUpper();
+        // the type as it is stored: I, O, or X for any other (the range upload compares them)
+        const int code = ImportDtrData::EntryPunchCode(c.PunchType.trimmed().left(1));
+        added.type = code == 1 ? QStringLiteral("I") : code == 3 ? QStringLiteral("O") : QStringLiteral("X");
         added.dateTime = added.date + QLatin1Char(' ') + added.time;
         QStringList cells(g.Cols());
         for (size_t i = 0; i < std::size(kPreviewColumns); ++i)
@@ -727,6 +775,11 @@ void frmImportDTR::cmdUpdate_Click()
                                         },
                                         m_previewFrom, m_previewTo);
         ok = true;
+    } catch (const PreviewOutOfDate& e) {
+        // (ClientType "7") the range's staged punches are not those the preview shows
+        mshPreview->setRedraw(true);
+        refresh = ShowMessage(ChangedRangeText(e.Change(), m_previewFrom, m_previewTo), vbExclamation + vbYesNo,
+                              ApplicationTitle()) == vbYes;
     } catch (const DbError& e) {
         mshPreview->setRedraw(true);
         // The preview may be older than another user's deletion or correction of its punches:

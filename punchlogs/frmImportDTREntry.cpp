@@ -157,7 +157,17 @@ void frmImportDTREntry::SaveDTREntry()
         ShowNothingToSave();
         return;
     }
-    if (ShowMessage(QStringLiteral("Are you sure you want to save changes?"), vbQuestion + vbYesNo, QStringLiteral("Tallora")) != vbYes)
+    // the question names the punch: the one added, or the one corrected and what it becomes
+    const QString now = FormatDate(QDateTime(e.date, QTime(e.hour.toInt(), e.minute.toInt(), e.second.toInt())),
+                                   QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM")) +
+                        QLatin1Char(' ') + e.punchType.trimmed().toUpper();
+    const QString was = FormatDate(QDateTime(e.oldDate, e.oldTime), QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM")) + QLatin1Char(' ') +
+                        e.oldPunchType.trimmed().toUpper();
+    const QString punch = QStringLiteral("\r\n") + txtEmployee->text() + QStringLiteral("\r\n") +
+                          (e.mode == QLatin1String("0") ? QStringLiteral("New punch: ") + now
+                                                        : QStringLiteral("Punch ") + was + QStringLiteral(", now ") + now);
+    if (ShowMessage(QStringLiteral("Are you sure you want to save changes?") + punch, vbQuestion + vbYesNo, QStringLiteral("Tallora")) !=
+        vbYes)
         return;
     try {
         data.SaveEntryLog(e);

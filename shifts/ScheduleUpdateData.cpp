@@ -43,14 +43,19 @@ DatedWrite ScheduleUpdateData::Retrieve(const QDate& month, const QString& repor
     DatedWrite done;
     InTransaction(m_cn, [&] {
         done = {};
-        QStringList empnums;
-        RecordsetPtr rs = m_cn.OpenRecordset(RetrieveEmployeesText(reportGroup, reach), adOpenForwardOnly, adLockReadOnly);
-        for (; !rs->AtEnd(); rs->MoveNext()) empnums << rs->Fields(QStringLiteral("Empnum")).Text();
-        rs->Close();
-        for (const QString& empnum : empnums)
+        for (const QString& empnum : RetrieveEmployees(reportGroup, reach))
             done += RunDatedWrite(m_cn, RetrieveText(month, reportGroup, userId, keepPosted, empnum));
     });
     return done;
+}
+
+QStringList ScheduleUpdateData::RetrieveEmployees(const QString& reportGroup, const UserReach& reach)
+{
+    QStringList empnums;
+    RecordsetPtr rs = m_cn.OpenRecordset(RetrieveEmployeesText(reportGroup, reach), adOpenForwardOnly, adLockReadOnly);
+    for (; !rs->AtEnd(); rs->MoveNext()) empnums << rs->Fields(QStringLiteral("Empnum")).Text();
+    rs->Close();
+    return empnums;
 }
 
 QString ScheduleUpdateData::RetrieveEmployeesText(const QString& reportGroup, const UserReach& reach)

@@ -58,6 +58,8 @@ public:
                                 const QString& empnum);
     // The active employees of the report group (every group when empty) that the user reaches.
     static QString RetrieveEmployeesText(const QString& reportGroup, const UserReach& reach);
+    // Their employee numbers, as the retrieval reads them (its question counts them).
+    QStringList RetrieveEmployees(const QString& reportGroup, const UserReach& reach);
     // The retrieval for every employee of RetrieveEmployeesText, read and written in one
     // transaction (the error goes on to the caller): what it did, summed.
     DatedWrite Retrieve(const QDate& month, const QString& reportGroup, const UserReach& reach, const QString& userId,

@@ -287,12 +287,19 @@ void frmBatchUpdateSchedule::cmdSave_Click()
     }
     if (RefuseWhenLockedByUpload(QStringLiteral(" If you want to make changes on the schedule, please contact payroll master.")))
         return;
-    if (MsgBox(QStringLiteral("Are you sure you want to batch update schedule?"), vbQuestion + vbYesNo + vbDefaultButton2) != vbYes)
-        return;
     QStringList updates;
     const UserReach reach = UserReach::Current();
     for (const BatchEmployee& e : m_employees)
         if (!e.empnum.isEmpty() && MayUpdate(reach, e)) updates << e.empnum;
+    if (updates.isEmpty()) {
+        MsgBox(QStringLiteral("No employee is listed for the filters shown. No record was updated. Nothing was changed."),
+               vbExclamation + vbOKOnly);
+        return;
+    }
+    // the question names the day, the schedule, the filters and the employees written
+    if (MsgBox(QStringLiteral("Are you sure you want to batch update schedule?") + UpdateText(updates),
+               vbQuestion + vbYesNo + vbDefaultButton2) != vbYes)
+        return;
     mshlist->setRedraw(false);
     struct Redraw { FlexGrid* g; ~Redraw() { g->setRedraw(true); } } redraw{mshlist};
     // Every listed employee's date changes (but a posted one closed to the user), or none does.
@@ -303,6 +310,30 @@ void frmBatchUpdateSchedule::cmdSave_Click()
                              ? QString::number(done.updated) + QStringLiteral(" record(s) has been successfully updated.")
                              : QStringLiteral("No record was updated. Nothing was changed.");
     MsgBox(said + KeptPostedLine(done.kept) + KeptUploadedLine(done.uploaded), vbInformation + vbOKOnly);
+}
+
+QString frmBatchUpdateSchedule::UpdateText(const QStringList& employees) const
+{
+    const auto filter = [this](int i, const char* label, const char* all) {
+        const QString code = FilterValue(i).trimmed(), name = lblDescription[i]->text().trimmed();
+        const bool named = !name.isEmpty() && name != QLatin1String("UNKNOWN");
+        return QString::fromLatin1(label) + QStringLiteral(": ") +
+               (code.isEmpty() ? QString::fromLatin1(all) : code + (named ? QStringLiteral(" - ") + name : QString()));
+    };
+    const QString description = ListOf(kShift).GetItem(txtCode->text());
+    constexpr int kNamed = 10;
+    QStringList sorted = employees;
+    sorted.sort();
+    QString named = sorted.mid(0, kNamed).join(QStringLiteral(", "));
+    if (employees.size() > kNamed) named += QStringLiteral(" and %1 more").arg(employees.size() - kNamed);
+    return QStringLiteral("\r\nDate: ") + dtpDate->Date().toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral(", Code: ") +
+           txtCode->text().trimmed() +
+           (description == QLatin1String("UNKNOWN") ? QString() : QStringLiteral(" - ") + description.trimmed()) +
+           QStringLiteral(", Type: ") + CboType->currentText().trimmed() + QStringLiteral("\r\n") +
+           filter(kDepartment, "Department", "All departments") + QStringLiteral(", ") + filter(kStatus, "Status", "Any") +
+           QStringLiteral(", ") + filter(kGroup, "Report Group", "All Groups") + QStringLiteral(", ") +
+           filter(kSection, "Section", "Any Section") + QStringLiteral("\r\n") + QString::number(employees.size()) +
+           (employees.size() == 1 ? QStringLiteral(" employee: ") : QStringLiteral(" employees: ")) + named;
 }
 
 void frmBatchUpdateSchedule::txtSearch_KeyPress(int& keyAscii) { m_list->SearchKey(keyAscii); }

@@ -57,6 +57,9 @@ private:
 
     // The four filters' values as the list was last loaded for them, by filter index.
     QStringList ListedFilters() const;
+    // What the update writes, for its question: the day, the code and type, the filters and the
+    // employees (their count, the first few by number).
+    QString UpdateText(const QStringList& employees) const;
     EmployeeListPanel* m_list = nullptr;
     std::vector<BatchEmployee> m_employees;   // the list's rows, in the grid's order
     QStringList m_listedFor;                  // ListedFilters() when the list was loaded

@@ -8,6 +8,7 @@
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/Messages.h"
 #include "shifts/ScheduleUpdateData.h"
+#include "suite/clsFenwood.h"
 
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -34,8 +35,22 @@ void frmRetrieveSchedule::Form_Load()
 
 void frmRetrieveSchedule::cmdSave_Click()
 {
-    if (ShowMessage(QStringLiteral("Are you sure you want to retrieve the schedules?"), vbQuestion + vbYesNo,
-                    QStringLiteral("Message")) != vbYes)
+    // the question names the days written and whose: the month, from the previous month's days,
+    // for the report group's active employees the user reaches (counted)
+    const QDate first(dtpDate->Date().year(), dtpDate->Date().month(), 1);
+    const QString group = Ctx().gReportGroupCode.trimmed();
+    const QString groupName = Ctx().gListProvider ? Ctx().gListProvider->objRepGroup().GetItem(group).trimmed() : QString();
+    const qsizetype employees = ScheduleUpdateData().RetrieveEmployees(Ctx().gReportGroupCode, UserReach::Current()).size();
+    if (ShowMessage(QStringLiteral("Are you sure you want to retrieve the schedules?\r\nThe days of ") +
+                        first.toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral(" to ") +
+                        first.addMonths(1).addDays(-1).toString(QStringLiteral("MM/dd/yyyy")) +
+                        QStringLiteral(" from the previous month's, for %1 active employee%2 of report group ")
+                            .arg(employees)
+                            .arg(employees == 1 ? QString() : QStringLiteral("s")) +
+                        (group.isEmpty() ? QStringLiteral("(every group)") : group) +
+                        (groupName.isEmpty() || groupName == QLatin1String("UNKNOWN") ? QString() : QStringLiteral(" - ") + groupName) +
+                        QLatin1Char('.'),
+                    vbQuestion + vbYesNo, QStringLiteral("Message")) != vbYes)
         return;
     // Retrieved schedules change the period as any schedule entry does.
     if (RefuseWhenLockedByUpload(QStringLiteral(" If you want to make changes on the schedule, please contact payroll master.")))

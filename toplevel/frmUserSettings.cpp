@@ -520,6 +520,19 @@ bool frmUserSettings::AccessRowTyped() const
            (!m_adding && m_keptShown && now.status != was.status);
 }
 
+QStringList frmUserSettings::ChangedRights() const
+{
+    QStringList rights;
+    for (int k = 0; k < 5; ++k)
+        for (size_t i = 0; i < m_rights[k].size() && i < m_loadedRights[k].size(); ++i) {
+            const ListedRight& now = m_rights[k][i];
+            if (now.status == m_loadedRights[k][i].status) continue;
+            const QString name = now.description.trimmed().isEmpty() ? now.code : now.description.trimmed();
+            rights << name + (now.status == QLatin1String("1") ? QStringLiteral(": granted") : QStringLiteral(": revoked"));
+        }
+    return rights;
+}
+
 bool frmUserSettings::RightsTicked() const
 {
     for (int k = 0; k < 5; ++k)
@@ -698,17 +711,8 @@ void frmUserSettings::cmdSave_Click()
                                                  : AccessRowText(m_kept) + QStringLiteral(", now ") + AccessRowText(row));
     }
     // and the user's rights changed, each by its name
-    if (!changed.isEmpty()) {
-        QStringList rights;
-        for (int k = 0; k < 5; ++k)
-            for (size_t i = 0; i < m_rights[k].size(); ++i) {
-                const ListedRight& now = m_rights[k][i];
-                if (now.status == m_loadedRights[k][i].status) continue;
-                const QString name = now.description.trimmed().isEmpty() ? now.code : now.description.trimmed();
-                rights << name + (now.status == QLatin1String("1") ? QStringLiteral(": granted") : QStringLiteral(": revoked"));
-            }
-        named += QStringLiteral("\r\nRights of user ") + row.userId.trimmed() + QStringLiteral(": ") + rights.join(QStringLiteral(", "));
-    }
+    if (!changed.isEmpty())
+        named += QStringLiteral("\r\nRights of user ") + row.userId.trimmed() + QStringLiteral(": ") + ChangedRights().join(QStringLiteral(", "));
     if (ShowMessage(QStringLiteral("Are you sure you want to save?") + named, vbYesNo + vbQuestion, ApplicationTitle()) != vbYes)
         return;
 
@@ -775,7 +779,14 @@ void frmUserSettings::cmdDelete_Click()
 {
     if (!m_keptShown)
         return;
-    if (ShowMessage(QStringLiteral("Are you sure you want to delete this record?\r\n") + AccessRowText(m_kept),
+    // Ticks changed and not saved are dropped with the row: the question says which, and the
+    // rights shown after are the stored ones (the user keeps no right the screen shows taken away).
+    const QStringList dropped = ChangedRights();
+    const QString droppedLine =
+        dropped.isEmpty() ? QString()
+                          : QStringLiteral("\r\nThe rights changed here and not saved are dropped, the stored ones shown again: ") +
+                                dropped.join(QStringLiteral(", "));
+    if (ShowMessage(QStringLiteral("Are you sure you want to delete this record?\r\n") + AccessRowText(m_kept) + droppedLine,
                     vbYesNo + vbCritical, QStringLiteral("Warning!")) != vbYes)
         return;
 
@@ -812,6 +823,11 @@ void frmUserSettings::cmdDelete_Click()
     ClearEntry();
     mshDepartment->Clear();
     LoadUserDepartments();
+    try {
+        LoadRights();
+    } catch (const std::exception& e) {
+        ReportError(e);
+    }
     cmdFileValue[kDelete]->setEnabled(false);
     cmdFileValue[kEdit]->setEnabled(false);
     cmdFileValue[kSave]->setEnabled(false);

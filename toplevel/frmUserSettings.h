@@ -117,6 +117,8 @@ private:
     void ShowLitAccessRow();
     // A right's tick that differs from the one loaded.
     bool RightsTicked() const;
+    // The rights whose tick differs from the one loaded, each "name: granted" or "name: revoked".
+    QStringList ChangedRights() const;
 };
 
 // Whether `text` matches a like-pattern: * any run, ? any character, # a digit, [...] one of a

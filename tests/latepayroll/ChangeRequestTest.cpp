@@ -258,7 +258,11 @@ TEST_F(ChangeRequests, ARequestIsTypedSavedAndShownAgain)
     msgs.Expect(kReason, vbOK, vbExclamation, "Message");
     f->cmdSave_Click();
     f->txtReason->setText(QStringLiteral("NIGHT DUTY"));
-    msgs.Expect("Are you sure you want to save the changes?", vbYes, vbYesNo + vbQuestion, "Warning!");
+    // the question names the request: the employee, the date and the new schedule's rows
+    msgs.Expect(QStringLiteral("Are you sure you want to save the changes?\r\nSchedule change request of 000001 - ") +
+                    f->txtName->text().trimmed() +
+                    QStringLiteral(" for 01/05/2027: NB 01/05/2027 22:00 - 01/06/2027 02:00, NB 01/06/2027 03:00 - 01/06/2027 07:00"),
+                vbYes, vbYesNo + vbQuestion, "Warning!");
     msgs.Expect("Data has been successfully saved.", vbOK, vbInformation, "Message");
     f->cmdSave_Click();
     EXPECT_EQ(f->CurrentRefnum(), "1");
@@ -366,7 +370,7 @@ TEST_F(ChangeRequestEdits, ADateWithTwoRequestsShowsAndSavesTheFirstOnly)
     EXPECT_EQ(f->NewRows().front().timeIn, "01/05/2027 10:00");
     const auto before = test::DumpTables(db);
     TypeCode(f, 1, "N1");
-    msgs.Expect("Are you sure you want to save the changes?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to save the changes?", vbYes);
     msgs.Expect("Data has been successfully saved.");
     f->cmdSave_Click();
     const auto after = test::DumpTables(db);
@@ -385,7 +389,7 @@ TEST_F(ChangeRequestEdits, ASaveAfterAnotherTimekeepersChangeWritesNothingAndOff
     TypeCode(f, 1, "N1");
     Sql(QStringLiteral("UPDATE tbtChangeScheduleRequest SET Reason = 'DENTIST AT NOON', RequestedBy = 'OTHER2' WHERE Refnum = '1'"));
     const auto before = test::DumpTables(db);
-    msgs.Expect("Are you sure you want to save the changes?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to save the changes?", vbYes);
     msgs.Expect("Another user changed the schedule change request of 000002 on 01/05/2027 after it was loaded here: "
                 "its reason is now \"DENTIST AT NOON\". Data has NOT been saved.\n"
                 "Load the request as it is stored now? Your changes will be lost.",
@@ -396,7 +400,7 @@ TEST_F(ChangeRequestEdits, ASaveAfterAnotherTimekeepersChangeWritesNothingAndOff
     EXPECT_TRUE(f->IsChanged());
 
     // saved again, the same answer; Yes loads what is stored now
-    msgs.Expect("Are you sure you want to save the changes?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to save the changes?", vbYes);
     msgs.Expect("Another user changed the schedule change request of 000002 on 01/05/2027 after it was loaded here: "
                 "its reason is now \"DENTIST AT NOON\". Data has NOT been saved.\n"
                 "Load the request as it is stored now? Your changes will be lost.",
@@ -419,7 +423,7 @@ TEST_F(ChangeRequestEdits, ASaveAfterAnotherTimekeepersChangeWritesNothingAndOff
           VALUES ('7', '000001', '2027-01-05 00:00:00', 'D8', '2027-01-05 10:00:00', '2027-01-05 19:00:00', '1', '', '1');
     )"));
     const auto filed = test::DumpTables(db);
-    msgs.Expect("Are you sure you want to save the changes?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to save the changes?", vbYes);
     msgs.Expect("Another user changed the schedule change request of 000001 on 01/05/2027 after it was loaded here: "
                 "a request for this date was filed. Data has NOT been saved.\n"
                 "Load the request as it is stored now? Your changes will be lost.",
@@ -442,7 +446,7 @@ TEST_F(ChangeRequestEdits, TheOpenEditorsValueIsSavedAndRefusedAsEnterWould)
     f->cmdSave_Click();   // refused as Enter refuses it
     EXPECT_EQ(f->NewRows().front().timeOut, "01/05/2027 19:00");
     f->dtpFileValue->setDigits(QStringLiteral("010520271830"));
-    msgs.Expect("Are you sure you want to save the changes?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to save the changes?", vbYes);
     msgs.Expect("Data has been successfully saved.");
     f->cmdSave_Click();
     EXPECT_EQ(Rows("SELECT strftime('%H:%M', TimeOut) FROM tbtNewSchedule WHERE Refnum = '1'"),
@@ -508,7 +512,7 @@ TEST_F(ChangeRequestsDemo, ASaveWritesOnlyWhatChanged)
     f->Cursor().OpenCurrent();
     f->dtpFileValue->setDigits(date.left(2) + date.mid(3, 2) + date.right(4) + QStringLiteral("1730"));
     test::SaveScreenshot(f, QStringLiteral("change-request-editing.png"));
-    msgs.Expect("Are you sure you want to save the changes?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to save the changes?", vbYes);
     msgs.Expect("Data has been successfully saved.");
     f->cmdSave_Click();
     test::SaveScreenshot(f, QStringLiteral("change-request-saved.png"));

@@ -171,7 +171,7 @@ TEST_F(AccessRowsWalk, TheCutOffScreenOpensTheSectionsOfADepartmentHeldWhole)
     EXPECT_EQ(f->Dates().start, QDate(2027, 3, 2));
     EXPECT_EQ(f->Dates().end, QDate(2027, 3, 12));
     f->dtpEndDate->setValue(QDate(2027, 3, 11));   // (a cut-off saved as shown is not sent)
-    msgs.Expect(QStringLiteral("Are you sure you want to save the new cutoff?"), vbNo);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to save the new cutoff?"), vbNo);
     f->cmdButton_Click(0);   // the check before saving lets the section through as well
     test::SaveScreenshot(main, QStringLiteral("frmDepartmentCutOff-timekeeper.png"));
 

@@ -614,7 +614,7 @@ protected:
         const auto endADayEarlierAndSave = [this, screen] {
             frmDepartmentCutOff* f = *screen;
             f->dtpEndDate->setValue(f->dtpEndDate->Date().addDays(-1));
-            msgs.Expect("Are you sure you want to save the new cutoff?", vbYes, vbYesNo + vbQuestion);
+            msgs.ExpectStartingWith("Are you sure you want to save the new cutoff?", vbYes, vbYesNo + vbQuestion);
             msgs.Expect("New cutoff has been successfully saved.", vbOK, vbInformation);
             f->cmdButton_Click(0);
             return QStringLiteral("tbcDepartmentCutOff");
@@ -646,7 +646,7 @@ protected:
                 [this, screen] {
                     frmDepartmentCutOff* f = *screen;
                     f->dtpEndDate->setValue(f->dtpEndDate->Date().addDays(-1));
-                    msgs.Expect("Are you sure you want to save the new cutoff?", vbYes, vbYesNo + vbQuestion);
+                    msgs.ExpectStartingWith("Are you sure you want to save the new cutoff?", vbYes, vbYesNo + vbQuestion);
                     msgs.Expect("Nothing was saved: another user changed this cut-off since it was shown (End Date).\n"
                                 "The stored cut-off is shown now.",
                                 vbOK, vbExclamation);
@@ -814,7 +814,7 @@ protected:
     {
         const int second = d->Values().OldTransTime.time().second();
         d->cmbSec->setCurrentText(QStringLiteral("%1").arg(second == 7 ? 8 : 7, 2, 10, QLatin1Char('0')));
-        msgs.Expect("Are you sure you want to save changes?", vbYes, vbQuestion + vbYesNo);
+        msgs.ExpectStartingWith("Are you sure you want to save changes?", vbYes, vbQuestion + vbYesNo);
         msgs.Expect(then, vbOK, saved ? vbInformation + vbOKOnly : vbExclamation + vbOKOnly);
         if (saved) msgs.Answer(vbOK);
         d->cmdSave_Click();
@@ -918,7 +918,7 @@ protected:
         // done (the preview then read again) or refused
         const auto deleteRow = [this, screen, row](int answer, const QString& then = {}, bool deleted = false) {
             (*screen)->mshPreview->setRow(*row);
-            msgs.Expect("Are you sure you want to delete this transaction?", answer, vbQuestion + vbYesNo);
+            msgs.ExpectStartingWith("Are you sure you want to delete this transaction?", answer, vbQuestion + vbYesNo);
             if (!then.isEmpty()) msgs.Expect(then, vbOK, deleted ? vbInformation + vbOKOnly : vbCritical + vbOKOnly);
             if (deleted) msgs.Answer(vbOK);
             (*screen)->RunPreviewCommand(QStringLiteral("keyDelete"), false);
@@ -1174,7 +1174,7 @@ TEST_F(EverySaveRoad, ACorrectionOrDeletionFromTheImportPreviewAnsweredAfterAnot
             before = test::DumpTables(db);
         });
         f->mshPreview->setRow(next);
-        msgs.Expect("Are you sure you want to delete this transaction?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to delete this transaction?", vbYes);
         msgs.Expect(NothingDeletedText(nextShown), vbOK, vbCritical + vbOKOnly);
         f->RunPreviewCommand(QStringLiteral("keyDelete"), false);
         EXPECT_TRUE(theirs.Ran());

@@ -13,8 +13,10 @@
 // says why (or its question was answered No). Each sequence starts from the same stored rows.
 //
 // Each screen is described in a file of its area (ListWalk.h says what a description holds); a
-// screen of the dispatcher's table with a list and writing buttons and no description fails the
-// walk's own check, unless kNotWalked names it with why.
+// screen with a list and a writing button or menu item and no description fails the walk's own
+// check (every screen of the dispatcher's table, and every other registered screen), unless
+// kNotWalked names it with why. A screen whose write takes every record its list shows (Batch
+// Update Schedule) has the whole list as its record.
 //
 // TALLORA_WALK_SEQUENCES sets the sequences per screen (default 80), TALLORA_WALK_FIRST_SEED the
 // first seed, TALLORA_WALK_SCREEN one dispatcher key to walk alone, TALLORA_WALK_TRACE prints
@@ -44,6 +46,7 @@
 #include "toplevel/Registration.h"
 #include "suite/ListChooser.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QSet>
@@ -70,8 +73,11 @@ std::vector<ScreenFactory>& tallora::walk::Described()
 namespace {
 
 // Screens with a list and writing buttons that the walk does not take, and why.
+// Each writes many records at a press, not the one shown: its question and what it writes are
+// checked by the test named.
 const std::map<QString, const char*> kNotWalked = {
     {"frmRegisterFingerprint", "the enrolment waits for a fingerprint reader's samples"},
+    {"frmUploadToPayrollIndividual", "Upload to Payroll sends the ticked employees' processed days (UploadIndividualScreenTest)"},
 };
 
 // Each question answered at random (Yes most often, No, Cancel where it is offered); every other
@@ -156,12 +162,15 @@ protected:
         other = db.SecondClient();
     }
 
+    // A screen by its dispatcher key, or by its class for one another window opens (the main
+    // window's request buttons).
     QWidget* OpenScreen(const QString& key)
     {
-        main->RunCommand(key);
-        QApplication::processEvents();
         const CommandInfo* c = CommandTable::Find(key);
-        return c ? main->findChild<QWidget*>(c->screen) : nullptr;
+        if (c) main->RunCommand(key);
+        else if (const ScreenOpener open = ScreenOpenerOf(key)) open();
+        QApplication::processEvents();
+        return main->findChild<QWidget*>(c ? c->screen : key);
     }
 
     static QPushButton* Button(QWidget* w, const char* name) { return Button(w, QString::fromLatin1(name)); }
@@ -169,6 +178,8 @@ protected:
     {
         return name.isEmpty() ? nullptr : w->findChild<QPushButton*>(name);   // "": the screen has none
     }
+    // A menu item by its name (a writer that is no button: a context menu's Delete).
+    static QAction* MenuItem(QWidget* w, const QString& name) { return name.isEmpty() ? nullptr : w->findChild<QAction*>(name); }
     static bool On(QWidget* w, const char* name) { return On(w, QString::fromLatin1(name)); }
     static bool On(QWidget* w, const QString& name)
     {
@@ -180,9 +191,10 @@ protected:
     std::map<QString, QStringList> Stored(const Screen& s)
     {
         std::map<QString, QStringList> out;
+        const QString source = s.compared.isEmpty() ? s.table : QStringLiteral("(%1) walk_compared").arg(s.compared);
         const QStringList columns =
-            db.cn->OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(s.table))->FieldNames();
-        for (const QStringList& r : Rows(QStringLiteral("SELECT * FROM %1%2").arg(s.table, s.where.isEmpty() ? QString() : " WHERE " + s.where))) {
+            db.cn->OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(source))->FieldNames();
+        for (const QStringList& r : Rows(QStringLiteral("SELECT * FROM %1%2").arg(source, s.where.isEmpty() ? QString() : " WHERE " + s.where))) {
             std::map<QString, QString> byName;
             QStringList texts = r;
             for (qsizetype i = 0; i < columns.size(); ++i) {
@@ -316,7 +328,7 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
     QStringList writers;   // the buttons of the Ev::Write events, from events[firstWrite] on
     const int firstWrite = int(events.size());
     for (const QString& writer : s.writers)
-        if (Button(w, writer.toLatin1().constData())) {
+        if (Button(w, writer.toLatin1().constData()) || MenuItem(w, writer)) {
             events.insert(events.end(), {Ev::Write, Ev::Write});
             writers << writer << writer;
         }
@@ -346,7 +358,7 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
     for (int step = 1; step <= steps && result.isEmpty() && w; ++step) {
         // a screen that lists nothing before an employee is picked starts with a pick
         const bool empty = !s.pickButton.isEmpty() && s.pickButton != QLatin1String("cmdNew") && list->Rows() <= list->FixedRows() + 1 &&
-                           list->TextMatrix(list->Rows() - 1, 1).trimmed().isEmpty();
+                           list->TextMatrix(list->Rows() - 1, std::min(1, list->Cols() - 1)).trimmed().isEmpty();
         const int drawn = Below(rng, int(events.size()));
         const Ev e = empty && Below(rng, 3) ? Ev::Pick : events[size_t(drawn)];
         pressed = e == Ev::Write    ? writers.value(drawn - firstWrite)
@@ -361,15 +373,17 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
         }
         if (e == Ev::Write) {
             QPushButton* b = Button(w, pressed.toLatin1().constData());
-            if (!b || !b->isEnabled()) continue;
-            QStringList allowed = shown;
+            QAction* item = b ? nullptr : MenuItem(w, pressed);
+            if (b ? !b->isEnabled() : !item || !item->isEnabled()) continue;
+            QStringList allowed = s.wholeList ? s.boxKeys(w) : shown;
             for (const QString& k : s.boxKeys(w))
                 if (!isStored(k)) allowed << k;
             const QString lit = litKeys().join(", "), boxes = s.boxKeys(w).join(", ");
             const auto before = stored;
             const int outside = Outside(s);
             const int journalled = s.journal.isEmpty() ? 0 : Count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(s.journal));
-            b->click();
+            if (b) b->click();
+            else item->trigger();
             QApplication::processEvents();
             ++presses;
             stored = Stored(s);
@@ -581,9 +595,12 @@ TEST_F(ListScreensWalk, EveryButtonActsOnTheRecordTheScreenShows)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
-// The walk takes every screen of the dispatcher's table that lists records beside buttons that
-// write them: each screen is opened through its key, and one showing a list (a grid of several
-// rows) and a Save, Delete, Post or Remove has a description, or is named in kNotWalked with why.
+// The walk takes every screen that lists records beside controls that write them: each screen
+// of the dispatcher's table is opened through its key, and each other registered screen (the
+// main window's request buttons open some) through its opener; one showing a list (a grid) and
+// a button or menu item (a context menu's too) that writes has a description, or is named in
+// kNotWalked with why. A control writes when its caption says so: Save, Post, Unpost, Delete,
+// Remove, Update, Upload, Import, Process, Copy, Retrieve, Apply, Generate, Register, Revoke.
 TEST_F(ListScreensWalk, EveryListScreenWithWritingButtonsIsWalked)
 {
     QTimer closer;   // a window that waits for an answer of its own is closed unanswered
@@ -596,35 +613,61 @@ TEST_F(ListScreensWalk, EveryListScreenWithWritingButtonsIsWalked)
     closer.start(50);
     const WalkDb walkDb{[this](const QString& q) { return Rows(q); }};
     QSet<QString> described;
-    for (ScreenFactory describe : Described())
-        if (const CommandInfo* c = CommandTable::Find(describe(walkDb).key)) described.insert(c->screen);
-    static const QRegularExpression writes(QStringLiteral(R"(^\s*(save|post|unpost|delete|remove)\b)"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    QStringList unwalked, listScreens;
+    for (ScreenFactory describe : Described()) {
+        const QString key = describe(walkDb).key;
+        const CommandInfo* c = CommandTable::Find(key);
+        described.insert(c ? c->screen : key);
+    }
+    static const QRegularExpression writes(
+        QStringLiteral(R"(^\s*(save|post|unpost|delete|remove|update|upload|import|process|copy|retrieve|apply|generate|register|revoke)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    // each screen once: by the first key of the dispatcher's table that shows it, else by its class
+    std::vector<std::pair<QString, QString>> screens;   // (key or class, class)
     QSet<QString> seen;
-    Rng rng(1);
     for (const CommandInfo& c : CommandTable::Rows()) {
         if (c.kind != CommandKind::Screen || seen.contains(c.screen)) continue;
         seen.insert(c.screen);
-        if (kNotWalked.count(c.screen) || c.key == QLatin1String("keySwitchCompany") || c.key == QLatin1String("keyMenuPasswordSetting"))
+        screens.emplace_back(c.key, c.screen);
+    }
+    for (const QString& screen : RegisteredScreens())
+        if (!seen.contains(screen)) screens.emplace_back(screen, screen);
+    QStringList unwalked, listScreens;
+    Rng rng(1);
+    for (const auto& [key, screen] : screens) {
+        if (kNotWalked.count(screen) || key == QLatin1String("keySwitchCompany") || key == QLatin1String("keyMenuPasswordSetting"))
             continue;
         RandomAnswers answers(rng);
         RandomPick picks(rng, {});
-        main->RunCommand(c.key);
+        if (CommandTable::Find(key)) {
+            main->RunCommand(key);
+        } else {
+            if (screen == main->objectName()) continue;
+            try {
+                ScreenOpenerOf(key)();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << screen.toStdString() << " did not open: " << e.what();
+                continue;
+            }
+        }
         QApplication::processEvents();
         QWidget* w = nullptr;
         for (QWidget* t : QApplication::topLevelWidgets())
-            if (t->objectName() == c.screen && t->isVisible()) w = t;
-        if (!w) w = main->findChild<QWidget*>(c.screen);
+            if (t->objectName() == screen && t->isVisible()) w = t;
+        if (!w) w = main->findChild<QWidget*>(screen);
         if (!w) continue;
-        bool lists = false, writesRecords = false;
+        bool lists = false;
+        QStringList writers;
         for (FlexGrid* g : w->findChildren<FlexGrid*>())
             if (g->isVisibleTo(w)) lists = true;
         for (QPushButton* b : w->findChildren<QPushButton*>())
-            if (b->isVisibleTo(w) && writes.match(b->text().remove(QLatin1Char('&'))).hasMatch()) writesRecords = true;
-        if (lists && writesRecords) {
-            listScreens << c.screen;
-            if (!described.contains(c.screen)) unwalked << QStringLiteral("%1 (%2)").arg(c.screen, c.key);
+            if (b->isVisibleTo(w) && writes.match(b->text().remove(QLatin1Char('&'))).hasMatch()) writers << b->text().remove(QLatin1Char('&'));
+        // a menu's items, a context menu's too (the menu itself is shown only when asked for)
+        for (QAction* a : w->findChildren<QAction*>())
+            if (a->isVisible() && !a->menu() && writes.match(a->text().remove(QLatin1Char('&'))).hasMatch())
+                writers << a->text().remove(QLatin1Char('&'));
+        if (lists && !writers.isEmpty()) {
+            listScreens << QStringLiteral("%1 (%2)").arg(screen, writers.join(QStringLiteral(", ")));
+            if (!described.contains(screen)) unwalked << QStringLiteral("%1 (%2: %3)").arg(screen, key, writers.join(QStringLiteral(", ")));
         }
         if (auto* e = qobject_cast<EditScreen*>(w)) e->MarkSaved();
         for (auto* e : w->findChildren<EditScreen*>()) e->MarkSaved();
@@ -633,7 +676,7 @@ TEST_F(ListScreensWalk, EveryListScreenWithWritingButtonsIsWalked)
         Screens().UnloadAll();
         QApplication::processEvents();
     }
-    std::printf("list screens with writing buttons: %s\n", qPrintable(listScreens.join(' ')));
+    std::printf("list screens with writing controls: %s\n", qPrintable(listScreens.join(QStringLiteral("; "))));
     EXPECT_FALSE(listScreens.isEmpty());
     EXPECT_TRUE(unwalked.isEmpty()) << "list screens the walk does not take: " << unwalked.join(", ").toStdString();
 }

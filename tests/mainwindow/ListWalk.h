@@ -63,7 +63,8 @@ struct Screen {
     std::function<QString(const QString& key)> otherSave;   // a second program's change of the stored row (SQL)
     QString pickButton;   // the button that picks an employee ("" none)
     QStringList picks;    // the codes the employee list answers with
-    // The buttons that write the record shown (pressed now and then).
+    // The buttons that write the record shown (pressed now and then); a name no button has is a
+    // menu item's (a context menu's), triggered.
     QStringList writers = {QStringLiteral("cmdSave"), QStringLiteral("cmdDelete")};
     // The New, Edit, Delete and Save buttons, for a screen that names them otherwise ("": none).
     QString newButton = QStringLiteral("cmdNew"), editButton = QStringLiteral("cmdEdit"), deleteButton = QStringLiteral("cmdDelete"),
@@ -83,6 +84,12 @@ struct Screen {
     QStringList ignoredColumns;
     // Further tables a write may touch, put back before each sequence as the screen's own table.
     QStringList kept;
+    // The boxes name several records that one write writes together (the employees listed for a
+    // day): a write may change any of them, stored or not, and its question names each.
+    bool wholeList = false;
+    // A query whose rows stand for the table's where the walk compares them (the table's rows
+    // with their header's columns); "" the table's own rows.
+    QString compared;
     // Statements run on the screen's table before its rows are kept (more rows to walk over);
     // the table is put back as it was after the screen's walk.
     QStringList setUpRows;

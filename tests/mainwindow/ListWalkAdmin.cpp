@@ -4,6 +4,7 @@
 #include "ListWalk.h"
 #include "platform/ui/FlexGrid.h"
 #include "processing/frmProcessDTR.h"
+#include "processing/frmProcessLateOT.h"
 #include "toplevel/frmUserSettings.h"
 
 #include <QPushButton>
@@ -130,6 +131,38 @@ Screen ProcessedDays(const WalkDb&)
     return s;
 }
 
-const bool registered = AddScreen(&AccessRows) && AddScreen(&ProcessedDays);
+// The special payroll's processing: the employees of the payroll date shown; the record is the
+// employee the list lights, Process writes his rows of that payroll date. Process all writes every
+// listed employee by design and is not pressed.
+Screen SpecialPayrollDays(const WalkDb&)
+{
+    Screen s;
+    s.key = QStringLiteral("keyProcessLateFiledOT");
+    s.table = QStringLiteral("tbtDataMonth_LatePayroll");
+    s.rowKey = [](const Row& r) { return r.at("empnum").trimmed(); };
+    s.list = [](QWidget* w) { return static_cast<frmProcessLateOT*>(w)->mshEmpList; };
+    s.litKeys = [](QWidget* w, int row) {
+        const QString empnum = static_cast<frmProcessLateOT*>(w)->mshEmpList->TextMatrix(row, 1).trimmed();
+        return empnum.isEmpty() ? QStringList() : QStringList{empnum};
+    };
+    s.boxKeys = [](QWidget* w) {
+        FlexGrid* g = static_cast<frmProcessLateOT*>(w)->mshEmpList;
+        const int row = g->Row();
+        const QString empnum = row >= 1 && row < g->Rows() ? g->TextMatrix(row, 1).trimmed() : QString();
+        return empnum.isEmpty() ? QStringList() : QStringList{empnum};
+    };
+    s.names = [](const QString& q, const QString& key) { return q.contains(key); };
+    s.search = [](QWidget* w) { return static_cast<frmProcessLateOT*>(w)->txtSearch; };
+    s.typeValue = [](QWidget*, Rng&) {};
+    s.otherSave = [](const QString& key) {
+        return QStringLiteral("UPDATE tbtDataMonth_LatePayroll SET WorkMin = WorkMin + 1 WHERE Empnum = '%1'").arg(key);
+    };
+    s.writers = {QStringLiteral("cmdCompute")};
+    s.newButton = s.editButton = s.deleteButton = s.saveButton = QString();
+    s.doneWords = {QStringLiteral("Processing done")};
+    return s;
+}
+
+const bool registered = AddScreen(&AccessRows) && AddScreen(&ProcessedDays) && AddScreen(&SpecialPayrollDays);
 
 } // namespace

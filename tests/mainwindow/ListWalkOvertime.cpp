@@ -1,6 +1,6 @@
 // The overtime and late-payroll entry screens in the random walk: Overtime (the entry grid of one
-// employee's filings), Late Filed Overtime (one late filing at a time) and Schedule (Late Payroll)
-// (the entry grid of one employee's rows of a payroll date).
+// employee's filings), Late Filed Overtime (one late filing at a time), Schedule (Late Payroll)
+// (the entry grid of one employee's rows of a payroll date) and the schedule change request.
 //
 // On the two grid screens the record is the employee the boxes name: the rows the grid shows for
 // him are what Save writes, and the table may differ after a Save only in his rows of the grid's
@@ -12,7 +12,10 @@
 #include "core/clsCompanySetup.h"
 #include "core/clsPayrollSetup.h"
 #include "entrykit/EntryGrid.h"
+#include "latepayroll/frmChangeSchedule.h"
 #include "latepayroll/frmLateScheduleEntry.h"
+#include "entrykit/CursorGrid.h"
+#include "platform/ui/KeyCodes.h"
 #include "overtime/frmLateOvertimeEntry.h"
 #include "overtime/frmOvertimeEntry.h"
 #include "platform/ui/DTPicker.h"
@@ -281,6 +284,91 @@ Screen LateSchedule(const WalkDb&)
     return s;
 }
 
-const bool registered = AddScreen(&OvertimeEntry) && AddScreen(&LateOvertime) && AddScreen(&LateSchedule);
+// The schedule change request (opened by the main window's request button, not a menu): the
+// record is the employee's date the boxes name, its requested rows what Save writes; the list of
+// his dates lights it. Edit stands in Delete's place in the check that the date shown is the one
+// lit (the screen deletes nothing).
+Screen ChangeSchedule(const WalkDb& db)
+{
+    Screen s;
+    s.key = QStringLiteral("frmChangeSchedule");
+    s.table = QStringLiteral("tbtNewSchedule");
+    s.kept = {QStringLiteral("tbtChangeScheduleRequest")};
+    // a request's rows with its reason and requester: a save of the reason alone writes the header
+    s.compared = QStringLiteral("SELECT n.*, h.Reason AS RequestReason, h.RequestedBy AS RequestRequestedBy FROM tbtNewSchedule n "
+                                "LEFT JOIN tbtChangeScheduleRequest h ON h.Refnum = n.Refnum");
+    s.rowKey = [](const Row& r) { return r.at("empnum").trimmed() + QLatin1Char('|') + r.at("transdate").left(10); };
+    const auto day = [](const QString& shown) {
+        const QDate d = QDate::fromString(shown.trimmed(), QStringLiteral("MM/dd/yyyy"));
+        return d.isValid() ? Iso(d) : QString();
+    };
+    s.list = [](QWidget* w) { return static_cast<frmChangeSchedule*>(w)->mshlist; };
+    s.litKeys = [day](QWidget* w, int row) {
+        auto* f = static_cast<frmChangeSchedule*>(w);
+        const QString empnum = f->txtEmpnum->text().trimmed(), date = day(f->mshlist->TextMatrix(row, 0));
+        return empnum.isEmpty() || date.isEmpty() ? QStringList() : QStringList{empnum + QLatin1Char('|') + date};
+    };
+    s.boxKeys = [day](QWidget* w) {
+        auto* f = static_cast<frmChangeSchedule*>(w);
+        const QString empnum = f->txtEmpnum->text().trimmed(), date = day(f->txtDate->text());
+        return empnum.isEmpty() || date.isEmpty() ? QStringList() : QStringList{empnum + QLatin1Char('|') + date};
+    };
+    s.names = [](const QString& q, const QString& key) {
+        const QDate d = QDate::fromString(key.section(QLatin1Char('|'), 1), Qt::ISODate);
+        return q.contains(key.section(QLatin1Char('|'), 0, 0)) && q.contains(d.toString(QStringLiteral("MM/dd/yyyy")));
+    };
+    QStringList codes;
+    for (const QStringList& r : db.rows(QStringLiteral("SELECT Code FROM tbcShifts WHERE Status = '1' ORDER BY Code LIMIT 4")))
+        codes << r.value(0).trimmed();
+    if (codes.isEmpty()) codes << QStringLiteral("NOSUCH");
+    std::pair<QString, QString> type;   // (code, description)
+    for (const QStringList& r : db.rows(QStringLiteral("SELECT Code, Description FROM tbcSchedType ORDER BY Code LIMIT 1")))
+        type = {r.value(0).trimmed(), r.value(1).trimmed()};
+    // a letter of the reason, or a shift code typed into the new schedule's first row and Enter
+    s.typeValue = [codes, type](QWidget* w, Rng& rng) {
+        auto* f = static_cast<frmChangeSchedule*>(w);
+        if (f->txtReason->isReadOnly()) return;
+        if (Below(rng, 2)) {
+            f->txtReason->setFocus();
+            f->txtReason->end(false);
+            QTest::keyClicks(f->txtReason, QString(QChar(u'A' + Below(rng, 26))));
+            return;
+        }
+        f->mshSchedNew->setRow(1);
+        f->mshSchedNew->setCol(0);
+        f->Cursor().OpenCurrent();
+        if (!f->txtEntry->isVisible()) return;
+        f->txtEntry->setText(codes[Below(rng, int(codes.size()))]);
+        int enter = vbKeyReturn;
+        f->Cursor().EditorKey(enter, 0, entrygrid::CellEditor::Text);
+        // each row's type, as its list gives one
+        f->Cursor().HideEditors();
+        for (int r = 1; r < f->mshSchedNew->Rows() && !type.first.isEmpty(); ++r)
+            if (!f->mshSchedNew->TextMatrix(r, 0).trimmed().isEmpty()) {
+                f->mshSchedNew->setTextMatrix(r, 3, type.second);
+                f->mshSchedNew->setTextMatrix(r, 4, type.first);
+            }
+        if (f->txtReason->text().trimmed().isEmpty()) f->txtReason->setText(QStringLiteral("WALK"));
+        f->MarkChanged();
+    };
+    s.otherSave = [](const QString& key) {
+        return QStringLiteral("UPDATE tbtNewSchedule SET Remarks = 'OTHER PROGRAM' WHERE Empnum = '%1' AND TransDate LIKE '%2%'")
+            .arg(key.section(QLatin1Char('|'), 0, 0), key.section(QLatin1Char('|'), 1));
+    };
+    s.pickButton = QStringLiteral("cmdDepartment");
+    s.picks = Listed(db,
+                     QStringLiteral("SELECT DISTINCT Empnum FROM tbtMultiSched WHERE sDate >= (SELECT MIN(PeriodStart) FROM "
+                                    "tbcPayrollPeriod WHERE IsCurrent = '1') ORDER BY Empnum"),
+                     3);
+    s.writers = {QStringLiteral("cmdSave")};
+    s.newButton = QString();
+    s.deleteButton = QStringLiteral("cmdEdit");
+    // kept: 2, 8 and 30, a request saved under a question that named neither employee nor date
+    s.fixedSeeds = {2, 8, 30};
+    return s;
+}
+
+const bool registered = AddScreen(&OvertimeEntry) && AddScreen(&LateOvertime) && AddScreen(&LateSchedule) &&
+                        AddScreen(&ChangeSchedule);
 
 } // namespace

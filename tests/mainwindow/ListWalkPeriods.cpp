@@ -119,6 +119,7 @@ Screen Holidays(const WalkDb&)
     s.deleteButton = QStringLiteral("cmdFileValue(1)");
     s.editButton = QString();
     s.writers = {QStringLiteral("cmdFileValue(3)"), QStringLiteral("cmdFileValue(1)")};
+    s.saveButton = QStringLiteral("cmdFileValue(3)");   // New then fills a new holiday's boxes
     s.fixedSeeds = {1, 2, 3};   // kept: a holiday saved (1, 2) and deleted (3) under questions that named none
     return s;
 }

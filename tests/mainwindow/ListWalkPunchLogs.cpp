@@ -1,4 +1,5 @@
-// The punch logs' list screens in the random walk: DTR Computer Name, Pass Slip, Outbase DTR.
+// The punch logs' list screens in the random walk: DTR Computer Name, Pass Slip, Outbase DTR, and
+// the preview of Import DTR.
 #include "ListWalk.h"
 #include "core/UserContext.h"
 #include "core/clsPayrollSetup.h"
@@ -8,9 +9,12 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MaskEdBox.h"
 #include "punchlogs/frmDTRComputerName.h"
+#include "punchlogs/ImportDtrData.h"
+#include "punchlogs/frmImportDTR.h"
 #include "punchlogs/frmOutbaseDTR.h"
 #include "punchlogs/frmPassSlip.h"
 
+#include <QPushButton>
 #include <QTest>
 
 using namespace tallora;
@@ -185,6 +189,57 @@ Screen OutbaseLogs(const WalkDb& db)
 }
 
 
-const bool registered = AddScreen(&ComputerNames) && AddScreen(&PassSlips) && AddScreen(&OutbaseLogs);
+// Import DTR: after the pull of the period's punches, the record is the punch the preview lights;
+// the preview menu's Delete removes it (and, with the demo's automatic refresh, the preview is
+// read again). Import and Upload write the whole range and are not pressed here.
+Screen ImportPreview(const WalkDb&)
+{
+    Screen s;
+    s.key = QStringLiteral("keyImportDTR");
+    s.table = QStringLiteral("tbtHandpunch");
+    s.kept = {QStringLiteral("tbtAlteredLog"), QStringLiteral("tbtLogSheet"), QStringLiteral("tbtClockTransaction")};
+    s.rowKey = [](const Row& r) {
+        return r.at("machinenum").trimmed() + QLatin1Char('|') + r.at("transdate").left(19) + QLatin1Char('|') +
+               r.at("punchtype").trimmed();
+    };
+    // the preview's columns: machine number 1, date-time 6 ("MM/dd/yyyy HH:mm:ss"), type 5
+    const auto key = [](FlexGrid* g, int row) {
+        const QDateTime t = QDateTime::fromString(g->TextMatrix(row, 6).trimmed(), QStringLiteral("MM/dd/yyyy HH:mm:ss"));
+        const QString machine = g->TextMatrix(row, 1).trimmed();
+        return machine.isEmpty() || !t.isValid()
+                   ? QStringList()
+                   : QStringList{machine + QLatin1Char('|') + t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('|') +
+                                 g->TextMatrix(row, 5).trimmed()};
+    };
+    s.list = [](QWidget* w) { return static_cast<frmImportDTR*>(w)->mshPreview; };
+    s.litKeys = [key](QWidget* w, int row) { return key(static_cast<frmImportDTR*>(w)->mshPreview, row); };
+    // no boxes: the punch shown is the one lit
+    s.boxKeys = [key](QWidget* w) {
+        FlexGrid* g = static_cast<frmImportDTR*>(w)->mshPreview;
+        return g->Row() >= g->FixedRows() && g->Row() < g->Rows() ? key(g, g->Row()) : QStringList();
+    };
+    s.names = [](const QString& q, const QString& k) {
+        const QDateTime t = QDateTime::fromString(k.section(QLatin1Char('|'), 1, 1), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return q.contains(QStringLiteral("Mach. No. ") + k.section(QLatin1Char('|'), 0, 0)) &&
+               q.contains(t.toString(QStringLiteral("MM/dd/yyyy hh:mm AP")));
+    };
+    s.search = [](QWidget* w) { return static_cast<frmImportDTR*>(w)->txtSearch; };
+    s.searchCol = 2;
+    s.typeValue = [](QWidget*, Rng&) {};
+    s.setUp = [](QWidget* w) { static_cast<frmImportDTR*>(w)->cmdImport->click(); };
+    // another timekeeper's deletion of the punch from his preview (the clock's punch voided)
+    s.otherSave = [](const QString& k) {
+        return ImportDtrData::DeleteLogCommand(
+            k.section(QLatin1Char('|'), 0, 0), QDateTime::fromString(k.section(QLatin1Char('|'), 1, 1), QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+            k.section(QLatin1Char('|'), 2), QStringLiteral("ADMIN"));
+    };
+    s.writers = {QStringLiteral("keyDelete")};
+    s.newButton = s.editButton = s.deleteButton = s.saveButton = QString();
+    // the deletion's own message, then the refreshed preview's count
+    s.doneWords = {QStringLiteral("has been imported")};
+    return s;
+}
+
+const bool registered = AddScreen(&ComputerNames) && AddScreen(&PassSlips) && AddScreen(&OutbaseLogs) && AddScreen(&ImportPreview);
 
 } // namespace

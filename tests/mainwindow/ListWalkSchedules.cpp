@@ -1,5 +1,6 @@
 // The schedule screens in the random walk: Fixed Schedule, Fixed Schedule (Multiple), the
-// department schedule grid (Schedule) and the dated schedule of one employee (Multiple Schedule).
+// department schedule grid (Schedule), the dated schedule of one employee (Multiple Schedule) and
+// Batch Update Schedule.
 // On the two grid screens the record is what the grid holds: the department's rows for its range,
 // or the employee's rows; Save and Post write those rows only.
 #include "ListWalk.h"
@@ -9,7 +10,10 @@
 #include "scheduleentry/ScheduleGridLayout.h"
 #include "scheduleentry/frmMultipleScheduleEntry.h"
 #include "scheduleentry/frmScheduleENtryTabular_New.h"
+#include "shifts/ScheduleUpdateData.h"
 #include "shifts/Timetable.h"
+#include "shifts/frmBatchUpdateSchedule.h"
+#include "platform/ui/DTPicker.h"
 #include "shifts/frmBuildFixedSchedule.h"
 #include "shifts/frmFixedScheduleMultiple.h"
 
@@ -312,6 +316,85 @@ Screen EmployeeSchedules(const WalkDb& db)
     return s;
 }
 
-const bool registered = AddScreen(&FixedWeeks) && AddScreen(&Timetables) && AddScreen(&DepartmentGrid) && AddScreen(&EmployeeSchedules);
+// Batch Update Schedule: the record is the day of every employee listed (a few departments of a
+// handful of employees each, so that the question can name them all); Update writes those days
+// and nobody else's, after a question that names each employee and the day. The walk's days lie
+// past the demo's planned schedules.
+Screen BatchUpdate(const WalkDb& db)
+{
+    Screen s;
+    s.key = QStringLiteral("keyBatchUpdateSchedule");
+    s.table = QStringLiteral("tbtMultiSched");
+    const QStringList last = Column(db, QStringLiteral("SELECT MAX(sDate) FROM tbtMultiSched"));
+    QDate first = QDate::fromString(last.value(0).left(10), Qt::ISODate);
+    first = (first.isValid() ? first : QDate(2027, 1, 1)).addDays(20);
+    s.where = QStringLiteral("sDate >= '%1' AND sDate < '%2'").arg(first.toString(Qt::ISODate), first.addDays(4).toString(Qt::ISODate));
+    s.rowKey = [](const Row& r) { return r.at("empnum").trimmed() + QLatin1Char('|') + r.at("sdate").left(10); };
+    const auto day = [](QWidget* w) { return static_cast<frmBatchUpdateSchedule*>(w)->dtpDate->Date().toString(Qt::ISODate); };
+    s.list = [](QWidget* w) { return static_cast<frmBatchUpdateSchedule*>(w)->mshlist; };
+    s.litKeys = [day](QWidget* w, int row) {
+        const QString empnum = static_cast<frmBatchUpdateSchedule*>(w)->mshlist->TextMatrix(row, kBatchEmpnum).trimmed();
+        return empnum.isEmpty() ? QStringList() : QStringList{empnum + QLatin1Char('|') + day(w)};
+    };
+    s.boxKeys = [day](QWidget* w) {
+        FlexGrid* g = static_cast<frmBatchUpdateSchedule*>(w)->mshlist;
+        QStringList keys;
+        for (int r = g->FixedRows(); r < g->Rows(); ++r)
+            if (const QString empnum = g->TextMatrix(r, kBatchEmpnum).trimmed(); !empnum.isEmpty())
+                keys << empnum + QLatin1Char('|') + day(w);
+        return keys;
+    };
+    s.wholeList = true;
+    s.names = [](const QString& q, const QString& key) {
+        const QDate d = QDate::fromString(key.section(QLatin1Char('|'), 1), Qt::ISODate);
+        return q.contains(key.section(QLatin1Char('|'), 0, 0)) && q.contains(d.toString(QStringLiteral("MM/dd/yyyy")));
+    };
+    s.search = [](QWidget* w) { return static_cast<frmBatchUpdateSchedule*>(w)->txtSearch; };
+    s.searchCol = kBatchName;
+    const QStringList departments =
+        Column(db, QStringLiteral("SELECT DepartmentCode FROM tbcMaster WHERE EmployeeStatusCode = '1' GROUP BY DepartmentCode "
+                                  "HAVING COUNT(*) BETWEEN 2 AND 8 ORDER BY DepartmentCode LIMIT 3"));
+    const QStringList codes = ShiftCodes(db);
+    const auto department = [departments](frmBatchUpdateSchedule* f, Rng& rng, bool enter) {
+        if (departments.isEmpty()) return;
+        f->optOne[2]->click();
+        f->txtReport[2]->setText(departments[Below(rng, int(departments.size()))]);
+        if (enter) QTest::keyClick(f->txtReport[2], Qt::Key_Return);
+    };
+    const auto schedule = [codes](frmBatchUpdateSchedule* f, Rng& rng) {
+        if (!codes.isEmpty()) f->txtCode->setText(codes[Below(rng, int(codes.size()))]);
+        const int type = Below(rng, std::max(1, f->CboType->count()));
+        f->CboType->setCurrentIndex(type);
+        emit f->CboType->activated(type);
+    };
+    // a department of a few employees, the first of the walk's days, a shift and a type
+    s.setUp = [department, schedule, first](QWidget* w) {
+        auto* f = static_cast<frmBatchUpdateSchedule*>(w);
+        Rng rng(7);
+        department(f, rng, true);
+        f->dtpDate->setValue(first);
+        schedule(f, rng);
+    };
+    // another of the walk's days, department (now and then typed without Enter: the list stays on
+    // the one before), shift or type
+    s.typeValue = [department, schedule, first](QWidget* w, Rng& rng) {
+        auto* f = static_cast<frmBatchUpdateSchedule*>(w);
+        switch (Below(rng, 4)) {
+        case 0: f->dtpDate->setValue(first.addDays(Below(rng, 4))); break;
+        case 1: department(f, rng, Below(rng, 4) != 0); break;
+        default: schedule(f, rng); break;
+        }
+    };
+    s.otherSave = [](const QString& key) {
+        return QStringLiteral("UPDATE tbtMultiSched SET Remarks = 'OTHER PROGRAM' WHERE Empnum = '%1' AND sDate LIKE '%2%'")
+            .arg(key.section(QLatin1Char('|'), 0, 0), key.section(QLatin1Char('|'), 1));
+    };
+    s.writers = {QStringLiteral("cmdSave")};
+    s.newButton = s.editButton = s.deleteButton = s.saveButton = QString();
+    return s;
+}
+
+const bool registered = AddScreen(&FixedWeeks) && AddScreen(&Timetables) && AddScreen(&DepartmentGrid) && AddScreen(&EmployeeSchedules) &&
+                        AddScreen(&BatchUpdate);
 
 } // namespace

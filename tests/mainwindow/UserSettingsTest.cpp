@@ -752,5 +752,40 @@ TEST_F(UserSettingsTest, TheQuestionsNameTheAccessRowAndASaveLeavesNoneShown)
     EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }
 
+// Rights unticked, then Delete of the access row: the question names the rights it drops with
+// the row, and after the delete the lists show the rights as stored (the user keeps no right
+// the screen shows taken away); a No deletes nothing and keeps the ticks, still unsaved.
+TEST_F(UserSettingsTest, DeletingAnAccessRowAfterTicksNamesTheRightsDroppedAndShowsTheStoredOnes)
+{
+    frmUserSettings& s = Open();
+    PickUser(s, timekeeperLastname.left(2));
+    ASSERT_EQ(s.mshDepartment->TextMatrix(2, 1).trimmed(), "LAB");
+    ClickCell(s.mshDepartment, 2, 2);
+    s.cmdFileValue[kEdit]->click();
+    FlexGrid* activities = s.mshlist[2];
+    const int row = RowOfCode(activities, QStringLiteral("keyProcessDTR"));
+    ASSERT_GT(row, 0);
+    ASSERT_EQ(RightStatus(timekeeper, QStringLiteral("keyProcessDTR")), "1");
+    ClickCell(activities, row, 0);
+    ASSERT_EQ(activities->TextMatrix(row, 5), "0");
+    const QString question = QStringLiteral("Are you sure you want to delete this record?\r\nDepartment: LAB, Section: LAB1\r\n"
+                                            "The rights changed here and not saved are dropped, the stored ones shown again: %1: revoked")
+                                 .arg(activities->TextMatrix(row, 3).trimmed());
+
+    msgs.Expect(question, vbNo, vbYesNo + vbCritical, QStringLiteral("Warning!"));
+    s.cmdFileValue[kDelete]->click();
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbUserSettings WHERE UserID = ? AND DepartmentCode = 'LAB'"), {timekeeper}), 1);
+    EXPECT_EQ(activities->TextMatrix(row, 5), "0");
+    EXPECT_TRUE(s.IsChanged());
+
+    msgs.Expect(question, vbYes).Expect(QStringLiteral("Data was successfully deleted."));
+    s.cmdFileValue[kDelete]->click();
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbUserSettings WHERE UserID = ? AND DepartmentCode = 'LAB'"), {timekeeper}), 0);
+    EXPECT_EQ(RightStatus(timekeeper, QStringLiteral("keyProcessDTR")), "1");
+    EXPECT_EQ(activities->TextMatrix(RowOfCode(activities, QStringLiteral("keyProcessDTR")), 5), "1");   // as stored
+    EXPECT_FALSE(s.IsChanged());
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+}
+
 } // namespace
 } // namespace tallora::test

@@ -125,7 +125,10 @@ TEST_F(CutOffs, ATypedSectionShowsItsCutOffAndItsSaveComparesTheRowShown)
 
     // a change made over his: nothing written, his dates shown
     f->dtpEndDate->setValue(D("01/12/2027"));
-    msgs.Expect("Are you sure you want to save the new cutoff?", vbYes);
+    // the question names the cut-off: the department and section, and the dates
+    msgs.Expect(QStringLiteral("Are you sure you want to save the new cutoff?\nDepartment D01 - ") + f->lblDescription[2]->text() +
+                    QStringLiteral(", section S01: 01/02/2027 to 01/12/2027"),
+                vbYes);
     msgs.Expect("Nothing was saved: another user changed this cut-off since it was shown (End Date).\n"
                 "The stored cut-off is shown now.",
                 vbOK, vbExclamation);
@@ -148,7 +151,7 @@ TEST_F(CutOffs, ATypedSectionShowsItsCutOffAndItsSaveComparesTheRowShown)
     EXPECT_EQ(f->Dates().end, D("01/13/2027"));
     // then a change of it is saved over the row shown
     f->dtpEndDate->setValue(D("01/12/2027"));
-    msgs.Expect("Are you sure you want to save the new cutoff?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to save the new cutoff?", vbYes);
     msgs.Expect("New cutoff has been successfully saved.", vbOK, vbInformation);
     f->cmdButton_Click(0);
     ASSERT_EQ(stored().size(), 1u);
@@ -200,7 +203,7 @@ TEST_F(CutOffs, ACutOffSpansAtMostThirtyTwoDays)
         if (c.refusal) {
             msgs.Expect(c.refusal, vbOK, vbExclamation, ApplicationTitle());
         } else {
-            msgs.Expect("Are you sure you want to save the new cutoff?", vbYes, vbYesNo + vbQuestion);
+            msgs.ExpectStartingWith("Are you sure you want to save the new cutoff?", vbYes, vbYesNo + vbQuestion);
             msgs.Expect("New cutoff has been successfully saved.", vbOK, vbInformation);
         }
         Click(f, "cmdButton(0)");

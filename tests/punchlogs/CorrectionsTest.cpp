@@ -47,7 +47,10 @@ TEST_F(Corrections, AddNewOpensTheDialogWithTheOppositeTypeAndSavesTheAddition)
 
     d->cmbHour->setCurrentText(QStringLiteral("12"));
     d->cmbMin->setCurrentText(QStringLiteral("05"));
-    msgs.Expect(QStringLiteral("Are you sure you want to save changes?"), vbYes, vbQuestion + vbYesNo, QStringLiteral("Tallora"));
+    // the question names the punch added: the employee's, its day, time and type
+    msgs.Expect(QStringLiteral("Are you sure you want to save changes?\r\nMach. No. 1: 000001 - Reyes, Ana L.\r\n"
+                               "New punch: 01/05/2027 12:05:00 PM O"),
+                vbYes, vbQuestion + vbYesNo, QStringLiteral("Tallora"));
     msgs.Expect(QStringLiteral("DTR was successfully saved."), vbOK, vbInformation, QStringLiteral("Tallora"));
     Click(d, "cmdSave");
     EXPECT_EQ(TakeSent(), (QStringList{" proc_TIMEKEEPING_AlteredLog_Save '1','01/05/2027','12:05:00',3,'000010', "
@@ -75,7 +78,9 @@ TEST_F(Corrections, ViewEditCorrectsThePunchAndTheRefreshShowsIt)
     d->cboFileValue->setEditText(QStringLiteral("X"));
     d->chkIsWithPassSlip->setChecked(true);
     d->cboRemarks->setEditText(QStringLiteral("Failure to Punch"));
-    msgs.Expect(QStringLiteral("Are you sure you want to save changes?"), vbYes);
+    msgs.Expect(QStringLiteral("Are you sure you want to save changes?\r\nMach. No. 1: 000001 - Reyes, Ana L.\r\n"
+                               "Punch 01/05/2027 07:55:42 AM I, now 01/05/2027 07:45:42 AM X"),
+                vbYes);
     msgs.Expect(QStringLiteral("DTR was successfully saved."));
     msgs.Expect(QStringLiteral("2 records has been imported."));   // the refresh
     Click(d, "cmdSave");
@@ -115,7 +120,7 @@ TEST_F(Corrections, ACorrectionThatChangesNothingWritesNothing)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtAlteredLog")), 0);
 
     d->cmbSec->setCurrentText(QStringLiteral("43"));   // one second is a correction
-    msgs.Expect(QStringLiteral("Are you sure you want to save changes?"), vbYes);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to save changes?"), vbYes);
     msgs.Expect(QStringLiteral("DTR was successfully saved."));
     Click(d, "cmdSave");
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtAlteredLog")), 1);
@@ -163,7 +168,7 @@ TEST_F(Corrections, TheDialogRefusesAnInvalidEntryAndSendsNothing)
     msgs.Expect(QStringLiteral("Punch Type is empty. Data has NOT been saved."));
     Click(d, "cmdSave");
     d->cboFileValue->setEditText(QStringLiteral("I"));
-    msgs.Expect(QStringLiteral("Are you sure you want to save changes?"), vbNo);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to save changes?"), vbNo);
     Click(d, "cmdSave");
     EXPECT_TRUE(SentStarting(QStringLiteral("proc_TIMEKEEPING_AlteredLog_Save")).isEmpty());
     EXPECT_NE(Entry(), nullptr);
@@ -190,7 +195,7 @@ TEST_F(Corrections, TheDialogRefusesADateOutsideThePreviewsRange)
         d->meboxFileValue->setDigits(QString::fromLatin1(c.digits));
         d->cmbHour->setCurrentText(QStringLiteral("12"));
         if (c.taken) {
-            msgs.Expect(QStringLiteral("Are you sure you want to save changes?"), vbYes);
+            msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to save changes?"), vbYes);
             msgs.Expect(QStringLiteral("DTR was successfully saved."));
         } else {
             msgs.Expect(QStringLiteral("The date must be within 01/01/2027 - 01/16/2027. Data has NOT been saved."), vbOK, vbCritical,
@@ -234,11 +239,14 @@ TEST_F(Corrections, DeleteWritesTheAuditRowAndRemovesThePunch)
 {
     auto* f = Uploaded();
     f->mshPreview->setRow(2);
-    msgs.Expect(QStringLiteral("Are you sure you want to delete this transaction?"), vbNo);
+    // the question names the punch deleted
+    const QString question = QStringLiteral("Are you sure you want to delete this transaction?\r\n"
+                                            "Mach. No. 1 (000001 - Reyes, Ana L.): 01/05/2027 05:02 PM O");
+    msgs.Expect(question, vbNo);
     f->RunPreviewCommand(QStringLiteral("keyDelete"), false);
     EXPECT_TRUE(TakeSent().isEmpty());
 
-    msgs.Expect(QStringLiteral("Are you sure you want to delete this transaction?"), vbYes, vbQuestion + vbYesNo,
+    msgs.Expect(question, vbYes, vbQuestion + vbYesNo,
                 QStringLiteral("Tallora"));
     msgs.Expect(QStringLiteral("DTR was successfully deleted."), vbOK, vbInformation, QStringLiteral("Tallora"));
     f->RunPreviewCommand(QStringLiteral("keyDelete"), true);
@@ -304,7 +312,7 @@ TEST_F(Corrections, AddCorrectAndDeleteAreRefusedForAnEmployeeOutsideTheUsersRea
     ASSERT_NE(Entry(), nullptr);
     Screens().Unload<frmImportDTREntry>();
     f->mshPreview->setRow(1);
-    msgs.Expect(QStringLiteral("Are you sure you want to delete this transaction?"), vbYes);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to delete this transaction?"), vbYes);
     msgs.Expect(QStringLiteral("DTR was successfully deleted."));
     f->RunPreviewCommand(QStringLiteral("keyDelete"), false);
     EXPECT_EQ(Rows(QStringLiteral("SELECT Empnum, Mode, AlteredBy FROM tbtAlteredLog")),
@@ -324,7 +332,7 @@ TEST_F(Corrections, DeletingAnXPunchDeletesThatPunchAndOnlyAFoundPunchIsReported
     Click(f, "cmdImport");
     ASSERT_EQ(Preview(f).size(), 3);
     f->mshPreview->setRow(2);
-    msgs.Expect(QStringLiteral("Are you sure you want to delete this transaction?"), vbYes);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to delete this transaction?"), vbYes);
     msgs.Expect(QStringLiteral("DTR was successfully deleted."));
     TakeSent();
     f->RunPreviewCommand(QStringLiteral("keyDelete"), false);
@@ -339,7 +347,7 @@ TEST_F(Corrections, DeletingAnXPunchDeletesThatPunchAndOnlyAFoundPunchIsReported
     // the out went behind the screen's back: nothing to delete, nothing reported deleted
     Sql(QStringLiteral("DELETE FROM tbtHandpunch WHERE PunchType = 'O'"));
     f->mshPreview->setRow(2);
-    msgs.Expect(QStringLiteral("Are you sure you want to delete this transaction?"), vbYes);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to delete this transaction?"), vbYes);
     msgs.Expect(QStringLiteral("No O punch of 000001 at 01/05/2027 12:00 is on file; nothing was deleted."), vbOK, vbCritical,
                 QStringLiteral("Tallora"));
     f->RunPreviewCommand(QStringLiteral("keyDelete"), false);
@@ -368,7 +376,7 @@ TEST_F(Corrections, ACorrectionOfAPunchNoLongerStoredAsShownWritesNothing)
         d->cmbMin->setCurrentText(QString::fromLatin1(minute));
         Click(d, "cmdSave");
     };
-    msgs.Expect(QStringLiteral("Are you sure you want to save changes?"), vbYes);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to save changes?"), vbYes);
     msgs.Expect(QStringLiteral("DTR was successfully saved."));
     correct(2, "05");
     EXPECT_EQ(Rows(QStringLiteral("SELECT Transdate, PunchType FROM tbtHandpunch ORDER BY Transdate")),
@@ -379,7 +387,7 @@ TEST_F(Corrections, ACorrectionOfAPunchNoLongerStoredAsShownWritesNothing)
     const int journal = Count(QStringLiteral("SELECT COUNT(*) FROM tbtAlteredLog"));
     const auto punches = Rows(QStringLiteral("SELECT Transdate, PunchType FROM tbtHandpunch ORDER BY Transdate"));
     const auto log = Rows(QStringLiteral("SELECT LogDate, Direction FROM tbtLogSheet ORDER BY LogDate"));
-    msgs.Expect(QStringLiteral("Are you sure you want to save changes?"), vbYes);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to save changes?"), vbYes);
     msgs.Expect(QStringLiteral("The O punch of 000001 at 01/05/2027 17:17 is no longer on file: another user changed or deleted "
                                "it. Nothing was saved."),
                 vbOK, vbExclamation + vbOKOnly, QStringLiteral("Tallora"));
@@ -404,14 +412,14 @@ TEST_F(Corrections, WithoutTheRefreshTheUploadSendsThePreviewAsCorrected)
     Click(f, "cmdImport");
 
     f->mshPreview->setRow(4);
-    msgs.Expect(QStringLiteral("Are you sure you want to delete this transaction?"), vbYes);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to delete this transaction?"), vbYes);
     msgs.Expect(QStringLiteral("DTR was successfully deleted."));
     f->RunPreviewCommand(QStringLiteral("keyDelete"), false);
 
     f->mshPreview->setRow(1);
     f->RunPreviewCommand(QStringLiteral("keyEdit"), false);
     Entry()->cmbMin->setCurrentText(QStringLiteral("45"));
-    msgs.Expect(QStringLiteral("Are you sure you want to save changes?"), vbYes);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to save changes?"), vbYes);
     msgs.Expect(QStringLiteral("DTR was successfully saved."));
     Click(Entry(), "cmdSave");
 
@@ -419,7 +427,7 @@ TEST_F(Corrections, WithoutTheRefreshTheUploadSendsThePreviewAsCorrected)
     f->RunPreviewCommand(QStringLiteral("keyAdd"), false);
     Entry()->cmbHour->setCurrentText(QStringLiteral("17"));
     Entry()->cmbMin->setCurrentText(QStringLiteral("30"));
-    msgs.Expect(QStringLiteral("Are you sure you want to save changes?"), vbYes);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to save changes?"), vbYes);
     msgs.Expect(QStringLiteral("DTR was successfully saved."));
     Click(Entry(), "cmdSave");
 
@@ -432,6 +440,39 @@ TEST_F(Corrections, WithoutTheRefreshTheUploadSendsThePreviewAsCorrected)
     EXPECT_EQ(Rows(QStringLiteral("SELECT LogDate, Direction FROM tbtLogSheet ORDER BY LogDate")),
               (std::vector<QStringList>{{"2027-01-05 07:45:42", "I"}, {"2027-01-05 12:00:00", "O"}, {"2027-01-05 13:00:00", "I"},
                                         {"2027-01-05 17:30:00", "O"}}));
+}
+
+// With ClientType "7" the upload hands over the range's staged punches, which must be those the
+// preview shows: the preview corrected in place shows each punch as stored (a type other than I
+// or O as X), so that its own corrections never make the range look changed.
+TEST_F(Corrections, WithoutTheRefreshTheRangeUploadTakesThePreviewAsCorrected)
+{
+    Set(QStringLiteral("ClientType"), QStringLiteral("7"));
+    Clock("1", "2027-01-05 07:55:42", "I");
+    Clock("1", "2027-01-05 12:00:10", "O");
+    Clock("1", "2027-01-05 17:02:00", "O");
+    auto* f = OpenImport();
+    msgs.Answer(vbOK);
+    Click(f, "cmdImport");
+
+    f->mshPreview->setRow(2);
+    f->RunPreviewCommand(QStringLiteral("keyEdit"), false);
+    Entry()->cboFileValue->setEditText(QStringLiteral("B"));
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to save changes?"), vbYes);
+    msgs.Expect(QStringLiteral("DTR was successfully saved."));
+    Click(Entry(), "cmdSave");
+    EXPECT_EQ(Preview(f).value(1), QStringLiteral("1|Reyes, Ana L.|01/05/2027|12:00 PM|X"));   // as stored
+
+    f->mshPreview->setRow(3);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to delete this transaction?"), vbYes);
+    msgs.Expect(QStringLiteral("DTR was successfully deleted."));
+    f->RunPreviewCommand(QStringLiteral("keyDelete"), false);
+
+    msgs.Expect(QStringLiteral("Uploading has been successfully completed."));
+    Click(f, "cmdUpdate");
+    EXPECT_EQ(Rows(QStringLiteral("SELECT LogDate, Direction FROM tbtLogSheet ORDER BY LogDate")),
+              (std::vector<QStringList>{{"2027-01-05 07:55:42", "I"}, {"2027-01-05 12:00:10", "X"}}));
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }
 
 // A punch of a day in a period payroll has taken is not added, corrected or deleted by the
@@ -506,13 +547,13 @@ TEST_F(Corrections, ThePreviewAfterCorrectionsInPlace)
     Click(f, "cmdImport");
 
     f->mshPreview->setRow(6);   // employee 2's out
-    msgs.Expect(QStringLiteral("Are you sure you want to delete this transaction?"), vbYes);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to delete this transaction?"), vbYes);
     msgs.Expect(QStringLiteral("DTR was successfully deleted."));
     f->RunPreviewCommand(QStringLiteral("keyDelete"), false);
     f->mshPreview->setRow(2);   // employee 1's noon out, corrected to 12:30
     f->RunPreviewCommand(QStringLiteral("keyEdit"), false);
     Entry()->cmbMin->setCurrentText(QStringLiteral("30"));
-    msgs.Expect(QStringLiteral("Are you sure you want to save changes?"), vbYes);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to save changes?"), vbYes);
     msgs.Expect(QStringLiteral("DTR was successfully saved."));
     Click(Entry(), "cmdSave");
 
@@ -571,7 +612,7 @@ TEST_F(Corrections, ThePreviewReadsItsRowsByColumnName)
     TakeSent();
 
     g.setRow(2);
-    msgs.Expect(QStringLiteral("Are you sure you want to delete this transaction?"), vbYes);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to delete this transaction?"), vbYes);
     msgs.Expect(QStringLiteral("DTR was successfully deleted."));
     f->RunPreviewCommand(QStringLiteral("keyDelete"), false);
     EXPECT_EQ(TakeSent(), (QStringList{" proc_TIMEKEEPING_AlteredLog_Save '1','01/05/2027','12:00:10',3,'000010', "
@@ -582,7 +623,7 @@ TEST_F(Corrections, ThePreviewReadsItsRowsByColumnName)
     EXPECT_EQ(Entry()->Values().Employee, QStringLiteral("000001 - Reyes, Ana L."));
     EXPECT_EQ(Entry()->Values().OldTransTime, QDateTime(QDate(2027, 1, 5), QTime(7, 55, 42)));
     Entry()->cmbMin->setCurrentText(QStringLiteral("45"));
-    msgs.Expect(QStringLiteral("Are you sure you want to save changes?"), vbYes);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to save changes?"), vbYes);
     msgs.Expect(QStringLiteral("DTR was successfully saved."));
     Click(Entry(), "cmdSave");
     EXPECT_EQ(times(), (QStringList{"07:45 AM I", "01:00 PM I", "05:02 PM O"}));

@@ -109,9 +109,9 @@ TEST_F(ImportDateRange, SearchAndThePopUpMenuWorkOnTheLoadedPreview)
     f->keyPopUp->hide();
 
     // both menus reach the same commands
-    msgs.Expect(QStringLiteral("Are you sure you want to delete this transaction?"), vbNo);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to delete this transaction?"), vbNo);
     EXPECT_TRUE(f->Menu->ChooseKey(QStringLiteral("keyDelete")));
-    msgs.Expect(QStringLiteral("Are you sure you want to delete this transaction?"), vbNo);
+    msgs.ExpectStartingWith(QStringLiteral("Are you sure you want to delete this transaction?"), vbNo);
     f->keyPopUp->findChild<QAction*>(QStringLiteral("keyDelete"))->trigger();
     EXPECT_EQ(f->Menu->ActionOf(QStringLiteral("keyDelete"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
     EXPECT_TRUE(msgs.Pending() == 0);
@@ -323,14 +323,18 @@ TEST_F(ImportFile, ImportsTheFileThenAsksBeforeOverwriting)
               (QStringList{"proc_TIMEKEEPING_InitHandPunch '01/01/2027' , '01/16/2027 23:59:59.99' "}));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtHandpunch")), 4);   // nothing twice
 
-    // answered No: nothing deleted or imported, the stored rows shown
+    // answered No: nothing deleted or imported, the stored rows shown, and the message says so
+    // (not that the file's records were imported)
     Sql(QStringLiteral("DELETE FROM tbtClockTransaction"));
     f->txtFilename->setText(path + QStringLiteral(" "));
     f->txtFilename->setText(path);
     TakeSent();
     msgs.Expect(QStringLiteral("Do you want to overwrite existing data?"), vbNo);
-    msgs.Expect(QStringLiteral("4 records has been imported."));
+    msgs.Expect(QStringLiteral("Nothing was imported from the file: the existing data was kept. The preview shows the 4 punches "
+                               "imported before for 01/01/2027 to 01/16/2027."),
+                vbOK, vbInformation + vbOKOnly);
     Click(f, "cmdImport");
+    EXPECT_EQ(Preview(f).size(), 4);
     EXPECT_TRUE(SentStarting(QStringLiteral("Delete")).isEmpty());
     EXPECT_TRUE(SentStarting(QStringLiteral("TIMEKEEPING_ImportDTR")).isEmpty());
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtClockTransaction")), 0);
@@ -863,6 +867,48 @@ TEST_F(StaleUpload, APreviewOlderThanAnotherUsersDeletionOrCorrectionWritesNothi
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtAlteredLog")), 2);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtClockTransaction WHERE Voided = '1'")), 2);
     EXPECT_TRUE(msgs.Failures.isEmpty());
+}
+
+// ClientType "7" hands over the staged punches of the preview's range: a punch another program
+// staged after the preview, or deleted, is not what the preview showed. The upload writes
+// nothing and names them; the refresh offered shows the range as it stands, and its upload lands.
+TEST_F(StaleUpload, ClientTypeSevenUploadsOnlyWhatThePreviewShowed)
+{
+    Set(QStringLiteral("ClientType"), QStringLiteral("7"));
+    Clock("1", "2027-01-05 07:55:00", "I");
+    Clock("1", "2027-01-05 17:02:00", "O");
+    Clock("2", "2027-01-05 08:20:00", "I");
+    auto* f = Imported(3);
+
+    // the other program pulls a punch that reached the clock after this preview, and deletes one
+    Clock("3", "2027-01-06 08:00:00", "I");
+    std::unique_ptr<Connection> other = db.SecondClient();
+    ImportDtrData theirs(*other);
+    theirs.InitializeRange(QDate(2027, 1, 1), QDate(2027, 1, 16), false, QString());
+    theirs.SaveDeletedLog(QStringLiteral("2"), QDateTime(QDate(2027, 1, 5), QTime(8, 20)), QStringLiteral("I"), QStringLiteral("000020"));
+    const QString refusal = QStringLiteral(
+        "Nothing was uploaded: the imported punches of 01/01/2027 to 01/16/2027 changed after the preview was loaded (another "
+        "user imported, deleted or corrected punches).\r\nImported since, not in the preview:\r\nMach. No. 3: 01/06/2027 08:00 AM I"
+        "\r\nIn the preview, no longer imported:\r\nMach. No. 2: 01/05/2027 08:20 AM I\r\nDo you want to refresh the preview?");
+    auto before = DumpTables(db);
+    msgs.Expect(refusal, vbNo, vbExclamation + vbYesNo, ApplicationTitle());
+    Click(f, "cmdUpdate");
+    ExpectSameTables(before, DumpTables(db));
+    EXPECT_TRUE(Enabled(f, "cmdUpdate"));
+    EXPECT_TRUE(f->mshPreview->Redraw());
+
+    msgs.Expect(refusal, vbYes);
+    msgs.Expect(QStringLiteral("3 records has been imported."));
+    Click(f, "cmdUpdate");
+    QStringList shown;
+    for (const QString& r : Preview(f)) shown << r.section(QLatin1Char('|'), 0, 0) + QLatin1Char('|') + r.section(QLatin1Char('|'), 3);
+    EXPECT_EQ(shown, (QStringList{"1|07:55 AM|I", "1|05:02 PM|O", "3|08:00 AM|I"}));
+    msgs.Expect(QStringLiteral("Uploading has been successfully completed."));
+    Click(f, "cmdUpdate");
+    EXPECT_EQ(Rows(QStringLiteral("SELECT MachineNum, LogDate, Direction FROM tbtLogSheet ORDER BY LogDate")),
+              (std::vector<QStringList>{{"1", "2027-01-05 07:55:00", "I"}, {"1", "2027-01-05 17:02:00", "O"},
+                                        {"3", "2027-01-06 08:00:00", "I"}}));
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }
 
 } // namespace

@@ -114,13 +114,13 @@ TEST_F(PostedDaysKept, EveryRoadKeepsAPostedDayForAUserBelowLevel04AndNamesTheUs
              // The level-02 user lists the three employees of D01, level 04 all four; those with
              // nothing posted on the date are updated.
              const int listed = kept.isEmpty() ? 4 : 3;
-             msgs.Expect("Are you sure you want to batch update schedule?", vbYes)
+             msgs.ExpectStartingWith("Are you sure you want to batch update schedule?", vbYes)
                  .Expect(QStringLiteral("%1 record(s) has been successfully updated.").arg(kept.isEmpty() ? listed : listed - 1) +
                          kept);
              Click(f, "cmdSave");
              // Wednesday by the same road.
              f->dtpDate->setValue(QDate(2027, 1, 6));
-             msgs.Expect("Are you sure you want to batch update schedule?", vbYes)
+             msgs.ExpectStartingWith("Are you sure you want to batch update schedule?", vbYes)
                  .Expect(QStringLiteral("%1 record(s) has been successfully updated.").arg(listed));
              Click(f, "cmdSave");
          }},
@@ -133,7 +133,7 @@ TEST_F(PostedDaysKept, EveryRoadKeepsAPostedDayForAUserBelowLevel04AndNamesTheUs
                  "('000001', '2026-12-09 00:00:00', 'FB', '2026-12-09 08:00:00', '2026-12-09 17:00:00', '1', '1')"));
              auto* f = Open<frmRetrieveSchedule>();
              f->dtpDate->setValue(QDate(2027, 1, 1));
-             msgs.Expect("Are you sure you want to retrieve the schedules?", vbYes)
+             msgs.ExpectStartingWith("Are you sure you want to retrieve the schedules?", vbYes)
                  .Expect(QStringLiteral("Schedules has been successfully retrieved.\r\n%1 day(s) of schedules were written.")
                              .arg(kept.isEmpty() ? 2 : 1) +
                          kept);
@@ -229,7 +229,7 @@ TEST_F(PostedDaysKept, EveryRoadKeepsTheDaysOfAPeriodAlreadyUploadedToPayroll)
              f->txtCode->setText(QStringLiteral("FB"));
              f->CboType->setCurrentIndex(0);
              emit f->CboType->activated(0);
-             msgs.Expect("Are you sure you want to batch update schedule?", vbYes)
+             msgs.ExpectStartingWith("Are you sure you want to batch update schedule?", vbYes)
                  .Expect("No record was updated. Nothing was changed." + uploadedLine.arg(4));
              Click(f, "cmdSave");
          }},
@@ -242,7 +242,7 @@ TEST_F(PostedDaysKept, EveryRoadKeepsTheDaysOfAPeriodAlreadyUploadedToPayroll)
                  "('000001', '2026-11-25 00:00:00', 'FB', '2026-11-25 08:00:00', '2026-11-25 17:00:00', '1')"));
              auto* f = Open<frmRetrieveSchedule>();
              f->dtpDate->setValue(QDate(2026, 12, 1));
-             msgs.Expect("Are you sure you want to retrieve the schedules?", vbYes)
+             msgs.ExpectStartingWith("Are you sure you want to retrieve the schedules?", vbYes)
                  .Expect("Schedules has been successfully retrieved.\r\n1 day(s) of schedules were written." +
                          uploadedLine.arg(2));
              Click(f, "cmdSave");

@@ -99,7 +99,17 @@ TEST_F(BatchUpdate, UpdatingWritesTheDateOfEveryListedEmployee)
     auto* f = OpenScreen();
     NewSchedule(f, QDate(2027, 1, 6), "N", 1);
     TakeSent();
-    msgs.Expect(kBatchQuestion, vbYes, vbQuestion + vbYesNo + vbDefaultButton2, ApplicationTitle())
+    // the question names the day, the schedule, the filters and the employees; No writes nothing
+    const QString question = kBatchQuestion + QStringLiteral(
+                                                  "\r\nDate: 01/06/2027, Code: N - NIGHT, Type: SHIFTING\r\n"
+                                                  "Department: All departments, Status: 1, Report Group: All Groups, "
+                                                  "Section: Any Section\r\n4 employees: ") +
+                             Listed(f).join(QStringLiteral(", "));
+    auto before = test::DumpTables(db);
+    msgs.Expect(question, vbNo, vbQuestion + vbYesNo + vbDefaultButton2, ApplicationTitle());
+    Click(f, "cmdSave");
+    test::ExpectSameTables(before, test::DumpTables(db));
+    msgs.Expect(question, vbYes, vbQuestion + vbYesNo + vbDefaultButton2, ApplicationTitle())
         .Expect("4 record(s) has been successfully updated.", vbOK, vbInformation);
     Click(f, "cmdSave");
     const QStringList sent = SentStarting("proc_TIMEKEEPING_Save_BatchUpdateSchedule");
@@ -131,7 +141,7 @@ TEST_F(BatchUpdate, UpdateWritesOnlyTheListItsFiltersShow)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched"), 0);
     EXPECT_EQ(Listed(f), QStringList({"000004"}));
 
-    msgs.Expect(kBatchQuestion, vbYes).Expect("1 record(s) has been successfully updated.");
+    msgs.ExpectStartingWith(kBatchQuestion, vbYes).Expect("1 record(s) has been successfully updated.");
     Click(f, "cmdSave");
     EXPECT_EQ(Rows("SELECT DISTINCT Empnum FROM tbtMultiSched"), (std::vector<QStringList>{{"000004"}}));
 
@@ -240,14 +250,14 @@ TEST_F(ReachOfTheWrites, BatchUpdateAndRetrievalWriteOnlyTheEmployeesTheUserReac
              f->txtCode->setText(QStringLiteral("FB"));
              f->CboType->setCurrentIndex(0);
              emit f->CboType->activated(0);
-             msgs.Expect(kBatchQuestion, vbYes).Expect("2 record(s) has been successfully updated.");
+             msgs.ExpectStartingWith(kBatchQuestion, vbYes).Expect("2 record(s) has been successfully updated.");
              Click(f, "cmdSave");
          }},
         {"retrieval of the previous month",
          [this] {
              auto* f = Open<frmRetrieveSchedule>();
              f->dtpDate->setValue(QDate(2027, 1, 1));
-             msgs.Expect("Are you sure you want to retrieve the schedules?", vbYes)
+             msgs.ExpectStartingWith("Are you sure you want to retrieve the schedules?", vbYes)
                  .Expect("Schedules has been successfully retrieved.\r\n2 day(s) of schedules were written.");
              Click(f, "cmdSave");
          }},
@@ -302,7 +312,7 @@ TEST_F(MovedOutOfReach, BatchUpdateWritesNobodyForAnEmployeeMovedOutOfReachAfter
     f->txtCode->setText(QStringLiteral("FB"));
     f->CboType->setCurrentIndex(0);
     emit f->CboType->activated(0);
-    msgs.Expect(kBatchQuestion, vbYes).Expect(server::NotReachedText(QStringLiteral("000002")));
+    msgs.ExpectStartingWith(kBatchQuestion, vbYes).Expect(server::NotReachedText(QStringLiteral("000002")));
     Click(f, "cmdSave");
     EXPECT_EQ(msgs.Pending(), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtMultiSched WHERE Empnum = '000002'"), 0);
@@ -340,11 +350,14 @@ TEST_F(Retrieve, TheChosenMonthTakesThePreviousMonthWeekdayByWeekday)
     f->dtpDate->setValue(QDate(2027, 3, 31));
     EXPECT_EQ(f->dtpDate->Text(), "03/01/2027");
 
-    msgs.Expect("Are you sure you want to retrieve the schedules?", vbNo, vbQuestion + vbYesNo, "Message");
+    // the question names the days and whose: the month, the report group and its employees counted
+    msgs.Expect("Are you sure you want to retrieve the schedules?\r\nThe days of 03/01/2027 to 03/31/2027 from the previous "
+                "month's, for 3 active employees of report group RG1 - Group One.",
+                vbNo, vbQuestion + vbYesNo, "Message");
     Click(f, "cmdSave");
     EXPECT_TRUE(SentStarting("proc_Timekeeping_RetrievePreviousMonthSchedule").isEmpty());
 
-    msgs.Expect("Are you sure you want to retrieve the schedules?", vbYes)
+    msgs.ExpectStartingWith("Are you sure you want to retrieve the schedules?", vbYes)
         .Expect("Schedules has been successfully retrieved.\r\n4 day(s) of schedules were written.", vbOK, vbInformation,
                 "Message");
     Click(f, "cmdSave");
@@ -367,7 +380,7 @@ TEST_F(Retrieve, TheChosenMonthTakesThePreviousMonthWeekdayByWeekday)
     // A month whose previous month has no schedules: nothing is written, and the message says so.
     const auto before = test::DumpTables(db);
     f->dtpDate->setValue(QDate(2027, 6, 1));
-    msgs.Expect("Are you sure you want to retrieve the schedules?", vbYes)
+    msgs.ExpectStartingWith("Are you sure you want to retrieve the schedules?", vbYes)
         .Expect("No schedules were retrieved: the previous month has no schedules for these days. Nothing was changed.",
                 vbOK, vbInformation, "Message");
     Click(f, "cmdSave");
@@ -380,7 +393,7 @@ TEST_F(Retrieve, AnUploadedPeriodRefusesTheRetrieval)
     Sql("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y'");
     Ctx().gPayrollSetup().PayrollSetup();
     auto* f = Open<frmRetrieveSchedule>();
-    msgs.Expect("Are you sure you want to retrieve the schedules?", vbYes).Expect(kLockWarning, vbOK, vbCritical, "Message");
+    msgs.ExpectStartingWith("Are you sure you want to retrieve the schedules?", vbYes).Expect(kLockWarning, vbOK, vbCritical, "Message");
     Click(f, "cmdSave");
     EXPECT_TRUE(SentStarting("proc_Timekeeping_RetrievePreviousMonthSchedule").isEmpty());
 }
