@@ -33,6 +33,8 @@ protected:
     // A special payroll refused for one employee (a row that would pay minutes payroll paid)
     // still pays the others' late filings.
     bool GoesOnPastRefusedEmployee() const override { return true; }
+    // The rows of filings deleted since the last run go (those of employees without filings too).
+    void RemoveRowsWithoutSources() const override;
 
 private:
     void LoadLatePayrollEmployees();

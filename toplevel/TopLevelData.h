@@ -65,8 +65,13 @@ public:
     // Whether the period ("MM/dd/yyyy" dates) has processed rows to upload (of the company,
     // when several are set up): read only, under the upload's lock, before anything is written.
     bool HasProcessedRows(const QString& startDate, const QString& endDate, bool multipleCompany, const QString& company);
-    // The special payroll's upload for a date; the number of rows it moved.
-    int UploadLatePayroll(const QString& date);
+    // The special payroll's upload for a date: the number of rows it moved, and the employees it
+    // left out, each named with why (empty when none).
+    struct LateUpload {
+        int moved = 0;
+        QString refused;
+    };
+    LateUpload UploadLatePayroll(const QString& date);
     // The pass slips of a period, moved and marked in one transaction; the number moved.
     int UploadPassSlips(const QString& payrollDate, const QString& startDate, const QString& endDate);
 

@@ -171,6 +171,10 @@ TEST_F(ActionsTest, SpecialPayrollUploadMovesThatPayrollDatesRows)
         "INSERT INTO tbtDataMonth_LatePayroll (PayrollDate, Empnum, TransDate, WorkMin, Kind) VALUES (?, ?, ?, ?, 'W')");
     srv->engine().execute(ins, {"2021-01-05 00:00:00", "001001", "2020-12-28 00:00:00", 480});
     srv->engine().execute(ins, {"2021-01-20 00:00:00", "001002", "2021-01-02 00:00:00", 450});
+    // (the rows of the filings that made them)
+    const QString filing = QStringLiteral("INSERT INTO tbtMultiSched_LatePayroll (PayrollDate, Empnum, sDate, Code) VALUES (?, ?, ?, 'D8')");
+    srv->engine().execute(filing, {"2021-01-05 00:00:00", "001001", "2020-12-28 00:00:00"});
+    srv->engine().execute(filing, {"2021-01-20 00:00:00", "001002", "2021-01-02 00:00:00"});
     const QString question = QStringLiteral("Are you sure you want to upload processed DTR (Special Payroll) to payroll?");
 
     msgs.Expect(question, vbYes, vbYesNo + vbQuestion, QStringLiteral("Tallora"));
