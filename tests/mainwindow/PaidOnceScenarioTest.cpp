@@ -672,3 +672,50 @@ TEST_F(PaidOnceScenario, ALateOvertimesTimesBelongToItsDate)
     Send(overtime("01/05/2027 00:30", "01/05/2027 02:00"));   // after a night shift of the 4th
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtOvertime_LateFiled")), 1);
 }
+
+// The special payroll's run goes on past every refused employee, not the first alone: 000003 and
+// 000001 (listed before 000002) each hold a late schedule and a late overtime of 01/13 that share
+// an hour, stored before the refusal at the save; both are named at the end, and 000002, after
+// them, is processed.
+TEST_F(PaidOnceScenario, TheSpecialPayrollsRunGoesOnPastEveryRefusedEmployee)
+{
+    Sql(QStringLiteral(R"(
+        INSERT INTO tbcShifts (Code, Description, InHH, InMM, BoutHH, BoutMM, BinHH, BinMM, OutHH, OutMM, PayType, RestDay)
+          VALUES ('DS', 'Day straight', 7, 0, 0, 0, 0, 0, 15, 0, '1', 0);
+        UPDATE tbcMaster SET EmployeeStatusCode = '1' WHERE Empnum = '000003';
+    )"));
+    NewPeriod(QDate(2027, 1, 8), QDate(2027, 1, 4), QDate(2027, 1, 5));
+    Punches({{"1", "2027-01-03 07:00:00"}, {"2", "2027-01-03 07:00:00"}, {"3", "2027-01-03 07:00:00"}}, "I");
+    Punches({{"1", "2027-01-03 16:00:00"}, {"2", "2027-01-03 16:00:00"}, {"3", "2027-01-03 16:00:00"}}, "O");
+    UploadPunches();
+    for (const char* empnum : {"000001", "000002", "000003"})
+        Sql(QStringLiteral("INSERT INTO tbtMultiSched_LatePayroll (Empnum, sDate, PayrollDate, Code, TimeIn, TimeOut, Type) "
+                           "VALUES ('%1', '2027-01-03 00:00:00', '2027-01-13 00:00:00', 'DS', '2027-01-03 07:00:00', "
+                           "'2027-01-03 15:00:00', '1')")
+                .arg(QLatin1String(empnum)));
+    for (const char* empnum : {"000001", "000003"})
+        Sql(QStringLiteral("INSERT INTO tbtOvertime_LateFiled (Empnum, PayrollDate, OTDate, Code, TimeIn, TimeOut, Type) "
+                           "VALUES ('%1', '2027-01-13 00:00:00', '2027-01-03 00:00:00', 'OT', '2027-01-03 14:00:00', "
+                           "'2027-01-03 16:00:00', '1')")
+                .arg(QLatin1String(empnum)));
+    Sql(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = '2027-01-13 00:00:00'"));
+    Ctx().gCompanySetup().RefreshCompany();
+    auto* f = Open<frmProcessLateOT>();
+    ASSERT_EQ(f->mshEmpList->Rows(), 4);
+    ASSERT_EQ(f->mshEmpList->TextMatrix(3, 1), "000002");   // after both refused employees
+    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.Answer(vbOK);
+    f->cmdProcessAll_Click();
+    ASSERT_FALSE(msgs.Prompts().isEmpty());
+    const QString end = msgs.Prompts().last();
+    EXPECT_TRUE(end.startsWith(QLatin1String("Processing done!\r\n\r\n2 employee(s) could not be processed; every other "
+                                             "employee has been:\r\n")))
+        << end.toStdString();
+    for (const char* refused : {"000001", "000003"})
+        EXPECT_TRUE(end.contains(QStringLiteral("The DTR of employee %1 has not been saved").arg(QLatin1String(refused))))
+            << end.toStdString();
+    f->close();
+    Screens().UnloadAll();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Empnum, Kind, CAST(WorkMin AS TEXT) FROM tbtDataMonth_LatePayroll ORDER BY 1, 2")),
+              (std::vector<QStringList>{{"000002", "W", "480"}}));
+}
