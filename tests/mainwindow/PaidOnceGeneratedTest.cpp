@@ -64,8 +64,11 @@ namespace {
 
 // Seeds that once failed: 18 files nothing the special payroll of 01/13 takes (whose screen then
 // has no employee to process); 3 and 12 failed under faults made on purpose (a late overtime over a
-// late schedule saved; a late leave of minutes never paid refused, the check comparing windows).
-constexpr unsigned kFixedSeeds[] = {3u, 12u, 18u};
+// late schedule saved; a late leave of minutes never paid refused, the check comparing windows),
+// and, in the histories drawn now, 3 again (a received row's paid minutes read as one window), 45
+// (a deleted filing's row kept and uploaded) and 2 (two special payrolls' filings compared only
+// within one payroll date).
+constexpr unsigned kFixedSeeds[] = {2u, 3u, 12u, 18u, 45u};
 
 using Minute = qint64;   // minutes from 01/01/2027 00:00
 const QDateTime kOrigin(QDate(2027, 1, 1), QTime(0, 0));
