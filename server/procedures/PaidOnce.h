@@ -32,12 +32,14 @@ struct OwnUpload {
     QString payrollType;   // 'R' or 'S'
 };
 
-// The minutes a processed or received row pays (stored forms, half-open): its window less its
-// tardy head and its undertime tail, as the row stores them (a split shift's break lies between
-// its two rows); none when that leaves no minute. A filing's window is the most it can pay.
+// A span of minutes (stored forms, half-open). A filing's window is the most it can pay.
 struct Window {
     QString from, to;
 };
+// What a row received before the rows stored their paid spans is taken to have paid: its window
+// less its tardy head and its undertime tail, as the row stores them; none when that leaves no
+// minute. (A gap between two pairs of the row is not told apart: ReceivedSpans reads the spans
+// stored since.)
 std::optional<Window> PaidWindow(const QVariant& timeIn, const QVariant& timeOut, qint64 tardy, qint64 undertime);
 
 // The minutes a row pays, located: spans in time order that do not meet.
