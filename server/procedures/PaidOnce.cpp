@@ -319,7 +319,7 @@ Spans ReceivedSpans(const QVariant& paidSpans, const QVariant& timeIn, const QVa
 void StoreReceivedSpans(Engine& db, const QString& payrollDate, const QString& payrollType, const QString& empnum)
 {
     const ResultSet rows = db.query(
-        QStringLiteral("SELECT PayrollDTRId, Empnum, TimeIn, TimeOut, TardyMin, WorkMin, Kind FROM tbpPayrollDTR "
+        QStringLiteral("SELECT PayrollDTRId, Empnum, TimeIn, TimeOut, TardyMin, WorkMin, Kind, UndertimeMin FROM tbpPayrollDTR "
                        "WHERE PayrollDate = ?1 AND PayrollType = ?2 AND WorkMin > 0 AND (?3 = '' OR Empnum = ?3) "
                        "ORDER BY Empnum, TimeIn"),
         {StoredDateTime(payrollDate), payrollType, empnum});
@@ -327,6 +327,10 @@ void StoreReceivedSpans(Engine& db, const QString& payrollDate, const QString& p
     for (const QVariantList& r : rows.rows) {
         const Spans paid = spans.Of(r[1].toString(), r[2], r[3], r[4].toLongLong(), r[5].toLongLong(), r[6].toString());
         if (paid.empty()) continue;
+        // a row that paid one span, its window less its tardy head and undertime tail, is read so
+        // without its spans (most rows: one pair): nothing is written for it
+        const std::optional<Window> window = PaidWindow(r[2], r[3], r[4].toLongLong(), r[7].toLongLong());
+        if (paid.size() == 1 && window && window->from == paid[0].from && window->to == paid[0].to) continue;
         db.execute(QStringLiteral("UPDATE tbpPayrollDTR SET PaidSpans = ?1 WHERE PayrollDTRId = ?2"), {SpansText(paid), r[0]});
     }
 }

@@ -75,7 +75,8 @@ Spans ReceivedSpans(const QVariant& paidSpans, const QVariant& timeIn, const QVa
                     qint64 undertime);
 
 // Stores with each row with worked minutes payroll has just received (of the payroll date and
-// type; of one employee when `empnum` is given) the spans it paid (RowSpans).
+// type; of one employee when `empnum` is given) the spans it paid (RowSpans), where they are not
+// its paid window (PaidWindow) already.
 void StoreReceivedSpans(Engine& db, const QString& payrollDate, const QString& payrollType, const QString& empnum = {});
 
 // The first row with worked minutes payroll received for the employee that shares a minute with
