@@ -106,14 +106,18 @@ QString OvertimeData::NotUploadedDayText(const QDateTime& day) const
 }
 
 QString OvertimeData::PaidAgainText(const QString& empnum, const QDateTime& timeIn, const QDateTime& timeOut,
-                                    const QString& payrollDate) const
+                                    const QString& payrollDate, const std::optional<EditedFiling>& edited) const
 {
-    const RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(u"proc_TIMEKEEPING_Get_LateFilingRefusal '{1}', '{2}', '{3}', '{4}', 'O'",
-                                                        empnum, TimeText(timeIn), TimeText(timeOut), payrollDate),
-                                               adOpenForwardOnly, adLockReadOnly);
-    const QString text = rs->AtEnd() ? QString() : rs->Fields(0).Text();
+    const QString text =
+        edited ? sql::Cmd(u"proc_TIMEKEEPING_Get_LateFilingRefusal '{1}', '{2}', '{3}', '{4}', 'O', '{5}', '{6}', '{7}'", empnum,
+                          TimeText(timeIn), TimeText(timeOut), payrollDate, DateText(edited->date), TimeText(edited->timeIn),
+                          TimeText(edited->timeOut))
+               : sql::Cmd(u"proc_TIMEKEEPING_Get_LateFilingRefusal '{1}', '{2}', '{3}', '{4}', 'O'", empnum, TimeText(timeIn),
+                          TimeText(timeOut), payrollDate);
+    const RecordsetPtr rs = m_cn.OpenRecordset(text, adOpenForwardOnly, adLockReadOnly);
+    const QString refusal = rs->AtEnd() ? QString() : rs->Fields(0).Text();
     rs->Close();
-    return text;
+    return refusal;
 }
 
 QString OvertimeData::LateUpdateText(const QString& empnum, const OvertimeRow& r, const QString& payrollDate,

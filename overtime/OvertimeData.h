@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The data of the overtime screens, free of widgets: the texts the overtime grid's save sends
 // (the delete from the period start, one filing per row, the late filing of a row dated before
 // the period, the removal of a late filing recorded by the Delete button), the AM/PM reading of
@@ -64,11 +65,15 @@ public:
     bool DayUploaded(const QDateTime& day) const;
     QString NotUploadedDayText(const QDateTime& day) const;   // names the period that pays it
     // What the late filing's save refuses, named: the row payroll received (under another payroll
-    // than the filing's own special payroll "MM/dd/yyyy") whose paid minutes the times share, or
-    // the employee's late-payroll schedule of that special payroll they share minutes with; empty
-    // when none.
+    // than the filing's own special payroll "MM/dd/yyyy") whose paid minutes the times share, the
+    // employee's late-payroll schedule of that special payroll, or a late filing of another
+    // special payroll not uploaded yet, they share minutes with; empty when none. An edit names
+    // the filing it replaces (its date, time in and time out), which is left out.
+    struct EditedFiling {
+        QDateTime date, timeIn, timeOut;
+    };
     QString PaidAgainText(const QString& empnum, const QDateTime& timeIn, const QDateTime& timeOut,
-                          const QString& payrollDate) const;
+                          const QString& payrollDate, const std::optional<EditedFiling>& edited = std::nullopt) const;
 };
 
 } // namespace tallora

@@ -302,6 +302,12 @@ OvertimeRow frmLateOvertimeEntry::Details() const
                        QString(txtRemarks->toPlainText()).replace(QLatin1Char('\''), QLatin1Char('`'))};
 }
 
+std::optional<OvertimeData::EditedFiling> frmLateOvertimeEntry::EditedTimes() const
+{
+    if (m_newFiling) return std::nullopt;
+    return OvertimeData::EditedFiling{m_oldDate, m_oldIn, m_oldOut};
+}
+
 bool frmLateOvertimeEntry::ValidateLateOvertime()
 {
     if (!m_data.DayUploaded(dtpOTDate->Value())) {
@@ -313,8 +319,20 @@ bool frmLateOvertimeEntry::ValidateLateOvertime()
                     ApplicationTitle());
         return false;
     }
+    // the times belong to the date (the overtime of a night shift may start on the next day),
+    // which must be received too
+    const QDate day = dtpOTDate->Value().date(), in = dtpTimeIn->Value().date();
+    if (in != day && in != day.addDays(1)) {
+        ShowMessage(QStringLiteral("Overtime date and time in date do not match.\r\nData has NOT been saved."), vbExclamation,
+                    ApplicationTitle());
+        return false;
+    }
+    if (in != day && !m_data.DayUploaded(dtpTimeIn->Value())) {
+        ShowMessage(m_data.NotUploadedDayText(dtpTimeIn->Value()), vbExclamation, ApplicationTitle());
+        return false;
+    }
     if (const QString paid = m_data.PaidAgainText(txtEmpnum->text(), dtpTimeIn->Value(), dtpTimeOut->Value(),
-                                                  DateOf(dtpPayrollDate->Value()));
+                                                  DateOf(dtpPayrollDate->Value()), EditedTimes());
         !paid.isEmpty()) {
         ShowMessage(paid, vbExclamation, ApplicationTitle());
         return false;
@@ -362,7 +380,7 @@ void frmLateOvertimeEntry::cmdSave_Click()
         [&] {
             notLate = !m_data.DayUploaded(dtpOTDate->Value());
             if (notLate) return false;
-            paid = m_data.PaidAgainText(empnum, dtpTimeIn->Value(), dtpTimeOut->Value(), payroll);
+            paid = m_data.PaidAgainText(empnum, dtpTimeIn->Value(), dtpTimeOut->Value(), payroll, EditedTimes());
             if (!paid.isEmpty()) return false;
             overlaps = m_data.LateOverlaps(empnum, dtpOTDate->Value(), dtpTimeIn->Value(), dtpTimeOut->Value(), edited);
             return !overlaps && (!edited || m_data.LateStoredAsShown(empnum, *edited, m_shownPayroll));

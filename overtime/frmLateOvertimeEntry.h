@@ -73,6 +73,8 @@ private:
     void ClearLateOvertimeFields();
     void EnableLateOvertimeFields(bool on);
     bool ValidateLateOvertime();
+    // The filing an edit replaces (the one shown when Edit was clicked); none for a new one.
+    std::optional<OvertimeData::EditedFiling> EditedTimes() const;
     // True (and the refusal said) when the user does not reach the employee shown.
     bool RefuseUnreached();
     void ShowEmployee(const QString& empnum);

@@ -359,7 +359,17 @@ void DtrProcessScreen::cmdProcessAll_Click()
         return;
     }
     if (BusyGuard::IsBusy(this)) return;
+    const auto removeRowsWithoutSources = [this] {
+        try {
+            RemoveRowsWithoutSources();
+            return true;
+        } catch (const std::exception& e) {
+            ShowMessage(ErrorDescription(e), vbCritical, ApplicationTitle());
+            return false;
+        }
+    };
     if (mshEmpList->Rows() <= 1) {
+        if (!ProcessingRefusedNow() && !removeRowsWithoutSources()) return;
         ShowMessage(QStringLiteral("There is no employee to process."), vbExclamation, ApplicationTitle());
         return;
     }
@@ -368,6 +378,7 @@ void DtrProcessScreen::cmdProcessAll_Click()
     if (ShowMessage(QStringLiteral("Are you sure you want to process all employee?") + PeriodLine(period), vbQuestion + vbYesNo,
                     ApplicationTitle()) != vbYes)
         return;
+    if (!removeRowsWithoutSources()) return;
 
     BusyGuard busy(this, {cmdCompute, cmdPrintDTR, cmdDetails, cmdExit, mshEmpList, txtSearch, m_ownCommands[0], m_ownCommands[1],
                           m_ownCommands[2]});

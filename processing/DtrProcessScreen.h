@@ -112,6 +112,9 @@ protected:
     // holidays), read again as each run starts, one employee's or all.
     virtual void ReadRunSettings() {}
     virtual QString DoneNote() const { return {}; }
+    // Removes processed rows the screen's sources no longer make (the special payroll's rows
+    // whose late filing is gone), as processing all starts, or finds no employee to process.
+    virtual void RemoveRowsWithoutSources() const {}
     // Whether processing all goes on past an employee whose save the server refuses (his rows
     // stay as they were; the message at the end names him and why) instead of stopping there.
     virtual bool GoesOnPastRefusedEmployee() const { return false; }

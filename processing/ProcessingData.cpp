@@ -424,6 +424,13 @@ QString ProcessingData::LatePayrollLogStart(const QString& payrollDate) const
     return start;
 }
 
+void ProcessingData::RemoveLatePayrollRowsWithoutFilings(const QString& payrollDate) const
+{
+    m_cn.OpenRecordset(sql::Cmd(u"proc_TIMEKEEPING_Delete_LatePayroll_WithoutFilings '{1}'", payrollDate), adOpenForwardOnly,
+                       adLockReadOnly)
+        ->Close();
+}
+
 int ProcessingData::LatePayrollScheduleCount(const QString& payrollDate) const
 {
     auto rs = m_cn.OpenRecordset(

@@ -179,6 +179,8 @@ public:
     // one transaction.
     QList<ProcessEmployee> LatePayrollEmployees(const QString& payrollDate) const;
     QString LatePayrollLogStart(const QString& payrollDate) const;
+    // Removes the special payroll's rows of the date whose late filing is gone.
+    void RemoveLatePayrollRowsWithoutFilings(const QString& payrollDate) const;
     int LatePayrollScheduleCount(const QString& payrollDate) const;
     DtrEmployeeInput LatePayrollInput(const QString& empnum, const LatePayrollSource& source) const;
     void SaveLatePayrollEmployee(const QString& empnum, const DtrResult& result, const QString& payrollDate,

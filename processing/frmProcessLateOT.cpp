@@ -100,6 +100,12 @@ void frmProcessLateOT::SaveEmployee(const QString& empnum, const DtrResult& resu
     Data().SaveLatePayrollEmployee(empnum, result, date, confirmLater);
 }
 
+void frmProcessLateOT::RemoveRowsWithoutSources() const
+{
+    const QString date = PayrollDate();
+    if (!date.isEmpty()) Data().RemoveLatePayrollRowsWithoutFilings(date);
+}
+
 void frmProcessLateOT::cmdPrintDTR_Click()
 {
     if (CommandRuns()) return;

@@ -35,6 +35,8 @@ protected:
     bool GoesOnPastRefusedEmployee() const override { return true; }
     // The special payroll date chosen on the screen.
     QString RunPeriodText() const override { return QStringLiteral("special payroll date ") + PayrollDate(); }
+    // The rows of filings deleted since the last run go (those of employees without filings too).
+    void RemoveRowsWithoutSources() const override;
 
 private:
     void LoadLatePayrollEmployees();

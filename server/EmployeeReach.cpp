@@ -42,6 +42,8 @@ const QStringList& OrganisationWideProcedures()
                                    // the uploads of a whole period to payroll
                                    "proc_TIMEKEEPING_Upload_to_Payroll", "proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll",
                                    "proc_TIMEKEEPING_Upload_PassSlip_to_Payroll",
+                                   // the special payroll's removal of the rows whose filings are gone
+                                   "proc_TIMEKEEPING_Delete_LatePayroll_WithoutFilings",
                                    // the copy of every active employee's fixed schedule into a new period
                                    "proc_TIMEKEEPING_AutoCopy_FixedSchedule"})
             l << QString::fromLatin1(n);

@@ -329,20 +329,31 @@ void UploadToPayrollLatePayroll()
         ShowMessage(QStringLiteral("Please enter a valid date."), vbExclamation + vbOKOnly, ApplicationTitle());
         return;
     }
-    int moved = 0;
+    TopLevelData::LateUpload upload;
     {
         WaitWindow wait(kUploadWait);
-        moved = TopLevelData().UploadLatePayroll(date);
+        upload = TopLevelData().UploadLatePayroll(date);
         DoEvents();
     }
-    if (moved == 0) {
+    // the employees left out are named; the others are uploaded
+    const QString leftOut = upload.refused.isEmpty()
+                                ? QString()
+                                : QStringLiteral("\r\n\r\nThese employees have not been uploaded:\r\n") + upload.refused;
+    if (upload.moved == 0) {
+        if (!leftOut.isEmpty()) {
+            ShowMessage(QStringLiteral("Nothing has been uploaded for the special payroll date ") + date + QStringLiteral(".") +
+                            leftOut,
+                        vbExclamation + vbOKOnly, ApplicationTitle());
+            return;
+        }
         ShowMessage(QStringLiteral("Nothing to upload: there is no processed DTR for the special payroll date ") + date +
                         QStringLiteral("."),
                     vbInformation + vbOKOnly, ApplicationTitle());
         return;
     }
-    ShowMessage(kUploaded + QStringLiteral("\r\n") + QString::number(moved) + QStringLiteral(" processed row(s) uploaded."),
-                vbInformation + vbOKOnly, ApplicationTitle());
+    ShowMessage(kUploaded + QStringLiteral("\r\n") + QString::number(upload.moved) +
+                    QStringLiteral(" processed row(s) uploaded.") + leftOut,
+                leftOut.isEmpty() ? vbInformation + vbOKOnly : vbExclamation + vbOKOnly, ApplicationTitle());
 }
 
 void UploadPassSlipToPayroll()

@@ -144,9 +144,17 @@ std::vector<UnprocessedGroup> TopLevelData::GroupsWithoutProcessedRows(const QSt
     return groups;
 }
 
-int TopLevelData::UploadLatePayroll(const QString& date)
+TopLevelData::LateUpload TopLevelData::UploadLatePayroll(const QString& date)
 {
-    return MovedCount(sql::Cmd(u" proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll '{1}' ", date));
+    RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(u" proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll '{1}' ", date),
+                                         adOpenForwardOnly, adLockReadOnly);
+    LateUpload out;
+    if (!rs->AtEnd()) {
+        out.moved = rs->Fields(0).Int();
+        if (rs->FieldCount() > 1) out.refused = rs->Fields(1).Text().trimmed();
+    }
+    rs->Close();
+    return out;
 }
 
 int TopLevelData::UploadPassSlips(const QString& payrollDate, const QString& startDate, const QString& endDate)

@@ -79,8 +79,13 @@ public:
     // payroll. Read only.
     std::vector<UnprocessedGroup> GroupsWithoutProcessedRows(const QString& startDate, const QString& endDate,
                                                              bool multipleCompany, const QString& company);
-    // The special payroll's upload for a date; the number of rows it moved.
-    int UploadLatePayroll(const QString& date);
+    // The special payroll's upload for a date: the number of rows it moved, and the employees it
+    // left out, each named with why (empty when none).
+    struct LateUpload {
+        int moved = 0;
+        QString refused;
+    };
+    LateUpload UploadLatePayroll(const QString& date);
     // The pass slips of a period, moved and marked in one transaction; the number moved.
     int UploadPassSlips(const QString& payrollDate, const QString& startDate, const QString& endDate);
 

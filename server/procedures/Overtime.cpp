@@ -57,14 +57,25 @@ LateFiling ReadLate(const ProcArgs& a, int date, int in, int out, int payroll)
     return f;
 }
 
-// A late filing pays only minutes payroll has not received, and none a late-payroll schedule of
-// its own special payroll pays: one that shares a minute with a row payroll received (of another
-// payroll than the filing's own special payroll, whose upload it replaces) or with such a
-// schedule is refused, naming it (paidonce::LateFilingRefusal).
-void RefusePaidAgain(Engine& db, const LateFiling& f)
+// A late filing's times belong to its date: its time in lies on it, or on the next day (the
+// overtime of a night shift). A filing dated on a day payroll received with times of another day
+// would be judged by a day that is not its own.
+void RefuseTimesOfAnotherDay(const LateFiling& f)
 {
-    const QString refusal =
-        paidonce::LateFilingRefusal(db, f.empnum, f.timeIn, f.timeOut, f.payrollDate, paidonce::LateKind::Overtime);
+    const QDate day = NaiveDateTime(f.date.toString()).date();
+    const QDate in = NaiveDateTime(f.timeIn.toString()).date();
+    if (in != day && in != day.addDays(1))
+        throw ServerError(QStringLiteral("Overtime date and time in date do not match.\r\nData has NOT been saved."));
+}
+
+// A late filing pays only minutes payroll has not received, none a late-payroll schedule of its
+// own special payroll pays, and none a late filing of another special payroll not received yet
+// pays: one that shares such a minute is refused, naming it (paidonce::LateFilingRefusal). An
+// edit leaves the filing it replaces out.
+void RefusePaidAgain(Engine& db, const LateFiling& f, const paidonce::EditedFiling& editing = {})
+{
+    const QString refusal = paidonce::LateFilingRefusal(db, f.empnum, f.timeIn, f.timeOut, f.payrollDate,
+                                                        paidonce::LateKind::Overtime, editing);
     if (!refusal.isEmpty()) throw ServerError(refusal);
 }
 
@@ -77,6 +88,7 @@ Result SaveOvertimeLateFiled(Server& s, const ProcArgs& a)
     const LateFiling f = ReadLate(a, 1, 3, 4, 7);
     if (f.timeOut.toString() <= f.timeIn.toString())
         throw ServerError(QStringLiteral("Time in must be lesser than the time out."));
+    RefuseTimesOfAnotherDay(f);
     Engine& db = s.engine();
     RefusePaidAgain(db, f);
     db.execute(QStringLiteral("DELETE FROM tbtOvertime_LateFiled WHERE Empnum = ?1 AND OTDate = ?2 AND TimeIn = ?3 "
@@ -98,7 +110,8 @@ Result UpdateOvertimeLateFiled(Server& s, const ProcArgs& a)
     const LateFiling f = ReadLate(a, 1, 3, 4, 7);
     if (f.timeOut.toString() <= f.timeIn.toString())
         throw ServerError(QStringLiteral("Time in must be lesser than the time out."));
-    RefusePaidAgain(s.engine(), f);
+    RefuseTimesOfAnotherDay(f);
+    RefusePaidAgain(s.engine(), f, {DateArg(a, 8), DateArg(a, 9), DateArg(a, 10)});
     s.engine().execute(QStringLiteral(
         "UPDATE tbtOvertime_LateFiled SET PayrollDate = ?2, OTDate = ?3, Code = ?4, TimeIn = ?5, TimeOut = ?6, Type = ?7, "
         "Remarks = ?8, EncodedDate = ?9, EncodedBy = coalesce(?13, EncodedBy) "

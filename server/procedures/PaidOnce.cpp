@@ -1,5 +1,7 @@
 #include "server/procedures/PaidOnce.h"
 
+#include "server/procedures/Finalisation.h"
+
 #include <QDateTime>
 #include <QStringList>
 
@@ -18,20 +20,31 @@ QString ShownAt(const QVariant& stored, const char* format)
 }
 
 // The columns of a received row, as ReceivedOf reads them.
-const char* const kReceivedColumns =
-    "p.PayrollDate, p.PayrollType, p.TimeIn, p.TimeOut, p.Kind, p.WorkMin, p.TardyMin, p.UndertimeMin";
+const char* const kReceivedColumns = "p.PayrollDate, p.PayrollType, p.TimeIn, p.TimeOut, p.Kind, p.WorkMin, p.TardyMin, "
+                                     "p.UndertimeMin, p.PaidSpans";
 
-// A received row with its paid window (PaidWindow) in place of its times; none when it pays no minute.
-std::optional<ReceivedRow> ReceivedOf(const QVariantList& r)
+// A received row, one for each span it paid (ReceivedSpans); none when it pays no minute.
+std::vector<ReceivedRow> ReceivedOf(const QVariantList& r)
 {
-    const std::optional<Window> paid = PaidWindow(r[2], r[3], r[6].toLongLong(), r[7].toLongLong());
-    if (!paid) return std::nullopt;
-    return ReceivedRow{StoredDateTime(r[0]).toString(), r[1].toString(), paid->from, paid->to, r[4].toString(),
-                       r[5].toLongLong()};
+    std::vector<ReceivedRow> out;
+    for (const Window& paid : ReceivedSpans(r[8], r[2], r[3], r[6].toLongLong(), r[7].toLongLong()))
+        out.push_back(ReceivedRow{StoredDateTime(r[0]).toString(), r[1].toString(), paid.from, paid.to, r[4].toString(),
+                                  r[5].toLongLong()});
+    return out;
+}
+
+QDateTime ToMinute(const QDateTime& t)
+{
+    return t.isValid() ? QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()), t.timeSpec()) : t;
+}
+
+QDateTime ReadTime(const QVariant& v)
+{
+    return ToMinute(NaiveDateTime(StoredDateTime(v).toString()));
 }
 
 // The condition that the received row p shares a minute of its window with the row src (the
-// candidates: the windows paid are compared once read, PaidWindow).
+// candidates: the spans paid are compared once read, ReceivedSpans and RowSpans).
 const char* const kSharesMinutes =
     "p.Empnum = src.Empnum AND p.WorkMin > 0 AND p.TimeIn IS NOT NULL AND p.TimeOut IS NOT NULL "
     "AND p.TimeIn < src.TimeOut AND p.TimeOut > src.TimeIn";
@@ -58,7 +71,8 @@ Result GetReceivedOverlap(Server& s, const ProcArgs& a)
 }
 
 // What the save of a late filing would refuse (LateFilingRefusal): employee, from, to, payroll
-// date, and what is filed ('S' a late-payroll schedule, 'O' a late overtime). Answers one row
+// date, and what is filed ('S' a late-payroll schedule, 'O' a late overtime); for the edit of a
+// late overtime, the date, time in and time out of the filing it replaces. Answers one row
 // (Refusal) or none.
 Result GetLateFilingRefusal(Server& s, const ProcArgs& a)
 {
@@ -70,7 +84,8 @@ Result GetLateFilingRefusal(Server& s, const ProcArgs& a)
     if (kind != QLatin1String("S") && kind != QLatin1String("O"))
         throw ServerError(QStringLiteral("A late filing is a schedule ('S') or an overtime ('O')."));
     const QString refusal = LateFilingRefusal(s.engine(), empnum, from, to, payroll,
-                                              kind == QLatin1String("S") ? LateKind::Schedule : LateKind::Overtime);
+                                              kind == QLatin1String("S") ? LateKind::Schedule : LateKind::Overtime,
+                                              {DateArg(a, 5), DateArg(a, 6), DateArg(a, 7)});
     ResultSet out;
     out.columns = QStringList{QStringLiteral("Refusal")};
     out.dateColumns.assign(1, false);
@@ -122,9 +137,8 @@ std::optional<ReceivedRow> ReceivedOverlap(Engine& db, const QString& empnum, co
          own.payrollDate.isEmpty() ? QVariant(QStringLiteral("1900-01-01 00:00:00")) : StoredDateTime(own.payrollDate),
          own.payrollType});
     for (const QVariantList& r : rs.rows)
-        if (const std::optional<ReceivedRow> received = ReceivedOf(r);
-            received && Overlap(asked, {received->timeIn, received->timeOut}))
-            return received;
+        for (const ReceivedRow& received : ReceivedOf(r))
+            if (Overlap(asked, {received.timeIn, received.timeOut})) return received;
     return std::nullopt;
 }
 
@@ -146,49 +160,179 @@ QString ReceivedText(const QString& empnum, const QString& what, const QVariant&
     return text;
 }
 
-void RefuseReceivedAgain(Engine& db, const QString& sourceTable, const QString& where, const QVariantList& params,
-                         int ownParam, const QString& ownType, const QString& what, const QString& outcome)
+std::vector<std::pair<QString, QString>> ReceivedAgain(Engine& db, const QString& sourceTable, const QString& where,
+                                                       const QVariantList& params, int ownParam, const QString& ownType,
+                                                       const QString& what, const QString& outcome)
 {
     const ResultSet rs = db.query(
-        QStringLiteral("SELECT src.Empnum, src.TimeIn, src.TimeOut, src.TardyMin, src.UndertimeMin, %1 FROM %2 src "
+        QStringLiteral("SELECT src.Empnum, src.TimeIn, src.TimeOut, src.TardyMin, src.WorkMin, src.Kind, %1 FROM %2 src "
                        "JOIN tbpPayrollDTR p ON %3 AND NOT (p.PayrollDate = ?%4 AND p.PayrollType = '%5') "
                        "WHERE src.WorkMin > 0 AND (%6) ORDER BY src.Empnum, src.TimeIn, p.TimeIn")
             .arg(QLatin1String(kReceivedColumns), sourceTable, QLatin1String(kSharesMinutes), QString::number(ownParam),
                  ownType, where),
         params);
+    std::vector<std::pair<QString, QString>> out;
+    RowSpans spans(db);
     for (const QVariantList& r : rs.rows) {
-        const std::optional<Window> paid = PaidWindow(r[1], r[2], r[3].toLongLong(), r[4].toLongLong());
-        if (!paid) continue;
-        const std::optional<ReceivedRow> received = ReceivedOf(r.mid(5));
-        if (!received || !Overlap(*paid, {received->timeIn, received->timeOut})) continue;
-        throw ServerError(ReceivedText(r[0].toString(), what, paid->from, paid->to, *received, outcome));
+        const QString empnum = r[0].toString();
+        if (!out.empty() && out.back().first == empnum) continue;   // his first refusal names him
+        const std::vector<ReceivedRow> received = ReceivedOf(r.mid(6));
+        if (received.empty()) continue;
+        bool refused = false;
+        for (const Window& paid : spans.Of(empnum, r[1], r[2], r[3].toLongLong(), r[4].toLongLong(), r[5].toString())) {
+            for (const ReceivedRow& row : received)
+                if (Overlap(paid, {row.timeIn, row.timeOut})) {
+                    out.emplace_back(empnum, ReceivedText(empnum, what, paid.from, paid.to, row, outcome));
+                    refused = true;
+                    break;
+                }
+            if (refused) break;
+        }
     }
+    return out;
+}
+
+void RefuseReceivedAgain(Engine& db, const QString& sourceTable, const QString& where, const QVariantList& params,
+                         int ownParam, const QString& ownType, const QString& what, const QString& outcome)
+{
+    const auto refused = ReceivedAgain(db, sourceTable, where, params, ownParam, ownType, what, outcome);
+    if (!refused.empty()) throw ServerError(refused.front().second);
 }
 
 QString LateFilingRefusal(Engine& db, const QString& empnum, const QVariant& from, const QVariant& to,
-                          const QVariant& payrollDate, LateKind what)
+                          const QVariant& payrollDate, LateKind what, const EditedFiling& editing)
 {
     const bool schedule = what == LateKind::Schedule;
     const QString notSaved = QStringLiteral("Data has NOT been saved.");
     if (const auto received = ReceivedOverlap(db, empnum, from, to, {StoredDateTime(payrollDate).toString(), QStringLiteral("S")}))
         return ReceivedText(empnum, schedule ? QStringLiteral("the late-payroll schedule") : QStringLiteral("the late filing"),
                             from, to, *received, notSaved);
-    // the other kind of filing of the same special payroll
-    const ResultSet rs = db.query(
-        QStringLiteral("SELECT TimeIn, TimeOut FROM %1 WHERE Empnum = ?1 AND PayrollDate = ?2 AND TimeIn IS NOT NULL "
-                       "AND TimeOut IS NOT NULL AND TimeIn < ?4 AND TimeOut > ?3 ORDER BY TimeIn LIMIT 1")
-            .arg(schedule ? QLatin1String("tbtOvertime_LateFiled") : QLatin1String("tbtMultiSched_LatePayroll")),
-        {empnum, StoredDateTime(payrollDate), StoredDateTime(from), StoredDateTime(to)});
+    // The late filings that would pay one of these minutes too: the other kind of the same special
+    // payroll (a filing of the same kind there is the one this save replaces or the screen's to
+    // keep apart), and either kind of another special payroll payroll has not received yet (once
+    // received, what it paid is compared above).
+    const QString notReceived = QStringLiteral(
+        "NOT EXISTS (SELECT 1 FROM tbpPayrollDTR p WHERE p.PayrollType = 'S' AND p.PayrollDate = f.PayrollDate)");
+    const QString overlaps = QStringLiteral(
+        "f.Empnum = ?1 AND f.TimeIn IS NOT NULL AND f.TimeOut IS NOT NULL AND f.TimeIn < ?4 AND f.TimeOut > ?3");
+    const QString sameDate = QStringLiteral("f.PayrollDate = ?2");
+    const QString otherDate = QStringLiteral("f.PayrollDate <> ?2 AND ") + notReceived;
+    const QString notEdited =
+        editing.date.isNull() ? QString() : QStringLiteral(" AND NOT (f.OTDate = ?5 AND f.TimeIn = ?6 AND f.TimeOut = ?7)");
+    const QString schedules = QStringLiteral("SELECT 'S' AS Kind, f.TimeIn AS TimeIn, f.TimeOut AS TimeOut, f.PayrollDate AS "
+                                             "PayrollDate FROM tbtMultiSched_LatePayroll f WHERE ") + overlaps +
+                              QStringLiteral(" AND (") + (schedule ? otherDate : sameDate + QStringLiteral(" OR ") + otherDate) +
+                              QStringLiteral(")");
+    const QString overtime = QStringLiteral("SELECT 'O', f.TimeIn, f.TimeOut, f.PayrollDate FROM tbtOvertime_LateFiled f WHERE ") +
+                             overlaps + QStringLiteral(" AND (") +
+                             (schedule ? sameDate + QStringLiteral(" OR ") + otherDate : otherDate) + QStringLiteral(")") +
+                             notEdited;
+    QVariantList params{empnum, StoredDateTime(payrollDate), StoredDateTime(from), StoredDateTime(to)};
+    if (!editing.date.isNull())
+        params << StoredDateTime(editing.date) << StoredDateTime(editing.timeIn) << StoredDateTime(editing.timeOut);
+    const ResultSet rs = db.query(QStringLiteral("SELECT Kind, TimeIn, TimeOut, PayrollDate FROM (") + schedules +
+                                      QStringLiteral(" UNION ALL ") + overtime +
+                                      QStringLiteral(") c ORDER BY TimeIn, PayrollDate LIMIT 1"),
+                                  params);
     if (rs.rows.empty()) return QString();
-    const QVariant& in = rs.rows[0][0];
-    const QVariant& out = rs.rows[0][1];
-    return (schedule ? QStringLiteral("The schedule is in conflict with the late-filed overtime of employee %1 from %2 to %3 "
-                                      "(special payroll date %4): both would pay the same minutes.")
-                     : QStringLiteral("Overtime is in conflict with the late-payroll schedule of employee %1 from %2 to %3 "
-                                      "(special payroll date %4): both would pay the same minutes."))
-               .arg(empnum, ShownAt(in, "MM/dd/yyyy HH:mm"), ShownAt(out, "MM/dd/yyyy HH:mm"),
-                    ShownAt(payrollDate, "MM/dd/yyyy")) +
+    const bool otherIsSchedule = rs.rows[0][0].toString() == QLatin1String("S");
+    return QStringLiteral("%1 is in conflict with the %2 of employee %3 from %4 to %5 (special payroll date %6): both would "
+                          "pay the same minutes.")
+               .arg(schedule ? QStringLiteral("The schedule") : QStringLiteral("Overtime"),
+                    otherIsSchedule ? QStringLiteral("late-payroll schedule") : QStringLiteral("late-filed overtime"), empnum,
+                    ShownAt(rs.rows[0][1], "MM/dd/yyyy HH:mm"), ShownAt(rs.rows[0][2], "MM/dd/yyyy HH:mm"),
+                    ShownAt(rs.rows[0][3], "MM/dd/yyyy")) +
            QStringLiteral("\r\n") + notSaved;
+}
+
+Spans RowSpans::Of(const QString& empnum, const QVariant& timeIn, const QVariant& timeOut, qint64 tardy, qint64 work,
+                   const QString& kind)
+{
+    if (work <= 0 || timeIn.isNull() || timeOut.isNull()) return {};
+    const QDateTime si = ReadTime(timeIn), so = ReadTime(timeOut);
+    if (!si.isValid() || !so.isValid() || !(si < so)) return {};
+    // the punches of the days around the row, paired as processing pairs them
+    const QDateTime from(si.date().addDays(-1), QTime(0, 0), si.timeSpec());
+    const QDateTime to(so.date().addDays(2), QTime(0, 0), so.timeSpec());
+    Punches& read = m_read[empnum];
+    if (!read.from.isValid() || from < read.from || read.to < to) {
+        read.from = read.from.isValid() ? std::min(read.from, from) : from;
+        read.to = read.to.isValid() ? std::max(read.to, to) : to;
+        ResultSet punches = m_db.query(QStringLiteral("SELECT LogDate, Direction FROM tbtLogSheet WHERE Empnum = ?1 AND "
+                                                      "LogDate >= ?2 AND LogDate < ?3 ORDER BY LogDate, LogId"),
+                                       {empnum, StoredText(read.from), StoredText(read.to)});
+        punches.unpack();
+        read.pairs.clear();
+        for (const finalisation::PunchPair& p : finalisation::PairPunches(punches, false))
+            read.pairs.emplace_back(ToMinute(p.in), ToMinute(p.out));
+    }
+    std::vector<std::pair<QDateTime, QDateTime>> covered;
+    for (const auto& [in, out] : read.pairs) {
+        const QDateTime a = std::max(in, si), b = std::min(out, so);
+        if (a < b) covered.emplace_back(a, b);
+    }
+    std::sort(covered.begin(), covered.end());
+    std::vector<std::pair<QDateTime, QDateTime>> merged;
+    for (const auto& c : covered) {
+        if (!merged.empty() && c.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, c.second);
+        else
+            merged.push_back(c);
+    }
+    // a late start the grace period forgave is paid
+    if (kind.compare(QLatin1String("W"), Qt::CaseInsensitive) == 0 && tardy == 0 && !merged.empty())
+        merged.front().first = si;
+    qint64 minutes = 0;
+    for (const auto& [a, b] : merged) minutes += a.secsTo(b) / 60;
+    if (minutes < work) return {Window{StoredText(si), StoredText(so)}};
+    Spans out;
+    for (const auto& [a, b] : merged) out.push_back(Window{StoredText(a), StoredText(b)});
+    return out;
+}
+
+QString SpansText(const Spans& spans)
+{
+    QStringList parts;
+    for (const Window& w : spans) parts << w.from + QLatin1Char('/') + w.to;
+    return parts.join(QLatin1Char(';'));
+}
+
+Spans SpansOfText(const QString& text)
+{
+    Spans out;
+    for (const QString& part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList ends = part.split(QLatin1Char('/'));
+        if (ends.size() == 2) out.push_back(Window{ends[0].trimmed(), ends[1].trimmed()});
+    }
+    return out;
+}
+
+Spans ReceivedSpans(const QVariant& paidSpans, const QVariant& timeIn, const QVariant& timeOut, qint64 tardy,
+                    qint64 undertime)
+{
+    if (!paidSpans.isNull() && !paidSpans.toString().trimmed().isEmpty()) return SpansOfText(paidSpans.toString());
+    // a row received before the spans were stored with it
+    if (const std::optional<Window> paid = PaidWindow(timeIn, timeOut, tardy, undertime)) return {*paid};
+    return {};
+}
+
+void StoreReceivedSpans(Engine& db, const QString& payrollDate, const QString& payrollType, const QString& empnum)
+{
+    const ResultSet rows = db.query(
+        QStringLiteral("SELECT PayrollDTRId, Empnum, TimeIn, TimeOut, TardyMin, WorkMin, Kind, UndertimeMin FROM tbpPayrollDTR "
+                       "WHERE PayrollDate = ?1 AND PayrollType = ?2 AND WorkMin > 0 AND (?3 = '' OR Empnum = ?3) "
+                       "ORDER BY Empnum, TimeIn"),
+        {StoredDateTime(payrollDate), payrollType, empnum});
+    RowSpans spans(db);
+    for (const QVariantList& r : rows.rows) {
+        const Spans paid = spans.Of(r[1].toString(), r[2], r[3], r[4].toLongLong(), r[5].toLongLong(), r[6].toString());
+        if (paid.empty()) continue;
+        // a row that paid one span, its window less its tardy head and undertime tail, is read so
+        // without its spans (most rows: one pair): nothing is written for it
+        const std::optional<Window> window = PaidWindow(r[2], r[3], r[4].toLongLong(), r[7].toLongLong());
+        if (paid.size() == 1 && window && window->from == paid[0].from && window->to == paid[0].to) continue;
+        db.execute(QStringLiteral("UPDATE tbpPayrollDTR SET PaidSpans = ?1 WHERE PayrollDTRId = ?2"), {SpansText(paid), r[0]});
+    }
 }
 
 QSet<QString> LockedUploadedDays(Engine& db, const QDate& from, const QDate& to)

@@ -11,6 +11,17 @@
 
 namespace tallora::server {
 
+int RemoveRowsWithoutFilings(Engine& db, const QString& payrollDate)
+{
+    return db.execute(QStringLiteral(
+        "DELETE FROM tbtDataMonth_LatePayroll WHERE PayrollDate = ?1 AND NOT ("
+        "(Kind = 'W' AND EXISTS (SELECT 1 FROM tbtMultiSched_LatePayroll f WHERE f.Empnum = tbtDataMonth_LatePayroll.Empnum "
+        "  AND f.PayrollDate = ?1 AND date(f.sDate) = date(tbtDataMonth_LatePayroll.TransDate))) "
+        "OR (Kind = 'O' AND EXISTS (SELECT 1 FROM tbtOvertime_LateFiled f WHERE f.Empnum = tbtDataMonth_LatePayroll.Empnum "
+        "  AND f.PayrollDate = ?1 AND date(f.OTDate) = date(tbtDataMonth_LatePayroll.TransDate))))"),
+        {StoredDateTime(payrollDate)});
+}
+
 namespace {
 
 using Result = std::optional<ResultSet>;
@@ -54,6 +65,18 @@ Result LoadProcessedLatePayroll(Server& s, const ProcArgs& a)
         "UNION SELECT Empnum FROM tbtOvertime_LateFiled WHERE PayrollDate = ?1) "
         "ORDER BY m.Lastname, m.Firstname, m.Empnum").arg(QLatin1String(kEmployeeName)),
         {RequiredDate(a, 0, "payroll date")});
+}
+
+// Removes the special payroll's rows of a payroll date whose late filing is gone: a work row
+// without a late-payroll schedule of its employee, payroll date and day, an overtime row without
+// such a late-filed overtime (an employee without filings keeps none). Answers one row (Removed).
+Result DeleteLatePayrollRowsWithoutFilings(Server& s, const ProcArgs& a)
+{
+    ResultSet out;
+    out.columns = QStringList{QStringLiteral("Removed")};
+    out.dateColumns.assign(1, false);
+    out.rows.push_back({RemoveRowsWithoutFilings(s.engine(), RequiredDate(a, 0, "payroll date").toString())});
+    return out;
 }
 
 // The employee's late-payroll schedules of a payroll date that have times, in the columns of the
@@ -151,15 +174,15 @@ Result SaveDataMonthLatePayroll(Server& s, const ProcArgs& a)
     row.payrollDate = RequiredDate(a, 13, "payroll date").toString();
     finalisation::FinaliseSpecialPayrollRow(s, row);
     // the special payroll pays only minutes payroll has not received (its own earlier upload
-    // aside), and none of them twice itself
-    if (row.work > 0)
-        if (const auto paid = paidonce::PaidWindow(row.timeIn, row.timeOut, row.tardy, row.undertime)) {
-            if (const auto received = paidonce::ReceivedOverlap(s.engine(), row.empnum, paid->from, paid->to,
-                                                                {row.payrollDate, QStringLiteral("S")}))
-                throw ServerError(paidonce::ReceivedText(row.empnum, QStringLiteral("the special payroll's row"), paid->from,
-                                                         paid->to, *received, QStringLiteral("Nothing was saved.")));
-            RefuseOwnRowsAgain(s.engine(), row, *paid);
-        }
+    // aside), and none of them twice itself: the minutes compared are those the row pays
+    paidonce::RowSpans spans(s.engine());
+    for (const paidonce::Window& paid : spans.Of(row.empnum, row.timeIn, row.timeOut, row.tardy, row.work, row.kind)) {
+        if (const auto received = paidonce::ReceivedOverlap(s.engine(), row.empnum, paid.from, paid.to,
+                                                            {row.payrollDate, QStringLiteral("S")}))
+            throw ServerError(paidonce::ReceivedText(row.empnum, QStringLiteral("the special payroll's row"), paid.from,
+                                                     paid.to, *received, QStringLiteral("Nothing was saved.")));
+        RefuseOwnRowsAgain(s.engine(), row, paid);
+    }
     s.engine().execute(QStringLiteral(
         "INSERT INTO tbtDataMonth_LatePayroll (Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, "
         "WorkMin, Type, ShiftCode, NPMin, Kind, HolidayMin, PayrollDate) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
@@ -214,6 +237,7 @@ Result UploadToPayrollIndividual(Server& s, const ProcArgs& a)
         "NPMin, Kind, HolidayMin, Holiday2Min, NP2Min, NP3Min, ?5 FROM tbtDataMonth "
         "WHERE Empnum = ?2 AND TransDate >= ?3 AND TransDate < ?4"),
         {p.payrollDate, empnum, p.start, p.endExclusive, StoredNow()});
+    paidonce::StoreReceivedSpans(db, p.payrollDate, QStringLiteral("R"), empnum);
     out.rows.push_back({moved});
     return out;
 }
@@ -271,6 +295,8 @@ void RegisterSpecialPayrollProcedures(Server& server)
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_LoadLogs_LateFiled"), LoadLogsLateFiled);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Save_DataMonth_LatePayroll"), SaveDataMonthLatePayroll);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Upload_to_Payroll_Individual"), UploadToPayrollIndividual);
+    server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Delete_LatePayroll_WithoutFilings"),
+                             DeleteLatePayrollRowsWithoutFilings);
     server.registerProcedure(QStringLiteral("proc_TIMEKEEPING_Get_AbsentForCheck"), GetAbsentForCheck);
 }
 

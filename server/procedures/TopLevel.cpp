@@ -12,6 +12,8 @@ namespace tallora::server {
 
 // PunchLogFilings.cpp: the period's personal pass slips into payroll; the number moved.
 int MovePassSlipsToPayroll(Engine& db, const QString& payrollDate, const QString& start, const QString& end);
+// SpecialPayroll.cpp: removes the special payroll's rows whose late filing is gone; the number removed.
+int RemoveRowsWithoutFilings(Engine& db, const QString& payrollDate);
 
 namespace {
 
@@ -90,28 +92,55 @@ Result UploadToPayroll(Server& s, const ProcArgs& a)
                                          .arg(QLatin1String(kDataMonthColumns)) +
                                      ofCompany,
                                  {payrollDate, company, start, endExclusive, StoredNow()});
+    paidonce::StoreReceivedSpans(db, payrollDate, QStringLiteral("R"));
     return MovedRows(moved);
 }
 
 // Moves the processed rows of a special payroll date into payroll, replacing an earlier upload
-// of that date; answers the number of rows moved. A date without processed rows changes nothing.
+// of that date; answers the number of rows moved (Uploaded) and the employees left out (Refused:
+// one text per employee, naming him, on lines of their own; empty when none). The special
+// payroll's rows follow its filings: a row whose late filing is gone is removed first (and goes
+// from payroll with the earlier upload the others replace). An employee whose rows would pay minutes payroll received
+// under another payroll is left out, and what payroll holds of him for the date stays as it
+// was; the others are uploaded. A date without processed rows changes nothing.
 Result UploadToPayrollLatePayroll(Server& s, const ProcArgs& a)
 {
     Engine& db = s.engine();
     const QString payrollDate = RequiredDate(a, 0, "payroll date");
+    RemoveRowsWithoutFilings(db, payrollDate);
     const qint64 count =
         db.scalar(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth_LatePayroll WHERE PayrollDate = ?1"), {payrollDate})
             .toLongLong();
-    if (count == 0) return MovedRows(0);
-    paidonce::RefuseReceivedAgain(db, QStringLiteral("tbtDataMonth_LatePayroll"), QStringLiteral("src.PayrollDate = ?1"),
-                                  {payrollDate}, 1, QStringLiteral("S"), QStringLiteral("the special payroll's row"),
-                                  QStringLiteral("Nothing was uploaded."));
-    db.execute(QStringLiteral("DELETE FROM tbpPayrollDTR WHERE PayrollDate = ? AND PayrollType = 'S'"), {payrollDate});
+    const auto answer = [](qint64 moved, const QStringList& refused) {
+        ResultSet out = MovedRows(moved);
+        out.columns << QStringLiteral("Refused");
+        out.dateColumns.push_back(false);
+        out.rows[0].push_back(refused.join(QStringLiteral("\r\n")));
+        return out;
+    };
+    if (count == 0) return answer(0, {});
+    const auto refused = paidonce::ReceivedAgain(db, QStringLiteral("tbtDataMonth_LatePayroll"), QStringLiteral("src.PayrollDate = ?1"),
+                                                 {payrollDate}, 1, QStringLiteral("S"), QStringLiteral("the special payroll's row"),
+                                                 QStringLiteral("Nothing of employee %1 was uploaded."));
+    QStringList texts;
+    QString leftOut;
+    QVariantList params{payrollDate};
+    for (const auto& [empnum, text] : refused) {
+        texts << QString(text).replace(QStringLiteral("%1"), empnum);
+        leftOut += (leftOut.isEmpty() ? QStringLiteral(" AND Empnum NOT IN (?") : QStringLiteral(", ?")) +
+                   QString::number(params.size() + 1);
+        params << empnum;
+    }
+    if (!leftOut.isEmpty()) leftOut += QLatin1Char(')');
+    db.execute(QStringLiteral("DELETE FROM tbpPayrollDTR WHERE PayrollDate = ?1 AND PayrollType = 'S'") + leftOut, params);
+    params << StoredNow();
     const int moved = db.execute(QStringLiteral("INSERT INTO tbpPayrollDTR (PayrollDate, PayrollType, %1, UploadedDate) "
-                                                "SELECT PayrollDate, 'S', %1, ?2 FROM tbtDataMonth_LatePayroll WHERE PayrollDate = ?1")
-                                     .arg(QLatin1String(kDataMonthColumns)),
-                                 {payrollDate, StoredNow()});
-    return MovedRows(moved);
+                                                "SELECT PayrollDate, 'S', %1, ?%2 FROM tbtDataMonth_LatePayroll WHERE PayrollDate = ?1")
+                                         .arg(QLatin1String(kDataMonthColumns), QString::number(params.size())) +
+                                     leftOut,
+                                 params);
+    paidonce::StoreReceivedSpans(db, payrollDate, QStringLiteral("S"));
+    return answer(moved, texts);
 }
 
 // Hands the period's personal pass slips to payroll (payroll date, start, end), records the

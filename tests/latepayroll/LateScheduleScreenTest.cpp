@@ -379,10 +379,10 @@ TEST_F(LateScreen, TheSaveRefusesOnlyMinutesPayrollPaid)
     EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }
 
-// A late-payroll schedule over the employee's late overtime of the same special payroll would pay
-// its minutes twice: refused, naming the overtime; the overtime of another special payroll is no
-// conflict.
-TEST_F(LateScreen, AScheduleOverALateOvertimeOfTheSamePayrollIsRefused)
+// A late-payroll schedule over the employee's late overtime of the same special payroll, or of
+// another special payroll not uploaded yet, would pay its minutes twice: refused, naming the
+// overtime.
+TEST_F(LateScreen, AScheduleOverALateOvertimeOfASpecialPayrollNotUploadedIsRefused)
 {
     Sql(QStringLiteral(R"(
         INSERT INTO tbtOvertime_LateFiled (Empnum, PayrollDate, OTDate, Code, TimeIn, TimeOut, Type) VALUES
@@ -401,7 +401,16 @@ TEST_F(LateScreen, AScheduleOverALateOvertimeOfTheSamePayrollIsRefused)
                 vbOK, vbExclamation, "Warning!");
     f->cmdSave_Click();
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtMultiSched_LatePayroll WHERE Empnum = '000002'")), 1);
+    // a late overtime of another special payroll not uploaded yet pays the minutes as well
     TypeDate(f, 2, QStringLiteral("01092027"));
+    TypeCode(f, 2, QStringLiteral("D8"));
+    msgs.Expect("The schedule is in conflict with the late-filed overtime of employee 000002 from 01/09/2027 16:00 to "
+                "01/09/2027 18:00 (special payroll date 02/10/2027): both would pay the same minutes.\r\nData has NOT been "
+                "saved.",
+                vbOK, vbExclamation, "Warning!");
+    f->cmdSave_Click();
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtMultiSched_LatePayroll WHERE Empnum = '000002'")), 1);
+    TypeDate(f, 2, QStringLiteral("01102027"));
     TypeCode(f, 2, QStringLiteral("D8"));
     msgs.Expect("Data has been successfully updated!");
     f->cmdSave_Click();

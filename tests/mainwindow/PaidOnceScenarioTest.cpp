@@ -432,8 +432,29 @@ TEST_F(PaidOnceScenario, MinutesASpecialPayrollPaidAreRefusedOnEveryRoad)
     Sql(QStringLiteral("INSERT INTO tbtDataMonth_LatePayroll (Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, "
                        "UndertimeMin, WorkMin, Kind, PayrollDate) VALUES ('000001', '2027-01-03 00:00:00', "
                        "'2027-01-03 16:00:00', '2027-01-03 18:00:00', 120, 0, 0, 120, 'O', '2027-01-20 00:00:00')"));
-    refused(QStringLiteral("special payroll's upload"),
-            QStringLiteral("proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll '01/20/2027'"), paid);
+    // (its filing, stored before the other was paid) is left out and named; 000002's row goes
+    Sql(QStringLiteral(R"(
+        INSERT INTO tbtOvertime_LateFiled (Empnum, PayrollDate, OTDate, Code, TimeIn, TimeOut, Type)
+          VALUES ('000001', '2027-01-20 00:00:00', '2027-01-03 00:00:00', 'OT', '2027-01-03 16:00:00', '2027-01-03 18:00:00', '1'),
+                 ('000002', '2027-01-20 00:00:00', '2027-01-03 00:00:00', 'OT', '2027-01-03 16:00:00', '2027-01-03 18:00:00', '1');
+        INSERT INTO tbtDataMonth_LatePayroll (Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, WorkMin,
+                                              Kind, PayrollDate)
+          VALUES ('000002', '2027-01-03 00:00:00', '2027-01-03 16:00:00', '2027-01-03 18:00:00', 120, 0, 0, 120, 'O',
+                  '2027-01-20 00:00:00');
+    )"));
+    {
+        RecordsetPtr rs = db.rec->OpenRecordset(QStringLiteral("proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll '01/20/2027'"),
+                                                adOpenForwardOnly, adLockReadOnly);
+        ASSERT_FALSE(rs->AtEnd());
+        EXPECT_EQ(rs->Fields(0).Int(), 1);
+        EXPECT_TRUE(rs->Fields(1).Text().startsWith(QLatin1String(paid))) << rs->Fields(1).Text().toStdString();
+        EXPECT_TRUE(rs->Fields(1).Text().endsWith(QLatin1String("Nothing of employee 000001 was uploaded.")))
+            << rs->Fields(1).Text().toStdString();
+        rs->Close();
+    }
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Empnum, PayrollType FROM tbpPayrollDTR WHERE PayrollDate = '2027-01-20 00:00:00'")),
+              (std::vector<QStringList>{{"000002", "S"}}));
+    Sql(QStringLiteral("DELETE FROM tbpPayrollDTR WHERE PayrollDate = '2027-01-20 00:00:00'; DELETE FROM tbtOvertime_LateFiled"));
     // the current period's rows of the 5th: the individual upload and the period's
     Sql(QStringLiteral("INSERT INTO tbtDataMonth (Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, "
                        "WorkMin, Kind) VALUES ('000001', '2027-01-05 00:00:00', '2027-01-05 08:00:00', '2027-01-05 17:00:00', "
@@ -444,4 +465,257 @@ TEST_F(PaidOnceScenario, MinutesASpecialPayrollPaidAreRefusedOnEveryRoad)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbpPayrollDTR")), 2);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtOvertime_LateFiled")), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtMultiSched_LatePayroll")), 0);
+}
+
+// A received row paid the minutes its pairs cover, pair by pair, never a window made of its
+// totals: 000001's day shift 07:00-15:00 of the 4th, punched 07:00-10:00 and 12:00-15:00, paid
+// 360 minutes with 120 of undertime, which are the gap 10:00-12:00 (not 13:00-15:00). A late
+// leave of the gap is paid; one over the afternoon is refused, naming the pair's minutes. On the
+// 5th she also worked 15:01-17:00 after the same shift: a late schedule 13:00-17:00 would pay
+// 13:00-15:00 again and is refused; 15:00-17:00 pays the 119 minutes never paid.
+TEST_F(PaidOnceScenario, AReceivedRowPaidTheMinutesOfItsPairsNotAWindowOfItsTotals)
+{
+    Sql(QStringLiteral("INSERT INTO tbcShifts (Code, Description, InHH, InMM, BoutHH, BoutMM, BinHH, BinMM, OutHH, OutMM, "
+                       "PayType, RestDay) VALUES ('DS', 'Day straight', 7, 0, 0, 0, 0, 0, 15, 0, '1', 0)"));
+    for (const char* day : {"01/04/2027", "01/05/2027"})
+        Send(QStringLiteral("sp_SaveMultipleSchedEntry'000001','%1','DS','%1 07:00','%1 15:00','1','','000010'")
+                 .arg(QLatin1String(day)));
+    NewPeriod(QDate(2027, 1, 8), QDate(2027, 1, 4), QDate(2027, 1, 5));
+    Punches({{"1", "2027-01-04 07:00:00"}, {"1", "2027-01-04 12:00:00"}, {"1", "2027-01-05 07:00:00"},
+             {"1", "2027-01-05 12:00:00"}, {"1", "2027-01-05 15:01:00"}},
+            "I");
+    Punches({{"1", "2027-01-04 10:00:00"}, {"1", "2027-01-04 15:00:00"}, {"1", "2027-01-05 10:00:00"},
+             {"1", "2027-01-05 15:00:00"}, {"1", "2027-01-05 17:00:00"}},
+            "O");
+    UploadPunches();
+    ProcessAll();
+    UploadPeriod("01/08/2027", "01/04/2027", "01/05/2027");
+    NewPeriod(QDate(2027, 1, 12), QDate(2027, 1, 6), QDate(2027, 1, 7));
+
+    const QDate special(2027, 1, 13);
+    const auto late = [&](const char* code, const char* day, const char* in, const char* out) {
+        return LateScheduleData::SaveCallText(QStringLiteral("000001"),
+                                              {QString::fromLatin1(day), QString::fromLatin1(code),
+                                               QStringLiteral("%1 %2").arg(QLatin1String(day), QLatin1String(in)),
+                                               QStringLiteral("%1 %2").arg(QLatin1String(day), QLatin1String(out)), "1", ""},
+                                              special, QStringLiteral("000010"));
+    };
+    const struct {
+        const char *code, *day, *in, *out;
+        const char* refusal;   // nullptr: saved
+    } filings[] = {
+        {"VL", "01/04/2027", "13:00", "15:00",
+         "Payroll has already received 360 minutes of work of employee 000001 from 01/04/2027 12:00 to 01/04/2027 15:00 "
+         "(payroll date 01/08/2027)"},
+        {"VL", "01/04/2027", "10:00", "12:00", nullptr},
+        {"DS", "01/05/2027", "13:00", "17:00",
+         "Payroll has already received 360 minutes of work of employee 000001 from 01/05/2027 12:00 to 01/05/2027 15:00 "
+         "(payroll date 01/08/2027)"},
+        {"DS", "01/05/2027", "15:00", "17:00", nullptr},
+    };
+    for (const auto& f : filings) {
+        SCOPED_TRACE(std::string(f.day) + " " + f.in + "-" + f.out);
+        try {
+            Send(late(f.code, f.day, f.in, f.out));
+            EXPECT_EQ(f.refusal, nullptr) << "saved";
+        } catch (const DbError& e) {
+            ASSERT_NE(f.refusal, nullptr) << e.Description().toStdString();
+            EXPECT_TRUE(e.Description().startsWith(QLatin1String(f.refusal))) << e.Description().toStdString();
+        }
+    }
+    for (int run = 0; run < 2; ++run) {
+        ProcessSpecial(QStringLiteral("2027-01-13 00:00:00"));
+        Send(QStringLiteral("proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll '01/13/2027'"));
+    }
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+    EXPECT_EQ(Received(), (std::vector<QStringList>{
+                              {"000001", "2027-01-04", "R", "W", "360"},   // 07:00-10:00 and 12:00-15:00
+                              {"000001", "2027-01-04", "S", "W", "120"},   // the leave of the gap
+                              {"000001", "2027-01-05", "R", "W", "360"},
+                              {"000001", "2027-01-05", "S", "W", "119"},   // 15:01-17:00
+                              {"000002", "2027-01-04", "R", "W", "0"},
+                              {"000002", "2027-01-05", "R", "W", "0"},
+                          }));
+}
+
+// A special payroll's rows follow its filings. 000001's late schedule of the Sunday 01/03 under
+// 01/13 is processed, then deleted and filed under 01/20, which is processed and uploaded: 01/13,
+// processed again, keeps no row of it, and its upload pays 000002's filing. Once no filing of
+// 01/13 is left, its processing finds no employee and keeps no row.
+TEST_F(PaidOnceScenario, ASpecialPayrollsRowsFollowItsFilings)
+{
+    Sql(QStringLiteral("INSERT INTO tbcShifts (Code, Description, InHH, InMM, BoutHH, BoutMM, BinHH, BinMM, OutHH, OutMM, "
+                       "PayType, RestDay) VALUES ('DS', 'Day straight', 7, 0, 0, 0, 0, 0, 15, 0, '1', 0)"));
+    NewPeriod(QDate(2027, 1, 8), QDate(2027, 1, 4), QDate(2027, 1, 5));
+    Punches({{"1", "2027-01-03 07:00:00"}, {"2", "2027-01-03 07:00:00"}}, "I");
+    Punches({{"1", "2027-01-03 16:00:00"}, {"2", "2027-01-03 16:00:00"}}, "O");
+    UploadPunches();
+    const auto schedule = [&](const char* empnum, QDate payroll) {
+        Send(LateScheduleData::SaveCallText(QString::fromLatin1(empnum),
+                                            {"01/03/2027", "DS", "01/03/2027 07:00", "01/03/2027 15:00", "1", ""}, payroll,
+                                            QStringLiteral("000010")));
+    };
+    schedule("000001", QDate(2027, 1, 13));
+    schedule("000002", QDate(2027, 1, 13));
+    ProcessSpecial(QStringLiteral("2027-01-13 00:00:00"));
+    Sql(QStringLiteral("DELETE FROM tbtMultiSched_LatePayroll WHERE Empnum = '000001'"));
+    schedule("000001", QDate(2027, 1, 20));
+    ProcessSpecial(QStringLiteral("2027-01-20 00:00:00"));
+    Send(QStringLiteral("proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll '01/20/2027'"));
+    ProcessSpecial(QStringLiteral("2027-01-13 00:00:00"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Empnum FROM tbtDataMonth_LatePayroll WHERE PayrollDate = '2027-01-13 00:00:00'")),
+              (std::vector<QStringList>{{"000002"}}));
+    Send(QStringLiteral("proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll '01/13/2027'"));
+    EXPECT_EQ(Received(), (std::vector<QStringList>{{"000001", "2027-01-03", "S", "W", "480"},
+                                                    {"000002", "2027-01-03", "S", "W", "480"}}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Empnum, substr(CAST(PayrollDate AS TEXT), 1, 10) FROM tbpPayrollDTR ORDER BY 1")),
+              (std::vector<QStringList>{{"000001", "2027-01-20"}, {"000002", "2027-01-13"}}));
+
+    // no filing of 01/13 left
+    Sql(QStringLiteral("DELETE FROM tbtMultiSched_LatePayroll WHERE PayrollDate = '2027-01-13 00:00:00'"));
+    Sql(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = '2027-01-13 00:00:00'"));
+    Ctx().gCompanySetup().RefreshCompany();
+    auto* f = Open<frmProcessLateOT>();
+    msgs.Expect("There is no employee to process.");
+    f->cmdProcessAll_Click();
+    f->close();
+    Screens().UnloadAll();
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtDataMonth_LatePayroll WHERE PayrollDate = '2027-01-13 00:00:00'")), 0);
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+}
+
+// No two late filings of special payrolls not yet uploaded pay one minute, whatever their kinds
+// and payroll dates: each is refused at its save, naming the filing that pays it. Once the
+// special payroll of a filing is uploaded, what it paid is what is compared: the minutes of its
+// window it did not pay can be filed under another.
+TEST_F(PaidOnceScenario, NoTwoSpecialPayrollsPayAMinuteOfOneFiling)
+{
+    NewPeriod(QDate(2027, 1, 8), QDate(2027, 1, 4), QDate(2027, 1, 5));
+    Punches({{"1", "2027-01-03 08:00:00"}}, "I");
+    Punches({{"1", "2027-01-03 16:00:00"}}, "O");
+    UploadPunches();
+    const auto leave = [&](QDate payroll, const char* in, const char* out, const char* empnum = "000002") {
+        return LateScheduleData::SaveCallText(QString::fromLatin1(empnum),
+                                              {"01/03/2027", "VL", QStringLiteral("01/03/2027 %1").arg(QLatin1String(in)),
+                                               QStringLiteral("01/03/2027 %1").arg(QLatin1String(out)), "1", ""},
+                                              payroll, QStringLiteral("000010"));
+    };
+    const auto schedule = [&](QDate payroll, const char* in, const char* out) {
+        return LateScheduleData::SaveCallText(QStringLiteral("000001"),
+                                              {"01/03/2027", "DS", QStringLiteral("01/03/2027 %1").arg(QLatin1String(in)),
+                                               QStringLiteral("01/03/2027 %1").arg(QLatin1String(out)), "1", ""},
+                                              payroll, QStringLiteral("000010"));
+    };
+    const auto overtime = [&](const char* payroll, const char* in, const char* out) {
+        return OvertimeData::LateFiledText(QStringLiteral("000001"),
+                                           {"01/03/2027", "OT", QStringLiteral("01/03/2027 %1").arg(QLatin1String(in)),
+                                            QStringLiteral("01/03/2027 %1").arg(QLatin1String(out)), "1", ""},
+                                           QString::fromLatin1(payroll), QStringLiteral("000010"));
+    };
+    Send(leave(QDate(2027, 1, 13), "08:00", "12:00"));
+    Send(schedule(QDate(2027, 1, 13), "07:00", "11:00"));
+    const struct {
+        QString text;
+        const char* refusal;   // nullptr: saved
+    } filings[] = {
+        {leave(QDate(2027, 1, 14), "10:00", "14:00"),
+         "The schedule is in conflict with the late-payroll schedule of employee 000002 from 01/03/2027 08:00 to 01/03/2027 "
+         "12:00 (special payroll date 01/13/2027): both would pay the same minutes."},
+        {overtime("01/14/2027", "10:00", "12:00"),
+         "Overtime is in conflict with the late-payroll schedule of employee 000001 from 01/03/2027 07:00 to 01/03/2027 "
+         "11:00 (special payroll date 01/13/2027): both would pay the same minutes."},
+        {overtime("01/14/2027", "11:00", "13:00"), nullptr},
+        {schedule(QDate(2027, 1, 15), "12:00", "13:00"),
+         "The schedule is in conflict with the late-filed overtime of employee 000001 from 01/03/2027 11:00 to 01/03/2027 "
+         "13:00 (special payroll date 01/14/2027): both would pay the same minutes."},
+        {leave(QDate(2027, 1, 14), "12:00", "14:00"), nullptr},
+    };
+    for (const auto& f : filings) {
+        SCOPED_TRACE(f.text.toStdString());
+        try {
+            Send(f.text);
+            EXPECT_EQ(f.refusal, nullptr) << "saved";
+        } catch (const DbError& e) {
+            ASSERT_NE(f.refusal, nullptr) << e.Description().toStdString();
+            EXPECT_TRUE(e.Description().startsWith(QLatin1String(f.refusal))) << e.Description().toStdString();
+        }
+    }
+    // 01/13 uploaded: 000001's schedule 07:00-11:00 paid 08:00-11:00 (he came at 08:00). Another
+    // special payroll may now pay his hour 07:00-08:00 as leave, not his 10:00-11:00.
+    ProcessSpecial(QStringLiteral("2027-01-13 00:00:00"));
+    Send(QStringLiteral("proc_TIMEKEEPING_Upload_to_Payroll_LatePayroll '01/13/2027'"));
+    EXPECT_THROW(Send(overtime("01/20/2027", "10:00", "11:00")), DbError);
+    Send(leave(QDate(2027, 1, 20), "07:00", "08:00", "000001"));
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+}
+
+// A late overtime's times belong to its date: its time in lies on it or on the next day (a night
+// shift's overtime). One dated on a day payroll received with times of a day not uploaded is
+// refused, as a late schedule is.
+TEST_F(PaidOnceScenario, ALateOvertimesTimesBelongToItsDate)
+{
+    NewPeriod(QDate(2027, 1, 8), QDate(2027, 1, 4), QDate(2027, 1, 5));
+    UploadPeriod("01/08/2027", "01/04/2027", "01/05/2027");
+    NewPeriod(QDate(2027, 1, 12), QDate(2027, 1, 6), QDate(2027, 1, 7));
+    const auto overtime = [&](const char* in, const char* out) {
+        return OvertimeData::LateFiledText(QStringLiteral("000001"),
+                                           {"01/04/2027", "OT", QString::fromLatin1(in), QString::fromLatin1(out), "1", ""},
+                                           QStringLiteral("01/13/2027"), QStringLiteral("000010"));
+    };
+    try {
+        Send(overtime("01/06/2027 17:00", "01/06/2027 19:00"));
+        ADD_FAILURE() << "saved";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.Description().startsWith(QStringLiteral("Overtime date and time in date do not match.")))
+            << e.Description().toStdString();
+    }
+    Send(overtime("01/05/2027 00:30", "01/05/2027 02:00"));   // after a night shift of the 4th
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtOvertime_LateFiled")), 1);
+}
+
+// The special payroll's run goes on past every refused employee, not the first alone: 000003 and
+// 000001 (listed before 000002) each hold a late schedule and a late overtime of 01/13 that share
+// an hour, stored before the refusal at the save; both are named at the end, and 000002, after
+// them, is processed.
+TEST_F(PaidOnceScenario, TheSpecialPayrollsRunGoesOnPastEveryRefusedEmployee)
+{
+    Sql(QStringLiteral(R"(
+        INSERT INTO tbcShifts (Code, Description, InHH, InMM, BoutHH, BoutMM, BinHH, BinMM, OutHH, OutMM, PayType, RestDay)
+          VALUES ('DS', 'Day straight', 7, 0, 0, 0, 0, 0, 15, 0, '1', 0);
+        UPDATE tbcMaster SET EmployeeStatusCode = '1' WHERE Empnum = '000003';
+    )"));
+    NewPeriod(QDate(2027, 1, 8), QDate(2027, 1, 4), QDate(2027, 1, 5));
+    Punches({{"1", "2027-01-03 07:00:00"}, {"2", "2027-01-03 07:00:00"}, {"3", "2027-01-03 07:00:00"}}, "I");
+    Punches({{"1", "2027-01-03 16:00:00"}, {"2", "2027-01-03 16:00:00"}, {"3", "2027-01-03 16:00:00"}}, "O");
+    UploadPunches();
+    for (const char* empnum : {"000001", "000002", "000003"})
+        Sql(QStringLiteral("INSERT INTO tbtMultiSched_LatePayroll (Empnum, sDate, PayrollDate, Code, TimeIn, TimeOut, Type) "
+                           "VALUES ('%1', '2027-01-03 00:00:00', '2027-01-13 00:00:00', 'DS', '2027-01-03 07:00:00', "
+                           "'2027-01-03 15:00:00', '1')")
+                .arg(QLatin1String(empnum)));
+    for (const char* empnum : {"000001", "000003"})
+        Sql(QStringLiteral("INSERT INTO tbtOvertime_LateFiled (Empnum, PayrollDate, OTDate, Code, TimeIn, TimeOut, Type) "
+                           "VALUES ('%1', '2027-01-13 00:00:00', '2027-01-03 00:00:00', 'OT', '2027-01-03 14:00:00', "
+                           "'2027-01-03 16:00:00', '1')")
+                .arg(QLatin1String(empnum)));
+    Sql(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = '2027-01-13 00:00:00'"));
+    Ctx().gCompanySetup().RefreshCompany();
+    auto* f = Open<frmProcessLateOT>();
+    ASSERT_EQ(f->mshEmpList->Rows(), 4);
+    ASSERT_EQ(f->mshEmpList->TextMatrix(3, 1), "000002");   // after both refused employees
+    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.Answer(vbOK);
+    f->cmdProcessAll_Click();
+    ASSERT_FALSE(msgs.Prompts().isEmpty());
+    const QString end = msgs.Prompts().last();
+    EXPECT_TRUE(end.startsWith(QLatin1String("Processing done!\r\n\r\n2 employee(s) could not be processed; every other "
+                                             "employee has been:\r\n")))
+        << end.toStdString();
+    for (const char* refused : {"000001", "000003"})
+        EXPECT_TRUE(end.contains(QStringLiteral("The DTR of employee %1 has not been saved").arg(QLatin1String(refused))))
+            << end.toStdString();
+    f->close();
+    Screens().UnloadAll();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Empnum, Kind, CAST(WorkMin AS TEXT) FROM tbtDataMonth_LatePayroll ORDER BY 1, 2")),
+              (std::vector<QStringList>{{"000002", "W", "480"}}));
 }

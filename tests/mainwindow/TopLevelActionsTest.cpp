@@ -1,6 +1,7 @@
 // Lock and unlock, the special-payroll and pass-slip uploads, switching the report group.
 #include "TopLevelFixture.h"
 
+#include "core/MainWindowHost.h"
 #include "core/PeriodRun.h"
 #include "core/clsUserSettings.h"
 #include "mainwindow/StatusPanels.h"
@@ -78,6 +79,32 @@ TEST_F(ActionsTest, LockAndUnlockActOnThePeriodCurrentNow)
     Main().xpTimekeepingMenu->ChooseKey(QStringLiteral("keyUnLockTimekeeping"));
     EXPECT_EQ(rows(QStringLiteral("SELECT Payrolldate, Status FROM tbtlocksettings WHERE ReportGroupCode = 'RG1'")),
               (std::vector<QStringList>{{"2031-12-31 00:00:00", "I"}}));
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+}
+
+// Unlock with nothing locked in this session: the period current now is read by Unlock itself.
+// The group's payroll date at login is locked; another user saves the next period and locks it;
+// Unlock unlocks the next period's lock and leaves the other.
+TEST_F(ActionsTest, UnlockActsOnThePeriodCurrentNowWithoutALockBeforeIt)
+{
+    const QString atLogin = Ctx().gPayrollSetup().PayrollDate();
+    srv->run(QStringLiteral("proc_TIMEKEEPING_Save_LockSettings '") + atLogin + QStringLiteral("', 'RG1', 'U2', 'U2', 'A', '1'"));
+    Ctx().gPayrollSetup().Load_LockSettings(atLogin, QStringLiteral("RG1"));
+    MainWindow().RebuildMenu();
+    ASSERT_TRUE(Shown(QStringLiteral("keyUnLockTimekeeping")));
+    srv->engine().execute(QStringLiteral("UPDATE tbcPayrollPeriod SET IsCurrent = '0'"));
+    srv->engine().execute(QStringLiteral(
+        "INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent) "
+        "VALUES ('2031-12-31 00:00:00', '2031-12-16 00:00:00', '2031-12-31 00:00:00', 'N', '1')"));
+    srv->run(QStringLiteral("proc_TIMEKEEPING_Save_LockSettings '12/31/2031', 'RG1', 'U2', 'U2', 'A', '1'"));
+    ASSERT_NE(atLogin, QStringLiteral("12/31/2031"));
+
+    msgs.Expect(QStringLiteral("Are you sure you want to unlock Administrative Staff?"), vbYes);
+    msgs.Expect(QStringLiteral("Timekeeping has been successfully unlocked."));
+    Main().xpTimekeepingMenu->ChooseKey(QStringLiteral("keyUnLockTimekeeping"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT CASE WHEN Payrolldate = '2031-12-31 00:00:00' THEN 'next' ELSE 'at login' END, Status "
+                                  "FROM tbtlocksettings WHERE ReportGroupCode = 'RG1' ORDER BY 1")),
+              (std::vector<QStringList>{{"at login", "A"}, {"next", "I"}}));
     EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }
 
@@ -171,6 +198,10 @@ TEST_F(ActionsTest, SpecialPayrollUploadMovesThatPayrollDatesRows)
         "INSERT INTO tbtDataMonth_LatePayroll (PayrollDate, Empnum, TransDate, WorkMin, Kind) VALUES (?, ?, ?, ?, 'W')");
     srv->engine().execute(ins, {"2021-01-05 00:00:00", "001001", "2020-12-28 00:00:00", 480});
     srv->engine().execute(ins, {"2021-01-20 00:00:00", "001002", "2021-01-02 00:00:00", 450});
+    // (the rows of the filings that made them)
+    const QString filing = QStringLiteral("INSERT INTO tbtMultiSched_LatePayroll (PayrollDate, Empnum, sDate, Code) VALUES (?, ?, ?, 'D8')");
+    srv->engine().execute(filing, {"2021-01-05 00:00:00", "001001", "2020-12-28 00:00:00"});
+    srv->engine().execute(filing, {"2021-01-20 00:00:00", "001002", "2021-01-02 00:00:00"});
     const QString question = QStringLiteral("Are you sure you want to upload processed DTR (Special Payroll) to payroll?");
 
     msgs.Expect(question, vbYes, vbYesNo + vbQuestion, QStringLiteral("Tallora"));

@@ -197,6 +197,39 @@ TEST_F(LateOvertimeScreen, ADayOfAPeriodNotYetUploadedIsRefused)
     EXPECT_TRUE(msgs.Failures.isEmpty());
 }
 
+// A late overtime's times belong to its date: the time in on it, or on the next day (a night
+// shift's overtime), which payroll must have received too. A date payroll received with times of
+// a day it has not is refused before the question.
+TEST_F(LateOvertimeScreen, TheTimesOfALateOvertimeBelongToItsDate)
+{
+    Sql(QStringLiteral("UPDATE tbcPayrollPeriod SET IsUploaded = 'Y'"));
+    auto* f = OpenScreen();
+    Fenwood::ScriptedChooser lists;
+    lists.Pick("000001");
+    f->cmdNew_Click();
+    ASSERT_TRUE(f->cmdSave->isEnabled());
+    const auto file = [&](QDate day, QDateTime in) {
+        f->dtpOTDate->setValue(day);
+        f->dtpTimeIn->setValue(in);
+        f->dtpTimeOut->setValue(in.addSecs(2 * 3600));
+        f->txtCode->setText(QStringLiteral("D8"));
+        f->cmdSave_Click();
+    };
+    const int filed = Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled");
+    msgs.Expect("Overtime date and time in date do not match.\r\nData has NOT been saved.", vbOK, vbExclamation);
+    file(QDate(2027, 1, 5), QDateTime(QDate(2027, 1, 25), QTime(18, 0)));
+    msgs.Expect("The overtime date 01/16/2027 is in no payroll period yet: the period that comes to hold it pays it, so its overtime "
+                "is not late. File it on the Overtime screen.\r\nData has NOT been saved.",
+                vbOK, vbExclamation);
+    file(QDate(2027, 1, 15), QDateTime(QDate(2027, 1, 16), QTime(0, 30)));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled"), filed);
+    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
+    msgs.Expect("Data has been successfully saved.", vbOK, vbInformation);
+    file(QDate(2027, 1, 5), QDateTime(QDate(2027, 1, 6), QTime(0, 30)));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled"), filed + 1);
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+}
+
 TEST_F(LateOvertimeScreen, EditSendsTheShownFilingsOldValuesAndMayKeepItsOwnTimes)
 {
     auto* f = OpenScreen();
