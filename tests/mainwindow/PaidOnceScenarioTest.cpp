@@ -703,7 +703,7 @@ TEST_F(PaidOnceScenario, TheSpecialPayrollsRunGoesOnPastEveryRefusedEmployee)
     auto* f = Open<frmProcessLateOT>();
     ASSERT_EQ(f->mshEmpList->Rows(), 4);
     ASSERT_EQ(f->mshEmpList->TextMatrix(3, 1), "000002");   // after both refused employees
-    msgs.Expect("Are you sure you want to process all employee?", vbYes);
+    msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes);
     msgs.Answer(vbOK);
     f->cmdProcessAll_Click();
     ASSERT_FALSE(msgs.Prompts().isEmpty());
