@@ -96,9 +96,6 @@ struct DtrSettings {
     QString nightPremiumStart = QStringLiteral("0");
     // The setting `ComputeNightPremiumOnOT`: overtime night minutes count only when it is "1".
     QString computeNightPremiumOnOT = QStringLiteral("1");
-    // The special-payroll screen loads no holidays, so by default the special
-    // variant ignores the holiday list. Set this to apply its holiday routines to the list.
-    bool specialUsesHolidays = false;
 };
 
 // One employee's source grids, as loaded when the employee is chosen.
