@@ -440,7 +440,7 @@ void DtrEngine::WorkRowDE(const DtrScheduleRow& s, const Interval& iv, const Pai
     const RowMinutes m = Claim(iv, {&p, 1}, true);
     const int undertime = iv.plannedMinutes - m.punched;
     int worked = iv.plannedMinutes - undertime;
-    if (!special && s.scheduleType == QLatin1Char('4'))
+    if (leftEarly && !special && s.scheduleType == QLatin1Char('4'))
         worked = DtrMinutes(p.in, p.out);
     // A day schedule: starts at or after 06:00 and ends at or before the night start, by time of
     // day; it holds no night minute, and its "D " row leaves NP2 and NP3 empty. A schedule that
