@@ -51,6 +51,7 @@
 // PostgreSQL) and checks the stored minute columns against the model.
 
 #include "processing/DataMonthSave.h"
+#include "processing/ProcessingData.h"
 #include "processing/dtr/DtrContext.h"
 #include "processing/dtr/DtrEngine.h"
 #include "tests/support/TestDatabase.h"
@@ -461,4 +462,72 @@ TEST(DtrGenerated, SeedsThatFailedOnce)
         const QString diff = Compare(d, r);
         EXPECT_TRUE(diff.isEmpty()) << diff.toStdString() << "\n" << Dump(d, r).toStdString();
     }
+}
+
+// Whether two of the drawn rows' windows share a minute. The special payroll's save refuses a
+// row whose window, less its tardiness and undertime, meets a window it pays already (its own
+// check, by windows rather than by the minutes worked); the road check leaves such employees of
+// the special payroll out.
+bool RowsOverlap(const Drawn& d)
+{
+    std::vector<std::pair<QString, QString>> windows;
+    for (const DtrScheduleRow& s : d.input.schedules) windows.push_back({s.timeIn, s.timeOut});
+    for (const DtrOvertimeRow& o : d.input.overtime) windows.push_back({o.timeFrom, o.timeTo});
+    const auto at = [](const QString& t) { return QDateTime::fromString(t, QStringLiteral("MM/dd/yyyy HH:mm")); };
+    for (size_t i = 0; i < windows.size(); ++i)
+        for (size_t j = i + 1; j < windows.size(); ++j)
+            if (at(windows[i].first) < at(windows[j].second) && at(windows[j].first) < at(windows[i].second)) return true;
+    return false;
+}
+
+// The same rows through the program's own save on the test database (PostgreSQL with
+// TALLORA_TEST_ENGINE=postgres), the regular processing's or the special payroll's: each
+// employee's stored minute columns, after the server's finalisation, are the model's. One seed in ten of the run, each its own employee; an employee
+// exempted to log is credited his schedule by the finalisation, so his WORK MIN is not compared.
+TEST(DtrGenerated, TheStoredRowsMatchTheMinuteModel)
+{
+    test::TestDatabase db;
+    server::Engine& e = db.server->engine();
+    const DataMonthPeriod period{QStringLiteral("02/10/2027"), QStringLiteral("12/01/2026"), QStringLiteral("01/31/2027")};
+    e.execute(QStringLiteral("INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent) "
+                             "VALUES ('2027-02-10 00:00:00', '2026-12-01 00:00:00', '2027-01-31 00:00:00', 'N', '1')"));
+    int saved = 0;
+    for (const quint64 seed : Seeds()) {
+        if (Seeds().size() > 1 && seed % 10 != 0) continue;
+        const Drawn d = Draw(seed);
+        const bool special = d.settings.variant == DtrVariant::Special;
+        if (special && RowsOverlap(d)) continue;
+        const QString empnum = QStringLiteral("G%1").arg(seed);
+        for (const DtrLogRow& l : d.input.logs) {
+            QDateTime t = QDateTime::fromString(l.dateTime, QStringLiteral("MM/dd/yyyy HH:mm"));
+            e.execute(QStringLiteral("INSERT INTO tbtLogSheet (Empnum, LogDate, Direction) VALUES (?1, ?2, ?3)"),
+                      {empnum, t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), l.direction});
+        }
+        if (d.input.exemptedToLog) e.execute(QStringLiteral("INSERT INTO tbtExemptedToLog (Empnum) VALUES (?1)"), {empnum});
+        const DtrResult r = RunEngine(d);
+        std::vector<Expected> expected;
+        ASSERT_EQ(Compare(d, r, &expected), QString()) << Dump(d, r).toStdString();
+        try {
+            SaveDataMonth(*db.cn, special ? LatePayrollSaveStatements(empnum, r.workRows, r.overtimeRows, period.payrollDate)
+                                          : DataMonthSaveStatements(empnum, r.workRows, r.overtimeRows, period, {}));
+        } catch (const std::exception& x) {
+            ADD_FAILURE() << "seed " << seed << ": the save failed: " << x.what();
+            continue;
+        }
+        ++saved;
+        const std::vector<QStringList> stored = db.rows(QStringLiteral(
+            "SELECT Kind, WorkMin, NPMin, HolidayMin, Holiday2Min, NP2Min, NP3Min FROM %1 WHERE Empnum = '%2' "
+            "ORDER BY DataMonthId").arg(special ? "tbtDataMonth_LatePayroll" : "tbtDataMonth", empnum));
+        ASSERT_EQ(stored.size(), expected.size()) << "seed " << seed;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const Expected& x = expected[i];
+            const bool work = i < size_t(r.workRows.size());
+            QStringList want{work ? "W" : "O", QString::number(x.worked), QString::number(x.np), QString::number(x.holiday),
+                             QString::number(x.holiday2), QString::number(x.np2), QString::number(x.np3)};
+            QStringList got = stored[i];
+            if (work && d.input.exemptedToLog) want[1] = got[1];
+            EXPECT_EQ(got, want) << "seed " << seed << " row " << i + 1 << "\n" << Dump(d, r).toStdString();
+        }
+    }
+    EXPECT_GT(saved, 0);
 }
