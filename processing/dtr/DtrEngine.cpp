@@ -437,9 +437,11 @@ void DtrEngine::WorkRowDE(const DtrScheduleRow& s, const Interval& iv, const Pai
     const bool special = m_ctx.isSpecial();
     // The pair began before the schedule: "D " when it ends inside it, "E " when it covers it.
     const bool leftEarly = iv.end > p.out;
+    // The pair covers the start: the minutes before the first one counted here were counted by
+    // an earlier row (TARDY, so that the row's paid span is its window less TARDY and UNDERTIME).
     const RowMinutes m = Claim(iv, {&p, 1}, true);
-    const int undertime = iv.plannedMinutes - m.punched;
-    int worked = iv.plannedMinutes - undertime;
+    const int undertime = iv.plannedMinutes - m.punched - m.late;
+    int worked = iv.plannedMinutes - undertime - m.late;
     if (leftEarly && !special && s.scheduleType == QLatin1Char('4'))
         worked = DtrMinutes(p.in, p.out);
     // A day schedule: starts at or after 06:00 and ends at or before the night start, by time of
@@ -451,7 +453,7 @@ void DtrEngine::WorkRowDE(const DtrScheduleRow& s, const Interval& iv, const Pai
 
     DtrResultRow& row = StartRow(m_workRows, iv, iv.plannedMinutes, s.type, s.date, leftEarly ? kTestD : kTestE,
                                  s.shiftCode);
-    row[kDtrTardy] = kZero;
+    row[kDtrTardy] = Num(m.late);
     row[kDtrUndertime] = Num(undertime);
     row[kDtrWorkMin] = Num(worked);
     WriteKinds(row, m.kinds, true, leftEarly && daySchedule ? 13 : 15);
@@ -535,13 +537,13 @@ void DtrEngine::OvertimeRowDE(const DtrOvertimeRow& f, const Interval& iv, const
     // The pair began before the filing: "D " when it ends inside it, "E " when it covers it.
     const bool leftEarly = iv.end > p.out;
     const RowMinutes m = Claim(iv, {&p, 1}, false);
-    const int earlyEnd = iv.plannedMinutes - m.punched;
+    const int earlyEnd = iv.plannedMinutes - m.punched - m.late;
 
     DtrResultRow& row = StartRow(m_overtimeRows, iv, iv.plannedMinutes, f.type, f.date,
                                  leftEarly ? kTestD : kTestE, f.code);
-    row[kDtrTardy] = kZero;
+    row[kDtrTardy] = Num(m.late);
     row[kDtrUndertime] = Num(earlyEnd);
-    row[kDtrWorkMin] = Num(iv.plannedMinutes - earlyEnd);
+    row[kDtrWorkMin] = Num(iv.plannedMinutes - earlyEnd - m.late);
     WriteKinds(row, m.kinds, m_ctx.nightPremiumOnOvertime(), 15);
 }
 

@@ -17,8 +17,8 @@
 //  - the row's letter: "G " when no pair overlaps the window (or the code is "X": never matched,
 //    480 minutes owed), "A" when a pair starts inside it (its ends included), else "D " (the pair
 //    that began before the window ends inside it) or "E " (it covers the window);
-//  - tardiness: the minutes from the window's start to the first minute the row counted ("A" rows
-//    only). The grace period is the one exception to the count: a work row's tardiness not above
+//  - tardiness: the minutes from the window's start to the first minute the row counted (on a
+//    "D " or "E " row only minutes an earlier row counted lie there). The grace period is the one exception to the count: a work row's tardiness not above
 //    it is forgiven, and its minutes are credited to WORK MIN only (no one worked them, so they
 //    are in no NP or holiday column); an overtime row knows no grace;
 //  - undertime: the window's minutes less those counted and less the tardiness; WORK MIN: the
@@ -332,8 +332,11 @@ private:
             e.undertime = e.scheduled - punched - late;
             e.worked = punched + (forgiven ? late : 0);
         } else {
+            // the pair covers the start: minutes before the first counted one were counted by an
+            // earlier row, and stand as tardiness (no grace: no one came late)
             e.test = before.second < to ? QStringLiteral("D ") : QStringLiteral("E ");
-            e.undertime = e.scheduled - punched;
+            e.tardy = firstPunched < 0 ? 0 : int(firstPunched - from);
+            e.undertime = e.scheduled - punched - e.tardy;
             e.worked = punched;
         }
         return e;
