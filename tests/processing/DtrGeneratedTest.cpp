@@ -45,7 +45,7 @@
 //  - seconds in punches and times: the count drops them as DtrMinutes does;
 //  - holiday types other than "0" and "1": any other type counts as special, a unit test holds it.
 //
-// Each failing seed is kept below as a fixed case. TALLORA_DTR_SEEDS=N runs N seeds (CI: 300, a
+// Each failing seed is kept below as a fixed case (SeedsThatFailedOnce). TALLORA_DTR_SEEDS=N runs N seeds (CI: 300, a
 // second or two); TALLORA_DTR_SEED=S runs the one seed S. The road test saves the rows of some
 // seeds through the program's own save on the test database (TALLORA_TEST_ENGINE=postgres: on
 // PostgreSQL) and checks the stored minute columns against the model.
@@ -456,10 +456,12 @@ TEST(DtrGenerated, EveryRowMatchesTheMinuteModel)
     }
 }
 
-// The seeds that once failed, kept as fixed cases.
+// Seeds kept as fixed cases, whatever the run's count: those that failed against a fault once
+// made on purpose (1 and 2: the holiday minutes of the first pair only; 50 and 94: the "A"
+// overtime row's NP2 dropped; 12 and 26: its NP2 and NP3 dropped).
 TEST(DtrGenerated, SeedsThatFailedOnce)
 {
-    for (const quint64 seed : std::initializer_list<quint64>{}) {
+    for (const quint64 seed : {1, 2, 12, 26, 50, 94}) {
         const Drawn d = Draw(seed);
         const DtrResult r = RunEngine(d);
         const QString diff = Compare(d, r);
