@@ -43,7 +43,13 @@
 //  - pairs that overlap one another (untidy pairing only) and rows entered over midnight on one
 //    date (to not after from): their windows are the case files' (712, 713);
 //  - seconds in punches and times: the count drops them as DtrMinutes does;
-//  - holiday types other than "0" and "1": any other type counts as special, a unit test holds it.
+//  - holiday types other than "0" and "1": any other type counts as special, a unit test holds it;
+//  - a night-premium start that is no time of day (it falls back to 22:00), rows with an empty or
+//    unreadable time, and the empty row that stops the rows after it: the unit tests and case
+//    files hold them; they change which rows there are, not how a row counts its minutes;
+//  - what only the server's finalisation reads (leave with pay, undertime exemptions, employees
+//    without holiday privilege): the 9xx case files; the road test below compares the minute
+//    columns an employee without them stores.
 //
 // Each failing seed is kept below as a fixed case (SeedsThatFailedOnce). TALLORA_DTR_SEEDS=N runs N seeds (CI: 300, a
 // second or two); TALLORA_DTR_SEED=S runs the one seed S. The road test saves the rows of some
