@@ -105,7 +105,6 @@ private:
     static DtrResultRow& StartRow(QList<DtrResultRow>& rows, const Interval& iv, int plannedMinutes,
                                   const QString& type, const QString& date, const QString& test,
                                   const QString& code);
-    int Gated(int minutes) const { return m_ctx.nightPremiumOnOvertime() ? minutes : 0; }
 
     // The pairs that may overlap, reach into or start in [from, to], in their order: all of
     // them, or, when the pairs follow one another (each IN and OUT not before the previous

@@ -107,7 +107,7 @@ struct DtrEmployeeInput {
     // variant's pairing looks at it: an "O" in the first log row counts only when this is "I".
     QString logDirectionHeader;
     // The employee is exempted to log (his worked minutes are his schedule's, punched or not):
-    // a holiday he did not punch is credited as worked too.
+    // his schedule's minutes count at their kinds (night, holiday) as if punched whole.
     bool exemptedToLog = false;
 };
 
