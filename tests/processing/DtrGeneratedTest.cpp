@@ -477,8 +477,9 @@ TEST(DtrGenerated, SeedsThatFailedOnce)
 
 // Whether two of the drawn rows' windows share a minute. The special payroll's save refuses a
 // row whose window, less its tardiness and undertime, meets a window it pays already (its own
-// check, by windows rather than by the minutes worked); the road check leaves such employees of
-// the special payroll out.
+// check, by windows rather than by the minutes worked), and its filing roads refuse a late
+// schedule and a late filing that share a minute; the road check leaves such employees of the
+// special payroll out (the engine check above still takes them).
 bool RowsOverlap(const Drawn& d)
 {
     std::vector<std::pair<QString, QString>> windows;
