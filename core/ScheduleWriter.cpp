@@ -14,6 +14,10 @@ DatedWrite RunDatedWrite(Connection& cn, const QString& callText)
         done.uploaded = rs->Fields(QStringLiteral("Uploaded")).Int();
         done.found = rs->Fields(QStringLiteral("Found")).Int() != 0;
         if (rs->HasField(QStringLiteral("Filed"))) done.filed = rs->Fields(QStringLiteral("Filed")).Int();
+        if (rs->HasField(QStringLiteral("Overtime"))) {
+            done.overtime = rs->Fields(QStringLiteral("Overtime")).Int();
+            done.overtimeDay = rs->Fields(QStringLiteral("OvertimeDay")).Text();
+        }
     }
     rs->Close();
     return done;
@@ -46,6 +50,8 @@ void CopyTally::Add(const QString& employee, const DatedWrite& done, const QStri
     else if (!done.found) reason = noSource;
     else if (done.kept > 0 && done.uploaded > 0)
         reason = QStringLiteral("every day is posted or in a period already uploaded to payroll, and was kept");
+    else if (done.overtime > 0 && done.kept == 0 && done.uploaded == 0)
+        reason = QStringLiteral("every day would have lain over filed overtime and was kept");
     else if (done.kept > 0) reason = QStringLiteral("every day is posted and was kept under the lock");
     else if (done.uploaded > 0) reason = QStringLiteral("every day is in a period already uploaded to payroll");
     else reason = QStringLiteral("no day of the dates has a shift to copy");
@@ -64,7 +70,7 @@ QString CopyTally::Message() const
             text += QStringLiteral("\r\n") + m_notCopied[i].employee + QStringLiteral(": ") + m_notCopied[i].reason + QLatin1Char('.');
         if (m_notCopied.size() > kShown) text += QStringLiteral("\r\n... and %1 more.").arg(m_notCopied.size() - kShown);
     }
-    return text + KeptPostedLine(m_total.kept) + KeptUploadedLine(m_total.uploaded);
+    return text + KeptLines(m_total);
 }
 
 QString WriterValues(const QString& userId, bool keepPosted)
@@ -84,6 +90,20 @@ QString FixedCopyLine(const DatedWrite& done)
     return QStringLiteral("\r\n%1 day(s) were written from the fixed schedules; %2 day(s) filed by users were kept as they are.")
         .arg(done.written)
         .arg(done.filed);
+}
+
+QString KeptOvertimeLine(int overtime, const QString& first)
+{
+    if (overtime <= 0) return QString();
+    return QStringLiteral("\r\n%1 day(s) would have lain over filed overtime and were kept as they are (%2). Please check "
+                          "Overtime Entry first.")
+        .arg(overtime)
+        .arg(first);
+}
+
+QString KeptLines(const DatedWrite& done)
+{
+    return KeptPostedLine(done.kept) + KeptUploadedLine(done.uploaded) + KeptOvertimeLine(done.overtime, done.overtimeDay);
 }
 
 QString KeptPostedLine(int kept)

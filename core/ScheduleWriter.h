@@ -31,6 +31,10 @@ struct DatedWrite {
     int kept = 0;
     int uploaded = 0;
     int filed = 0;
+    // the days kept as they were because their rows would lie over overtime filed for the
+    // employee (a minute under both would be paid twice), and the first of them named
+    int overtime = 0;
+    QString overtimeDay;
     bool found = false;
     bool changed = false;
     DatedWrite& operator+=(const DatedWrite& o)
@@ -39,6 +43,8 @@ struct DatedWrite {
         kept += o.kept;
         uploaded += o.uploaded;
         filed += o.filed;
+        if (overtime == 0) overtimeDay = o.overtimeDay;
+        overtime += o.overtime;
         found = found || o.found;
         changed = changed || o.changed;
         return *this;
@@ -52,6 +58,13 @@ DatedWrite RunDatedWrite(Connection& cn, const QString& callText);
 // stored as the screen showed it; when it is not, nothing is sent and the result is `changed`.
 DatedWrite RunLoggedDatedWrite(Connection& cn, const QString& callText, const std::function<void()>& logWritten,
                                const std::function<bool()>& stillAsShown = {});
+// The same for the days kept because their rows would lie over filed overtime: a line break, the
+// number, " day(s) would have lain over filed overtime and were kept as they are (", the first
+// named, "). Please check Overtime Entry first."; "" when none.
+QString KeptOvertimeLine(int overtime, const QString& first);
+// The three kept lines (posted, uploaded, overtime) of a write.
+QString KeptLines(const DatedWrite& done);
+
 // The end message's line of the copy of every fixed week into a period: a line break, the days
 // it wrote and the days users filed that it kept as they are.
 QString FixedCopyLine(const DatedWrite& done);

@@ -209,7 +209,7 @@ void frmPayrollPeriod::cmdSave_Click()
     MainWindow().RefreshCutOffPanel();
     // The copy says what it wrote and what it kept: the days users filed stay as they are.
     ShowMessage(QStringLiteral("Data has been successfully saved.") + (copyFixed ? FixedCopyLine(saved.copied) : QString()) +
-                    KeptPostedLine(saved.copied.kept) + KeptUploadedLine(saved.copied.uploaded),
+                    KeptLines(saved.copied),
                 vbInformation, ApplicationTitle());
     // what is stored now: the period saved is the current one, the next one proposed
     ShowStored();

@@ -460,20 +460,28 @@ DtrEmployeeInput ProcessingData::LatePayrollInput(const QString& empnum, const L
 
 namespace {
 
+// A minute cell a row leaves empty is stored 0.
+QString MinutesOrZero(const QString& cell)
+{
+    const QString t = cell.trimmed();
+    return t.isEmpty() ? QStringLiteral("0") : t;
+}
+
 QString LatePayrollSaveStatement(const QString& empnum, const DtrResultRow& row, bool overtime, const QString& payrollDate)
 {
     const QStringList values{empnum, row[kDtrTransDate], row[kDtrTimeIn], row[kDtrTimeOut], row[kDtrScheduledMin].trimmed(),
                              row[kDtrTardy].trimmed(), row[kDtrUndertime].trimmed(), row[kDtrWorkMin].trimmed(),
-                             row[kDtrType], row[kDtrCode], row[kDtrNp].trimmed(), row[kDtrHoliday], payrollDate};
-    for (int c : {kDtrScheduledMin, kDtrTardy, kDtrUndertime, kDtrWorkMin, kDtrNp})
-        if (!sql::IsNumber(row[size_t(c)]))
+                             row[kDtrType], row[kDtrCode], row[kDtrNp].trimmed(), row[kDtrHoliday], payrollDate,
+                             MinutesOrZero(row[kDtrHoliday2]), MinutesOrZero(row[kDtrNp2]), MinutesOrZero(row[kDtrNp3])};
+    for (int c : {kDtrScheduledMin, kDtrTardy, kDtrUndertime, kDtrWorkMin, kDtrNp, kDtrHoliday2, kDtrNp2, kDtrNp3})
+        if (!sql::IsNumber(c >= kDtrHoliday2 ? MinutesOrZero(row[size_t(c)]) : row[size_t(c)]))
             throw DataMonthRowError(QStringLiteral("The %1 of the row dated %2 is not a number: \"%3\".")
                                         .arg(QString::fromLatin1(DtrColumnHeaders()[size_t(c)]), row[kDtrTransDate],
                                              row[size_t(c)]));
     return sql::Fill(overtime ? u" proc_TIMEKEEPING_Save_DataMonth_LatePayroll '{1}','{2}', '{3}', '{4}',  {#5}, {#6}, "
-                                u"{#7}, {#8},'{9}', '{10}', {#11},'O','{12}', '{13}'"
+                                u"{#7}, {#8},'{9}', '{10}', {#11},'O','{12}', '{13}', {#14}, {#15}, {#16}"
                               : u" proc_TIMEKEEPING_Save_DataMonth_LatePayroll '{1}','{2}', '{3}', '{4}',  {#5}, {#6}, "
-                                u"{#7}, {#8},'{9}', '{10}', {#11},'W','{12}' , '{13}'",
+                                u"{#7}, {#8},'{9}', '{10}', {#11},'W','{12}' , '{13}', {#14}, {#15}, {#16}",
                      values);
 }
 

@@ -55,7 +55,7 @@ void frmProcessLateOT::Form_Load()
         const QScopedValueRollback<bool> loading(m_loading, true);
         dtpPayrollDate->setValue(ParseDate(ctx.gCompanySetup().GetCurrentPayrollDate()).value_or(Today()));
     }
-    StartEngine(DtrVariant::Special, {}, Data().GracePeriod());
+    StartEngine(DtrVariant::Special, Data().Holidays(), Data().GracePeriod());
     LoadLatePayrollEmployees();
     LatePayrollLogStart();
     // the punches are read from the log start: the highlighted employee is loaded after it

@@ -32,6 +32,8 @@ BatchOutcome ScheduleUpdateData::Update(const QStringList& empnums, const QDate&
             if (done.written > 0) ++outcome.updated;
             outcome.kept += done.kept;
             outcome.uploaded += done.uploaded;
+            if (outcome.overtime == 0) outcome.overtimeDay = done.overtimeDay;
+            outcome.overtime += done.overtime;
         }
     });
     return outcome;

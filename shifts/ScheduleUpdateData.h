@@ -30,6 +30,8 @@ struct BatchOutcome {
     int updated = 0;
     int kept = 0;
     int uploaded = 0;
+    int overtime = 0;      // dates kept because the shift would lie over filed overtime
+    QString overtimeDay;   // the first of them named
 };
 
 class ScheduleUpdateData {

@@ -309,7 +309,8 @@ void frmBatchUpdateSchedule::cmdSave_Click()
     const QString said = done.updated > 0
                              ? QString::number(done.updated) + QStringLiteral(" record(s) has been successfully updated.")
                              : QStringLiteral("No record was updated. Nothing was changed.");
-    MsgBox(said + KeptPostedLine(done.kept) + KeptUploadedLine(done.uploaded), vbInformation + vbOKOnly);
+    MsgBox(said + KeptPostedLine(done.kept) + KeptUploadedLine(done.uploaded) + KeptOvertimeLine(done.overtime, done.overtimeDay),
+           vbInformation + vbOKOnly);
 }
 
 QString frmBatchUpdateSchedule::UpdateText(const QStringList& employees) const

@@ -70,7 +70,7 @@ void frmRetrieveSchedule::cmdSave_Click()
     else
         said = QStringLiteral("No schedules were retrieved: the previous month has no schedules for these days. "
                               "Nothing was changed.");
-    ShowMessage(said + KeptPostedLine(done.kept) + KeptUploadedLine(done.uploaded), vbInformation, QStringLiteral("Message"));
+    ShowMessage(said + KeptLines(done), vbInformation, QStringLiteral("Message"));
 }
 
 } // namespace tallora

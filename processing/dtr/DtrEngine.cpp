@@ -56,8 +56,6 @@ const QString kTestD = QStringLiteral("D ");
 const QString kTestE = QStringLiteral("E ");
 const QString kTestG = QStringLiteral("G ");
 const QString kZero = QStringLiteral("0");
-const QString kHolidayLegal = QStringLiteral("0");
-const QString kHolidaySpecial = QStringLiteral("1");
 
 // Reads a time text of a schedule or filing row. `shown` becomes the length of the text's start
 // that is the text toText gives for the value, when the text shows it without computing
@@ -188,6 +186,7 @@ void DtrEngine::ResetResults()
 {
     m_workRows.clear();
     m_overtimeRows.clear();
+    m_counted.Clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -305,6 +304,7 @@ int DtrEngine::ReadInterval(const QString& fromText, const QString& toText, cons
         return -1;
     }
     out.plannedMinutes = PlannedMinutes(out.from, out.to);
+    out.end = out.to > out.from ? out.to : out.to.addDays(1);
     out.near = PairsNear(out.from, out.to);
     return 1;
 }
@@ -370,37 +370,54 @@ void DtrEngine::ComputeWorkRows()
     }
 }
 
+DtrEngine::RowMinutes DtrEngine::Claim(const Interval& iv, std::span<const Pair> pairs, bool wholeIfExempted)
+{
+    RowMinutes r;
+    const qint64 start = DtrMinuteNumber(iv.from);
+    m_spans.clear();
+    if (wholeIfExempted && m_input.exemptedToLog) {
+        // What he punched, against what was counted before this row; then the whole window.
+        DtrCountedMinutes before = m_counted;
+        DtrClaimWorkedSpans(iv.from, iv.end, pairs, before, m_spans);
+        for (const DtrMinuteSpan& sp : m_spans)
+            r.punched += int(sp.length());
+        if (r.punched > 0)
+            r.late = int(DtrFirstMinute(m_spans, start) - start);
+        m_spans.clear();
+        const Pair whole{iv.from, iv.end};
+        DtrClaimWorkedSpans(iv.from, iv.end, {&whole, 1}, m_counted, m_spans);
+        r.kinds = m_ctx.CountMinutes(m_spans);
+        return r;
+    }
+    DtrClaimWorkedSpans(iv.from, iv.end, pairs, m_counted, m_spans);
+    r.kinds = m_ctx.CountMinutes(m_spans);
+    r.punched = r.kinds.worked;
+    if (r.punched > 0)
+        r.late = int(DtrFirstMinute(m_spans, start) - start);
+    return r;
+}
+
+void DtrEngine::WriteKinds(DtrResultRow& row, const DtrMinuteKinds& k, bool withNight, int width)
+{
+    row[kDtrNp] = withNight ? Num(k.night) : kZero;
+    row[kDtrHoliday] = Num(k.legal);
+    if (width >= 13)
+        row[kDtrHoliday2] = Num(k.special);
+    if (width >= 15) {
+        row[kDtrNp2] = Num(k.legalNight);
+        row[kDtrNp3] = Num(k.specialNight);
+    }
+}
+
 void DtrEngine::WorkRowA(const DtrScheduleRow& s, const Interval& iv, const Pair& p)
 {
-    const DtrDateTime si = iv.from;
-    const DtrDateTime so = iv.to;
     const bool special = m_ctx.isSpecial();
-
-    int open = DtrMinutes(si, so);
-    m_ctx.NightPremiumMinutes(si, so);
-    int nightSum = 0;
-    int tardy = 0;
-    bool firstPair = false;
-    for (const Pair& k : iv.near) {
-        if ((si < k.out && k.out <= so) || (si < k.in && k.in <= so)) {
-            // The pair reaches into the schedule.
-            if (!firstPair) {
-                const DtrDateTime late = DtrLater(si, k.in);
-                tardy = DtrMinutes(si, late);
-                m_ctx.NightPremiumMinutes(si, late);
-                firstPair = true;
-            }
-            const DtrDateTime start = k.in >= si ? k.in : si;
-            const DtrDateTime end = k.out >= so ? so : k.out;
-            nightSum += m_ctx.NightPremiumMinutes(start, end);
-            open -= DtrMinutes(start, end);
-        } else if (k.in <= si && k.out >= so) {
-            // The pair covers the whole schedule.
-            nightSum += m_ctx.NightPremiumMinutes(si, so);
-            open -= DtrMinutes(si, so);
-        }
-    }
-    const int undertime = open - tardy;
+    // Every pair that covers a minute of the schedule counts; the first minute worked decides
+    // the tardiness, which the grace period forgives (the forgiven minutes count as worked
+    // time only: no one worked them at night or on a holiday).
+    const RowMinutes m = Claim(iv, iv.near, true);
+    const int tardy = m.late;
+    const int undertime = iv.plannedMinutes - m.punched - tardy;
     const int counted = tardy <= m_ctx.gracePeriod() ? 0 : tardy;
     int worked = iv.plannedMinutes - (counted + undertime);
     if (!special && s.scheduleType == QLatin1Char('4'))
@@ -410,13 +427,7 @@ void DtrEngine::WorkRowA(const DtrScheduleRow& s, const Interval& iv, const Pair
     row[kDtrTardy] = Num(counted);
     row[kDtrUndertime] = Num(undertime);
     row[kDtrWorkMin] = Num(worked);
-    row[kDtrNp] = Num(nightSum);
-    row[kDtrHoliday] = Num(m_ctx.HolidayMinutes(si, so, p.in, p.out));
-    if (!special) {
-        row[kDtrHoliday2] = Num(m_ctx.specialHolidayMinutes());
-        row[kDtrNp2] = Num(m_ctx.HolidayNightPremiumMinutes(kHolidayLegal, p.in, p.out, si, so));
-        row[kDtrNp3] = Num(m_ctx.HolidayNightPremiumMinutes(kHolidaySpecial, p.in, p.out, si, so));
-    }
+    WriteKinds(row, m.kinds, true, 15);
 }
 
 void DtrEngine::WorkRowDE(const DtrScheduleRow& s, const Interval& iv, const Pair& p)
@@ -424,52 +435,28 @@ void DtrEngine::WorkRowDE(const DtrScheduleRow& s, const Interval& iv, const Pai
     const DtrDateTime si = iv.from;
     const DtrDateTime so = iv.to;
     const bool special = m_ctx.isSpecial();
+    // The pair began before the schedule: "D " when it ends inside it, "E " when it covers it.
+    const bool leftEarly = iv.end > p.out;
+    // The pair covers the start: the minutes before the first one counted here were counted by
+    // an earlier row (TARDY, so that the row's paid span is its window less TARDY and UNDERTIME).
+    const RowMinutes m = Claim(iv, {&p, 1}, true);
+    const int undertime = iv.plannedMinutes - m.punched - m.late;
+    int worked = iv.plannedMinutes - undertime - m.late;
+    if (leftEarly && !special && s.scheduleType == QLatin1Char('4'))
+        worked = DtrMinutes(p.in, p.out);
+    // A day schedule: starts at or after 06:00 and ends at or before the night start, by time of
+    // day; it holds no night minute, and its "D " row leaves NP2 and NP3 empty. A schedule that
+    // crosses midnight is never one.
+    const bool crossesMidnight = so.dayNumber() != si.dayNumber() || so <= si;
+    const bool daySchedule = !crossesMidnight && si.secondsOfDay() >= kSixAm &&
+                             so.secondsOfDay() <= m_ctx.nightStartSeconds();
 
-    if (so > p.out) {  // "D ": left early
-        const int undertime = DtrMinutes(p.out, so);
-        int worked = iv.plannedMinutes - undertime;
-        if (!special && s.scheduleType == QLatin1Char('4'))
-            worked = DtrMinutes(p.in, p.out);
-        // A day schedule: starts at or after 06:00 and ends at or before the night start, by
-        // time of day. Sound behaviour: a schedule that crosses midnight is never one.
-        const bool crossesMidnight = so.dayNumber() != si.dayNumber() || so <= si;
-        const bool daySchedule = !crossesMidnight && si.secondsOfDay() >= kSixAm &&
-                                 so.secondsOfDay() <= m_ctx.nightStartSeconds();
-
-        DtrResultRow& row = StartRow(m_workRows, iv, iv.plannedMinutes, s.type, s.date, kTestD, s.shiftCode);
-        row[kDtrTardy] = kZero;
-        row[kDtrUndertime] = Num(undertime);
-        row[kDtrWorkMin] = Num(worked);
-        if (special) {
-            row[kDtrNp] = daySchedule ? kZero : Num(m_ctx.NightPremiumMinutes(p.in, p.out));
-            row[kDtrHoliday] = Num(m_ctx.HolidayMinutes(si, so, p.in, p.out));
-        } else if (daySchedule) {
-            row[kDtrNp] = kZero;
-            row[kDtrHoliday] = Num(m_ctx.HolidayMinutes(si, so, p.in, p.out));
-            row[kDtrHoliday2] = Num(m_ctx.specialHolidayMinutes());
-            // NP2 and NP3 stay empty (13 fields).
-        } else {
-            row[kDtrNp] = Num(m_ctx.NightPremiumMinutes(p.in, p.out));
-            row[kDtrHoliday] = Num(m_ctx.HolidayMinutes(si, so, p.in, p.out));
-            row[kDtrHoliday2] = Num(m_ctx.specialHolidayMinutes());
-            row[kDtrNp2] = Num(m_ctx.HolidayNightPremiumMinutes(kHolidayLegal, p.in, p.out, si, so));
-            row[kDtrNp3] = Num(m_ctx.HolidayNightPremiumMinutes(kHolidaySpecial, p.in, p.out, si, so));
-        }
-        return;
-    }
-
-    // "E ": the pair covers the whole schedule.
-    DtrResultRow& row = StartRow(m_workRows, iv, iv.plannedMinutes, s.type, s.date, kTestE, s.shiftCode);
-    row[kDtrTardy] = kZero;
-    row[kDtrUndertime] = kZero;
-    row[kDtrWorkMin] = Num(iv.plannedMinutes);
-    row[kDtrNp] = Num(m_ctx.NightPremiumMinutes(si, so));
-    row[kDtrHoliday] = Num(m_ctx.HolidayMinutes(si, so, p.in, p.out));
-    if (!special) {
-        row[kDtrHoliday2] = Num(m_ctx.specialHolidayMinutes());
-        row[kDtrNp2] = Num(m_ctx.HolidayNightPremiumMinutes(kHolidayLegal, p.in, p.out, si, so));
-        row[kDtrNp3] = Num(m_ctx.HolidayNightPremiumMinutes(kHolidaySpecial, p.in, p.out, si, so));
-    }
+    DtrResultRow& row = StartRow(m_workRows, iv, iv.plannedMinutes, s.type, s.date, leftEarly ? kTestD : kTestE,
+                                 s.shiftCode);
+    row[kDtrTardy] = Num(m.late);
+    row[kDtrUndertime] = Num(undertime);
+    row[kDtrWorkMin] = Num(worked);
+    WriteKinds(row, m.kinds, true, leftEarly && daySchedule ? 13 : 15);
 }
 
 void DtrEngine::WorkRowG(const DtrScheduleRow& s, const Interval& iv)
@@ -480,19 +467,10 @@ void DtrEngine::WorkRowG(const DtrScheduleRow& s, const Interval& iv)
     row[kDtrTardy] = kZero;
     row[kDtrUndertime] = Num(codeX ? 480 : DtrMinutes(iv.from, iv.to));
     row[kDtrWorkMin] = kZero;
-    row[kDtrNp] = kZero;
-    row[kDtrHoliday] = kZero;
-    if (!m_ctx.isSpecial()) {
-        row[kDtrHoliday2] = kZero;
-        row[kDtrNp2] = kZero;
-        row[kDtrNp3] = kZero;
-        // An employee exempted to log is credited his schedule as worked (the server's
-        // finalisation): on a holiday, its minutes too, as if the schedule were punched whole.
-        if (m_input.exemptedToLog && !codeX) {
-            row[kDtrHoliday] = Num(m_ctx.HolidayMinutes(iv.from, iv.to, iv.from, iv.to));
-            row[kDtrHoliday2] = Num(m_ctx.specialHolidayMinutes());
-        }
-    }
+    // An employee exempted to log is credited his schedule as worked (the server's
+    // finalisation): its minutes count at their kinds as if the schedule were punched whole.
+    const DtrMinuteKinds k = codeX ? DtrMinuteKinds{} : Claim(iv, {}, true).kinds;
+    WriteKinds(row, k, true, 15);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -500,7 +478,6 @@ void DtrEngine::WorkRowG(const DtrScheduleRow& s, const Interval& iv)
 
 void DtrEngine::ComputeOvertimeRows()
 {
-    const bool special = m_ctx.isSpecial();
     const QList<DtrOvertimeRow>& filings = m_input.overtime;
     m_overtimeRows.reserve(m_overtimeRows.size() + filings.size());
     for (qsizetype i = 0; i < filings.size(); ++i) {
@@ -517,9 +494,10 @@ void DtrEngine::ComputeOvertimeRows()
         bool written = false;
         int pairsInFiling = -1;  // looked at the first match: the same for every pair
         for (const Pair& p : iv.near) {
+            // A pair inside the filing matches whatever day it starts on: the minutes of approved
+            // overtime worked after midnight are overtime too.
             const bool match = (p.in <= from && from < p.out) || (p.in < to && to <= p.out) ||
-                               (from <= p.in && p.out <= to &&
-                                (special || DtrSameDayOfMonth(p.in, from)));
+                               (from <= p.in && p.out <= to);
             if (!match)
                 continue;
             matched = true;
@@ -528,7 +506,7 @@ void DtrEngine::ComputeOvertimeRows()
             if (pairsInFiling >= 1) {
                 if (written)
                     continue;
-                OvertimeRowA(f, iv, p);
+                OvertimeRowA(f, iv);
                 written = true;
             } else {
                 OvertimeRowDE(f, iv, p);
@@ -539,81 +517,34 @@ void DtrEngine::ComputeOvertimeRows()
     }
 }
 
-void DtrEngine::OvertimeRowA(const DtrOvertimeRow& f, const Interval& iv, const Pair& p)
+void DtrEngine::OvertimeRowA(const DtrOvertimeRow& f, const Interval& iv)
 {
-    const DtrDateTime from = iv.from;
-    const DtrDateTime to = iv.to;
-    const bool special = m_ctx.isSpecial();
-
-    int open = DtrMinutes(from, to);
-    m_ctx.NightPremiumMinutes(from, to);
-    int late = 0;
-    int night = 0;
-    bool first = false;
-    // The pairs left out of the near ones neither reach into nor cover the filing.
-    for (const Pair& k : iv.near) {
-        if ((from < k.out && k.out <= to) || (from < k.in && k.in <= to)) {
-            const DtrDateTime s = k.in >= from ? k.in : from;
-            if (!first) {
-                late = DtrMinutes(from, s);
-                m_ctx.NightPremiumMinutes(from, s);
-                first = true;
-            }
-            const DtrDateTime e = k.out >= to ? to : k.out;
-            night += m_ctx.NightPremiumMinutes(s, e);
-            open -= DtrMinutes(s, e);
-            if (!special)
-                break;  // the regular screen uses only the first reaching pair
-        } else if (k.in <= from && k.out >= to) {
-            night += m_ctx.NightPremiumMinutes(from, to);
-            open -= DtrMinutes(from, to);
-            if (!special)
-                break;
-        }
-    }
-    const int earlyEnd = open - late;
+    // Every pair that covers a minute of the filing counts; the overtime knows no grace.
+    const RowMinutes m = Claim(iv, iv.near, false);
+    const int late = m.late;
+    const int earlyEnd = iv.plannedMinutes - m.punched - late;
     const int worked = iv.plannedMinutes - (earlyEnd + late);
 
     DtrResultRow& row = StartRow(m_overtimeRows, iv, iv.plannedMinutes, f.type, f.date, kTestA, f.code);
     row[kDtrTardy] = Num(late);
     row[kDtrUndertime] = Num(earlyEnd);
     row[kDtrWorkMin] = Num(worked);
-    row[kDtrNp] = Num(Gated(night));
-    if (!special) {
-        row[kDtrHoliday] = Num(m_ctx.HolidayMinutes(from, to, p.in, p.out));
-        row[kDtrHoliday2] = Num(m_ctx.specialHolidayMinutes());
-        // NP2 and NP3 stay empty (13 fields).
-    }
+    WriteKinds(row, m.kinds, m_ctx.nightPremiumOnOvertime(), 15);
 }
 
 void DtrEngine::OvertimeRowDE(const DtrOvertimeRow& f, const Interval& iv, const Pair& p)
 {
-    const DtrDateTime from = iv.from;
-    const DtrDateTime to = iv.to;
-    const bool special = m_ctx.isSpecial();
-    const bool leftEarly = to > p.out;
+    // The pair began before the filing: "D " when it ends inside it, "E " when it covers it.
+    const bool leftEarly = iv.end > p.out;
+    const RowMinutes m = Claim(iv, {&p, 1}, false);
+    const int earlyEnd = iv.plannedMinutes - m.punched - m.late;
 
     DtrResultRow& row = StartRow(m_overtimeRows, iv, iv.plannedMinutes, f.type, f.date,
                                  leftEarly ? kTestD : kTestE, f.code);
-    row[kDtrTardy] = kZero;
-    if (leftEarly) {
-        const int earlyEnd = DtrMinutes(p.out, to);
-        row[kDtrUndertime] = Num(earlyEnd);
-        row[kDtrWorkMin] = Num(iv.plannedMinutes - earlyEnd);
-        // The whole pair's night minutes, only when its night window lies inside the filing
-        // (the special variant has no limit test).
-        row[kDtrNp] = Num(Gated(m_ctx.NightPremiumMinutes(p.in, p.out, from, to)));
-    } else {
-        row[kDtrUndertime] = kZero;
-        row[kDtrWorkMin] = Num(iv.plannedMinutes);
-        row[kDtrNp] = Num(Gated(m_ctx.NightPremiumMinutes(from, to)));
-    }
-    if (!special) {
-        row[kDtrHoliday] = Num(m_ctx.HolidayMinutes(from, to, p.in, p.out));
-        row[kDtrHoliday2] = Num(m_ctx.specialHolidayMinutes());
-        row[kDtrNp2] = Num(m_ctx.HolidayNightPremiumMinutes(kHolidayLegal, p.in, p.out, from, to));
-        row[kDtrNp3] = Num(m_ctx.HolidayNightPremiumMinutes(kHolidaySpecial, p.in, p.out, from, to));
-    }
+    row[kDtrTardy] = Num(m.late);
+    row[kDtrUndertime] = Num(earlyEnd);
+    row[kDtrWorkMin] = Num(iv.plannedMinutes - earlyEnd - m.late);
+    WriteKinds(row, m.kinds, m_ctx.nightPremiumOnOvertime(), 15);
 }
 
 void DtrEngine::OvertimeRowG(const DtrOvertimeRow& f, const Interval& iv)
@@ -623,8 +554,7 @@ void DtrEngine::OvertimeRowG(const DtrOvertimeRow& f, const Interval& iv)
     row[kDtrUndertime] = Num(DtrMinutes(iv.from, iv.to));
     row[kDtrWorkMin] = kZero;
     row[kDtrNp] = kZero;
-    if (!m_ctx.isSpecial())
-        row[kDtrHoliday] = kZero;  // HOLIDAY2, NP2 and NP3 stay empty (12 fields)
+    row[kDtrHoliday] = kZero;  // HOLIDAY2, NP2 and NP3 stay empty (12 fields)
 }
 
 }  // namespace tallora

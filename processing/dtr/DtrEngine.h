@@ -17,6 +17,7 @@
 
 #include "processing/dtr/DtrContext.h"
 #include "processing/dtr/DtrDateTime.h"
+#include "processing/dtr/DtrMinutes.h"
 #include "processing/dtr/DtrTypes.h"
 
 #include <span>
@@ -39,7 +40,7 @@ public:
     void Load(const DtrEmployeeInput& input);
     // Rebuilds the punch pairs from the loaded raw logs.
     void PairPunches();
-    // Empties both result grids.
+    // Empties both result grids and forgets the minutes their rows counted.
     void ResetResults();
     // appends one work row per schedule row.
     void ComputeWorkRows();
@@ -56,15 +57,15 @@ public:
     const QStringList& warnings() const { return m_warnings; }
 
 private:
-    struct Pair {
-        DtrDateTime in;
-        DtrDateTime out;
-    };
+    using Pair = DtrTimePair;
     // A schedule or filing row with its times read.
     struct Interval {
         DtrDateTime from;
         DtrDateTime to;
         int plannedMinutes = 0;  // scheduled or filed minutes
+        // The end of the row's window: `to`, or a day later when `to` is not after `from` (a row
+        // entered over midnight on one date); the window holds plannedMinutes minutes.
+        DtrDateTime end;
         const QString* fromText = nullptr;  // the row's texts, in the loaded input
         const QString* toText = nullptr;
         // The length of the start of each text that shows from.toText() (to.toText()) as it is;
@@ -79,10 +80,24 @@ private:
     int ReadInterval(const QString& fromText, const QString& toText, const char* what, qsizetype row,
                      Interval& out);
 
+    // What a row's pairs give, counted once for the employee (DtrMinutes.h).
+    struct RowMinutes {
+        DtrMinuteKinds kinds;  // the minute columns
+        int punched = 0;       // minutes the pairs cover in the row, not counted by an earlier row
+        int late = 0;          // minutes from the row's start to the first of them (0 when none)
+    };
+    // Counts the minutes of the row's window that `pairs` cover. For an employee exempted to log
+    // (`wholeIfExempted`) the minute columns and what is counted come from the whole window, as if
+    // punched whole; `punched` and `late` still come from the pairs.
+    RowMinutes Claim(const Interval& iv, std::span<const Pair> pairs, bool wholeIfExempted);
+    // Writes the minute columns of a row: NP (`night`, 0 when not `withNight`), HOLIDAY and, on a
+    // row of `width` 15, HOLIDAY2, NP2 and NP3 (13: HOLIDAY2 only; 12: none).
+    static void WriteKinds(DtrResultRow& row, const DtrMinuteKinds& k, bool withNight, int width);
+
     void WorkRowA(const DtrScheduleRow& s, const Interval& iv, const Pair& p);
     void WorkRowDE(const DtrScheduleRow& s, const Interval& iv, const Pair& p);
     void WorkRowG(const DtrScheduleRow& s, const Interval& iv);
-    void OvertimeRowA(const DtrOvertimeRow& f, const Interval& iv, const Pair& p);
+    void OvertimeRowA(const DtrOvertimeRow& f, const Interval& iv);
     void OvertimeRowDE(const DtrOvertimeRow& f, const Interval& iv, const Pair& p);
     void OvertimeRowG(const DtrOvertimeRow& f, const Interval& iv);
 
@@ -90,7 +105,6 @@ private:
     static DtrResultRow& StartRow(QList<DtrResultRow>& rows, const Interval& iv, int plannedMinutes,
                                   const QString& type, const QString& date, const QString& test,
                                   const QString& code);
-    int Gated(int minutes) const { return m_ctx.nightPremiumOnOvertime() ? minutes : 0; }
 
     // The pairs that may overlap, reach into or start in [from, to], in their order: all of
     // them, or, when the pairs follow one another (each IN and OUT not before the previous
@@ -109,6 +123,8 @@ private:
     QList<DtrResultRow> m_workRows;
     QList<DtrResultRow> m_overtimeRows;
     QStringList m_warnings;
+    DtrCountedMinutes m_counted;             // the minutes this employee's rows counted so far
+    std::vector<DtrMinuteSpan> m_spans;      // Claim's working list
     bool m_pairsInOrder = true;        // see PairsNear
     mutable size_t m_nearFirst = 0;    // where PairsNear's last answer began and ended
     mutable size_t m_nearLast = 0;

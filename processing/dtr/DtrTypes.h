@@ -96,9 +96,6 @@ struct DtrSettings {
     QString nightPremiumStart = QStringLiteral("0");
     // The setting `ComputeNightPremiumOnOT`: overtime night minutes count only when it is "1".
     QString computeNightPremiumOnOT = QStringLiteral("1");
-    // The special-payroll screen loads no holidays, so by default the special
-    // variant ignores the holiday list. Set this to apply its holiday routines to the list.
-    bool specialUsesHolidays = false;
 };
 
 // One employee's source grids, as loaded when the employee is chosen.
@@ -110,7 +107,7 @@ struct DtrEmployeeInput {
     // variant's pairing looks at it: an "O" in the first log row counts only when this is "I".
     QString logDirectionHeader;
     // The employee is exempted to log (his worked minutes are his schedule's, punched or not):
-    // a holiday he did not punch is credited as worked too.
+    // his schedule's minutes count at their kinds (night, holiday) as if punched whole.
     bool exemptedToLog = false;
 };
 

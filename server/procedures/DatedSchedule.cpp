@@ -5,6 +5,7 @@
 #include "server/Engine.h"
 
 #include <QDateTime>
+#include <optional>
 #include <vector>
 
 namespace tallora::server {
@@ -43,8 +44,44 @@ QString ShiftOfScheduleRow(const QString& table, const QString& alias)
                               late ? a + QStringLiteral("PayrollDate") : QString()));
 }
 
+std::optional<QString> OvertimeUnder(Engine& db, const DatedRow& row)
+{
+    if (IsRestDayCode(row.code) || row.timeIn.isNull() || row.timeOut.isNull()) return std::nullopt;
+    const QVariant in = StoredDateTime(row.timeIn);
+    const QVariant out = StoredDateTime(row.timeOut);
+    if (in.isNull() || out.isNull()) return std::nullopt;
+    const ResultSet filed = db.query(QStringLiteral(
+        "SELECT TimeFrom, TimeTo FROM tbtOvertime WHERE Empnum = ?1 AND TimeFrom < ?3 AND TimeTo > ?2 "
+        "ORDER BY TimeFrom LIMIT 1"),
+        {row.empnum, in, out});
+    if (filed.rows.empty()) return std::nullopt;
+    const auto shown = [](const QVariant& v, const char* format) {
+        const QDateTime t = NaiveDateTime(StoredDateTime(v).toString());
+        return t.isValid() ? t.toString(QLatin1String(format)) : v.toString();
+    };
+    return QStringLiteral("the schedule of employee %1 on %2 (%3 to %4) lies over the overtime filed from %5 to %6")
+        .arg(row.empnum, shown(row.date, "MM/dd/yyyy"), shown(in, "MM/dd/yyyy HH:mm"), shown(out, "MM/dd/yyyy HH:mm"),
+             shown(filed.rows[0][0], "MM/dd/yyyy HH:mm"), shown(filed.rows[0][1], "MM/dd/yyyy HH:mm"));
+}
+
+std::optional<QString> OvertimeUnder(Engine& db, const std::vector<DatedRow>& rows)
+{
+    for (const DatedRow& row : rows)
+        if (auto under = OvertimeUnder(db, row)) return under;
+    return std::nullopt;
+}
+
+void RefuseShiftOverOvertime(Engine& db, const DatedRow& row)
+{
+    if (const auto under = OvertimeUnder(db, row))
+        throw ServerError(QStringLiteral("Schedule is in conflict with Overtime! The %1: a minute under both would be paid "
+                                         "twice. Please check Overtime Entry first. Nothing was saved.")
+                              .arg(under->mid(4)));
+}
+
 void InsertDatedRow(Engine& db, const DatedRow& row)
 {
+    RefuseShiftOverOvertime(db, row);
     const bool rest = IsRestDayCode(row.code);
     db.execute(QStringLiteral(
         "INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type, Remarks, DepartmentCode, Posted, EncodedBy, "
@@ -101,15 +138,12 @@ std::vector<TimeSpan> PlaceShift(const ShiftTimes& s, const QDate& date)
 
 } // namespace
 
-// Replaces the employee's dated rows of a date with the shift's rows.
-void WriteDatedSchedule(Engine& db, const QString& empnum, const QDate& date, const QString& code,
-                        const QString& type, const QString& remarks, const QString& by, bool fixedCopy)
+std::vector<DatedRow> ShiftRows(Engine& db, const QString& empnum, const QDate& date, const QString& code,
+                                const QString& type, const QString& remarks, const QString& by, bool fixedCopy)
 {
-    const QString day = StoredText(date);
-    db.execute(QStringLiteral("DELETE FROM tbtMultiSched WHERE Empnum = ?1 AND sDate = ?2"), {empnum, day});
     DatedRow row;
     row.empnum = empnum;
-    row.date = day;
+    row.date = StoredText(date);
     row.code = code;
     row.type = type;
     row.remarks = remarks;
@@ -118,15 +152,27 @@ void WriteDatedSchedule(Engine& db, const QString& empnum, const QDate& date, co
     row.encodedDate = StoredNow();
     row.fixedCopy = fixedCopy;
     const std::vector<TimeSpan> spans = PlaceShift(ReadShift(db, code), date);
-    if (spans.empty()) {
-        InsertDatedRow(db, row);
-        return;
-    }
+    if (spans.empty()) return {row};
+    std::vector<DatedRow> rows;
     for (const TimeSpan& t : spans) {
         row.timeIn = StoredText(t.from);
         row.timeOut = StoredText(t.to);
-        InsertDatedRow(db, row);
+        rows.push_back(row);
     }
+    return rows;
+}
+
+void ReplaceDatedRows(Engine& db, const QString& empnum, const QDate& date, const std::vector<DatedRow>& rows)
+{
+    db.execute(QStringLiteral("DELETE FROM tbtMultiSched WHERE Empnum = ?1 AND sDate = ?2"), {empnum, StoredText(date)});
+    for (const DatedRow& row : rows) InsertDatedRow(db, row);
+}
+
+// Replaces the employee's dated rows of a date with the shift's rows.
+void WriteDatedSchedule(Engine& db, const QString& empnum, const QDate& date, const QString& code,
+                        const QString& type, const QString& remarks, const QString& by, bool fixedCopy)
+{
+    ReplaceDatedRows(db, empnum, date, ShiftRows(db, empnum, date, code, type, remarks, by, fixedCopy));
 }
 
 } // namespace tallora::server

@@ -2,6 +2,7 @@
 // Dated schedules (tbtMultiSched) are written through two routines, so that processing reads
 // every row in one shape whichever procedure wrote it:
 // - InsertDatedRow, the one INSERT of a dated row. An empty code or department is stored NULL.
+//   A shift over filed overtime is refused.
 //   A rest day ("R") is stored as one row without times, whatever times were sent: the
 //   per-employee screen sends a rest day as D 00:00 to D+1 00:00, which processing would
 //   otherwise score as a whole day of undertime.
@@ -14,6 +15,9 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+
+#include <optional>
+#include <vector>
 
 namespace tallora::server {
 
@@ -51,8 +55,26 @@ QString ShiftOfScheduleRow(const QString& table, const QString& alias);
 QString FirstHalfCode(const QString& table, const QString& empnum, const QString& day, const QString& timeIn,
                       const QString& payrollDate = {});
 
-// Inserts one dated row; a rest day loses its times.
+// Inserts one dated row; a rest day loses its times. A shift's row that shares a minute with
+// overtime the employee filed is refused (RefuseShiftOverOvertime): every road that writes a
+// dated schedule comes here.
 void InsertDatedRow(Engine& db, const DatedRow& row);
+// When the row is a shift (not a rest day, with both times) that shares a minute with overtime
+// the employee filed, the clash named ("the schedule of employee ... on ... (... to ...) lies over
+// the overtime filed from ... to ..."); none otherwise. The overtime screen files overtime
+// outside the shifts, and a minute under both would be paid twice. Of several rows: the first
+// that clashes.
+std::optional<QString> OvertimeUnder(Engine& db, const DatedRow& row);
+std::optional<QString> OvertimeUnder(Engine& db, const std::vector<DatedRow>& rows);
+// Throws, naming the clash (OvertimeUnder), when the row lies over filed overtime.
+void RefuseShiftOverOvertime(Engine& db, const DatedRow& row);
+
+// The rows a shift placed on a date gives (WriteDatedSchedule writes them): times rolled forward
+// past midnight, a break splitting the day in two rows, a rest-day shift one row without times.
+std::vector<DatedRow> ShiftRows(Engine& db, const QString& empnum, const QDate& date, const QString& code,
+                                const QString& type, const QString& remarks, const QString& by, bool fixedCopy = false);
+// Replaces the employee's dated rows of the date with `rows`.
+void ReplaceDatedRows(Engine& db, const QString& empnum, const QDate& date, const std::vector<DatedRow>& rows);
 
 // `fixedCopy`: the rows are a copy of the employee's fixed week (marked FixedCopy '1'), which a
 // later copy of the week may write over; any other writer files them as the user's.

@@ -44,7 +44,7 @@ bool TouchesExemption(const QDateTime& in, const QDateTime& out, const std::vect
 // a code (the second half of a split shift) takes its first half's code and pay type.
 struct SpecialPayrollRow {
     QString empnum, transDate, timeIn, timeOut, shiftCode, type, kind, payrollDate;   // stored forms
-    qint64 sched = 0, tardy = 0, undertime = 0, work = 0, holiday = 0;
+    qint64 sched = 0, tardy = 0, undertime = 0, work = 0, holiday = 0, holiday2 = 0, np2 = 0, np3 = 0;
 };
 void FinaliseSpecialPayrollRow(Server& s, SpecialPayrollRow& row);
 

@@ -886,6 +886,9 @@ void FinaliseSpecialPayrollRow(Server& s, SpecialPayrollRow& row)
     r.undertime = row.undertime;
     r.work = row.work;
     r.holiday = row.holiday;
+    r.holiday2 = row.holiday2;
+    r.np2 = row.np2;
+    r.np3 = row.np3;
     // the special payroll's pairs: its punches from the midnight before the first late day of
     // the payroll date, paired by its own rules
     const PairsOf pairsOf = [&](const DataMonthRow&) -> const std::vector<PunchPair>& {
@@ -906,6 +909,9 @@ void FinaliseSpecialPayrollRow(Server& s, SpecialPayrollRow& row)
     row.undertime = f.undertime;
     row.work = f.work;
     row.holiday = f.holiday;
+    row.holiday2 = f.holiday2;
+    row.np2 = f.np2;
+    row.np3 = f.np3;
 }
 
 } // namespace finalisation

@@ -129,7 +129,21 @@ struct ClosedDays {
 // month before with schedules).
 struct Tally {
     int written = 0, kept = 0, uploaded = 0, filed = 0;
+    // the days whose rows would lie over overtime filed for the employee, kept as they were, and
+    // the first of them named (OvertimeUnder)
+    int overtime = 0;
+    QString overtimeDay;
     bool found = false;
+    // After Writes: false, the day uncounted as written and counted as kept under overtime, when
+    // `rows` would lie over overtime the employee filed (a minute under both paid twice).
+    bool ClearOfOvertime(Engine& db, const std::vector<DatedRow>& rows)
+    {
+        const auto under = OvertimeUnder(db, rows);
+        if (!under) return true;
+        --written;
+        if (overtime++ == 0) overtimeDay = *under;
+        return false;
+    }
     // Counts a date that has something to write: true when it may be written.
     bool Writes(const ClosedDays& closed, const QDate& d)
     {
@@ -156,6 +170,8 @@ struct Tally {
         kept += o.kept;
         uploaded += o.uploaded;
         filed += o.filed;
+        if (overtime == 0) overtimeDay = o.overtimeDay;
+        overtime += o.overtime;
         found = found || o.found;
         return *this;
     }
@@ -163,9 +179,9 @@ struct Tally {
     {
         ResultSet out;
         out.columns = {QStringLiteral("Written"), QStringLiteral("Kept"), QStringLiteral("Uploaded"), QStringLiteral("Found"),
-                       QStringLiteral("Filed")};
-        out.dateColumns = {false, false, false, false, false};
-        out.rows.push_back({written, kept, uploaded, found ? 1 : 0, filed});
+                       QStringLiteral("Filed"), QStringLiteral("Overtime"), QStringLiteral("OvertimeDay")};
+        out.dateColumns = {false, false, false, false, false, false, false};
+        out.rows.push_back({written, kept, uploaded, found ? 1 : 0, filed, overtime, overtimeDay});
         return out;
     }
 };
@@ -273,7 +289,10 @@ Tally CopyWeek(Engine& db, const QString& empnum, const QDate& from, const QDate
         const auto it = byDay.constFind(d.dayOfWeek() % 7 + 1);   // 1 Sunday .. 7 Saturday
         if (it == byDay.constEnd() || it->first.isEmpty()) continue;
         if (!done.Writes(closed, d)) continue;
-        WriteDatedSchedule(db, empnum, d, it->first, it->second, QStringLiteral("Fixed schedule"), w.user.toString(), true);
+        const std::vector<DatedRow> rows =
+            ShiftRows(db, empnum, d, it->first, it->second, QStringLiteral("Fixed schedule"), w.user.toString(), true);
+        if (!done.ClearOfOvertime(db, rows)) continue;
+        ReplaceDatedRows(db, empnum, d, rows);
     }
     return done;
 }
@@ -409,7 +428,7 @@ Result CopyFixedScheduleMultiple(Server& s, const ProcArgs& a)
         const auto it = byDay.constFind(dayNum);
         if (it == byDay.constEnd()) continue;
         if (!done.Writes(closed, d)) continue;
-        db.execute(QStringLiteral("DELETE FROM tbtMultiSched WHERE Empnum = ?1 AND sDate = ?2"), {empnum, StoredText(d)});
+        std::vector<DatedRow> dayRows;
         for (const QVariantList& r : *it) {
             const QDateTime in = OnDate(NaiveDateTime(r[2].toString()), dayNum, d);
             QDateTime out(in.date(), NaiveDateTime(r[3].toString()).time(), Qt::UTC);
@@ -426,8 +445,9 @@ Result CopyFixedScheduleMultiple(Server& s, const ProcArgs& a)
             row.department = r[6];
             row.encodedBy = w.user;
             row.encodedDate = now;
-            InsertDatedRow(db, row);
+            dayRows.push_back(row);
         }
+        if (done.ClearOfOvertime(db, dayRows)) ReplaceDatedRows(db, empnum, d, dayRows);
     }
     return done.Row();
 }
@@ -462,8 +482,11 @@ Result SaveBatchUpdateSchedule(Server& s, const ProcArgs& a)
     if (!date.isValid()) throw ServerError(QStringLiteral("The date is required."));
     const Writer w = WriterAt(a, 4);
     Tally done;
-    if (done.Writes(ClosedDays(db, w, a.code(0), date, date), date))
-        WriteDatedSchedule(db, a.code(0), date, code, a.code(3), QStringLiteral("Batch update"), w.user.toString());
+    if (done.Writes(ClosedDays(db, w, a.code(0), date, date), date)) {
+        const std::vector<DatedRow> rows =
+            ShiftRows(db, a.code(0), date, code, a.code(3), QStringLiteral("Batch update"), w.user.toString());
+        if (done.ClearOfOvertime(db, rows)) ReplaceDatedRows(db, a.code(0), date, rows);
+    }
     return done.Row();
 }
 
@@ -498,7 +521,7 @@ Result RetrievePreviousMonthSchedule(Server& s, const ProcArgs& a)
             const ResultSet src = db.query(sourceRows, {empnum, StoredText(d.addDays(-back))});
             if (src.rows.empty()) continue;
             if (!done.Writes(closed, d)) continue;
-            db.execute(QStringLiteral("DELETE FROM tbtMultiSched WHERE Empnum = ?1 AND sDate = ?2"), {empnum, StoredText(d)});
+            std::vector<DatedRow> dayRows;
             auto moved = [&](const QVariant& v) -> QVariant {
                 if (v.isNull() || v.toString().isEmpty()) return QVariant();
                 return StoredText(NaiveDateTime(v.toString()).addDays(back));
@@ -515,8 +538,9 @@ Result RetrievePreviousMonthSchedule(Server& s, const ProcArgs& a)
                 row.department = r[5];
                 row.encodedBy = w.user;
                 row.encodedDate = now;
-                InsertDatedRow(db, row);
+                dayRows.push_back(row);
             }
+            if (done.ClearOfOvertime(db, dayRows)) ReplaceDatedRows(db, empnum, d, dayRows);
         }
     }
     return done.Row();

@@ -150,7 +150,9 @@ void RefuseOwnRowsAgain(Engine& db, const finalisation::SpecialPayrollRow& row, 
 }
 
 // One processed row of a special payroll: employee, date, time in, time out, scheduled, tardy,
-// undertime, worked, type, shift code, night premium, kind, holiday minutes, payroll date.
+// undertime, worked, type, shift code, night premium, kind, holiday minutes, payroll date, and,
+// as the regular rows carry them, special-holiday, legal-holiday night and special-holiday night
+// minutes (0 when not sent).
 Result SaveDataMonthLatePayroll(Server& s, const ProcArgs& a)
 {
     const QString kind = a.code(11).toUpper();
@@ -171,6 +173,9 @@ Result SaveDataMonthLatePayroll(Server& s, const ProcArgs& a)
     row.type = a.code(8);
     row.kind = kind;
     row.holiday = Minutes(a, 12);
+    row.holiday2 = Minutes(a, 14);
+    row.np2 = Minutes(a, 15);
+    row.np3 = Minutes(a, 16);
     row.payrollDate = RequiredDate(a, 13, "payroll date").toString();
     finalisation::FinaliseSpecialPayrollRow(s, row);
     // the special payroll pays only minutes payroll has not received (its own earlier upload
@@ -185,9 +190,11 @@ Result SaveDataMonthLatePayroll(Server& s, const ProcArgs& a)
     }
     s.engine().execute(QStringLiteral(
         "INSERT INTO tbtDataMonth_LatePayroll (Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, "
-        "WorkMin, Type, ShiftCode, NPMin, Kind, HolidayMin, PayrollDate) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        "WorkMin, Type, ShiftCode, NPMin, Kind, HolidayMin, PayrollDate, Holiday2Min, NP2Min, NP3Min) "
+        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
         {a.code(0), DateArg(a, 1), DateArg(a, 2), DateArg(a, 3), row.sched, row.tardy, row.undertime, row.work,
-         row.type, row.shiftCode.isNull() ? a.code(9) : row.shiftCode, Minutes(a, 10), kind, row.holiday, row.payrollDate});
+         row.type, row.shiftCode.isNull() ? a.code(9) : row.shiftCode, Minutes(a, 10), kind, row.holiday, row.payrollDate,
+         row.holiday2, row.np2, row.np3});
     return std::nullopt;
 }
 

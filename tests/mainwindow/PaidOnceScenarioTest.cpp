@@ -310,9 +310,11 @@ TEST_F(PaidOnceScenario, ALateLeaveOfMinutesNeverPaidIsPaidWhateverTheShiftsBrea
 }
 
 // One special payroll never pays a minute twice: a late schedule and a late overtime of the same
-// payroll date sharing an hour are refused whichever is filed second; rows that came in before
-// the refusal are refused by the special payroll's row save, and the run goes on past that
-// employee: the others are processed and saved, and the end names him and why.
+// payroll date sharing an hour are refused whichever is filed second; of rows that came in before
+// the refusal, processing counts each minute once (the overtime pays the hour after the
+// schedule only), and a row that would pay a minute payroll received is refused by the special
+// payroll's row save, and the run goes on past that employee: the others are processed and saved,
+// and the end names him and why.
 TEST_F(PaidOnceScenario, OneSpecialPayrollPaysAMinuteOnceAndARefusedEmployeeStopsNoOther)
 {
     Sql(QStringLiteral("INSERT INTO tbcShifts (Code, Description, InHH, InMM, BoutHH, BoutMM, BinHH, BinMM, OutHH, OutMM, "
@@ -368,6 +370,10 @@ TEST_F(PaidOnceScenario, OneSpecialPayrollPaysAMinuteOnceAndARefusedEmployeeStop
     Ctx().gCompanySetup().RefreshCompany();
     auto* f = Open<frmProcessLateOT>();
     ASSERT_EQ(f->mshEmpList->Rows(), 3);
+    // payroll has received 000002's 15:00-15:30 (a regular row): that overtime row pays it again
+    Sql(QStringLiteral("INSERT INTO tbpPayrollDTR (PayrollDate, PayrollType, Empnum, TransDate, TimeIn, TimeOut, Kind, SchedMin, "
+                       "TardyMin, UndertimeMin, WorkMin) VALUES ('2027-01-08 00:00:00', 'R', '000002', '2027-01-03 00:00:00', "
+                       "'2027-01-03 15:00:00', '2027-01-03 15:30:00', 'O', 30, 0, 0, 30)"));
     msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes);
     msgs.Answer(vbOK);
     f->cmdProcessAll_Click();
@@ -375,9 +381,9 @@ TEST_F(PaidOnceScenario, OneSpecialPayrollPaysAMinuteOnceAndARefusedEmployeeStop
     EXPECT_EQ(msgs.Prompts().last(),
               QStringLiteral("Processing done!\r\n\r\n1 employee(s) could not be processed; every other employee has been:\r\n"
                              "The DTR of employee 000002 has not been saved; the rows processed before stay as they were.\r\n"
-                             "The special payroll of 01/13/2027 pays 480 minutes of work of employee 000002 from 01/03/2027 "
-                             "07:00 to 01/03/2027 15:00 already, which its row from 01/03/2027 14:00 to 01/03/2027 16:00 "
-                             "would pay again.\r\nNothing was saved."));
+                             "Payroll has already received 30 minutes of overtime of employee 000002 from 01/03/2027 15:00 "
+                             "to 01/03/2027 15:30 (payroll date 01/08/2027), which the special payroll's row from 01/03/2027 "
+                             "15:00 to 01/03/2027 16:00 would pay again.\r\nNothing was saved."));
     f->close();
     Screens().UnloadAll();
     // 000001 is paid, the 3rd's work and the 2nd's overtime (an unscheduled day: the filing alone)

@@ -78,7 +78,11 @@ TEST_F(ScheduleGridWalk, TheHeadOfSecurityLogsInPlotsAndPostsHisDepartmentFromTh
     f->mshlist_Click();
     EXPECT_TRUE(f->txtSchedCode->isHidden());
 
-    // Plot the open days of the first employee as a night shift, post the range.
+    // Plot the open days of the first employee as a night shift (23:00-07:00), post the range. The
+    // demo filed overtime after some of his shifts, which the later night shift may lie over; the
+    // grid refuses a shift over filed overtime (ScheduleGridSave), so his filings are withdrawn
+    // first, as the user would on the overtime screen.
+    srv->engine().execute(QStringLiteral("DELETE FROM tbtOvertime WHERE Empnum = ?1"), {f->mshlist->TextMatrix(1, 0)});
     f->mshlist->setRow(1);
     f->mshlist->setCol(CodeCol(8));
     f->mshlist_Click();

@@ -4,6 +4,7 @@
 #include "processing/dtr/DtrContext.h"
 #include "processing/dtr/DtrDateTime.h"
 #include "processing/dtr/DtrEngine.h"
+#include "processing/dtr/DtrMinutes.h"
 
 #include <gtest/gtest.h>
 
@@ -162,237 +163,107 @@ TEST(DtrHolidays, FirstMatchingRowGivesTheType)
     EXPECT_EQ(ctx.HolidayTypeOf(At("06/13/2027 08:00")), QString());
 }
 
-TEST(DtrHolidays, SpecialVariantLoadsNoHolidaysUnlessAsked)
+TEST(DtrHolidays, BothVariantsUseTheList)
 {
     const QList<DtrHoliday> list = {Holiday("01/05/2027", "0", "0")};
-    EXPECT_FALSE(DtrContext(Special(), list).IsHoliday(At("01/05/2027 08:00")));
-    DtrSettings s = Special();
-    s.specialUsesHolidays = true;
-    EXPECT_TRUE(DtrContext(s, list).IsHoliday(At("01/05/2027 08:00")));
+    EXPECT_TRUE(DtrContext(Regular(), list).IsHoliday(At("01/05/2027 08:00")));
+    EXPECT_TRUE(DtrContext(Special(), list).IsHoliday(At("01/05/2027 08:00")));
 }
 
 // ---------------------------------------------------------------------------------------------
-// HolidayMinutes
+// The kinds of worked minutes
 
-TEST(DtrHolidayMinutes, SameDayCountsThePairInsideTheSchedule)
+namespace {
+
+DtrMinuteSpan Span(const char* from, const char* to)
 {
-    DtrContext ctx(Regular(), {Holiday("01/05/2027", "0"), Holiday("01/06/2027", "1")});
-    EXPECT_EQ(ctx.HolidayMinutes(At("01/05/2027 08:00"), At("01/05/2027 17:00"), At("01/05/2027 07:50"),
-                                 At("01/05/2027 17:10")),
-              540);
-    EXPECT_EQ(ctx.specialHolidayMinutes(), 0);
-    EXPECT_EQ(ctx.HolidayMinutes(At("01/06/2027 08:00"), At("01/06/2027 17:00"), At("01/06/2027 09:00"),
-                                 At("01/06/2027 12:00")),
-              0);
-    EXPECT_EQ(ctx.specialHolidayMinutes(), 180);
+    return {DtrMinuteNumber(At(from)), DtrMinuteNumber(At(to))};
 }
 
-TEST(DtrHolidayMinutes, NeverNegative)
-{
-    // edge case: a same-day holiday schedule with a pair that ends before the schedule
-    // starts; the literal rule credits -120, the sound behaviour 0.
-    DtrContext ctx(Regular(), {Holiday("01/05/2027", "0"), Holiday("01/06/2027", "1")});
-    EXPECT_EQ(ctx.HolidayMinutes(At("01/05/2027 08:00"), At("01/05/2027 17:00"), At("01/05/2027 05:00"),
-                                 At("01/05/2027 06:00")),
-              0);
-    EXPECT_EQ(ctx.specialHolidayMinutes(), 0);
-    EXPECT_EQ(ctx.HolidayMinutes(At("01/06/2027 08:00"), At("01/06/2027 17:00"), At("01/06/2027 05:00"),
-                                 At("01/06/2027 06:00")),
-              0);
-    EXPECT_EQ(ctx.specialHolidayMinutes(), 0);
-}
+}  // namespace
 
-TEST(DtrHolidayMinutes, SpecialHolidayMinutesResetOnEveryCall)
+TEST(DtrMinuteKinds, EachMinuteOnceAtWhereItFalls)
 {
-    DtrContext ctx(Regular(), {Holiday("01/06/2027", "1")});
-    ctx.HolidayMinutes(At("01/06/2027 08:00"), At("01/06/2027 17:00"), At("01/06/2027 08:00"),
-                       At("01/06/2027 17:00"));
-    EXPECT_EQ(ctx.specialHolidayMinutes(), 540);
-    ctx.HolidayMinutes(At("01/07/2027 08:00"), At("01/07/2027 17:00"), At("01/07/2027 08:00"),
-                       At("01/07/2027 17:00"));
-    EXPECT_EQ(ctx.specialHolidayMinutes(), 0);
-}
-
-TEST(DtrHolidayMinutes, CrossingMidnightNeedsThePairToSpanIt)
-{
-    DtrContext ctx(Regular(), {Holiday("01/05/2027", "0")});
-    const DtrDateTime si = At("01/05/2027 22:00");
-    const DtrDateTime so = At("01/06/2027 06:00");
-    EXPECT_EQ(ctx.HolidayMinutes(si, so, At("01/05/2027 21:55"), At("01/06/2027 06:05")), 120);
-    EXPECT_EQ(ctx.HolidayMinutes(si, so, At("01/05/2027 22:00"), At("01/05/2027 23:30")), 0);
-    EXPECT_EQ(ctx.HolidayMinutes(si, so, At("01/06/2027 00:10"), At("01/06/2027 06:00")), 0);
-}
-
-TEST(DtrHolidayMinutes, SpecialVariantFirstDayPartOnly)
-{
-    DtrSettings s = Special();
-    s.specialUsesHolidays = true;
-    DtrContext ctx(s, {Holiday("01/05/2027", "1", "0"), Holiday("01/09/2027", "0", "0"),
-                       Holiday("01/10/2027", "0", "0")});
-    // First day a holiday (whatever its type), second not: the first-day part with the + 1.
-    EXPECT_EQ(ctx.HolidayMinutes(At("01/05/2027 22:00"), At("01/06/2027 06:00"), At("01/05/2027 21:55"),
-                                 At("01/06/2027 06:05")),
-              120);
-    // Same day: 0.
-    EXPECT_EQ(ctx.HolidayMinutes(At("01/05/2027 08:00"), At("01/05/2027 17:00"), At("01/05/2027 07:55"),
-                                 At("01/05/2027 17:05")),
-              0);
-    // Both days holidays: 0.
-    EXPECT_EQ(ctx.HolidayMinutes(At("01/09/2027 22:00"), At("01/10/2027 06:00"), At("01/09/2027 21:55"),
-                                 At("01/10/2027 06:05")),
-              0);
-}
-
-// ---------------------------------------------------------------------------------------------
-// NightPremiumMinutes
-
-TEST(DtrNightPremium, RegularIntervals)
-{
-    DtrContext ctx(Regular());
-    const auto np = [&](const char* a, const char* b) { return ctx.NightPremiumMinutes(At(a), At(b)); };
-    EXPECT_EQ(np("01/05/2027 22:00", "01/06/2027 06:00"), 480);
-    EXPECT_EQ(np("01/05/2027 20:00", "01/06/2027 02:00"), 240);
-    EXPECT_EQ(np("01/05/2027 23:00", "01/06/2027 05:00"), 360);
-    EXPECT_EQ(np("01/05/2027 08:00", "01/05/2027 17:00"), 0);
-    EXPECT_EQ(np("01/05/2027 04:00", "01/05/2027 07:00"), 120);
-    EXPECT_EQ(np("01/05/2027 05:00", "01/05/2027 23:00"), 60);
-    EXPECT_EQ(np("01/05/2027 01:00", "01/05/2027 23:00"), 300);
-    EXPECT_EQ(np("01/05/2027 06:00", "01/05/2027 23:00"), 60);
-    EXPECT_EQ(np("01/05/2027 22:00", "01/05/2027 22:00"), 0);
-}
-
-TEST(DtrNightPremium, SpecialIntervals)
-{
-    DtrContext ctx(Special());
-    const auto np = [&](const char* a, const char* b) { return ctx.NightPremiumMinutes(At(a), At(b)); };
-    EXPECT_EQ(np("01/05/2027 22:00", "01/06/2027 06:00"), 480);
-    EXPECT_EQ(np("01/05/2027 05:00", "01/05/2027 23:00"), 60);
-    EXPECT_EQ(np("01/05/2027 01:00", "01/05/2027 23:00"), 60);
-    EXPECT_EQ(np("01/05/2027 04:00", "01/05/2027 07:00"), 120);
-    EXPECT_EQ(np("01/05/2027 08:00", "01/05/2027 22:00"), 0);  // to equal to the evening start
-    EXPECT_EQ(np("01/05/2027 08:00", "01/05/2027 17:00"), 0);
-    // The special routine knows no limits: the limit arguments are ignored.
-    EXPECT_EQ(ctx.NightPremiumMinutes(At("01/05/2027 21:00"), At("01/06/2027 05:00"), At("01/05/2027 20:00"),
-                                      At("01/06/2027 04:00")),
-              420);
-}
-
-TEST(DtrNightPremium, LimitInterval)
-{
-    DtrContext ctx(Regular());
-    const DtrDateTime from = At("01/05/2027 21:00");
-    const DtrDateTime to = At("01/06/2027 05:00");
-    EXPECT_EQ(ctx.NightPremiumMinutes(from, to, At("01/05/2027 22:00"), At("01/06/2027 06:00")), 420);
-    EXPECT_EQ(ctx.NightPremiumMinutes(from, to, At("01/05/2027 20:00"), At("01/06/2027 04:00")), 0);
-    EXPECT_EQ(ctx.NightPremiumMinutes(from, to, DtrDateTime::NoLimit(), DtrDateTime::NoLimit()), 420);
-    // A limit from equal to its to (other than the no-limit date) passes when it lies on a window end.
-    EXPECT_EQ(ctx.NightPremiumMinutes(from, to, At("01/05/2027 22:00"), At("01/05/2027 22:00")), 420);
-}
-
-TEST(DtrNightPremium, Holidays)
-{
-    const auto np = [](QList<DtrHoliday> holidays) {
-        DtrContext ctx(Regular(), holidays);
-        return ctx.NightPremiumMinutes(At("01/05/2027 22:00"), At("01/06/2027 06:00"));
+    // 01/05 legal, 01/06 special, 01/08 of type "2" (any type but "0" is special).
+    const QList<DtrHoliday> holidays = {Holiday("01/05/2027", "0", "0"), Holiday("01/06/2027", "1", "0"),
+                                        Holiday("01/08/2027", "2", "0")};
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* nightStart;
+        DtrMinuteKinds want;  // worked, night, legal, special, legalNight, specialNight
     };
-    EXPECT_EQ(np({Holiday("01/05/2027", "0")}), 360);
-    EXPECT_EQ(np({Holiday("01/06/2027", "1")}), 120);
-    EXPECT_EQ(np({Holiday("01/05/2027", "0"), Holiday("01/06/2027", "1")}), 0);
+    const Case cases[] = {
+        {"01/04/2027 08:00", "01/04/2027 17:00", "0", {540, 0, 0, 0, 0, 0}},
+        {"01/03/2027 22:00", "01/04/2027 06:00", "0", {480, 480, 0, 0, 0, 0}},
+        // the morning and the evening of one day both count
+        {"01/04/2027 05:00", "01/04/2027 23:00", "0", {1080, 120, 0, 0, 0, 0}},
+        // a night from an ordinary day into a legal holiday
+        {"01/04/2027 22:00", "01/05/2027 06:00", "0", {480, 120, 360, 0, 360, 0}},
+        // legal into special: split at midnight
+        {"01/05/2027 22:00", "01/06/2027 06:00", "0", {480, 0, 120, 360, 120, 360}},
+        // special into an ordinary day
+        {"01/06/2027 20:00", "01/07/2027 02:00", "0", {360, 120, 0, 240, 0, 120}},
+        {"01/08/2027 08:00", "01/08/2027 09:00", "0", {60, 0, 0, 60, 0, 0}},
+        // a day shift on a holiday has no night minute
+        {"01/05/2027 08:00", "01/05/2027 17:00", "0", {540, 0, 540, 0, 0, 0}},
+        // the night start setting: 21:00; empty (00:00: every minute is night)
+        {"01/03/2027 20:00", "01/04/2027 02:00", "21:00", {360, 300, 0, 0, 0, 0}},
+        {"01/03/2027 20:00", "01/04/2027 02:00", "", {360, 360, 0, 0, 0, 0}},
+        // a window partly inside the night: its night minutes, not 0
+        {"01/03/2027 21:00", "01/04/2027 05:00", "0", {480, 420, 0, 0, 0, 0}},
+        {"01/03/2027 20:00", "01/04/2027 04:00", "0", {480, 360, 0, 0, 0, 0}},
+        {"01/03/2027 22:00", "01/03/2027 22:00", "0", {0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const DtrContext ctx(Regular(c.nightStart), holidays);
+        EXPECT_EQ(ctx.CountMinutes(Span(c.from, c.to)), c.want) << c.from << " - " << c.to << " / " << c.nightStart;
+        DtrContext special(Special(), holidays);
+        if (QByteArray(c.nightStart) == "0")
+            EXPECT_EQ(special.CountMinutes(Span(c.from, c.to)), c.want) << "special " << c.from;
+    }
 }
 
-TEST(DtrNightPremium, NightStartSetting)
+TEST(DtrMinuteKinds, CountedMinutesMergeAndSubtract)
 {
-    DtrContext ctx(Regular("21:00"));
-    EXPECT_EQ(ctx.NightPremiumMinutes(At("01/05/2027 22:00"), At("01/06/2027 06:00")), 480);
-    EXPECT_EQ(ctx.NightPremiumMinutes(At("01/05/2027 20:00"), At("01/06/2027 02:00")), 300);
+    DtrCountedMinutes counted;
+    counted.Add({10, 20});
+    counted.Add({30, 40});
+    counted.Add({20, 25});  // touches: merged
+    EXPECT_EQ(counted.spans(), (std::vector<DtrMinuteSpan>{{10, 25}, {30, 40}}));
+    std::vector<DtrMinuteSpan> out;
+    counted.AppendNotCounted({0, 50}, out);
+    EXPECT_EQ(out, (std::vector<DtrMinuteSpan>{{0, 10}, {25, 30}, {40, 50}}));
+    out.clear();
+    counted.AppendNotCounted({12, 24}, out);
+    EXPECT_TRUE(out.empty());
+    counted.Add({5, 45});
+    EXPECT_EQ(counted.spans(), (std::vector<DtrMinuteSpan>{{5, 45}}));
+    EXPECT_TRUE(counted.Holds(5));
+    EXPECT_FALSE(counted.Holds(45));
 }
 
-TEST(DtrNightPremium, LeavesTheNightWindow)
+TEST(DtrMinuteKinds, ClaimCountsEachMinuteOfTheWindowOncePairByPair)
 {
-    DtrContext ctx(Regular());
-    ctx.NightPremiumMinutes(At("01/05/2027 03:00"), At("01/05/2027 07:00"));
-    EXPECT_EQ(ctx.screenValues().nightWindowStart, At("01/04/2027 22:00"));
-    EXPECT_EQ(ctx.screenValues().nightWindowEnd, At("01/05/2027 06:00"));
-}
-
-// ---------------------------------------------------------------------------------------------
-// HolidayNightPremiumMinutes
-
-TEST(DtrHolidayNightPremium, DayShiftHolidayGivesZero)
-{
-    DtrContext ctx(Regular(), {Holiday("01/05/2027", "0")});
-    const auto si = At("01/05/2027 08:00"), so = At("01/05/2027 17:00");
-    EXPECT_EQ(ctx.HolidayNightPremiumMinutes(QStringLiteral("0"), At("01/05/2027 07:50"), At("01/05/2027 17:10"), si, so), 0);
-}
-
-TEST(DtrHolidayNightPremium, EmptyScheduleDateGivesZero)
-{
-    DtrContext ctx(Regular(), {Holiday("01/01/2027", "0")});
-    const DtrDateTime si = DtrDateTime::NoLimit();
-    const DtrDateTime so = At("01/01/1900 06:00");
-    EXPECT_EQ(ctx.HolidayNightPremiumMinutes(QStringLiteral("0"), si, so, si, so), 0);
-    EXPECT_EQ(ctx.HolidayNightPremiumMinutes(QStringLiteral("0"), At("01/01/2027 00:00"), At("01/01/2027 06:00"),
-                                             At("01/01/2027 00:00"), At("01/01/2027 06:00")),
-              360);
-}
-
-TEST(DtrHolidayNightPremium, SecondDayOnlyDependsOnNoEarlierCall)
-{
-    // Sound behaviour 3: the window end comes from SO alone. Whatever window an earlier call
-    // left behind, the result is the same.
-    const QList<DtrHoliday> holidays = {Holiday("01/06/2027", "0")};
-    const DtrDateTime si = At("01/05/2027 22:00"), so = At("01/06/2027 06:00");
-    const DtrDateTime pi = At("01/05/2027 21:55"), po = At("01/06/2027 06:05");
-
-    DtrContext fresh(Regular(), holidays);
-    const int alone = fresh.HolidayNightPremiumMinutes(QStringLiteral("0"), pi, po, si, so);
-    EXPECT_EQ(alone, 360);
-
-    DtrContext used(Regular(), holidays);
-    used.NightPremiumMinutes(At("01/05/2027 08:00"), At("01/05/2027 12:00"));  // leaves end 01/06 06:00
-    EXPECT_EQ(used.screenValues().nightWindowEnd, At("01/06/2027 06:00"));
-    EXPECT_EQ(used.HolidayNightPremiumMinutes(QStringLiteral("0"), pi, po, si, so), alone);
-
-    // A schedule ending exactly at the holiday's midnight: an empty window.
-    DtrContext midnight(Regular(), holidays);
-    EXPECT_EQ(midnight.HolidayNightPremiumMinutes(QStringLiteral("0"), At("01/05/2027 15:55"),
-                                                  At("01/06/2027 00:30"), At("01/05/2027 16:00"),
-                                                  At("01/06/2027 00:00")),
-              0);
-}
-
-TEST(DtrHolidayNightPremium, OneHolidayDayIsClippedToThePair)
-{
-    // Sound behaviour 2.
-    DtrContext first(Regular(), {Holiday("01/05/2027", "0")});
-    const DtrDateTime si = At("01/05/2027 22:00"), so = At("01/06/2027 06:00");
-    EXPECT_EQ(first.HolidayNightPremiumMinutes(QStringLiteral("0"), At("01/05/2027 23:00"), so, si, so), 60);
-    EXPECT_EQ(first.HolidayNightPremiumMinutes(QStringLiteral("0"), si, At("01/05/2027 23:30"), si, so), 90);
-    EXPECT_EQ(first.HolidayNightPremiumMinutes(QStringLiteral("0"), At("01/05/2027 20:00"), At("01/05/2027 21:00"), si, so), 0);
-    EXPECT_EQ(first.HolidayNightPremiumMinutes(QStringLiteral("1"), si, so, si, so), 0);
-
-    DtrContext second(Regular(), {Holiday("01/06/2027", "1")});
-    EXPECT_EQ(second.HolidayNightPremiumMinutes(QStringLiteral("1"), si, At("01/06/2027 04:00"), si, so), 240);
-    EXPECT_EQ(second.HolidayNightPremiumMinutes(QStringLiteral("1"), At("01/06/2027 01:00"), so, si, so), 300);
-    EXPECT_EQ(second.HolidayNightPremiumMinutes(QStringLiteral("0"), si, so, si, so), 0);
-}
-
-TEST(DtrHolidayNightPremium, BothDaysSplitAtMidnightByType)
-{
-    DtrContext ctx(Regular(), {Holiday("01/05/2027", "0"), Holiday("01/06/2027", "1")});
-    const DtrDateTime si = At("01/05/2027 22:00"), so = At("01/06/2027 06:00");
-    EXPECT_EQ(ctx.HolidayNightPremiumMinutes(QStringLiteral("0"), si, so, si, so), 120);
-    EXPECT_EQ(ctx.HolidayNightPremiumMinutes(QStringLiteral("1"), si, so, si, so), 360);
-}
-
-TEST(DtrHolidayNightPremium, UnknownTypeCodesGiveZeroOnDifferentDays)
-{
-    // Types other than "0" and "1" on two holiday days: no window of an earlier call is reused.
-    DtrContext ctx(Regular(), {Holiday("01/05/2027", "2"), Holiday("01/06/2027", "2")});
-    const DtrDateTime si = At("01/05/2027 22:00"), so = At("01/06/2027 06:00");
-    ctx.NightPremiumMinutes(At("01/05/2027 20:00"), At("01/05/2027 21:00"));
-    EXPECT_EQ(ctx.HolidayNightPremiumMinutes(QStringLiteral("0"), si, so, si, so), 0);
-    EXPECT_EQ(ctx.HolidayNightPremiumMinutes(QStringLiteral("1"), si, so, si, so), 0);
+    // Pairs that overlap one another (as an odd pairing may leave them) and a minute counted by
+    // an earlier row: every minute of the window is claimed once. Seconds are dropped.
+    const std::vector<DtrTimePair> pairs = {{At("01/05/2027 07:55"), At("01/05/2027 12:02:40")},
+                                            {At("01/05/2027 11:00"), At("01/05/2027 12:30")},
+                                            {At("01/05/2027 12:58"), At("01/05/2027 17:05")}};
+    DtrCountedMinutes counted;
+    counted.Add(Span("01/05/2027 16:00", "01/05/2027 16:30"));
+    std::vector<DtrMinuteSpan> out;
+    DtrClaimWorkedSpans(At("01/05/2027 08:00"), At("01/05/2027 17:00"), pairs, counted, out);
+    EXPECT_EQ(out, (std::vector<DtrMinuteSpan>{Span("01/05/2027 08:00", "01/05/2027 12:02"),
+                                               Span("01/05/2027 12:02", "01/05/2027 12:30"),
+                                               Span("01/05/2027 12:58", "01/05/2027 16:00"),
+                                               Span("01/05/2027 16:30", "01/05/2027 17:00")}));
+    // Claimed once: a second claim of the same window finds nothing left.
+    out.clear();
+    DtrClaimWorkedSpans(At("01/05/2027 08:00"), At("01/05/2027 17:00"), pairs, counted, out);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(DtrFirstMinute(std::vector<DtrMinuteSpan>{{30, 40}, {10, 20}}, 99), 10);
+    EXPECT_EQ(DtrFirstMinute(std::vector<DtrMinuteSpan>{}, 99), 99);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -86,13 +86,16 @@ protected:
     }
 };
 
-// The statement the save sends for a result row, in the order of its 14 values.
+// The statement the save sends for a result row, in the order of its 17 values: the holiday
+// minutes, the payroll date, then HOLIDAY2, NP2 and NP3 (an empty cell sent as 0).
 QString SaveText(const DtrResultRow& r, const char* kind, const char* afterHoliday)
 {
+    const auto orZero = [](const QString& cell) { return cell.isEmpty() ? QStringLiteral("0") : cell; };
     return QStringLiteral(" proc_TIMEKEEPING_Save_DataMonth_LatePayroll '000001','") + r[kDtrTransDate] + "', '" +
            r[kDtrTimeIn] + "', '" + r[kDtrTimeOut] + "',  " + r[kDtrScheduledMin] + ", " + r[kDtrTardy] + ", " +
            r[kDtrUndertime] + ", " + r[kDtrWorkMin] + ",'" + r[kDtrType] + "', '" + r[kDtrCode] + "', " + r[kDtrNp] +
-           ",'" + kind + "','" + r[kDtrHoliday] + "'" + afterHoliday + "'01/25/2027'";
+           ",'" + kind + "','" + r[kDtrHoliday] + "'" + afterHoliday + "'01/25/2027', " + orZero(r[kDtrHoliday2]) +
+           ", " + orZero(r[kDtrNp2]) + ", " + orZero(r[kDtrNp3]);
 }
 
 } // namespace
@@ -131,7 +134,7 @@ TEST_F(LatePayrollScreen, OpensOnTheCompanysPayrollDateWithItsEmployeesAndLogSta
     EXPECT_EQ(f->EmployeeInput().logs.size(), 2);
 }
 
-TEST_F(LatePayrollScreen, TheSaveSendsTheFourteenValuesAndNothingElse)
+TEST_F(LatePayrollScreen, TheSaveSendsTheSeventeenValuesAndNothingElse)
 {
     auto f = Open();
     Choose(f, 1);
@@ -144,12 +147,37 @@ TEST_F(LatePayrollScreen, TheSaveSendsTheFourteenValuesAndNothingElse)
     EXPECT_EQ(TakeSent(), (QStringList{
         " Delete tbtDataMonth_LatePayroll where Empnum = '000001' and PayrollDate = '01/25/2027'",
         SaveText(r.workRows[0], "W", " , "), SaveText(r.workRows[1], "W", " , "), SaveText(r.overtimeRows[0], "O", ", ")}));
-    EXPECT_TRUE(r.overtimeRows[0][kDtrHoliday].isEmpty());   // sent as ''
+    EXPECT_EQ(r.overtimeRows[0][kDtrHoliday], "0");
 
     EXPECT_EQ(LateRows("000001"), (std::vector<QStringList>{{"2027-01-25", "2027-01-05", "W", "0"},
                                                             {"2027-01-25", "2027-01-06", "W", "0"},
                                                             {"2027-01-25", "2027-01-06", "O", "0"}}));
     EXPECT_EQ(Count("SELECT WorkMin FROM tbtDataMonth_LatePayroll WHERE Kind = 'O'"), 120);
+}
+
+// The special payroll counts holidays as the regular run does: late overtime and a late schedule
+// worked on a legal holiday reach payroll with their holiday minutes, a special holiday's minutes
+// and the holiday night's minutes with them.
+TEST_F(LatePayrollScreen, AHolidayWorkedOnALateRowIsPaidAsOnTheRegularRun)
+{
+    Sql(QStringLiteral(R"(
+        INSERT INTO tbcHoliday (Code, Description, Fixed, HolidayDate, HolidayType, Status) VALUES
+          ('H1', 'Legal', '0', '2027-01-06 00:00:00', '0', '1'),
+          ('H2', 'Special', '0', '2027-01-05 00:00:00', '1', '1');
+        UPDATE tbtOvertime_LateFiled SET TimeOut = '2027-01-06 23:00:00';
+        UPDATE tbtLogSheet SET LogDate = '2027-01-06 23:30:00' WHERE Empnum = '000001' AND LogDate = '2027-01-06 19:05:00';
+    )"));
+    auto f = Open();
+    Choose(f, 1);
+    ProcessOne(f);
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join(QLatin1Char('\n')).toStdString();
+    // 01/05 08:00-17:00 worked 07:55-17:00 on a special holiday; 01/06 08:00-17:00 and the
+    // overtime 17:00-23:00 on a legal holiday, an hour of it at night.
+    EXPECT_EQ(Rows("SELECT date(TransDate), Kind, WorkMin, NPMin, HolidayMin, Holiday2Min, NP2Min, NP3Min "
+                   "FROM tbtDataMonth_LatePayroll WHERE Empnum = '000001' ORDER BY TransDate, Kind DESC"),
+              (std::vector<QStringList>{{"2027-01-05", "W", "540", "0", "0", "540", "0", "0"},
+                                        {"2027-01-06", "W", "540", "0", "540", "0", "0", "0"},
+                                        {"2027-01-06", "O", "360", "0", "360", "0", "60", "0"}}));
 }
 
 // The regular processed rows of the late overtime's day are what payroll was (or will be) paid

@@ -318,3 +318,27 @@ TEST_F(ScheduleGridSave, QuestionsNameTheGridAndAPostOfNothingPostsNothing)
 }
 
 } // namespace
+
+// A rest day with overtime filed over it: a shift typed over the rest day would pay the
+// overtime's minutes as work too. The save is refused, naming the filing, and nothing is saved;
+// the rest day stays.
+TEST_F(ScheduleGridSave, AShiftOverFiledOvertimeIsRefusedNamingItAndNothingIsSaved)
+{
+    Sql(QStringLiteral(R"(
+        INSERT INTO tbtMultiSched (Empnum, sDate, Code, Type, Posted) VALUES ('000001', '2027-01-02 00:00:00', 'R', '1', '0');
+        INSERT INTO tbtOvertime (Empnum, OTDate, Code, TimeFrom, TimeTo, Type) VALUES
+          ('000001', '2027-01-02 00:00:00', 'OT', '2027-01-02 08:00:00', '2027-01-02 17:00:00', '1');
+    )"));
+    auto* f = OpenWith(QStringLiteral("D01"));
+    const int reyes = RowOf(f, "000001");
+    Plot(f, reyes, 0, "D8");
+    Plot(f, reyes, 1, "D8");
+    msgs.ExpectStartingWith(kSaveQuestion, vbYes);
+    msgs.Expect("Schedule is in conflict with Overtime! The schedule of employee 000001 on 01/02/2027 (01/02/2027 08:00 to "
+                "01/02/2027 12:00) lies over the overtime filed from 01/02/2027 08:00 to 01/02/2027 17:00: a minute under "
+                "both would be paid twice. Please check Overtime Entry first. Nothing was saved.",
+                vbOK, vbCritical);
+    f->cmdButton_Click(0);
+    EXPECT_EQ(Schedules("000001"), (std::vector<QStringList>{{"2027-01-02", "R", "<NULL>", "<NULL>", "0"}}));
+    EXPECT_TRUE(f->IsChanged());
+}
