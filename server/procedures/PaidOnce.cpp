@@ -266,9 +266,12 @@ Spans RowSpans::Of(const QString& empnum, const QVariant& timeIn, const QVariant
         for (const finalisation::PunchPair& p : finalisation::PairPunches(punches, false))
             read.pairs.emplace_back(ToMinute(p.in), ToMinute(p.out));
     }
+    // the row's tardy head is not its own: a late arrival, or minutes an earlier row of the day
+    // already counted
+    const QDateTime head = si.addSecs(60 * std::max<qint64>(tardy, 0));
     std::vector<std::pair<QDateTime, QDateTime>> covered;
     for (const auto& [in, out] : read.pairs) {
-        const QDateTime a = std::max(in, si), b = std::min(out, so);
+        const QDateTime a = std::max(in, head), b = std::min(out, so);
         if (a < b) covered.emplace_back(a, b);
     }
     std::sort(covered.begin(), covered.end());

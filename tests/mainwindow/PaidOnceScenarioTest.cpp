@@ -680,9 +680,9 @@ TEST_F(PaidOnceScenario, ALateOvertimesTimesBelongToItsDate)
 }
 
 // The special payroll's run goes on past every refused employee, not the first alone: 000003 and
-// 000001 (listed before 000002) each hold a late schedule and a late overtime of 01/13 that share
-// an hour, stored before the refusal at the save; both are named at the end, and 000002, after
-// them, is processed.
+// 000001 (listed before 000002) each hold a late schedule and a late overtime of 01/13 whose
+// minutes payroll has partly received; both are named at the end, and 000002, after them, is
+// processed.
 TEST_F(PaidOnceScenario, TheSpecialPayrollsRunGoesOnPastEveryRefusedEmployee)
 {
     Sql(QStringLiteral(R"(
@@ -709,6 +709,12 @@ TEST_F(PaidOnceScenario, TheSpecialPayrollsRunGoesOnPastEveryRefusedEmployee)
     auto* f = Open<frmProcessLateOT>();
     ASSERT_EQ(f->mshEmpList->Rows(), 4);
     ASSERT_EQ(f->mshEmpList->TextMatrix(3, 1), "000002");   // after both refused employees
+    // the day counts the shared hour once; what refuses them is payroll's 15:00-15:30 of each
+    for (const char* empnum : {"000001", "000003"})
+        Sql(QStringLiteral("INSERT INTO tbpPayrollDTR (PayrollDate, PayrollType, Empnum, TransDate, TimeIn, TimeOut, Kind, "
+                           "SchedMin, TardyMin, UndertimeMin, WorkMin) VALUES ('2027-01-08 00:00:00', 'R', '%1', "
+                           "'2027-01-03 00:00:00', '2027-01-03 15:00:00', '2027-01-03 15:30:00', 'O', 30, 0, 0, 30)")
+                .arg(QLatin1String(empnum)));
     msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes);
     msgs.Answer(vbOK);
     f->cmdProcessAll_Click();
