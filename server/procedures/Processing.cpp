@@ -4,6 +4,7 @@
 #include "server/pg/Dialect.h"
 #include "server/procedures/DatedSchedule.h"
 #include "server/procedures/Finalisation.h"
+#include "server/procedures/PunchDay.h"
 #include "server/procedures/ServerFunctions.h"
 
 #include <QDateTime>
@@ -231,43 +232,89 @@ const QString kPunchesFrom = QStringLiteral("SELECT LogDate AS LogDate, Directio
     "UNION ALL SELECT TimeOut FROM tbtOvertime_LateFiled WHERE Empnum = ?1 AND OTDate >= ?2) late"
 const char* const kLastLateTimeOut = "(SELECT MAX(t) FROM " TALLORA_LATE_TIMES_OUT ")";
 
+// The punches a period's days may own, with their ids: from the day before its first day (a
+// shift that starts at midnight is punched in before it) to the end of the day after its last (a
+// night's overtime ends the next day), or later, to the next noon of the last late-payroll time
+// out from its first day on. (ReadPunches keeps the ones its days own.)
 std::optional<FirstQuery> PunchesInPeriod(Server& s, const QString& empnum, const QVariant& start)
 {
     if (start.isNull() || !s.engine().hasTable(QStringLiteral("tbcPayrollPeriod"))) return std::nullopt;
-    // The next noon of each end is worked out row by row and the latest taken (the same as the
-    // next noon of the latest end): a server then works date() out in the statement itself,
-    // where a date() of an aggregate or of a subquery is a call it sets up anew each time.
-    static const QString inPeriod = kPunchesFrom.arg(QStringLiteral(
-        "(SELECT max(MAX(date(PeriodEnd, '+1 day') || ' 12:00:00'), "
-        "coalesce((SELECT MAX(date(t, '+1 day') || ' 12:00:00') FROM " TALLORA_LATE_TIMES_OUT "), '')) "
-        "FROM tbcPayrollPeriod WHERE PeriodStart = ?2)"));
-    return FirstQuery{inPeriod, {empnum, start}};
+    // The ends are worked out row by row and the latest taken (the same as the end of the
+    // latest): a server then works date() out in the statement itself, where a date() of an
+    // aggregate or of a subquery is a call it sets up anew each time.
+    static const QString inPeriod = QStringLiteral(
+        "SELECT LogDate AS LogDate, Direction AS Direction, LogId AS LogId FROM tbtLogSheet "
+        "WHERE Empnum = ?1 AND LogDate >= ?3 AND LogDate < "
+        "(SELECT max(MAX(date(PeriodEnd, '+2 day') || ' 00:00:00'), "
+        "coalesce((SELECT MAX(date(t, '+1 day') || ' 12:00:01') FROM " TALLORA_LATE_TIMES_OUT "), '')) "
+        "FROM tbcPayrollPeriod WHERE PeriodStart = ?2) ORDER BY LogDate, LogId");
+    const QDateTime from = FromStored(start);
+    if (!from.isValid()) return std::nullopt;
+    return FirstQuery{inPeriod, {empnum, start, StoredText(from.date().addDays(-1))}};
+}
+
+// The period that starts on `start`: its last day and the last late-payroll time out from its
+// first day on (each null without one).
+std::pair<QVariant, QVariant> PeriodEndAndLateTimeOut(Engine& db, const QString& empnum, const QVariant& start)
+{
+    static const QString sql = QStringLiteral("SELECT (SELECT MAX(PeriodEnd) FROM tbcPayrollPeriod WHERE PeriodStart = ?2), ") +
+                               QLatin1String(kLastLateTimeOut);
+    const ResultSet r = db.query(sql, {empnum, start});
+    if (r.rows.empty()) return {};
+    return {r.rows[0].value(0), r.rows[0].value(1)};
 }
 #undef TALLORA_LATE_TIMES_OUT
 
-// The usual case of LoadLogs in one statement, the end taken from the period that starts on
-// that day (none without periods), or later, from the late-payroll days that follow.
+// The usual case of LoadLogs, begun with one statement: the punches near the period that starts
+// on that day (none without periods).
 std::optional<FirstQuery> PunchesInPeriodQuery(Server& s, const ProcArgs& a)
 {
     return PunchesInPeriod(s, a.code(0), DateArg(a, 1));
 }
 
-// The employee's punches from `start`. Only the start is sent: the end is the period's end
-// when a period starts on that day, else the last schedule or filing that starts within a
-// month; the read goes on until noon of the next day, so that the morning punches of a night
-// shift on the last day are there. A late-payroll schedule or late-filed overtime from the
-// start on moves the end on to its own next noon.
+// The employee's punches from `start`. When a period starts on that day, the punches its days own
+// (ReadPunchDays: from the earliest window its first day's schedules and filings open to the
+// latest end of its last day's, each punch judged by the one rule of a punch's day), so a punch is
+// read by the one period whose day it belongs to; besides them, when late-payroll schedules or
+// late-filed overtime lie from the start on, the punches from the start to the next noon of their
+// last time out (the special payroll reads its punches with this procedure, from the midnight
+// before its first late day). Otherwise the end is the last schedule or filing that starts within
+// a month, and the read goes on until noon of the next day, so that the morning punches of a night
+// shift on the last day are there.
 ResultSet ReadPunches(Server& s, const QString& empnum, const QVariant& start)
 {
     Engine& db = s.engine();
     if (start.isNull()) throw ServerError(QStringLiteral("The period's start is required."));
     const QDateTime from = FromStored(start);
     if (const std::optional<FirstQuery> q = PunchesInPeriod(s, empnum, start)) {
-        // no punch read means no such period or no punches, told apart after
-        ResultSet punches = db.query(q->sql, q->params);
-        if (!punches.rows.empty() || !punches.packed.empty()) return punches;
-        const QVariant end = db.scalar(QStringLiteral("SELECT MAX(PeriodEnd) FROM tbcPayrollPeriod WHERE PeriodStart = ?1"), {start});
-        if (!end.isNull()) return punches;
+        ResultSet near = db.query(q->sql, q->params);
+        near.unpack();
+        const auto [end, lateTimeOut] = PeriodEndAndLateTimeOut(db, empnum, start);
+        if (!end.isNull()) {
+            const QDate first = from.date(), last = FromStored(end).date();
+            QSet<qint64> owned;
+            if (!near.rows.empty()) {
+                for (const PunchDay& p : ReadPunchDays(db, first, last, empnum))
+                    if (p.day >= first.toJulianDay() && p.day <= last.toJulianDay()) owned.insert(p.id);
+            }
+            const QDateTime lateUntil =
+                lateTimeOut.isNull() ? QDateTime() : QDateTime(FromStored(lateTimeOut).date().addDays(1), QTime(12, 0));
+            ResultSet out;
+            out.columns = near.columns.mid(0, 2);
+            out.dateColumns = near.dateColumns;
+            out.dateColumns.resize(2);
+            for (QVariantList& r : near.rows) {
+                bool keep = owned.contains(r.value(2).toLongLong());
+                if (!keep && lateUntil.isValid()) {
+                    const QDateTime at = NaiveDateTime(StoredDateTime(r.value(0)).toString());
+                    keep = at >= from && at <= lateUntil;
+                }
+                if (!keep) continue;
+                r.resize(2);
+                out.rows.push_back(std::move(r));
+            }
+            return out;
+        }
     }
     const QString until = StoredText(from.addDays(31));
     const QVariant end = db.scalar(QStringLiteral(
