@@ -30,7 +30,9 @@ using namespace tallora;
 
 namespace {
 
-constexpr unsigned kFixedSeeds[] = {0u};
+// Seed 1 failed with the punches read from the first day's midnight (the first day's early shift
+// lost its arrival punched the evening before).
+constexpr unsigned kFixedSeeds[] = {1u};
 
 using Minute = qint64;   // minutes from 11/01/2026 00:00
 const QDateTime kOrigin(QDate(2026, 11, 1), QTime(0, 0));
@@ -55,6 +57,7 @@ struct Worked {
     qint64 work = 0, undertime = 0;
     bool operator==(const Worked&) const = default;
 };
+[[maybe_unused]] void PrintTo(const Worked& w, std::ostream* os) { *os << "work " << w.work << ", undertime " << w.undertime; }
 using DayRows = std::map<std::pair<QString, QString>, Worked>;   // (day yyyy-MM-dd, kind W/O)
 
 class PeriodPunches : public test::ScreenTest {
