@@ -13,7 +13,7 @@
 // periods that a pair covers is worked once, by that day's rows; none is paid by both periods or by
 // neither. The histories keep the work of two days apart (an hour at least between the end of one
 // day's work and the start of the next), so that the pairs are each one day's.
-// TALLORA_PERIODPUNCHES_SEEDS sets how many seeds run (250 by default on a file, 120 on a
+// TALLORA_PERIODPUNCHES_SEEDS sets how many seeds run (400 by default on a file, 300 on a
 // server), TALLORA_PERIODPUNCHES_FIRST_SEED the first (1). A seed that ever failed is kept in
 // kFixedSeeds.
 #include "processing/frmProcessDTR.h"
@@ -452,7 +452,7 @@ TEST_F(PeriodPunchesGenerated, EveryMinuteOfTwoPeriodsIsWorkedByTheDayThatOwnsIt
 {
     bool ok = false;
     int seeds = qEnvironmentVariableIntValue("TALLORA_PERIODPUNCHES_SEEDS", &ok);
-    if (!ok) seeds = qgetenv("TALLORA_TEST_ENGINE") == "postgres" ? 120 : 250;
+    if (!ok) seeds = qgetenv("TALLORA_TEST_ENGINE") == "postgres" ? 300 : 400;
     int first = qEnvironmentVariableIntValue("TALLORA_PERIODPUNCHES_FIRST_SEED", &ok);
     if (!ok) first = 1;
     for (unsigned seed : kFixedSeeds) Run(seed);
