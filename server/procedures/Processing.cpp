@@ -232,10 +232,16 @@ const QString kPunchesFrom = QStringLiteral("SELECT LogDate AS LogDate, Directio
     "UNION ALL SELECT TimeOut FROM tbtOvertime_LateFiled WHERE Empnum = ?1 AND OTDate >= ?2) late"
 const char* const kLastLateTimeOut = "(SELECT MAX(t) FROM " TALLORA_LATE_TIMES_OUT ")";
 
-// The punches a period's days may own, with their ids: from the day before its first day (a
-// shift that starts at midnight is punched in before it) to the end of the day after its last (a
-// night's overtime ends the next day), or later, to the next noon of the last late-payroll time
-// out from its first day on. (ReadPunches keeps the ones its days own.)
+// What a period's punches are judged with, in one statement, each row tagged with what it is:
+// 0 the employee's punches from the days before the period's first (those the punch-day rule
+// reads to pair them, kPunchDayContextDays, and the day before the first, whose evening may
+// belong to it) to the end of the day after its last (a night's overtime ends the next day), or
+// later, to the next noon of the last late-payroll time out from its first day on: date-time,
+// direction, id; 1 the times of his working schedule rows (neither a rest day nor a paid leave)
+// and 2 of his filed overtime of the days whose windows reach those punches: time in, time out
+// (a text), day (a text); 3 the last day of each period that starts on that day and the last
+// late-payroll time out (a text). Without such a period there is no row 3 (ReadPunches reads
+// otherwise).
 std::optional<FirstQuery> PunchesInPeriod(Server& s, const QString& empnum, const QVariant& start)
 {
     if (start.isNull() || !s.engine().hasTable(QStringLiteral("tbcPayrollPeriod"))) return std::nullopt;
@@ -243,39 +249,45 @@ std::optional<FirstQuery> PunchesInPeriod(Server& s, const QString& empnum, cons
     // latest): a server then works date() out in the statement itself, where a date() of an
     // aggregate or of a subquery is a call it sets up anew each time.
     static const QString inPeriod = QStringLiteral(
-        "SELECT LogDate AS LogDate, Direction AS Direction, LogId AS LogId FROM tbtLogSheet "
-        "WHERE Empnum = ?1 AND LogDate >= ?3 AND LogDate < "
+        "SELECT 0 AS Tag, l.LogDate AS LogDate, l.Direction AS Direction, CAST(l.LogId AS TEXT) AS Extra FROM tbtLogSheet l "
+        "WHERE l.Empnum = ?1 AND l.LogDate >= ?3 AND l.LogDate < "
         "(SELECT max(MAX(date(PeriodEnd, '+2 day') || ' 00:00:00'), "
         "coalesce((SELECT MAX(date(t, '+1 day') || ' 12:00:01') FROM " TALLORA_LATE_TIMES_OUT "), '')) "
-        "FROM tbcPayrollPeriod WHERE PeriodStart = ?2) ORDER BY LogDate, LogId");
+        "FROM tbcPayrollPeriod WHERE PeriodStart = ?2) "
+        "UNION ALL SELECT 1, ms.TimeIn, ms.TimeOut || '', ms.sDate || '' FROM tbtMultiSched ms JOIN tbcShifts sh ON sh.Code = ms.Code "
+        "WHERE ms.Empnum = ?1 AND ms.sDate >= ?4 AND ms.sDate < (SELECT MAX(date(PeriodEnd, '+3 day')) FROM tbcPayrollPeriod "
+        "WHERE PeriodStart = ?2) AND ms.TimeIn IS NOT NULL AND ms.TimeOut IS NOT NULL "
+        "AND IFNULL(sh.RestDay, 0) = 0 AND IFNULL(sh.PayType, '1') <> '2' "
+        "UNION ALL SELECT 2, ot.TimeFrom, ot.TimeTo || '', ot.OTDate || '' FROM tbtOvertime ot "
+        "WHERE ot.Empnum = ?1 AND ot.OTDate >= ?4 AND ot.OTDate < (SELECT MAX(date(PeriodEnd, '+3 day')) FROM tbcPayrollPeriod "
+        "WHERE PeriodStart = ?2) AND ot.TimeFrom IS NOT NULL AND ot.TimeTo IS NOT NULL "
+        "UNION ALL SELECT 3, p.PeriodEnd, (SELECT MAX(t) FROM " TALLORA_LATE_TIMES_OUT ") || '', NULL "
+        "FROM tbcPayrollPeriod p WHERE p.PeriodStart = ?2");
     const QDateTime from = FromStored(start);
     if (!from.isValid()) return std::nullopt;
-    return FirstQuery{inPeriod, {empnum, start, StoredText(from.date().addDays(-1))}};
-}
-
-// The period that starts on `start`: its last day and the last late-payroll time out from its
-// first day on (each null without one).
-std::pair<QVariant, QVariant> PeriodEndAndLateTimeOut(Engine& db, const QString& empnum, const QVariant& start)
-{
-    static const QString sql = QStringLiteral("SELECT (SELECT MAX(PeriodEnd) FROM tbcPayrollPeriod WHERE PeriodStart = ?2), ") +
-                               QLatin1String(kLastLateTimeOut);
-    const ResultSet r = db.query(sql, {empnum, start});
-    if (r.rows.empty()) return {};
-    return {r.rows[0].value(0), r.rows[0].value(1)};
+    const QDate readFrom = from.date().addDays(-1 - kPunchDayContextDays);
+    return FirstQuery{inPeriod, {empnum, start, StoredText(readFrom), StoredText(readFrom.addDays(-1))}};
 }
 #undef TALLORA_LATE_TIMES_OUT
 
-// The usual case of LoadLogs, begun with one statement: the punches near the period that starts
-// on that day (none without periods).
+// The usual case of LoadLogs, begun with one statement: what the punches of the period that
+// starts on that day are judged with (none without periods).
 std::optional<FirstQuery> PunchesInPeriodQuery(Server& s, const ProcArgs& a)
 {
     return PunchesInPeriod(s, a.code(0), DateArg(a, 1));
 }
 
+// The stored text of a value (a server's date-time as the file stores it).
+QByteArray StoredBytes(const QVariant& v)
+{
+    const QVariant stored = StoredDateTime(v);
+    return (stored.isNull() ? v.toString() : stored.toString()).toUtf8();
+}
+
 // The employee's punches from `start`. When a period starts on that day, the punches its days own
-// (ReadPunchDays: from the earliest window its first day's schedules and filings open to the
-// latest end of its last day's, each punch judged by the one rule of a punch's day), so a punch is
-// read by the one period whose day it belongs to; besides them, when late-payroll schedules or
+// (PunchDay.h: from the earliest window its first day's schedules and filings open to the latest
+// end of its last day's, each punch judged by the one rule of a punch's day), so a punch is read
+// by the one period whose day it belongs to; besides them, when late-payroll schedules or
 // late-filed overtime lie from the start on, the punches from the start to the next noon of their
 // last time out (the special payroll reads its punches with this procedure, from the midnight
 // before its first late day). Otherwise the end is the last schedule or filing that starts within
@@ -287,31 +299,61 @@ ResultSet ReadPunches(Server& s, const QString& empnum, const QVariant& start)
     if (start.isNull()) throw ServerError(QStringLiteral("The period's start is required."));
     const QDateTime from = FromStored(start);
     if (const std::optional<FirstQuery> q = PunchesInPeriod(s, empnum, start)) {
-        ResultSet near = db.query(q->sql, q->params);
-        near.unpack();
-        const auto [end, lateTimeOut] = PeriodEndAndLateTimeOut(db, empnum, start);
-        if (!end.isNull()) {
-            const QDate first = from.date(), last = FromStored(end).date();
-            QSet<qint64> owned;
-            if (!near.rows.empty()) {
-                for (const PunchDay& p : ReadPunchDays(db, first, last, empnum))
-                    if (p.day >= first.toJulianDay() && p.day <= last.toJulianDay()) owned.insert(p.id);
+        ResultSet read = db.query(q->sql, q->params);
+        read.unpack();
+        struct Read {
+            qint64 at, id;
+            bool judged;      // a punch the rule judges (I or O)
+            size_t row;       // in read.rows
+        };
+        std::vector<Read> punches;
+        std::vector<PunchDayWindow> windows;
+        QVariant end, lateTimeOut;
+        bool period = false;
+        for (size_t i = 0; i < read.rows.size(); ++i) {
+            const QVariantList& r = read.rows[i];
+            const int tag = r.value(0).toInt();
+            if (tag == 3) {
+                period = true;
+                if (end.isNull() || FromStored(StoredDateTime(r.value(1))) > FromStored(StoredDateTime(end))) end = r.value(1);
+                lateTimeOut = r.value(2).toString().isEmpty() ? QVariant() : r.value(2);
+            } else if (tag == 0) {
+                const auto at = StoredSeconds(StoredBytes(r.value(1)));
+                if (!at) continue;
+                const QString direction = r.value(2).toString();
+                punches.push_back({*at, r.value(3).toLongLong(), direction == QLatin1String("I") || direction == QLatin1String("O"), i});
+            } else {
+                const auto in = StoredSeconds(StoredBytes(r.value(1)));
+                const auto out = StoredSeconds(r.value(2).toString().toUtf8());
+                const auto day = StoredSeconds(r.value(3).toString().toUtf8());
+                if (in && out && day) windows.push_back({*in, *out, *day / 86400});
             }
+        }
+        if (period && !end.isNull()) {
+            std::sort(punches.begin(), punches.end(), [](const Read& a, const Read& b) {
+                return std::tie(a.at, a.id) < std::tie(b.at, b.id);
+            });
+            std::vector<PunchOfDay> judged;
+            judged.reserve(punches.size());
+            for (const Read& p : punches)
+                if (p.judged) judged.push_back({p.at, read.rows[p.row].value(2).toString() == QLatin1String("I"), 0});
+            AssignPunchDays(judged, windows);
+            const qint64 first = from.date().toJulianDay(), last = FromStored(StoredDateTime(end)).date().toJulianDay();
             const QDateTime lateUntil =
-                lateTimeOut.isNull() ? QDateTime() : QDateTime(FromStored(lateTimeOut).date().addDays(1), QTime(12, 0));
+                lateTimeOut.isNull() ? QDateTime() : QDateTime(FromStored(StoredDateTime(lateTimeOut)).date().addDays(1), QTime(12, 0));
+            const qint64 lateFrom = first * 86400,
+                         lateTo = lateUntil.isValid() ? lateUntil.date().toJulianDay() * 86400 + 12 * 3600 : -1;
             ResultSet out;
-            out.columns = near.columns.mid(0, 2);
-            out.dateColumns = near.dateColumns;
-            out.dateColumns.resize(2);
-            for (QVariantList& r : near.rows) {
-                bool keep = owned.contains(r.value(2).toLongLong());
-                if (!keep && lateUntil.isValid()) {
-                    const QDateTime at = NaiveDateTime(StoredDateTime(r.value(0)).toString());
-                    keep = at >= from && at <= lateUntil;
-                }
-                if (!keep) continue;
-                r.resize(2);
-                out.rows.push_back(std::move(r));
+            out.columns = read.columns.mid(1, 2);
+            out.dateColumns.assign(2, false);
+            for (int c = 0; c < 2 && size_t(c + 1) < read.dateColumns.size(); ++c) out.dateColumns[size_t(c)] = read.dateColumns[size_t(c + 1)];
+            size_t k = 0;
+            for (const Read& p : punches) {
+                const qint64 day = p.judged ? judged[k++].day : -1;
+                const bool owned = day >= first && day <= last;
+                if (!owned && !(p.at >= lateFrom && p.at <= lateTo)) continue;
+                QVariantList& r = read.rows[p.row];
+                out.rows.push_back({r.value(1), r.value(2)});
             }
             return out;
         }

@@ -31,8 +31,9 @@ using namespace tallora;
 namespace {
 
 // Seed 1 failed with the punches read from the first day's midnight (the first day's early shift
-// lost its arrival punched the evening before).
-constexpr unsigned kFixedSeeds[] = {1u};
+// lost its arrival punched the evening before), seed 7 with the punches read to noon of the day
+// after the last (the overtime after the last night lost its departure).
+constexpr unsigned kFixedSeeds[] = {1u, 7u};
 
 using Minute = qint64;   // minutes from 11/01/2026 00:00
 const QDateTime kOrigin(QDate(2026, 11, 1), QTime(0, 0));
