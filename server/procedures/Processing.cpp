@@ -235,9 +235,9 @@ const char* const kLastLateTimeOut = "(SELECT MAX(t) FROM " TALLORA_LATE_TIMES_O
 // What a period's punches are judged with, in one statement, each row tagged with what it is:
 // 0 the employee's punches from the days before the period's first (those the punch-day rule
 // reads to pair them, kPunchDayContextDays, and the day before the first, whose evening may
-// belong to it) to the end of the day after its last (a night's overtime ends the next day), or
-// later, to the next noon of the last late-payroll time out from its first day on: date-time,
-// direction, id; 1 the times of his working schedule rows (neither a rest day nor a paid leave)
+// belong to it) to the end of the second day after its last (a night's overtime ends the next
+// day, and a pair begun on the last day may end the day after), or later, to the next noon of
+// the last late-payroll time out from its first day on: date-time, direction, id; 1 the times of his working schedule rows (neither a rest day nor a paid leave)
 // and 2 of his filed overtime of the days whose windows reach those punches: time in, time out
 // (a text), day (a text); 3 the last day of each period that starts on that day and the last
 // late-payroll time out (a text). Without such a period there is no row 3 (ReadPunches reads
@@ -251,15 +251,15 @@ std::optional<FirstQuery> PunchesInPeriod(Server& s, const QString& empnum, cons
     static const QString inPeriod = QStringLiteral(
         "SELECT 0 AS Tag, l.LogDate AS LogDate, l.Direction AS Direction, CAST(l.LogId AS TEXT) AS Extra FROM tbtLogSheet l "
         "WHERE l.Empnum = ?1 AND l.LogDate >= ?3 AND l.LogDate < "
-        "(SELECT max(MAX(date(PeriodEnd, '+2 day') || ' 00:00:00'), "
+        "(SELECT max(MAX(date(PeriodEnd, '+3 day') || ' 00:00:00'), "
         "coalesce((SELECT MAX(date(t, '+1 day') || ' 12:00:01') FROM " TALLORA_LATE_TIMES_OUT "), '')) "
         "FROM tbcPayrollPeriod WHERE PeriodStart = ?2) "
         "UNION ALL SELECT 1, ms.TimeIn, ms.TimeOut || '', ms.sDate || '' FROM tbtMultiSched ms JOIN tbcShifts sh ON sh.Code = ms.Code "
-        "WHERE ms.Empnum = ?1 AND ms.sDate >= ?4 AND ms.sDate < (SELECT MAX(date(PeriodEnd, '+3 day')) FROM tbcPayrollPeriod "
+        "WHERE ms.Empnum = ?1 AND ms.sDate >= ?4 AND ms.sDate < (SELECT MAX(date(PeriodEnd, '+4 day')) FROM tbcPayrollPeriod "
         "WHERE PeriodStart = ?2) AND ms.TimeIn IS NOT NULL AND ms.TimeOut IS NOT NULL "
         "AND IFNULL(sh.RestDay, 0) = 0 AND IFNULL(sh.PayType, '1') <> '2' "
         "UNION ALL SELECT 2, ot.TimeFrom, ot.TimeTo || '', ot.OTDate || '' FROM tbtOvertime ot "
-        "WHERE ot.Empnum = ?1 AND ot.OTDate >= ?4 AND ot.OTDate < (SELECT MAX(date(PeriodEnd, '+3 day')) FROM tbcPayrollPeriod "
+        "WHERE ot.Empnum = ?1 AND ot.OTDate >= ?4 AND ot.OTDate < (SELECT MAX(date(PeriodEnd, '+4 day')) FROM tbcPayrollPeriod "
         "WHERE PeriodStart = ?2) AND ot.TimeFrom IS NOT NULL AND ot.TimeTo IS NOT NULL "
         "UNION ALL SELECT 3, p.PeriodEnd, (SELECT MAX(t) FROM " TALLORA_LATE_TIMES_OUT ") || '', NULL "
         "FROM tbcPayrollPeriod p WHERE p.PeriodStart = ?2");
@@ -347,10 +347,23 @@ ResultSet ReadPunches(Server& s, const QString& empnum, const QVariant& start)
             out.columns = read.columns.mid(1, 2);
             out.dateColumns.assign(2, false);
             for (int c = 0; c < 2 && size_t(c + 1) < read.dateColumns.size(); ++c) out.dateColumns[size_t(c)] = read.dateColumns[size_t(c + 1)];
+            const auto owns = [&](qint64 day) { return day >= first && day <= last; };
+            // a pair of punches another period owns is read too where it meets a window of the
+            // period's days: the minutes worked inside them are this period's to pay
+            const auto meetsOwnWindow = [&](qint64 from, qint64 to) {
+                for (const PunchDayWindow& w : windows)
+                    if (owns(w.day) && from < w.to && to > w.from) return true;
+                return false;
+            };
             size_t k = 0;
             for (const Read& p : punches) {
-                const qint64 day = p.judged ? judged[k++].day : -1;
-                const bool owned = day >= first && day <= last;
+                const PunchOfDay* j = p.judged ? &judged[k++] : nullptr;
+                // a punch its days own, and the other punch of a pair one of them begins or ends
+                // (worked through from a day of the next period or into one, the pair pays each
+                // period's own windows)
+                const PunchOfDay* partner = j && j->pairedWith >= 0 ? &judged[size_t(j->pairedWith)] : nullptr;
+                const bool owned = j && (owns(j->day) || (partner && owns(partner->day)) ||
+                                         (partner && meetsOwnWindow(std::min(j->at, partner->at), std::max(j->at, partner->at))));
                 if (!owned && !(p.at >= lateFrom && p.at <= lateTo)) continue;
                 QVariantList& r = read.rows[p.row];
                 out.rows.push_back({r.value(1), r.value(2)});

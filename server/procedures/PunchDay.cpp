@@ -37,6 +37,7 @@ void AssignPunchDays(std::vector<PunchOfDay>& punches, const std::vector<PunchDa
     qsizetype waitingIn = -1;
     bool outWaiting = false;
     qint64 waitingOut = 0;
+    qsizetype waitingOutIndex = -1;
     for (size_t i = 0; i < punches.size(); ++i) {
         PunchOfDay& p = punches[i];
         const qint64 calendar = p.at / 86400;
@@ -61,9 +62,12 @@ void AssignPunchDays(std::vector<PunchOfDay>& punches, const std::vector<PunchDa
         } else {
             outWaiting = true;
             waitingOut = p.at;
+            waitingOutIndex = qsizetype(i);
         }
         if (waitingIn >= 0 && outWaiting && waitingOut >= punches[size_t(waitingIn)].at) {
             if (pairedDayHolds) p.day = pairedDay;
+            punches[size_t(waitingIn)].pairedWith = waitingOutIndex;
+            punches[size_t(waitingOutIndex)].pairedWith = waitingIn;
             waitingIn = -1;
             outWaiting = false;
         }
@@ -149,7 +153,7 @@ std::vector<PunchDay> ReadPunchDays(Engine& db, QDate from, QDate to, const QStr
         while (last < punches.size() && punches[last].key == punches[first].key) ++last;
         const auto found = windows.constFind(punches[first].key);
         run.clear();
-        for (size_t i = first; i < last; ++i) run.push_back({punches[i].at, punches[i].in, 0});
+        for (size_t i = first; i < last; ++i) run.push_back({punches[i].at, punches[i].in});
         AssignPunchDays(run, found == windows.constEnd() ? none : found.value());
         for (size_t i = first; i < last; ++i) punches[i].day = run[i - first].day;
         first = last;

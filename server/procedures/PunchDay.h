@@ -41,6 +41,7 @@ struct PunchOfDay {
     qint64 at;
     bool in;
     qint64 day = 0;
+    qsizetype pairedWith = -1;   // the other punch of its pair as processing pairs them (its place)
 };
 
 // Gives each of one employee's punches (sorted by time, then as stored) its day by the windows of

@@ -1,7 +1,8 @@
 // A period owns the punches of its days: processing reads the punches its first and last days'
 // schedules and filings reach (an arrival before midnight for a shift that starts at midnight, the
-// overtime after the last night ending the next afternoon), and no punch a day of the period next
-// to it owns; every road that judges a punch by its day (the log-sheet upload's lock, corrections,
+// overtime after the last night ending the next afternoon), and of the punches a day of the period
+// next to it owns only a pair that meets its own days' windows (worked through across the edge);
+// every road that judges a punch by its day (the log-sheet upload's lock, corrections,
 // the outbase logs) judges it by the same day processing does.
 //
 // The generated test runs two consecutive periods over random days around their edge (shifts that
@@ -11,8 +12,9 @@
 // the inputs alone: the punches paired in time order as a clock's are (an IN starts a pair, the
 // next OUT not before it ends it), and each minute of a schedule or filing of a day of the two
 // periods that a pair covers is worked once, by that day's rows; none is paid by both periods or by
-// neither. The histories keep the work of two days apart (an hour at least between the end of one
-// day's work and the start of the next), so that the pairs are each one day's.
+// neither. The windows of two days never overlap, but may meet: a night's overtime may end where
+// the next day's shift starts, and the two be worked through with one IN and one OUT. Each window
+// holds one pair at most (the counting of several pairs in one window is not what this checks).
 // TALLORA_PERIODPUNCHES_SEEDS sets how many seeds run (400 by default on a file, 300 on a
 // server), TALLORA_PERIODPUNCHES_FIRST_SEED the first (1). A seed that ever failed is kept in
 // kFixedSeeds.
@@ -30,10 +32,14 @@ using namespace tallora;
 
 namespace {
 
-// Seed 1 failed with the punches read from the first day's midnight (the first day's early shift
-// lost its arrival punched the evening before), seed 7 with the punches read to noon of the day
-// after the last (the overtime after the last night lost its departure).
-constexpr unsigned kFixedSeeds[] = {1u, 7u};
+// Seeds that failed: 1 with the punches read from the first day's midnight (the first day's early
+// shift lost its arrival punched the evening before), 9 with the punches read to noon of the day
+// after the last (the overtime after the last night lost its departure), 8 with each period
+// reading only the punches its days own (a night worked through into the next period's first
+// shift, punched once, paid by neither); 83 (a pair ending two days after the period's last day
+// read to the end of the day after it only) and 357 (a night's departure a few minutes into the
+// next period's first shift, the next day absent) while the reading was built.
+constexpr unsigned kFixedSeeds[] = {1u, 8u, 9u, 83u, 357u};
 
 using Minute = qint64;   // minutes from 11/01/2026 00:00
 const QDateTime kOrigin(QDate(2026, 11, 1), QTime(0, 0));
@@ -217,31 +223,40 @@ TEST_F(PeriodPunches, TheOvertimeAfterTheLastNightIsWorkedToItsEnd)
 }
 
 // The punches of a night across a period's end stay with the night's period, whichever period is
-// processed first and however often: the next period's day shift after the night's overtime is
-// worked from its own punches, and its rows never hold the night's minutes.
+// processed first and however often: the next period's shift after the night (and its overtime)
+// is worked from its own punches, and its rows never hold the night's minutes. A night worked
+// through into the next period's first shift, punched in and out once, pays each period its own
+// day's minutes.
 TEST_F(PeriodPunches, TheNightsPunchesStayWithTheNightsPeriod)
 {
     Period(kDec15, kDec1, kDec15);
     Period(kDec31, kDec16, kDec31);
     const struct {
         const char* what;
-        Minute nightOut;          // the night's OUT
         std::optional<Span> ot;   // overtime filed after the night
         QString nextCode;         // the next day's shift
         Span next;
-        Minute nextIn, nextOut;
+        std::vector<Punch> punches;
         DayRows expected;
     } cases[] = {
-        {"a night, then a shift from 14:00", MinuteOf(kDec16, 6, 5), std::nullopt, "AF",
-         {MinuteOf(kDec16, 14), MinuteOf(kDec16, 22)}, MinuteOf(kDec16, 13, 50), MinuteOf(kDec16, 22, 5),
+        {"a night, then a shift from 14:00", std::nullopt, "AF", {MinuteOf(kDec16, 14), MinuteOf(kDec16, 22)},
+         {{MinuteOf(kDec15, 21, 52), true}, {MinuteOf(kDec16, 6, 5), false}, {MinuteOf(kDec16, 13, 50), true},
+          {MinuteOf(kDec16, 22, 5), false}},
          {{{"2026-12-15", "W"}, {480, 0}}, {{"2026-12-16", "W"}, {480, 0}}}},
-        {"a night and overtime to 13:00, then a shift from 14:00", MinuteOf(kDec16, 13, 4),
-         Span{MinuteOf(kDec16, 6), MinuteOf(kDec16, 13)}, "AF", {MinuteOf(kDec16, 14), MinuteOf(kDec16, 22)},
-         MinuteOf(kDec16, 13, 55), MinuteOf(kDec16, 22, 2),
+        {"a night and overtime to 13:00, then a shift from 14:00", Span{MinuteOf(kDec16, 6), MinuteOf(kDec16, 13)}, "AF",
+         {MinuteOf(kDec16, 14), MinuteOf(kDec16, 22)},
+         {{MinuteOf(kDec15, 21, 52), true}, {MinuteOf(kDec16, 13, 4), false}, {MinuteOf(kDec16, 13, 55), true},
+          {MinuteOf(kDec16, 22, 2), false}},
          {{{"2026-12-15", "W"}, {480, 0}}, {{"2026-12-15", "O"}, {420, 0}}, {{"2026-12-16", "W"}, {480, 0}}}},
-        {"a night, then a day shift from 08:00 with an arrival before the night's end", MinuteOf(kDec16, 6, 2),
-         std::nullopt, "DS", {MinuteOf(kDec16, 8), MinuteOf(kDec16, 17)}, MinuteOf(kDec16, 7, 40), MinuteOf(kDec16, 17, 1),
+        {"a night, then a day shift from 08:00 with an arrival before the night's end", std::nullopt, "DS",
+         {MinuteOf(kDec16, 8), MinuteOf(kDec16, 17)},
+         {{MinuteOf(kDec15, 21, 52), true}, {MinuteOf(kDec16, 6, 2), false}, {MinuteOf(kDec16, 7, 40), true},
+          {MinuteOf(kDec16, 17, 1), false}},
          {{{"2026-12-15", "W"}, {480, 0}}, {{"2026-12-16", "W"}, {540, 0}}}},
+        {"a night and overtime to 08:00 worked through into a day shift from 08:00", Span{MinuteOf(kDec16, 6), MinuteOf(kDec16, 8)},
+         "DS", {MinuteOf(kDec16, 8), MinuteOf(kDec16, 17)},
+         {{MinuteOf(kDec15, 21, 52), true}, {MinuteOf(kDec16, 17, 4), false}},
+         {{{"2026-12-15", "W"}, {480, 0}}, {{"2026-12-15", "O"}, {120, 0}}, {{"2026-12-16", "W"}, {540, 0}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -250,10 +265,7 @@ TEST_F(PeriodPunches, TheNightsPunchesStayWithTheNightsPeriod)
         Schedule(kDec15, "N10", MinuteOf(kDec15, 22), MinuteOf(kDec16, 6));
         if (c.ot) Overtime(kDec15, c.ot->from, c.ot->to);
         Schedule(kDec16, c.nextCode, c.next.from, c.next.to);
-        Punched(MinuteOf(kDec15, 21, 52), true);
-        Punched(c.nightOut, false);
-        Punched(c.nextIn, true);
-        Punched(c.nextOut, false);
+        for (const Punch& p : c.punches) Punched(p.at, p.in);
         for (const QDate first : {kDec1, kDec16, kDec1, kDec16}) Process(first);
         EXPECT_EQ(Paid(), c.expected);
         Process(kDec16);
@@ -347,6 +359,7 @@ protected:
 public:
     qint64 m_minutes = 0;   // minutes worked over the histories run
     int m_edgeReads = 0;    // days whose work reached past their own calendar day (punches before or after it)
+    int m_workedThrough = 0;   // second periods' first days worked through from the night before
 };
 
 void PeriodPunchesGenerated::Run(unsigned seed)
@@ -363,10 +376,20 @@ void PeriodPunchesGenerated::Run(unsigned seed)
     // of the last window. The work of two days stays an hour apart at least.
     std::vector<Punch> punches;
     std::map<QDate, std::vector<Span>> windows;   // each day's schedule and filings
-    Minute lastEnd = MinuteOf(QDate(2026, 12, 10), 0);
+    Minute lastEnd = MinuteOf(QDate(2026, 12, 10), 0);   // the end of the day before's last window
     bool forgot = false;
     for (QDate d(2026, 12, 11); d <= QDate(2026, 12, 20); d = d.addDays(1)) {
-        const int kind = d == kSecondStart || Chance(25) ? Draw(0, 4) : Draw(0, 6);
+        int kind = d == kSecondStart || Chance(25) ? Draw(0, 4) : Draw(0, 6);
+        // at the periods' edge, often an afternoon or night with overtime that ends on the hour the
+        // next period's first day's shift may start at (so that it may be worked through)
+        const bool toTheEdge = d == kFirstEnd && Chance(50);
+        if (toTheEdge) kind = Chance(50) ? 3 : 4;
+        int startHour = -1;
+        if (d == kSecondStart && Chance(60) && At(lastEnd).date() == d && At(lastEnd).time().minute() == 0)
+            startHour = At(lastEnd).time().hour();
+        if (startHour >= 0 && startHour <= 4) kind = 1;
+        if (startHour == 8) kind = 2;
+        if (startHour == 14) kind = 3;
         // 0 rest day, 1 early shift from 00:00-04:00, 2 day shift, 3 afternoon, 4 night; 5-6 day shift
         Span shift;
         QString code;
@@ -375,7 +398,7 @@ void PeriodPunchesGenerated::Run(unsigned seed)
             continue;
         }
         if (kind == 1) {
-            const int h = Draw(0, 4);
+            const int h = startHour >= 0 && startHour <= 4 ? startHour : Draw(0, 4);
             code = QStringLiteral("G%1").arg(h);
             shift = {MinuteOf(d, h), MinuteOf(d, h + 8)};
         } else if (kind == 3) {
@@ -388,27 +411,42 @@ void PeriodPunchesGenerated::Run(unsigned seed)
             code = QStringLiteral("DS");
             shift = {MinuteOf(d, 8), MinuteOf(d, 17)};
         }
-        const Minute early = shift.from - 20;
-        if (early < lastEnd + 60) {   // the day before still works: a rest day
+        if (shift.from < lastEnd) {   // the day before still works: a rest day
             RestDay(d);
             continue;
         }
         Schedule(d, code, shift.from, shift.to);
         windows[d].push_back(shift);
         Minute end = shift.to;
-        if (Chance(40)) {   // overtime after the shift, up to 7 hours (after a night, to the next afternoon)
-            const Span ot{shift.to, shift.to + 30 * Draw(1, 14)};
+        if (toTheEdge || Chance(40)) {   // overtime after the shift, up to 7 hours (after a night, to the next afternoon)
+            Span ot{shift.to, shift.to + 30 * Draw(1, 14)};
+            if (toTheEdge) ot.to = shift.to + 60 * (kind == 4 ? (Chance(50) ? 2 : 8) : Draw(1, 6));
             Overtime(d, ot.from, ot.to);
             windows[d].push_back(ot);
             end = ot.to;
         }
-        lastEnd = end + 20;
+        const Minute windowsBefore = lastEnd;
+        lastEnd = end;
         if (Chance(10)) continue;   // absent
-        const Minute in = shift.from + Draw(-20, 20);
+        const Minute lastPunch = punches.empty() ? 0 : punches.back().at;
+        // (an arrival inside the day before's window would put two pairs in it: each window
+        // here holds one pair at most)
+        const Minute in = std::max({shift.from + Draw(-20, 20), lastPunch + 1, windowsBefore});
         Minute out = end + Draw(-30, 20);
         if (Chance(15)) out = in + Draw(60, std::max(61, int(out - in)));   // leaves early
+        out = std::max(out, in + 1);
         const bool edge = At(in).date() != d || At(out).date() != d;
         if (edge && (d == kFirstEnd || d == kSecondStart)) ++m_edgeReads;
+        // worked through from the day before's window that ends where this one starts: its OUT
+        // and this IN never punched
+        // (always when its OUT lies inside this day's window)
+        if (windowsBefore == shift.from && !punches.empty() && !punches.back().in && punches.back().at >= shift.from - 30 &&
+            (punches.back().at > shift.from || Chance(50))) {
+            punches.pop_back();
+            punches.push_back({out, false});
+            if (d == kSecondStart) ++m_workedThrough;
+            continue;
+        }
         // one forgotten punch a history at most
         const int forget = !forgot && Chance(8) ? Draw(1, 2) : 0;
         forgot = forgot || forget != 0;
@@ -459,7 +497,8 @@ TEST_F(PeriodPunchesGenerated, EveryMinuteOfTwoPeriodsIsWorkedByTheDayThatOwnsIt
     for (unsigned seed : kFixedSeeds) Run(seed);
     for (int i = 0; i < seeds && !HasFailure(); ++i) Run(unsigned(first + i));
     std::cout << "[ HISTORY  ] " << std::size(kFixedSeeds) << " fixed seeds and " << seeds << " histories from seed " << first
-              << ": " << m_minutes << " minutes worked, " << m_edgeReads << " edge days worked past their own date\n";
+              << ": " << m_minutes << " minutes worked, " << m_edgeReads << " edge days worked past their own date, "
+              << m_workedThrough << " worked through from the period before\n";
     // the histories reach the edge (a generator that never works past a period's edge proves little)
     if (seeds >= 20) EXPECT_GT(m_edgeReads, 0);
 }
