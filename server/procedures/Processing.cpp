@@ -237,9 +237,9 @@ const char* const kLastLateTimeOut = "(SELECT MAX(t) FROM " TALLORA_LATE_TIMES_O
 // reads to pair them, kPunchDayContextDays, and the day before the first, whose evening may
 // belong to it) to the end of the second day after its last (a night's overtime ends the next
 // day, and a pair begun on the last day may end the day after), or later, to the next noon of
-// the last late-payroll time out from its first day on: date-time, direction, id; 1 the times of his working schedule rows (neither a rest day nor a paid leave)
-// and 2 of his filed overtime of the days whose windows reach those punches: time in, time out
-// (a text), day (a text); 3 the last day of each period that starts on that day and the last
+// the last late-payroll time out from its first day on: date-time, direction, id; 1 the times of
+// his working schedule rows (neither a rest day nor a paid leave) and 2 of his filed overtime of
+// the days whose windows reach those punches: time in, time out (a text), day (a text); 3 the last day of each period that starts on that day and the last
 // late-payroll time out (a text). Without such a period there is no row 3 (ReadPunches reads
 // otherwise).
 std::optional<FirstQuery> PunchesInPeriod(Server& s, const QString& empnum, const QVariant& start)
@@ -286,8 +286,11 @@ QByteArray StoredBytes(const QVariant& v)
 
 // The employee's punches from `start`. When a period starts on that day, the punches its days own
 // (PunchDay.h: from the earliest window its first day's schedules and filings open to the latest
-// end of its last day's, each punch judged by the one rule of a punch's day), so a punch is read
-// by the one period whose day it belongs to; besides them, when late-payroll schedules or
+// end of its last day's, each punch judged by the one rule of a punch's day), and of the punches
+// the days of the periods either side own only the pairs (as processing pairs them) that one of
+// its own punches begins or ends or that meet one of its own days' windows: work punched once
+// across the period's edge pays each period the minutes of its own days' windows, and a pair
+// that meets none of them is never read; besides them, when late-payroll schedules or
 // late-filed overtime lie from the start on, the punches from the start to the next noon of their
 // last time out (the special payroll reads its punches with this procedure, from the midnight
 // before its first late day). Otherwise the end is the last schedule or filing that starts within
