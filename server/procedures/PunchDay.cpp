@@ -226,8 +226,25 @@ void RefuseLockedPunchDays(Engine& db, const std::vector<PunchToJudge>& punches,
     if (near.isEmpty()) return;
     QSet<qint64> nearDays;
     for (const QString& d : near) nearDays.insert(NaiveDateTime(d).date().toJulianDay());
+    // only a punch whose calendar day or a day either side is locked may belong to a locked day;
+    // they are judged with the punches sent with them over the days that can pair with them
+    qint64 judgedFrom = 0, judgedTo = -1;
+    for (const PunchToJudge& p : punches) {
+        if (p.at == 0 && !p.judged) continue;
+        const qint64 calendar = p.at / 86400;
+        if (!nearDays.contains(calendar - 1) && !nearDays.contains(calendar) && !nearDays.contains(calendar + 1)) continue;
+        judgedFrom = judgedTo < judgedFrom ? calendar : std::min(judgedFrom, calendar);
+        judgedTo = std::max(judgedTo, calendar);
+    }
+    if (judgedTo < judgedFrom) return;
+    std::vector<PunchToJudge> judged;
+    for (const PunchToJudge& p : punches) {
+        if (p.at == 0 && !p.judged) continue;
+        const qint64 calendar = p.at / 86400;
+        if (calendar >= judgedFrom - kPunchDayContextDays - 1 && calendar <= judgedTo + kPunchDayContextDays + 1) judged.push_back(p);
+    }
     QSet<QString> locked;
-    for (const QDate& day : DaysOfPunches(db, punches))
+    for (const QDate& day : DaysOfPunches(db, judged))
         if (day.isValid() && nearDays.contains(day.toJulianDay())) locked.insert(StoredText(day));
     if (!locked.isEmpty()) throw ServerError(paidonce::LockedDaysText(locked, outcome));
 }
