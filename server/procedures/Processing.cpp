@@ -346,10 +346,17 @@ ResultSet ReadPunches(Server& s, const QString& empnum, const QVariant& start)
                 lateTimeOut.isNull() ? QDateTime() : QDateTime(FromStored(StoredDateTime(lateTimeOut)).date().addDays(1), QTime(12, 0));
             const qint64 lateFrom = first * 86400,
                          lateTo = lateUntil.isValid() ? lateUntil.date().toJulianDay() * 86400 + 12 * 3600 : -1;
+            // (a column of several selects has no table behind it: the date-times are given as the
+            // log sheet's own column gives them)
             ResultSet out;
             out.columns = read.columns.mid(1, 2);
-            out.dateColumns.assign(2, false);
-            for (int c = 0; c < 2 && size_t(c + 1) < read.dateColumns.size(); ++c) out.dateColumns[size_t(c)] = read.dateColumns[size_t(c + 1)];
+            out.dateColumns = {true, false};
+            const auto dateTime = [](const QVariant& v) -> QVariant {
+                if (v.typeId() == QMetaType::QDateTime) return v;
+                const QByteArray text = v.toString().toUtf8();
+                if (const auto dt = StoredFormDateTime(text)) return *dt;
+                return v;
+            };
             const auto owns = [&](qint64 day) { return day >= first && day <= last; };
             // a pair of punches another period owns is read too where it meets a window of the
             // period's days: the minutes worked inside them are this period's to pay
@@ -369,7 +376,7 @@ ResultSet ReadPunches(Server& s, const QString& empnum, const QVariant& start)
                                          (partner && meetsOwnWindow(std::min(j->at, partner->at), std::max(j->at, partner->at))));
                 if (!owned && !(p.at >= lateFrom && p.at <= lateTo)) continue;
                 QVariantList& r = read.rows[p.row];
-                out.rows.push_back({r.value(1), r.value(2)});
+                out.rows.push_back({dateTime(r.value(1)), r.value(2)});
             }
             return out;
         }
