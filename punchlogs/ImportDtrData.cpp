@@ -171,28 +171,6 @@ QString ImportDtrData::RowDateTime(const LogSheetRow& row)
     return dt ? FormatDate(*dt, QStringLiteral("MM/dd/yyyy HH:mm:ss")) : QString();
 }
 
-QStringList ImportDtrData::LockedDays(int count, const std::function<LogSheetRow(int)>& row)
-{
-    // the days' texts first, each read as a date once (a pull holds a few days and many punches)
-    QSet<QString> texts;
-    for (int i = 0; i < count; ++i)
-        if (const QString when = RowDateTime(row(i)); !when.isEmpty()) texts.insert(when.left(10));
-    QSet<QDate> days;
-    for (const QString& t : texts)
-        if (const QDate d = QDate::fromString(t, QStringLiteral("MM/dd/yyyy")); d.isValid()) days.insert(d);
-    QStringList out;
-    if (days.isEmpty()) return out;
-    const QDate first = *std::min_element(days.begin(), days.end()), last = *std::max_element(days.begin(), days.end());
-    RecordsetPtr rs = m_cn.OpenRecordset(sql::Cmd(u"proc_TIMEKEEPING_Get_UploadedDays '{1}', '{2}'",
-                                                  first.toString(QStringLiteral("MM/dd/yyyy")),
-                                                  last.toString(QStringLiteral("MM/dd/yyyy"))),
-                                         adOpenForwardOnly, adLockReadOnly);
-    for (; !rs->AtEnd(); rs->MoveNext())
-        if (const QString d = rs->Fields(0).Text(); days.contains(QDate::fromString(d, QStringLiteral("MM/dd/yyyy")))) out << d;
-    rs->Close();
-    return out;
-}
-
 QString ImportDtrData::SaveRowCommand(const LogSheetRow& row)
 {
     // written out piece by piece rather than through the template: the upload makes one a punch

@@ -103,10 +103,6 @@ public:
     // The date-time of a row's date and time cells as "MM/dd/yyyy HH:mm:ss"; "" when they do
     // not read as one.
     static QString RowDateTime(const LogSheetRow& row);
-    // The days ("MM/dd/yyyy", sorted) of the rows that lie in a payroll period payroll has taken,
-    // while the site locks timekeeping after the upload: the log sheet takes no punch of them,
-    // whatever period is current.
-    QStringList LockedDays(int count, const std::function<LogSheetRow(int)>& row);
     static QString SaveRowCommand(const LogSheetRow& row);
     // Every row into the log sheet in one transaction: all of them or none. `progress` is called
     // with each row number (from 1) after its call. ClientType "7" sends one call for the

@@ -41,6 +41,8 @@ constexpr int kFullHeight = 7560 + kProgressHeight + 50;
 constexpr int kBusyExtra = kProgressHeight + 50;
 
 const QString kLockLine = QStringLiteral(" If you want to make changes on the logs, please contact payroll master.");
+// the start of the server's refusal of punches of days of a period payroll has taken
+const char* const kLockedDaysRefusal = "WARNING! Data has already been uploaded to payroll.\r\nThese days belong to a period";
 const QString kImportProblem = QStringLiteral("Problem encountered while importing DTR. Please contact EDP.");
 
 int AsNumber(const QString& setting) { return setting.trimmed().toInt(); }
@@ -741,26 +743,6 @@ void frmImportDTR::cmdUpdate_Click()
         return LogSheetRow{text(r, numberCol), text(r, dateCol), text(r, timeCol), text(r, typeCol)};
     };
     const int rows = std::max(0, mshPreview->Rows() - 1);
-    // A preview older than the period (a program left open while another user began the next one)
-    // may hold days of a period payroll has taken: they are named and nothing is uploaded.
-    try {
-        if (const QStringList locked = m_data.LockedDays(rows, row); !locked.isEmpty()) {
-            EndBusy();
-            cmdImport->setEnabled(false);
-            cmdUpdate->setEnabled(true);
-            MsgBox(QStringLiteral("WARNING! Data has already been uploaded to payroll.\r\nThese days belong to a period "
-                                  "payroll has taken: ") +
-                       locked.join(QStringLiteral(", ")) + QStringLiteral(".\r\nNothing was uploaded to the log sheet."),
-                   vbCritical + vbOKOnly);
-            return;
-        }
-    } catch (const DbError& e) {
-        EndBusy();
-        cmdImport->setEnabled(false);
-        cmdUpdate->setEnabled(true);
-        MsgBox(QStringLiteral("ERROR: ") + e.Description());
-        return;
-    }
     int added = 0;
     bool refresh = false;
     try {
@@ -782,15 +764,22 @@ void frmImportDTR::cmdUpdate_Click()
                               ApplicationTitle()) == vbYes;
     } catch (const DbError& e) {
         mshPreview->setRedraw(true);
+        // A preview older than the period (a program left open while another user began the next
+        // one) may hold punches of days of a period payroll has taken: the server judges each
+        // punch by the day it belongs to (an arrival before midnight for a shift from midnight is
+        // the next day's), names those days and uploads nothing.
+        const bool locked = e.Description().startsWith(QLatin1String(kLockedDaysRefusal));
         // The preview may be older than another user's deletion or correction of its punches:
         // the server refused the upload, and the punches are named (read afresh, nothing written).
         std::vector<LogSheetRow> stale;
         try {
-            stale = m_data.StaleRows(rows, row, m_previewFrom, m_previewTo);
+            if (!locked) stale = m_data.StaleRows(rows, row, m_previewFrom, m_previewTo);
         } catch (const DbError&) {
             // the refusal's own text says what was wrong
         }
-        if (stale.empty())
+        if (locked)
+            MsgBox(e.Description(), vbCritical + vbOKOnly);
+        else if (stale.empty())
             MsgBox(QStringLiteral("ERROR: ") + e.Description());
         else
             refresh = ShowMessage(StalePreviewText(stale), vbExclamation + vbYesNo, ApplicationTitle()) == vbYes;

@@ -4,6 +4,7 @@
 #include "server/pg/Dialect.h"
 #include "server/procedures/DatedSchedule.h"
 #include "server/procedures/Finalisation.h"
+#include "server/procedures/PunchDay.h"
 #include "server/procedures/ServerFunctions.h"
 
 #include <QDateTime>
@@ -231,43 +232,154 @@ const QString kPunchesFrom = QStringLiteral("SELECT LogDate AS LogDate, Directio
     "UNION ALL SELECT TimeOut FROM tbtOvertime_LateFiled WHERE Empnum = ?1 AND OTDate >= ?2) late"
 const char* const kLastLateTimeOut = "(SELECT MAX(t) FROM " TALLORA_LATE_TIMES_OUT ")";
 
+// What a period's punches are judged with, in one statement, each row tagged with what it is:
+// 0 the employee's punches from the days before the period's first (those the punch-day rule
+// reads to pair them, kPunchDayContextDays, and the day before the first, whose evening may
+// belong to it) to the end of the second day after its last (a night's overtime ends the next
+// day, and a pair begun on the last day may end the day after), or later, to the next noon of
+// the last late-payroll time out from its first day on: date-time, direction, id; 1 the times of
+// his working schedule rows (neither a rest day nor a paid leave) and 2 of his filed overtime of
+// the days whose windows reach those punches: time in, time out (a text), day (a text); 3 the last day of each period that starts on that day and the last
+// late-payroll time out (a text). Without such a period there is no row 3 (ReadPunches reads
+// otherwise).
 std::optional<FirstQuery> PunchesInPeriod(Server& s, const QString& empnum, const QVariant& start)
 {
     if (start.isNull() || !s.engine().hasTable(QStringLiteral("tbcPayrollPeriod"))) return std::nullopt;
-    // The next noon of each end is worked out row by row and the latest taken (the same as the
-    // next noon of the latest end): a server then works date() out in the statement itself,
-    // where a date() of an aggregate or of a subquery is a call it sets up anew each time.
-    static const QString inPeriod = kPunchesFrom.arg(QStringLiteral(
-        "(SELECT max(MAX(date(PeriodEnd, '+1 day') || ' 12:00:00'), "
-        "coalesce((SELECT MAX(date(t, '+1 day') || ' 12:00:00') FROM " TALLORA_LATE_TIMES_OUT "), '')) "
-        "FROM tbcPayrollPeriod WHERE PeriodStart = ?2)"));
-    return FirstQuery{inPeriod, {empnum, start}};
+    // The ends are worked out row by row and the latest taken (the same as the end of the
+    // latest): a server then works date() out in the statement itself, where a date() of an
+    // aggregate or of a subquery is a call it sets up anew each time.
+    static const QString inPeriod = QStringLiteral(
+        "SELECT 0 AS Tag, l.LogDate AS LogDate, l.Direction AS Direction, CAST(l.LogId AS TEXT) AS Extra FROM tbtLogSheet l "
+        "WHERE l.Empnum = ?1 AND l.LogDate >= ?3 AND l.LogDate < "
+        "(SELECT max(MAX(date(PeriodEnd, '+3 day') || ' 00:00:00'), "
+        "coalesce((SELECT MAX(date(t, '+1 day') || ' 12:00:01') FROM " TALLORA_LATE_TIMES_OUT "), '')) "
+        "FROM tbcPayrollPeriod WHERE PeriodStart = ?2) "
+        "UNION ALL SELECT 1, ms.TimeIn, ms.TimeOut || '', ms.sDate || '' FROM tbtMultiSched ms JOIN tbcShifts sh ON sh.Code = ms.Code "
+        "WHERE ms.Empnum = ?1 AND ms.sDate >= ?4 AND ms.sDate < (SELECT MAX(date(PeriodEnd, '+4 day')) FROM tbcPayrollPeriod "
+        "WHERE PeriodStart = ?2) AND ms.TimeIn IS NOT NULL AND ms.TimeOut IS NOT NULL "
+        "AND IFNULL(sh.RestDay, 0) = 0 AND IFNULL(sh.PayType, '1') <> '2' "
+        "UNION ALL SELECT 2, ot.TimeFrom, ot.TimeTo || '', ot.OTDate || '' FROM tbtOvertime ot "
+        "WHERE ot.Empnum = ?1 AND ot.OTDate >= ?4 AND ot.OTDate < (SELECT MAX(date(PeriodEnd, '+4 day')) FROM tbcPayrollPeriod "
+        "WHERE PeriodStart = ?2) AND ot.TimeFrom IS NOT NULL AND ot.TimeTo IS NOT NULL "
+        "UNION ALL SELECT 3, p.PeriodEnd, (SELECT MAX(t) FROM " TALLORA_LATE_TIMES_OUT ") || '', NULL "
+        "FROM tbcPayrollPeriod p WHERE p.PeriodStart = ?2");
+    const QDateTime from = FromStored(start);
+    if (!from.isValid()) return std::nullopt;
+    const QDate readFrom = from.date().addDays(-1 - kPunchDayContextDays);
+    return FirstQuery{inPeriod, {empnum, start, StoredText(readFrom), StoredText(readFrom.addDays(-1))}};
 }
 #undef TALLORA_LATE_TIMES_OUT
 
-// The usual case of LoadLogs in one statement, the end taken from the period that starts on
-// that day (none without periods), or later, from the late-payroll days that follow.
+// The usual case of LoadLogs, begun with one statement: what the punches of the period that
+// starts on that day are judged with (none without periods).
 std::optional<FirstQuery> PunchesInPeriodQuery(Server& s, const ProcArgs& a)
 {
     return PunchesInPeriod(s, a.code(0), DateArg(a, 1));
 }
 
-// The employee's punches from `start`. Only the start is sent: the end is the period's end
-// when a period starts on that day, else the last schedule or filing that starts within a
-// month; the read goes on until noon of the next day, so that the morning punches of a night
-// shift on the last day are there. A late-payroll schedule or late-filed overtime from the
-// start on moves the end on to its own next noon.
+// The stored text of a value (a server's date-time as the file stores it).
+QByteArray StoredBytes(const QVariant& v)
+{
+    const QVariant stored = StoredDateTime(v);
+    return (stored.isNull() ? v.toString() : stored.toString()).toUtf8();
+}
+
+// The employee's punches from `start`. When a period starts on that day, the punches its days own
+// (PunchDay.h: from the earliest window its first day's schedules and filings open to the latest
+// end of its last day's, each punch judged by the one rule of a punch's day), and of the punches
+// the days of the periods either side own only the pairs (as processing pairs them) that one of
+// its own punches begins or ends or that meet one of its own days' windows: work punched once
+// across the period's edge pays each period the minutes of its own days' windows, and a pair
+// that meets none of them is never read; besides them, when late-payroll schedules or
+// late-filed overtime lie from the start on, the punches from the start to the next noon of their
+// last time out (the special payroll reads its punches with this procedure, from the midnight
+// before its first late day). Otherwise the end is the last schedule or filing that starts within
+// a month, and the read goes on until noon of the next day, so that the morning punches of a night
+// shift on the last day are there.
 ResultSet ReadPunches(Server& s, const QString& empnum, const QVariant& start)
 {
     Engine& db = s.engine();
     if (start.isNull()) throw ServerError(QStringLiteral("The period's start is required."));
     const QDateTime from = FromStored(start);
     if (const std::optional<FirstQuery> q = PunchesInPeriod(s, empnum, start)) {
-        // no punch read means no such period or no punches, told apart after
-        ResultSet punches = db.query(q->sql, q->params);
-        if (!punches.rows.empty() || !punches.packed.empty()) return punches;
-        const QVariant end = db.scalar(QStringLiteral("SELECT MAX(PeriodEnd) FROM tbcPayrollPeriod WHERE PeriodStart = ?1"), {start});
-        if (!end.isNull()) return punches;
+        ResultSet read = db.query(q->sql, q->params);
+        read.unpack();
+        struct Read {
+            qint64 at, id;
+            bool judged;      // a punch the rule judges (I or O)
+            size_t row;       // in read.rows
+        };
+        std::vector<Read> punches;
+        std::vector<PunchDayWindow> windows;
+        QVariant end, lateTimeOut;
+        bool period = false;
+        for (size_t i = 0; i < read.rows.size(); ++i) {
+            const QVariantList& r = read.rows[i];
+            const int tag = r.value(0).toInt();
+            if (tag == 3) {
+                period = true;
+                if (end.isNull() || FromStored(StoredDateTime(r.value(1))) > FromStored(StoredDateTime(end))) end = r.value(1);
+                lateTimeOut = r.value(2).toString().isEmpty() ? QVariant() : r.value(2);
+            } else if (tag == 0) {
+                const auto at = StoredSeconds(StoredBytes(r.value(1)));
+                if (!at) continue;
+                const QString direction = r.value(2).toString();
+                punches.push_back({*at, r.value(3).toLongLong(), direction == QLatin1String("I") || direction == QLatin1String("O"), i});
+            } else {
+                const auto in = StoredSeconds(StoredBytes(r.value(1)));
+                const auto out = StoredSeconds(r.value(2).toString().toUtf8());
+                const auto day = StoredSeconds(r.value(3).toString().toUtf8());
+                if (in && out && day) windows.push_back({*in, *out, *day / 86400});
+            }
+        }
+        if (period && !end.isNull()) {
+            std::sort(punches.begin(), punches.end(), [](const Read& a, const Read& b) {
+                return std::tie(a.at, a.id) < std::tie(b.at, b.id);
+            });
+            std::vector<PunchOfDay> judged;
+            judged.reserve(punches.size());
+            for (const Read& p : punches)
+                if (p.judged) judged.push_back({p.at, read.rows[p.row].value(2).toString() == QLatin1String("I"), 0});
+            AssignPunchDays(judged, windows);
+            const qint64 first = from.date().toJulianDay(), last = FromStored(StoredDateTime(end)).date().toJulianDay();
+            const QDateTime lateUntil =
+                lateTimeOut.isNull() ? QDateTime() : QDateTime(FromStored(StoredDateTime(lateTimeOut)).date().addDays(1), QTime(12, 0));
+            const qint64 lateFrom = first * 86400,
+                         lateTo = lateUntil.isValid() ? lateUntil.date().toJulianDay() * 86400 + 12 * 3600 : -1;
+            // (a column of several selects has no table behind it: the date-times are given as the
+            // log sheet's own column gives them)
+            ResultSet out;
+            out.columns = read.columns.mid(1, 2);
+            out.dateColumns = {true, false};
+            const auto dateTime = [](const QVariant& v) -> QVariant {
+                if (v.typeId() == QMetaType::QDateTime) return v;
+                const QByteArray text = v.toString().toUtf8();
+                if (const auto dt = StoredFormDateTime(text)) return *dt;
+                return v;
+            };
+            const auto owns = [&](qint64 day) { return day >= first && day <= last; };
+            // a pair of punches another period owns is read too where it meets a window of the
+            // period's days: the minutes worked inside them are this period's to pay
+            const auto meetsOwnWindow = [&](qint64 from, qint64 to) {
+                for (const PunchDayWindow& w : windows)
+                    if (owns(w.day) && from < w.to && to > w.from) return true;
+                return false;
+            };
+            size_t k = 0;
+            for (const Read& p : punches) {
+                const PunchOfDay* j = p.judged ? &judged[k++] : nullptr;
+                // a punch its days own, and the other punch of a pair one of them begins or ends
+                // (worked through from a day of the next period or into one, the pair pays each
+                // period's own windows)
+                const PunchOfDay* partner = j && j->pairedWith >= 0 ? &judged[size_t(j->pairedWith)] : nullptr;
+                const bool owned = j && (owns(j->day) || (partner && owns(partner->day)) ||
+                                         (partner && meetsOwnWindow(std::min(j->at, partner->at), std::max(j->at, partner->at))));
+                if (!owned && !(p.at >= lateFrom && p.at <= lateTo)) continue;
+                QVariantList& r = read.rows[p.row];
+                out.rows.push_back({dateTime(r.value(1)), r.value(2)});
+            }
+            return out;
+        }
     }
     const QString until = StoredText(from.addDays(31));
     const QVariant end = db.scalar(QStringLiteral(

@@ -3,6 +3,7 @@
 // computer list, pass slips and their overlap search.
 #include "server/Server.h"
 #include "server/procedures/PaidOnce.h"
+#include "server/procedures/PunchDay.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -140,7 +141,7 @@ Result SaveOutbaseDTR(Server& s, const ProcArgs& a)
     const QString empnum = Employee(db, Required(a, 0, "employee number"));
     const QString when = RequiredWhen(a, 1, "date and time of the log");
     const QString direction = Direction(a, 2);
-    paidonce::RefuseLockedDays(db, {when}, QStringLiteral("Nothing was saved."));
+    RefuseLockedPunchDays(db, {PunchOf(empnum, when, direction)}, QStringLiteral("Nothing was saved."));
     RefuseDuplicateLog(db, empnum, when, direction);
     db.execute(QStringLiteral("INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Source, EncodedDate) "
                               "SELECT MachineNum, Empnum, ?2, ?3, 'B', 'OUTBASED DTR', ?4 FROM tbcMaster WHERE Empnum = ?1"),
@@ -157,7 +158,8 @@ Result UpdateOutbaseDTR(Server& s, const ProcArgs& a)
     const QString when = RequiredWhen(a, 1, "date and time of the log");
     const QString direction = Direction(a, 2);
     const QString old = RequiredWhen(a, 3, "old date and time of the log");
-    paidonce::RefuseLockedDays(db, {when, old}, QStringLiteral("Nothing was saved."));
+    RefuseLockedPunchDays(db, {PunchOf(empnum, when, direction), PunchOf(empnum, old, direction)},
+                          QStringLiteral("Nothing was saved."));
     if (NaiveDateTime(when) != NaiveDateTime(old)) RefuseDuplicateLog(db, empnum, when, direction);
     const int changed = db.execute(QStringLiteral("UPDATE tbtLogSheet SET LogDate = ?2, Direction = ?3, EncodedDate = ?5 WHERE LogId = "
                                                   "(SELECT MIN(LogId) FROM tbtLogSheet WHERE Empnum = ?1 AND LogDate = ?4 AND Direction = ?3 "
@@ -178,7 +180,7 @@ Result DeleteOutbaseDTR(Server& s, const ProcArgs& a)
     const QString empnum = Required(a, 0, "employee number");
     const QString when = RequiredWhen(a, 1, "date and time of the log");
     const QString direction = Direction(a, 2);
-    paidonce::RefuseLockedDays(db, {when}, QStringLiteral("Nothing was deleted."));
+    RefuseLockedPunchDays(db, {PunchOf(empnum, when, direction)}, QStringLiteral("Nothing was deleted."));
     const int deleted = db.execute(QStringLiteral("DELETE FROM tbtLogSheet WHERE LogId = (SELECT MIN(LogId) FROM tbtLogSheet WHERE Empnum = ?1 "
                                                   "AND LogDate = ?2 AND Direction = ?3 AND EntryMode = 'B')"),
                                    {empnum, when, direction});

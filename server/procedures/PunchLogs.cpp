@@ -5,6 +5,7 @@
 #include "server/Server.h"
 #include "server/procedures/PaidOnce.h"
 #include "server/TextLengths.h"
+#include "server/procedures/PunchDay.h"
 #include "server/procedures/PunchOwner.h"
 
 
@@ -816,43 +817,22 @@ class LockedDayCheck final : public Server::AtCommit {
 public:
     static constexpr const char* kName = "the upload's locked days";
 
-    // A punch's date-time as the procedure holds it (the stored form read as it stands).
-    void Add(const QVariant& when)
+    // A punch of `empnum` as the procedure holds it (the date-time in the stored form).
+    void Add(const QString& empnum, const QVariant& when, const QString& direction)
     {
-        const QString text = when.toString();
-        if (text.size() >= 10 && text[4] == u'-' && text[7] == u'-') {
-            int n[3] = {0, 0, 0};
-            bool digits = true;
-            for (int k = 0; k < 10 && digits; ++k) {
-                if (k == 4 || k == 7) continue;
-                const char16_t c = text[k].unicode();
-                digits = c >= u'0' && c <= u'9';
-                int& part = n[k < 4 ? 0 : k < 7 ? 1 : 2];
-                part = part * 10 + (c - u'0');
-            }
-            const QDate day(n[0], n[1], n[2]);
-            if (digits && day.isValid()) {
-                m_days.insert(day.toJulianDay());
-                return;
-            }
-        }
-        const QDate day = NaiveDateTime(StoredDateTime(when).toString()).date();
-        if (day.isValid()) m_days.insert(day.toJulianDay());
+        m_punches.push_back(PunchOf(empnum, when, direction));
     }
 
+    // Each punch's day is the day it belongs to (PunchDay.h), judged with the log sheet's punches
+    // as if the upload's were stored: an arrival before midnight for a shift that starts at
+    // midnight is the shift's day's.
     void run(Server& s) override
     {
-        if (m_days.empty()) return;
-        const QDate from = QDate::fromJulianDay(*m_days.begin()), to = QDate::fromJulianDay(*m_days.rbegin());
-        QSet<QString> locked = paidonce::LockedUploadedDays(s.engine(), from, to);
-        for (auto it = locked.begin(); it != locked.end();)
-            it = m_days.count(NaiveDateTime(*it).date().toJulianDay()) ? std::next(it) : locked.erase(it);
-        if (!locked.isEmpty())
-            throw ServerError(paidonce::LockedDaysText(locked, QStringLiteral("Nothing was uploaded to the log sheet.")));
+        RefuseLockedPunchDays(s.engine(), m_punches, QStringLiteral("Nothing was uploaded to the log sheet."));
     }
 
 private:
-    std::set<qint64> m_days;   // Julian day numbers
+    std::vector<PunchToJudge> m_punches;
 };
 
 // The check of its kind kept for the end of the caller's transaction, made at its first call;
@@ -895,7 +875,7 @@ Result SaveToLogSheetNEW(Server& s, const ProcArgs& a)
         WholeOrNothing(db, [&] {
             LockedDayCheck lockedDays;
             for (const QVariantList& r : staged.rows)
-                if (!r[2].toString().isEmpty()) lockedDays.Add(r[3]);
+                if (!r[2].toString().isEmpty()) lockedDays.Add(r[2].toString(), r[3], r[4].toString().toUpper().left(1));
             lockedDays.run(s);
             for (const QVariantList& r : staged.rows) {
                 if (r[2].toString().isEmpty()) continue;
@@ -912,14 +892,6 @@ Result SaveToLogSheetNEW(Server& s, const ProcArgs& a)
     QString direction = a.code(2).toUpper().left(1);
     if (direction.isEmpty()) direction = QStringLiteral("X");
     if (when.isNull()) return std::nullopt;
-    auto* lockedDays = KeptAtCommit<LockedDayCheck>(s);
-    if (lockedDays) {
-        lockedDays->Add(when);
-    } else {
-        LockedDayCheck alone;
-        alone.Add(when);
-        alone.run(s);
-    }
     // The preview shows a punch to the minute: one of that type in that minute (a correction
     // made from the preview, stored to the second) is the same punch.
     const QString stored = when.toString();
@@ -932,6 +904,13 @@ Result SaveToLogSheetNEW(Server& s, const ProcArgs& a)
     const QVariant owner = check ? check->Owner(s, machine) : StagedPunchCheck::LookUpOwner(db, machine);
     if (owner.isNull()) return std::nullopt;   // (an employee number is never NULL)
     const QString empnum = owner.toString();
+    if (auto* lockedDays = KeptAtCommit<LockedDayCheck>(s)) {
+        lockedDays->Add(empnum, when, direction);
+    } else {
+        LockedDayCheck alone;
+        alone.Add(empnum, when, direction);
+        alone.run(s);
+    }
     const Engine::Param look[] = {Engine::Param::Of(empnum), Engine::Param::Of(minute.first), Engine::Param::Of(minute.second),
                                   Engine::Param::Of(direction)};
     if (!db.scalar(QStringLiteral("SELECT 1 FROM tbtLogSheet l WHERE l.Empnum = ?1 AND l.LogDate >= ?2 AND l.LogDate <= ?3 "
@@ -997,8 +976,10 @@ Result AlteredLogSave(Server& s, const ProcArgs& a)
     // No punch of a day whose period payroll has taken (while the site locks timekeeping after
     // the upload) is added, corrected or deleted, whatever period the screen believes current:
     // the new punch's day, and the old one's unless the punch is added.
-    paidonce::RefuseLockedDays(db, mode == QLatin1String("0") ? QVariantList{when} : QVariantList{when, oldWhen},
-                               mode == QLatin1String("2") ? QStringLiteral("Nothing was deleted.") : QStringLiteral("Nothing was saved."));
+    std::vector<PunchToJudge> judged{PunchOf(empnum, when, direction)};
+    if (mode != QLatin1String("0")) judged.push_back(PunchOf(empnum, oldWhen, oldDirection));
+    RefuseLockedPunchDays(db, judged,
+                          mode == QLatin1String("2") ? QStringLiteral("Nothing was deleted.") : QStringLiteral("Nothing was saved."));
 
     db.execute(QStringLiteral("INSERT INTO tbtAlteredLog (MachineNum, Empnum, LogDate, Direction, OldLogDate, OldDirection, Mode, "
                               "Remarks, WithPassSlip, AlteredBy, AlteredDate) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),

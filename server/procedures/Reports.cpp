@@ -2,6 +2,7 @@
 // parameters bound by name), the two preparation procedures the report screen sends before some
 // reports, and the payroll database's report-group functions.
 #include "server/Server.h"
+#include "server/procedures/PunchDay.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -191,26 +192,6 @@ Result ReportDtrInitialized(Server& s, const ProcArgs& a)
     return std::nullopt;
 }
 
-// A date-time of a stored column as seconds (a day's number times a day's seconds); none for a
-// text that is not a date-time.
-std::optional<qint64> StoredSeconds(QByteArrayView bytes)
-{
-    if (const auto f = StoredFormParts(bytes))
-        return QDate(f->year, f->month, f->day).toJulianDay() * 86400 + f->hour * 3600 + f->minute * 60 + f->second;
-    const QDateTime dt = NaiveDateTime(QString::fromUtf8(bytes));
-    if (!dt.isValid()) return std::nullopt;
-    return dt.date().toJulianDay() * 86400 + dt.time().msecsSinceStartOfDay() / 1000;
-}
-
-// An employee number or a code as the database compares it: letters without regard to case,
-// trailing blanks ignored.
-QString EmpnumKey(QByteArrayView bytes)
-{
-    QString key = QString::fromUtf8(bytes).toUpper();
-    while (key.endsWith(QLatin1Char(' '))) key.chop(1);
-    return key;
-}
-
 // An employee's day (EmpnumKey, the day's number).
 using DayKey = std::pair<QString, qint64>;
 
@@ -288,20 +269,6 @@ void DtrDaysWithoutRows(Engine& db, const DtrFilters& f)
     }
 }
 
-// The codes of the working shifts (neither a rest day nor a paid leave), as EmpnumKey gives them.
-// The punch reports' preparations read the schedule rows without joining the shifts and look
-// their codes up here: a server that plans the join once for any range (a statement prepared
-// and run more than a few times in a session) would read the schedule once for each shift.
-QSet<QString> WorkingShiftCodes(Engine& db)
-{
-    QSet<QString> codes;
-    db.forEachRow(QStringLiteral("SELECT Code FROM tbcShifts WHERE IFNULL(RestDay, 0) = 0 AND IFNULL(PayType, '1') <> '2'"), {},
-                  [&](const Engine::Row& r) {
-                      if (!r.isNull(0)) codes.insert(EmpnumKey(r.utf8(0)));
-                  });
-    return codes;
-}
-
 // The punch days: each punch of from..to and of the days either side of it (from the day before
 // `from` to the day after `to`) and the day it belongs to, the day processing reads it for, in one
 // ordered pass over each employee's punches (ReadPunchDays; the punch reports' preparations
@@ -323,106 +290,9 @@ QSet<QString> WorkingShiftCodes(Engine& db)
 //   morning shift that follows the night is the night's, though it lies inside the morning's row.
 //   (An OUT a day's window does not reach, a day's IN paired with the next day's OUT, keeps its
 //   own day.)
-// vwPunchDay gives the days of the first two rules in SQL; this pass gives them as one merge of
-// the punches and rows sorted by employee and time, which a server answers in a fraction of the
-// view's time.
-
-// A punch of the log sheet and the day it belongs to.
-struct PunchDay {
-    qint64 id;
-    QString empnum, key, logDate;
-    qint64 at;
-    bool in;
-    qint64 day;   // the day's number
-};
-
-// The punches of from..to and of the days either side, each with its day (the rules above),
-// sorted by employee (EmpnumKey), time and id.
-std::vector<PunchDay> ReadPunchDays(Engine& db, QDate from, QDate to)
-{
-    struct Window {
-        qint64 from, to;
-        qint64 day;   // the day's number
-    };
-    QHash<QString, std::vector<Window>> windows;
-    const auto text = [](const Engine::Row& r, int c) { return r.isNull(c) ? QByteArrayView() : r.utf8(c); };
-    const QSet<QString> working = WorkingShiftCodes(db);
-    // (the schedule rows with their codes, the filings with none)
-    db.forEachRow(QStringLiteral("SELECT s.Empnum, s.sDate || '', s.TimeIn || '', s.TimeOut || '', s.Code, 1 FROM tbtMultiSched s "
-                                 "WHERE s.sDate >= ?1 AND s.sDate < ?2 AND s.TimeIn IS NOT NULL AND s.TimeOut IS NOT NULL "
-                                 "UNION ALL SELECT o.Empnum, o.OTDate || '', o.TimeFrom || '', o.TimeTo || '', NULL, 0 FROM tbtOvertime o "
-                                 "WHERE o.OTDate >= ?1 AND o.OTDate < ?2 AND o.TimeFrom IS NOT NULL AND o.TimeTo IS NOT NULL"),
-                  {StoredText(from.addDays(-2)), StoredText(to.addDays(3))}, [&](const Engine::Row& r) {
-                      if (r.value(5).toInt() == 1 && (r.isNull(4) || !working.contains(EmpnumKey(r.utf8(4))))) return;
-                      const auto day = StoredSeconds(text(r, 1));
-                      const auto in = StoredSeconds(text(r, 2));
-                      const auto out = StoredSeconds(text(r, 3));
-                      if (!day || !in || !out) return;
-                      windows[EmpnumKey(r.utf8(0))].push_back({*in, *out, *day / 86400});
-                  });
-
-    std::vector<PunchDay> punches;
-    db.forEachRow(QStringLiteral("SELECT l.LogId, l.Empnum, l.LogDate || '', l.Direction FROM tbtLogSheet l "
-                                 "WHERE l.LogDate >= ?1 AND l.LogDate < ?2 AND l.Direction IN ('I', 'O')"),
-                  {StoredText(from.addDays(-1)), StoredText(to.addDays(2))}, [&](const Engine::Row& r) {
-                      const QByteArrayView direction = text(r, 3);
-                      if (direction != "I" && direction != "O") return;   // exactly, as processing reads it
-                      const auto at = StoredSeconds(text(r, 2));
-                      if (!at) return;
-                      punches.push_back({r.value(0).toLongLong(), QString::fromUtf8(r.utf8(1)), EmpnumKey(r.utf8(1)),
-                                         QString::fromUtf8(r.utf8(2)), *at, direction == "I", 0});
-                  });
-    std::sort(punches.begin(), punches.end(), [](const PunchDay& a, const PunchDay& b) {
-        return std::tie(a.key, a.at, a.id) < std::tie(b.key, b.at, b.id);
-    });
-
-    constexpr qint64 kReach = 4 * 3600;
-    static const std::vector<Window> none;
-    const std::vector<Window>* rows = &none;
-    // the IN waiting for its pair (its place in `punches`) and whether an OUT waits too (one
-    // earlier than that IN, which no pair can end)
-    qsizetype waitingIn = -1;
-    bool outWaiting = false;
-    qint64 waitingOut = 0;
-    for (size_t i = 0; i < punches.size(); ++i) {
-        PunchDay& p = punches[i];
-        if (i == 0 || p.key != punches[i - 1].key) {
-            const auto found = windows.constFind(p.key);
-            rows = found == windows.constEnd() ? &none : &found.value();
-            waitingIn = -1;
-            outWaiting = false;
-        }
-        const qint64 calendar = p.at / 86400;
-        // the punch's day by the windows: an IN's largest (inside, day), an OUT's smallest
-        // (outside, day)
-        std::optional<std::pair<int, qint64>> best;
-        bool pairedDayHolds = false;
-        const qint64 pairedDay = waitingIn >= 0 && !p.in ? punches[size_t(waitingIn)].day : -1;
-        for (const Window& w : *rows) {
-            if (w.day < calendar - 1 || w.day > calendar + 1) continue;
-            if (w.from > p.at + kReach || w.to < p.at - kReach) continue;
-            const bool inside = p.at >= w.from && p.at <= w.to;
-            if (w.day == pairedDay) pairedDayHolds = true;
-            const std::pair<int, qint64> key = p.in ? std::pair<int, qint64>{inside ? 1 : 0, w.day}
-                                                    : std::pair<int, qint64>{inside ? 0 : 1, w.day};
-            if (!best || (p.in ? key > *best : key < *best)) best = key;
-        }
-        p.day = best ? best->second : calendar;
-        // pairing, as processing does it
-        if (p.in) {
-            waitingIn = qsizetype(i);
-        } else {
-            outWaiting = true;
-            waitingOut = p.at;
-        }
-        if (waitingIn >= 0 && outWaiting && waitingOut >= punches[size_t(waitingIn)].at) {
-            if (pairedDayHolds) p.day = pairedDay;
-            waitingIn = -1;
-            outWaiting = false;
-        }
-    }
-    return punches;
-}
+// vwPunchDay gives the days of the first two rules in SQL; ReadPunchDays (PunchDay.h) gives them
+// as one merge of the punches and rows sorted by employee and time, which a server answers in a
+// fraction of the view's time, and processing reads a period's punches by it.
 
 void FillPunchDays(Engine& db, QDate from, QDate to)
 {

@@ -265,6 +265,43 @@ TEST_F(ImportDateRange, TheUploadAsksWhetherEachPunchsDayIsInAPeriodPayrollHasTa
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet")), 3);
 }
 
+// A punch belongs to the day processing reads it for, not to its calendar day: the arrival at
+// 23:54 for the open period's first-day shift from midnight goes in, though the calendar day it
+// bears lies in the period payroll has taken; the departure of that period's last day shift is
+// refused, naming its day.
+TEST_F(ImportDateRange, TheUploadJudgesAPunchByTheDayItBelongsTo)
+{
+    Sql(QStringLiteral(R"(
+        INSERT INTO tbcShifts (Code, Description, InHH, InMM, OutHH, OutMM, PayType, RestDay) VALUES ('G0', 'Graveyard', 0, 0, 8, 0, '1', 0),
+          ('DS', 'Day', 8, 0, 17, 0, '1', 0);
+        INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type) VALUES
+          ('000001', '2027-01-15 00:00:00', 'DS', '2027-01-15 08:00:00', '2027-01-15 17:00:00', '1'),
+          ('000001', '2027-01-16 00:00:00', 'G0', '2027-01-16 00:00:00', '2027-01-16 08:00:00', '1');
+    )"));
+    const QString machine = Scalar(QStringLiteral("SELECT MachineNum FROM tbcMaster WHERE Empnum = '000001'"));
+    Clock(machine, QStringLiteral("2027-01-15 23:54:00"), QStringLiteral("I"));
+    Clock(machine, QStringLiteral("2027-01-16 08:01:00"), QStringLiteral("O"));
+    auto* f = OpenImport();
+    msgs.Answer(vbOK);
+    Click(f, "cmdImport");
+    ASSERT_EQ(Preview(f).size(), 2);
+    TakeThePeriodAndOpenTheNext();
+    msgs.Expect(QStringLiteral("Uploading has been successfully completed."), vbOK, vbInformation);
+    Click(f, "cmdUpdate");
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet")), 2);
+    EXPECT_TRUE(msgs.Failures.isEmpty());
+    // the day shift's departure on the taken day
+    Clock(machine, QStringLiteral("2027-01-15 17:03:00"), QStringLiteral("O"));
+    try {
+        db.rec->Execute(QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheetNEW '%1','01/15/2027 17:03:00','O'").arg(machine));
+        ADD_FAILURE() << "taken";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.Description(), QStringLiteral("WARNING! Data has already been uploaded to payroll.\r\nThese days belong to "
+                                                  "a period payroll has taken: 01/15/2027.\r\nNothing was uploaded to the log sheet."));
+    }
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tbtLogSheet")), 2);
+}
+
 TEST_F(ImportDateRange, SeveralCompaniesSendTheCompanyCode)
 {
     Set(QStringLiteral("IsMultipleCompany"), QStringLiteral("1"));
@@ -524,9 +561,9 @@ TEST_F(UploadToLogSheet, SendsEveryRowAndTheLogSheetHoldsThem)
     Click(f, "cmdUpdate");
     QStringList sent = TakeSent();
     sent.removeAll(QStringLiteral("sp_GetCompanyProfile "));
+    // (the server judges each punch by the day it belongs to as it takes them: a punch of a day
+    // payroll has taken refuses the whole upload)
     EXPECT_EQ(sent, (QStringList{"proc_TIMEKEEPING_Get_Settings ",   // the lock, read as the upload runs
-                                 // the days of the punches, each in a period payroll has taken or not
-                                 "proc_TIMEKEEPING_Get_UploadedDays '01/05/2027', '01/05/2027'",
                                  "Select Count(*) From tbtLogSheet",   // (the punches added are counted)
                                  "proc_TIMEKEEPING_Import_SaveToLogSheet_Initialize",
                                  "proc_TIMEKEEPING_Import_SaveToLogSheetNEW '1','01/05/2027 07:55:00','I'",

@@ -1,0 +1,504 @@
+// A period owns the punches of its days: processing reads the punches its first and last days'
+// schedules and filings reach (an arrival before midnight for a shift that starts at midnight, the
+// overtime after the last night ending the next afternoon), and of the punches a day of the period
+// next to it owns only a pair that meets its own days' windows (worked through across the edge);
+// every road that judges a punch by its day (the log-sheet upload's lock, corrections,
+// the outbase logs) judges it by the same day processing does.
+//
+// The generated test runs two consecutive periods over random days around their edge (shifts that
+// start from 00:00 to 04:00 on the second period's first day, night shifts and long overtime on
+// the first period's last day, day shifts, rest days, one forgotten punch now and then), processes
+// both in either order (and again, at random), and checks the processed rows against a model from
+// the inputs alone: the punches paired in time order as a clock's are (an IN starts a pair, the
+// next OUT not before it ends it), and each minute of a schedule or filing of a day of the two
+// periods that a pair covers is worked once, by that day's rows; none is paid by both periods or by
+// neither. The windows of two days never overlap, but may meet: a night's overtime may end where
+// the next day's shift starts, and the two be worked through with one IN and one OUT. Each window
+// holds one pair at most (the counting of several pairs in one window is not what this checks).
+// TALLORA_PERIODPUNCHES_SEEDS sets how many seeds run (400 by default on a file, 300 on a
+// server), TALLORA_PERIODPUNCHES_FIRST_SEED the first (1). A seed that ever failed is kept in
+// kFixedSeeds.
+#include "processing/frmProcessDTR.h"
+#include "tests/support/ScreenFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <map>
+#include <optional>
+#include <random>
+
+using namespace tallora;
+
+namespace {
+
+// Seeds that failed: 1 with the punches read from the first day's midnight (the first day's early
+// shift lost its arrival punched the evening before), 9 with the punches read to noon of the day
+// after the last (the overtime after the last night lost its departure), 8 with each period
+// reading only the punches its days own (a night worked through into the next period's first
+// shift, punched once, paid by neither); 83 (a pair ending two days after the period's last day
+// read to the end of the day after it only) and 357 (a night's departure a few minutes into the
+// next period's first shift, the next day absent) while the reading was built.
+constexpr unsigned kFixedSeeds[] = {1u, 8u, 9u, 83u, 357u};
+
+using Minute = qint64;   // minutes from 11/01/2026 00:00
+const QDateTime kOrigin(QDate(2026, 11, 1), QTime(0, 0));
+
+QDateTime At(Minute m) { return kOrigin.addSecs(m * 60); }
+Minute MinuteOf(QDate d, int h, int m = 0) { return kOrigin.date().daysTo(d) * 1440 + h * 60 + m; }
+QString Stored(Minute m) { return At(m).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString Stored(QDate d) { return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"); }
+
+struct Span {
+    Minute from = 0, to = 0;   // half-open
+    Minute Length() const { return std::max<Minute>(0, to - from); }
+};
+
+struct Punch {
+    Minute at;
+    bool in;
+};
+
+// The processed row of a day and kind: worked and undertime minutes.
+struct Worked {
+    qint64 work = 0, undertime = 0;
+    bool operator==(const Worked&) const = default;
+};
+[[maybe_unused]] void PrintTo(const Worked& w, std::ostream* os) { *os << "work " << w.work << ", undertime " << w.undertime; }
+using DayRows = std::map<std::pair<QString, QString>, Worked>;   // (day yyyy-MM-dd, kind W/O)
+
+class PeriodPunches : public test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        Sql(QStringLiteral(R"(
+            INSERT INTO tbcPayrollSetup (Property, Value) VALUES ('NightPremiumStart', '0'), ('ComputeNightPremiumOnOT', '1');
+            INSERT INTO tbcShifts (Code, Description, InHH, InMM, BoutHH, BoutMM, BinHH, BinMM, OutHH, OutMM, PayType, RestDay)
+              VALUES ('G0', 'Graveyard 0', 0, 0, 0, 0, 0, 0, 8, 0, '1', 0),
+                     ('G1', 'Graveyard 1', 1, 0, 0, 0, 0, 0, 9, 0, '1', 0),
+                     ('G2', 'Graveyard 2', 2, 0, 0, 0, 0, 0, 10, 0, '1', 0),
+                     ('G3', 'Graveyard 3', 3, 0, 0, 0, 0, 0, 11, 0, '1', 0),
+                     ('G4', 'Graveyard 4', 4, 0, 0, 0, 0, 0, 12, 0, '1', 0),
+                     ('DS', 'Day', 8, 0, 0, 0, 0, 0, 17, 0, '1', 0),
+                     ('AF', 'Afternoon', 14, 0, 0, 0, 0, 0, 22, 0, '1', 0),
+                     ('N10', 'Night', 22, 0, 0, 0, 0, 0, 6, 0, '1', 0),
+                     ('RD', 'Rest day', 0, 0, 0, 0, 0, 0, 0, 0, '1', 1);
+            INSERT INTO tbcSchedType (Code, Description) VALUES ('1', 'REGULAR');
+            UPDATE tbcMaster SET EmployeeStatusCode = '1' WHERE Empnum = '000001';
+            UPDATE tbcMaster SET EmployeeStatusCode = '2' WHERE Empnum <> '000001';
+            DELETE FROM tbpBuildPayroll WHERE Code = '010';
+            DELETE FROM tbcPayrollPeriod;
+        )"));
+        Ctx().gReportGroupCode = QStringLiteral("RG1");
+        Ctx().gUserId = QStringLiteral("000010");
+        Ctx().gUserLevel = QStringLiteral("04");
+        m_machine = Rows(QStringLiteral("SELECT MachineNum FROM tbcMaster WHERE Empnum = '000001'")).at(0).at(0);
+    }
+
+    void Clear()
+    {
+        Sql(QStringLiteral("DELETE FROM tbtMultiSched; DELETE FROM tbtOvertime; DELETE FROM tbtLogSheet; DELETE FROM tbtHandpunch; "
+                           "DELETE FROM tbtDataMonth; DELETE FROM tbcPayrollPeriod;"));
+    }
+    void Period(QDate payroll, QDate start, QDate end, bool uploaded = false)
+    {
+        Engine().execute(QStringLiteral("INSERT INTO tbcPayrollPeriod (PayrollDate, PeriodStart, PeriodEnd, IsUploaded, IsCurrent) "
+                                        "VALUES (?, ?, ?, ?, '0')"),
+                         {Stored(payroll), Stored(start), Stored(end), uploaded ? QStringLiteral("Y") : QStringLiteral("N")});
+    }
+    void Schedule(QDate day, const QString& code, Minute from, Minute to)
+    {
+        Engine().execute(QStringLiteral("INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type) "
+                                        "VALUES ('000001', ?, ?, ?, ?, '1')"),
+                         {Stored(day), code, Stored(from), Stored(to)});
+    }
+    void RestDay(QDate day)
+    {
+        Engine().execute(QStringLiteral("INSERT INTO tbtMultiSched (Empnum, sDate, Code, Type) VALUES ('000001', ?, 'RD', '1')"),
+                         {Stored(day)});
+    }
+    void Overtime(QDate day, Minute from, Minute to)
+    {
+        Engine().execute(QStringLiteral("INSERT INTO tbtOvertime (Empnum, OTDate, Code, TimeFrom, TimeTo, Type) "
+                                        "VALUES ('000001', ?, 'OT', ?, ?, '1')"),
+                         {Stored(day), Stored(from), Stored(to)});
+    }
+    void Punched(Minute at, bool in)
+    {
+        Engine().execute(QStringLiteral("INSERT INTO tbtLogSheet (MachineNum, Empnum, LogDate, Direction, EntryMode, Source) "
+                                        "VALUES (?, '000001', ?, ?, 'C', 'Import')"),
+                         {m_machine, Stored(at), in ? QStringLiteral("I") : QStringLiteral("O")});
+    }
+    // Processes every employee over the period that starts on `start` (made the current one); the
+    // rows it leaves are what the period pays (a run replaces the employee's rows of any period).
+    void Process(QDate start)
+    {
+        Engine().execute(QStringLiteral("UPDATE tbcPayrollPeriod SET IsCurrent = CASE WHEN PeriodStart = ? THEN '1' ELSE '0' END"),
+                         {Stored(start)});
+        auto* f = Open<frmProcessDTR>();
+        msgs.Expect("Are you sure you want to process all employee?", vbYes);
+        msgs.Expect("Processing done!");
+        f->cmdProcessAll_Click();
+        f->close();
+        Screens().UnloadAll();
+        m_paid[start] = Processed();
+    }
+    // What the periods' last runs pay, by day and kind: the rows of each period's run together
+    // (a day both pay counts twice).
+    DayRows Paid() const
+    {
+        DayRows out;
+        for (const auto& [start, rows] : m_paid)
+            for (const auto& [key, worked] : rows) {
+                out[key].work += worked.work;
+                out[key].undertime += worked.undertime;
+            }
+        return out;
+    }
+    // The processed rows with minutes of work or undertime, by day and kind.
+    DayRows Processed()
+    {
+        DayRows out;
+        for (const QStringList& r : Rows(QStringLiteral("SELECT substr(CAST(TransDate AS TEXT), 1, 10), Kind, "
+                                                        "CAST(SUM(WorkMin) AS TEXT), CAST(SUM(UndertimeMin) AS TEXT) "
+                                                        "FROM tbtDataMonth WHERE Empnum = '000001' "
+                                                        "GROUP BY substr(CAST(TransDate AS TEXT), 1, 10), Kind")))
+            if (r[2].toLongLong() != 0 || r[3].toLongLong() != 0) out[{r[0], r[1]}] = {r[2].toLongLong(), r[3].toLongLong()};
+        return out;
+    }
+    // A log-sheet command's refusal, empty when it went through.
+    QString Refusal(const QString& text)
+    {
+        try {
+            db.rec->Execute(text);
+        } catch (const DbError& e) {
+            return e.Description();
+        }
+        return QString();
+    }
+
+    QString m_machine;
+    std::map<QDate, DayRows> m_paid;   // by the period's first day
+};
+
+const QDate kNov30(2026, 11, 30), kDec1(2026, 12, 1), kDec15(2026, 12, 15), kDec16(2026, 12, 16), kDec31(2026, 12, 31),
+    kJan1(2027, 1, 1);
+
+// A shift from midnight on a period's first day is worked from the arrival before midnight, which
+// the period reads; the period before it does not pay it, nor does its own day shift lose its
+// punches.
+TEST_F(PeriodPunches, AShiftFromMidnightOnAPeriodsFirstDayIsWorkedFromTheArrivalBeforeIt)
+{
+    Period(QDate(2026, 11, 30), QDate(2026, 11, 16), kNov30);
+    Period(kDec15, kDec1, kDec15);
+    Schedule(kNov30, "DS", MinuteOf(kNov30, 8), MinuteOf(kNov30, 17));
+    Schedule(kDec1, "G0", MinuteOf(kDec1, 0), MinuteOf(kDec1, 8));
+    Punched(MinuteOf(kNov30, 7, 58), true);
+    Punched(MinuteOf(kNov30, 17, 2), false);
+    Punched(MinuteOf(kNov30, 23, 54), true);
+    Punched(MinuteOf(kDec1, 8, 1), false);
+    for (const bool firstPeriodFirst : {true, false}) {
+        SCOPED_TRACE(firstPeriodFirst ? "the earlier period first" : "the later period first");
+        m_paid.clear();
+        Process(firstPeriodFirst ? QDate(2026, 11, 16) : kDec1);
+        Process(firstPeriodFirst ? kDec1 : QDate(2026, 11, 16));
+        const DayRows expected{{{"2026-11-30", "W"}, {540, 0}}, {{"2026-12-01", "W"}, {480, 0}}};
+        EXPECT_EQ(Paid(), expected);
+    }
+}
+
+// The night of a period's last day with overtime filed after it to the next afternoon: the night
+// and the overtime are worked, their punches read to the overtime's end and the hours after.
+TEST_F(PeriodPunches, TheOvertimeAfterTheLastNightIsWorkedToItsEnd)
+{
+    Period(kDec31, kDec16, kDec31);
+    Schedule(kDec31, "N10", MinuteOf(kDec31, 22), MinuteOf(kJan1, 6));
+    Overtime(kDec31, MinuteOf(kJan1, 6), MinuteOf(kJan1, 13));
+    Punched(MinuteOf(kDec31, 21, 55), true);
+    Punched(MinuteOf(kJan1, 13, 4), false);
+    Process(kDec16);
+    const DayRows expected{{{"2026-12-31", "W"}, {480, 0}}, {{"2026-12-31", "O"}, {420, 0}}};
+    EXPECT_EQ(Paid(), expected);
+}
+
+// The punches of a night across a period's end stay with the night's period, whichever period is
+// processed first and however often: the next period's shift after the night (and its overtime)
+// is worked from its own punches, and its rows never hold the night's minutes. A night worked
+// through into the next period's first shift, punched in and out once, pays each period its own
+// day's minutes.
+TEST_F(PeriodPunches, TheNightsPunchesStayWithTheNightsPeriod)
+{
+    Period(kDec15, kDec1, kDec15);
+    Period(kDec31, kDec16, kDec31);
+    const struct {
+        const char* what;
+        std::optional<Span> ot;   // overtime filed after the night
+        QString nextCode;         // the next day's shift
+        Span next;
+        std::vector<Punch> punches;
+        DayRows expected;
+    } cases[] = {
+        {"a night, then a shift from 14:00", std::nullopt, "AF", {MinuteOf(kDec16, 14), MinuteOf(kDec16, 22)},
+         {{MinuteOf(kDec15, 21, 52), true}, {MinuteOf(kDec16, 6, 5), false}, {MinuteOf(kDec16, 13, 50), true},
+          {MinuteOf(kDec16, 22, 5), false}},
+         {{{"2026-12-15", "W"}, {480, 0}}, {{"2026-12-16", "W"}, {480, 0}}}},
+        {"a night and overtime to 13:00, then a shift from 14:00", Span{MinuteOf(kDec16, 6), MinuteOf(kDec16, 13)}, "AF",
+         {MinuteOf(kDec16, 14), MinuteOf(kDec16, 22)},
+         {{MinuteOf(kDec15, 21, 52), true}, {MinuteOf(kDec16, 13, 4), false}, {MinuteOf(kDec16, 13, 55), true},
+          {MinuteOf(kDec16, 22, 2), false}},
+         {{{"2026-12-15", "W"}, {480, 0}}, {{"2026-12-15", "O"}, {420, 0}}, {{"2026-12-16", "W"}, {480, 0}}}},
+        {"a night, then a day shift from 08:00 with an arrival before the night's end", std::nullopt, "DS",
+         {MinuteOf(kDec16, 8), MinuteOf(kDec16, 17)},
+         {{MinuteOf(kDec15, 21, 52), true}, {MinuteOf(kDec16, 6, 2), false}, {MinuteOf(kDec16, 7, 40), true},
+          {MinuteOf(kDec16, 17, 1), false}},
+         {{{"2026-12-15", "W"}, {480, 0}}, {{"2026-12-16", "W"}, {540, 0}}}},
+        {"a night and overtime to 08:00 worked through into a day shift from 08:00", Span{MinuteOf(kDec16, 6), MinuteOf(kDec16, 8)},
+         "DS", {MinuteOf(kDec16, 8), MinuteOf(kDec16, 17)},
+         {{MinuteOf(kDec15, 21, 52), true}, {MinuteOf(kDec16, 17, 4), false}},
+         {{{"2026-12-15", "W"}, {480, 0}}, {{"2026-12-15", "O"}, {120, 0}}, {{"2026-12-16", "W"}, {540, 0}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sql(QStringLiteral("DELETE FROM tbtMultiSched; DELETE FROM tbtOvertime; DELETE FROM tbtLogSheet; DELETE FROM tbtDataMonth;"));
+        m_paid.clear();
+        Schedule(kDec15, "N10", MinuteOf(kDec15, 22), MinuteOf(kDec16, 6));
+        if (c.ot) Overtime(kDec15, c.ot->from, c.ot->to);
+        Schedule(kDec16, c.nextCode, c.next.from, c.next.to);
+        for (const Punch& p : c.punches) Punched(p.at, p.in);
+        for (const QDate first : {kDec1, kDec16, kDec1, kDec16}) Process(first);
+        EXPECT_EQ(Paid(), c.expected);
+        Process(kDec16);
+        Process(kDec1);
+        EXPECT_EQ(Paid(), c.expected);
+    }
+}
+
+// While the site locks timekeeping after the upload, a punch is refused by the day it belongs to:
+// an arrival at 23:54 for the next day's midnight shift belongs to that day, in an open period,
+// on every road that writes punches; one of the closed day is refused on each.
+TEST_F(PeriodPunches, TheLockJudgesAPunchByTheDayItBelongsTo)
+{
+    Setting(QStringLiteral("LockTimekeepingAfterUploadToPayroll"), QStringLiteral("1"));
+    Period(kNov30, QDate(2026, 11, 16), kNov30, true);
+    Period(kDec15, kDec1, kDec15);
+    Schedule(kNov30, "DS", MinuteOf(kNov30, 8), MinuteOf(kNov30, 17));
+    Schedule(kDec1, "G0", MinuteOf(kDec1, 0), MinuteOf(kDec1, 8));
+    const QString refusedNov30 = QStringLiteral("WARNING! Data has already been uploaded to payroll.\r\nThese days belong to a "
+                                                "period payroll has taken: 11/30/2026.\r\n");
+    const QString staged = QStringLiteral("INSERT INTO tbtHandpunch (MachineNum, Transdate, PunchType, Uploaded) VALUES ('%1', '%2', '%3', '0')");
+    const struct {
+        const char* what;
+        QString setUp;   // SQL run first (staged punches)
+        QString sent;
+        QString refusal;   // empty: taken
+    } cases[] = {
+        {"the upload of the staged punches, the midnight shift's arrival", staged.arg(m_machine, Stored(MinuteOf(kNov30, 23, 54)), "I"),
+         QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheetNEW "), QString()},
+        {"the upload of the staged punches, the day shift's departure", staged.arg(m_machine, Stored(MinuteOf(kNov30, 17, 5)), "O"),
+         QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheetNEW "), refusedNov30 + "Nothing was uploaded to the log sheet."},
+        {"one punch uploaded, the midnight shift's arrival", staged.arg(m_machine, Stored(MinuteOf(kNov30, 23, 55)), "I"),
+         QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheetNEW '%1', '11/30/2026 23:55:00', 'I'").arg(m_machine), QString()},
+        {"one punch uploaded, the day shift's arrival", staged.arg(m_machine, Stored(MinuteOf(kNov30, 7, 55)), "I"),
+         QStringLiteral("proc_TIMEKEEPING_Import_SaveToLogSheetNEW '%1', '11/30/2026 07:55:00', 'I'").arg(m_machine),
+         refusedNov30 + "Nothing was uploaded to the log sheet."},
+        {"an outbase log, the midnight shift's arrival", QString(),
+         QStringLiteral("proc_TIMEKEEPING_Save_OutbaseDTR '000001', '11/30/2026 23:50:00', 'I'"), QString()},
+        {"an outbase log, the day shift's departure", QString(),
+         QStringLiteral("proc_TIMEKEEPING_Save_OutbaseDTR '000001', '11/30/2026 17:10:00', 'O'"), refusedNov30 + "Nothing was saved."},
+        {"a punch added by correction, the midnight shift's arrival", QString(),
+         QStringLiteral("proc_TIMEKEEPING_AlteredLog_Save '000001', '11/30/2026', '23:45', '1', '000010', '11/30/2026', '23:45', '1', "
+                        "'0', 'forgot', '0'"),
+         QString()},
+        {"a punch added by correction, the day shift's departure", QString(),
+         QStringLiteral("proc_TIMEKEEPING_AlteredLog_Save '000001', '11/30/2026', '17:15', '3', '000010', '11/30/2026', '17:15', '3', "
+                        "'0', 'forgot', '0'"),
+         refusedNov30 + "Nothing was saved."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sql(QStringLiteral("DELETE FROM tbtHandpunch; DELETE FROM tbtLogSheet;"));
+        if (!c.setUp.isEmpty()) Sql(c.setUp);
+        EXPECT_EQ(Refusal(c.sent), c.refusal);
+        const qint64 written = Rows(QStringLiteral("SELECT CAST(COUNT(*) AS TEXT) FROM tbtLogSheet")).at(0).at(0).toLongLong();
+        EXPECT_EQ(written, c.refusal.isEmpty() ? 1 : 0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// generated histories
+
+// The punches paired as a clock's are paired: an IN sets the waiting IN, an OUT the waiting OUT;
+// a pair once both wait and the OUT is not before the IN.
+std::vector<Span> Pairs(const std::vector<Punch>& punches)
+{
+    std::vector<Span> out;
+    std::optional<Minute> in, o;
+    for (const Punch& p : punches) {
+        (p.in ? in : o) = p.at;
+        if (in && o && *o >= *in) {
+            out.push_back({*in, *o});
+            in.reset();
+            o.reset();
+        }
+    }
+    return out;
+}
+
+// The periods of a history: 12/12-12/15 and 12/16-12/19; the days drawn lie from 12/11 to 12/20.
+const QDate kFirstStart(2026, 12, 12), kFirstEnd(2026, 12, 15), kSecondStart(2026, 12, 16), kSecondEnd(2026, 12, 19);
+
+class PeriodPunchesGenerated : public PeriodPunches {
+protected:
+    void Run(unsigned seed);
+
+    std::mt19937 m_rng;
+    int Draw(int from, int to) { return std::uniform_int_distribution<int>(from, to)(m_rng); }
+    bool Chance(int percent) { return Draw(1, 100) <= percent; }
+
+public:
+    qint64 m_minutes = 0;   // minutes worked over the histories run
+    int m_edgeReads = 0;    // days whose work reached past their own calendar day (punches before or after it)
+    int m_workedThrough = 0;   // second periods' first days worked through from the night before
+};
+
+void PeriodPunchesGenerated::Run(unsigned seed)
+{
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    Clear();
+    m_paid.clear();
+    m_rng.seed(seed);
+    Period(kFirstEnd, kFirstStart, kFirstEnd);
+    Period(kSecondEnd, kSecondStart, kSecondEnd);
+
+    // Each day: a rest day, or one schedule (and overtime filed after it at times); its work is
+    // one pair at most, the arrival up to 20 minutes early or late, the departure around the end
+    // of the last window. The work of two days stays an hour apart at least.
+    std::vector<Punch> punches;
+    std::map<QDate, std::vector<Span>> windows;   // each day's schedule and filings
+    Minute lastEnd = MinuteOf(QDate(2026, 12, 10), 0);   // the end of the day before's last window
+    bool forgot = false;
+    for (QDate d(2026, 12, 11); d <= QDate(2026, 12, 20); d = d.addDays(1)) {
+        int kind = d == kSecondStart || Chance(25) ? Draw(0, 4) : Draw(0, 6);
+        // at the periods' edge, often an afternoon or night with overtime that ends on the hour the
+        // next period's first day's shift may start at (so that it may be worked through)
+        const bool toTheEdge = d == kFirstEnd && Chance(50);
+        if (toTheEdge) kind = Chance(50) ? 3 : 4;
+        int startHour = -1;
+        if (d == kSecondStart && Chance(60) && At(lastEnd).date() == d && At(lastEnd).time().minute() == 0)
+            startHour = At(lastEnd).time().hour();
+        if (startHour >= 0 && startHour <= 4) kind = 1;
+        if (startHour == 8) kind = 2;
+        if (startHour == 14) kind = 3;
+        // 0 rest day, 1 early shift from 00:00-04:00, 2 day shift, 3 afternoon, 4 night; 5-6 day shift
+        Span shift;
+        QString code;
+        if (kind == 0) {
+            RestDay(d);
+            continue;
+        }
+        if (kind == 1) {
+            const int h = startHour >= 0 && startHour <= 4 ? startHour : Draw(0, 4);
+            code = QStringLiteral("G%1").arg(h);
+            shift = {MinuteOf(d, h), MinuteOf(d, h + 8)};
+        } else if (kind == 3) {
+            code = QStringLiteral("AF");
+            shift = {MinuteOf(d, 14), MinuteOf(d, 22)};
+        } else if (kind == 4) {
+            code = QStringLiteral("N10");
+            shift = {MinuteOf(d, 22), MinuteOf(d, 30)};
+        } else {
+            code = QStringLiteral("DS");
+            shift = {MinuteOf(d, 8), MinuteOf(d, 17)};
+        }
+        if (shift.from < lastEnd) {   // the day before still works: a rest day
+            RestDay(d);
+            continue;
+        }
+        Schedule(d, code, shift.from, shift.to);
+        windows[d].push_back(shift);
+        Minute end = shift.to;
+        if (toTheEdge || Chance(40)) {   // overtime after the shift, up to 7 hours (after a night, to the next afternoon)
+            Span ot{shift.to, shift.to + 30 * Draw(1, 14)};
+            if (toTheEdge) ot.to = shift.to + 60 * (kind == 4 ? (Chance(50) ? 2 : 8) : Draw(1, 6));
+            Overtime(d, ot.from, ot.to);
+            windows[d].push_back(ot);
+            end = ot.to;
+        }
+        const Minute windowsBefore = lastEnd;
+        lastEnd = end;
+        if (Chance(10)) continue;   // absent
+        const Minute lastPunch = punches.empty() ? 0 : punches.back().at;
+        // (an arrival inside the day before's window would put two pairs in it: each window
+        // here holds one pair at most)
+        const Minute in = std::max({shift.from + Draw(-20, 20), lastPunch + 1, windowsBefore});
+        Minute out = end + Draw(-30, 20);
+        if (Chance(15)) out = in + Draw(60, std::max(61, int(out - in)));   // leaves early
+        out = std::max(out, in + 1);
+        const bool edge = At(in).date() != d || At(out).date() != d;
+        if (edge && (d == kFirstEnd || d == kSecondStart)) ++m_edgeReads;
+        // worked through from the day before's window that ends where this one starts: its OUT
+        // and this IN never punched
+        // (always when its OUT lies inside this day's window)
+        if (windowsBefore == shift.from && !punches.empty() && !punches.back().in && punches.back().at >= shift.from - 30 &&
+            (punches.back().at > shift.from || Chance(50))) {
+            punches.pop_back();
+            punches.push_back({out, false});
+            if (d == kSecondStart) ++m_workedThrough;
+            continue;
+        }
+        // one forgotten punch a history at most
+        const int forget = !forgot && Chance(8) ? Draw(1, 2) : 0;
+        forgot = forgot || forget != 0;
+        if (forget != 1) punches.push_back({in, true});
+        if (forget != 2) punches.push_back({out, false});
+    }
+    for (const Punch& p : punches) Punched(p.at, p.in);
+
+    // both periods processed, in either order, and again at random
+    std::vector<QDate> runs = Chance(50) ? std::vector<QDate>{kFirstStart, kSecondStart} : std::vector<QDate>{kSecondStart, kFirstStart};
+    if (Chance(40)) runs.push_back(Chance(50) ? kFirstStart : kSecondStart);
+    for (const QDate start : runs) Process(start);
+
+    // the model: each minute of a day's window a pair covers is the day's, once (the windows of a
+    // day never overlap)
+    const std::vector<Span> pairs = Pairs(punches);
+    std::map<QString, qint64> model, processed;
+    for (const auto& [day, spans] : windows) {
+        if (day < kFirstStart || day > kSecondEnd) continue;
+        for (const Span& w : spans)
+            for (const Span& p : pairs) {
+                const Minute covered = Span{std::max(w.from, p.from), std::min(w.to, p.to)}.Length();
+                if (covered > 0) model[day.toString(Qt::ISODate)] += covered;
+            }
+    }
+    for (const auto& [key, worked] : Paid())
+        if (worked.work > 0) processed[key.first] += worked.work;
+    EXPECT_EQ(processed, model);
+    if (processed != model) {
+        for (const auto& [day, spans] : windows)
+            for (const Span& w : spans)
+                std::cout << "  window of " << day.toString(Qt::ISODate).toStdString() << ": " << Stored(w.from).toStdString()
+                          << " - " << Stored(w.to).toStdString() << "\n";
+        for (const Punch& p : punches) std::cout << "  punch " << Stored(p.at).toStdString() << (p.in ? " I" : " O") << "\n";
+    }
+    for (const auto& [day, minutes] : processed) m_minutes += minutes;
+}
+
+} // namespace
+
+TEST_F(PeriodPunchesGenerated, EveryMinuteOfTwoPeriodsIsWorkedByTheDayThatOwnsItsPunches)
+{
+    bool ok = false;
+    int seeds = qEnvironmentVariableIntValue("TALLORA_PERIODPUNCHES_SEEDS", &ok);
+    if (!ok) seeds = qgetenv("TALLORA_TEST_ENGINE") == "postgres" ? 300 : 400;
+    int first = qEnvironmentVariableIntValue("TALLORA_PERIODPUNCHES_FIRST_SEED", &ok);
+    if (!ok) first = 1;
+    for (unsigned seed : kFixedSeeds) Run(seed);
+    for (int i = 0; i < seeds && !HasFailure(); ++i) Run(unsigned(first + i));
+    std::cout << "[ HISTORY  ] " << std::size(kFixedSeeds) << " fixed seeds and " << seeds << " histories from seed " << first
+              << ": " << m_minutes << " minutes worked, " << m_edgeReads << " edge days worked past their own date, "
+              << m_workedThrough << " worked through from the period before\n";
+    // the histories reach the edge (a generator that never works past a period's edge proves little)
+    if (seeds >= 20) EXPECT_GT(m_edgeReads, 0);
+}
