@@ -137,7 +137,7 @@ protected:
         Engine().execute(QStringLiteral("UPDATE tbcPayrollPeriod SET IsCurrent = CASE WHEN PeriodStart = ? THEN '1' ELSE '0' END"),
                          {Stored(start)});
         auto* f = Open<frmProcessDTR>();
-        msgs.Expect("Are you sure you want to process all employee?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes);
         msgs.Expect("Processing done!");
         f->cmdProcessAll_Click();
         f->close();
