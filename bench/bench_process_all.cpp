@@ -446,8 +446,10 @@ BENCHMARK(BM_ProcessAllEmployeesAfterAYear)->Arg(2000)->Unit(benchmark::kSecond)
 // server as TALLORA_BENCH_USER (default 001007, the demo's level-02 timekeeper, her reach held by
 // the database as the login holds it) on a session of her own, one after the other, so that the
 // three of a round meet the same load. Reports the median of each, "server_over_file" (the median
-// of the rounds' server run over their file run) and "user_over_admin" (the median of the rounds'
-// user's time a saved row over the administrator's).
+// of the rounds' server run over their file run), "cpu_server_over_file" (the same of the
+// processor time: the program's and, with TALLORA_BENCH_SERVER_PID, the server's processes' over
+// the file run's; a figure that the machine's other work leaves nearly alone) and
+// "user_over_admin" (the median of the rounds' user's time a saved row over the administrator's).
 void BM_ProcessAllServerBesideFile(benchmark::State& state)
 {
     const QString serverUri = bench::BenchServerUri();
@@ -488,11 +490,17 @@ void BM_ProcessAllServerBesideFile(benchmark::State& state)
     // the administrator's runs: the statements sent to the server and the waits for its answers
     // (round trips), and the program's own processor time
     std::vector<double> adminStatements, adminWaits, serverCpu;
+    // the processor time of the file's runs (the program alone), and of the server's (the program
+    // and the server's processes together) over it: the work each takes, whatever the machine's
+    // load did to the wall time
+    std::vector<double> fileCpu, cpuServerOverFile;
     QStringList adminList, userList;
     qint64 adminRows = 0, userRows = 0;
     for (auto _ : state) {
         for (int round = 0; round < Runs(); ++round) {
+            const double fileCpuBefore = ThreadCpuSeconds();
             onFile.push_back(run(*file, QString(), nullptr));
+            fileCpu.push_back(ThreadCpuSeconds() - fileCpuBefore);
             const double serverCpuBefore = ServerCpuSeconds();
             const server::pg::ExchangeCounts before = server::pg::Exchanges();
             const double cpuBefore = ThreadCpuSeconds();
@@ -502,6 +510,7 @@ void BM_ProcessAllServerBesideFile(benchmark::State& state)
             adminStatements.push_back(double(after.statements - before.statements));
             adminWaits.push_back(double(after.waits - before.waits));
             serverCpu.push_back(ServerCpuSeconds() - serverCpuBefore);
+            cpuServerOverFile.push_back((adminCpu.back() + serverCpu.back()) / fileCpu.back());
             asUser.push_back(run(*theirs, user, &userList));
             if (round == 0) {
                 // the rows each run saves: every processed row, and those of her employees
@@ -537,6 +546,8 @@ void BM_ProcessAllServerBesideFile(benchmark::State& state)
     state.counters["server_over_file"] = Median(serverOverFile);
     state.counters["client_cpu_s"] = Median(adminCpu);
     state.counters["server_cpu_s"] = Median(serverCpu);
+    state.counters["file_cpu_s"] = Median(fileCpu);
+    state.counters["cpu_server_over_file"] = Median(cpuServerOverFile);
     state.counters["statements_per_employee"] = Median(adminStatements) / double(adminList.size());
     state.counters["waits_per_employee"] = Median(adminWaits) / double(adminList.size());
     state.counters["user_over_admin"] = Median(userOverAdmin);
