@@ -5,19 +5,11 @@
 # demo's period the half-month just ended), the 29th of February of a leap year and a 16th in June.
 # TALLORA_TEST_DATES overrides them ("YYYY-MM-DD HH:MM:SS" each, separated by commas). The script
 # tests (label script) read no clock and are left out.
-# After scripts/test.sh, only the tests that its run found reading the program's clock (directly
-# or in a program of ours they start) are run again: a test that never reads it runs the same
-# whatever the day. The lists are in $build/clock-readers/, one a test program; a program
-# without one, or with one older than the program, runs every test. TALLORA_TEST_DATES_ALL=1
-# runs every test at each day.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 IFS=',' read -r -a days <<< "${TALLORA_TEST_DATES:-2027-01-01 10:00:00,2028-02-29 10:00:00,2027-06-16 10:00:00}"
 cd "$build"
-if [ -z "${TALLORA_TEST_DATES_ALL:-}" ] && [ -d "$build/clock-readers" ]; then
-  export TALLORA_ONLY_CLOCK_READERS="$build/clock-readers"
-fi
 for day in "${days[@]}"; do
   echo "== every test as on $day"
   # (the clock starts at that moment and runs on; timeouts keep the real monotonic clock)

@@ -9,10 +9,7 @@ bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh"
 build="${BUILD_DIR:-$root/build}"
 cd "$build"
-# The run writes which tests read the program's clock (clock-readers/, one list a test program):
-# scripts/test-dates.sh repeats only those at its other days, the others cannot differ there.
-rm -rf "$build/clock-readers"
-TALLORA_CLOCK_READERS="$build/clock-readers" QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
 
 if [ -z "${TALLORA_TEST_PG:-}" ]; then
   # Under /tmp: as root the cluster runs as the user postgres, who may not reach the checkout.

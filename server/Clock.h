@@ -15,10 +15,4 @@ QDate ClockToday();
 // system's clock. For tests.
 void SetClock(const QDateTime& moment);
 
-// How many times this process has read the clock (ClockNow, ClockToday, the stored "now" of
-// saves and GetDate()): the test runner tells the tests that read it, the only ones another day
-// could change. A program started with TALLORA_CLOCK_READ_MARK set leaves that file at its first
-// read, so that a test that starts one knows it read the clock too.
-quint64 ClockReads();
-
 } // namespace tallora::server

@@ -3,7 +3,6 @@
 #include "server/tsql/DateTimeText.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <atomic>
 #include <limits>
 #include <optional>
@@ -136,26 +135,10 @@ QString StoredText(const QDate& d)
 namespace {
 // Milliseconds the clock runs ahead of the system's; 0 unless a test moved it.
 std::atomic<qint64> g_clockOffset{0};
-// How many times the clock was read (ClockReads).
-std::atomic<quint64> g_clockReads{0};
-
-// A read of the clock counted; the process's first also leaves the file that
-// TALLORA_CLOCK_READ_MARK names, if any (a test runner's mark that a program it started read it).
-void CountClockRead()
-{
-    if (g_clockReads.fetch_add(1, std::memory_order_relaxed) != 0) return;
-    const QString mark = qEnvironmentVariable("TALLORA_CLOCK_READ_MARK");
-    if (mark.isEmpty()) return;
-    QFile file(mark);
-    (void)file.open(QIODevice::WriteOnly);
-}
 } // namespace
-
-quint64 ClockReads() { return g_clockReads.load(std::memory_order_relaxed); }
 
 QDateTime ClockNow()
 {
-    CountClockRead();
     const qint64 offset = g_clockOffset.load(std::memory_order_relaxed);
     const QDateTime now = QDateTime::currentDateTime();
     return offset ? now.addMSecs(offset) : now;
@@ -175,7 +158,6 @@ QString StoredNow()
 {
     thread_local qint64 second = std::numeric_limits<qint64>::min();
     thread_local QString text;
-    CountClockRead();
     // (the clock's instant read without the zone: a local date-time asks for it on every read)
     const qint64 ms = QDateTime::currentMSecsSinceEpoch() + g_clockOffset.load(std::memory_order_relaxed);
     if (const qint64 now = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000); now != second) {

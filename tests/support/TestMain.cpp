@@ -1,6 +1,4 @@
 #include "platform/ui/ScriptedMessages.h"
-#include "tests/support/ClockReaders.h"
-
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -11,8 +9,5 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     // An unexpected message box fails the test that raised it.
     tallora::ScriptedMessages::SetFailureReporter([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
-    // Which tests read the clock (scripts/test.sh), or only those (scripts/test-dates.sh).
-    if (const QString dir = qEnvironmentVariable("TALLORA_CLOCK_READERS"); !dir.isEmpty()) tallora::test::WatchClockReaders(dir);
-    if (const QString dir = qEnvironmentVariable("TALLORA_ONLY_CLOCK_READERS"); !dir.isEmpty()) tallora::test::OnlyClockReaders(dir);
     return RUN_ALL_TESTS();
 }
