@@ -15,6 +15,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <unistd.h>
+#include <ctime>
+#include <QFile>
+#include <QDir>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -26,6 +30,38 @@
 #endif
 
 namespace tallora::bench {
+
+// The processor time this thread has had: the part of a run's time that the machine's load does
+// not stretch (the program's own is read the same way, from its main thread's schedstat).
+inline double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The processor time the server's processes have had: the children of the postmaster whose
+// process number TALLORA_BENCH_SERVER_PID gives (a cluster on this machine); 0 without it.
+inline double ServerCpuSeconds()
+{
+    bool ok = false;
+    const qint64 postmaster = qEnvironmentVariableIntValue("TALLORA_BENCH_SERVER_PID", &ok);
+    if (!ok) return 0;
+    double total = 0;
+    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        name.toLongLong(&number);
+        if (!number) continue;
+        QFile stat(QStringLiteral("/proc/") + name + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray text = stat.readAll();
+        // after the command's name (in parentheses): state, ppid, ..., utime and stime 12th and 13th
+        const QList<QByteArray> f = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (f.size() < 13 || f[1].toLongLong() != postmaster) continue;
+        total += double(f[11].toLongLong() + f[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+    }
+    return total;
+}
 
 // Answers every question with Yes and every notice with OK, without showing anything.
 class YesMessages : public MessageService {

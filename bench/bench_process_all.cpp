@@ -122,38 +122,6 @@ double Median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// The processor time this thread has had: the part of a run's time that the machine's load does
-// not stretch (the program's own is read the same way, from its main thread's schedstat).
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-// The processor time the server's processes have had: the children of the postmaster whose
-// process number TALLORA_BENCH_SERVER_PID gives (a cluster on this machine); 0 without it.
-double ServerCpuSeconds()
-{
-    bool ok = false;
-    const qint64 postmaster = qEnvironmentVariableIntValue("TALLORA_BENCH_SERVER_PID", &ok);
-    if (!ok) return 0;
-    double total = 0;
-    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        name.toLongLong(&number);
-        if (!number) continue;
-        QFile stat(QStringLiteral("/proc/") + name + QStringLiteral("/stat"));
-        if (!stat.open(QIODevice::ReadOnly)) continue;
-        const QByteArray text = stat.readAll();
-        // after the command's name (in parentheses): state, ppid, ..., utime and stime 12th and 13th
-        const QList<QByteArray> f = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (f.size() < 13 || f[1].toLongLong() != postmaster) continue;
-        total += double(f[11].toLongLong() + f[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
-    }
-    return total;
-}
-
 int Runs()
 {
     bool ok = false;
@@ -371,11 +339,11 @@ void ProcessAllEmployees(benchmark::State& state, bool afterAYear)
         periodFrom = server::StoredText(first).toStdString();
         periodTo = server::StoredText(last.addDays(1)).toStdString();
         const auto processAll = [&] {
-            const double cpuStart = ThreadCpuSeconds();
+            const double cpuStart = bench::ThreadCpuSeconds();
             const auto start = std::chrono::steady_clock::now();
             screen.cmdProcessAll_Click();
             runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            cpus.push_back(ThreadCpuSeconds() - cpuStart);
+            cpus.push_back(bench::ThreadCpuSeconds() - cpuStart);
         };
         for (int run = Runs(); run > 0; --run) processAll();
         // the peak of the runs themselves, before the raw insert's copy of the rows
@@ -446,8 +414,10 @@ BENCHMARK(BM_ProcessAllEmployeesAfterAYear)->Arg(2000)->Unit(benchmark::kSecond)
 // server as TALLORA_BENCH_USER (default 001007, the demo's level-02 timekeeper, her reach held by
 // the database as the login holds it) on a session of her own, one after the other, so that the
 // three of a round meet the same load. Reports the median of each, "server_over_file" (the median
-// of the rounds' server run over their file run) and "user_over_admin" (the median of the rounds'
-// user's time a saved row over the administrator's).
+// of the rounds' server run over their file run), "cpu_server_over_file" (the same of the
+// processor time: the program's and, with TALLORA_BENCH_SERVER_PID, the server's processes' over
+// the file run's; a figure that the machine's other work leaves nearly alone) and
+// "user_over_admin" (the median of the rounds' user's time a saved row over the administrator's).
 void BM_ProcessAllServerBesideFile(benchmark::State& state)
 {
     const QString serverUri = bench::BenchServerUri();
@@ -488,20 +458,27 @@ void BM_ProcessAllServerBesideFile(benchmark::State& state)
     // the administrator's runs: the statements sent to the server and the waits for its answers
     // (round trips), and the program's own processor time
     std::vector<double> adminStatements, adminWaits, serverCpu;
+    // the processor time of the file's runs (the program alone), and of the server's (the program
+    // and the server's processes together) over it: the work each takes, whatever the machine's
+    // load did to the wall time
+    std::vector<double> fileCpu, cpuServerOverFile;
     QStringList adminList, userList;
     qint64 adminRows = 0, userRows = 0;
     for (auto _ : state) {
         for (int round = 0; round < Runs(); ++round) {
+            const double fileCpuBefore = bench::ThreadCpuSeconds();
             onFile.push_back(run(*file, QString(), nullptr));
-            const double serverCpuBefore = ServerCpuSeconds();
+            fileCpu.push_back(bench::ThreadCpuSeconds() - fileCpuBefore);
+            const double serverCpuBefore = bench::ServerCpuSeconds();
             const server::pg::ExchangeCounts before = server::pg::Exchanges();
-            const double cpuBefore = ThreadCpuSeconds();
+            const double cpuBefore = bench::ThreadCpuSeconds();
             asAdmin.push_back(run(*server.Cn(), QString(), &adminList));
-            adminCpu.push_back(ThreadCpuSeconds() - cpuBefore);
+            adminCpu.push_back(bench::ThreadCpuSeconds() - cpuBefore);
             const server::pg::ExchangeCounts after = server::pg::Exchanges();
             adminStatements.push_back(double(after.statements - before.statements));
             adminWaits.push_back(double(after.waits - before.waits));
-            serverCpu.push_back(ServerCpuSeconds() - serverCpuBefore);
+            serverCpu.push_back(bench::ServerCpuSeconds() - serverCpuBefore);
+            cpuServerOverFile.push_back((adminCpu.back() + serverCpu.back()) / fileCpu.back());
             asUser.push_back(run(*theirs, user, &userList));
             if (round == 0) {
                 // the rows each run saves: every processed row, and those of her employees
@@ -537,6 +514,8 @@ void BM_ProcessAllServerBesideFile(benchmark::State& state)
     state.counters["server_over_file"] = Median(serverOverFile);
     state.counters["client_cpu_s"] = Median(adminCpu);
     state.counters["server_cpu_s"] = Median(serverCpu);
+    state.counters["file_cpu_s"] = Median(fileCpu);
+    state.counters["cpu_server_over_file"] = Median(cpuServerOverFile);
     state.counters["statements_per_employee"] = Median(adminStatements) / double(adminList.size());
     state.counters["waits_per_employee"] = Median(adminWaits) / double(adminList.size());
     state.counters["user_over_admin"] = Median(userOverAdmin);

@@ -8,7 +8,9 @@
 // made and processed in a database of its own there.
 // TALLORA_BENCH_REPORTS (catalogue codes, e.g. "5,31,32,33"): those reports alone.
 // Prints each report's median and its first run, slowest first, with the median of each step
-// (preparation, query, layout, first page drawn), and the slowest median as a counter.
+// (preparation, query, layout, first page drawn) and of its processor time (the program's, and
+// with TALLORA_BENCH_SERVER_PID, the postmaster's process number, the server's processes'; to the
+// system's tick, 10 ms), and the slowest median as a counter.
 #include "core/UserReach.h"
 #include "bench/BenchSupport.h"
 #include "processing/frmProcessDTR.h"
@@ -34,6 +36,9 @@ struct ReportRun {
     std::vector<double> seconds;
     // each run's steps: preparation, query, layout, first page drawn
     std::vector<double> steps[4];
+    // each run's processor time: the program's (this thread), and with TALLORA_BENCH_SERVER_PID
+    // the server's processes'
+    std::vector<double> programCpu, serverCpu;
     int pages = 0;
     size_t rows = 0;
 };
@@ -99,6 +104,7 @@ std::vector<ReportRun> EveryReport()
 // One report to its first page drawn; its seconds.
 double FirstPage(Connection& cn, ReportRun& r)
 {
+    const double programBefore = bench::ThreadCpuSeconds(), serverBefore = bench::ServerCpuSeconds();
     QElapsedTimer t;
     t.start();
     qint64 at = 0;
@@ -126,6 +132,8 @@ double FirstPage(Connection& cn, ReportRun& r)
     }
     step(3);
     const double seconds = t.nsecsElapsed() / 1e9;
+    r.programCpu.push_back(bench::ThreadCpuSeconds() - programBefore);
+    r.serverCpu.push_back(bench::ServerCpuSeconds() - serverBefore);
     r.pages = report->PageCount();
     r.rows = report->Rows().size();
     return seconds;
@@ -188,11 +196,12 @@ void BM_EveryReportFirstPage(benchmark::State& state)
     std::vector<std::pair<double, const ReportRun*>> order;
     for (const ReportRun& r : reports) order.emplace_back(Median(r.seconds), &r);
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::printf("%-40s %10s %10s %7s %8s %8s %8s %8s %8s\n", "report (code, file)", "median s", "first s", "pages", "rows",
-                "prep", "query", "layout", "paint");
+    std::printf("%-40s %10s %10s %7s %8s %8s %8s %8s %8s %8s %8s\n", "report (code, file)", "median s", "first s", "pages", "rows",
+                "prep", "query", "layout", "paint", "cpu", "srv cpu");
     for (const auto& [median, r] : order)
-        std::printf("%-40s %10.3f %10.3f %7d %8zu %8.3f %8.3f %8.3f %8.3f\n", qPrintable(r->name), median, r->seconds.front(),
-                    r->pages, r->rows, Median(r->steps[0]), Median(r->steps[1]), Median(r->steps[2]), Median(r->steps[3]));
+        std::printf("%-40s %10.3f %10.3f %7d %8zu %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f\n", qPrintable(r->name), median,
+                    r->seconds.front(), r->pages, r->rows, Median(r->steps[0]), Median(r->steps[1]), Median(r->steps[2]),
+                    Median(r->steps[3]), Median(r->programCpu), Median(r->serverCpu));
     std::printf("slowest first page: %s, median %.3f s\n", qPrintable(order.front().second->name.trimmed()),
                 order.front().first);
     std::fflush(stdout);

@@ -84,9 +84,13 @@ endfunction()
 # configure with TALLORA_TEST_EACH=ON for a ctest test of each.
 option(TALLORA_TEST_EACH "ctest runs each test of a test program as a test of its own" OFF)
 
-# tallora_test(NAME LINKS ...): one GoogleTest program from every .cpp in the current folder.
+# tallora_test(NAME LINKS ... [APART Suite.Test ...]): one GoogleTest program from every .cpp in
+# the current folder. Each test named APART (one that takes most of the program's time) is a ctest
+# test of its own (NAME.Suite.Test, COST TALLORA_TEST_COST_NAME.Suite.Test), the program's other
+# tests another (NAME): on two cores ctest runs them side by side, where the whole program would
+# run on one core while the other has finished everything else.
 function(tallora_test name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINKS;APART" ${ARGN})
   file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${name} ${found})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock)
@@ -98,7 +102,21 @@ function(tallora_test name)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                          PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   else()
-    add_test(NAME ${name} COMMAND ${name})
+    set(others "")
+    foreach(apart IN LISTS ARG_APART)
+      add_test(NAME ${name}.${apart} COMMAND ${name} --gtest_filter=${apart})
+      set_tests_properties(${name}.${apart} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      if(DEFINED TALLORA_TEST_COST_${name}.${apart})
+        set_tests_properties(${name}.${apart} PROPERTIES COST ${TALLORA_TEST_COST_${name}.${apart}})
+      endif()
+      string(APPEND others ":${apart}")
+    endforeach()
+    if(others)
+      string(SUBSTRING "${others}" 1 -1 others)
+      add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${others})
+    else()
+      add_test(NAME ${name} COMMAND ${name})
+    endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     if(DEFINED TALLORA_TEST_COST_${name})
       set_tests_properties(${name} PROPERTIES COST ${TALLORA_TEST_COST_${name}})

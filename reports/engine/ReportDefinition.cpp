@@ -63,6 +63,10 @@ const char* const kCatalogueFields[30] = {
 // earlier of DateFrom and @YearToDate's January 1 to DateTo: a range across January 1 begins
 // before the year it ends in);
 // @LeaveShare(e, d, c) is the share of leave code c in employee e's day d.
+// A stored date-time is "yyyy-MM-dd HH:mm:ss", as every save writes it: its day is its first ten
+// characters, which a server compares (and hashes) as it stands, where a day worked out with
+// date() for each row and each pair of rows cost a server most of these reports' time (the
+// lower bound lets an index on the employee and the date start at the day).
 const char* const kLeaveDays =
     "(SELECT x.Empnum AS Empnum, date(x.TransDate) || ' 00:00:00' AS Day, x.ShiftCode AS Code "
     "FROM tbtDataMonth x JOIN tbcShifts xk ON xk.Code = x.ShiftCode "
@@ -71,25 +75,26 @@ const char* const kLeaveDays =
     "SELECT s.Empnum, date(s.sDate) || ' 00:00:00', s.Code "
     "FROM tbtMultiSched s JOIN tbcShifts sk ON sk.Code = s.Code "
     "WHERE sk.PayType = '2' AND @Range(s.sDate) "
-    "AND NOT EXISTS (SELECT 1 FROM tbtDataMonth z WHERE z.Empnum = s.Empnum AND z.TransDate >= date(s.sDate) "
-    "AND z.TransDate < date(s.sDate, '+1 day')))";
+    "AND NOT EXISTS (SELECT 1 FROM tbtDataMonth z WHERE z.Empnum = s.Empnum AND z.TransDate >= substr(s.sDate, 1, 10) "
+    "AND substr(z.TransDate, 1, 10) = substr(s.sDate, 1, 10)))";
 // (\1 employee, \2 day, \3 code; the aliases are the shorthand's own, so that the caller's do
 // not shadow them)
 #define TALLORA_SCHEDULED_MINUTES                                                                   \
     "CASE WHEN lss.TimeIn IS NULL OR lss.TimeOut IS NULL OR lss.TimeOut <= lss.TimeIn THEN 0 "      \
     "ELSE (julianday(lss.TimeOut) - julianday(lss.TimeIn)) * 1440 END"
 const char* const kLeaveShare =
-    "(CASE WHEN EXISTS (SELECT 1 FROM tbtDataMonth lsz WHERE lsz.Empnum = \\1 AND lsz.TransDate >= date(\\2) "
-    "AND lsz.TransDate < date(\\2, '+1 day')) "
+    "(CASE WHEN EXISTS (SELECT 1 FROM tbtDataMonth lsz WHERE lsz.Empnum = \\1 AND lsz.TransDate >= substr(\\2, 1, 10) "
+    "AND substr(lsz.TransDate, 1, 10) = substr(\\2, 1, 10)) "
     "THEN (SELECT CASE WHEN SUM(lsx.SchedMin) > 0 "
     "THEN SUM(CASE WHEN lsx.ShiftCode = \\3 THEN lsx.SchedMin ELSE 0 END) * 1.0 / SUM(lsx.SchedMin) "
     "ELSE MAX(CASE WHEN lsx.ShiftCode = \\3 THEN 1.0 ELSE 0 END) END "
-    "FROM tbtDataMonth lsx WHERE lsx.Empnum = \\1 AND lsx.Kind = 'W' AND lsx.TransDate >= date(\\2) "
-    "AND lsx.TransDate < date(\\2, '+1 day')) "
+    "FROM tbtDataMonth lsx WHERE lsx.Empnum = \\1 AND lsx.Kind = 'W' AND lsx.TransDate >= substr(\\2, 1, 10) "
+    "AND substr(lsx.TransDate, 1, 10) = substr(\\2, 1, 10)) "
     "ELSE (SELECT CASE WHEN SUM(" TALLORA_SCHEDULED_MINUTES ") > 0 "
     "THEN SUM(CASE WHEN lss.Code = \\3 THEN " TALLORA_SCHEDULED_MINUTES " ELSE 0 END) * 1.0 / SUM(" TALLORA_SCHEDULED_MINUTES ") "
     "ELSE MAX(CASE WHEN lss.Code = \\3 THEN 1.0 ELSE 0 END) END "
-    "FROM tbtMultiSched lss WHERE lss.Empnum = \\1 AND lss.sDate >= date(\\2) AND lss.sDate < date(\\2, '+1 day')) END)";
+    "FROM tbtMultiSched lss WHERE lss.Empnum = \\1 AND lss.sDate >= substr(\\2, 1, 10) "
+    "AND substr(lss.sDate, 1, 10) = substr(\\2, 1, 10)) END)";
 #undef TALLORA_SCHEDULED_MINUTES
 
 QString ExpandQuery(QString q)

@@ -399,6 +399,30 @@ TEST_F(GoldenReports, LeavesAndAbsencesTakeAShiftWithoutARestDayFlagForAWorkingO
               "000001 2021-01-20 ABSENT,000001 2021-01-21 VACATION LEAVE,000002 2021-01-19 ABSENT,000002 2021-01-20 SICK LEAVE");
 }
 
+// Absences lists a processed working day once when none of its rows holds a minute of work, its
+// scheduled minutes summed over the rows: not a split day worked in one half, nor a leave day.
+TEST_F(GoldenReports, AbsencesListADayWithoutAMinuteOfWorkInAnyOfItsRows)
+{
+    Sql(QStringLiteral(R"(
+INSERT INTO tbtDataMonth (Empnum, TransDate, TimeIn, TimeOut, SchedMin, TardyMin, UndertimeMin, WorkMin, Type, ShiftCode, NPMin, Kind, HolidayMin) VALUES
+  ('000003', '2021-01-19 00:00:00', NULL, NULL, 240, 0, 0, 0, '1', 'D8', 0, 'W', 0),
+  ('000003', '2021-01-19 00:00:00', '2021-01-19 13:00:00', '2021-01-19 17:00:00', 240, 0, 0, 240, '1', 'D8', 0, 'W', 0),
+  ('000003', '2021-01-20 00:00:00', NULL, NULL, 240, 0, 0, 0, '1', 'D8', 0, 'W', 0),
+  ('000003', '2021-01-20 00:00:00', NULL, NULL, 240, 0, 0, 0, '1', 'D8', 0, 'W', 0),
+  ('000003', '2021-01-21 00:00:00', NULL, NULL, 480, 0, 0, 0, '2', 'VL', 0, 'W', 0);
+)"));
+    ReportFilters f;
+    f.dateFrom = QDate(2021, 1, 16);
+    f.dateTo = QDate(2021, 1, 31);
+    const CatalogueEntry* entry = FindReport(2);
+    ASSERT_NE(entry, nullptr);
+    const auto report = OpenCatalogueReport(*entry, f);
+    // columns: DATE DAY SHIFT SCHEDULED (H:MM) DAYS
+    EXPECT_EQ(LinesOf(*report, QStringLiteral("000003")),
+              (std::vector<QStringList>{{QStringLiteral("01/20/2021"), QStringLiteral("Wed"), QStringLiteral("D8"),
+                                         QStringLiteral("8:00"), QString()}}));
+}
+
 // The fingerprint report lists the employees with an enrolled print, with their fingers, under
 // the catalogue's title for its code.
 TEST_F(GoldenReports, TheFingerprintReportListsTheEnrolledEmployees)
