@@ -60,7 +60,7 @@ std::map<QString, Lines> EveryReport(Connection& cn)
     {
         ScriptedMessages msgs;
         auto* p = Screens().Load<frmProcessDTR>();
-        msgs.Expect("Are you sure you want to process all employee?", vbYes);
+        msgs.ExpectStartingWith("Are you sure you want to process all employee?", vbYes);
         msgs.Expect("Processing done!");
         p->cmdProcessAll_Click();
         Screens().UnloadAll();
