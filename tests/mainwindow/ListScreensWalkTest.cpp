@@ -9,14 +9,16 @@
 // the list lights the record the boxes show; New leaves Edit and Delete off. After every Save or
 // Delete: the screen's table differs only in the record shown (and in a record the boxes name
 // that was not stored, a new one); every journal row added names a record written; a question
-// before a write names the record written; a write says so, and a press that writes nothing
-// says why (or its question was answered No). Each sequence starts from the same stored rows.
+// before a write names the record written; a No or Cancel to it writes nothing; a write says so,
+// and a press that writes nothing says why (or its question was answered No). Each sequence
+// starts from the same stored rows.
 //
 // Each screen is described in a file of its area (ListWalk.h says what a description holds); a
 // screen with a list and a writing button or menu item and no description fails the walk's own
 // check (every screen of the dispatcher's table, and every other registered screen), unless
-// kNotWalked names it with why. A screen whose write takes every record its list shows (Batch
-// Update Schedule) has the whole list as its record.
+// kNotWalked names it with why. A screen whose write takes a set of records at once (every
+// employee Batch Update Schedule lists, the employees ticked on Upload to Payroll (Individual))
+// has that set as its record: its question names each of them, and no other record listed.
 //
 // TALLORA_WALK_SEQUENCES sets the sequences per screen (default 80), TALLORA_WALK_FIRST_SEED the
 // first seed, TALLORA_WALK_SCREEN one dispatcher key to walk alone, TALLORA_WALK_TRACE prints
@@ -73,11 +75,9 @@ std::vector<ScreenFactory>& tallora::walk::Described()
 namespace {
 
 // Screens with a list and writing buttons that the walk does not take, and why.
-// Each writes many records at a press, not the one shown: its question and what it writes are
-// checked by the test named.
+// A name here that is no registered screen fails the check below (it would leave nothing out).
 const std::map<QString, const char*> kNotWalked = {
-    {"frmRegisterFingerprint", "the enrolment waits for a fingerprint reader's samples"},
-    {"frmUploadToPayrollIndividual", "Upload to Payroll sends the ticked employees' processed days (UploadIndividualScreenTest)"},
+    {"frmRegisterFingerPrint", "the enrolment waits for a fingerprint reader's samples"},
 };
 
 // Each question answered at random (Yes most often, No, Cancel where it is offered); every other
@@ -249,11 +249,13 @@ protected:
         if (!s.journal.isEmpty()) Sql(QStringLiteral("DROP TABLE walk_journal"));
         for (qsizetype i = 0; i < s.kept.size(); ++i) Sql(QStringLiteral("DROP TABLE walk_kept%1").arg(i));
     }
-    // The screen's set-up statements, and the table put back as it was before them.
+    // The screen's set-up statements, and the table (and the further tables kept) put back as
+    // they were before them.
     void SetUpRows(const Screen& s)
     {
         if (s.setUpRows.isEmpty()) return;
         Sql(QStringLiteral("CREATE TABLE walk_before AS SELECT * FROM %1").arg(s.table));
+        for (qsizetype i = 0; i < s.kept.size(); ++i) Sql(QStringLiteral("CREATE TABLE walk_before%1 AS SELECT * FROM %2").arg(i).arg(s.kept[i]));
         for (const QString& statement : s.setUpRows) Sql(statement);
     }
     void TakeDownRows(const Screen& s)
@@ -262,6 +264,11 @@ protected:
         Sql(QStringLiteral("DELETE FROM %1").arg(s.table));
         Sql(QStringLiteral("INSERT INTO %1 SELECT * FROM walk_before").arg(s.table));
         Sql(QStringLiteral("DROP TABLE walk_before"));
+        for (qsizetype i = 0; i < s.kept.size(); ++i) {
+            Sql(QStringLiteral("DELETE FROM %1").arg(s.kept[i]));
+            Sql(QStringLiteral("INSERT INTO %1 SELECT * FROM walk_before%2").arg(s.kept[i]).arg(i));
+            Sql(QStringLiteral("DROP TABLE walk_before%1").arg(i));
+        }
     }
 
     // One sequence: "" when it held, else the fault, naming the seed, the step and the event.
@@ -379,6 +386,9 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
             for (const QString& k : s.boxKeys(w))
                 if (!isStored(k)) allowed << k;
             const QString lit = litKeys().join(", "), boxes = s.boxKeys(w).join(", ");
+            const QStringList boxKeysBefore = s.boxKeys(w);
+            QStringList listedBefore;   // every record the list shows
+            for (int r = list->FixedRows(); r < list->Rows(); ++r) listedBefore << s.litKeys(w, r);
             const auto before = stored;
             const int outside = Outside(s);
             const int journalled = s.journal.isEmpty() ? 0 : Count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(s.journal));
@@ -410,8 +420,21 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
                 for (const auto& box : answers.boxes) all << box.prompt;
                 return all.join(" | ");
             }();
+            // a No (or Cancel) to a question before the write leaves the table as it was
+            if (refusedByAnswer && !changed.isEmpty())
+                result = fault(step, e, QStringLiteral("wrote %1 after a question answered No or Cancel: %2").arg(changed.join(", "), heard));
+            // the whole list's record: its question names each of the boxes' records, and no other record listed
+            if (s.wholeList && !questions.isEmpty()) {
+                for (const QString& k : boxKeysBefore)
+                    if (result.isEmpty() && std::none_of(questions.begin(), questions.end(), [&](const QString& q) { return s.names(q, k); }))
+                        result = fault(step, e, QStringLiteral("asked without naming %1 of the record (boxes: %2; lit: %3): %4").arg(k, boxes, lit, heard));
+                for (const QString& k : listedBefore)
+                    if (result.isEmpty() && !boxKeysBefore.contains(k) &&
+                        std::any_of(questions.begin(), questions.end(), [&](const QString& q) { return s.names(q, k); }))
+                        result = fault(step, e, QStringLiteral("asked naming %1, which is not of the record (boxes: %2; lit: %3): %4").arg(k, boxes, lit, heard));
+            }
             for (const QString& k : changed)
-                if (!allowed.contains(k))
+                if (result.isEmpty() && !allowed.contains(k))
                     result = fault(step, e, QStringLiteral("wrote %1, not the record shown (shown: %2; boxes: %3; lit: %4): %5")
                                                 .arg(k, shown.join(", "), boxes, lit, heard));
             if (result.isEmpty() && Outside(s) != outside)
@@ -531,8 +554,9 @@ QString ListScreensWalk::Walk(const Screen& s, unsigned seed, int steps)
             QApplication::processEvents();
         }
         if (qEnvironmentVariableIsSet("TALLORA_WALK_TRACE"))
-            std::printf("%u.%d %s: boxes %s lit %s shown %s%s | %s\n", seed, step, qPrintable(pressed), qPrintable(s.boxKeys(w).join(",")),
-                        qPrintable(litKeys().join(",")), qPrintable(shown.join(",")), typed() ? " (typed)" : "",
+            std::printf("%u.%d %s: boxes %s lit %s shown %s%s | %s\n", seed, step, qPrintable(pressed),
+                        w ? qPrintable(s.boxKeys(w).join(",")) : "(screen closed)", w ? qPrintable(litKeys().join(",")) : "",
+                        qPrintable(shown.join(",")), w && typed() ? " (typed)" : "",
                         qPrintable([&] {
                             QStringList all;
                             for (const auto& box : answers.boxes) all << box.prompt.left(60) + "=" + QString::number(box.answer);
@@ -599,7 +623,7 @@ TEST_F(ListScreensWalk, EveryButtonActsOnTheRecordTheScreenShows)
 // of the dispatcher's table is opened through its key, and each other registered screen (the
 // main window's request buttons open some) through its opener; one showing a list (a grid) and
 // a button or menu item (a context menu's too) that writes has a description, or is named in
-// kNotWalked with why. A control writes when its caption says so: Save, Post, Unpost, Delete,
+// kNotWalked with why (a name there must be a registered screen). A control writes when its caption says so: Save, Post, Unpost, Delete,
 // Remove, Update, Upload, Import, Process, Copy, Retrieve, Apply, Generate, Register, Revoke.
 TEST_F(ListScreensWalk, EveryListScreenWithWritingButtonsIsWalked)
 {
@@ -631,6 +655,10 @@ TEST_F(ListScreensWalk, EveryListScreenWithWritingButtonsIsWalked)
     }
     for (const QString& screen : RegisteredScreens())
         if (!seen.contains(screen)) screens.emplace_back(screen, screen);
+    // a name left out that is no screen (misspelt) leaves out nothing, and hides the screen meant
+    for (const auto& [name, why] : kNotWalked)
+        EXPECT_TRUE(seen.contains(name) || RegisteredScreens().contains(name))
+            << "kNotWalked names " << name.toStdString() << ", which is no registered screen";
     QStringList unwalked, listScreens;
     Rng rng(1);
     for (const auto& [key, screen] : screens) {

@@ -85,13 +85,14 @@ struct Screen {
     // Further tables a write may touch, put back before each sequence as the screen's own table.
     QStringList kept;
     // The boxes name several records that one write writes together (the employees listed for a
-    // day): a write may change any of them, stored or not, and its question names each.
+    // day, the employees ticked): a write may change any of them, stored or not, and its question
+    // names each of them and no other record the list shows.
     bool wholeList = false;
     // A query whose rows stand for the table's where the walk compares them (the table's rows
     // with their header's columns); "" the table's own rows.
     QString compared;
-    // Statements run on the screen's table before its rows are kept (more rows to walk over);
-    // the table is put back as it was after the screen's walk.
+    // Statements run on the screen's table (or a table of `kept`) before its rows are kept (more
+    // rows to walk over); those tables are put back as they were after the screen's walk.
     QStringList setUpRows;
     // Buttons that take the lit row off the list the boxes show (the table is written by Save):
     // pressed now and then; what they take off is the row the list lit, and their question names it.

@@ -34,7 +34,7 @@ using namespace tallora;
 
 namespace {
 
-const QString kPassword = QStringLiteral("demo-reach-password");
+const QString kReachPassword = QStringLiteral("demo-reach-password");
 const QString kRefusedEmployee = QStringLiteral("You are not allowed to view this employee");
 const QString kRefusedSection = QStringLiteral("You are not allowed to view this section");
 const QString kEverySection = QStringLiteral("You are not allowed to view every section of this department. Please choose a section.");
@@ -43,7 +43,7 @@ const QSet<QString> kUserLog{QStringLiteral("tbtUserLogs")};
 
 class ReachWriteRoads : public test::RealStartUp {
 protected:
-    void SetUp() override { MakeDemo(60, kPassword); }
+    void SetUp() override { MakeDemo(60, kReachPassword); }
     void TearDown() override
     {
         for (frmReportViewer* v : Reports().Viewers()) v->close();
@@ -57,7 +57,7 @@ protected:
         user = Scalar(QStringLiteral("SELECT UserID FROM tbUserSettings WHERE UserLevel = '02' AND DepartmentCode = 'NUR'"));
         group = Scalar(QStringLiteral("SELECT ReportGroupCode FROM tbcMaster WHERE Empnum = ?1"), {user});
         if (user.isEmpty()) return nullptr;
-        login.Enter(user, kPassword);
+        login.Enter(user, kReachPassword);
         lists.Pick(group);
         if (!StartUp(options)) return nullptr;
         RegisterOvertime();
