@@ -7,14 +7,20 @@
 //
 // The generated test runs two consecutive periods over random days around their edge (shifts that
 // start from 00:00 to 04:00 on the second period's first day, night shifts and long overtime on
-// the first period's last day, day shifts, rest days, one forgotten punch now and then), processes
-// both in either order (and again, at random), and checks the processed rows against a model from
-// the inputs alone: the punches paired in time order as a clock's are (an IN starts a pair, the
-// next OUT not before it ends it), and each minute of a schedule or filing of a day of the two
-// periods that a pair covers is worked once, by that day's rows; none is paid by both periods or by
-// neither. The windows of two days never overlap, but may meet: a night's overtime may end where
-// the next day's shift starts, and the two be worked through with one IN and one OUT. Each window
-// holds one pair at most (the counting of several pairs in one window is not what this checks).
+// the first period's last day, day shifts, overtime filed before and after a shift and on a rest
+// day, rest days, one forgotten punch now and then), processes both in either order (and again,
+// at random), and checks the processed rows against a model from the inputs alone: the punches
+// paired in time order as a clock's are (an IN starts a pair, the next OUT not before it ends it),
+// and each minute of a schedule or filing of a day of the two periods that a pair covers is worked
+// once, by that day's rows; none is paid by both periods or by neither. A day's work may be
+// punched as several pairs (a break or an errand punched out and back in), and an arrival may lie
+// inside the day before's last window, after the day before's departure: a second pair in that
+// window. The windows of two days never overlap (a minute two days' windows both hold has no one
+// day the inputs give it to), but may meet: a night's overtime may end where the next day's shift
+// starts, and the two be worked through with one IN and one OUT. Not drawn: split (two-row)
+// shifts, holidays and the night premium (the kinds a minute counts at are the DTR's own
+// generated test's; here only whether and by which day a minute is paid), an employee exempted
+// to log, and the special payroll.
 // TALLORA_PERIODPUNCHES_SEEDS sets how many seeds run (400 by default on a file, 300 on a
 // server), TALLORA_PERIODPUNCHES_FIRST_SEED the first (1). A seed that ever failed is kept in
 // kFixedSeeds.
@@ -360,6 +366,8 @@ public:
     qint64 m_minutes = 0;   // minutes worked over the histories run
     int m_edgeReads = 0;    // days whose work reached past their own calendar day (punches before or after it)
     int m_workedThrough = 0;   // second periods' first days worked through from the night before
+    int m_breaks = 0;          // days punched out and in between their arrival and departure
+    int m_arrivalsInDayBefore = 0;   // arrivals inside the day before's last window
 };
 
 void PeriodPunchesGenerated::Run(unsigned seed)
@@ -371,9 +379,11 @@ void PeriodPunchesGenerated::Run(unsigned seed)
     Period(kFirstEnd, kFirstStart, kFirstEnd);
     Period(kSecondEnd, kSecondStart, kSecondEnd);
 
-    // Each day: a rest day, or one schedule (and overtime filed after it at times); its work is
-    // one pair at most, the arrival up to 20 minutes early or late, the departure around the end
-    // of the last window. The work of two days stays an hour apart at least.
+    // Each day: a rest day (with overtime filed on it at times), or one schedule with overtime
+    // filed before or after it at times. Its work: the arrival up to 20 minutes (now and then an
+    // hour and a half) early or late, so that it may lie inside the day before's last window,
+    // the departure around the end of the last window, and a break or an errand or two punched
+    // out and in between them at times. The windows of two days never overlap.
     std::vector<Punch> punches;
     std::map<QDate, std::vector<Span>> windows;   // each day's schedule and filings
     Minute lastEnd = MinuteOf(QDate(2026, 12, 10), 0);   // the end of the day before's last window
@@ -393,10 +403,6 @@ void PeriodPunchesGenerated::Run(unsigned seed)
         // 0 rest day, 1 early shift from 00:00-04:00, 2 day shift, 3 afternoon, 4 night; 5-6 day shift
         Span shift;
         QString code;
-        if (kind == 0) {
-            RestDay(d);
-            continue;
-        }
         if (kind == 1) {
             const int h = startHour >= 0 && startHour <= 4 ? startHour : Draw(0, 4);
             code = QStringLiteral("G%1").arg(h);
@@ -411,47 +417,71 @@ void PeriodPunchesGenerated::Run(unsigned seed)
             code = QStringLiteral("DS");
             shift = {MinuteOf(d, 8), MinuteOf(d, 17)};
         }
-        if (shift.from < lastEnd) {   // the day before still works: a rest day
+        std::vector<Span>& own = windows[d];
+        if (kind == 0 || shift.from < lastEnd) {   // a rest day (also where the day before still works)
             RestDay(d);
-            continue;
+            // overtime filed on the rest day, from 06:00-12:00 for 1 to 9 hours
+            const Span ot{MinuteOf(d, 6) + 30 * Draw(0, 12), 0};
+            if (!Chance(35) || ot.from < lastEnd) continue;
+            own.push_back({ot.from, ot.from + 30 * Draw(2, 18)});
+            Overtime(d, own.back().from, own.back().to);
+        } else {
+            Schedule(d, code, shift.from, shift.to);
+            // overtime before the shift, up to 3 hours, where the day before's windows leave room
+            const Span before{shift.from - 30 * Draw(1, 6), shift.from};
+            if (!toTheEdge && Chance(20) && before.from >= lastEnd) {
+                Overtime(d, before.from, before.to);
+                own.push_back(before);
+            }
+            own.push_back(shift);
+            if (toTheEdge || Chance(40)) {   // overtime after the shift, up to 7 hours (after a night, to the next afternoon)
+                Span ot{shift.to, shift.to + 30 * Draw(1, 14)};
+                if (toTheEdge) ot.to = shift.to + 60 * (kind == 4 ? (Chance(50) ? 2 : 8) : Draw(1, 6));
+                Overtime(d, ot.from, ot.to);
+                own.push_back(ot);
+            }
         }
-        Schedule(d, code, shift.from, shift.to);
-        windows[d].push_back(shift);
-        Minute end = shift.to;
-        if (toTheEdge || Chance(40)) {   // overtime after the shift, up to 7 hours (after a night, to the next afternoon)
-            Span ot{shift.to, shift.to + 30 * Draw(1, 14)};
-            if (toTheEdge) ot.to = shift.to + 60 * (kind == 4 ? (Chance(50) ? 2 : 8) : Draw(1, 6));
-            Overtime(d, ot.from, ot.to);
-            windows[d].push_back(ot);
-            end = ot.to;
-        }
+        const Minute start = own.front().from, end = own.back().to;
         const Minute windowsBefore = lastEnd;
         lastEnd = end;
         if (Chance(10)) continue;   // absent
         const Minute lastPunch = punches.empty() ? 0 : punches.back().at;
-        // (an arrival inside the day before's window would put two pairs in it: each window
-        // here holds one pair at most)
-        const Minute in = std::max({shift.from + Draw(-20, 20), lastPunch + 1, windowsBefore});
+        // the arrival may lie inside the day before's last window (a second pair in it, after
+        // the day before's departure)
+        const Minute in = std::max(start + (Chance(20) ? Draw(-90, 20) : Draw(-20, 20)), lastPunch + 1);
         Minute out = end + Draw(-30, 20);
         if (Chance(15)) out = in + Draw(60, std::max(61, int(out - in)));   // leaves early
         out = std::max(out, in + 1);
+        // a break or an errand or two: punched out and back in between the arrival and the departure
+        std::vector<Punch> day{{in, true}};
+        if (Chance(35))
+            for (int n = Draw(1, 2), i = 0; i < n && out - day.back().at >= 30; ++i) {
+                const Minute from = Draw(int(day.back().at - start) + 5, int((day.back().at + out) / 2 - start)) + start;
+                const Minute to = std::min<Minute>(from + Draw(1, 90), out - 2);
+                if (to <= from) break;
+                day.push_back({from, false});
+                day.push_back({to, true});
+            }
+        day.push_back({out, false});
         const bool edge = At(in).date() != d || At(out).date() != d;
         if (edge && (d == kFirstEnd || d == kSecondStart)) ++m_edgeReads;
+        if (day.size() > 2) ++m_breaks;
+        if (in < windowsBefore) ++m_arrivalsInDayBefore;
         // worked through from the day before's window that ends where this one starts: its OUT
         // and this IN never punched
         // (always when its OUT lies inside this day's window)
-        if (windowsBefore == shift.from && !punches.empty() && !punches.back().in && punches.back().at >= shift.from - 30 &&
-            (punches.back().at > shift.from || Chance(50))) {
+        if (windowsBefore == start && !punches.empty() && !punches.back().in && punches.back().at >= start - 30 &&
+            (punches.back().at > start || Chance(50))) {
             punches.pop_back();
-            punches.push_back({out, false});
+            punches.insert(punches.end(), day.begin() + 1, day.end());
             if (d == kSecondStart) ++m_workedThrough;
             continue;
         }
         // one forgotten punch a history at most
-        const int forget = !forgot && Chance(8) ? Draw(1, 2) : 0;
-        forgot = forgot || forget != 0;
-        if (forget != 1) punches.push_back({in, true});
-        if (forget != 2) punches.push_back({out, false});
+        const int forget = !forgot && Chance(8) ? Draw(0, int(day.size()) - 1) : -1;
+        forgot = forgot || forget >= 0;
+        for (int i = 0; i < int(day.size()); ++i)
+            if (i != forget) punches.push_back(day[size_t(i)]);
     }
     for (const Punch& p : punches) Punched(p.at, p.in);
 
@@ -498,7 +528,8 @@ TEST_F(PeriodPunchesGenerated, EveryMinuteOfTwoPeriodsIsWorkedByTheDayThatOwnsIt
     for (int i = 0; i < seeds && !HasFailure(); ++i) Run(unsigned(first + i));
     std::cout << "[ HISTORY  ] " << std::size(kFixedSeeds) << " fixed seeds and " << seeds << " histories from seed " << first
               << ": " << m_minutes << " minutes worked, " << m_edgeReads << " edge days worked past their own date, "
-              << m_workedThrough << " worked through from the period before\n";
+              << m_workedThrough << " worked through from the period before, " << m_breaks << " days with breaks, "
+              << m_arrivalsInDayBefore << " arrivals inside the day before's window\n";
     // the histories reach the edge (a generator that never works past a period's edge proves little)
     if (seeds >= 20) EXPECT_GT(m_edgeReads, 0);
 }
