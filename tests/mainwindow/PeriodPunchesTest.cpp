@@ -44,8 +44,12 @@ namespace {
 // reading only the punches its days own (a night worked through into the next period's first
 // shift, punched once, paid by neither); 83 (a pair ending two days after the period's last day
 // read to the end of the day after it only) and 357 (a night's departure a few minutes into the
-// next period's first shift, the next day absent) while the reading was built.
-constexpr unsigned kFixedSeeds[] = {1u, 8u, 9u, 83u, 357u};
+// next period's first shift, the next day absent) while the reading was built; 4 and 3352 with
+// the second half of a split shift (a row without a code) no window of its day's (an arrival at
+// 06:56 for a rest day's overtime, inside the absent night's second half to 07:00 on the last
+// day of the first period, its 4 minutes paid by neither; the pair 04:03-07:15 of the second
+// period's last night's second half given to the day after, read by neither period).
+constexpr unsigned kFixedSeeds[] = {1u, 4u, 8u, 9u, 83u, 357u, 3352u};
 
 using Minute = qint64;   // minutes from 11/01/2026 00:00
 const QDateTime kOrigin(QDate(2026, 11, 1), QTime(0, 0));
@@ -89,6 +93,8 @@ protected:
                      ('DS', 'Day', 8, 0, 0, 0, 0, 0, 17, 0, '1', 0),
                      ('AF', 'Afternoon', 14, 0, 0, 0, 0, 0, 22, 0, '1', 0),
                      ('N10', 'Night', 22, 0, 0, 0, 0, 0, 6, 0, '1', 0),
+                     ('D8', 'Day split', 8, 0, 12, 0, 13, 0, 17, 0, '1', 0),
+                     ('NS', 'Night split', 22, 0, 2, 0, 3, 0, 7, 0, '1', 0),
                      ('RD', 'Rest day', 0, 0, 0, 0, 0, 0, 0, 0, '1', 1);
             INSERT INTO tbcSchedType (Code, Description) VALUES ('1', 'REGULAR');
             UPDATE tbcMaster SET EmployeeStatusCode = '1' WHERE Empnum = '000001';
@@ -118,6 +124,13 @@ protected:
         Engine().execute(QStringLiteral("INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type) "
                                         "VALUES ('000001', ?, ?, ?, ?, '1')"),
                          {Stored(day), code, Stored(from), Stored(to)});
+    }
+    // The second half of a shift split at its break: a row without a code.
+    void SecondHalf(QDate day, Minute from, Minute to)
+    {
+        Engine().execute(QStringLiteral("INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type) "
+                                        "VALUES ('000001', ?, NULL, ?, ?, '1')"),
+                         {Stored(day), Stored(from), Stored(to)});
     }
     void RestDay(QDate day)
     {
@@ -389,19 +402,22 @@ void PeriodPunchesGenerated::Run(unsigned seed)
     Minute lastEnd = MinuteOf(QDate(2026, 12, 10), 0);   // the end of the day before's last window
     bool forgot = false;
     for (QDate d(2026, 12, 11); d <= QDate(2026, 12, 20); d = d.addDays(1)) {
-        int kind = d == kSecondStart || Chance(25) ? Draw(0, 4) : Draw(0, 6);
+        int kind = d == kSecondStart || Chance(25) ? Draw(0, 4) : Draw(0, 8);
         // at the periods' edge, often an afternoon or night with overtime that ends on the hour the
         // next period's first day's shift may start at (so that it may be worked through)
         const bool toTheEdge = d == kFirstEnd && Chance(50);
-        if (toTheEdge) kind = Chance(50) ? 3 : 4;
+        if (toTheEdge) kind = Chance(50) ? 3 : Chance(70) ? 4 : 8;
         int startHour = -1;
         if (d == kSecondStart && Chance(60) && At(lastEnd).date() == d && At(lastEnd).time().minute() == 0)
             startHour = At(lastEnd).time().hour();
         if (startHour >= 0 && startHour <= 4) kind = 1;
         if (startHour == 8) kind = 2;
         if (startHour == 14) kind = 3;
-        // 0 rest day, 1 early shift from 00:00-04:00, 2 day shift, 3 afternoon, 4 night; 5-6 day shift
+        // 0 rest day, 1 early shift from 00:00-04:00, 2 day shift, 3 afternoon, 4 night; 5-6 day shift;
+        // 7 a day shift split at its break (08:00-12:00, 13:00-17:00), 8 a night split so
+        // (22:00-02:00, 03:00-07:00)
         Span shift;
+        std::optional<Span> secondHalf;
         QString code;
         if (kind == 1) {
             const int h = startHour >= 0 && startHour <= 4 ? startHour : Draw(0, 4);
@@ -413,6 +429,14 @@ void PeriodPunchesGenerated::Run(unsigned seed)
         } else if (kind == 4) {
             code = QStringLiteral("N10");
             shift = {MinuteOf(d, 22), MinuteOf(d, 30)};
+        } else if (kind == 7) {
+            code = QStringLiteral("D8");
+            shift = {MinuteOf(d, 8), MinuteOf(d, 12)};
+            secondHalf = Span{MinuteOf(d, 13), MinuteOf(d, 17)};
+        } else if (kind == 8) {
+            code = QStringLiteral("NS");
+            shift = {MinuteOf(d, 22), MinuteOf(d, 26)};
+            secondHalf = Span{MinuteOf(d, 27), MinuteOf(d, 31)};
         } else {
             code = QStringLiteral("DS");
             shift = {MinuteOf(d, 8), MinuteOf(d, 17)};
@@ -434,9 +458,15 @@ void PeriodPunchesGenerated::Run(unsigned seed)
                 own.push_back(before);
             }
             own.push_back(shift);
+            if (secondHalf) {
+                SecondHalf(d, secondHalf->from, secondHalf->to);
+                own.push_back(*secondHalf);
+            }
+            const Minute shiftEnd = own.back().to;
             if (toTheEdge || Chance(40)) {   // overtime after the shift, up to 7 hours (after a night, to the next afternoon)
-                Span ot{shift.to, shift.to + 30 * Draw(1, 14)};
-                if (toTheEdge) ot.to = shift.to + 60 * (kind == 4 ? (Chance(50) ? 2 : 8) : Draw(1, 6));
+                Span ot{shiftEnd, shiftEnd + 30 * Draw(1, 14)};
+                // (after a night, to 08:00 or 14:00 the next day)
+                if (toTheEdge) ot.to = kind == 4 || kind == 8 ? MinuteOf(d.addDays(1), Chance(50) ? 8 : 14) : shiftEnd + 60 * Draw(1, 6);
                 Overtime(d, ot.from, ot.to);
                 own.push_back(ot);
             }
