@@ -344,6 +344,29 @@ TEST_F(PeriodPunches, TheLockJudgesAPunchByTheDayItBelongsTo)
     }
 }
 
+// The second half of a split night (a row without a code) is a window of its day: a departure
+// inside it, the next morning, belongs to the night's day, refused while that day is locked; one
+// after it and the hours it reaches belongs to the day after.
+TEST_F(PeriodPunches, TheLockJudgesADepartureInsideASplitNightsSecondHalfByTheNightsDay)
+{
+    Setting(QStringLiteral("LockTimekeepingAfterUploadToPayroll"), QStringLiteral("1"));
+    Period(kNov30, QDate(2026, 11, 16), kNov30, true);
+    Period(kDec15, kDec1, kDec15);
+    Schedule(kNov30, "NS", MinuteOf(kNov30, 22), MinuteOf(kDec1, 2));
+    SecondHalf(kNov30, MinuteOf(kDec1, 3), MinuteOf(kDec1, 7));
+    const QString refused = QStringLiteral("WARNING! Data has already been uploaded to payroll.\r\nThese days belong to a "
+                                           "period payroll has taken: 11/30/2026.\r\nNothing was saved.");
+    const struct {
+        const char* at;
+        QString refusal;
+    } cases[] = {{"06:58", refused}, {"11:30", QString()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        Sql(QStringLiteral("DELETE FROM tbtLogSheet;"));
+        EXPECT_EQ(Refusal(QStringLiteral("proc_TIMEKEEPING_Save_OutbaseDTR '000001', '12/01/2026 %1:00', 'O'").arg(c.at)), c.refusal);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // generated histories
 
