@@ -7,8 +7,9 @@
 //
 // The generated test runs two consecutive periods over random days around their edge (shifts that
 // start from 00:00 to 04:00 on the second period's first day, night shifts and long overtime on
-// the first period's last day, day shifts, overtime filed before and after a shift and on a rest
-// day, rest days, one forgotten punch now and then), processes both in either order (and again,
+// the first period's last day, day shifts, day and night shifts split at their break (the second
+// half a row without a code), overtime filed before and after a shift and on a rest day, rest
+// days, one forgotten punch now and then), processes both in either order (and again,
 // at random), and checks the processed rows against a model from the inputs alone: the punches
 // paired in time order as a clock's are (an IN starts a pair, the next OUT not before it ends it),
 // and each minute of a schedule or filing of a day of the two periods that a pair covers is worked
@@ -17,8 +18,8 @@
 // inside the day before's last window, after the day before's departure: a second pair in that
 // window. The windows of two days never overlap (a minute two days' windows both hold has no one
 // day the inputs give it to), but may meet: a night's overtime may end where the next day's shift
-// starts, and the two be worked through with one IN and one OUT. Not drawn: split (two-row)
-// shifts, holidays and the night premium (the kinds a minute counts at are the DTR's own
+// starts, and the two be worked through with one IN and one OUT. Not drawn: holidays and the
+// night premium (the kinds a minute counts at are the DTR's own
 // generated test's; here only whether and by which day a minute is paid), an employee exempted
 // to log, and the special payroll.
 // TALLORA_PERIODPUNCHES_SEEDS sets how many seeds run (400 by default on a file, 300 on a
