@@ -248,13 +248,15 @@ std::optional<FirstQuery> PunchesInPeriod(Server& s, const QString& empnum, cons
     // The ends are worked out row by row and the latest taken (the same as the end of the
     // latest): a server then works date() out in the statement itself, where a date() of an
     // aggregate or of a subquery is a call it sets up anew each time.
+    // (the second half of a split shift, a row without a code, is a window of its first half's shift)
     static const QString inPeriod = QStringLiteral(
         "SELECT 0 AS Tag, l.LogDate AS LogDate, l.Direction AS Direction, CAST(l.LogId AS TEXT) AS Extra FROM tbtLogSheet l "
         "WHERE l.Empnum = ?1 AND l.LogDate >= ?3 AND l.LogDate < "
         "(SELECT max(MAX(date(PeriodEnd, '+3 day') || ' 00:00:00'), "
         "coalesce((SELECT MAX(date(t, '+1 day') || ' 12:00:01') FROM " TALLORA_LATE_TIMES_OUT "), '')) "
         "FROM tbcPayrollPeriod WHERE PeriodStart = ?2) "
-        "UNION ALL SELECT 1, ms.TimeIn, ms.TimeOut || '', ms.sDate || '' FROM tbtMultiSched ms JOIN tbcShifts sh ON sh.Code = ms.Code "
+        "UNION ALL SELECT 1, ms.TimeIn, ms.TimeOut || '', ms.sDate || '' FROM tbtMultiSched ms JOIN tbcShifts sh ON sh.Code = ") +
+        ShiftOfScheduleRow(QStringLiteral("tbtMultiSched"), QStringLiteral("ms")) + QStringLiteral(" "
         "WHERE ms.Empnum = ?1 AND ms.sDate >= ?4 AND ms.sDate < (SELECT MAX(date(PeriodEnd, '+4 day')) FROM tbcPayrollPeriod "
         "WHERE PeriodStart = ?2) AND ms.TimeIn IS NOT NULL AND ms.TimeOut IS NOT NULL "
         "AND IFNULL(sh.RestDay, 0) = 0 AND IFNULL(sh.PayType, '1') <> '2' "

@@ -2,6 +2,7 @@
 #include "server/procedures/PunchDay.h"
 
 #include "server/ResultSet.h"
+#include "server/procedures/DatedSchedule.h"
 #include "server/procedures/PaidOnce.h"
 
 #include <QHash>
@@ -92,14 +93,16 @@ std::vector<PunchDay> ReadPunchDays(Engine& db, QDate from, QDate to, const QStr
     QHash<QString, std::vector<PunchDayWindow>> windows;
     const auto text = [](const Engine::Row& r, int c) { return r.isNull(c) ? QByteArrayView() : r.utf8(c); };
     const QSet<QString> working = WorkingShiftCodes(db);
-    // (the schedule rows with their codes, the filings with none)
+    // (the schedule rows with their shifts' codes, the filings with none; the second half of a
+    // split shift, a row without a code, is a window of its first half's shift)
+    static const QString shift = ShiftOfScheduleRow(QStringLiteral("tbtMultiSched"), QStringLiteral("s"));
     static const QString rowsOfAll = QStringLiteral(
-        "SELECT s.Empnum, s.sDate || '', s.TimeIn || '', s.TimeOut || '', s.Code, 1 FROM tbtMultiSched s "
+        "SELECT s.Empnum, s.sDate || '', s.TimeIn || '', s.TimeOut || '', ") + shift + QStringLiteral(", 1 FROM tbtMultiSched s "
         "WHERE s.sDate >= ?1 AND s.sDate < ?2 AND s.TimeIn IS NOT NULL AND s.TimeOut IS NOT NULL "
         "UNION ALL SELECT o.Empnum, o.OTDate || '', o.TimeFrom || '', o.TimeTo || '', NULL, 0 FROM tbtOvertime o "
         "WHERE o.OTDate >= ?1 AND o.OTDate < ?2 AND o.TimeFrom IS NOT NULL AND o.TimeTo IS NOT NULL");
     static const QString rowsOfOne = QStringLiteral(
-        "SELECT s.Empnum, s.sDate || '', s.TimeIn || '', s.TimeOut || '', s.Code, 1 FROM tbtMultiSched s "
+        "SELECT s.Empnum, s.sDate || '', s.TimeIn || '', s.TimeOut || '', ") + shift + QStringLiteral(", 1 FROM tbtMultiSched s "
         "WHERE s.Empnum = ?3 AND s.sDate >= ?1 AND s.sDate < ?2 AND s.TimeIn IS NOT NULL AND s.TimeOut IS NOT NULL "
         "UNION ALL SELECT o.Empnum, o.OTDate || '', o.TimeFrom || '', o.TimeTo || '', NULL, 0 FROM tbtOvertime o "
         "WHERE o.Empnum = ?3 AND o.OTDate >= ?1 AND o.OTDate < ?2 AND o.TimeFrom IS NOT NULL AND o.TimeTo IS NOT NULL");

@@ -7,14 +7,21 @@
 //
 // The generated test runs two consecutive periods over random days around their edge (shifts that
 // start from 00:00 to 04:00 on the second period's first day, night shifts and long overtime on
-// the first period's last day, day shifts, rest days, one forgotten punch now and then), processes
-// both in either order (and again, at random), and checks the processed rows against a model from
-// the inputs alone: the punches paired in time order as a clock's are (an IN starts a pair, the
-// next OUT not before it ends it), and each minute of a schedule or filing of a day of the two
-// periods that a pair covers is worked once, by that day's rows; none is paid by both periods or by
-// neither. The windows of two days never overlap, but may meet: a night's overtime may end where
-// the next day's shift starts, and the two be worked through with one IN and one OUT. Each window
-// holds one pair at most (the counting of several pairs in one window is not what this checks).
+// the first period's last day, day shifts, day and night shifts split at their break (the second
+// half a row without a code), overtime filed before and after a shift and on a rest day, rest
+// days, one forgotten punch now and then), processes both in either order (and again,
+// at random), and checks the processed rows against a model from the inputs alone: the punches
+// paired in time order as a clock's are (an IN starts a pair, the next OUT not before it ends it),
+// and each minute of a schedule or filing of a day of the two periods that a pair covers is worked
+// once, by that day's rows; none is paid by both periods or by neither. A day's work may be
+// punched as several pairs (a break or an errand punched out and back in), and an arrival may lie
+// inside the day before's last window, after the day before's departure: a second pair in that
+// window. The windows of two days never overlap (a minute two days' windows both hold has no one
+// day the inputs give it to), but may meet: a night's overtime may end where the next day's shift
+// starts, and the two be worked through with one IN and one OUT. Not drawn: holidays and the
+// night premium (the kinds a minute counts at are the DTR's own
+// generated test's; here only whether and by which day a minute is paid), an employee exempted
+// to log, and the special payroll.
 // TALLORA_PERIODPUNCHES_SEEDS sets how many seeds run (400 by default on a file, 300 on a
 // server), TALLORA_PERIODPUNCHES_FIRST_SEED the first (1). A seed that ever failed is kept in
 // kFixedSeeds.
@@ -38,8 +45,12 @@ namespace {
 // reading only the punches its days own (a night worked through into the next period's first
 // shift, punched once, paid by neither); 83 (a pair ending two days after the period's last day
 // read to the end of the day after it only) and 357 (a night's departure a few minutes into the
-// next period's first shift, the next day absent) while the reading was built.
-constexpr unsigned kFixedSeeds[] = {1u, 8u, 9u, 83u, 357u};
+// next period's first shift, the next day absent) while the reading was built; 4 and 3352 with
+// the second half of a split shift (a row without a code) no window of its day's (an arrival at
+// 06:56 for a rest day's overtime, inside the absent night's second half to 07:00 on the last
+// day of the first period, its 4 minutes paid by neither; the pair 04:03-07:15 of the second
+// period's last night's second half given to the day after, read by neither period).
+constexpr unsigned kFixedSeeds[] = {1u, 4u, 8u, 9u, 83u, 357u, 3352u};
 
 using Minute = qint64;   // minutes from 11/01/2026 00:00
 const QDateTime kOrigin(QDate(2026, 11, 1), QTime(0, 0));
@@ -83,6 +94,8 @@ protected:
                      ('DS', 'Day', 8, 0, 0, 0, 0, 0, 17, 0, '1', 0),
                      ('AF', 'Afternoon', 14, 0, 0, 0, 0, 0, 22, 0, '1', 0),
                      ('N10', 'Night', 22, 0, 0, 0, 0, 0, 6, 0, '1', 0),
+                     ('D8', 'Day split', 8, 0, 12, 0, 13, 0, 17, 0, '1', 0),
+                     ('NS', 'Night split', 22, 0, 2, 0, 3, 0, 7, 0, '1', 0),
                      ('RD', 'Rest day', 0, 0, 0, 0, 0, 0, 0, 0, '1', 1);
             INSERT INTO tbcSchedType (Code, Description) VALUES ('1', 'REGULAR');
             UPDATE tbcMaster SET EmployeeStatusCode = '1' WHERE Empnum = '000001';
@@ -112,6 +125,13 @@ protected:
         Engine().execute(QStringLiteral("INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type) "
                                         "VALUES ('000001', ?, ?, ?, ?, '1')"),
                          {Stored(day), code, Stored(from), Stored(to)});
+    }
+    // The second half of a shift split at its break: a row without a code.
+    void SecondHalf(QDate day, Minute from, Minute to)
+    {
+        Engine().execute(QStringLiteral("INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type) "
+                                        "VALUES ('000001', ?, NULL, ?, ?, '1')"),
+                         {Stored(day), Stored(from), Stored(to)});
     }
     void RestDay(QDate day)
     {
@@ -325,6 +345,29 @@ TEST_F(PeriodPunches, TheLockJudgesAPunchByTheDayItBelongsTo)
     }
 }
 
+// The second half of a split night (a row without a code) is a window of its day: a departure
+// inside it, the next morning, belongs to the night's day, refused while that day is locked; one
+// after it and the hours it reaches belongs to the day after.
+TEST_F(PeriodPunches, TheLockJudgesADepartureInsideASplitNightsSecondHalfByTheNightsDay)
+{
+    Setting(QStringLiteral("LockTimekeepingAfterUploadToPayroll"), QStringLiteral("1"));
+    Period(kNov30, QDate(2026, 11, 16), kNov30, true);
+    Period(kDec15, kDec1, kDec15);
+    Schedule(kNov30, "NS", MinuteOf(kNov30, 22), MinuteOf(kDec1, 2));
+    SecondHalf(kNov30, MinuteOf(kDec1, 3), MinuteOf(kDec1, 7));
+    const QString refused = QStringLiteral("WARNING! Data has already been uploaded to payroll.\r\nThese days belong to a "
+                                           "period payroll has taken: 11/30/2026.\r\nNothing was saved.");
+    const struct {
+        const char* at;
+        QString refusal;
+    } cases[] = {{"06:58", refused}, {"11:30", QString()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        Sql(QStringLiteral("DELETE FROM tbtLogSheet;"));
+        EXPECT_EQ(Refusal(QStringLiteral("proc_TIMEKEEPING_Save_OutbaseDTR '000001', '12/01/2026 %1:00', 'O'").arg(c.at)), c.refusal);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // generated histories
 
@@ -360,6 +403,8 @@ public:
     qint64 m_minutes = 0;   // minutes worked over the histories run
     int m_edgeReads = 0;    // days whose work reached past their own calendar day (punches before or after it)
     int m_workedThrough = 0;   // second periods' first days worked through from the night before
+    int m_breaks = 0;          // days punched out and in between their arrival and departure
+    int m_arrivalsInDayBefore = 0;   // arrivals inside the day before's last window
 };
 
 void PeriodPunchesGenerated::Run(unsigned seed)
@@ -371,32 +416,33 @@ void PeriodPunchesGenerated::Run(unsigned seed)
     Period(kFirstEnd, kFirstStart, kFirstEnd);
     Period(kSecondEnd, kSecondStart, kSecondEnd);
 
-    // Each day: a rest day, or one schedule (and overtime filed after it at times); its work is
-    // one pair at most, the arrival up to 20 minutes early or late, the departure around the end
-    // of the last window. The work of two days stays an hour apart at least.
+    // Each day: a rest day (with overtime filed on it at times), or one schedule with overtime
+    // filed before or after it at times. Its work: the arrival up to 20 minutes (now and then an
+    // hour and a half) early or late, so that it may lie inside the day before's last window,
+    // the departure around the end of the last window, and a break or an errand or two punched
+    // out and in between them at times. The windows of two days never overlap.
     std::vector<Punch> punches;
     std::map<QDate, std::vector<Span>> windows;   // each day's schedule and filings
     Minute lastEnd = MinuteOf(QDate(2026, 12, 10), 0);   // the end of the day before's last window
     bool forgot = false;
     for (QDate d(2026, 12, 11); d <= QDate(2026, 12, 20); d = d.addDays(1)) {
-        int kind = d == kSecondStart || Chance(25) ? Draw(0, 4) : Draw(0, 6);
+        int kind = d == kSecondStart || Chance(25) ? Draw(0, 4) : Draw(0, 8);
         // at the periods' edge, often an afternoon or night with overtime that ends on the hour the
         // next period's first day's shift may start at (so that it may be worked through)
         const bool toTheEdge = d == kFirstEnd && Chance(50);
-        if (toTheEdge) kind = Chance(50) ? 3 : 4;
+        if (toTheEdge) kind = Chance(50) ? 3 : Chance(70) ? 4 : 8;
         int startHour = -1;
         if (d == kSecondStart && Chance(60) && At(lastEnd).date() == d && At(lastEnd).time().minute() == 0)
             startHour = At(lastEnd).time().hour();
         if (startHour >= 0 && startHour <= 4) kind = 1;
         if (startHour == 8) kind = 2;
         if (startHour == 14) kind = 3;
-        // 0 rest day, 1 early shift from 00:00-04:00, 2 day shift, 3 afternoon, 4 night; 5-6 day shift
+        // 0 rest day, 1 early shift from 00:00-04:00, 2 day shift, 3 afternoon, 4 night; 5-6 day shift;
+        // 7 a day shift split at its break (08:00-12:00, 13:00-17:00), 8 a night split so
+        // (22:00-02:00, 03:00-07:00)
         Span shift;
+        std::optional<Span> secondHalf;
         QString code;
-        if (kind == 0) {
-            RestDay(d);
-            continue;
-        }
         if (kind == 1) {
             const int h = startHour >= 0 && startHour <= 4 ? startHour : Draw(0, 4);
             code = QStringLiteral("G%1").arg(h);
@@ -407,51 +453,89 @@ void PeriodPunchesGenerated::Run(unsigned seed)
         } else if (kind == 4) {
             code = QStringLiteral("N10");
             shift = {MinuteOf(d, 22), MinuteOf(d, 30)};
+        } else if (kind == 7) {
+            code = QStringLiteral("D8");
+            shift = {MinuteOf(d, 8), MinuteOf(d, 12)};
+            secondHalf = Span{MinuteOf(d, 13), MinuteOf(d, 17)};
+        } else if (kind == 8) {
+            code = QStringLiteral("NS");
+            shift = {MinuteOf(d, 22), MinuteOf(d, 26)};
+            secondHalf = Span{MinuteOf(d, 27), MinuteOf(d, 31)};
         } else {
             code = QStringLiteral("DS");
             shift = {MinuteOf(d, 8), MinuteOf(d, 17)};
         }
-        if (shift.from < lastEnd) {   // the day before still works: a rest day
+        std::vector<Span>& own = windows[d];
+        if (kind == 0 || shift.from < lastEnd) {   // a rest day (also where the day before still works)
             RestDay(d);
-            continue;
+            // overtime filed on the rest day, from 06:00-12:00 for 1 to 9 hours
+            const Span ot{MinuteOf(d, 6) + 30 * Draw(0, 12), 0};
+            if (!Chance(35) || ot.from < lastEnd) continue;
+            own.push_back({ot.from, ot.from + 30 * Draw(2, 18)});
+            Overtime(d, own.back().from, own.back().to);
+        } else {
+            Schedule(d, code, shift.from, shift.to);
+            // overtime before the shift, up to 3 hours, where the day before's windows leave room
+            const Span before{shift.from - 30 * Draw(1, 6), shift.from};
+            if (!toTheEdge && Chance(20) && before.from >= lastEnd) {
+                Overtime(d, before.from, before.to);
+                own.push_back(before);
+            }
+            own.push_back(shift);
+            if (secondHalf) {
+                SecondHalf(d, secondHalf->from, secondHalf->to);
+                own.push_back(*secondHalf);
+            }
+            const Minute shiftEnd = own.back().to;
+            if (toTheEdge || Chance(40)) {   // overtime after the shift, up to 7 hours (after a night, to the next afternoon)
+                Span ot{shiftEnd, shiftEnd + 30 * Draw(1, 14)};
+                // (after a night, to 08:00 or 14:00 the next day)
+                if (toTheEdge) ot.to = kind == 4 || kind == 8 ? MinuteOf(d.addDays(1), Chance(50) ? 8 : 14) : shiftEnd + 60 * Draw(1, 6);
+                Overtime(d, ot.from, ot.to);
+                own.push_back(ot);
+            }
         }
-        Schedule(d, code, shift.from, shift.to);
-        windows[d].push_back(shift);
-        Minute end = shift.to;
-        if (toTheEdge || Chance(40)) {   // overtime after the shift, up to 7 hours (after a night, to the next afternoon)
-            Span ot{shift.to, shift.to + 30 * Draw(1, 14)};
-            if (toTheEdge) ot.to = shift.to + 60 * (kind == 4 ? (Chance(50) ? 2 : 8) : Draw(1, 6));
-            Overtime(d, ot.from, ot.to);
-            windows[d].push_back(ot);
-            end = ot.to;
-        }
+        const Minute start = own.front().from, end = own.back().to;
         const Minute windowsBefore = lastEnd;
         lastEnd = end;
         if (Chance(10)) continue;   // absent
         const Minute lastPunch = punches.empty() ? 0 : punches.back().at;
-        // (an arrival inside the day before's window would put two pairs in it: each window
-        // here holds one pair at most)
-        const Minute in = std::max({shift.from + Draw(-20, 20), lastPunch + 1, windowsBefore});
+        // the arrival may lie inside the day before's last window (a second pair in it, after
+        // the day before's departure)
+        const Minute in = std::max(start + (Chance(20) ? Draw(-90, 20) : Draw(-20, 20)), lastPunch + 1);
         Minute out = end + Draw(-30, 20);
         if (Chance(15)) out = in + Draw(60, std::max(61, int(out - in)));   // leaves early
         out = std::max(out, in + 1);
+        // a break or an errand or two: punched out and back in between the arrival and the departure
+        std::vector<Punch> day{{in, true}};
+        if (Chance(35))
+            for (int n = Draw(1, 2), i = 0; i < n && out - day.back().at >= 30; ++i) {
+                const Minute from = Draw(int(day.back().at - start) + 5, int((day.back().at + out) / 2 - start)) + start;
+                const Minute to = std::min<Minute>(from + Draw(1, 90), out - 2);
+                if (to <= from) break;
+                day.push_back({from, false});
+                day.push_back({to, true});
+            }
+        day.push_back({out, false});
         const bool edge = At(in).date() != d || At(out).date() != d;
         if (edge && (d == kFirstEnd || d == kSecondStart)) ++m_edgeReads;
+        if (day.size() > 2) ++m_breaks;
+        if (in < windowsBefore) ++m_arrivalsInDayBefore;
         // worked through from the day before's window that ends where this one starts: its OUT
         // and this IN never punched
         // (always when its OUT lies inside this day's window)
-        if (windowsBefore == shift.from && !punches.empty() && !punches.back().in && punches.back().at >= shift.from - 30 &&
-            (punches.back().at > shift.from || Chance(50))) {
+        if (windowsBefore == start && !punches.empty() && !punches.back().in && punches.back().at >= start - 30 &&
+            (punches.back().at > start || Chance(50))) {
             punches.pop_back();
-            punches.push_back({out, false});
+            punches.insert(punches.end(), day.begin() + 1, day.end());
             if (d == kSecondStart) ++m_workedThrough;
             continue;
         }
         // one forgotten punch a history at most
-        const int forget = !forgot && Chance(8) ? Draw(1, 2) : 0;
-        forgot = forgot || forget != 0;
-        if (forget != 1) punches.push_back({in, true});
-        if (forget != 2) punches.push_back({out, false});
+        const int forget = !forgot && Chance(8) ? Draw(0, int(day.size()) - 1) : -1;
+        forgot = forgot || forget >= 0;
+        for (int i = 0; i < int(day.size()); ++i)
+            if (i != forget) punches.push_back(day[size_t(i)]);
     }
     for (const Punch& p : punches) Punched(p.at, p.in);
 
@@ -498,7 +582,8 @@ TEST_F(PeriodPunchesGenerated, EveryMinuteOfTwoPeriodsIsWorkedByTheDayThatOwnsIt
     for (int i = 0; i < seeds && !HasFailure(); ++i) Run(unsigned(first + i));
     std::cout << "[ HISTORY  ] " << std::size(kFixedSeeds) << " fixed seeds and " << seeds << " histories from seed " << first
               << ": " << m_minutes << " minutes worked, " << m_edgeReads << " edge days worked past their own date, "
-              << m_workedThrough << " worked through from the period before\n";
+              << m_workedThrough << " worked through from the period before, " << m_breaks << " days with breaks, "
+              << m_arrivalsInDayBefore << " arrivals inside the day before's window\n";
     // the histories reach the edge (a generator that never works past a period's edge proves little)
     if (seeds >= 20) EXPECT_GT(m_edgeReads, 0);
 }
