@@ -165,7 +165,8 @@ std::vector<std::pair<QString, QString>> ReceivedAgain(Engine& db, const QString
                                                        const QString& what, const QString& outcome)
 {
     const ResultSet rs = db.query(
-        QStringLiteral("SELECT src.Empnum, src.TimeIn, src.TimeOut, src.TardyMin, src.WorkMin, src.Kind, %1 FROM %2 src "
+        QStringLiteral("SELECT src.Empnum, src.TimeIn, src.TimeOut, src.TardyMin, src.WorkMin, src.Kind, src.UndertimeMin, %1 "
+                       "FROM %2 src "
                        "JOIN tbpPayrollDTR p ON %3 AND NOT (p.PayrollDate = ?%4 AND p.PayrollType = '%5') "
                        "WHERE src.WorkMin > 0 AND (%6) ORDER BY src.Empnum, src.TimeIn, p.TimeIn")
             .arg(QLatin1String(kReceivedColumns), sourceTable, QLatin1String(kSharesMinutes), QString::number(ownParam),
@@ -176,10 +177,11 @@ std::vector<std::pair<QString, QString>> ReceivedAgain(Engine& db, const QString
     for (const QVariantList& r : rs.rows) {
         const QString empnum = r[0].toString();
         if (!out.empty() && out.back().first == empnum) continue;   // his first refusal names him
-        const std::vector<ReceivedRow> received = ReceivedOf(r.mid(6));
+        const std::vector<ReceivedRow> received = ReceivedOf(r.mid(7));
         if (received.empty()) continue;
         bool refused = false;
-        for (const Window& paid : spans.Of(empnum, r[1], r[2], r[3].toLongLong(), r[4].toLongLong(), r[5].toString())) {
+        for (const Window& paid :
+             spans.Of(empnum, r[1], r[2], r[3].toLongLong(), r[6].toLongLong(), r[4].toLongLong(), r[5].toString())) {
             for (const ReceivedRow& row : received)
                 if (Overlap(paid, {row.timeIn, row.timeOut})) {
                     out.emplace_back(empnum, ReceivedText(empnum, what, paid.from, paid.to, row, outcome));
@@ -245,8 +247,70 @@ QString LateFilingRefusal(Engine& db, const QString& empnum, const QVariant& fro
            QStringLiteral("\r\n") + notSaved;
 }
 
-Spans RowSpans::Of(const QString& empnum, const QVariant& timeIn, const QVariant& timeOut, qint64 tardy, qint64 work,
-                   const QString& kind)
+namespace {
+
+using TimeSpans = std::vector<std::pair<QDateTime, QDateTime>>;
+
+qint64 MinutesOf(const TimeSpans& spans)
+{
+    qint64 minutes = 0;
+    for (const auto& [a, b] : spans) minutes += a.secsTo(b) / 60;
+    return minutes;
+}
+
+// The spans in time order, those that meet joined.
+TimeSpans Joined(TimeSpans spans)
+{
+    std::sort(spans.begin(), spans.end());
+    TimeSpans out;
+    for (const auto& c : spans) {
+        if (!out.empty() && c.first <= out.back().second)
+            out.back().second = std::max(out.back().second, c.second);
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
+// The parts of from..to that `taken` (joined) leaves open.
+TimeSpans OpenParts(const QDateTime& from, const QDateTime& to, const TimeSpans& taken)
+{
+    TimeSpans out;
+    QDateTime at = from;
+    for (const auto& [a, b] : taken) {
+        if (!(a < to)) break;
+        if (at < a) out.emplace_back(at, std::min(a, to));
+        at = std::max(at, b);
+    }
+    if (at < to) out.emplace_back(at, to);
+    return out;
+}
+
+Spans AsSpans(const TimeSpans& spans)
+{
+    Spans out;
+    for (const auto& [a, b] : spans) out.push_back(Window{StoredText(a), StoredText(b)});
+    return out;
+}
+
+} // namespace
+
+const std::vector<std::pair<QDateTime, QDateTime>>& RowSpans::Exemptions()
+{
+    if (!m_exemptionsRead) {
+        m_exemptionsRead = true;
+        const ResultSet rs = m_db.query(QStringLiteral("SELECT DateStart, DateEnd FROM tbtUndertimeExemption"));
+        for (const QVariantList& r : rs.rows) {
+            const QDateTime a = ReadTime(r[0]), b = ReadTime(r[1]);
+            if (a.isValid() && b.isValid() && a < b) m_exemptions.emplace_back(a, b);
+        }
+        m_exemptions = Joined(m_exemptions);
+    }
+    return m_exemptions;
+}
+
+Spans RowSpans::Of(const QString& empnum, const QVariant& timeIn, const QVariant& timeOut, qint64 tardy,
+                   qint64 undertime, qint64 work, const QString& kind)
 {
     if (work <= 0 || timeIn.isNull() || timeOut.isNull()) return {};
     const QDateTime si = ReadTime(timeIn), so = ReadTime(timeOut);
@@ -269,28 +333,39 @@ Spans RowSpans::Of(const QString& empnum, const QVariant& timeIn, const QVariant
     // the row's tardy head is not its own: a late arrival, or minutes an earlier row of the day
     // already counted
     const QDateTime head = si.addSecs(60 * std::max<qint64>(tardy, 0));
-    std::vector<std::pair<QDateTime, QDateTime>> covered;
+    TimeSpans covered;
     for (const auto& [in, out] : read.pairs) {
         const QDateTime a = std::max(in, head), b = std::min(out, so);
         if (a < b) covered.emplace_back(a, b);
     }
-    std::sort(covered.begin(), covered.end());
-    std::vector<std::pair<QDateTime, QDateTime>> merged;
-    for (const auto& c : covered) {
-        if (!merged.empty() && c.first <= merged.back().second)
-            merged.back().second = std::max(merged.back().second, c.second);
-        else
-            merged.push_back(c);
-    }
+    TimeSpans merged = Joined(std::move(covered));
     // a late start the grace period forgave is paid
-    if (kind.compare(QLatin1String("W"), Qt::CaseInsensitive) == 0 && tardy == 0 && !merged.empty())
-        merged.front().first = si;
-    qint64 minutes = 0;
-    for (const auto& [a, b] : merged) minutes += a.secsTo(b) / 60;
-    if (minutes < work) return {Window{StoredText(si), StoredText(so)}};
-    Spans out;
-    for (const auto& [a, b] : merged) out.push_back(Window{StoredText(a), StoredText(b)});
-    return out;
+    const bool workRow = kind.compare(QLatin1String("W"), Qt::CaseInsensitive) == 0;
+    if (workRow && tardy == 0 && !merged.empty()) merged.front().first = si;
+    const qint64 minutes = MinutesOf(merged);
+    if (minutes == work) return AsSpans(merged);
+    if (minutes > work) {
+        // the punches read now cover minutes the row did not pay (punches that reached the log
+        // sheet after processing): what it paid is read from its totals
+        if (const std::optional<Window> paid = PaidWindow(timeIn, timeOut, tardy, undertime)) return {*paid};
+        return AsSpans(merged);
+    }
+    // minutes paid without punches: the undertime an exemption waived, the open minutes of the
+    // row after its arrival inside the periods exempt from undertime ...
+    if (workRow) {
+        TimeSpans waived;
+        for (const auto& [a, b] : OpenParts(head, so, merged))
+            for (const auto& [ea, eb] : Exemptions()) {
+                const QDateTime x = std::max(a, ea), y = std::min(b, eb);
+                if (x < y) waived.emplace_back(x, y);
+            }
+        TimeSpans paid = merged;
+        paid.insert(paid.end(), waived.begin(), waived.end());
+        paid = Joined(std::move(paid));
+        if (MinutesOf(paid) == work) return AsSpans(paid);
+    }
+    // ... or the whole window: leave with pay, an employee exempted from logging
+    return {Window{StoredText(si), StoredText(so)}};
 }
 
 QString SpansText(const Spans& spans)
@@ -328,7 +403,8 @@ void StoreReceivedSpans(Engine& db, const QString& payrollDate, const QString& p
         {StoredDateTime(payrollDate), payrollType, empnum});
     RowSpans spans(db);
     for (const QVariantList& r : rows.rows) {
-        const Spans paid = spans.Of(r[1].toString(), r[2], r[3], r[4].toLongLong(), r[5].toLongLong(), r[6].toString());
+        const Spans paid =
+            spans.Of(r[1].toString(), r[2], r[3], r[4].toLongLong(), r[7].toLongLong(), r[5].toLongLong(), r[6].toString());
         if (paid.empty()) continue;
         // a row that paid one span, its window less its tardy head and undertime tail, is read so
         // without its spans (most rows: one pair): nothing is written for it

@@ -46,23 +46,30 @@ std::optional<Window> PaidWindow(const QVariant& timeIn, const QVariant& timeOut
 using Spans = std::vector<Window>;
 
 // The spans a processed row pays, read from what made it: the minutes of its window (time in to
-// time out) that the employee's punch pairs cover, with the late head a grace period forgave on
-// a work row without tardiness; a row that pays more minutes than these (leave with pay, an
-// employee exempted from logging, undertime an exemption waived) pays its whole window. A row
-// without worked minutes pays none. The punches are read once per employee and kept.
+// time out) that the employee's punch pairs cover after its tardy head, with the late head a
+// grace period forgave on a work row without tardiness. A row that pays more minutes than these
+// pays besides, on a work row, the open minutes after its arrival that a period exempt from
+// undertime waived, when they make up its minutes; else (leave with pay, an employee exempted
+// from logging) its whole window. A row that pays fewer minutes than the pairs cover (punches
+// that reached the log sheet after it was processed) pays its window less its tardy head and
+// undertime tail (PaidWindow). A row without worked minutes pays none. The punches are read once
+// per employee and the exempt periods once, and kept.
 class RowSpans {
 public:
     explicit RowSpans(Engine& db) : m_db(db) {}
-    Spans Of(const QString& empnum, const QVariant& timeIn, const QVariant& timeOut, qint64 tardy, qint64 work,
-             const QString& kind);
+    Spans Of(const QString& empnum, const QVariant& timeIn, const QVariant& timeOut, qint64 tardy, qint64 undertime,
+             qint64 work, const QString& kind);
 
 private:
     struct Punches {
         QDateTime from, to;                          // the days read
         std::vector<std::pair<QDateTime, QDateTime>> pairs;
     };
+    const std::vector<std::pair<QDateTime, QDateTime>>& Exemptions();
     Engine& m_db;
     QHash<QString, Punches> m_read;
+    bool m_exemptionsRead = false;
+    std::vector<std::pair<QDateTime, QDateTime>> m_exemptions;   // in time order, joined
 };
 
 // The stored text of spans ("from/to;from/to", stored forms) and the spans of such a text.

@@ -181,7 +181,7 @@ Result SaveDataMonthLatePayroll(Server& s, const ProcArgs& a)
     // the special payroll pays only minutes payroll has not received (its own earlier upload
     // aside), and none of them twice itself: the minutes compared are those the row pays
     paidonce::RowSpans spans(s.engine());
-    for (const paidonce::Window& paid : spans.Of(row.empnum, row.timeIn, row.timeOut, row.tardy, row.work, row.kind)) {
+    for (const paidonce::Window& paid : spans.Of(row.empnum, row.timeIn, row.timeOut, row.tardy, row.undertime, row.work, row.kind)) {
         if (const auto received = paidonce::ReceivedOverlap(s.engine(), row.empnum, paid.from, paid.to,
                                                             {row.payrollDate, QStringLiteral("S")}))
             throw ServerError(paidonce::ReceivedText(row.empnum, QStringLiteral("the special payroll's row"), paid.from,
