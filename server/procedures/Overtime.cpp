@@ -3,6 +3,7 @@
 // special payroll reads by employee and payroll date): their list, overlap search, save, update
 // and delete. The overtime grid's load is sp_GetOvertimeEntry (ScheduleEntry.cpp).
 #include "server/Server.h"
+#include "server/procedures/DatedSchedule.h"
 #include "server/procedures/PaidOnce.h"
 
 #include <QDateTime>
@@ -36,6 +37,7 @@ Result SaveOvertimeEntry(Server& s, const ProcArgs& a)
     const QVariant to = DateArg(a, 4);
     if (from.isNull() || to.isNull() || to.toString() <= from.toString())
         throw ServerError(QStringLiteral("An overtime filing needs a time in before its time out."));
+    RefuseOvertimeOverShift(s.engine(), empnum, from, to, false);
     s.engine().execute(QStringLiteral(
         "INSERT INTO tbtOvertime (Empnum, OTDate, Code, TimeFrom, TimeTo, Type, Remarks, EncodedBy, EncodedDate) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"),
@@ -91,6 +93,7 @@ Result SaveOvertimeLateFiled(Server& s, const ProcArgs& a)
     RefuseTimesOfAnotherDay(f);
     Engine& db = s.engine();
     RefusePaidAgain(db, f);
+    RefuseOvertimeOverShift(db, f.empnum, f.timeIn, f.timeOut, true);
     db.execute(QStringLiteral("DELETE FROM tbtOvertime_LateFiled WHERE Empnum = ?1 AND OTDate = ?2 AND TimeIn = ?3 "
                               "AND TimeOut = ?4 AND PayrollDate = ?5"),
                {f.empnum, f.date, f.timeIn, f.timeOut, f.payrollDate});
@@ -112,6 +115,7 @@ Result UpdateOvertimeLateFiled(Server& s, const ProcArgs& a)
         throw ServerError(QStringLiteral("Time in must be lesser than the time out."));
     RefuseTimesOfAnotherDay(f);
     RefusePaidAgain(s.engine(), f, {DateArg(a, 8), DateArg(a, 9), DateArg(a, 10)});
+    RefuseOvertimeOverShift(s.engine(), f.empnum, f.timeIn, f.timeOut, true);
     s.engine().execute(QStringLiteral(
         "UPDATE tbtOvertime_LateFiled SET PayrollDate = ?2, OTDate = ?3, Code = ?4, TimeIn = ?5, TimeOut = ?6, Type = ?7, "
         "Remarks = ?8, EncodedDate = ?9, EncodedBy = coalesce(?13, EncodedBy) "
