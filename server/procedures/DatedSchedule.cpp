@@ -105,12 +105,19 @@ std::optional<QString> ScheduleUnder(Engine& db, const QString& empnum, const QV
              shown(shift.rows[0][1], "MM/dd/yyyy HH:mm"), shown(shift.rows[0][2], "MM/dd/yyyy HH:mm"));
 }
 
+std::optional<QString> OvertimeOverShiftRefusal(Engine& db, const QString& empnum, const QVariant& from, const QVariant& to,
+                                                bool lateFiling)
+{
+    const auto under = ScheduleUnder(db, empnum, from, to, lateFiling);
+    if (!under) return std::nullopt;
+    return QStringLiteral("Overtime is in conflict with Schedule! The %1: a minute under both would be paid twice. Please "
+                          "check Schedule Entry first. Nothing was saved.")
+        .arg(under->mid(4));
+}
+
 void RefuseOvertimeOverShift(Engine& db, const QString& empnum, const QVariant& from, const QVariant& to, bool lateFiling)
 {
-    if (const auto under = ScheduleUnder(db, empnum, from, to, lateFiling))
-        throw ServerError(QStringLiteral("Overtime is in conflict with Schedule! The %1: a minute under both would be paid "
-                                         "twice. Please check Schedule Entry first. Nothing was saved.")
-                              .arg(under->mid(4)));
+    if (const auto refusal = OvertimeOverShiftRefusal(db, empnum, from, to, lateFiling)) throw ServerError(*refusal);
 }
 
 void InsertDatedRow(Engine& db, const DatedRow& row)

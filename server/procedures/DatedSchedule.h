@@ -77,8 +77,12 @@ void RefuseShiftOverOvertime(Engine& db, const DatedRow& row);
 // others is asked by the late filing's own checks).
 std::optional<QString> ScheduleUnder(Engine& db, const QString& empnum, const QVariant& from, const QVariant& to,
                                      bool lateFiling);
-// Throws, naming the schedule (ScheduleUnder), when the overtime lies over one: "... Nothing was
-// saved."
+// The refusal of such overtime, naming the schedule (ScheduleUnder): "Overtime is in conflict with
+// Schedule! ... Nothing was saved."; none when it lies over none. The late filing's roads ask it
+// through paidonce::LateFilingRefusal, the regular save through RefuseOvertimeOverShift.
+std::optional<QString> OvertimeOverShiftRefusal(Engine& db, const QString& empnum, const QVariant& from, const QVariant& to,
+                                                bool lateFiling);
+// Throws that refusal when there is one.
 void RefuseOvertimeOverShift(Engine& db, const QString& empnum, const QVariant& from, const QVariant& to,
                              bool lateFiling);
 

@@ -26,7 +26,8 @@ QVariant OptionalUser(const ProcArgs& a, int i) { return a.count() > i ? QVarian
 // One overtime filing, in this order: employee, date, shift code, time in, time out, type code,
 // remarks, and optionally the user who files it (stored as its encoder, with the time). A row
 // without a date (the grid's emptied only row) is no filing and stores nothing;
-// a dated row needs both times, the end after the start.
+// a dated row needs both times, the end after the start, and shares no minute with a dated shift
+// of the employee on any day (RefuseOvertimeOverShift).
 Result SaveOvertimeEntry(Server& s, const ProcArgs& a)
 {
     const QString empnum = a.code(0);
@@ -70,10 +71,10 @@ void RefuseTimesOfAnotherDay(const LateFiling& f)
         throw ServerError(QStringLiteral("Overtime date and time in date do not match.\r\nData has NOT been saved."));
 }
 
-// A late filing pays only minutes payroll has not received, none a late-payroll schedule of its
-// own special payroll pays, and none a late filing of another special payroll not received yet
-// pays: one that shares such a minute is refused, naming it (paidonce::LateFilingRefusal). An
-// edit leaves the filing it replaces out.
+// A late filing pays only minutes payroll has not received, none a dated shift of a day not yet
+// uploaded pays, none a late-payroll schedule of its own special payroll pays, and none a late
+// filing of another special payroll not received yet pays: one that shares such a minute is
+// refused, naming it (paidonce::LateFilingRefusal). An edit leaves the filing it replaces out.
 void RefusePaidAgain(Engine& db, const LateFiling& f, const paidonce::EditedFiling& editing = {})
 {
     const QString refusal = paidonce::LateFilingRefusal(db, f.empnum, f.timeIn, f.timeOut, f.payrollDate,
@@ -93,7 +94,6 @@ Result SaveOvertimeLateFiled(Server& s, const ProcArgs& a)
     RefuseTimesOfAnotherDay(f);
     Engine& db = s.engine();
     RefusePaidAgain(db, f);
-    RefuseOvertimeOverShift(db, f.empnum, f.timeIn, f.timeOut, true);
     db.execute(QStringLiteral("DELETE FROM tbtOvertime_LateFiled WHERE Empnum = ?1 AND OTDate = ?2 AND TimeIn = ?3 "
                               "AND TimeOut = ?4 AND PayrollDate = ?5"),
                {f.empnum, f.date, f.timeIn, f.timeOut, f.payrollDate});
@@ -115,7 +115,6 @@ Result UpdateOvertimeLateFiled(Server& s, const ProcArgs& a)
         throw ServerError(QStringLiteral("Time in must be lesser than the time out."));
     RefuseTimesOfAnotherDay(f);
     RefusePaidAgain(s.engine(), f, {DateArg(a, 8), DateArg(a, 9), DateArg(a, 10)});
-    RefuseOvertimeOverShift(s.engine(), f.empnum, f.timeIn, f.timeOut, true);
     s.engine().execute(QStringLiteral(
         "UPDATE tbtOvertime_LateFiled SET PayrollDate = ?2, OTDate = ?3, Code = ?4, TimeIn = ?5, TimeOut = ?6, Type = ?7, "
         "Remarks = ?8, EncodedDate = ?9, EncodedBy = coalesce(?13, EncodedBy) "
