@@ -79,6 +79,47 @@ void RefuseShiftOverOvertime(Engine& db, const DatedRow& row)
                               .arg(under->mid(4)));
 }
 
+std::optional<QString> ScheduleUnder(Engine& db, const QString& empnum, const QVariant& from, const QVariant& to,
+                                     bool lateFiling)
+{
+    const QVariant in = StoredDateTime(from);
+    const QVariant out = StoredDateTime(to);
+    if (empnum.isEmpty() || in.isNull() || out.isNull()) return std::nullopt;
+    const QString notUploaded = lateFiling ? QStringLiteral(
+        " AND NOT EXISTS (SELECT 1 FROM tbcPayrollPeriod p WHERE p.IsUploaded = 'Y' AND p.PeriodStart <= m.sDate "
+        "AND p.PeriodEnd >= m.sDate)") : QString();
+    const ResultSet shift = db.query(QStringLiteral(
+        "SELECT m.sDate, m.TimeIn, m.TimeOut FROM tbtMultiSched m "
+        "LEFT JOIN tbcShifts sh ON sh.Code = (%1) "
+        "WHERE m.Empnum = ?1 AND m.TimeIn IS NOT NULL AND m.TimeOut IS NOT NULL AND m.TimeIn < ?3 AND m.TimeOut > ?2 "
+        "AND trim(ifnull(m.Code, '')) <> 'R' AND ifnull(sh.RestDay, 0) = 0%2 "
+        "ORDER BY m.TimeIn LIMIT 1").arg(ShiftOfScheduleRow(QStringLiteral("tbtMultiSched"), QStringLiteral("m")), notUploaded),
+        {empnum, in, out});
+    if (shift.rows.empty()) return std::nullopt;
+    const auto shown = [](const QVariant& v, const char* format) {
+        const QDateTime t = NaiveDateTime(StoredDateTime(v).toString());
+        return t.isValid() ? t.toString(QLatin1String(format)) : v.toString();
+    };
+    return QStringLiteral("the overtime of employee %1 from %2 to %3 lies over the schedule on %4 (%5 to %6)")
+        .arg(empnum, shown(in, "MM/dd/yyyy HH:mm"), shown(out, "MM/dd/yyyy HH:mm"), shown(shift.rows[0][0], "MM/dd/yyyy"),
+             shown(shift.rows[0][1], "MM/dd/yyyy HH:mm"), shown(shift.rows[0][2], "MM/dd/yyyy HH:mm"));
+}
+
+std::optional<QString> OvertimeOverShiftRefusal(Engine& db, const QString& empnum, const QVariant& from, const QVariant& to,
+                                                bool lateFiling)
+{
+    const auto under = ScheduleUnder(db, empnum, from, to, lateFiling);
+    if (!under) return std::nullopt;
+    return QStringLiteral("Overtime is in conflict with Schedule! The %1: a minute under both would be paid twice. Please "
+                          "check Schedule Entry first. Nothing was saved.")
+        .arg(under->mid(4));
+}
+
+void RefuseOvertimeOverShift(Engine& db, const QString& empnum, const QVariant& from, const QVariant& to, bool lateFiling)
+{
+    if (const auto refusal = OvertimeOverShiftRefusal(db, empnum, from, to, lateFiling)) throw ServerError(*refusal);
+}
+
 void InsertDatedRow(Engine& db, const DatedRow& row)
 {
     RefuseShiftOverOvertime(db, row);

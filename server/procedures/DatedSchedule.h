@@ -69,6 +69,23 @@ std::optional<QString> OvertimeUnder(Engine& db, const std::vector<DatedRow>& ro
 // Throws, naming the clash (OvertimeUnder), when the row lies over filed overtime.
 void RefuseShiftOverOvertime(Engine& db, const DatedRow& row);
 
+// The mirror, asked by every road that files overtime: the first dated shift of the employee (a
+// row with both times whose shift is no rest day), of any date, that shares a minute with the
+// overtime from..to (stored forms; a shift ending when the overtime starts shares none), named;
+// none otherwise. `lateFiling`: the overtime is filed late for a special payroll, and only the
+// schedules of days in no period uploaded to payroll are asked (what payroll received of the
+// others is asked by the late filing's own checks).
+std::optional<QString> ScheduleUnder(Engine& db, const QString& empnum, const QVariant& from, const QVariant& to,
+                                     bool lateFiling);
+// The refusal of such overtime, naming the schedule (ScheduleUnder): "Overtime is in conflict with
+// Schedule! ... Nothing was saved."; none when it lies over none. The late filing's roads ask it
+// through paidonce::LateFilingRefusal, the regular save through RefuseOvertimeOverShift.
+std::optional<QString> OvertimeOverShiftRefusal(Engine& db, const QString& empnum, const QVariant& from, const QVariant& to,
+                                                bool lateFiling);
+// Throws that refusal when there is one.
+void RefuseOvertimeOverShift(Engine& db, const QString& empnum, const QVariant& from, const QVariant& to,
+                             bool lateFiling);
+
 // The rows a shift placed on a date gives (WriteDatedSchedule writes them): times rolled forward
 // past midnight, a break splitting the day in two rows, a rest-day shift one row without times.
 std::vector<DatedRow> ShiftRows(Engine& db, const QString& empnum, const QDate& date, const QString& code,

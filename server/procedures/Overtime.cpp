@@ -3,6 +3,7 @@
 // special payroll reads by employee and payroll date): their list, overlap search, save, update
 // and delete. The overtime grid's load is sp_GetOvertimeEntry (ScheduleEntry.cpp).
 #include "server/Server.h"
+#include "server/procedures/DatedSchedule.h"
 #include "server/procedures/PaidOnce.h"
 
 #include <QDateTime>
@@ -25,7 +26,8 @@ QVariant OptionalUser(const ProcArgs& a, int i) { return a.count() > i ? QVarian
 // One overtime filing, in this order: employee, date, shift code, time in, time out, type code,
 // remarks, and optionally the user who files it (stored as its encoder, with the time). A row
 // without a date (the grid's emptied only row) is no filing and stores nothing;
-// a dated row needs both times, the end after the start.
+// a dated row needs both times, the end after the start, and shares no minute with a dated shift
+// of the employee on any day (RefuseOvertimeOverShift).
 Result SaveOvertimeEntry(Server& s, const ProcArgs& a)
 {
     const QString empnum = a.code(0);
@@ -36,6 +38,7 @@ Result SaveOvertimeEntry(Server& s, const ProcArgs& a)
     const QVariant to = DateArg(a, 4);
     if (from.isNull() || to.isNull() || to.toString() <= from.toString())
         throw ServerError(QStringLiteral("An overtime filing needs a time in before its time out."));
+    RefuseOvertimeOverShift(s.engine(), empnum, from, to, false);
     s.engine().execute(QStringLiteral(
         "INSERT INTO tbtOvertime (Empnum, OTDate, Code, TimeFrom, TimeTo, Type, Remarks, EncodedBy, EncodedDate) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"),
@@ -68,10 +71,10 @@ void RefuseTimesOfAnotherDay(const LateFiling& f)
         throw ServerError(QStringLiteral("Overtime date and time in date do not match.\r\nData has NOT been saved."));
 }
 
-// A late filing pays only minutes payroll has not received, none a late-payroll schedule of its
-// own special payroll pays, and none a late filing of another special payroll not received yet
-// pays: one that shares such a minute is refused, naming it (paidonce::LateFilingRefusal). An
-// edit leaves the filing it replaces out.
+// A late filing pays only minutes payroll has not received, none a dated shift of a day not yet
+// uploaded pays, none a late-payroll schedule of its own special payroll pays, and none a late
+// filing of another special payroll not received yet pays: one that shares such a minute is
+// refused, naming it (paidonce::LateFilingRefusal). An edit leaves the filing it replaces out.
 void RefusePaidAgain(Engine& db, const LateFiling& f, const paidonce::EditedFiling& editing = {})
 {
     const QString refusal = paidonce::LateFilingRefusal(db, f.empnum, f.timeIn, f.timeOut, f.payrollDate,

@@ -1,6 +1,7 @@
 #include "server/procedures/PaidOnce.h"
 
 #include "server/procedures/Finalisation.h"
+#include "server/procedures/DatedSchedule.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -209,6 +210,9 @@ QString LateFilingRefusal(Engine& db, const QString& empnum, const QVariant& fro
     if (const auto received = ReceivedOverlap(db, empnum, from, to, {StoredDateTime(payrollDate).toString(), QStringLiteral("S")}))
         return ReceivedText(empnum, schedule ? QStringLiteral("the late-payroll schedule") : QStringLiteral("the late filing"),
                             from, to, *received, notSaved);
+    // a dated shift of a day payroll has not received yet (the current period's first shift)
+    if (!schedule)
+        if (const auto overShift = OvertimeOverShiftRefusal(db, empnum, from, to, true)) return *overShift;
     // The late filings that would pay one of these minutes too: the other kind of the same special
     // payroll (a filing of the same kind there is the one this save replaces or the screen's to
     // keep apart), and either kind of another special payroll payroll has not received yet (once

@@ -111,7 +111,8 @@ std::vector<std::pair<QString, QString>> ReceivedAgain(Engine& db, const QString
 
 // What the save of a late filing of the special payroll `payrollDate` refuses (empty: none),
 // with "Data has NOT been saved.": minutes payroll paid under another payroll (ReceivedText),
-// minutes the other kind of late filing of the same special payroll pays already (a late
+// for a late overtime minutes a dated shift of a day not yet uploaded pays (OvertimeOverShiftRefusal,
+// "... Nothing was saved."), minutes the other kind of late filing of the same special payroll pays already (a late
 // overtime over a late-payroll schedule of the payroll date, or the other way round), or
 // minutes a late filing of either kind pays under another special payroll not uploaded yet (one
 // payroll has no row of). `editing` is the late overtime an edit replaces (its date, time in and

@@ -429,6 +429,39 @@ TEST_F(LateOvertimeScreen, ALateOvertimeOverALateScheduleOfTheSamePayrollIsRefus
     EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
 }
 
+// A late overtime of the last night before the period into the period's first shift, a day payroll
+// has not received: the period pays the shift, so the filing is refused naming it, before the
+// question; up to the shift's start it is filed.
+TEST_F(LateOvertimeScreen, ALateOvertimeIntoAShiftOfTheCurrentPeriodIsRefusedNamingIt)
+{
+    Sql(QStringLiteral("INSERT INTO tbtMultiSched (Empnum, sDate, Code, TimeIn, TimeOut, Type) VALUES "
+                       "('000001', '2027-01-01 00:00:00', 'G0', '2027-01-01 00:00:00', '2027-01-01 08:00:00', '1')"));
+    auto* f = OpenScreen();
+    Fenwood::ScriptedChooser lists;
+    lists.Pick("000001");
+    f->cmdNew_Click();
+    ASSERT_TRUE(f->cmdSave->isEnabled());
+    const auto file = [&](QDateTime out) {
+        f->dtpOTDate->setValue(QDate(2026, 12, 31));
+        f->dtpTimeIn->setValue(QDateTime(QDate(2026, 12, 31), QTime(22, 0)));
+        f->dtpTimeOut->setValue(out);
+        f->txtCode->setText(QStringLiteral("OT"));
+        f->cmdSave_Click();
+    };
+    const int filed = Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled");
+    msgs.Expect("Overtime is in conflict with Schedule! The overtime of employee 000001 from 12/31/2026 22:00 to 01/01/2027 02:00 "
+                "lies over the schedule on 01/01/2027 (01/01/2027 00:00 to 01/01/2027 08:00): a minute under both would be paid "
+                "twice. Please check Schedule Entry first. Nothing was saved.",
+                vbOK, vbExclamation);
+    file(QDateTime(QDate(2027, 1, 1), QTime(2, 0)));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled"), filed);
+    msgs.ExpectStartingWith("Are you sure you want to save?", vbYes);
+    msgs.Expect("Data has been successfully saved.", vbOK, vbInformation);
+    file(QDateTime(QDate(2027, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tbtOvertime_LateFiled"), filed + 1);
+    EXPECT_TRUE(msgs.Failures.isEmpty()) << msgs.Failures.join("\n").toStdString();
+}
+
 // Typed details of a filing being edited are not dropped unasked: another filing's click, New and
 // Close each ask first; No keeps the typing, the light and the buttons, Yes goes on.
 TEST_F(LateOvertimeScreen, EveryRoadThatDropsTypedDetailsAsksFirst)

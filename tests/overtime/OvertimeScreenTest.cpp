@@ -473,6 +473,27 @@ TEST_F(OvertimeScreen, AFailingRowLeavesTheOldFilings)
     EXPECT_TRUE(f->IsChanged());
 }
 
+// Overtime of the 5th into the shift of the 6th: the screen compares a filing with the schedules of
+// its own day; the server, which compares it with every day's, refuses the save naming the shift,
+// and the screen shows its refusal and keeps the row typed.
+TEST_F(OvertimeScreen, OvertimeIntoTheNextDaysShiftIsRefusedNamingTheShift)
+{
+    auto* f = OpenEmployee(QStringLiteral("000001"));
+    Row(f, 3, "01/05/2027", "01/05/2027 23:00", "01/06/2027 09:00");
+    const auto before = Stored("000001");
+    msgs.Expect("Overtime is in conflict with Schedule! The overtime of employee 000001 from 01/05/2027 23:00 to 01/06/2027 09:00 "
+                "lies over the schedule on 01/06/2027 (01/06/2027 08:00 to 01/06/2027 17:00): a minute under both would be paid "
+                "twice. Please check Schedule Entry first. Nothing was saved.",
+                vbOK, vbCritical, "Error");
+    f->cmdSave_Click();
+    EXPECT_EQ(Stored("000001"), before);
+    EXPECT_TRUE(f->IsChanged());
+    Row(f, 3, "01/05/2027", "01/05/2027 23:00", "01/06/2027 08:00");   // ends when the shift starts
+    msgs.Expect("Data has been successfully updated!", vbOK, vbOKOnly, "Information");
+    f->cmdSave_Click();
+    EXPECT_EQ(Stored("000001").size(), before.size() + 1);
+}
+
 TEST_F(OvertimeScreen, TheUploadLockWarnsOnTwoLinesAndSendsNothing)
 {
     auto* f = OpenEmployee(QStringLiteral("000001"));
