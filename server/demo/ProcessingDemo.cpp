@@ -150,6 +150,11 @@ void AddProcessingDemo(DemoContext& ctx)
             row.posted = QStringLiteral("1");
             row.encodedBy = QStringLiteral("ADMIN");
             row.encodedDate = encoded;
+            // overtime filed after a night ends where the next shift begins (a minute under both
+            // would be paid twice, and the save refuses it)
+            if (!in.isNull())
+                db.execute(QStringLiteral("UPDATE tbtOvertime SET TimeTo = ?2 WHERE Empnum = ?1 AND TimeFrom < ?2 AND TimeTo > ?2"),
+                           {empnum, in});
             InsertDatedRow(db, row);
         };
 
