@@ -232,6 +232,23 @@ const QString kPunchesFrom = QStringLiteral("SELECT LogDate AS LogDate, Directio
     "UNION ALL SELECT TimeOut FROM tbtOvertime_LateFiled WHERE Empnum = ?1 AND OTDate >= ?2) late"
 const char* const kLastLateTimeOut = "(SELECT MAX(t) FROM " TALLORA_LATE_TIMES_OUT ")";
 
+// The stored text of a value (a server's date-time as the file stores it).
+QByteArray StoredBytes(const QVariant& v)
+{
+    const QVariant stored = StoredDateTime(v);
+    return (stored.isNull() ? v.toString() : stored.toString()).toUtf8();
+}
+
+// The employee's (?1) dated rows of working shifts: day, time in and out. The second half of a
+// split shift, a row without a code, is a window of its first half's shift.
+QString WorkingSchedule()
+{
+    return QStringLiteral("SELECT 1, ms.TimeIn, ms.TimeOut || '', ms.sDate || '' FROM tbtMultiSched ms JOIN tbcShifts sh ON sh.Code = ") +
+           ShiftOfScheduleRow(QStringLiteral("tbtMultiSched"), QStringLiteral("ms")) +
+           QStringLiteral(" WHERE ms.Empnum = ?1 AND ms.TimeIn IS NOT NULL AND ms.TimeOut IS NOT NULL "
+                          "AND IFNULL(sh.RestDay, 0) = 0 AND IFNULL(sh.PayType, '1') <> '2' ");
+}
+
 // What a period's punches are judged with, in one statement, each row tagged with what it is:
 // 0 the employee's punches from the days before the period's first (those the punch-day rule
 // reads to pair them, kPunchDayContextDays, and the day before the first, whose evening may
@@ -239,27 +256,35 @@ const char* const kLastLateTimeOut = "(SELECT MAX(t) FROM " TALLORA_LATE_TIMES_O
 // day, and a pair begun on the last day may end the day after), or later, to the next noon of
 // the last late-payroll time out from its first day on: date-time, direction, id; 1 the times of
 // his working schedule rows (neither a rest day nor a paid leave) and 2 of his filed overtime of
-// the days whose windows reach those punches: time in, time out (a text), day (a text); 3 the last day of each period that starts on that day and the last
-// late-payroll time out (a text). Without such a period there is no row 3 (ReadPunches reads
-// otherwise).
+// the days whose windows reach those punches: time in, time out (a text), day (a text); 3 the
+// last day of each period that starts on that day and the last late-payroll time out (a text).
+// Without such a period there is no row 3 (ReadPunches reads otherwise).
+// Of the schedule rows of the days from the third of the period to the day before its last (its
+// middle) only those whose times reach outside those days are read (PeriodWindows): a punch is
+// judged by the windows of its own day and the days either side, so the windows of the middle
+// days judge only punches that are the period's whatever their day, and they meet no pair of
+// punches outside the period that lies before the middle's first midnight or after its last.
 std::optional<FirstQuery> PunchesInPeriod(Server& s, const QString& empnum, const QVariant& start)
 {
     if (start.isNull() || !s.engine().hasTable(QStringLiteral("tbcPayrollPeriod"))) return std::nullopt;
     // The ends are worked out row by row and the latest taken (the same as the end of the
     // latest): a server then works date() out in the statement itself, where a date() of an
     // aggregate or of a subquery is a call it sets up anew each time.
-    // (the second half of a split shift, a row without a code, is a window of its first half's shift)
+#define TALLORA_MIDDLE_FROM "(SELECT MAX(date(PeriodEnd, '-1 day')) FROM tbcPayrollPeriod WHERE PeriodStart = ?2)"
+    static const QString working = WorkingSchedule();
     static const QString inPeriod = QStringLiteral(
         "SELECT 0 AS Tag, l.LogDate AS LogDate, l.Direction AS Direction, CAST(l.LogId AS TEXT) AS Extra FROM tbtLogSheet l "
         "WHERE l.Empnum = ?1 AND l.LogDate >= ?3 AND l.LogDate < "
         "(SELECT max(MAX(date(PeriodEnd, '+3 day') || ' 00:00:00'), "
         "coalesce((SELECT MAX(date(t, '+1 day') || ' 12:00:01') FROM " TALLORA_LATE_TIMES_OUT "), '')) "
         "FROM tbcPayrollPeriod WHERE PeriodStart = ?2) "
-        "UNION ALL SELECT 1, ms.TimeIn, ms.TimeOut || '', ms.sDate || '' FROM tbtMultiSched ms JOIN tbcShifts sh ON sh.Code = ") +
-        ShiftOfScheduleRow(QStringLiteral("tbtMultiSched"), QStringLiteral("ms")) + QStringLiteral(" "
-        "WHERE ms.Empnum = ?1 AND ms.sDate >= ?4 AND ms.sDate < (SELECT MAX(date(PeriodEnd, '+4 day')) FROM tbcPayrollPeriod "
-        "WHERE PeriodStart = ?2) AND ms.TimeIn IS NOT NULL AND ms.TimeOut IS NOT NULL "
-        "AND IFNULL(sh.RestDay, 0) = 0 AND IFNULL(sh.PayType, '1') <> '2' "
+        // the first days', the middle's that reach outside it, the last days'
+        "UNION ALL ") + working + QStringLiteral("AND ms.sDate >= ?4 AND ms.sDate < ?5 "
+        "UNION ALL ") + working + QStringLiteral("AND ms.sDate >= ?5 AND ms.sDate < " TALLORA_MIDDLE_FROM " "
+        "AND NOT (ms.TimeIn >= ?5 AND ms.TimeIn <= ms.TimeOut AND ms.TimeOut <= "
+        "(SELECT MAX(date(PeriodEnd, '-1 day') || ' 00:00:00') FROM tbcPayrollPeriod WHERE PeriodStart = ?2)) "
+        "UNION ALL ") + working + QStringLiteral("AND ms.sDate >= ?5 AND ms.sDate >= " TALLORA_MIDDLE_FROM " "
+        "AND ms.sDate < (SELECT MAX(date(PeriodEnd, '+4 day')) FROM tbcPayrollPeriod WHERE PeriodStart = ?2) "
         "UNION ALL SELECT 2, ot.TimeFrom, ot.TimeTo || '', ot.OTDate || '' FROM tbtOvertime ot "
         "WHERE ot.Empnum = ?1 AND ot.OTDate >= ?4 AND ot.OTDate < (SELECT MAX(date(PeriodEnd, '+4 day')) FROM tbcPayrollPeriod "
         "WHERE PeriodStart = ?2) AND ot.TimeFrom IS NOT NULL AND ot.TimeTo IS NOT NULL "
@@ -268,8 +293,26 @@ std::optional<FirstQuery> PunchesInPeriod(Server& s, const QString& empnum, cons
     const QDateTime from = FromStored(start);
     if (!from.isValid()) return std::nullopt;
     const QDate readFrom = from.date().addDays(-1 - kPunchDayContextDays);
-    return FirstQuery{inPeriod, {empnum, start, StoredText(readFrom), StoredText(readFrom.addDays(-1))}};
+    return FirstQuery{inPeriod,
+                      {empnum, start, StoredText(readFrom), StoredText(readFrom.addDays(-1)), StoredText(from.date().addDays(2))}};
 }
+
+// The windows of the middle days of the period that starts on `start` that PunchesInPeriod leaves
+// out (those inside the middle's own days).
+std::vector<PunchDayWindow> MiddleWindows(Engine& db, const QString& empnum, const QVariant& start)
+{
+    static const QString sql = WorkingSchedule() + QStringLiteral("AND ms.sDate >= ?3 AND ms.sDate < " TALLORA_MIDDLE_FROM);
+    std::vector<PunchDayWindow> windows;
+    const QDateTime from = FromStored(start);
+    db.forEachRow(sql, {empnum, start, StoredText(from.date().addDays(2))}, [&](const Engine::Row& r) {
+        const auto in = r.isNull(1) ? std::nullopt : StoredSeconds(StoredBytes(r.value(1)));
+        const auto out = r.isNull(2) ? std::nullopt : StoredSeconds(r.utf8(2));
+        const auto day = r.isNull(3) ? std::nullopt : StoredSeconds(r.utf8(3));
+        if (in && out && day) windows.push_back({*in, *out, *day / 86400});
+    });
+    return windows;
+}
+#undef TALLORA_MIDDLE_FROM
 #undef TALLORA_LATE_TIMES_OUT
 
 // The usual case of LoadLogs, begun with one statement: what the punches of the period that
@@ -277,13 +320,6 @@ std::optional<FirstQuery> PunchesInPeriod(Server& s, const QString& empnum, cons
 std::optional<FirstQuery> PunchesInPeriodQuery(Server& s, const ProcArgs& a)
 {
     return PunchesInPeriod(s, a.code(0), DateArg(a, 1));
-}
-
-// The stored text of a value (a server's date-time as the file stores it).
-QByteArray StoredBytes(const QVariant& v)
-{
-    const QVariant stored = StoredDateTime(v);
-    return (stored.isNull() ? v.toString() : stored.toString()).toUtf8();
 }
 
 // The employee's punches from `start`. When a period starts on that day, the punches its days own
@@ -304,36 +340,54 @@ ResultSet ReadPunches(Server& s, const QString& empnum, const QVariant& start)
     if (start.isNull()) throw ServerError(QStringLiteral("The period's start is required."));
     const QDateTime from = FromStored(start);
     if (const std::optional<FirstQuery> q = PunchesInPeriod(s, empnum, start)) {
-        ResultSet read = db.query(q->sql, q->params);
-        read.unpack();
+        // (the rows are read where the engine holds them: a date-time in the stored form is
+        // worked out from its bytes, any other through the value the column gives)
+        const auto secondsOf = [](const StoredFormFields& f) {
+            return QDate(f.year, f.month, f.day).toJulianDay() * 86400 + f.hour * 3600 + f.minute * 60 + f.second;
+        };
+        const auto seconds = [&](const Engine::Row& r, int c) -> std::optional<qint64> {
+            if (r.isNull(c)) return std::nullopt;
+            if (const auto f = StoredFormParts(r.utf8(c))) return secondsOf(*f);
+            return StoredSeconds(StoredBytes(r.value(c)));
+        };
         struct Read {
             qint64 at, id;
-            bool judged;      // a punch the rule judges (I or O)
-            size_t row;       // in read.rows
+            bool judged, in;          // a punch the rule judges (I or O), and an IN
+            bool storedForm;          // its date-time in the stored form (`when` then left empty)
+            QVariant when, direction;   // as the log sheet's columns give them
         };
         std::vector<Read> punches;
         std::vector<PunchDayWindow> windows;
         QVariant end, lateTimeOut;
         bool period = false;
-        for (size_t i = 0; i < read.rows.size(); ++i) {
-            const QVariantList& r = read.rows[i];
-            const int tag = r.value(0).toInt();
-            if (tag == 3) {
+        db.forEachRow(q->sql, q->params, [&](const Engine::Row& r) {
+            const QByteArrayView tag = r.utf8(0);
+            if (tag == "0") {
+                if (r.isNull(1)) return;
+                const QByteArrayView direction = r.isNull(2) ? QByteArrayView() : r.utf8(2);
+                const bool in = direction == "I", judged = in || direction == "O";
+                static const QVariant kIn(QStringLiteral("I")), kOut(QStringLiteral("O"));
+                const QVariant directionValue = in ? kIn : judged ? kOut : r.value(2);
+                bool idRead = false;
+                qint64 id = r.isNull(3) ? 0 : r.utf8(3).toLongLong(&idRead);
+                if (!idRead) id = r.value(3).toLongLong();
+                if (const auto f = StoredFormParts(r.utf8(1))) {
+                    punches.push_back({secondsOf(*f), id, judged, in, true, QVariant(), directionValue});
+                } else if (const auto at = seconds(r, 1)) {
+                    punches.push_back({*at, id, judged, in, false, r.value(1), directionValue});
+                }
+            } else if (tag == "3") {
                 period = true;
-                if (end.isNull() || FromStored(StoredDateTime(r.value(1))) > FromStored(StoredDateTime(end))) end = r.value(1);
-                lateTimeOut = r.value(2).toString().isEmpty() ? QVariant() : r.value(2);
-            } else if (tag == 0) {
-                const auto at = StoredSeconds(StoredBytes(r.value(1)));
-                if (!at) continue;
-                const QString direction = r.value(2).toString();
-                punches.push_back({*at, r.value(3).toLongLong(), direction == QLatin1String("I") || direction == QLatin1String("O"), i});
+                const QVariant periodEnd = r.value(1);
+                if (end.isNull() || FromStored(StoredDateTime(periodEnd)) > FromStored(StoredDateTime(end))) end = periodEnd;
+                lateTimeOut = r.isNull(2) || r.utf8(2).isEmpty() ? QVariant() : r.value(2);
             } else {
-                const auto in = StoredSeconds(StoredBytes(r.value(1)));
-                const auto out = StoredSeconds(r.value(2).toString().toUtf8());
-                const auto day = StoredSeconds(r.value(3).toString().toUtf8());
+                const auto in = seconds(r, 1);
+                const auto out = r.isNull(2) ? std::nullopt : StoredSeconds(r.utf8(2));
+                const auto day = r.isNull(3) ? std::nullopt : StoredSeconds(r.utf8(3));
                 if (in && out && day) windows.push_back({*in, *out, *day / 86400});
             }
-        }
+        });
         if (period && !end.isNull()) {
             std::sort(punches.begin(), punches.end(), [](const Read& a, const Read& b) {
                 return std::tie(a.at, a.id) < std::tie(b.at, b.id);
@@ -341,7 +395,7 @@ ResultSet ReadPunches(Server& s, const QString& empnum, const QVariant& start)
             std::vector<PunchOfDay> judged;
             judged.reserve(punches.size());
             for (const Read& p : punches)
-                if (p.judged) judged.push_back({p.at, read.rows[p.row].value(2).toString() == QLatin1String("I"), 0});
+                if (p.judged) judged.push_back({p.at, p.in, 0});
             AssignPunchDays(judged, windows);
             const qint64 first = from.date().toJulianDay(), last = FromStored(StoredDateTime(end)).date().toJulianDay();
             const QDateTime lateUntil =
@@ -351,9 +405,14 @@ ResultSet ReadPunches(Server& s, const QString& empnum, const QVariant& start)
             // (a column of several selects has no table behind it: the date-times are given as the
             // log sheet's own column gives them)
             ResultSet out;
-            out.columns = read.columns.mid(1, 2);
+            out.columns = QStringList{QStringLiteral("LogDate"), QStringLiteral("Direction")};
             out.dateColumns = {true, false};
-            const auto dateTime = [](const QVariant& v) -> QVariant {
+            const auto dateTime = [](const Read& p) -> QVariant {
+                if (p.storedForm) {
+                    const QDate day = QDate::fromJulianDay(p.at / 86400);
+                    return QDateTime(day, QTime::fromMSecsSinceStartOfDay(int(p.at % 86400) * 1000), Qt::UTC);
+                }
+                const QVariant& v = p.when;
                 if (v.typeId() == QMetaType::QDateTime) return v;
                 const QByteArray text = v.toString().toUtf8();
                 if (const auto dt = StoredFormDateTime(text)) return *dt;
@@ -361,12 +420,23 @@ ResultSet ReadPunches(Server& s, const QString& empnum, const QVariant& start)
             };
             const auto owns = [&](qint64 day) { return day >= first && day <= last; };
             // a pair of punches another period owns is read too where it meets a window of the
-            // period's days: the minutes worked inside them are this period's to pay
+            // period's days: the minutes worked inside them are this period's to pay (the windows
+            // of the middle days that lie inside them, left out of the read, can only meet a
+            // pair that reaches into them: those are read for such a pair)
+            const qint64 middleFrom = (first + 2) * 86400, middleTo = (last - 1) * 86400;
+            bool middleRead = middleFrom >= middleTo;
             const auto meetsOwnWindow = [&](qint64 from, qint64 to) {
                 for (const PunchDayWindow& w : windows)
                     if (owns(w.day) && from < w.to && to > w.from) return true;
+                if (middleRead || from >= middleTo || to <= middleFrom) return false;
+                middleRead = true;
+                const std::vector<PunchDayWindow> middle = MiddleWindows(db, empnum, start);
+                windows.insert(windows.end(), middle.begin(), middle.end());
+                for (const PunchDayWindow& w : middle)
+                    if (owns(w.day) && from < w.to && to > w.from) return true;
                 return false;
             };
+            out.rows.reserve(punches.size());
             size_t k = 0;
             for (const Read& p : punches) {
                 const PunchOfDay* j = p.judged ? &judged[k++] : nullptr;
@@ -377,8 +447,7 @@ ResultSet ReadPunches(Server& s, const QString& empnum, const QVariant& start)
                 const bool owned = j && (owns(j->day) || (partner && owns(partner->day)) ||
                                          (partner && meetsOwnWindow(std::min(j->at, partner->at), std::max(j->at, partner->at))));
                 if (!owned && !(p.at >= lateFrom && p.at <= lateTo)) continue;
-                QVariantList& r = read.rows[p.row];
-                out.rows.push_back({dateTime(r.value(1)), r.value(2)});
+                out.rows.push_back({dateTime(p), p.direction});
             }
             return out;
         }

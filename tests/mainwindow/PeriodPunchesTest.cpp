@@ -23,7 +23,8 @@
 // generated test's; here only whether and by which day a minute is paid), an employee exempted
 // to log, and the special payroll.
 // TALLORA_PERIODPUNCHES_SEEDS sets how many seeds run (400 by default on a file, 300 on a
-// server), TALLORA_PERIODPUNCHES_FIRST_SEED the first (1). A seed that ever failed is kept in
+// server; over ten-day periods, whose middle days hold windows too, 150 and 100),
+// TALLORA_PERIODPUNCHES_FIRST_SEED the first (1). A seed that ever failed is kept in
 // kFixedSeeds.
 #include "processing/frmProcessDTR.h"
 #include "tests/support/ScreenFixture.h"
@@ -294,6 +295,41 @@ TEST_F(PeriodPunches, TheNightsPunchesStayWithTheNightsPeriod)
     }
 }
 
+// A pair of punches the days either side of a period own still pays the windows of the period's
+// middle days it covers: one punched in before the period and out after it (no punch between)
+// works the middle day's shift, and a middle day's row whose times lie at the period's edge (its
+// date mistyped) is worked by the pair of the evening it lies in.
+TEST_F(PeriodPunches, APairAroundThePeriodWorksTheWindowsOfItsMiddleDays)
+{
+    const QDate kDec8(2026, 12, 8), kDec17(2026, 12, 17);
+    const struct {
+        const char* what;
+        std::vector<std::pair<QDate, Span>> schedules;   // shift DS or AF by its hour
+        std::vector<Punch> punches;
+        DayRows expected;
+    } cases[] = {
+        {"in the day before the period's reach, out after it",
+         {{kDec8, {MinuteOf(kDec8, 8), MinuteOf(kDec8, 17)}}},
+         {{MinuteOf(QDate(2026, 11, 28), 7, 55), true}, {MinuteOf(kDec17, 10), false}},
+         {{{"2026-12-08", "W"}, {540, 0}}}},
+        {"the evening before the period, with a middle day's row at that evening",
+         {{kNov30, {MinuteOf(kNov30, 14), MinuteOf(kNov30, 22)}}, {kDec8, {MinuteOf(kNov30, 23), MinuteOf(kDec1, 1)}}},
+         {{MinuteOf(kNov30, 13, 55), true}, {MinuteOf(kDec1, 1, 30), false}},
+         {{{"2026-12-08", "W"}, {120, 0}}}},
+    };
+    Period(kDec15, kDec1, kDec15);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sql(QStringLiteral("DELETE FROM tbtMultiSched; DELETE FROM tbtOvertime; DELETE FROM tbtLogSheet; DELETE FROM tbtDataMonth;"));
+        m_paid.clear();
+        for (const auto& [day, span] : c.schedules)
+            Schedule(day, At(span.from).time().hour() >= 12 || At(span.from).date() != day ? "AF" : "DS", span.from, span.to);
+        for (const Punch& p : c.punches) Punched(p.at, p.in);
+        Process(kDec1);
+        EXPECT_EQ(Paid(), c.expected);
+    }
+}
+
 // While the site locks timekeeping after the upload, a punch is refused by the day it belongs to:
 // an arrival at 23:54 for the next day's midnight shift belongs to that day, in an open period,
 // on every road that writes punches; one of the closed day is refused on each.
@@ -388,14 +424,17 @@ std::vector<Span> Pairs(const std::vector<Punch>& punches)
     return out;
 }
 
-// The periods of a history: 12/12-12/15 and 12/16-12/19; the days drawn lie from 12/11 to 12/20.
-const QDate kFirstStart(2026, 12, 12), kFirstEnd(2026, 12, 15), kSecondStart(2026, 12, 16), kSecondEnd(2026, 12, 19);
+// The periods of a history: 12/12-12/15 and 12/16-12/19, or 12/06-12/15 and 12/16-12/25 (periods
+// long enough to have days that only their own punches reach); the days drawn lie from 12/11 to
+// 12/20.
+const QDate kFirstEnd(2026, 12, 15), kSecondStart(2026, 12, 16);
 
 class PeriodPunchesGenerated : public PeriodPunches {
 protected:
     void Run(unsigned seed);
 
     std::mt19937 m_rng;
+    QDate m_firstStart{2026, 12, 12}, m_secondEnd{2026, 12, 19};
     int Draw(int from, int to) { return std::uniform_int_distribution<int>(from, to)(m_rng); }
     bool Chance(int percent) { return Draw(1, 100) <= percent; }
 
@@ -413,8 +452,8 @@ void PeriodPunchesGenerated::Run(unsigned seed)
     Clear();
     m_paid.clear();
     m_rng.seed(seed);
-    Period(kFirstEnd, kFirstStart, kFirstEnd);
-    Period(kSecondEnd, kSecondStart, kSecondEnd);
+    Period(kFirstEnd, m_firstStart, kFirstEnd);
+    Period(m_secondEnd, kSecondStart, m_secondEnd);
 
     // Each day: a rest day (with overtime filed on it at times), or one schedule with overtime
     // filed before or after it at times. Its work: the arrival up to 20 minutes (now and then an
@@ -540,8 +579,8 @@ void PeriodPunchesGenerated::Run(unsigned seed)
     for (const Punch& p : punches) Punched(p.at, p.in);
 
     // both periods processed, in either order, and again at random
-    std::vector<QDate> runs = Chance(50) ? std::vector<QDate>{kFirstStart, kSecondStart} : std::vector<QDate>{kSecondStart, kFirstStart};
-    if (Chance(40)) runs.push_back(Chance(50) ? kFirstStart : kSecondStart);
+    std::vector<QDate> runs = Chance(50) ? std::vector<QDate>{m_firstStart, kSecondStart} : std::vector<QDate>{kSecondStart, m_firstStart};
+    if (Chance(40)) runs.push_back(Chance(50) ? m_firstStart : kSecondStart);
     for (const QDate start : runs) Process(start);
 
     // the model: each minute of a day's window a pair covers is the day's, once (the windows of a
@@ -549,7 +588,7 @@ void PeriodPunchesGenerated::Run(unsigned seed)
     const std::vector<Span> pairs = Pairs(punches);
     std::map<QString, qint64> model, processed;
     for (const auto& [day, spans] : windows) {
-        if (day < kFirstStart || day > kSecondEnd) continue;
+        if (day < m_firstStart || day > m_secondEnd) continue;
         for (const Span& w : spans)
             for (const Span& p : pairs) {
                 const Minute covered = Span{std::max(w.from, p.from), std::min(w.to, p.to)}.Length();
@@ -570,6 +609,22 @@ void PeriodPunchesGenerated::Run(unsigned seed)
 }
 
 } // namespace
+
+// The same over periods of ten days: the days drawn lie on both sides of each period's middle.
+TEST_F(PeriodPunchesGenerated, EveryMinuteOfTwoLongPeriodsIsWorkedByTheDayThatOwnsItsPunches)
+{
+    m_firstStart = QDate(2026, 12, 6);
+    m_secondEnd = QDate(2026, 12, 25);
+    bool ok = false;
+    int seeds = qEnvironmentVariableIntValue("TALLORA_PERIODPUNCHES_SEEDS", &ok);
+    if (!ok) seeds = qgetenv("TALLORA_TEST_ENGINE") == "postgres" ? 100 : 150;
+    int first = qEnvironmentVariableIntValue("TALLORA_PERIODPUNCHES_FIRST_SEED", &ok);
+    if (!ok) first = 1;
+    for (int i = 0; i < seeds && !HasFailure(); ++i) Run(unsigned(first + i));
+    std::cout << "[ HISTORY  ] " << seeds << " histories of ten-day periods from seed " << first << ": " << m_minutes
+              << " minutes worked, " << m_edgeReads << " edge days worked past their own date\n";
+    if (seeds >= 20) EXPECT_GT(m_edgeReads, 0);
+}
 
 TEST_F(PeriodPunchesGenerated, EveryMinuteOfTwoPeriodsIsWorkedByTheDayThatOwnsItsPunches)
 {
