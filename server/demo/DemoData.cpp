@@ -128,6 +128,26 @@ void AddSharedBadgeDemo(DemoContext& ctx)
     db.execute(QStringLiteral("INSERT INTO tbtExemptedToLog (Empnum) VALUES (?)"), {empnum});
 }
 
+namespace {
+
+// The areas draw their days apart, so overtime filed after one day's work may run into a working
+// row another area wrote for the next day (a leave, a copied shift). The saves refuse a minute
+// under both, which would be paid twice: such overtime ends where that row begins, and overtime
+// a working row still covers goes.
+void EndOvertimeWhereAShiftBegins(Engine& db)
+{
+    const QString working = QStringLiteral(
+        "FROM tbtMultiSched m LEFT JOIN tbcShifts sh ON sh.Code = m.Code WHERE m.Empnum = tbtOvertime.Empnum "
+        "AND m.TimeIn IS NOT NULL AND m.TimeOut IS NOT NULL AND trim(ifnull(m.Code, '')) <> 'R' AND ifnull(sh.RestDay, 0) = 0 ");
+    const QString startsInside = QStringLiteral("AND m.TimeIn > tbtOvertime.TimeFrom AND m.TimeIn < tbtOvertime.TimeTo");
+    db.execute(QStringLiteral("UPDATE tbtOvertime SET TimeTo = (SELECT MIN(m.TimeIn) ") + working + startsInside +
+               QStringLiteral(") WHERE EXISTS (SELECT 1 ") + working + startsInside + QStringLiteral(")"));
+    db.execute(QStringLiteral("DELETE FROM tbtOvertime WHERE EXISTS (SELECT 1 ") + working +
+               QStringLiteral("AND m.TimeIn < tbtOvertime.TimeTo AND m.TimeOut > tbtOvertime.TimeFrom)"));
+}
+
+} // namespace
+
 DemoPunchFile CreateDemoData(Server& server, const DemoOptions& options)
 {
     if (options.adminPassword.isEmpty()) throw ServerError(QStringLiteral("The administrator's password is required."));
@@ -209,6 +229,7 @@ DemoPunchFile CreateDemoData(Server& server, const DemoOptions& options)
         AddSpecialPayrollDemo(ctx);
         AddChangeScheduleDemo(ctx);
         AddSharedBadgeDemo(ctx);
+        EndOvertimeWhereAShiftBegins(db);
         db.commit();
     } catch (...) {
         db.rollback();

@@ -113,6 +113,28 @@ TEST_F(DemoCalendar, TheDemoMadeOnAnyDayHasWorkedDaysBehindTodayAndNothingAfterN
     }
 }
 
+// A site's size of demo is made on any day, and holds no filed overtime over a dated shift (the
+// saves refuse one: a minute under both would be paid twice).
+TEST_F(DemoCalendar, ALargeDemoIsMadeOnAnyDayWithNoOvertimeOverAShift)
+{
+    if (TestDatabase::OnPostgres()) GTEST_SKIP() << "the demo's calendar is the same on a server; made here on a file";
+    for (const char* when : {"2026-12-17 10:00", "2027-01-01 09:00", "2027-03-16 07:00"}) {
+        SCOPED_TRACE(when);
+        server::SetClock(QDateTime::fromString(QString::fromLatin1(when), QStringLiteral("yyyy-MM-dd HH:mm")));
+        server::Server s(QStringLiteral(":memory:"));
+        server::DemoOptions options;
+        options.employees = 2000;
+        options.adminPassword = QStringLiteral("demo-pass");
+        ASSERT_NO_THROW(server::CreateDemoData(s, options));
+        const QString overlaps = DemoScalar(s, QStringLiteral(
+            "SELECT COUNT(*) FROM tbtOvertime o JOIN tbtMultiSched m ON m.Empnum = o.Empnum "
+            "LEFT JOIN tbcShifts sh ON sh.Code = m.Code "
+            "WHERE m.TimeIn IS NOT NULL AND m.TimeOut IS NOT NULL AND m.TimeIn < o.TimeTo AND m.TimeOut > o.TimeFrom "
+            "AND trim(ifnull(m.Code, '')) <> 'R' AND ifnull(sh.RestDay, 0) = 0"));
+        EXPECT_EQ(overlaps, QStringLiteral("0"));
+    }
+}
+
 // The demo's history could have happened: each entry made by hand is stamped after the punch it
 // records, and the program would have taken it then. Under LockTimekeepingAfterUploadToPayroll
 // (the demo's "1") nothing of a day is entered once its period went to payroll, and overtime is
